@@ -1,0 +1,83 @@
+#include "CorvalaPlugin.h"
+
+#include "CorvalaError.h"
+#include "CorvalaObject.h"
+#include "FrameworkLogging.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QNetworkProxyFactory>
+#include <QQmlEngine>
+#include <QTranslator>
+#include <qqml.h>
+
+namespace {
+
+constexpr int kMajor = 1;
+constexpr int kMinor = 0;
+
+QString notCreatable(const char *qmlName)
+{
+    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
+}
+
+template<typename T>
+void registerUncreatable(const char *uri, const char *qmlName)
+{
+    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName, notCreatable(qmlName));
+}
+
+template<typename T>
+void registerCreatable(const char *uri, const char *qmlName)
+{
+    qmlRegisterType<T>(uri, kMajor, kMinor, qmlName);
+}
+
+} // namespace
+
+CorvalaPlugin::CorvalaPlugin(QObject *parent)
+    : QQmlExtensionPlugin(parent)
+{
+}
+
+void CorvalaPlugin::registerTypes(const char *uri)
+{
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << uri;
+    Q_ASSERT(QLatin1String(uri) == QLatin1String("Terrik.Corvala"));
+
+    registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
+    registerUncreatable<CorvalaError>(uri, "CorvalaError");
+}
+
+void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
+{
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << uri;
+    qCDebug(FRAMEWORK_PLUGIN) << "Offline storage path:" << engine->offlineStoragePath();
+
+    initializeNetwork();
+
+    const QString embeddedImports = QStringLiteral(":/imports");
+    if (!engine->importPathList().contains(embeddedImports, Qt::CaseSensitive)) {
+        engine->addImportPath(embeddedImports);
+        qCDebug(FRAMEWORK_PLUGIN) << "Added embedded resource import path" << engine->importPathList();
+    }
+
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (!languages.isEmpty()) {
+        auto translator = new QTranslator(engine);
+        const QLocale locale(languages.first());
+        if (translator->load(QStringLiteral("CorvalaPlugin_") + locale.name(), QStringLiteral(":/languages"),
+                QString(), QStringLiteral(".qm"))) {
+            if (!QCoreApplication::installTranslator(translator))
+                qCDebug(FRAMEWORK_PLUGIN) << "installTranslator() Failed";
+        }
+    }
+
+    QQmlExtensionPlugin::initializeEngine(engine, uri);
+}
+
+void CorvalaPlugin::initializeNetwork()
+{
+    qCDebug(FRAMEWORK_PLUGIN) << "Using system network proxy configuration";
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QQmlExtensionPlugin>
+
+class CorvalaPlugin : public QQmlExtensionPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QQmlExtensionInterface_iid FILE "CorvalaPlugin.json")
+
+public:
+    explicit CorvalaPlugin(QObject *parent = nullptr);
+
+    void registerTypes(const char *uri) override;
+    void initializeEngine(QQmlEngine *engine, const char *uri) override;
+
+    static void initializeNetwork();
+};

@@ -1,0 +1,8 @@
+#include "AndroidStandIn.h"
+
+namespace PalloraAndroid {
+bool isEmulated()
+{
+    return false;
+}
+} // namespace PalloraAndroid

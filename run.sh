@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and opens an app folder in the desktop player (default: examples/hello).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+install_missing_packages
+configure_and_build
+
+APP="${1:-$ROOT/examples/hello}"
+PLAYER="$BUILD_DIR/bin/Pallplay"
+if [[ ! -x "$PLAYER" ]]; then
+    echo "The player Pallplay is not built yet; the build above produced the modules and tests only."
+    exit 0
+fi
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "No display found. Run it under a virtual X server:  xvfb-run -a ./run.sh ${1:-}"
+    echo "or without a window:                              QT_QPA_PLATFORM=offscreen ./run.sh ${1:-}"
+    exit 2
+fi
+# Qt WebEngine refuses its sandbox when run as root.
+[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
+shift || true
+exec "$PLAYER" "$APP" "$@"
