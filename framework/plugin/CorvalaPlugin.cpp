@@ -1,5 +1,7 @@
 #include "CorvalaPlugin.h"
 
+#include "AppDependency.h"
+#include "AppInfo.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
@@ -47,6 +49,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<AppDependency>(uri, "AppDependency");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
