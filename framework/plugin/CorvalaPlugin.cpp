@@ -5,6 +5,8 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "Settings.h"
+#include "SettingsBase.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -50,7 +52,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<Settings>(uri, "Settings");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
