@@ -3,6 +3,8 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "LocaleInfo.h"
+#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,6 +49,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerCreatable<UrlInfo>(uri, "UrlInfo");
+    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
