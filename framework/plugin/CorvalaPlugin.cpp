@@ -5,8 +5,10 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "LocaleInfo.h"
 #include "Settings.h"
 #include "SettingsBase.h"
+#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -54,6 +56,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<UrlInfo>(uri, "UrlInfo");
+    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
     registerCreatable<Settings>(uri, "Settings");
 }
 
