@@ -1,8 +1,12 @@
 #include "CorvalaPlugin.h"
 
+#include "BinaryData.h"
+#include "Clipboard.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "CryptographicHash.h"
 #include "FrameworkLogging.h"
+#include "MessageAuthenticationCode.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -37,8 +41,7 @@ void registerCreatable(const char *uri, const char *qmlName)
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaPlugin::registerTypes(const char *uri)
 {
@@ -47,6 +50,10 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerCreatable<CryptographicHash>(uri, "CryptographicHash");
+    registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
+    registerCreatable<BinaryData>(uri, "BinaryData");
+    registerUncreatable<Clipboard>(uri, "Clipboard");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
