@@ -342,6 +342,21 @@ private slots:
         evaluate(QStringLiteral("clipboard.share()"));
         QCOMPARE(m_clipboard->text(), QStringLiteral("from the clipboard"));
 
+        // Sharing what the clipboard holds leaves it whole.
+        auto mimeData = new QMimeData;
+        mimeData->setText(QStringLiteral("plain"));
+        mimeData->setHtml(QStringLiteral("<i>plain</i>"));
+        system()->setMimeData(mimeData);
+        evaluate(QStringLiteral("clipboard.share()"));
+        QCOMPARE(m_clipboard->html(), QStringLiteral("<i>plain</i>"));
+
+        mimeData = new QMimeData;
+        mimeData->setUrls({ QUrl(QStringLiteral("file:///tmp/a")), QUrl(QStringLiteral("file:///tmp/b")) });
+        system()->setMimeData(mimeData);
+        evaluate(QStringLiteral("clipboard.share()"));
+        QCOMPARE(system()->mimeData()->urls().size(), 2);
+        m_clipboard->setText(QStringLiteral("from the clipboard"));
+
         // Objects of other kinds are ignored.
         evaluate(QStringLiteral("clipboard.share({})"));
         QCOMPARE(m_clipboard->text(), QStringLiteral("from the clipboard"));
