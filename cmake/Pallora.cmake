@@ -77,19 +77,13 @@ function(pallora_add_tests)
     if(qml_tests)
         add_test(NAME ${ARG_LABEL}_qml
             COMMAND pallora_qmltest -input "${CMAKE_CURRENT_SOURCE_DIR}" -import "${CMAKE_BINARY_DIR}/qml")
-        # Only -import: the same folder in QML2_IMPORT_PATH as well would rank below the qmldir that a loaded
-        # plugin carries in its resources, and the next file's engine would then fail to find the plugin.
-        set(env ${PALLORA_TEST_ENVIRONMENT})
-        list(FILTER env EXCLUDE REGEX "^QML2_IMPORT_PATH=")
-        list(APPEND env "QML2_IMPORT_PATH=")
-        set_tests_properties(${ARG_LABEL}_qml PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}")
+        set_tests_properties(${ARG_LABEL}_qml PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${PALLORA_TEST_ENVIRONMENT}")
     endif()
 endfunction()
 
 # pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ...)
 # Compiles the .ts sources with lrelease and returns the compiled resource source that holds the
-# catalogues under PREFIX, so a target only adds the returned file to its sources. The resource is
-# compiled by an explicit rcc step that depends on the catalogues (AUTORCC would run before lrelease).
+# catalogues under PREFIX, so a target only adds the returned file to its sources.
 function(pallora_add_translations out_var)
     cmake_parse_arguments(ARG "" "PREFIX" "TS_FILES" ${ARGN})
     if(NOT ARG_TS_FILES)
@@ -105,9 +99,8 @@ function(pallora_add_translations out_var)
         string(APPEND text "    <file alias=\"${name}\">${qm}</file>\n")
     endforeach()
     string(APPEND text "  </qresource>\n</RCC>\n")
-    file(WRITE "${qrc}.in" "${text}")
-    configure_file("${qrc}.in" "${qrc}" COPYONLY)
-    set_source_files_properties("${qrc}" PROPERTIES SKIP_AUTORCC ON)
+    file(CONFIGURE OUTPUT "${qrc}" CONTENT "${text}" @ONLY)
+    # rcc as a plain custom command, which waits for lrelease; AUTORCC would not.
     qt5_add_resources(rcc_sources "${qrc}")
     set(${out_var} ${rcc_sources} PARENT_SCOPE)
 endfunction()

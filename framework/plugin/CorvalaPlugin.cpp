@@ -6,7 +6,9 @@
 #include "CorvalaObject.h"
 #include "CryptographicHash.h"
 #include "FrameworkLogging.h"
+#include "LocaleInfo.h"
 #include "MessageAuthenticationCode.h"
+#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -52,6 +54,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerCreatable<CryptographicHash>(uri, "CryptographicHash");
     registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
+    registerCreatable<UrlInfo>(uri, "UrlInfo");
+    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
     registerCreatable<BinaryData>(uri, "BinaryData");
     registerUncreatable<Clipboard>(uri, "Clipboard");
 }

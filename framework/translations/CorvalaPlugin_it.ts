@@ -4,42 +4,34 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>Annulla</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
         <translation>Apri in </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
         <translation>Seleziona tra le opzioni</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
         <translation>Condividi tramite</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
         <translation>Tipo di dati non supportato</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
         <translation>Operazione non supportata</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
         <translation>Piattaforma non supportata</translation>
     </message>

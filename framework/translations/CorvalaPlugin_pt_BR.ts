@@ -4,44 +4,36 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
-        <translation>Abrir no </translation>
+        <translation>Abrir em </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
-        <translation>Selecione uma das opções</translation>
+        <translation>Selecionar entre as opções</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
         <translation>Compartilhar via</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
-        <translation>Tipo de dados sem suporte</translation>
+        <translation>Tipo de dados não suportado</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
-        <translation>Operação sem suporte</translation>
+        <translation>Operação não suportada</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
-        <translation>Plataforma sem suporte</translation>
+        <translation>Plataforma não suportada</translation>
     </message>
 </context>
 </TS>

@@ -4,42 +4,34 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
         <translation>Abrir em </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
-        <translation>Selecione entre as opções</translation>
+        <translation>Selecionar das opções</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
         <translation>Partilhar via</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
         <translation>Tipo de dados não suportado</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
         <translation>Operação não suportada</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
         <translation>Plataforma não suportada</translation>
     </message>

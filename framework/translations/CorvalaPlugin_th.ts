@@ -4,44 +4,36 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>ยกเลิก</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>ตกลง</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
         <translation>เปิดใน </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
         <translation>เลือกจากตัวเลือก</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
         <translation>แชร์ผ่าน</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
-        <translation>ชนิดข้อมูลที่ไม่รองรับ</translation>
+        <translation>ไม่รองรับชนิดข้อมูลนี้</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
-        <translation>การดำเนินการที่ไม่รองรับ</translation>
+        <translation>ไม่รองรับการดำเนินการนี้</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
-        <translation>แพลตฟอร์มที่ไม่รองรับ</translation>
+        <translation>ไม่รองรับแพลตฟอร์มนี้</translation>
     </message>
 </context>
 </TS>

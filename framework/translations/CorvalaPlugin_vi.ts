@@ -4,42 +4,34 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>Hủy</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
         <translation>Mở trong </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
         <translation>Chọn từ các tùy chọn</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
         <translation>Chia sẻ qua</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
         <translation>Kiểu dữ liệu không được hỗ trợ</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
         <translation>Thao tác không được hỗ trợ</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
         <translation>Nền tảng không được hỗ trợ</translation>
     </message>

@@ -4,42 +4,34 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>OK</source>
         <translation>確定</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Open in </source>
-        <translation>開啟方式 </translation>
+        <translation>使用以下應用程式開啟： </translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Select from options</source>
         <translation>從選項中選擇</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Share Via</source>
-        <translation>分享方式</translation>
+        <translation>分享途徑</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported data type</source>
-        <translation>不支援的資料類型</translation>
+        <translation>不支援的數據類型</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported operation</source>
         <translation>不支援的操作</translation>
     </message>
     <message>
-        <location filename="../src/UIStrings.h"/>
         <source>Unsupported platform</source>
         <translation>不支援的平台</translation>
     </message>
