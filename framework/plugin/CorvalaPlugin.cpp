@@ -2,10 +2,14 @@
 
 #include "AppDependency.h"
 #include "AppInfo.h"
+#include "BinaryData.h"
+#include "Clipboard.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "CryptographicHash.h"
 #include "FrameworkLogging.h"
 #include "LocaleInfo.h"
+#include "MessageAuthenticationCode.h"
 #include "Settings.h"
 #include "SettingsBase.h"
 #include "UrlInfo.h"
@@ -43,8 +47,7 @@ void registerCreatable(const char *uri, const char *qmlName)
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaPlugin::registerTypes(const char *uri)
 {
@@ -55,10 +58,14 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
+    registerCreatable<CryptographicHash>(uri, "CryptographicHash");
+    registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
     registerUncreatable<AppDependency>(uri, "AppDependency");
     registerCreatable<UrlInfo>(uri, "UrlInfo");
     registerCreatable<LocaleInfo>(uri, "LocaleInfo");
     registerCreatable<Settings>(uri, "Settings");
+    registerCreatable<BinaryData>(uri, "BinaryData");
+    registerUncreatable<Clipboard>(uri, "Clipboard");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
