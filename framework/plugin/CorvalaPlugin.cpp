@@ -1,8 +1,14 @@
 #include "CorvalaPlugin.h"
 
+#include "AppDependency.h"
+#include "AppInfo.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "LocaleInfo.h"
+#include "Settings.h"
+#include "SettingsBase.h"
+#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,6 +53,12 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<SettingsBase>(uri, "Settings");
+    registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<UrlInfo>(uri, "UrlInfo");
+    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
+    registerCreatable<Settings>(uri, "Settings");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
