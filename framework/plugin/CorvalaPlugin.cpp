@@ -2,7 +2,9 @@
 
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "Environment.h"
 #include "FrameworkLogging.h"
+#include "PropertySet.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -37,8 +39,7 @@ void registerCreatable(const char *uri, const char *qmlName)
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaPlugin::registerTypes(const char *uri)
 {
@@ -47,6 +48,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<Environment>(uri, "Environment");
+    registerCreatable<PropertySet>(uri, "PropertySet");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
