@@ -3,8 +3,13 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "Environment.h"
+#include "File.h"
+#include "FileFolder.h"
+#include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "PropertySet.h"
+#include "StandardPaths.h"
+#include "StorageInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -49,6 +54,11 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerUncreatable<Environment>(uri, "Environment");
+    registerCreatable<File>(uri, "File");
+    registerCreatable<FileInfo>(uri, "FileInfo");
+    registerCreatable<FileFolder>(uri, "FileFolder");
+    registerCreatable<StorageInfo>(uri, "StorageInfo");
+    registerUncreatable<StandardPaths>(uri, "StandardPaths");
     registerCreatable<PropertySet>(uri, "PropertySet");
 }
 

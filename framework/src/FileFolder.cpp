@@ -22,14 +22,15 @@ QStringList namePatterns(const QVariant &nameFilter)
 
 // Appends the names below one folder in depth-first order. The folders being entered are kept in
 // `entered` by their canonical paths, so links that lead back up the tree are not followed again.
-void listEntries(const QString &folderPath, const QString &prefix, const QStringList &patterns, bool subFolders,
-    bool withFiles, QStringList &names, QSet<QString> &entered)
+void listEntries(const QString &folderPath, const QString &prefix, const QStringList &patterns,
+    bool subFolders, bool withFiles, QStringList &names, QSet<QString> &entered)
 {
-    const QDir::Filters filters = withFiles ? (QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)
-                                            : (QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir::Filters filters
+        = withFiles ? (QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot) : (QDir::Dirs | QDir::NoDotAndDotDot);
     const QFileInfoList entries = QDir(folderPath).entryInfoList(patterns, filters, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        const QString name = prefix.isEmpty() ? entry.fileName() : prefix + QDir::separator() + entry.fileName();
+        const QString name
+            = prefix.isEmpty() ? entry.fileName() : prefix + QDir::separator() + entry.fileName();
         if (!entry.isDir()) {
             names.append(name);
             continue;
@@ -50,8 +51,9 @@ void listEntries(const QString &folderPath, const QString &prefix, const QString
 qint64 treeSize(const QString &folderPath)
 {
     qint64 total = 0;
-    const QFileInfoList entries = QDir(folderPath).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList entries = QDir(folderPath)
+                                      .entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System
+                                          | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries)
         total += entry.isDir() ? treeSize(entry.filePath()) : entry.size();
     return total;
@@ -98,7 +100,8 @@ bool copyFolder(const QString &source, const QString &target, QSet<QString> &ent
     if (targetPath == canonical || targetPath.startsWith(canonical + QLatin1Char('/'))
         || targetPath == QDir::cleanPath(QFileInfo(source).absoluteFilePath())
         || targetPath.startsWith(QDir::cleanPath(QFileInfo(source).absoluteFilePath()) + QLatin1Char('/'))) {
-        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Cannot copy a folder into itself:" << source << "->" << target;
+        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Cannot copy a folder into itself:" << source << "->"
+                                   << target;
         return false;
     }
 
@@ -125,7 +128,8 @@ bool copyFolder(const QString &source, const QString &target, QSet<QString> &ent
         } else {
             copied = copyEntry(entry.filePath(), to, entered);
             if (!copied)
-                qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "copyFile failed:" << entry.filePath() << "->" << to;
+                qCCritical(FRAMEWORK_FILE)
+                    << Q_FUNC_INFO << "copyFile failed:" << entry.filePath() << "->" << to;
         }
         if (!copied)
             break;
@@ -261,7 +265,8 @@ QStringList FileFolder::entryNames(const QVariant &nameFilter, bool subFolders, 
 {
     QStringList names;
     QSet<QString> entered { QFileInfo(m_dir.absolutePath()).canonicalFilePath() };
-    listEntries(m_dir.absolutePath(), QString(), namePatterns(nameFilter), subFolders, withFiles, names, entered);
+    listEntries(
+        m_dir.absolutePath(), QString(), namePatterns(nameFilter), subFolders, withFiles, names, entered);
     return names;
 }
 
@@ -397,8 +402,8 @@ bool FileFolder::renameFile(const QString &oldFileName, const QString &newFileNa
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     if (!m_dir.rename(oldFileName, newFileName)) {
-        qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "dir:" << m_dir.absolutePath() << "oldFileName:" << oldFileName
-                                  << "newFileName:" << newFileName;
+        qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "dir:" << m_dir.absolutePath()
+                                  << "oldFileName:" << oldFileName << "newFileName:" << newFileName;
         return false;
     }
     return true;

@@ -46,7 +46,8 @@ public:
 
     Q_INVOKABLE bool cdUp();
     Q_INVOKABLE bool cd(const QString &path);
-    Q_INVOKABLE QStringList fileNames(const QVariant &nameFilter = QStringLiteral("*"), bool subFolders = false) const;
+    Q_INVOKABLE QStringList fileNames(
+        const QVariant &nameFilter = QStringLiteral("*"), bool subFolders = false) const;
     Q_INVOKABLE QStringList folderNames(
         const QVariant &nameFilter = QStringLiteral("*"), bool subFolders = false) const;
     Q_INVOKABLE bool makeFolder();

@@ -8,20 +8,17 @@
 
 FileInfo::FileInfo(QObject *parent)
     : CorvalaObject(parent)
-{
-}
+{ }
 
 FileInfo::FileInfo(const QString &path, QObject *parent)
     : CorvalaObject(parent)
     , m_info(FileUtility::resolvedPath(path, true))
-{
-}
+{ }
 
 FileInfo::FileInfo(const QUrl &url, QObject *parent)
     : CorvalaObject(parent)
     , m_info(FileUtility::resolvedPath(url, true))
-{
-}
+{ }
 
 void FileInfo::setFilePath(const QString &path)
 {
