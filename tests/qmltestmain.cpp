@@ -1,9 +1,10 @@
+#include <QObject>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// Qt 5.15 searches "qrc:/qt-project.org/imports" before the folders of QML2_IMPORT_PATH. Once a
-// plugin that carries its qmldir in its resources is loaded, the next test file's engine would take
-// that qmldir and not find the plugin library beside it, so the resource folder goes last.
+// Every test file gets a new engine. Once a module's plugin is loaded, the qmldir it carries in its
+// resources is visible to later engines; searched first, it would hide the on-disk module whose plugin
+// can be loaded. Search the resource import folder last.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -11,10 +12,10 @@ class Setup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        const QString resources = QStringLiteral("qrc:/qt-project.org/imports");
+        const QString resourceImports = QStringLiteral("qrc:/qt-project.org/imports");
         QStringList paths = engine->importPathList();
-        if (paths.removeAll(resources) > 0) {
-            paths.append(resources);
+        if (paths.removeAll(resourceImports) > 0) {
+            paths.append(resourceImports);
             engine->setImportPathList(paths);
         }
     }

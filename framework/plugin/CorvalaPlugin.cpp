@@ -1,5 +1,7 @@
 #include "CorvalaPlugin.h"
 
+#include "AppDependency.h"
+#include "AppInfo.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "Environment.h"
@@ -54,6 +56,8 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerUncreatable<Environment>(uri, "Environment");
+    registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<AppDependency>(uri, "AppDependency");
     registerCreatable<File>(uri, "File");
     registerCreatable<FileInfo>(uri, "FileInfo");
     registerCreatable<FileFolder>(uri, "FileFolder");
