@@ -1,13 +1,23 @@
 #include "CorvalaPlugin.h"
 
+#include "App.h"
 #include "AppDependency.h"
+#include "AppletsPlayer.h"
+#include "AppletsPlayerSettings.h"
 #include "AppInfo.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "Environment.h"
+#include "File.h"
+#include "FileFolder.h"
+#include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "LocaleInfo.h"
+#include "PropertySet.h"
 #include "Settings.h"
 #include "SettingsBase.h"
+#include "StandardPaths.h"
+#include "StorageInfo.h"
 #include "UrlInfo.h"
 
 #include <QCoreApplication>
@@ -43,8 +53,7 @@ void registerCreatable(const char *uri, const char *qmlName)
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaPlugin::registerTypes(const char *uri)
 {
@@ -53,12 +62,22 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
+    registerUncreatable<AppletsPlayerSettings>(uri, "AppPlayerSettings");
+    registerUncreatable<Environment>(uri, "Environment");
+    registerCreatable<App>(uri, "App");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<AppDependency>(uri, "AppDependency");
     registerCreatable<UrlInfo>(uri, "UrlInfo");
     registerCreatable<LocaleInfo>(uri, "LocaleInfo");
+    registerCreatable<File>(uri, "File");
+    registerCreatable<FileInfo>(uri, "FileInfo");
+    registerCreatable<FileFolder>(uri, "FileFolder");
     registerCreatable<Settings>(uri, "Settings");
+    registerCreatable<StorageInfo>(uri, "StorageInfo");
+    registerUncreatable<StandardPaths>(uri, "StandardPaths");
+    registerCreatable<PropertySet>(uri, "PropertySet");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)

@@ -97,7 +97,7 @@ Settings *App::settings()
         fileName = QFileInfo(appInfo->path()).fileName();
     fileName += QStringLiteral(".json");
 
-    const QString path = AppInfoList::folderDir(AppInfoList::Settings).filePath(fileName);
+    const QString path = AppInfoList().folderDir(AppInfoList::Settings).filePath(fileName);
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << path;
     m_settings = new Settings(path, Settings::jsonFormat(), this);
     return m_settings;

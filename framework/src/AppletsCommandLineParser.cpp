@@ -17,6 +17,8 @@ const QString kEnableHighDpi = QStringLiteral("enablehighdpi");
 
 AppletsCommandLineParser::AppletsCommandLineParser()
 {
+    // Options are accepted with one dash as well as two ("-show" like "--show").
+    setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     addPositionalArgument(QStringLiteral("source"), QStringLiteral("Applet to play"),
         QStringLiteral("<folder> | <filename>"));
     addOption({ kShow, QStringLiteral("Show option maximized | minimized | fullscreen | normal | default"),

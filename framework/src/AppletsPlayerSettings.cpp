@@ -39,7 +39,8 @@ void AppletsPlayerSettings::setDisplayScale(double scale)
 
 QString AppletsPlayerSettings::portalUrl() const
 {
-    return groupValue(kPortalGroup, QStringLiteral("url"), defaultPortalUrl()).toString().trimmed();
+    // Entering a group changes the store's state, not its content.
+    return const_cast<AppletsPlayerSettings *>(this)->groupValue(kPortalGroup, QStringLiteral("url"), defaultPortalUrl()).toString().trimmed();
 }
 
 void AppletsPlayerSettings::setPortalUrl(const QString &url)
@@ -50,7 +51,7 @@ void AppletsPlayerSettings::setPortalUrl(const QString &url)
 
 QString AppletsPlayerSettings::portalUsername() const
 {
-    return groupValue(kPortalGroup, QStringLiteral("username"), QVariant()).toString().trimmed();
+    return const_cast<AppletsPlayerSettings *>(this)->groupValue(kPortalGroup, QStringLiteral("username"), QVariant()).toString().trimmed();
 }
 
 void AppletsPlayerSettings::setPortalUsername(const QString &username)

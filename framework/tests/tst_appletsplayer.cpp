@@ -23,11 +23,12 @@ QByteArray json(const QVariantMap &map)
 const QByteArray kMainQml = R"(import QtQuick 2.15
 import Terrik.Corvala 1.0
 App {
+    id: app
     width: 200; height: 100
-    property string itemId: info.itemId
-    property string settingsPath: settings.path
-    property int argumentCount: arguments.length
-    Component.onCompleted: settings.setValue("opened", true)
+    property string itemId: app.info.itemId
+    property string settingsPath: app.settings.path
+    property int argumentCount: app.arguments.length
+    Component.onCompleted: app.settings.setValue("opened", true)
 })";
 
 } // namespace
