@@ -1,17 +1,27 @@
 #include "CorvalaPlugin.h"
 
+#include "App.h"
 #include "AppDependency.h"
+#include "AppletsPlayer.h"
+#include "AppletsPlayerSettings.h"
 #include "AppInfo.h"
 #include "BinaryData.h"
 #include "Clipboard.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "CryptographicHash.h"
+#include "Environment.h"
+#include "File.h"
+#include "FileFolder.h"
+#include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "LocaleInfo.h"
 #include "MessageAuthenticationCode.h"
+#include "PropertySet.h"
 #include "Settings.h"
 #include "SettingsBase.h"
+#include "StandardPaths.h"
+#include "StorageInfo.h"
 #include "UrlInfo.h"
 
 #include <QCoreApplication>
@@ -56,6 +66,10 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
+    registerUncreatable<AppletsPlayerSettings>(uri, "AppPlayerSettings");
+    registerUncreatable<Environment>(uri, "Environment");
+    registerCreatable<App>(uri, "App");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
     registerCreatable<CryptographicHash>(uri, "CryptographicHash");
@@ -63,7 +77,13 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<AppDependency>(uri, "AppDependency");
     registerCreatable<UrlInfo>(uri, "UrlInfo");
     registerCreatable<LocaleInfo>(uri, "LocaleInfo");
+    registerCreatable<File>(uri, "File");
+    registerCreatable<FileInfo>(uri, "FileInfo");
+    registerCreatable<FileFolder>(uri, "FileFolder");
     registerCreatable<Settings>(uri, "Settings");
+    registerCreatable<StorageInfo>(uri, "StorageInfo");
+    registerUncreatable<StandardPaths>(uri, "StandardPaths");
+    registerCreatable<PropertySet>(uri, "PropertySet");
     registerCreatable<BinaryData>(uri, "BinaryData");
     registerUncreatable<Clipboard>(uri, "Clipboard");
 }
