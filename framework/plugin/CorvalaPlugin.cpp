@@ -10,6 +10,8 @@
 #include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "PropertySet.h"
+#include "Settings.h"
+#include "SettingsBase.h"
 #include "StandardPaths.h"
 #include "StorageInfo.h"
 
@@ -57,10 +59,12 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerUncreatable<Environment>(uri, "Environment");
     registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<AppDependency>(uri, "AppDependency");
     registerCreatable<File>(uri, "File");
     registerCreatable<FileInfo>(uri, "FileInfo");
     registerCreatable<FileFolder>(uri, "FileFolder");
+    registerCreatable<Settings>(uri, "Settings");
     registerCreatable<StorageInfo>(uri, "StorageInfo");
     registerUncreatable<StandardPaths>(uri, "StandardPaths");
     registerCreatable<PropertySet>(uri, "PropertySet");
