@@ -5,6 +5,7 @@
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
+#include "ReadOnlySettings.h"
 #include "StringUtility.h"
 
 #include <QFile>
@@ -491,6 +492,14 @@ bool FileFolder::writeTextFile(const QString &fileName, const QString &text)
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     return StringUtility::writeFile(filePath(fileName), text);
+}
+
+Settings *FileFolder::settingsFile(const QString &fileName) const
+{
+    const QString path = filePath(fileName.isEmpty() ? QStringLiteral("settings.ini") : fileName);
+    Settings *settings = m_readOnly ? new ReadOnlySettings(path, QSettings::IniFormat)
+                                    : new Settings(path, QSettings::IniFormat);
+    return setJavaScriptOwnership(settings);
 }
 
 void FileFolder::refresh()

@@ -119,6 +119,15 @@ TestCase {
         compare(handedOut.fileName, "a.tar.gz")
     }
 
+    function test_settingsFile() {
+        const settings = work.settingsFile("")
+        compare(settings.path, work.filePath("settings.ini"))
+        settings.setValue("size", 10)
+        settings.synchronize()
+        compare(Number(work.settingsFile("").value("size")), 10)
+        verify(work.readTextFile("settings.ini").indexOf("size=10") >= 0)
+    }
+
     function test_folderPathSignals() {
         const folder = createTemporaryObject(folderComponent, this)
         spy.target = folder
