@@ -46,6 +46,23 @@ TestCase {
         work = null
     }
 
+    function test_uncreatable_data() {
+        return [
+            { tag: "Environment", source: "Environment {}" },
+            { tag: "StandardPaths", source: "StandardPaths {}" },
+        ]
+    }
+
+    function test_uncreatable(data) {
+        let message = ""
+        try {
+            Qt.createQmlObject("import Terrik.Corvala 1.0\n" + data.source, this)
+        } catch (e) {
+            message = e.qmlErrors[0].message
+        }
+        compare(message, "The Terrik type " + data.tag + " is not creatable")
+    }
+
     function test_listing() {
         verify(work.writeTextFile("b.txt", "b"))
         verify(work.makePath("sub"))
