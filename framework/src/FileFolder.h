@@ -88,7 +88,6 @@ private:
     void applyPath(const QString &path);
     bool refusedWhenConstant(const char *function) const;
     bool refusedWhenReadOnly(const char *function) const;
-    bool isInside(const QString &path) const;
     QStringList entryNames(const QVariant &nameFilter, bool subFolders, bool withFiles) const;
 
     QDir m_dir;
