@@ -3,6 +3,7 @@
 #include "FileInfo.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
+#include "Settings.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -409,6 +410,47 @@ private slots:
         QCOMPARE(contents(temp.filePath("main.qml")), QByteArray("Item {}"));
         QCOMPARE(contents(temp.filePath("sub/data.txt")), QByteArray("data"));
         QVERIFY(!QFileInfo::exists(temp.filePath("sub/copy.qml")));
+    }
+
+    void settingsFiles()
+    {
+        QTemporaryDir temp;
+        const FileFolder folder(temp.path());
+        {
+            QScopedPointer<Settings> settings(folder.settingsFile());
+            QCOMPARE(settings->fileName(), temp.filePath("settings.ini"));
+            QCOMPARE(settings->format(), QSettings::IniFormat);
+            QVERIFY(!settings->parent());
+            QCOMPARE(QQmlEngine::objectOwnership(settings.data()), QQmlEngine::JavaScriptOwnership);
+            settings->setValue(QStringLiteral("group/key"), 42);
+        }
+        QVERIFY(contents(temp.filePath("settings.ini")).contains("key=42"));
+        QScopedPointer<Settings> named(folder.settingsFile(QStringLiteral("other.ini")));
+        QCOMPARE(named->fileName(), temp.filePath("other.ini"));
+    }
+
+    // QML reaches the settings of a read-only folder by name: reads work, every change is refused.
+    void readOnlySettingsFile()
+    {
+        QTemporaryDir temp;
+        QVERIFY(write(temp.filePath("app.ini"), "[General]\na=1\ncolor=#ff0000\n"));
+        FileFolder folder(temp.path());
+        folder.setReadOnly(true);
+
+        QQmlEngine engine;
+        Settings *settings = folder.settingsFile(QStringLiteral("app.ini"));
+        engine.globalObject().setProperty(QStringLiteral("settings"), engine.newQObject(settings));
+        LogCapture log;
+        const QJSValue result = engine.evaluate(QStringLiteral(
+            "settings.setValue('a', 2); settings.setValue('b', 3, 0); settings.remove('a');"
+            "settings.setColorValue('color', 'blue'); settings.synchronize();"
+            "[settings.value('a'), settings.contains('b'), settings.colorValue('color').toString()]"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.property(0).toString(), QStringLiteral("1"));
+        QCOMPARE(result.property(1).toBool(), false);
+        QCOMPARE(result.property(2).toString(), QStringLiteral("#ff0000"));
+        QCOMPARE(log.matching(QStringLiteral("This is a read only folder")).size(), 4);
+        QCOMPARE(contents(temp.filePath("app.ini")), QByteArray("[General]\na=1\ncolor=#ff0000\n"));
     }
 
     void readOnlyRefusals_data()

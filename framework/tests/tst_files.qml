@@ -46,6 +46,23 @@ TestCase {
         work = null
     }
 
+    function test_uncreatable_data() {
+        return [
+            { tag: "Environment", source: "Environment {}" },
+            { tag: "StandardPaths", source: "StandardPaths {}" },
+        ]
+    }
+
+    function test_uncreatable(data) {
+        let message = ""
+        try {
+            Qt.createQmlObject("import Terrik.Corvala 1.0\n" + data.source, this)
+        } catch (e) {
+            message = e.qmlErrors[0].message
+        }
+        compare(message, "The Terrik type " + data.tag + " is not creatable")
+    }
+
     function test_listing() {
         verify(work.writeTextFile("b.txt", "b"))
         verify(work.makePath("sub"))
@@ -117,6 +134,15 @@ TestCase {
 
         const handedOut = work.fileInfo("a.tar.gz")
         compare(handedOut.fileName, "a.tar.gz")
+    }
+
+    function test_settingsFile() {
+        const settings = work.settingsFile("")
+        compare(settings.path, work.filePath("settings.ini"))
+        settings.setValue("size", 10)
+        settings.synchronize()
+        compare(Number(work.settingsFile("").value("size")), 10)
+        verify(work.readTextFile("settings.ini").indexOf("size=10") >= 0)
     }
 
     function test_folderPathSignals() {
