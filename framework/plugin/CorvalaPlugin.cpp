@@ -3,6 +3,9 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "Logging.h"
+#include "Network.h"
+#include "NetworkProxy.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,6 +50,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<Logging>(uri, "Logging");
+    registerUncreatable<Network>(uri, "Network");
+    registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
