@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+// Path variables ($NAME/... and ~NAME/...) and whole-file helpers used by every path-taking object.
+class FileUtility
+{
+public:
+    FileUtility() = delete;
+
+    static QString pathVariable(
+        const QString &name, const QString &defaultValue = QString(), bool searchSettings = true);
+    static void setPathVariable(const QString &name, const QString &value);
+    // 0 undefined, 1 application object, 2 settings group, 3 environment only.
+    static int pathVariableType(const QString &name, bool searchSettings = true);
+    static bool pathVariableExists(const QString &name, bool searchSettings = true);
+    static QStringList pathVariableNames();
+    static QVariantMap pathVariablesMap();
+    static QString defaultPathVariable(const QString &name);
+    static QString defaultHomePath();
+    static QString defaultTempPath();
+    static QByteArray pathPropertyName(const QString &name);
+
+    static QString homePath();
+    static bool setHomePath(const QString &path);
+
+    static QString resolvedPath(const QString &path, bool searchSettings = true);
+    static QString resolvedPath(const QUrl &url, bool searchSettings = true);
+    static QUrl resolvedPathUrl(const QString &path, bool searchSettings = true);
+    static QUrl pathUrl(const QString &path);
+    static QUrl resourcePathUrl(const QString &path);
+
+    static bool mkpath(const QDir &folder);
+    static bool mkpath(const QString &path);
+    static QByteArray readFile(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &data);
+    static bool setDateTime(
+        const QString &path, const QDateTime &lastAccessed, const QDateTime &lastModified);
+    static bool copyDateTime(const QString &fromFilePath, const QString &toFilePath);
+    static QStringList dirEntryList(const QDir &folder);
+    static bool setHidden(const QString &path, bool hidden);
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Collects the log messages of its lifetime as "<category>|<type>|<text>" lines; the previous handler
+// still receives them.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+
+    QStringList lines() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_lines;
+    }
+
+    // Lines whose text contains the given part.
+    QStringList matching(const QString &part) const { return lines().filter(part); }
+
+    bool contains(const QString &part) const { return !matching(part).isEmpty(); }
+
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    static QString typeName(QtMsgType type)
+    {
+        switch (type) {
+        case QtDebugMsg:
+            return QStringLiteral("debug");
+        case QtInfoMsg:
+            return QStringLiteral("info");
+        case QtWarningMsg:
+            return QStringLiteral("warning");
+        case QtCriticalMsg:
+            return QStringLiteral("critical");
+        case QtFatalMsg:
+            return QStringLiteral("fatal");
+        }
+        return QString();
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        LogCapture *capture = s_current;
+        if (!capture)
+            return;
+        {
+            QMutexLocker locker(&capture->m_mutex);
+            capture->m_lines.append(QString::fromLatin1(context.category ? context.category : "")
+                + QLatin1Char('|') + typeName(type) + QLatin1Char('|') + message);
+        }
+        if (capture->m_previous)
+            capture->m_previous(type, context, message);
+    }
+
+    inline static LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
