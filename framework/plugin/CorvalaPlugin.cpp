@@ -16,7 +16,10 @@
 #include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "LocaleInfo.h"
+#include "Logging.h"
 #include "MessageAuthenticationCode.h"
+#include "Network.h"
+#include "NetworkProxy.h"
 #include "PropertySet.h"
 #include "Settings.h"
 #include "SettingsBase.h"
@@ -69,9 +72,12 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
     registerUncreatable<AppletsPlayerSettings>(uri, "AppPlayerSettings");
     registerUncreatable<Environment>(uri, "Environment");
+    registerUncreatable<Logging>(uri, "Logging");
     registerCreatable<App>(uri, "App");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
+    registerUncreatable<Network>(uri, "Network");
+    registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
     registerCreatable<CryptographicHash>(uri, "CryptographicHash");
     registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
     registerUncreatable<AppDependency>(uri, "AppDependency");
@@ -95,8 +101,11 @@ void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
 
     initializeNetwork();
 
+    // Qt keeps a resource import path in its URL form, so ":/imports" reads back as "qrc:/imports".
     const QString embeddedImports = QStringLiteral(":/imports");
-    if (!engine->importPathList().contains(embeddedImports, Qt::CaseSensitive)) {
+    const QStringList importPaths = engine->importPathList();
+    if (!importPaths.contains(embeddedImports, Qt::CaseSensitive)
+        && !importPaths.contains(QStringLiteral("qrc:/imports"), Qt::CaseSensitive)) {
         engine->addImportPath(embeddedImports);
         qCDebug(FRAMEWORK_PLUGIN) << "Added embedded resource import path" << engine->importPathList();
     }

@@ -47,7 +47,7 @@ private slots:
         auto engine = newEngine(alreadyThere ? QStringList { QStringLiteral(":/imports") } : QStringList());
         std::unique_ptr<QObject> object(create(*engine, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
         QVERIFY(object);
-        QCOMPARE(engine->importPathList().count(QStringLiteral(":/imports")), 1);
+        QCOMPARE(engine->importPathList().count(QStringLiteral("qrc:/imports")), 1);
         QCOMPARE(log.contains(QStringLiteral("Added embedded resource import path")), !alreadyThere);
         QVERIFY(QNetworkProxyFactory::usesSystemConfiguration());
     }
@@ -75,7 +75,7 @@ private slots:
         std::unique_ptr<QObject> a(create(*first, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
         std::unique_ptr<QObject> b(create(*second, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
         QVERIFY(a && b);
-        QVERIFY(second->importPathList().contains(QStringLiteral(":/imports")));
+        QVERIFY(second->importPathList().contains(QStringLiteral("qrc:/imports")));
         a.reset();
         first.reset();
         std::unique_ptr<QObject> c(create(*second, "import Terrik.Corvala 1.0\nSettings {}"));
