@@ -12,13 +12,18 @@ class TestPlugin : public QObject
     Q_OBJECT
 
 private:
-    // The build's module folder first: once the plugin is loaded, its resource qmldir is visible too.
+    // Once the plugin is loaded, its resource qmldir is visible to every later engine, and Qt cannot
+    // load the plugin from there: later engines search the build's module folder before it.
     static std::unique_ptr<QQmlEngine> newEngine(const QStringList &extraImports = {})
     {
         auto engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
         for (const QString &path : extraImports)
             engine->addImportPath(path);
+        QStringList paths = engine->importPathList();
+        paths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
+        paths.prepend(QStringLiteral(PALLORA_QML_DIR));
+        paths.append(QStringLiteral("qrc:/qt-project.org/imports"));
+        engine->setImportPathList(paths);
         return engine;
     }
 
