@@ -20,7 +20,8 @@ AppView::AppView(AppletsPlayer *player, QWindow *parentWindow)
     : QQuickView(parentWindow)
     , m_player(player)
 {
-    connect(engine(), &QQmlEngine::quit, this, &QWindow::close);
+    // Queued, so an app that quits while it is being loaded still closes its window once it is shown.
+    connect(engine(), &QQmlEngine::quit, this, &QWindow::close, Qt::QueuedConnection);
     connect(engine(), &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit);
     connect(engine(), &QQmlEngine::warnings, this, &AppView::onWarnings);
 
