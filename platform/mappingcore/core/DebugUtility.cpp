@@ -108,10 +108,11 @@ struct FilterState
     bool installed = false;
 };
 
+// Never destroyed: Qt may run the filter for categories made while the process exits.
 FilterState &filterState()
 {
-    static FilterState state;
-    return state;
+    static FilterState *state = new FilterState;
+    return *state;
 }
 
 const QtMsgType kMessageTypes[] = { QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg };
