@@ -7,7 +7,8 @@ TestCase {
 
     function createdOrError(version, source) {
         try {
-            const object = Qt.createQmlObject("import QtQml 2.15\nimport Qelvo.TerrikRuntime " + version + "\n" + source, this)
+            const header = "import QtQml 2.15\nimport Qelvo.TerrikRuntime " + version + "\n"
+            const object = Qt.createQmlObject(header + source, this)
             object.destroy()
             return ""
         } catch (e) {
@@ -33,8 +34,10 @@ TestCase {
             { tag: "WmsVersionV130", value: Enums.WmsVersionV130, expected: 130 },
             { tag: "RasterTypeGeoPackageRaster", value: Enums.RasterTypeGeoPackageRaster, expected: 2 },
             { tag: "PortalItemTypeUnknown", value: Enums.PortalItemTypeUnknown, expected: -1 },
-            { tag: "PortalPrivilegeTypeRasteranalysis", value: Enums.PortalPrivilegeTypeRasteranalysis, expected: 48 },
-            { tag: "EncPointSymbolizationTypePaperChart", value: Enums.EncPointSymbolizationTypePaperChart, expected: 1 },
+            { tag: "PortalPrivilegeTypeRasteranalysis", value: Enums.PortalPrivilegeTypeRasteranalysis,
+              expected: 48 },
+            { tag: "EncPointSymbolizationTypePaperChart", value: Enums.EncPointSymbolizationTypePaperChart,
+              expected: 1 },
             { tag: "scoped form", value: Enums.LoadStatus.LoadStatusFailedToLoad, expected: 2 },
         ]
     }
@@ -79,7 +82,8 @@ TestCase {
         const versions = { "100.0": false, "100.1": false, "100.2": false, "100.3": true, "100.4": true }
         for (const member of members) {
             for (const version in versions)
-                rows.push({ tag: version + " " + member, version: version, member: member, known: versions[version] })
+                rows.push({ tag: version + " " + member, version: version, member: member,
+                            known: versions[version] })
         }
         return rows
     }
