@@ -1,0 +1,7 @@
+#include "ApiInfo.h"
+
+namespace QGVImpl {
+
+ApiInfo::~ApiInfo() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,92 @@
+#include "CoreScheduler.h"
+
+#include "ErrorImpl.h"
+
+#include <QPointer>
+#include <QVector>
+
+#include <utility>
+
+namespace QGVImpl {
+
+namespace {
+
+struct HeldCompletion
+{
+    QPointer<QObject> context;
+    std::function<void()> completion;
+};
+
+struct SchedulerState
+{
+    bool held = false;
+    QVector<HeldCompletion> heldCompletions;
+    std::shared_ptr<ErrorImpl> nextLoadFailure;
+    bool invalidWatcherNext = false;
+};
+
+SchedulerState &state()
+{
+    static SchedulerState s;
+    return s;
+}
+
+void queue(QObject *context, std::function<void()> completion)
+{
+    QMetaObject::invokeMethod(context, std::move(completion), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void CoreScheduler::post(QObject *context, std::function<void()> completion)
+{
+    if (!context || !completion)
+        return;
+    if (state().held) {
+        state().heldCompletions.append({ context, std::move(completion) });
+        return;
+    }
+    queue(context, std::move(completion));
+}
+
+void CoreScheduler::hold()
+{
+    state().held = true;
+}
+
+void CoreScheduler::release()
+{
+    state().held = false;
+    const QVector<HeldCompletion> held = std::exchange(state().heldCompletions, {});
+    for (const HeldCompletion &entry : held) {
+        if (entry.context)
+            queue(entry.context, entry.completion);
+    }
+}
+
+int CoreScheduler::heldCount()
+{
+    return state().heldCompletions.size();
+}
+
+void CoreScheduler::setNextLoadFailure(const std::shared_ptr<ErrorImpl> &error)
+{
+    state().nextLoadFailure = error;
+}
+
+std::shared_ptr<ErrorImpl> CoreScheduler::takeNextLoadFailure()
+{
+    return std::exchange(state().nextLoadFailure, nullptr);
+}
+
+void CoreScheduler::setInvalidWatcherNext(bool invalid)
+{
+    state().invalidWatcherNext = invalid;
+}
+
+bool CoreScheduler::takeInvalidWatcher()
+{
+    return std::exchange(state().invalidWatcherNext, false);
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,7 @@
+#include "QmlApiInfo.h"
+
+QmlApiInfo::QmlApiInfo(const QString &apiInfo)
+    : m_apiInfo(apiInfo)
+{ }
+
+QmlApiInfo::~QmlApiInfo() = default;

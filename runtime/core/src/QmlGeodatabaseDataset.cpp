@@ -1,0 +1,7 @@
+#include "QmlGeodatabaseDataset.h"
+
+QmlGeodatabaseDataset::QmlGeodatabaseDataset(QObject *parent)
+    : QmlObject(parent)
+{ }
+
+QmlGeodatabaseDataset::~QmlGeodatabaseDataset() = default;

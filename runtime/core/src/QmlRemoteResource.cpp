@@ -1,0 +1,3 @@
+#include "QmlRemoteResource.h"
+
+QmlRemoteResource::~QmlRemoteResource() = default;

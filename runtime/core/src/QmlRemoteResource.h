@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QUrl>
+
+#include <memory>
+
+namespace QGVImpl {
+class RemoteResourceImpl;
+} // namespace QGVImpl
+
+class QmlCredential;
+class QmlRequestConfiguration;
+
+// Mixin of wrappers reached by URL. The combining QML class declares url, credential and
+// requestConfiguration, each with its change signal.
+class QmlRemoteResource
+{
+public:
+    virtual ~QmlRemoteResource();
+
+    virtual const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const = 0;
+    virtual QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() = 0;
+    virtual std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() = 0;
+    virtual std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const = 0;
+    virtual QUrl url() const = 0;
+    virtual QmlCredential *credential() const = 0;
+    virtual void setCredential(QmlCredential *credential) = 0;
+    virtual QmlRequestConfiguration *requestConfiguration() const = 0;
+    virtual void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) = 0;
+};

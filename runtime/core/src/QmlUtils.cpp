@@ -1,0 +1,202 @@
+#include "QmlUtils.h"
+
+#include "QmlDebug.h"
+#include "QmlEngineImageProvider.h"
+#include "QmlEnums.h"
+#include "QmlError.h"
+#include "QmlGeodatabaseDataset.h"
+#include "QmlImageProvider.h"
+#include "QmlObject.h"
+#include "QmlUtils2.h"
+#include "TerrikRuntimeLogging.h"
+
+#include <QCoreApplication>
+
+QPointer<QmlImageProvider> QmlUtils::m_ImageProvider;
+
+void QmlUtils::registerTypes(const char *uri)
+{
+    qCDebug(QML_PLUGIN) << Q_FUNC_INFO << uri;
+    using R = QmlRegistration;
+
+    // Core objects, credentials and request configuration.
+    R::uncreatable<QmlObject>(uri, 0, "RuntimeObject");
+    R::uncreatableMetaObject(QmlEnums::staticMetaObject, uri, 0, "Enums");
+    R::creatable<QmlError>(uri, 0, "Error");
+    R::creatable<QmlError, 3>(uri, 3, "Error");
+
+    // Features, tables, statistics and geodatabases.
+    R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");
+
+    QmlUtils2::registerTypes(uri);
+    registerEnumMetaTypes();
+    R::module(uri);
+}
+
+void QmlUtils::initializeRuntimeLogging()
+{
+    QmlDebug::setAllEnabled(false);
+    QmlDebug::loadFilterRules();
+}
+
+void QmlUtils::initializeImageProvider(QQmlEngine *engine)
+{
+    const QString name = QmlImageProvider::providerName();
+    if (!m_ImageProvider) {
+        // The process owns it; it lives until the process ends.
+        m_ImageProvider = new QmlImageProvider();
+        if (qApp)
+            qApp->setProperty(
+                name.toLatin1().constData(), QVariant::fromValue(static_cast<void *>(m_ImageProvider)));
+    }
+    if (engine && !engine->imageProvider(name))
+        engine->addImageProvider(name, new QmlEngineImageProvider(m_ImageProvider));
+}
+
+void QmlUtils::registerEnumMetaTypes()
+{
+    qRegisterMetaType<QmlEnums::GeometryType>("QmlEnums::GeometryType");
+    qRegisterMetaType<QmlEnums::GeometryBuilderType>("QmlEnums::GeometryBuilderType");
+    qRegisterMetaType<QmlEnums::GeometryOffsetType>("QmlEnums::GeometryOffsetType");
+    qRegisterMetaType<QmlEnums::AnimationCurve>("QmlEnums::AnimationCurve");
+    qRegisterMetaType<QmlEnums::AntialiasingMode>("QmlEnums::AntialiasingMode");
+    qRegisterMetaType<QmlEnums::AuthenticationType>("QmlEnums::AuthenticationType");
+    qRegisterMetaType<QmlEnums::AuthenticationChallengeType>("QmlEnums::AuthenticationChallengeType");
+    qRegisterMetaType<QmlEnums::EditOperation>("QmlEnums::EditOperation");
+    qRegisterMetaType<QmlEnums::EditResultType>("QmlEnums::EditResultType");
+    qRegisterMetaType<QmlEnums::FeatureObjectType>("QmlEnums::FeatureObjectType");
+    qRegisterMetaType<QmlEnums::FeatureRequestMode>("QmlEnums::FeatureRequestMode");
+    qRegisterMetaType<QmlEnums::FeatureTableType>("QmlEnums::FeatureTableType");
+    qRegisterMetaType<QmlEnums::FontDecoration>("QmlEnums::FontDecoration");
+    qRegisterMetaType<QmlEnums::FontStyle>("QmlEnums::FontStyle");
+    qRegisterMetaType<QmlEnums::FontWeight>("QmlEnums::FontWeight");
+    qRegisterMetaType<QmlEnums::HorizontalAlignment>("QmlEnums::HorizontalAlignment");
+    qRegisterMetaType<QmlEnums::RendererNormalizationType>("QmlEnums::RendererNormalizationType");
+    qRegisterMetaType<QmlEnums::RendererClassificationMethod>("QmlEnums::RendererClassificationMethod");
+    qRegisterMetaType<QmlEnums::OAuthMode>("QmlEnums::OAuthMode");
+    qRegisterMetaType<QmlEnums::PortalAccess>("QmlEnums::PortalAccess");
+    qRegisterMetaType<QmlEnums::PortalFileType>("QmlEnums::PortalFileType");
+    qRegisterMetaType<QmlEnums::PortalItemType>("QmlEnums::PortalItemType");
+    qRegisterMetaType<QmlEnums::PortalMode>("QmlEnums::PortalMode");
+    qRegisterMetaType<QmlEnums::PortalPrivilegeRealm>("QmlEnums::PortalPrivilegeRealm");
+    qRegisterMetaType<QmlEnums::PortalPrivilegeRole>("QmlEnums::PortalPrivilegeRole");
+    qRegisterMetaType<QmlEnums::PortalPrivilegeType>("QmlEnums::PortalPrivilegeType");
+    qRegisterMetaType<QmlEnums::PortalReadyState>("QmlEnums::PortalReadyState");
+    qRegisterMetaType<QmlEnums::PortalQuerySortOrder>("QmlEnums::PortalQuerySortOrder");
+    qRegisterMetaType<QmlEnums::PortalStatus>("QmlEnums::PortalStatus");
+    qRegisterMetaType<QmlEnums::PortalUserRole>("QmlEnums::PortalUserRole");
+    qRegisterMetaType<QmlEnums::RendererType>("QmlEnums::RendererType");
+    qRegisterMetaType<QmlEnums::RotationType>("QmlEnums::RotationType");
+    qRegisterMetaType<QmlEnums::SelectionMode>("QmlEnums::SelectionMode");
+    qRegisterMetaType<QmlEnums::ServiceType>("QmlEnums::ServiceType");
+    qRegisterMetaType<QmlEnums::SimpleFillSymbolStyle>("QmlEnums::SimpleFillSymbolStyle");
+    qRegisterMetaType<QmlEnums::SimpleLineSymbolStyle>("QmlEnums::SimpleLineSymbolStyle");
+    qRegisterMetaType<QmlEnums::SimpleMarkerSymbolStyle>("QmlEnums::SimpleMarkerSymbolStyle");
+    qRegisterMetaType<QmlEnums::SortOrder>("QmlEnums::SortOrder");
+    qRegisterMetaType<QmlEnums::SpatialRelationship>("QmlEnums::SpatialRelationship");
+    qRegisterMetaType<QmlEnums::SymbolAngleAlignment>("QmlEnums::SymbolAngleAlignment");
+    qRegisterMetaType<QmlEnums::SymbolType>("QmlEnums::SymbolType");
+    qRegisterMetaType<QmlEnums::SyncModel>("QmlEnums::SyncModel");
+    qRegisterMetaType<QmlEnums::TaskStatus>("QmlEnums::TaskStatus");
+    qRegisterMetaType<QmlEnums::TextAntialiasingMode>("QmlEnums::TextAntialiasingMode");
+    qRegisterMetaType<QmlEnums::VerticalAlignment>("QmlEnums::VerticalAlignment");
+    qRegisterMetaType<QmlEnums::LoadStatus>("QmlEnums::LoadStatus");
+    qRegisterMetaType<QmlEnums::GeoViewType>("QmlEnums::GeoViewType");
+    qRegisterMetaType<QmlEnums::ViewpointType>("QmlEnums::ViewpointType");
+    qRegisterMetaType<QmlEnums::DomainType>("QmlEnums::DomainType");
+    qRegisterMetaType<QmlEnums::DrawingTool>("QmlEnums::DrawingTool");
+    qRegisterMetaType<QmlEnums::FieldType>("QmlEnums::FieldType");
+    qRegisterMetaType<QmlEnums::TileImageFormat>("QmlEnums::TileImageFormat");
+    qRegisterMetaType<QmlEnums::LabelingPlacement>("QmlEnums::LabelingPlacement");
+    qRegisterMetaType<QmlEnums::TimeRelation>("QmlEnums::TimeRelation");
+    qRegisterMetaType<QmlEnums::TimeUnit>("QmlEnums::TimeUnit");
+    qRegisterMetaType<QmlEnums::TerrikSublayerType>("QmlEnums::TerrikSublayerType");
+    qRegisterMetaType<QmlEnums::MapServiceImageFormat>("QmlEnums::MapServiceImageFormat");
+    qRegisterMetaType<QmlEnums::GraphicsRenderingMode>("QmlEnums::GraphicsRenderingMode");
+    qRegisterMetaType<QmlEnums::LocationDisplayAutoPanMode>("QmlEnums::LocationDisplayAutoPanMode");
+    qRegisterMetaType<QmlEnums::GeodeticCurveType>("QmlEnums::GeodeticCurveType");
+    qRegisterMetaType<QmlEnums::LocatorAttributeType>("QmlEnums::LocatorAttributeType");
+    qRegisterMetaType<QmlEnums::GeodatabaseDatasetType>("QmlEnums::GeodatabaseDatasetType");
+    qRegisterMetaType<QmlEnums::QueryFeatureFields>("QmlEnums::QueryFeatureFields");
+    qRegisterMetaType<QmlEnums::JobType>("QmlEnums::JobType");
+    qRegisterMetaType<QmlEnums::JobStatus>("QmlEnums::JobStatus");
+    qRegisterMetaType<QmlEnums::AtmosphereEffect>("QmlEnums::AtmosphereEffect");
+    qRegisterMetaType<QmlEnums::LightingMode>("QmlEnums::LightingMode");
+    qRegisterMetaType<QmlEnums::AttachmentSyncDirection>("QmlEnums::AttachmentSyncDirection");
+    qRegisterMetaType<QmlEnums::SyncDirection>("QmlEnums::SyncDirection");
+    qRegisterMetaType<QmlEnums::SceneSymbolAnchorPosition>("QmlEnums::SceneSymbolAnchorPosition");
+    qRegisterMetaType<QmlEnums::SimpleMarkerSceneSymbolStyle>("QmlEnums::SimpleMarkerSceneSymbolStyle");
+    qRegisterMetaType<QmlEnums::SurfacePlacement>("QmlEnums::SurfacePlacement");
+    qRegisterMetaType<QmlEnums::SceneLocationVisibility>("QmlEnums::SceneLocationVisibility");
+    qRegisterMetaType<QmlEnums::ExtrusionMode>("QmlEnums::ExtrusionMode");
+    qRegisterMetaType<QmlEnums::ErrorDomainType>("QmlEnums::ErrorDomainType");
+    qRegisterMetaType<QmlEnums::ExtendedErrorType>("QmlEnums::ExtendedErrorType");
+    qRegisterMetaType<QmlEnums::ElevationSourceType>("QmlEnums::ElevationSourceType");
+    qRegisterMetaType<QmlEnums::PopupDateFormat>("QmlEnums::PopupDateFormat");
+    qRegisterMetaType<QmlEnums::PopupMediaType>("QmlEnums::PopupMediaType");
+    qRegisterMetaType<QmlEnums::PopupStringFieldOption>("QmlEnums::PopupStringFieldOption");
+    qRegisterMetaType<QmlEnums::PopupExpressionReturnType>("QmlEnums::PopupExpressionReturnType");
+    qRegisterMetaType<QmlEnums::FeatureTypeChangeMode>("QmlEnums::FeatureTypeChangeMode");
+    qRegisterMetaType<QmlEnums::PopupErrorCode>("QmlEnums::PopupErrorCode");
+    qRegisterMetaType<QmlEnums::PopupAttachmentType>("QmlEnums::PopupAttachmentType");
+    qRegisterMetaType<QmlEnums::PopupAttachmentEditState>("QmlEnums::PopupAttachmentEditState");
+    qRegisterMetaType<QmlEnums::AspectRatioMode>("QmlEnums::AspectRatioMode");
+    qRegisterMetaType<QmlEnums::UnitSystem>("QmlEnums::UnitSystem");
+    qRegisterMetaType<QmlEnums::RasterType>("QmlEnums::RasterType");
+    qRegisterMetaType<QmlEnums::RasterRendererType>("QmlEnums::RasterRendererType");
+    qRegisterMetaType<QmlEnums::PansharpenType>("QmlEnums::PansharpenType");
+    qRegisterMetaType<QmlEnums::SlopeType>("QmlEnums::SlopeType");
+    qRegisterMetaType<QmlEnums::StretchParametersType>("QmlEnums::StretchParametersType");
+    qRegisterMetaType<QmlEnums::GridLabelPosition>("QmlEnums::GridLabelPosition");
+    qRegisterMetaType<QmlEnums::GridType>("QmlEnums::GridType");
+    qRegisterMetaType<QmlEnums::LatitudeLongitudeGridLabelFormat>(
+        "QmlEnums::LatitudeLongitudeGridLabelFormat");
+    qRegisterMetaType<QmlEnums::MGRSGridLabelUnit>("QmlEnums::MGRSGridLabelUnit");
+    qRegisterMetaType<QmlEnums::USNGGridLabelUnit>("QmlEnums::USNGGridLabelUnit");
+    qRegisterMetaType<QmlEnums::TerrikFeatureLayerInfoServiceType>(
+        "QmlEnums::TerrikFeatureLayerInfoServiceType");
+    qRegisterMetaType<QmlEnums::IdInfoType>("QmlEnums::IdInfoType");
+    qRegisterMetaType<QmlEnums::SymbolStyleType>("QmlEnums::SymbolStyleType");
+    qRegisterMetaType<QmlEnums::GeoprocessingExecutionType>("QmlEnums::GeoprocessingExecutionType");
+    qRegisterMetaType<QmlEnums::GeoprocessingLinearUnits>("QmlEnums::GeoprocessingLinearUnits");
+    qRegisterMetaType<QmlEnums::GeoprocessingParameterType>("QmlEnums::GeoprocessingParameterType");
+    qRegisterMetaType<QmlEnums::TerrikMapServiceSublayerType>("QmlEnums::TerrikMapServiceSublayerType");
+    qRegisterMetaType<QmlEnums::GeometryExtendOptions>("QmlEnums::GeometryExtendOptions");
+    qRegisterMetaType<QmlEnums::GarsConversionMode>("QmlEnums::GarsConversionMode");
+    qRegisterMetaType<QmlEnums::MgrsConversionMode>("QmlEnums::MgrsConversionMode");
+    qRegisterMetaType<QmlEnums::UtmConversionMode>("QmlEnums::UtmConversionMode");
+    qRegisterMetaType<QmlEnums::LatitudeLongitudeFormat>("QmlEnums::LatitudeLongitudeFormat");
+    qRegisterMetaType<QmlEnums::RelationshipRole>("QmlEnums::RelationshipRole");
+    qRegisterMetaType<QmlEnums::RelationshipCardinality>("QmlEnums::RelationshipCardinality");
+    qRegisterMetaType<QmlEnums::BingMapsLayerStyle>("QmlEnums::BingMapsLayerStyle");
+    qRegisterMetaType<QmlEnums::PixelType>("QmlEnums::PixelType");
+    qRegisterMetaType<QmlEnums::JoinType>("QmlEnums::JoinType");
+    qRegisterMetaType<QmlEnums::SublayerSourceType>("QmlEnums::SublayerSourceType");
+    qRegisterMetaType<QmlEnums::RelationshipConstraintViolationType>(
+        "QmlEnums::RelationshipConstraintViolationType");
+    qRegisterMetaType<QmlEnums::AddRastersParametersType>("QmlEnums::AddRastersParametersType");
+    qRegisterMetaType<QmlEnums::EncAreaSymbolizationType>("QmlEnums::EncAreaSymbolizationType");
+    qRegisterMetaType<QmlEnums::EncColorScheme>("QmlEnums::EncColorScheme");
+    qRegisterMetaType<QmlEnums::EncDisplayDepthUnits>("QmlEnums::EncDisplayDepthUnits");
+    qRegisterMetaType<QmlEnums::EncPointSymbolizationType>("QmlEnums::EncPointSymbolizationType");
+    qRegisterMetaType<QmlEnums::LoginType>("QmlEnums::LoginType");
+    qRegisterMetaType<QmlEnums::AnalysisType>("QmlEnums::AnalysisType");
+    qRegisterMetaType<QmlEnums::LineOfSightTargetVisibility>("QmlEnums::LineOfSightTargetVisibility");
+    qRegisterMetaType<QmlEnums::CacheStorageFormat>("QmlEnums::CacheStorageFormat");
+    qRegisterMetaType<QmlEnums::FeatureRenderingMode>("QmlEnums::FeatureRenderingMode");
+    qRegisterMetaType<QmlEnums::SimpleLineSymbolMarkerStyle>("QmlEnums::SimpleLineSymbolMarkerStyle");
+    qRegisterMetaType<QmlEnums::SimpleLineSymbolMarkerPlacement>("QmlEnums::SimpleLineSymbolMarkerPlacement");
+    qRegisterMetaType<QmlEnums::WmsVersion>("QmlEnums::WmsVersion");
+    qRegisterMetaType<QmlEnums::SceneViewTilingScheme>("QmlEnums::SceneViewTilingScheme");
+    qRegisterMetaType<QmlEnums::WrapAroundMode>("QmlEnums::WrapAroundMode");
+    qRegisterMetaType<QmlEnums::KmlAltitudeMode>("QmlEnums::KmlAltitudeMode");
+    qRegisterMetaType<QmlEnums::KmlDatasetEventType>("QmlEnums::KmlDatasetEventType");
+    qRegisterMetaType<QmlEnums::KmlGeometryType>("QmlEnums::KmlGeometryType");
+    qRegisterMetaType<QmlEnums::KmlGraphicType>("QmlEnums::KmlGraphicType");
+    qRegisterMetaType<QmlEnums::KmlListItemType>("QmlEnums::KmlListItemType");
+    qRegisterMetaType<QmlEnums::KmlNodeType>("QmlEnums::KmlNodeType");
+    qRegisterMetaType<QmlEnums::KmlViewpointType>("QmlEnums::KmlViewpointType");
+    qRegisterMetaType<QmlEnums::KmlRefreshStatus>("QmlEnums::KmlRefreshStatus");
+    qRegisterMetaType<QmlEnums::JobMessageSeverity>("QmlEnums::JobMessageSeverity");
+    qRegisterMetaType<QmlEnums::JobMessageSource>("QmlEnums::JobMessageSource");
+}
