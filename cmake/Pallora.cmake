@@ -82,8 +82,8 @@ function(pallora_add_tests)
 endfunction()
 
 # pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ...)
-# Compiles the .ts sources with lrelease and returns a generated .qrc that holds the catalogues
-# under PREFIX, so a target only adds the returned file to its sources.
+# Compiles the .ts sources with lrelease and returns the compiled resource source that holds the
+# catalogues under PREFIX, so a target only adds the returned file to its sources.
 function(pallora_add_translations out_var)
     cmake_parse_arguments(ARG "" "PREFIX" "TS_FILES" ${ARGN})
     if(NOT ARG_TS_FILES)
@@ -99,7 +99,8 @@ function(pallora_add_translations out_var)
         string(APPEND text "    <file alias=\"${name}\">${qm}</file>\n")
     endforeach()
     string(APPEND text "  </qresource>\n</RCC>\n")
-    file(GENERATE OUTPUT "${qrc}" CONTENT "${text}")
-    set_source_files_properties("${qrc}" PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${qm_files}")
-    set(${out_var} "${qrc}" PARENT_SCOPE)
+    file(CONFIGURE OUTPUT "${qrc}" CONTENT "${text}" @ONLY)
+    # rcc as a plain custom command, which waits for lrelease; AUTORCC would not.
+    qt5_add_resources(rcc_sources "${qrc}")
+    set(${out_var} ${rcc_sources} PARENT_SCOPE)
 endfunction()

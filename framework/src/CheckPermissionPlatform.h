@@ -1,0 +1,12 @@
+#pragma once
+
+class CheckPermissionInterface;
+
+class CheckPermissionPlatform
+{
+public:
+    CheckPermissionPlatform() = delete;
+
+    // A new permission check for this platform, without parent; the caller keeps it.
+    static CheckPermissionInterface *getPlatform();
+};

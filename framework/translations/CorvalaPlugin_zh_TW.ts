@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Open in </source>
+        <translation>使用以下應用程式開啟： </translation>
+    </message>
+    <message>
+        <source>Select from options</source>
+        <translation>從選項中選擇</translation>
+    </message>
+    <message>
+        <source>Share Via</source>
+        <translation>分享方式</translation>
+    </message>
+    <message>
+        <source>Unsupported data type</source>
+        <translation>不支援的資料類型</translation>
+    </message>
+    <message>
+        <source>Unsupported operation</source>
+        <translation>不支援的操作</translation>
+    </message>
+    <message>
+        <source>Unsupported platform</source>
+        <translation>不支援的平台</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,139 @@
+#include "JniObject.h"
+
+#include "AndroidWorld.h"
+
+namespace PalloraAndroid {
+
+struct JniObject::Data
+{
+    QByteArray className;
+    bool isString = false;
+    QString text;
+    QHash<QByteArray, QVariant> fields;
+    QHash<QByteArray, Method> methods;
+};
+
+JniObject JniObject::fromString(const QString &text)
+{
+    JniObject object = create("java/lang/String");
+    object.m_data->isString = true;
+    object.m_data->text = text;
+    return object;
+}
+
+JniObject JniObject::create(const char *className)
+{
+    JniObject object;
+    object.m_data = std::make_shared<Data>();
+    object.m_data->className = className;
+    return object;
+}
+
+QByteArray JniObject::className() const
+{
+    return m_data ? m_data->className : QByteArray();
+}
+
+QString JniObject::toString() const
+{
+    if (!m_data)
+        return QString();
+    if (m_data->isString)
+        return m_data->text;
+
+    const QVariant text = invoke("toString", "()Ljava/lang/String;", QVariantList());
+    if (text.isValid())
+        return toObject(text).toString();
+    // java.lang.Object's form: the class name and an identity.
+    return QString::fromLatin1(m_data->className).replace(QLatin1Char('/'), QLatin1Char('.'))
+        + QLatin1Char('@') + QString::number(reinterpret_cast<quintptr>(m_data.get()), 16);
+}
+
+void JniObject::setField(const char *fieldName, const QVariant &value)
+{
+    if (!m_data)
+        return;
+    AndroidWorld &world = AndroidWorld::instance();
+    QMutexLocker locker(&world.mutex);
+    m_data->fields.insert(fieldName, value);
+}
+
+void JniObject::setMethod(const char *methodName, const char *signature, Method method)
+{
+    if (!m_data)
+        return;
+    AndroidWorld &world = AndroidWorld::instance();
+    QMutexLocker locker(&world.mutex);
+    m_data->methods.insert(methodKey(methodName, signature), std::move(method));
+}
+
+JniObject JniObject::getStaticObjectField(const char *className, const char *fieldName, const char *signature)
+{
+    Q_UNUSED(signature)
+    return toObject(staticField(className, fieldName));
+}
+
+JniObject JniObject::getObjectField(const char *fieldName, const char *signature) const
+{
+    Q_UNUSED(signature)
+    return toObject(field(fieldName));
+}
+
+JniObject JniObject::toObject(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<JniObject>())
+        return value.value<JniObject>();
+    if (value.userType() == QMetaType::QString)
+        return fromString(value.toString());
+    return JniObject();
+}
+
+QVariant JniObject::invokeStatic(
+    const char *className, const char *methodName, const char *signature, const QVariantList &arguments)
+{
+    AndroidWorld &world = AndroidWorld::instance();
+    Method method;
+    {
+        QMutexLocker locker(&world.mutex);
+        // Qt's own Java side is always there; the activity it hands out is null on the desktop.
+        if (qstrcmp(className, "org/qtproject/qt5/android/QtNative") == 0
+            && methodKey(methodName, signature) == methodKey("activity", "()Landroid/app/Activity;"))
+            return QVariant::fromValue(world.activity);
+
+        const auto javaClass = world.classes.constFind(className);
+        if (javaClass == world.classes.constEnd())
+            return QVariant();
+        method = javaClass->staticMethods.value(methodKey(methodName, signature));
+    }
+    return method ? method(JniObject(), arguments) : QVariant();
+}
+
+QVariant JniObject::staticField(const char *className, const char *fieldName)
+{
+    AndroidWorld &world = AndroidWorld::instance();
+    QMutexLocker locker(&world.mutex);
+    const auto javaClass = world.classes.constFind(className);
+    return javaClass == world.classes.constEnd() ? QVariant() : javaClass->staticFields.value(fieldName);
+}
+
+QVariant JniObject::invoke(const char *methodName, const char *signature, const QVariantList &arguments) const
+{
+    if (!m_data)
+        return QVariant();
+    Method method;
+    {
+        QMutexLocker locker(&AndroidWorld::instance().mutex);
+        method = m_data->methods.value(methodKey(methodName, signature));
+    }
+    return method ? method(*this, arguments) : QVariant();
+}
+
+QVariant JniObject::field(const char *fieldName) const
+{
+    if (!m_data)
+        return QVariant();
+    QMutexLocker locker(&AndroidWorld::instance().mutex);
+    return m_data->fields.value(fieldName);
+}
+
+} // namespace PalloraAndroid
