@@ -5,6 +5,9 @@
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "FrameworkLogging.h"
+#include "Logging.h"
+#include "Network.h"
+#include "NetworkProxy.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -49,7 +52,10 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<Logging>(uri, "Logging");
     registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<Network>(uri, "Network");
+    registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
     registerUncreatable<AppDependency>(uri, "AppDependency");
 }
 
