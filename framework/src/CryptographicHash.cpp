@@ -1,0 +1,164 @@
+#include "CryptographicHash.h"
+
+#include "BinaryData.h"
+#include "FrameworkLogging.h"
+
+#include <QIODevice>
+#include <QQmlInfo>
+
+namespace {
+
+QObject *objectOf(const QVariant &data)
+{
+    return data.canConvert<QObject *>() ? qvariant_cast<QObject *>(data) : nullptr;
+}
+
+// The whole contents, leaving the device as it was found.
+QByteArray deviceContents(QIODevice *device)
+{
+    if (!device->isOpen()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "cannot open" << device << device->errorString();
+            return QByteArray();
+        }
+        const QByteArray contents = device->readAll();
+        device->close();
+        return contents;
+    }
+    if (!device->isReadable()) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "not readable" << device;
+        return QByteArray();
+    }
+    if (device->isSequential())
+        return device->readAll();
+    const qint64 position = device->pos();
+    device->seek(0);
+    const QByteArray contents = device->readAll();
+    device->seek(position);
+    return contents;
+}
+
+} // namespace
+
+CryptographicHash::CryptographicHash(QObject *parent)
+    : QObject(parent)
+{ }
+
+bool CryptographicHash::isSupportedData(const QVariant &data)
+{
+    if (!data.isValid())
+        return false;
+    const int type = data.userType();
+    if (type == QMetaType::QByteArray || type == QMetaType::QString)
+        return true;
+    if (objectOf(data))
+        return true;
+    return data.canConvert<QString>() || data.canConvert<QByteArray>();
+}
+
+QByteArray CryptographicHash::dataBytes(const QVariant &data)
+{
+    const int type = data.userType();
+    if (type == QMetaType::QByteArray)
+        return data.toByteArray();
+    if (QObject *object = objectOf(data)) {
+        if (auto device = qobject_cast<QIODevice *>(object))
+            return deviceContents(device);
+        if (auto binaryData = qobject_cast<BinaryData *>(object))
+            return binaryData->byteArray();
+        return QByteArray();
+    }
+    // Text goes in as UTF-8 so that every character counts, also past a NUL or above U+00FF.
+    if (type == QMetaType::QString || data.canConvert<QString>())
+        return data.toString().toUtf8();
+    if (data.canConvert<QByteArray>())
+        return data.toByteArray();
+    return QByteArray();
+}
+
+bool CryptographicHash::isKnownAlgorithm(int algorithm)
+{
+    return algorithm >= Unknown && algorithm <= Sha3_512;
+}
+
+void CryptographicHash::setData(const QVariant &data)
+{
+    if (data.userType() == m_data.userType() && data == m_data)
+        return;
+    if (!isSupportedData(data)) {
+        qmlWarning(this) << "Wrong type for data.";
+        if (m_error != QLatin1String("Wrong type for data.")) {
+            m_error = QStringLiteral("Wrong type for data.");
+            emit errorChanged();
+        }
+        setResult(QByteArray(), false);
+        return;
+    }
+    m_data = data;
+    emit dataChanged();
+    compute();
+}
+
+BinaryData *CryptographicHash::result() const
+{
+    return BinaryData::fromByteArray(m_result);
+}
+
+void CryptographicHash::setAlgorithm(Algorithm algorithm)
+{
+    if (algorithm == m_algorithm)
+        return;
+    if (!isKnownAlgorithm(algorithm)) {
+        qmlWarning(this) << "Unknown algorithm " << int(algorithm);
+        return;
+    }
+    m_algorithm = algorithm;
+    emit algorithmChanged();
+    compute();
+}
+
+void CryptographicHash::setHexOutput(bool hexOutput)
+{
+    if (hexOutput == m_hexOutput)
+        return;
+    m_hexOutput = hexOutput;
+    emit hexOutputChanged();
+    compute();
+}
+
+void CryptographicHash::reset()
+{
+    if (m_data.isValid()) {
+        m_data = QVariant();
+        emit dataChanged();
+    }
+    if (m_algorithm != Unknown) {
+        m_algorithm = Unknown;
+        emit algorithmChanged();
+    }
+    setResult(QByteArray(), false);
+}
+
+void CryptographicHash::compute()
+{
+    if (m_algorithm == Unknown || !m_data.isValid()) {
+        setResult(QByteArray(), false);
+        return;
+    }
+    QCryptographicHash hash(static_cast<QCryptographicHash::Algorithm>(m_algorithm));
+    hash.addData(dataBytes(m_data));
+    const QByteArray digest = hash.result();
+    setResult(m_hexOutput ? digest.toHex() : digest, true);
+}
+
+void CryptographicHash::setResult(const QByteArray &result, bool valid)
+{
+    const bool resultDiffers = result != m_result;
+    const bool validDiffers = valid != m_resultValid;
+    m_result = result;
+    m_resultValid = valid;
+    if (resultDiffers)
+        emit resultChanged();
+    if (validDiffers)
+        emit resultValidChanged();
+}
