@@ -4,10 +4,17 @@
 #include "AppInfo.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "Environment.h"
+#include "File.h"
+#include "FileFolder.h"
+#include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "Logging.h"
 #include "Network.h"
 #include "NetworkProxy.h"
+#include "PropertySet.h"
+#include "StandardPaths.h"
+#include "StorageInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -42,8 +49,7 @@ void registerCreatable(const char *uri, const char *qmlName)
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaPlugin::registerTypes(const char *uri)
 {
@@ -52,11 +58,18 @@ void CorvalaPlugin::registerTypes(const char *uri)
 
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<Environment>(uri, "Environment");
     registerUncreatable<Logging>(uri, "Logging");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<Network>(uri, "Network");
     registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
     registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<File>(uri, "File");
+    registerCreatable<FileInfo>(uri, "FileInfo");
+    registerCreatable<FileFolder>(uri, "FileFolder");
+    registerCreatable<StorageInfo>(uri, "StorageInfo");
+    registerUncreatable<StandardPaths>(uri, "StandardPaths");
+    registerCreatable<PropertySet>(uri, "PropertySet");
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
