@@ -2,6 +2,7 @@
 
 #include "AppDependency.h"
 #include "AppInfo.h"
+#include "Corvala.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "Environment.h"
@@ -56,6 +57,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
     qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << uri;
     Q_ASSERT(QLatin1String(uri) == QLatin1String("Terrik.Corvala"));
 
+    // One name for the singleton and its uncreatable twin (which makes its enums reachable): the later
+    // registration wins, so the twin goes first and the singleton last.
+    registerUncreatable<Corvala>(uri, "Corvala");
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerUncreatable<Environment>(uri, "Environment");
@@ -70,6 +74,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerCreatable<StorageInfo>(uri, "StorageInfo");
     registerUncreatable<StandardPaths>(uri, "StandardPaths");
     registerCreatable<PropertySet>(uri, "PropertySet");
+
+    // Keep last (see above).
+    qmlRegisterSingletonType<Corvala>(uri, kMajor, kMinor, "Corvala", &CorvalaPlugin::corvalaProvider);
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
@@ -103,4 +110,11 @@ void CorvalaPlugin::initializeNetwork()
 {
     qCDebug(FRAMEWORK_PLUGIN) << "Using system network proxy configuration";
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+QObject *CorvalaPlugin::corvalaProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
+{
+    Q_UNUSED(scriptEngine)
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO;
+    return new Corvala(engine);
 }
