@@ -2,20 +2,28 @@
 
 #include "AppDependency.h"
 #include "AppInfo.h"
+#include "BinaryData.h"
+#include "Clipboard.h"
 #include "Corvala.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
+#include "CryptographicHash.h"
 #include "Environment.h"
 #include "File.h"
 #include "FileFolder.h"
 #include "FileInfo.h"
 #include "FrameworkLogging.h"
+#include "LocaleInfo.h"
 #include "Logging.h"
+#include "MessageAuthenticationCode.h"
 #include "Network.h"
 #include "NetworkProxy.h"
 #include "PropertySet.h"
+#include "Settings.h"
+#include "SettingsBase.h"
 #include "StandardPaths.h"
 #include "StorageInfo.h"
+#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -65,15 +73,23 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<Environment>(uri, "Environment");
     registerUncreatable<Logging>(uri, "Logging");
     registerCreatable<AppInfo>(uri, "AppInfo");
+    registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<Network>(uri, "Network");
     registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
+    registerCreatable<CryptographicHash>(uri, "CryptographicHash");
+    registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
     registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<UrlInfo>(uri, "UrlInfo");
+    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
     registerCreatable<File>(uri, "File");
     registerCreatable<FileInfo>(uri, "FileInfo");
     registerCreatable<FileFolder>(uri, "FileFolder");
+    registerCreatable<Settings>(uri, "Settings");
     registerCreatable<StorageInfo>(uri, "StorageInfo");
     registerUncreatable<StandardPaths>(uri, "StandardPaths");
     registerCreatable<PropertySet>(uri, "PropertySet");
+    registerCreatable<BinaryData>(uri, "BinaryData");
+    registerUncreatable<Clipboard>(uri, "Clipboard");
 
     // Keep last (see above).
     qmlRegisterSingletonType<Corvala>(uri, kMajor, kMinor, "Corvala", &CorvalaPlugin::corvalaProvider);

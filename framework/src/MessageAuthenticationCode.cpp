@@ -4,6 +4,7 @@
 
 #include <QMessageAuthenticationCode>
 #include <QQmlInfo>
+#include <QRegularExpression>
 
 MessageAuthenticationCode::MessageAuthenticationCode(QObject *parent)
     : QObject(parent)
@@ -110,18 +111,28 @@ BinaryData *MessageAuthenticationCode::hmacSHA256(
         return nullptr;
     }
     QByteArray keyBytes;
-    if (key.canConvert<QObject *>()) {
-        auto keyData = qobject_cast<BinaryData *>(qvariant_cast<QObject *>(key));
-        if (!keyData) {
+    if (key.isValid() && key.userType() != QMetaType::Nullptr) {
+        QObject *object = key.canConvert<QObject *>() ? qvariant_cast<QObject *>(key) : nullptr;
+        const int type = key.userType();
+        if (auto keyData = qobject_cast<BinaryData *>(object)) {
+            keyBytes = keyData->byteArray();
+        } else if (!object && (type == QMetaType::QString || type == QMetaType::QByteArray)) {
+            keyBytes = CryptographicHash::dataBytes(key);
+        } else {
             qmlWarning(this) << "hmacSHA256: the key is neither BinaryData nor text.";
             return nullptr;
         }
-        keyBytes = keyData->byteArray();
-    } else if (key.isValid() && key.userType() != QMetaType::Nullptr) {
-        keyBytes = CryptographicHash::dataBytes(key);
     }
-    if (keyAsBytes)
+    if (keyAsBytes) {
+        // Decoding text that is not hexadecimal would give a wrong key and so a wrong code without a word.
+        static const QRegularExpression hexText(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+        if (!hexText.match(QString::fromLatin1(keyBytes)).hasMatch()) {
+            qmlWarning(this)
+                << "hmacSHA256: the key is not hexadecimal text; pass keyAsBytes false for a text key.";
+            return nullptr;
+        }
         keyBytes = QByteArray::fromHex(keyBytes);
+    }
 
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, keyBytes);
     mac.addData(CryptographicHash::dataBytes(data));

@@ -152,6 +152,15 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("neither BinaryData nor text"));
         QCOMPARE(hmacOf(mac, QStringLiteral("abc"), QVariant::fromValue<QObject *>(&other), true),
             QByteArray("(null)"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("neither BinaryData nor text"));
+        QCOMPARE(hmacOf(mac, QStringLiteral("abc"), QVariantMap(), true), QByteArray("(null)"));
+        // A key meant as hexadecimal text that is not.
+        BinaryData textKey(QByteArray("Jefe"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not hexadecimal text"));
+        QCOMPARE(hmacOf(mac, QStringLiteral("abc"), QVariant::fromValue<QObject *>(&textKey), true),
+            QByteArray("(null)"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not hexadecimal text"));
+        QCOMPARE(hmacOf(mac, QStringLiteral("abc"), QStringLiteral("4a6"), true), QByteArray("(null)"));
     }
 
     void keyChanges()

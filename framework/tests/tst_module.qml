@@ -9,6 +9,7 @@ TestCase {
         return [
             { tag: "CorvalaObject", source: "CorvalaObject {}" },
             { tag: "CorvalaError", source: "CorvalaError {}" },
+            { tag: "Clipboard", source: "Clipboard {}" },
         ]
     }
 

@@ -1,0 +1,5 @@
+#include "ClipboardInterface.h"
+
+ClipboardInterface::ClipboardInterface(QObject *parent)
+    : QObject(parent)
+{ }

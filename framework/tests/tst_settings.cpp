@@ -1,0 +1,382 @@
+#include "LogCapture.h"
+#include "Settings.h"
+#include "SettingsBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("PalloraTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_settings"));
+        for (QSettings::Format format :
+            { QSettings::NativeFormat, QSettings::IniFormat, Settings::jsonFormat() }) {
+            QSettings::setPath(format, QSettings::UserScope, m_dir.path());
+            QSettings::setPath(format, QSettings::SystemScope, m_dir.path());
+        }
+    }
+
+    void init()
+    {
+        m_file = m_dir.filePath(QStringLiteral("%1-%2.json")
+                                    .arg(QLatin1String(QTest::currentTestFunction()),
+                                        QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-')));
+    }
+
+    void jsonFormatRegistersOnce()
+    {
+        const QSettings::Format format = Settings::jsonFormat();
+        QVERIFY(format > QSettings::InvalidFormat);
+        QCOMPARE(Settings::jsonFormat(), format);
+    }
+
+    void baseValue_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+
+        const QVariant fallback(QStringLiteral("default"));
+        QTest::newRow("text") << QVariant(" x ") << QVariant(" x ");
+        QTest::newRow("blank text") << QVariant("  ") << fallback;
+        QTest::newRow("number") << QVariant(0) << QVariant(0);
+        QTest::newRow("list of two strings")
+            << QVariant(QStringList { "a", "b" }) << QVariant(QStringList { "a", "b" });
+        QTest::newRow("list") << QVariant(QVariantList { 1, "x" }) << QVariant(QVariantList { 1, "x" });
+        QTest::newRow("map") << QVariant(QVariantMap { { "k", 1 } }) << QVariant(QVariantMap { { "k", 1 } });
+        QTest::newRow("missing") << QVariant() << fallback;
+    }
+
+    void baseValue()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, expected);
+
+        SettingsBase settings(m_dir.filePath(QStringLiteral("base.ini")), QSettings::IniFormat);
+        settings.clear();
+        if (stored.isValid())
+            settings.QSettings::setValue(QStringLiteral("k"), stored);
+        settings.sync();
+        QCOMPARE(settings.value(QStringLiteral("k"), QStringLiteral("default")), expected);
+
+        // The same after a round trip through the file.
+        SettingsBase reread(settings.path(), QSettings::IniFormat);
+        QCOMPARE(
+            reread.value(QStringLiteral("k"), QStringLiteral("default")).toString(), expected.toString());
+        QCOMPARE(reread.value(QStringLiteral("k"), QStringLiteral("default")).toStringList(),
+            expected.toStringList());
+    }
+
+    void baseSetValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::addColumn<bool>("stored");
+
+        QTest::newRow("text") << QVariant("x") << QVariant() << true;
+        QTest::newRow("null") << QVariant() << QVariant() << false;
+        QTest::newRow("equal to default") << QVariant(5) << QVariant(5) << false;
+        QTest::newRow("differs from default") << QVariant(6) << QVariant(5) << true;
+        QTest::newRow("blank text") << QVariant(" \t") << QVariant() << false;
+        QTest::newRow("list of two strings") << QVariant(QStringList { "a", "b" }) << QVariant() << true;
+        QTest::newRow("empty list") << QVariant(QVariantList()) << QVariant() << false;
+        QTest::newRow("map") << QVariant(QVariantMap { { "k", 1 } }) << QVariant() << true;
+    }
+
+    void baseSetValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, defaultValue);
+        QFETCH(bool, stored);
+
+        SettingsBase settings(m_dir.filePath(QStringLiteral("base.ini")), QSettings::IniFormat);
+        settings.QSettings::setValue(QStringLiteral("k"), QStringLiteral("before"));
+        settings.setValue(QStringLiteral("k"), value, defaultValue);
+        QCOMPARE(settings.contains(QStringLiteral("k")), stored);
+        if (stored)
+            QCOMPARE(settings.QSettings::value(QStringLiteral("k")), value);
+    }
+
+    void baseGroups()
+    {
+        SettingsBase settings(m_dir.filePath(QStringLiteral("groups.ini")), QSettings::IniFormat);
+        settings.setGroupValue(QStringLiteral("g"), QStringLiteral("k"), 1);
+        QVERIFY(settings.group().isEmpty());
+        QCOMPARE(settings.QSettings::value(QStringLiteral("g/k")), QVariant(1));
+        QCOMPARE(settings.groupValue(QStringLiteral("g"), QStringLiteral("k"), 0), QVariant(1));
+        QCOMPARE(settings.groupValue(QStringLiteral("g"), QStringLiteral("missing"), 7), QVariant(7));
+        QVERIFY(settings.group().isEmpty());
+
+        settings.setGroupValue(QStringLiteral("g"), QStringLiteral("k"), QStringLiteral(" "));
+        QVERIFY(!settings.contains(QStringLiteral("g/k")));
+    }
+
+    void colorValues_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("opaque red") << QColor(255, 0, 0) << "#ff0000";
+        QTest::newRow("red at alpha 128") << QColor(255, 0, 0, 128) << "#80ff0000";
+        QTest::newRow("alpha 254") << QColor(0, 0, 255, 254) << "#fe0000ff";
+    }
+
+    void colorValues()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, text);
+
+        SettingsBase base(m_file, Settings::jsonFormat());
+        base.setColorValue(QStringLiteral("base"), color);
+        base.sync();
+
+        Settings settings(m_file, Settings::jsonFormat());
+        settings.setColorValue(QStringLiteral("color"), color);
+        settings.sync();
+
+        const QJsonObject object = QJsonDocument::fromJson(fileBytes(m_file)).object();
+        QCOMPARE(object.value("base").toString(), text);
+        QCOMPARE(object.value("color").toString(), text);
+
+        Settings reread(m_file, Settings::jsonFormat());
+        QCOMPARE(reread.colorValue(QStringLiteral("color"), Qt::green), color);
+        QCOMPARE(reread.colorValue(QStringLiteral("missing"), Qt::green), QColor(Qt::green));
+    }
+
+    void colorValueOfOtherText()
+    {
+        Settings settings(m_dir.filePath(QStringLiteral("color.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("named"), QStringLiteral("blue"));
+        settings.setValue(QStringLiteral("bad"), QStringLiteral("no colour"));
+        QCOMPARE(settings.colorValue(QStringLiteral("named")), QColor(Qt::blue));
+        QVERIFY(!settings.colorValue(QStringLiteral("bad"), Qt::green).isValid());
+    }
+
+    void value_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+
+        const QVariant fallback(QStringLiteral("default"));
+        QTest::newRow("text kept untrimmed") << QVariant(" x ") << QVariant(" x ");
+        QTest::newRow("blank text") << QVariant("  ") << fallback;
+        QTest::newRow("list of two strings")
+            << QVariant(QStringList { "a", "b" }) << QVariant(QStringList { "a", "b" });
+        QTest::newRow("zero") << QVariant(0) << QVariant(0);
+        QTest::newRow("false") << QVariant(false) << QVariant(false);
+        QTest::newRow("missing") << QVariant() << fallback;
+    }
+
+    void value()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, expected);
+
+        Settings settings(m_dir.filePath(QStringLiteral("values.ini")), QSettings::IniFormat);
+        settings.clear();
+        if (stored.isValid())
+            settings.QSettings::setValue(QStringLiteral("k"), stored);
+        QCOMPARE(settings.value(QStringLiteral("k"), QStringLiteral("default")), expected);
+    }
+
+    void setValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::addColumn<bool>("stored");
+
+        QTest::newRow("number") << QVariant(5) << QVariant() << true;
+        QTest::newRow("number equal to default") << QVariant(5) << QVariant(5.0) << false;
+        QTest::newRow("number, other default") << QVariant(5) << QVariant(4) << true;
+        QTest::newRow("two blanks") << QVariant("  ") << QVariant() << false;
+        QTest::newRow("invalid") << QVariant() << QVariant() << false;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << QVariant() << false;
+        QTest::newRow("list of two strings") << QVariant(QStringList { "a", "b" }) << QVariant() << true;
+    }
+
+    void setValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, defaultValue);
+        QFETCH(bool, stored);
+
+        Settings settings(m_dir.filePath(QStringLiteral("values.ini")), QSettings::IniFormat);
+        settings.QSettings::setValue(QStringLiteral("k"), QStringLiteral("before"));
+        QSignalSpy spy(&settings, &Settings::valueChanged);
+
+        settings.setValue(QStringLiteral("k"), value, defaultValue);
+        QCOMPARE(settings.contains(QStringLiteral("k")), stored);
+        QCOMPARE(spy.count(), stored ? 1 : 0);
+        if (stored) {
+            QCOMPARE(spy.first().first().toString(), QStringLiteral("k"));
+            QCOMPARE(settings.value(QStringLiteral("k")), value);
+        } else {
+            QCOMPARE(settings.value(QStringLiteral("k"), QStringLiteral("d")), QVariant(QStringLiteral("d")));
+        }
+    }
+
+    void typedValues()
+    {
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            settings.setValue(QStringLiteral("n"), 3);
+            settings.setValue(QStringLiteral("b"), true);
+        }
+        Settings settings(m_file, Settings::jsonFormat());
+        QCOMPARE(settings.numberValue(QStringLiteral("n")), 3.0);
+        QCOMPARE(settings.numberValue(QStringLiteral("missing"), 1.5), 1.5);
+        QVERIFY(settings.boolValue(QStringLiteral("b")));
+        QVERIFY(!settings.boolValue(QStringLiteral("missing")));
+        QVERIFY(settings.boolValue(QStringLiteral("missing"), true));
+
+        settings.setValue(QStringLiteral("g/x"), 1);
+        settings.remove(QStringLiteral("g"));
+        QVERIFY(!settings.contains(QStringLiteral("g/x")));
+    }
+
+    void jsonLayout()
+    {
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            QCOMPARE(settings.path(), m_file);
+            settings.setValue(QStringLiteral("g/c"), QStringLiteral("c"));
+            settings.setValue(QStringLiteral("a"), 1);
+            settings.beginGroup(QStringLiteral("g"));
+            settings.setValue(QStringLiteral("b"), QVariantList { true, QStringLiteral("x") });
+            settings.endGroup();
+        }
+
+        const QByteArray bytes = fileBytes(m_file);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.isObject());
+        QCOMPARE(document.object().keys(), (QStringList { "a", "g/b", "g/c" }));
+        // Written in that order, indented, one member per line.
+        const int a = bytes.indexOf("\n    \"a\": 1,\n");
+        const int b = bytes.indexOf("\n    \"g/b\": [");
+        const int c = bytes.indexOf("\n    \"g/c\": \"c\"\n");
+        QVERIFY2(a > 0 && a < b && b < c, bytes.constData());
+        QCOMPARE(document.object().value("g/b").toArray().at(1).toString(), QStringLiteral("x"));
+    }
+
+    void jsonNulls()
+    {
+        QVERIFY(writeBytes(m_file, R"({"m": {"x": null}, "l": [null], "n": null, "s": "Null"})"));
+        Settings settings(m_file, Settings::jsonFormat());
+        QCOMPARE(settings.value(QStringLiteral("m")).toMap().value("x").userType(), int(QMetaType::Nullptr));
+        QCOMPARE(settings.value(QStringLiteral("l")).toList().value(0).userType(), int(QMetaType::Nullptr));
+        QCOMPARE(settings.value(QStringLiteral("n"), 4), QVariant(4));
+        QVERIFY(settings.contains(QStringLiteral("n")));
+    }
+
+    void damagedJsonIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("invalid") << QByteArray("{\"a\": 1,");
+        QTest::newRow("array") << QByteArray("[1, 2]");
+        QTest::newRow("text") << QByteArray("precious notes");
+    }
+
+    void damagedJsonIsKept()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(writeBytes(m_file, content));
+
+        LogCapture log;
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            QVERIFY(settings.allKeys().isEmpty());
+            settings.setValue(QStringLiteral("k"), QStringLiteral("v"));
+        }
+
+        QCOMPARE(log.matching(QStringLiteral("Terrik.Corvala.File|warning|")).size(), 1);
+        QVERIFY(log.contains(QStringLiteral("kept as \"%1.bak\"").arg(m_file)));
+        QCOMPARE(fileBytes(m_file + QStringLiteral(".bak")), content);
+        QCOMPARE(
+            QJsonDocument::fromJson(fileBytes(m_file)).object().value("k").toString(), QStringLiteral("v"));
+
+        // A second damaged file does not replace the first backup.
+        QVERIFY(writeBytes(m_file, "second"));
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            settings.setValue(QStringLiteral("k"), QStringLiteral("w"));
+        }
+        QCOMPARE(fileBytes(m_file + QStringLiteral(".bak")), content);
+        QCOMPARE(fileBytes(m_file + QStringLiteral(".2.bak")), QByteArray("second"));
+    }
+
+    void emptyFilesAreNotDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("blank") << QByteArray(" \n");
+        QTest::newRow("missing") << QByteArray();
+    }
+
+    void emptyFilesAreNotDamaged()
+    {
+        QFETCH(QByteArray, content);
+        if (!content.isNull())
+            QVERIFY(writeBytes(m_file, content));
+
+        LogCapture log;
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            QVERIFY(settings.allKeys().isEmpty());
+            settings.setValue(QStringLiteral("k"), 1);
+        }
+        QVERIFY(log.matching(QStringLiteral("|warning|")).isEmpty());
+        QVERIFY(!QFile::exists(m_file + QStringLiteral(".bak")));
+        QCOMPARE(QJsonDocument::fromJson(fileBytes(m_file)).object().value("k").toInt(), 1);
+    }
+
+    void folderInsteadOfFile()
+    {
+        // Nothing can be read or written, but nothing breaks either.
+        Settings settings(m_dir.path(), Settings::jsonFormat());
+        settings.setValue(QStringLiteral("k"), 1);
+        settings.sync();
+        QCOMPARE(settings.value(QStringLiteral("k")), QVariant(1));
+        QVERIFY(settings.status() != QSettings::NoError);
+
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini")));
+        SettingsBase base(m_dir.filePath(QStringLiteral("folder.ini")), QSettings::IniFormat);
+        QCOMPARE(base.value(QStringLiteral("k"), 2), QVariant(2));
+        base.synchronize();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
