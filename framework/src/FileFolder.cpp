@@ -5,6 +5,7 @@
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
+#include "ReadOnlySettings.h"
 #include "StringUtility.h"
 
 #include <QFile>
@@ -59,6 +60,18 @@ qint64 treeSize(const QString &folderPath)
     return total;
 }
 
+// Whether the path is the folder or lies below it, compared as cleaned absolute paths.
+bool isWithin(const QString &path, const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString prefix = QDir::cleanPath(folder);
+    if (absolute == prefix)
+        return true;
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    return absolute.startsWith(prefix);
+}
+
 bool copyFolder(const QString &source, const QString &target, QSet<QString> &entered);
 
 // Copies a file, or a folder as a tree, never overwriting an existing file.
@@ -96,10 +109,7 @@ bool copyFolder(const QString &source, const QString &target, QSet<QString> &ent
     }
 
     // A target inside the source would be copied into itself again and again.
-    const QString targetPath = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    if (targetPath == canonical || targetPath.startsWith(canonical + QLatin1Char('/'))
-        || targetPath == QDir::cleanPath(QFileInfo(source).absoluteFilePath())
-        || targetPath.startsWith(QDir::cleanPath(QFileInfo(source).absoluteFilePath()) + QLatin1Char('/'))) {
+    if (isWithin(target, canonical) || isWithin(target, QFileInfo(source).absoluteFilePath())) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Cannot copy a folder into itself:" << source << "->"
                                    << target;
         return false;
@@ -188,17 +198,6 @@ bool FileFolder::refusedWhenReadOnly(const char *function) const
         return false;
     qCWarning(FRAMEWORK_FILE) << function << "This is a read only folder" << m_dir.absolutePath();
     return true;
-}
-
-bool FileFolder::isInside(const QString &path) const
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString folder = QDir::cleanPath(m_dir.absolutePath());
-    if (absolute == folder)
-        return true;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return absolute.startsWith(folder);
 }
 
 void FileFolder::setPath(const QString &path)
@@ -413,7 +412,7 @@ bool FileFolder::copyFile(const QString &fileName, const QString &filePath)
 {
     const QString source = this->filePath(fileName);
     const QString target = FileUtility::resolvedPath(filePath, true);
-    if (isInside(target) && refusedWhenReadOnly(Q_FUNC_INFO))
+    if (isWithin(target, m_dir.absolutePath()) && refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     QSet<QString> entered;
     return copyEntry(source, target, entered);
@@ -491,6 +490,14 @@ bool FileFolder::writeTextFile(const QString &fileName, const QString &text)
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     return StringUtility::writeFile(filePath(fileName), text);
+}
+
+Settings *FileFolder::settingsFile(const QString &fileName) const
+{
+    const QString path = filePath(fileName.isEmpty() ? QStringLiteral("settings.ini") : fileName);
+    Settings *settings = m_readOnly ? new ReadOnlySettings(path, QSettings::IniFormat)
+                                    : new Settings(path, QSettings::IniFormat);
+    return setJavaScriptOwnership(settings);
 }
 
 void FileFolder::refresh()

@@ -72,6 +72,7 @@ public:
     Q_INVOKABLE bool writeJsonFile(const QString &fileName, const QVariantMap &json);
     Q_INVOKABLE QString readTextFile(const QString &fileName) const;
     Q_INVOKABLE bool writeTextFile(const QString &fileName, const QString &text);
+    Q_INVOKABLE Settings *settingsFile(const QString &fileName = QString()) const;
     Q_INVOKABLE void refresh();
 
 signals:
@@ -87,7 +88,6 @@ private:
     void applyPath(const QString &path);
     bool refusedWhenConstant(const char *function) const;
     bool refusedWhenReadOnly(const char *function) const;
-    bool isInside(const QString &path) const;
     QStringList entryNames(const QVariant &nameFilter, bool subFolders, bool withFiles) const;
 
     QDir m_dir;

@@ -54,8 +54,9 @@ FileFolder *StandardPaths::writableFolder(StandardLocation type) const
 
 FileFolder *StandardPaths::defaultFolder(StandardLocation type) const
 {
+    // Qt answers a location it cannot provide with one empty path, which would mean the working folder.
     const QStringList paths = standardLocations(type);
-    if (paths.isEmpty())
+    if (paths.isEmpty() || paths.first().isEmpty())
         return nullptr;
     return setJavaScriptOwnership(new FileFolder(paths.first()));
 }

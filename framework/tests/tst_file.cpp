@@ -43,7 +43,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("lines");
 
-        QTest::newRow("windows line ends") << QByteArray("one\r\ntwo\r\n") << QStringList { "one\n", "two\n" };
+        QTest::newRow("windows line ends")
+            << QByteArray("one\r\ntwo\r\n") << QStringList { "one\n", "two\n" };
         QTest::newRow("no final line feed") << QByteArray("one\ntwo") << QStringList { "one\n", "two" };
         QTest::newRow("empty lines") << QByteArray("\n\nx") << QStringList { "\n", "\n", "x" };
     }
@@ -83,12 +84,13 @@ private slots:
             if (unit)
                 utf16.append(reinterpret_cast<const char *>(&unit), 2);
 
-        QTest::newRow("utf-8") << 0 << QStringLiteral("grüß") << QString() << QByteArray("gr\xc3\xbc\xc3\x9f\n");
+        QTest::newRow("utf-8") << 0 << QStringLiteral("grüß") << QString()
+                               << QByteArray("gr\xc3\xbc\xc3\x9f\n");
         QTest::newRow("latin-1") << 1 << QStringLiteral("grüß") << QString() << QByteArray("gr\xfc\xdf\n");
         QTest::newRow("utf-16 units") << 3 << QStringLiteral("ab") << QString() << utf16;
         QTest::newRow("empty line is one line feed") << 0 << QString() << QString() << QByteArray("\n");
-        QTest::newRow("write appends without line feed") << 0 << QStringLiteral("a") << QStringLiteral("bc")
-                                                         << QByteArray("a\nbc");
+        QTest::newRow("write appends without line feed")
+            << 0 << QStringLiteral("a") << QStringLiteral("bc") << QByteArray("a\nbc");
     }
 
     void writeLineAndWrite()

@@ -98,7 +98,8 @@ private slots:
         FileInfo info(path);
         QSignalSpy changes(&info, &FileInfo::permissionsChanged);
 
-        const int wanted = FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadUser | FileInfo::WriteUser;
+        const int wanted
+            = FileInfo::ReadOwner | FileInfo::WriteOwner | FileInfo::ReadUser | FileInfo::WriteUser;
         QVERIFY(info.setPermissions(wanted));
         QCOMPARE(changes.count(), 1);
         QCOMPARE(info.permissions(), wanted);
