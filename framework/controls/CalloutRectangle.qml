@@ -26,22 +26,20 @@ Rectangle {
     onHeightChanged: tailCanvas.requestPaint()
     Component.onCompleted: tailCanvas.requestPaint()
 
+    // The glow and the tail are children with a negative z: that stacks them right below the rectangle
+    // and above everything else of the parent, which siblings in the parent cannot be in QML.
     RectangularGlow {
         id: glow
 
-        parent: callout.parent
-        x: callout.x
-        y: callout.y
-        z: callout.z - 1
-        width: callout.width
-        height: callout.height
-        visible: callout.visible
+        anchors.fill: parent
+        z: -2
         glowRadius: 6
         spread: 0.3
         color: "#80000000"
         cornerRadius: callout.radius + glowRadius
     }
 
+    // Covers the parent's area and draws in the parent's coordinates.
     Canvas {
         id: tailCanvas
 
@@ -64,6 +62,8 @@ Rectangle {
             return [Math.min(Math.max(start, low + r), high - r), Math.min(Math.max(end, low + r), high - r)]
         }
 
+        // The base on the first edge, in the order top, bottom, left, right, that the line from the
+        // origin to the centre crosses; the right edge when none is crossed. The tip is the origin.
         function tail() {
             var left = callout.x
             var top = callout.y
@@ -90,10 +90,11 @@ Rectangle {
             return [Qt.point(right - bw, b[0]), Qt.point(right - bw, b[1]), origin]
         }
 
-        parent: callout.parent
-        anchors.fill: parent
-        z: callout.z - 0.5
-        visible: callout.visible
+        x: -callout.x
+        y: -callout.y
+        z: -1
+        width: callout.parent ? callout.parent.width : 0
+        height: callout.parent ? callout.parent.height : 0
 
         onPaint: {
             var ctx = getContext("2d")

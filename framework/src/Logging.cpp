@@ -1,5 +1,6 @@
 #include "Logging.h"
 
+#include "FileUtility.h"
 #include "PalloraVersion.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,8 @@ bool has(const char *text)
     return text && *text;
 }
 
-// RFC 5424 header fields are printable US-ASCII without blanks, limited in length, "-" when empty.
+// Syslog header fields are printable US-ASCII without blanks, "-" when empty; RFC 5424 also limits their
+// length (a negative maxLength: no limit).
 QString headerField(const QString &text, int maxLength)
 {
     QString field = text.left(maxLength);
@@ -148,19 +150,6 @@ int severity(QtMsgType type)
     default:
         return 6;
     }
-}
-
-QString resolvedLocation(const QUrl &url)
-{
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path.replace(0, 1, QDir::homePath());
-    return path;
-}
-
-bool makeFolder(const QString &path)
-{
-    return QDir().mkpath(path);
 }
 
 } // namespace
@@ -319,8 +308,7 @@ QString Logging::syslogFormat(QtMsgType type, const QMessageLogContext &context,
         .arg(pri,
             QLocale(QLocale::English)
                 .toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd hh:mm:ss")),
-            headerField(syslogHostName(), kMaxHostNameLength),
-            headerField(syslogAppName(), kMaxHostNameLength), message);
+            headerField(syslogHostName(), -1), headerField(syslogAppName(), -1), message);
 }
 
 QString Logging::defaultElement(const QMessageLogContext &context) const
@@ -451,7 +439,8 @@ bool Logging::openOutput()
     } else {
         m_output = Output::File;
         m_syslogVersion = 1;
-        m_file->setFileName(m_outputLocation.isEmpty() ? QString() : resolvedLocation(m_outputLocation));
+        m_file->setFileName(
+            m_outputLocation.isEmpty() ? QString() : FileUtility::resolvedPath(m_outputLocation, true));
     }
 
     m_active = m_output == Output::File ? openLogFile() : syslogOpen();
@@ -463,8 +452,8 @@ bool Logging::openOutput()
 bool Logging::openLogFile()
 {
     if (m_outputLocation.isEmpty()) {
-        const QString folder = resolvedLocation(QUrl(QStringLiteral("~/Terrik/Pallora/Logs")));
-        if (!makeFolder(folder)) {
+        const QString folder = FileUtility::resolvedPath(QStringLiteral("~/Terrik/Pallora/Logs"), true);
+        if (!FileUtility::mkpath(folder)) {
             qCritical() << "Cannot create the log folder:" << folder;
             return false;
         }
