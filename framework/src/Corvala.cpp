@@ -290,6 +290,13 @@ QVariantMap Corvala::systemInformation() const
     return map;
 }
 
+Settings *Corvala::settings()
+{
+    if (!m_settings)
+        m_settings = new Settings(this);
+    return m_settings;
+}
+
 Environment *Corvala::environment()
 {
     if (!m_environment)
@@ -352,6 +359,20 @@ void Corvala::setImportPathList(const QStringList &paths)
     emit importPathListChanged();
 }
 
+QStringList Corvala::availableLocaleNames()
+{
+    if (m_availableLocaleNames.isEmpty())
+        m_availableLocaleNames = LocaleInfo::localeNames(QString(), QString(), QString());
+    return m_availableLocaleNames;
+}
+
+Clipboard *Corvala::clipboard()
+{
+    if (!m_clipboard)
+        m_clipboard = new Clipboard(this);
+    return m_clipboard;
+}
+
 QString Corvala::resolvedPath(const QString &path) const
 {
     return FileUtility::resolvedPath(path, true);
@@ -380,6 +401,11 @@ void Corvala::setPathVariable(const QString &name, const QString &value)
 QUrl Corvala::resolvedUrl(const QUrl &url) const
 {
     return url;
+}
+
+UrlInfo *Corvala::urlInfo(const QUrl &url) const
+{
+    return CorvalaObject::setJavaScriptOwnership(new UrlInfo(url));
 }
 
 QColor Corvala::contrastColor(const QColor &color, const QColor &tintColor) const
@@ -623,7 +649,17 @@ QString Corvala::objectToString(QObject *object) const
 
 BinaryData *Corvala::binaryData(const QJSValue &value) const
 {
+    // Nothing to convert for the default argument, so nothing to warn about.
+    if (value.isUndefined())
+        return BinaryData::fromByteArray(QByteArray());
     return BinaryData::fromValue(value);
+}
+
+LocaleInfo *Corvala::localeInfo(const QJSValue &locale) const
+{
+    if (locale.isNull() || locale.isUndefined())
+        return CorvalaObject::setJavaScriptOwnership(new LocaleInfo(LocaleInfo::systemLocale()));
+    return CorvalaObject::setJavaScriptOwnership(new LocaleInfo(QLocale(locale.toString())));
 }
 
 QQuickItem *Corvala::keyTarget(QQuickItem *item, const QJSValue &key) const

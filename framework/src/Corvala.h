@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Clipboard.h"
 #include "Environment.h"
 #include "File.h"
 #include "FileFolder.h"
 #include "FileInfo.h"
 #include "Logging.h"
+#include "LocaleInfo.h"
 #include "Network.h"
+#include "Settings.h"
 #include "StandardPaths.h"
+#include "UrlInfo.h"
 
 #include <QColor>
 #include <QImage>
@@ -50,6 +54,7 @@ class Corvala : public QObject
     Q_PROPERTY(QString buildCpuArchitecture READ buildCpuArchitecture CONSTANT)
     Q_PROPERTY(QString currentCpuArchitecture READ currentCpuArchitecture CONSTANT)
     Q_PROPERTY(QVariantMap systemInformation READ systemInformation CONSTANT)
+    Q_PROPERTY(Settings *settings READ settings CONSTANT)
     Q_PROPERTY(Environment *environment READ environment CONSTANT)
     Q_PROPERTY(Logging *logging READ logging CONSTANT)
     // 0 or less: the primary screen's logical dots per inch over 72.
@@ -60,6 +65,8 @@ class Corvala : public QObject
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
     Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY
             importPathListChanged)
+    Q_PROPERTY(QStringList availableLocaleNames READ availableLocaleNames CONSTANT)
+    Q_PROPERTY(Clipboard *clipboard READ clipboard CONSTANT)
 
 public:
     enum Capability { Location = 0, Storage = 1, Camera = 2, Microphone = 3 };
@@ -90,6 +97,7 @@ public:
     QString currentCpuArchitecture() const;
     QVariantMap systemInformation() const;
 
+    Settings *settings();
     Environment *environment();
     Logging *logging() const;
 
@@ -102,12 +110,16 @@ public:
     QStringList importPathList() const;
     void setImportPathList(const QStringList &paths);
 
+    QStringList availableLocaleNames();
+    Clipboard *clipboard();
+
     Q_INVOKABLE QString resolvedPath(const QString &path) const;
     Q_INVOKABLE QString resolvedPath(const QUrl &pathUrl) const;
     Q_INVOKABLE QUrl resolvedPathUrl(const QString &pathUrl) const;
     Q_INVOKABLE QString pathVariable(const QString &name) const;
     Q_INVOKABLE void setPathVariable(const QString &name, const QString &value);
     Q_INVOKABLE QUrl resolvedUrl(const QUrl &url) const;
+    Q_INVOKABLE UrlInfo *urlInfo(const QUrl &url) const;
 
     Q_INVOKABLE QColor contrastColor(const QColor &color, const QColor &tintColor = QColor()) const;
     Q_INVOKABLE QColor alphaColor(const QColor &color, double alpha) const;
@@ -138,6 +150,7 @@ public:
 
     Q_INVOKABLE QString objectToString(QObject *object) const;
     Q_INVOKABLE BinaryData *binaryData(const QJSValue &value = QJSValue()) const;
+    Q_INVOKABLE LocaleInfo *localeInfo(const QJSValue &locale = QJSValue()) const;
 
     Q_INVOKABLE void sendKey(const QJSValue &key, QQuickItem *item = nullptr) const;
     Q_INVOKABLE void sendStandardKey(const QJSValue &key, QQuickItem *item = nullptr) const;
@@ -163,7 +176,10 @@ private:
 
     QString m_userHomePath;
     double m_displayScaleFactor = 0;
+    Settings *m_settings = nullptr;
     Environment *m_environment = nullptr;
     Network *m_network = nullptr;
     StandardPaths *m_standardPaths = nullptr;
+    Clipboard *m_clipboard = nullptr;
+    QStringList m_availableLocaleNames;
 };

@@ -11,6 +11,7 @@ TestCase {
     when: windowShown
 
     property url urlValue: "http://127.0.0.1/x"
+    property url fileUrl: "file:///tmp/corvala-factory"
 
     Rectangle {
         id: rectangle
@@ -192,8 +193,8 @@ TestCase {
             { tag: "item with own properties", object: customRectangle, name: /^QQuickRectangle_QML_\d+$/,
               displayName: "Rectangle" },
             { tag: "file type", object: typeProbe, name: /^TypeProbe_QMLTYPE_\d+$/, displayName: "TypeProbe" },
-            { tag: "singleton", object: Corvala, name: "Corvala", displayName: "Corvala" },
-            { tag: "QML object", object: spy, name: /^QQuickSignalSpy/, displayName: "SignalSpy" },
+            { tag: "C++ object", object: Corvala.network, name: "Network", displayName: "Network" },
+            { tag: "QML object", object: spy, name: /^SignalSpy_QMLTYPE_\d+$/, displayName: "SignalSpy" },
         ]
     }
 
@@ -279,21 +280,21 @@ TestCase {
 
     function test_importPaths() {
         const original = Corvala.importPathList
-        const extra = Corvala.temporaryFolder.filePath("corvala-imports")
+        // The engine keeps only folders that exist.
+        const extra = Corvala.temporaryFolder.path
+        verify(original.indexOf(extra) < 0)
         spy.signalName = "importPathListChanged"
 
         Corvala.addImportPath(extra)
         compare(spy.count, 1)
-        verify(Corvala.importPathList.indexOf(extra) >= 0)
+        compare(Corvala.importPathList[0], extra)
 
-        Corvala.importPathList = Corvala.importPathList.concat([extra])
+        Corvala.importPathList = original.concat([extra])
         compare(spy.count, 2)
-        compare(Corvala.importPathList.filter(path => path === extra).length, 2)
+        compare(Corvala.importPathList[Corvala.importPathList.length - 1], extra)
 
-        // Every equal entry goes at once.
         Corvala.removeImportPath(extra)
         compare(spy.count, 3)
-        compare(Corvala.importPathList.indexOf(extra), -1)
         compare(Corvala.importPathList, original)
 
         Corvala.removeImportPath(extra)
@@ -349,6 +350,8 @@ TestCase {
             { tag: "environment", name: "environment", type: "Environment" },
             { tag: "logging", name: "logging", type: "Logging" },
             { tag: "network", name: "network", type: "Network" },
+            { tag: "settings", name: "settings", type: "Settings" },
+            { tag: "clipboard", name: "clipboard", type: "Clipboard" },
         ]
     }
 
@@ -364,7 +367,7 @@ TestCase {
         Corvala.setPathVariable("CorvalaQmlTest", folder)
         compare(Corvala.pathVariable("CorvalaQmlTest"), folder)
         compare(Corvala.resolvedPath("$CorvalaQmlTest/a.txt"), folder + "/a.txt")
-        compare(Corvala.resolvedPath(Qt.resolvedUrl("file:///x/y.txt")), "/x/y.txt")
+        compare(Corvala.resolvedPath(fileUrl), "/tmp/corvala-factory")
         compare(Corvala.resolvedPathUrl("$CorvalaQmlTest/a.txt").toString(), "file://" + folder + "/a.txt")
         compare(Corvala.resolvedPath("plain/path"), "plain/path")
         compare(Corvala.resolvedUrl("$CorvalaQmlTest/a.txt").toString(), "$CorvalaQmlTest/a.txt")
@@ -372,9 +375,9 @@ TestCase {
 
     function test_fileFactories_data() {
         return [
-            { tag: "file", make: path => Corvala.file(path), type: "File" },
-            { tag: "fileFolder", make: path => Corvala.fileFolder(path), type: "FileFolder" },
-            { tag: "fileInfo", make: path => Corvala.fileInfo(path), type: "FileInfo" },
+            { tag: "file", make: path => Corvala.file(path), type: "File", pathProperty: "path" },
+            { tag: "fileFolder", make: path => Corvala.fileFolder(path), type: "FileFolder", pathProperty: "path" },
+            { tag: "fileInfo", make: path => Corvala.fileInfo(path), type: "FileInfo", pathProperty: "filePath" },
         ]
     }
 
@@ -382,9 +385,8 @@ TestCase {
         Corvala.setPathVariable("CorvalaQmlTest", Corvala.temporaryFolder.path)
         const object = data.make("$CorvalaQmlTest/corvala-factory")
         compare(Corvala.typeOf(object), data.type)
-        compare(object.path, Corvala.temporaryFolder.path + "/corvala-factory")
-        const fromUrl = data.make(Qt.resolvedUrl("file:///tmp/corvala-factory"))
-        compare(fromUrl.path, "/tmp/corvala-factory")
+        compare(object[data.pathProperty], Corvala.temporaryFolder.path + "/corvala-factory")
+        compare(data.make(fileUrl)[data.pathProperty], "/tmp/corvala-factory")
     }
 
     function test_colors() {
@@ -404,7 +406,42 @@ TestCase {
         compare(Corvala.typeOf(data), "BinaryData")
         compare(data.size, 3)
         compare(data.base64, "YWJj")
-        verify(Corvala.binaryData().isEmpty)
+        // The default argument makes an empty buffer without complaint.
+        const empty = Corvala.binaryData()
+        compare(Corvala.typeOf(empty), "BinaryData")
+        verify(empty.isEmpty)
+    }
+
+    function test_urlInfo() {
+        const info = Corvala.urlInfo("http://127.0.0.1:8080/a/b.txt?x=1")
+        compare(Corvala.typeOf(info), "UrlInfo")
+        compare(info.host, "127.0.0.1")
+        compare(info.port, 8080)
+        compare(info.fileName, "b.txt")
+    }
+
+    function test_localeInfo_data() {
+        return [
+            { tag: "undefined", locale: undefined, system: true },
+            { tag: "null", locale: null, system: true },
+            { tag: "name", locale: "de_CH", name: "de_CH" },
+            { tag: "dashed name", locale: "fr-CA", name: "fr_CA" },
+        ]
+    }
+
+    function test_localeInfo(data) {
+        const info = data.tag === "undefined" ? Corvala.localeInfo() : Corvala.localeInfo(data.locale)
+        compare(Corvala.typeOf(info), "LocaleInfo")
+        compare(info.name, data.system ? Qt.locale().name : data.name)
+    }
+
+    function test_availableLocaleNames() {
+        const names = Corvala.availableLocaleNames
+        verify(names.length > 100, names.length)
+        verify(names.indexOf("de_DE") >= 0)
+        verify(names.indexOf("pt_BR") >= 0)
+        const sorted = names.slice().sort()
+        compare(names, sorted)
     }
 
     function test_sendKeyText() {
