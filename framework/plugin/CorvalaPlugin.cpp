@@ -1,6 +1,9 @@
 #include "CorvalaPlugin.h"
 
+#include "App.h"
 #include "AppDependency.h"
+#include "AppletsPlayer.h"
+#include "AppletsPlayerSettings.h"
 #include "AppInfo.h"
 #include "BinaryData.h"
 #include "Clipboard.h"
@@ -70,8 +73,11 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerUncreatable<Corvala>(uri, "Corvala");
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
+    registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
+    registerUncreatable<AppletsPlayerSettings>(uri, "AppPlayerSettings");
     registerUncreatable<Environment>(uri, "Environment");
     registerUncreatable<Logging>(uri, "Logging");
+    registerCreatable<App>(uri, "App");
     registerCreatable<AppInfo>(uri, "AppInfo");
     registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<Network>(uri, "Network");

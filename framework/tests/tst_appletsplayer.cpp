@@ -1,0 +1,187 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray json(const QVariantMap &map)
+{
+    return QJsonDocument::fromVariant(map).toJson();
+}
+
+const QByteArray kMainQml = R"(import QtQuick 2.15
+import Terrik.Corvala 1.0
+App {
+    id: app
+    width: 200; height: 100
+    property string itemId: app.info.itemId
+    property string settingsPath: app.settings.path
+    property int argumentCount: app.arguments.length
+    Component.onCompleted: app.settings.setValue("opened", true)
+})";
+
+} // namespace
+
+class TestAppletsPlayer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    // Makes an app folder under the temporary home and returns its path.
+    QString makeApp(const QString &name, const QVariantMap &appInfo, const QVariantMap &itemInfo,
+        const QByteArray &mainQml = kMainQml)
+    {
+        const QString folder = m_home.filePath(QStringLiteral("apps/") + name);
+        writeFile(folder + QStringLiteral("/appinfo.json"), json(appInfo));
+        writeFile(folder + QStringLiteral("/iteminfo.json"), json(itemInfo));
+        writeFile(folder + QStringLiteral("/main.qml"), mainQml);
+        return folder;
+    }
+
+    struct Run {
+        int exitCode = 0;
+        QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+        QString out;
+        QString err;
+        QString value(const QString &key) const
+        {
+            const QStringList lines = out.split(QLatin1Char('\n'));
+            for (const QString &line : lines) {
+                if (line.startsWith(key + QLatin1Char('=')))
+                    return line.mid(key.size() + 1);
+            }
+            return QStringLiteral("<missing>");
+        }
+    };
+
+    Run runHost(const QStringList &arguments, const QStringList &environment = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        for (const QString &entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/applethost"), arguments);
+        if (!process.waitForFinished(60000))
+            process.kill();
+        return { process.exitCode(), process.exitStatus(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError()) };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+    }
+
+    void startsAppFolder()
+    {
+        const QString app = makeApp(QStringLiteral("plain"), {}, { { QStringLiteral("id"), QStringLiteral("abc") } });
+        const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=itemId,settingsPath,argumentCount") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.value(QStringLiteral("viewStatus")), QStringLiteral("1"));
+        QCOMPARE(run.value(QStringLiteral("productVersion")), QStringLiteral("3.2.79"));
+        QCOMPARE(run.value(QStringLiteral("buildNum")), QStringLiteral("3.2.79"));
+        QCOMPARE(run.value(QStringLiteral("visible")), QStringLiteral("1"));
+        QCOMPARE(run.value(QStringLiteral("root.itemId")), QStringLiteral("abc"));
+        QCOMPARE(run.value(QStringLiteral("root.argumentCount")), QStringLiteral("2"));
+
+        const QString settingsFile = m_home.filePath(QStringLiteral("Terrik/Pallora/Settings/abc.json"));
+        QCOMPARE(run.value(QStringLiteral("root.settingsPath")), settingsFile);
+        QFile file(settingsFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(run.err.right(2000)));
+        QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")), QVariant(true));
+    }
+
+    void environmentOfTheApp()
+    {
+        const QString app = makeApp(QStringLiteral("env"),
+            { { QStringLiteral("environment"), QVariantMap { { QStringLiteral("FOO"), QStringLiteral("bar") } } } }, {});
+        const Run run = runHost({ app }, { QStringLiteral("FOO=before"), QStringLiteral("APPLETHOST_REPORT_ENV=FOO") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.value(QStringLiteral("env.FOO")), QStringLiteral("bar"));
+    }
+
+    void showState_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("default is a plain window") << QStringList() << QStringLiteral("0");
+        QTest::newRow("fullscreen ignores case") << QStringList { QStringLiteral("--show"), QStringLiteral("FullScreen") } << QStringLiteral("4");
+        QTest::newRow("maximized") << QStringList { QStringLiteral("-show"), QStringLiteral("maximized") } << QStringLiteral("2");
+        QTest::newRow("minimized") << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") } << QStringLiteral("1");
+    }
+
+    void showState()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, state);
+        const QString app = makeApp(QStringLiteral("show"), {}, {});
+        const Run run = runHost(QStringList { app } + options);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.value(QStringLiteral("windowState")), state);
+    }
+
+    void appOptions()
+    {
+        const QVariantList options { QVariantMap { { QStringLiteral("name"), QStringLiteral("kiosk") },
+            { QStringLiteral("description"), QStringLiteral("Kiosk mode") } } };
+        const QString app = makeApp(QStringLiteral("kiosk"), { { QStringLiteral("commandLineOptions"), options } }, {});
+        Run run = runHost({ app, QStringLiteral("--kiosk") }, { QStringLiteral("APPLETHOST_REPORT_OPTIONS=kiosk") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.value(QStringLiteral("option.kiosk")), QStringLiteral("1"));
+
+        // Without the declaration the same flag is an unknown option: Qt's parser ends the program.
+        const QString plain = makeApp(QStringLiteral("nokiosk"), {}, {});
+        run = runHost({ plain, QStringLiteral("--kiosk") });
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void refusedAppOptionStopsTheRest()
+    {
+        const QVariantList options { QVariantMap { { QStringLiteral("name"), QStringLiteral("show") } },
+            QVariantMap { { QStringLiteral("name"), QStringLiteral("late") } } };
+        const QString app = makeApp(QStringLiteral("refused"), { { QStringLiteral("commandLineOptions"), options } }, {});
+        Run run = runHost({ app });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Command line addOption failed for \"show\""))
+                || run.err.contains(QStringLiteral("Command line addOption failed for show")),
+            qPrintable(run.err.right(2000)));
+        run = runHost({ app, QStringLiteral("--late") });
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void missingStartPath()
+    {
+        const Run run = runHost({ m_home.filePath(QStringLiteral("does-not-exist")) });
+        QCOMPARE(run.exitCode, 255);
+        QVERIFY(run.err.contains(QStringLiteral("Start path not found")));
+    }
+
+    void secondPlayerIsFatal()
+    {
+        const QString app = makeApp(QStringLiteral("second"), {}, {});
+        const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_SECOND_PLAYER=1") });
+        QCOMPARE(run.exitStatus, QProcess::CrashExit);
+        QVERIFY(run.err.contains(QStringLiteral("AppletsRuntime already initialized")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppletsPlayer)
+#include "tst_appletsplayer.moc"
