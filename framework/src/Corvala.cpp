@@ -1,6 +1,7 @@
 #include "Corvala.h"
 
 #include "AndroidStandIn.h"
+#include "AppletsPlayer.h"
 #include "BinaryData.h"
 #include "CheckPermissionInterface.h"
 #include "CheckPermissionPlatform.h"
@@ -537,6 +538,25 @@ bool Corvala::instanceOf(const QJSValue &value, const QJSValue &type) const
     return false;
 }
 
+AppletsPlayer *Corvala::player() const
+{
+    QQmlEngine *qmlEngine = engine();
+    if (!qmlEngine)
+        return nullptr;
+    QQmlContext *rootContext = qmlEngine->rootContext();
+    if (!rootContext) {
+        qCCritical(FRAMEWORK_CORE) << "Null root context";
+        return nullptr;
+    }
+    const QVariant value = rootContext->contextProperty(QStringLiteral("player"));
+    QObject *object = value.value<QObject *>();
+    if (!value.isValid() || value.isNull() || (value.canConvert<QObject *>() && !object)) {
+        qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Empty player property";
+        return nullptr;
+    }
+    return qobject_cast<AppletsPlayer *>(object);
+}
+
 QQuickWindow *Corvala::window() const
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
@@ -575,7 +595,8 @@ bool Corvala::grabWindowToFile(const QString &path, const QRectF &rect)
 {
     const QString filePath = resolvedPath(path);
     if (!PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, filePath))
-        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::WRITE_EXTERNAL_STORAGE" << " false";
+        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
+                         << " false";
 
     const QImage image = grabWindow(rect.toRect());
     if (image.isNull())

@@ -5,8 +5,8 @@
 #include "File.h"
 #include "FileFolder.h"
 #include "FileInfo.h"
-#include "Logging.h"
 #include "LocaleInfo.h"
+#include "Logging.h"
 #include "Network.h"
 #include "Settings.h"
 #include "StandardPaths.h"
@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+class AppletsPlayer;
 class BinaryData;
 class QQmlEngine;
 class QQuickItem;
@@ -63,8 +64,8 @@ class Corvala : public QObject
     Q_PROPERTY(Network *network READ network CONSTANT)
     // Deprecated in favour of the networking module; every read logs so.
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY onlineStateChanged)
-    Q_PROPERTY(QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY
-            importPathListChanged)
+    Q_PROPERTY(
+        QStringList importPathList READ importPathList WRITE setImportPathList NOTIFY importPathListChanged)
     Q_PROPERTY(QStringList availableLocaleNames READ availableLocaleNames CONSTANT)
     Q_PROPERTY(Clipboard *clipboard READ clipboard CONSTANT)
 
@@ -159,6 +160,7 @@ public:
     Q_INVOKABLE bool isAppInstalled(const QString &appIdentifier) const;
 
     // For the host program; not reachable from QML.
+    AppletsPlayer *player() const;
     QQuickWindow *window() const;
     QImage grabWindow(const QRect &rect) const;
     QQmlEngine *engine() const;
