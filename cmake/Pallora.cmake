@@ -28,9 +28,11 @@ function(pallora_add_qml_module)
 
     add_library(${ARG_TARGET} MODULE ${sources})
     target_link_libraries(${ARG_TARGET} PRIVATE Qt5::Core Qt5::Qml ${ARG_LIBS})
+    # The plugin's metadata names its module ("uri"), as Qt expects of a built-in QML plugin.
     set_target_properties(${ARG_TARGET} PROPERTIES
         PREFIX "lib"
-        LIBRARY_OUTPUT_DIRECTORY "${out_dir}")
+        LIBRARY_OUTPUT_DIRECTORY "${out_dir}"
+        AUTOMOC_MOC_OPTIONS "-Muri=${ARG_URI}")
 endfunction()
 
 set(PALLORA_TEST_ENVIRONMENT

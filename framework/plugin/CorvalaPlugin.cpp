@@ -108,8 +108,11 @@ void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
 
     initializeNetwork();
 
+    // Qt keeps a resource import path in its URL form, so ":/imports" reads back as "qrc:/imports".
     const QString embeddedImports = QStringLiteral(":/imports");
-    if (!engine->importPathList().contains(embeddedImports, Qt::CaseSensitive)) {
+    const QStringList importPaths = engine->importPathList();
+    if (!importPaths.contains(embeddedImports, Qt::CaseSensitive)
+        && !importPaths.contains(QStringLiteral("qrc:/imports"), Qt::CaseSensitive)) {
         engine->addImportPath(embeddedImports);
         qCDebug(FRAMEWORK_PLUGIN) << "Added embedded resource import path" << engine->importPathList();
     }

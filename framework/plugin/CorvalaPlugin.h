@@ -7,7 +7,7 @@ class QJSEngine;
 class CorvalaPlugin : public QQmlExtensionPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QQmlExtensionInterface_iid FILE "CorvalaPlugin.json")
+    Q_PLUGIN_METADATA(IID QQmlExtensionInterface_iid)
 
 public:
     explicit CorvalaPlugin(QObject *parent = nullptr);

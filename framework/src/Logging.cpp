@@ -230,10 +230,7 @@ void Logging::setMessagePattern(const QString &messagePattern)
     if (messagePattern == m_messagePattern)
         return;
     qSetMessagePattern(messagePattern);
-    {
-        QMutexLocker locker(&s_mutex);
-        m_messagePattern = messagePattern;
-    }
+    m_messagePattern = messagePattern;
     emit messagePatternChanged();
 }
 

@@ -1,9 +1,9 @@
+#include "LogCapture.h"
 #include "Network.h"
 #include "NetworkProxy.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -13,21 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QMutex s_logMutex;
-QStringList s_log;
-
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    QMutexLocker locker(&s_logMutex);
-    s_log.append(message);
-}
-
-QStringList takeLog()
-{
-    QMutexLocker locker(&s_logMutex);
-    return std::exchange(s_log, {});
-}
 
 // A forward HTTP proxy on 127.0.0.1 that answers every request itself and remembers the request line.
 class LocalProxy : public QTcpServer
@@ -70,11 +55,7 @@ private slots:
             qunsetenv(name);
     }
 
-    void init()
-    {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy());
-        takeLog();
-    }
+    void init() { QNetworkProxy::setApplicationProxy(QNetworkProxy()); }
 
     void proxyIsMadeOnceAsChild()
     {
@@ -111,9 +92,8 @@ private slots:
 
         if (!systemProxy.isEmpty())
             qputenv("http_proxy", systemProxy);
-        QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+        LogCapture capture;
         NetworkProxy proxy;
-        qInstallMessageHandler(previous);
         qunsetenv("http_proxy");
 
         QCOMPARE(int(proxy.type()), type);
@@ -124,11 +104,10 @@ private slots:
         const QNetworkProxyQuery query(QUrl(QStringLiteral("http://pallora.test/")));
         QCOMPARE(int(QNetworkProxyFactory::proxyForQuery(query).constFirst().type()), type);
 
-        const QStringList log = takeLog();
+        const QStringList log = capture.lines();
         QVERIFY(!log.isEmpty());
-        for (const QString &line : log) {
+        for (const QString &line : log)
             QVERIFY2(!line.contains(QLatin1String("s3cr")), qPrintable(line));
-        }
     }
 
     void urlWithoutPortTakesSchemeDefault_data()
@@ -171,18 +150,16 @@ private slots:
     void credentialsAreDecodedAndNeverLogged()
     {
         NetworkProxy proxy;
-        takeLog();
-        QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+        LogCapture capture;
         proxy.setUrl(QUrl(QStringLiteral("http://bob%20b:pa%3Ass%40word@proxy.test:8080")));
         const QUrl readBack = proxy.url();
         proxy.setType(NetworkProxy::HttpProxy);
-        qInstallMessageHandler(previous);
 
         QCOMPARE(QNetworkProxy::applicationProxy().user(), QStringLiteral("bob b"));
         QCOMPARE(QNetworkProxy::applicationProxy().password(), QStringLiteral("pa:ss@word"));
         QCOMPARE(readBack.password(), QStringLiteral("pa:ss@word"));
 
-        const QStringList log = takeLog();
+        const QStringList log = capture.lines();
         QVERIFY(!log.isEmpty());
         for (const QString &line : log) {
             QVERIFY2(!line.contains(QLatin1String("ss@word")) && !line.contains(QLatin1String("ss%40word"))

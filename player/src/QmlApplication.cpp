@@ -1,0 +1,66 @@
+#include "QmlApplication.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileOpenEvent>
+
+QUrl QmlApplication::s_openUrl;
+
+QmlApplication::QmlApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qDebug() << Q_FUNC_INFO << "App inherits QApplication";
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_1_STYLE"))
+            qputenv("QT_QUICK_CONTROLS_1_STYLE", "Base");
+    }
+}
+
+bool QmlApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QUrl url = static_cast<QFileOpenEvent *>(event)->url();
+        qDebug() << Q_FUNC_INFO << url;
+        QDesktopServices::openUrl(url);
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+bool QmlApplication::notify(QObject *receiver, QEvent *event)
+{
+    return QApplication::notify(receiver, event);
+}
+
+void QmlApplication::initialize()
+{
+    qDebug() << Q_FUNC_INFO;
+    processArguments(arguments());
+    // Without a scheme of our own there is nothing to open, whatever was stored.
+    if (!m_urlScheme.isEmpty() && !s_openUrl.isEmpty() && s_openUrl.scheme() == m_urlScheme)
+        QDesktopServices::openUrl(s_openUrl);
+}
+
+void QmlApplication::processArguments(const QStringList &arguments)
+{
+    if (m_urlScheme.isEmpty())
+        return;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(m_urlScheme, Qt::CaseInsensitive))
+            continue;
+        const QUrl url(argument, QUrl::TolerantMode);
+        if (url.scheme() == m_urlScheme)
+            setOpenUrl(url);
+    }
+}
+
+void QmlApplication::setOpenUrl(const QUrl &url)
+{
+    qDebug() << Q_FUNC_INFO << url;
+    s_openUrl = url;
+}
+
+void QmlApplication::setAppObject(QObject *object)
+{
+    m_appObject = object;
+}
