@@ -18,28 +18,19 @@
 #include "XmlUtility.h"
 
 #include <QClipboard>
-#include <QColor>
-#include <QDateTime>
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
-#include <QMatrix4x4>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
 #include <QQmlListReference>
-#include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegExp>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QUuid>
-#include <QVector2D>
-#include <QVector3D>
-#include <QVector4D>
 #include <qqml.h>
 
 #ifdef Q_OS_UNIX
