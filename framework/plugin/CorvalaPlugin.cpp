@@ -7,6 +7,7 @@
 #include "AppInfo.h"
 #include "BinaryData.h"
 #include "Clipboard.h"
+#include "Corvala.h"
 #include "CorvalaError.h"
 #include "CorvalaObject.h"
 #include "CryptographicHash.h"
@@ -67,6 +68,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
     qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << uri;
     Q_ASSERT(QLatin1String(uri) == QLatin1String("Terrik.Corvala"));
 
+    // One name for the singleton and its uncreatable twin (which makes its enums reachable): the later
+    // registration wins, so the twin goes first and the singleton last.
+    registerUncreatable<Corvala>(uri, "Corvala");
     registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
     registerUncreatable<CorvalaError>(uri, "CorvalaError");
     registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
@@ -92,6 +96,9 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerCreatable<PropertySet>(uri, "PropertySet");
     registerCreatable<BinaryData>(uri, "BinaryData");
     registerUncreatable<Clipboard>(uri, "Clipboard");
+
+    // Keep last (see above).
+    qmlRegisterSingletonType<Corvala>(uri, kMajor, kMinor, "Corvala", &CorvalaPlugin::corvalaProvider);
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
@@ -128,4 +135,11 @@ void CorvalaPlugin::initializeNetwork()
 {
     qCDebug(FRAMEWORK_PLUGIN) << "Using system network proxy configuration";
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+QObject *CorvalaPlugin::corvalaProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
+{
+    Q_UNUSED(scriptEngine)
+    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO;
+    return new Corvala(engine);
 }

@@ -2,6 +2,8 @@
 
 #include <QQmlExtensionPlugin>
 
+class QJSEngine;
+
 class CorvalaPlugin : public QQmlExtensionPlugin
 {
     Q_OBJECT
@@ -14,4 +16,5 @@ public:
     void initializeEngine(QQmlEngine *engine, const char *uri) override;
 
     static void initializeNetwork();
+    static QObject *corvalaProvider(QQmlEngine *engine, QJSEngine *scriptEngine);
 };
