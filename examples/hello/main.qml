@@ -7,18 +7,21 @@ App {
     id: app
 
     width: 480
-    height: 320
+    height: 360
 
     property int launchCount: 0
+    readonly property var logging: Corvala.logging
 
     Component.onCompleted: {
         launchCount = app.settings.numberValue("launchCount", 0) + 1
         app.settings.setValue("launchCount", launchCount)
+        logToFile.checked = app.settings.boolValue("logToFile", false)
         console.log("Hello started:", app.info.title, app.info.version, "launch", launchCount)
     }
 
     ColumnLayout {
         anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 420)
         spacing: 12
 
         Label {
@@ -38,6 +41,28 @@ App {
             text: qsTr("Launched %1 time(s)").arg(app.launchCount)
         }
 
+        Switch {
+            id: logToFile
+
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Write the log to a file")
+            onToggled: app.settings.setValue("logToFile", checked)
+            onCheckedChanged: {
+                app.logging.enabled = checked
+                console.log("Logging to file:", app.logging.enabled, app.logging.outputLocation)
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            visible: app.logging.enabled
+            text: Corvala.resolvedPath(app.logging.outputLocation)
+            wrapMode: Text.WrapAnywhere
+            font.pointSize: 8
+            color: "#555555"
+        }
+
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Running on Pallora %1").arg(Corvala.version)
@@ -49,6 +74,7 @@ App {
             text: qsTr("Quit")
             onClicked: {
                 console.log("Hello quits")
+                app.logging.enabled = false
                 Qt.quit()
             }
         }

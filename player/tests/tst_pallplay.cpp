@@ -132,6 +132,17 @@ Item {
         QVERIFY(run.output.indexOf(QStringLiteral("QQuickView::Ready")) > run.output.indexOf(QStringLiteral("QQuickView::Error")));
     }
 
+    void sampleAppStarts()
+    {
+        // The sample app runs until its user quits; its start-up line tells it loaded cleanly.
+        const Run run = runPlayer({ QStringLiteral(PALLORA_SOURCE_DIR "/examples/hello") }, 8000);
+        QVERIFY2(run.output.contains(QStringLiteral("Hello started: Hello Pallora 1.0.3 launch 1")),
+            qPrintable(run.output.right(2000)));
+        QVERIFY(run.output.contains(QStringLiteral("QQuickView::Ready")));
+        for (const char *problem : { "ReferenceError", "TypeError", "QQuickView::Error", "Unable to assign" })
+            QVERIFY2(!run.output.contains(QLatin1String(problem)), problem);
+    }
+
     void localeOptionLoadsAppTranslation()
     {
         const QString app = makeApp(QStringLiteral("translated"), R"(import QtQuick 2.15
