@@ -8,14 +8,16 @@ configure_and_build
 APP="${1:-$ROOT/examples/hello}"
 PLAYER="$BUILD_DIR/bin/Pallplay"
 if [[ ! -x "$PLAYER" ]]; then
-    echo "The player Pallplay is not built yet; the build above produced the modules and tests only."
-    exit 0
+    echo "The player was not built: $PLAYER is missing." >&2
+    exit 1
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "No display found. Run it under a virtual X server:  xvfb-run -a ./run.sh ${1:-}"
     echo "or without a window:                              QT_QPA_PLATFORM=offscreen ./run.sh ${1:-}"
     exit 2
 fi
+# The offscreen platform has no OpenGL here: draw Qt Quick in software.
+[[ "${QT_QPA_PLATFORM:-}" == offscreen* && -z "${QT_QUICK_BACKEND:-}" ]] && export QT_QUICK_BACKEND=software
 # Qt WebEngine refuses its sandbox when run as root.
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 shift || true
