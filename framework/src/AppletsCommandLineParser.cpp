@@ -87,7 +87,7 @@ bool AppletsCommandLineParser::addAppOptions(const QVariantList &options)
         if (name.isEmpty())
             continue;
         if (!addOption({ name, option.value(QStringLiteral("description")).toString() })) {
-            qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Command line addOption failed for" << name;
+            qCDebug(FRAMEWORK_CORE).noquote() << Q_FUNC_INFO << "Command line addOption failed for " + name;
             return false;
         }
     }

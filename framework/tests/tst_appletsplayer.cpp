@@ -160,9 +160,7 @@ private slots:
         const QString app = makeApp(QStringLiteral("refused"), { { QStringLiteral("commandLineOptions"), options } }, {});
         Run run = runHost({ app });
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("Command line addOption failed for \"show\""))
-                || run.err.contains(QStringLiteral("Command line addOption failed for show")),
-            qPrintable(run.err.right(2000)));
+        QVERIFY2(run.err.contains(QStringLiteral("Command line addOption failed for show\n")), qPrintable(run.err.right(2000)));
         run = runHost({ app, QStringLiteral("--late") });
         QCOMPARE(run.exitCode, 1);
     }
