@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 install_missing_packages
-configure_and_build
+configure_and_build "$BUILD_DIR"
 
 APP="${1:-$ROOT/examples/hello}"
 PLAYER="$BUILD_DIR/bin/Pallplay"

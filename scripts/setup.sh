@@ -20,13 +20,17 @@ install_missing_packages() {
     fi
 }
 
+# configure_and_build [BUILD_DIR [CMAKE_ARGS...]]
 configure_and_build() {
+    local dir="${1:-$BUILD_DIR}"
+    shift || true
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE="${PALLORA_BUILD_TYPE:-RelWithDebInfo}"
+    if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+        cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" \
+            -DCMAKE_BUILD_TYPE="${PALLORA_BUILD_TYPE:-RelWithDebInfo}" "$@"
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$(nproc)"
 }
