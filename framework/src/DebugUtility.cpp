@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QMetaProperty>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,6 +29,32 @@ void readSwitch(const QObject *app, const char *name, bool &value)
     const QVariant stored = app->property(name);
     if (stored.isValid() && stored.canConvert<bool>())
         value = stored.toBool();
+}
+
+// Later filter rules win over earlier ones, so the rules keep the order in which the file lists them;
+// QSettings hands its keys out sorted.
+QStringList keysInFileOrder(const QString &fileName, QStringList keys)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+
+    QStringList ordered;
+    bool inRules = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inRules = line.compare(QLatin1String("[rules]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!inRules || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (keys.removeOne(key))
+            ordered.append(key);
+    }
+    return ordered + keys;
 }
 
 } // namespace
@@ -60,7 +87,7 @@ void DebugUtility::loadLoggingFilterRules(const QString &prefix)
     QSettings settings(fileName, QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("rules"));
     QStringList rules;
-    const QStringList keys = settings.childKeys();
+    const QStringList keys = keysInFileOrder(fileName, settings.childKeys());
     for (const QString &key : keys) {
         if (key.contains(prefix, Qt::CaseInsensitive))
             rules.append(key + QStringLiteral(" = ") + settings.value(key).toString());

@@ -1,6 +1,8 @@
 #include "FileUtility.h"
 
+#include "AndroidStandIn.h"
 #include "FrameworkLogging.h"
+#include "PermissionUtility.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +30,18 @@ bool hasStoredProperty(const QString &name)
     return value.isValid() && !value.isNull();
 }
 
+// Android asks for the storage permission before every access; a refusal is only logged and the
+// access is still attempted. The desktop has nothing to ask.
+void askPermission(const char *function, const QString &permission, const QString &path)
+{
+    if (!PalloraAndroid::isEmulated() || PermissionUtility::requestPermission(permission, path))
+        return;
+    const char *text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
+        ? "PermissionUtility::READ_EXTERNAL_STORAGE"
+        : "PermissionUtility::WRITE_EXTERNAL_STORAGE";
+    qCDebug(CATEGORY_UTILITY).nospace() << function << ' ' << text << " false";
+}
+
 QString settingsValue(const QString &name)
 {
     QSettings settings;
@@ -35,8 +49,11 @@ QString settingsValue(const QString &name)
     return settings.value(name).toString();
 }
 
+// Android has no environment for path variables.
 QString environmentValue(const QString &name)
 {
+    if (PalloraAndroid::isEmulated())
+        return QString();
     return QString::fromUtf8(qgetenv(name.toUtf8().constData()));
 }
 
@@ -157,9 +174,10 @@ QString FileUtility::defaultPathVariable(const QString &name)
     return QString();
 }
 
-// Desktop builds default to the user's home folder; "/sdcard" is the Android default.
 QString FileUtility::defaultHomePath()
 {
+    if (PalloraAndroid::isEmulated())
+        return QStringLiteral("/sdcard");
     return QDir::homePath();
 }
 
@@ -186,6 +204,8 @@ bool FileUtility::setHomePath(const QString &path)
 
 QString FileUtility::resolvedPath(const QString &path, bool searchSettings)
 {
+    askPermission(Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE, path);
+
     if (!path.startsWith(QLatin1Char('$')) && !path.startsWith(QLatin1Char('~')))
         return path;
 
@@ -256,7 +276,10 @@ bool FileUtility::mkpath(const QDir &folder)
     if (folder.exists())
         return true;
 
+    // Asked with the path: the folder form refuses every folder that does not exist yet, so it would
+    // never let the user answer.
     const QFileInfo info(folder.absolutePath());
+    askPermission(Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE, info.filePath());
     return info.dir().mkpath(info.fileName());
 }
 
@@ -267,6 +290,7 @@ bool FileUtility::mkpath(const QString &path)
 
 QByteArray FileUtility::readFile(const QString &path)
 {
+    askPermission(Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE, path);
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -278,6 +302,7 @@ QByteArray FileUtility::readFile(const QString &path)
 
 bool FileUtility::writeFile(const QString &path, const QByteArray &data)
 {
+    askPermission(Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE, path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -303,6 +328,7 @@ bool FileUtility::setDateTime(
 
 bool FileUtility::copyDateTime(const QString &fromFilePath, const QString &toFilePath)
 {
+    askPermission(Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE, fromFilePath);
     const QFileInfo from(fromFilePath);
     if (!from.exists()) {
         qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "fromFilePath not found:" << fromFilePath;
@@ -312,6 +338,7 @@ bool FileUtility::copyDateTime(const QString &fromFilePath, const QString &toFil
         qCWarning(CATEGORY_UTILITY) << Q_FUNC_INFO << "toFilePath not found:" << toFilePath;
         return false;
     }
+    askPermission(Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE, toFilePath);
     return setDateTime(toFilePath, from.lastRead(), from.lastModified());
 }
 
@@ -325,7 +352,7 @@ QStringList FileUtility::dirEntryList(const QDir &folder)
 
 bool FileUtility::setHidden(const QString &path, bool hidden)
 {
-    // Linux, like Android, has no hidden attribute (a leading dot hides a file), so there is nothing to set.
+    // Neither Android nor Linux has a hidden attribute (a leading dot hides a file): nothing to set.
     Q_UNUSED(path)
     Q_UNUSED(hidden)
     return true;

@@ -17,7 +17,7 @@ public:
     static QString pathVariable(
         const QString &name, const QString &defaultValue = QString(), bool searchSettings = true);
     static void setPathVariable(const QString &name, const QString &value);
-    // 0 undefined, 1 application object, 2 settings group, 3 environment only.
+    // 0 undefined, 1 application object, 2 settings group, 3 environment only (desktop).
     static int pathVariableType(const QString &name, bool searchSettings = true);
     static bool pathVariableExists(const QString &name, bool searchSettings = true);
     static QStringList pathVariableNames();

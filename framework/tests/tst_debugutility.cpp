@@ -116,6 +116,17 @@ private slots:
         QVERIFY(debugOn("Other.Gamma"));
         QVERIFY(debugOn("Kept.area"));
 
+        // The rules keep the file's order, so a later, wider rule overrides an earlier, narrower one.
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[rules]\n"
+                  "Terrik.Runtime.Utility.debug=true\n"
+                  "Terrik.Runtime.*.debug=false\n"
+                  "Terrik.Runtime.Alpha.debug = true\n");
+        ini.close();
+        DebugUtility::loadLoggingFilterRules(QStringLiteral("Terrik.Runtime"));
+        QVERIFY(!debugOn("Terrik.Runtime.Utility"));
+        QVERIFY(debugOn("Terrik.Runtime.Alpha"));
+
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_DIRS");
     }

@@ -1,5 +1,7 @@
+#include "AndroidTestHooks.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
+#include "PermissionUtility.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,9 +10,47 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using PalloraAndroid::PermissionResult;
+namespace TestHooks = PalloraAndroid::TestHooks;
+
+namespace {
+
+enum class Access { ResolvePath, MakePath, ReadFile, WriteFile, CopyFrom, CopyTo };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Access)
+
 class TestFileUtility : public QObject
 {
     Q_OBJECT
+
+    // Runs one file access on fresh files below `folder` and returns whether it did its work.
+    static bool access(Access what, const QDir &folder)
+    {
+        const QString from = folder.filePath(QStringLiteral("from.txt"));
+        const QString to = folder.filePath(QStringLiteral("to.txt"));
+        const QDateTime modified(QDate(2019, 6, 7), QTime(8, 9, 10), Qt::UTC);
+        if (!QFile(from).open(QIODevice::WriteOnly) || !QFile(to).open(QIODevice::WriteOnly)
+            || !FileUtility::setDateTime(from, modified, modified))
+            return false;
+
+        switch (what) {
+        case Access::ResolvePath:
+            return FileUtility::resolvedPath(QStringLiteral("$HOME/x")) == QStringLiteral("/h/x");
+        case Access::MakePath:
+            return FileUtility::mkpath(folder.filePath(QStringLiteral("new/sub")))
+                && QFileInfo(folder.filePath(QStringLiteral("new/sub"))).isDir();
+        case Access::ReadFile:
+            return FileUtility::writeFile(from, "data") && FileUtility::readFile(from) == "data";
+        case Access::WriteFile:
+            return FileUtility::writeFile(to, "data") && QFileInfo(to).size() == 4;
+        case Access::CopyFrom:
+        case Access::CopyTo:
+            return FileUtility::copyDateTime(from, to) && QFileInfo(to).lastModified() == modified;
+        }
+        return false;
+    }
 
 private slots:
     void initTestCase()
@@ -23,6 +63,9 @@ private slots:
         qunsetenv("TEMP");
         qunsetenv("NOPE");
     }
+
+    void init() { TestHooks::reset(); }
+    void cleanupTestCase() { TestHooks::reset(); }
 
     void resolvedPath_data()
     {
@@ -311,8 +354,121 @@ private slots:
         QCOMPARE(FileUtility::dirEntryList(QDir(root.filePath(QStringLiteral("missing")))), QStringList());
     }
 
+    void platformSources_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<int>("environmentType");
+
+        QTest::newRow("desktop: user home, environment") << false << QDir::homePath() << "/env" << 3;
+        QTest::newRow("android: sdcard, no environment") << true << "/sdcard" << QString() << 0;
+    }
+
+    void platformSources()
+    {
+        QFETCH(bool, android);
+        QFETCH(QString, home);
+        QFETCH(QString, environment);
+        QFETCH(int, environmentType);
+
+        TestHooks::setEmulated(android);
+        FileUtility::setPathVariable(QStringLiteral("HOME"), QString());
+        FileUtility::setPathVariable(QStringLiteral("PALLORA_ENV_VAR"), QString());
+        qputenv("PALLORA_ENV_VAR", "/env");
+
+        QCOMPARE(FileUtility::defaultHomePath(), home);
+        QCOMPARE(FileUtility::defaultPathVariable(QStringLiteral("HOME")), home);
+        // The process environment holds HOME as well; only the desktop reads it.
+        QVERIFY(qEnvironmentVariableIsSet("HOME"));
+        QCOMPARE(FileUtility::resolvedPath(QStringLiteral("~/x")), home + QStringLiteral("/x"));
+
+        QCOMPARE(FileUtility::pathVariableType(QStringLiteral("PALLORA_ENV_VAR")), environmentType);
+        QCOMPARE(FileUtility::pathVariable(QStringLiteral("PALLORA_ENV_VAR")), environment);
+        QCOMPARE(FileUtility::resolvedPath(QStringLiteral("$PALLORA_ENV_VAR/y")), environment + "/y");
+    }
+
+    void permissions_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<Access>("what");
+        QTest::addColumn<QString>("permission");
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QString>("message");
+
+        const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
+        const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
+        const QList<std::tuple<Access, const char *, QString, const char *>> accesses {
+            { Access::ResolvePath, "resolvedPath", write, "static QString FileUtility::resolvedPath(" },
+            { Access::MakePath, "mkpath", write, "static bool FileUtility::mkpath(const QDir&)" },
+            { Access::ReadFile, "readFile", read, "static QByteArray FileUtility::readFile(" },
+            { Access::WriteFile, "writeFile", write, "static bool FileUtility::writeFile(" },
+            { Access::CopyFrom, "copyDateTime source", read, "static bool FileUtility::copyDateTime(" },
+            { Access::CopyTo, "copyDateTime target", write, "static bool FileUtility::copyDateTime(" },
+        };
+        for (const auto &[what, name, permission, function] : accesses) {
+            const QString text = permission == read
+                ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE")
+                : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE");
+            QTest::addRow("android, %s, user grants", name)
+                << true << what << permission << false << QString();
+            QTest::addRow("android, %s, user refuses", name)
+                << true << what << permission << true
+                << QString::fromLatin1(function) + "|" + text + " false";
+            QTest::addRow("desktop, %s", name) << false << what << permission << true << QString();
+        }
+    }
+
+    // A refusal is only logged; the access is still made. The desktop never asks.
+    void permissions()
+    {
+        QFETCH(bool, android);
+        QFETCH(Access, what);
+        QFETCH(QString, permission);
+        QFETCH(bool, refuses);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        FileUtility::setPathVariable(QStringLiteral("HOME"), QStringLiteral("/h"));
+        TestHooks::setEmulated(android);
+        TestHooks::setPermission(permission, PermissionResult::Denied);
+        TestHooks::setRequestAnswer(
+            permission, refuses ? PermissionResult::Denied : PermissionResult::Granted);
+
+        LogCapture log;
+        QVERIFY(access(what, QDir(folder.path())));
+
+        const QList<QStringList> requests = TestHooks::permissionRequests();
+        QCOMPARE(requests.isEmpty(), !android);
+        for (const QStringList &request : requests)
+            QCOMPARE(request, QStringList { permission });
+
+        const QStringList lines = log.matching(QStringLiteral("PermissionUtility::"));
+        if (message.isEmpty()) {
+            QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
+        } else {
+            const QStringList parts = message.split('|');
+            QVERIFY2(!lines.isEmpty(), "no permission message");
+            for (const QString &line : lines) {
+                QVERIFY2(line.startsWith(QStringLiteral("Terrik.Runtime.Utility|debug|") + parts.first())
+                        && line.endsWith(QLatin1Char(' ') + parts.last()),
+                    qPrintable(line));
+            }
+        }
+    }
+
+    void setHiddenDoesNothing_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("android") << true;
+    }
+
     void setHiddenDoesNothing()
     {
+        QFETCH(bool, android);
+        TestHooks::setEmulated(android);
         const QString path = m_dir.filePath(QStringLiteral("visible.txt"));
         QVERIFY(FileUtility::writeFile(path, "x"));
         QVERIFY(FileUtility::setHidden(path, true));

@@ -1,4 +1,6 @@
+#include "AndroidTestHooks.h"
 #include "LogCapture.h"
+#include "PermissionUtility.h"
 #include "Settings.h"
 #include "SettingsBase.h"
 
@@ -25,7 +27,26 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+enum class Access {
+    OpenIni,
+    OpenJson,
+    BaseOpenIni,
+    Value,
+    SetValue,
+    SetBlankValue,
+    Remove,
+    Contains,
+    BaseValue,
+    BaseSetValue,
+    BaseGroupValue
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Access)
+
+using PalloraAndroid::PermissionResult;
+namespace TestHooks = PalloraAndroid::TestHooks;
 
 class TestSettings : public QObject
 {
@@ -43,6 +64,8 @@ private slots:
             QSettings::setPath(format, QSettings::SystemScope, m_dir.path());
         }
     }
+
+    void cleanup() { TestHooks::reset(); }
 
     void init()
     {
@@ -356,6 +379,124 @@ private slots:
         QVERIFY(log.matching(QStringLiteral("|warning|")).isEmpty());
         QVERIFY(!QFile::exists(m_file + QStringLiteral(".bak")));
         QCOMPARE(QJsonDocument::fromJson(fileBytes(m_file)).object().value("k").toInt(), 1);
+    }
+
+    void permissions_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<Access>("what");
+        QTest::addColumn<QString>("permission");
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QString>("function");
+
+        const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
+        const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
+        const QList<std::tuple<Access, const char *, QString, const char *>> accesses {
+            { Access::OpenIni, "open INI file", write, "Settings::Settings(const QString&" },
+            { Access::BaseOpenIni, "base: open INI file", write,
+                "SettingsBase::SettingsBase(const QString&" },
+            { Access::Value, "value", read, "QVariant Settings::value(" },
+            { Access::SetValue, "setValue", write, "void Settings::setValue(" },
+            { Access::SetBlankValue, "setValue of blank text", write, "void Settings::remove(" },
+            { Access::Remove, "remove", write, "void Settings::remove(" },
+            { Access::Contains, "contains", read, "bool Settings::contains(" },
+            { Access::BaseValue, "base: value", read, "QVariant SettingsBase::value(" },
+            { Access::BaseSetValue, "base: setValue", write, "void SettingsBase::setValue(" },
+            { Access::BaseGroupValue, "base: groupValue", read, "QVariant SettingsBase::value(" },
+        };
+        for (const auto &[what, name, permission, function] : accesses) {
+            QTest::addRow("android, %s, user grants", name)
+                << true << what << permission << false << QString::fromLatin1(function);
+            QTest::addRow("android, %s, user refuses", name)
+                << true << what << permission << true << QString::fromLatin1(function);
+            QTest::addRow("desktop, %s", name)
+                << false << what << permission << true << QString::fromLatin1(function);
+        }
+        // Only the native and INI files are asked for when opened.
+        QTest::newRow("android, open JSON file") << true << Access::OpenJson << write << true << QString();
+    }
+
+    // A refusal is reported on the QML channel and the access goes on; the desktop never asks.
+    void permissions()
+    {
+        QFETCH(bool, android);
+        QFETCH(Access, what);
+        QFETCH(QString, permission);
+        QFETCH(bool, refuses);
+        QFETCH(QString, function);
+
+        const QString ini = m_dir.filePath(QStringLiteral("permissions.ini"));
+        QFile::remove(ini);
+        {
+            QSettings prepared(ini, QSettings::IniFormat);
+            prepared.setValue(QStringLiteral("g/k"), QStringLiteral("stored"));
+        }
+        Settings settings(ini, QSettings::IniFormat);
+        SettingsBase base(ini, QSettings::IniFormat);
+
+        TestHooks::setEmulated(android);
+        TestHooks::setPermission(permission, PermissionResult::Denied);
+        TestHooks::setRequestAnswer(
+            permission, refuses ? PermissionResult::Denied : PermissionResult::Granted);
+
+        LogCapture log;
+        switch (what) {
+        case Access::OpenIni:
+            QCOMPARE(Settings(ini, QSettings::IniFormat).value(QStringLiteral("g/k")).toString(), "stored");
+            break;
+        case Access::OpenJson:
+            QVERIFY(Settings(m_file, Settings::jsonFormat()).allKeys().isEmpty());
+            break;
+        case Access::BaseOpenIni:
+            QCOMPARE(SettingsBase(ini, QSettings::IniFormat).allKeys(), QStringList { "g/k" });
+            break;
+        case Access::Value:
+            QCOMPARE(settings.value(QStringLiteral("g/k")).toString(), "stored");
+            break;
+        case Access::SetValue:
+            settings.setValue(QStringLiteral("g/k"), QStringLiteral("new"));
+            QCOMPARE(settings.QSettings::value(QStringLiteral("g/k")).toString(), "new");
+            break;
+        case Access::SetBlankValue:
+            settings.setValue(QStringLiteral("g/k"), QStringLiteral(" "));
+            QVERIFY(!settings.QSettings::contains(QStringLiteral("g/k")));
+            break;
+        case Access::Remove:
+            settings.remove(QStringLiteral("g"));
+            QVERIFY(!settings.QSettings::contains(QStringLiteral("g/k")));
+            break;
+        case Access::Contains:
+            QVERIFY(settings.contains(QStringLiteral("g/k")));
+            break;
+        case Access::BaseValue:
+            QCOMPARE(base.value(QStringLiteral("g/k")).toString(), "stored");
+            break;
+        case Access::BaseSetValue:
+            base.setValue(QStringLiteral("g/k"), QStringLiteral("new"));
+            QCOMPARE(base.QSettings::value(QStringLiteral("g/k")).toString(), "new");
+            break;
+        case Access::BaseGroupValue:
+            QCOMPARE(base.groupValue(QStringLiteral("g"), QStringLiteral("k")).toString(), "stored");
+            break;
+        }
+
+        const QList<QStringList> requests = TestHooks::permissionRequests();
+        QCOMPARE(requests.isEmpty(), !android || function.isEmpty());
+        for (const QStringList &request : requests)
+            QCOMPARE(request, QStringList { permission });
+
+        const QString text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
+            ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE false")
+            : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE false");
+        const QStringList lines = log.matching(QStringLiteral("PermissionUtility::"));
+        if (android && refuses && !function.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().contains(QLatin1String("|info|")) && lines.first().contains(function)
+                    && lines.first().endsWith(QLatin1Char(' ') + text),
+                qPrintable(lines.first()));
+        } else {
+            QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
+        }
     }
 
     void folderInsteadOfFile()
