@@ -45,6 +45,7 @@ void listEntries(const QString &folderPath, const QString &prefix, const QString
         = withFiles ? (QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot) : (QDir::Dirs | QDir::NoDotAndDotDot);
     const QFileInfoList entries = QDir(folderPath).entryInfoList(patterns, filters, QDir::Name);
     for (const QFileInfo &entry : entries) {
+        // The platform's own separator (a backslash only on Windows), so the names stay usable as paths.
         const QString name
             = prefix.isEmpty() ? entry.fileName() : prefix + QDir::separator() + entry.fileName();
         if (!entry.isDir()) {
