@@ -1,14 +1,17 @@
 #include "AppInfo.h"
 
+#include "AndroidStandIn.h"
 #include "EnumUtility.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
+#include "PermissionUtility.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJSValue>
 #include <QJsonDocument>
+#include <QQmlInfo>
 
 namespace {
 
@@ -461,6 +464,11 @@ QDateTime AppInfo::modified(bool fromItemInfo) const
 {
     if (!m_isLocal || fromItemInfo)
         return fromEpochValue(itemInfoValue(QStringLiteral("modified")));
+
+    if (PalloraAndroid::isEmulated()
+        && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, m_folder))
+        qmlInfo(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
+                      << " false";
 
     // Hidden files (".info.json") and per-user files such as "appinfo.user" are not part of the app.
     QDateTime latest;

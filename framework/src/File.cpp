@@ -1,8 +1,12 @@
 #include "File.h"
 
+#include "AndroidStandIn.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
+#include "PermissionUtility.h"
 #include "StringUtility.h"
+
+#include <QQmlInfo>
 
 namespace {
 
@@ -157,6 +161,19 @@ bool File::open(int openMode)
     if (m_readOnly && (openMode & kWriteModes)) {
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "This is a read only folder" << m_file.fileName();
         return false;
+    }
+
+    if (PalloraAndroid::isEmulated()) {
+        // Only plain reading needs no more than the read permission; a refusal still lets the open try.
+        const bool readOnly = openMode == OpenModeReadOnly;
+        const QString &permission
+            = readOnly ? PermissionUtility::READ_EXTERNAL_STORAGE : PermissionUtility::WRITE_EXTERNAL_STORAGE;
+        // By path, so that a file about to be created is asked for too.
+        if (!PermissionUtility::requestPermission(permission, m_file.fileName()))
+            qmlWarning(this) << Q_FUNC_INFO
+                             << (readOnly ? " PermissionUtility::READ_EXTERNAL_STORAGE"
+                                          : " PermissionUtility::WRITE_EXTERNAL_STORAGE")
+                             << " false";
     }
 
     const bool opened = m_file.open(QIODevice::OpenMode(openMode));

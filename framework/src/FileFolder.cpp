@@ -1,18 +1,33 @@
 #include "FileFolder.h"
 
+#include "AndroidStandIn.h"
 #include "File.h"
 #include "FileInfo.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
+#include "PermissionUtility.h"
 #include "ReadOnlySettings.h"
 #include "StringUtility.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlInfo>
 #include <QSet>
 
 namespace {
+
+// On Android the user is asked before a folder's contents change; a refusal is reported on the
+// owner's QML warning channel and the operation still goes on.
+template<typename Target>
+void askWritePermission(const QObject *owner, const char *function, const Target &target)
+{
+    if (!PalloraAndroid::isEmulated())
+        return;
+    if (!PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, target))
+        qmlWarning(owner) << function << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
+                          << " false";
+}
 
 QStringList namePatterns(const QVariant &nameFilter)
 {
@@ -30,6 +45,7 @@ void listEntries(const QString &folderPath, const QString &prefix, const QString
         = withFiles ? (QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot) : (QDir::Dirs | QDir::NoDotAndDotDot);
     const QFileInfoList entries = QDir(folderPath).entryInfoList(patterns, filters, QDir::Name);
     for (const QFileInfo &entry : entries) {
+        // The platform's own separator (a backslash only on Windows), so the names stay usable as paths.
         const QString name
             = prefix.isEmpty() ? entry.fileName() : prefix + QDir::separator() + entry.fileName();
         if (!entry.isDir()) {
@@ -72,10 +88,10 @@ bool isWithin(const QString &path, const QString &folder)
     return absolute.startsWith(prefix);
 }
 
-bool copyFolder(const QString &source, const QString &target, QSet<QString> &entered);
+bool copyFolder(const QObject *owner, const QString &source, const QString &target, QSet<QString> &entered);
 
 // Copies a file, or a folder as a tree, never overwriting an existing file.
-bool copyEntry(const QString &source, const QString &target, QSet<QString> &entered)
+bool copyEntry(const QObject *owner, const QString &source, const QString &target, QSet<QString> &entered)
 {
     const QFileInfo info(source);
     if (!info.exists()) {
@@ -87,7 +103,7 @@ bool copyEntry(const QString &source, const QString &target, QSet<QString> &ente
         return false;
     }
     if (info.isDir())
-        return copyFolder(source, target, entered);
+        return copyFolder(owner, source, target, entered);
 
     if (QFileInfo::exists(target)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Target file already exists:" << target;
@@ -100,7 +116,7 @@ bool copyEntry(const QString &source, const QString &target, QSet<QString> &ente
     return true;
 }
 
-bool copyFolder(const QString &source, const QString &target, QSet<QString> &entered)
+bool copyFolder(const QObject *owner, const QString &source, const QString &target, QSet<QString> &entered)
 {
     const QString canonical = QFileInfo(source).canonicalFilePath();
     if (entered.contains(canonical)) {
@@ -114,6 +130,8 @@ bool copyFolder(const QString &source, const QString &target, QSet<QString> &ent
                                    << target;
         return false;
     }
+
+    askWritePermission(owner, Q_FUNC_INFO, QFileInfo(source).absoluteFilePath());
 
     const QFileInfo targetInfo(target);
     if (!targetInfo.isDir()) {
@@ -134,9 +152,9 @@ bool copyFolder(const QString &source, const QString &target, QSet<QString> &ent
     for (const QFileInfo &entry : entries) {
         const QString to = targetDir.filePath(entry.fileName());
         if (entry.isDir()) {
-            copied = copyFolder(entry.filePath(), to, entered);
+            copied = copyFolder(owner, entry.filePath(), to, entered);
         } else {
-            copied = copyEntry(entry.filePath(), to, entered);
+            copied = copyEntry(owner, entry.filePath(), to, entered);
             if (!copied)
                 qCCritical(FRAMEWORK_FILE)
                     << Q_FUNC_INFO << "copyFile failed:" << entry.filePath() << "->" << to;
@@ -291,6 +309,8 @@ bool FileFolder::makeFolder()
     if (m_dir.exists())
         return true;
 
+    // By path: the folder form would refuse a folder that does not exist yet without asking.
+    askWritePermission(this, Q_FUNC_INFO, path);
     const QFileInfo info(path);
     if (!QDir(info.path()).mkpath(info.fileName())) {
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Error creating:" << info.path() << info.fileName();
@@ -313,6 +333,7 @@ bool FileFolder::removeFolder()
         return true;
 
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << path;
+    askWritePermission(this, Q_FUNC_INFO, m_dir);
     if (!QDir(path).removeRecursively())
         return false;
     m_size = -1;
@@ -329,12 +350,14 @@ bool FileFolder::removeFolder(const QString &folderName, bool recursive)
     if (!QFileInfo::exists(path))
         return true;
 
+    askWritePermission(this, Q_FUNC_INFO, path);
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << folderName << recursive << path;
     return recursive ? QDir(path).removeRecursively() : QDir().rmdir(path);
 }
 
 bool FileFolder::makePath(const QString &path)
 {
+    askWritePermission(this, Q_FUNC_INFO, path);
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     if (!m_dir.mkpath(path)) {
@@ -348,6 +371,7 @@ bool FileFolder::removePath(const QString &path)
 {
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
+    askWritePermission(this, Q_FUNC_INFO, path);
 
     // Only the levels of the given path: a relative path never removes this folder or its parents.
     QString level = QDir::cleanPath(path);
@@ -389,6 +413,7 @@ bool FileFolder::fileExists(const QString &fileName) const
 
 bool FileFolder::removeFile(const QString &fileName)
 {
+    askWritePermission(this, Q_FUNC_INFO, m_dir);
     if (!fileExists(fileName))
         return true;
     if (refusedWhenReadOnly(Q_FUNC_INFO))
@@ -398,6 +423,7 @@ bool FileFolder::removeFile(const QString &fileName)
 
 bool FileFolder::renameFile(const QString &oldFileName, const QString &newFileName)
 {
+    askWritePermission(this, Q_FUNC_INFO, filePath(oldFileName));
     if (refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     if (!m_dir.rename(oldFileName, newFileName)) {
@@ -415,7 +441,7 @@ bool FileFolder::copyFile(const QString &fileName, const QString &filePath)
     if (isWithin(target, m_dir.absolutePath()) && refusedWhenReadOnly(Q_FUNC_INFO))
         return false;
     QSet<QString> entered;
-    return copyEntry(source, target, entered);
+    return copyEntry(this, source, target, entered);
 }
 
 File *FileFolder::file(const QString &fileName) const

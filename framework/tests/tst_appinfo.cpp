@@ -1,6 +1,9 @@
+#include "AndroidTestHooks.h"
 #include "AppInfo.h"
 #include "FileUtility.h"
 #include "JsonUtility.h"
+#include "LogCapture.h"
+#include "PermissionUtility.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -615,6 +618,50 @@ private slots:
         info.setValue(QStringLiteral("itemInfo/modified"), newest.addDays(1));
         info.checkModified();
         QCOMPARE(info.modified(true), newest.addDays(1));
+    }
+
+    void modifiedAsksToRead_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<bool>("fromItemInfo");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("android scan") << true << false << 1;
+        QTest::newRow("android item info time") << true << true << 0;
+        QTest::newRow("desktop scan") << false << false << 0;
+    }
+
+    // On Android the folder scan asks for the read permission; a refusal is reported and the scan goes on.
+    void modifiedAsksToRead()
+    {
+        QFETCH(bool, android);
+        QFETCH(bool, fromItemInfo);
+        QFETCH(int, dialogs);
+        const QString folder = makeApp("{}", "{\"modified\": 5000}");
+        const QDateTime time = QDateTime::currentDateTime().addDays(-3);
+        setModified(folder + QStringLiteral("/appinfo.json"), time);
+        setModified(folder + QStringLiteral("/iteminfo.json"), time);
+        AppInfo info(folder);
+        PalloraAndroid::TestHooks::setEmulated(android);
+        PalloraAndroid::TestHooks::setPermission(
+            PermissionUtility::READ_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Denied);
+
+        LogCapture log;
+        const QDateTime modified = info.modified(fromItemInfo);
+        const int asked = PalloraAndroid::TestHooks::permissionRequests().size();
+        PalloraAndroid::TestHooks::reset();
+
+        QCOMPARE(modified.toSecsSinceEpoch(),
+            fromItemInfo ? QDateTime::fromMSecsSinceEpoch(5000).toSecsSinceEpoch() : time.toSecsSinceEpoch());
+        QCOMPARE(asked, dialogs);
+        const QStringList messages = log.matching(QStringLiteral("PermissionUtility::"));
+        QCOMPARE(messages.size(), dialogs);
+        if (dialogs > 0) {
+            QVERIFY2(messages.first().contains(QLatin1String("|info|"))
+                    && messages.first().contains(QLatin1String("AppInfo::modified("))
+                    && messages.first().endsWith(
+                        QLatin1String("PermissionUtility::READ_EXTERNAL_STORAGE false")),
+                qPrintable(messages.first()));
+        }
     }
 
     void statusFromPortalEntry_data()

@@ -1,6 +1,8 @@
+#include "AndroidTestHooks.h"
 #include "File.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
+#include "PermissionUtility.h"
 #include "StringUtility.h"
 
 #include <QFile>
@@ -267,6 +269,75 @@ private slots:
         QCOMPARE(log.contains(QStringLiteral("This is a read only folder")), !opens);
         file.close();
         QCOMPARE(contents(path), QByteArray("keep"));
+    }
+
+    void androidPermission_data()
+    {
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("asked");
+
+        const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
+        const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
+        QTest::newRow("plain reading asks to read") << true << int(File::OpenModeReadOnly) << read;
+        QTest::newRow("reading text asks to write")
+            << true << int(File::OpenModeReadOnly | File::OpenModeText) << write;
+        QTest::newRow("writing asks to write") << true << int(File::OpenModeWriteOnly) << write;
+        QTest::newRow("appending asks to write") << true << int(File::OpenModeAppend) << write;
+        QTest::newRow("desktop reading asks nothing") << false << int(File::OpenModeReadOnly) << QString();
+        QTest::newRow("desktop writing asks nothing") << false << int(File::OpenModeWriteOnly) << QString();
+    }
+
+    // A refused permission is reported on the warning channel, and the file is opened all the same.
+    void androidPermission()
+    {
+        QFETCH(bool, android);
+        QFETCH(int, mode);
+        QFETCH(QString, asked);
+        const QString path = writeFixture(QStringLiteral("asked.txt"), "x\n");
+        PalloraAndroid::TestHooks::setEmulated(android);
+        for (const QString &permission :
+            { PermissionUtility::READ_EXTERNAL_STORAGE, PermissionUtility::WRITE_EXTERNAL_STORAGE })
+            PalloraAndroid::TestHooks::setPermission(permission, PalloraAndroid::PermissionResult::Denied);
+
+        LogCapture log;
+        File file(path);
+        const bool opened = file.open(mode);
+        const QList<QStringList> dialogs = PalloraAndroid::TestHooks::permissionRequests();
+        PalloraAndroid::TestHooks::reset();
+
+        QVERIFY(opened);
+        const QStringList warnings = log.matching(QStringLiteral("PermissionUtility::"));
+        if (asked.isEmpty()) {
+            QCOMPARE(dialogs.size(), 0);
+            QCOMPARE(warnings, QStringList());
+            return;
+        }
+        QCOMPARE(dialogs, QList<QStringList> { QStringList { asked } });
+        const QString name = asked == PermissionUtility::READ_EXTERNAL_STORAGE
+            ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE false")
+            : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE false");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QLatin1String("File::open(")) && warnings.first().endsWith(name),
+            qPrintable(warnings.first()));
+    }
+
+    void androidPermissionForNewFile()
+    {
+        // A file that does not exist yet is asked for too, so that it can be created.
+        PalloraAndroid::TestHooks::setEmulated(true);
+        PalloraAndroid::TestHooks::setPermission(
+            PermissionUtility::WRITE_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Denied);
+        PalloraAndroid::TestHooks::setRequestAnswer(
+            PermissionUtility::WRITE_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Granted);
+        LogCapture log;
+        File file(m_dir.filePath(QStringLiteral("created.txt")));
+        const bool opened = file.open(File::OpenModeWriteOnly);
+        const int dialogs = PalloraAndroid::TestHooks::permissionRequests().size();
+        PalloraAndroid::TestHooks::reset();
+        QVERIFY(opened);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!log.contains(QStringLiteral("PermissionUtility::")));
     }
 };
 

@@ -1,8 +1,10 @@
+#include "AndroidTestHooks.h"
 #include "File.h"
 #include "FileFolder.h"
 #include "FileInfo.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
+#include "PermissionUtility.h"
 #include "Settings.h"
 
 #include <QFile>
@@ -502,6 +504,143 @@ private slots:
         QVERIFY(QFileInfo(temp.filePath("empty")).isDir());
         QVERIFY(!QFileInfo::exists(temp.filePath("new")));
         QVERIFY(!QFileInfo::exists(temp.filePath("a")));
+    }
+
+    // Runs one changing operation on a folder holding f.txt, empty/ and tree/ (with one file).
+    static bool runChange(FileFolder &folder, const QString &operation, const QString &root)
+    {
+        if (operation == "makeFolder")
+            return folder.makeFolder();
+        if (operation == "removeFolder")
+            return folder.removeFolder();
+        if (operation == "removeSubfolder")
+            return folder.removeFolder(QStringLiteral("empty"));
+        if (operation == "makePath")
+            return folder.makePath(QStringLiteral("a/b"));
+        if (operation == "removePath")
+            return folder.removePath(QStringLiteral("empty"));
+        if (operation == "removeFile")
+            return folder.removeFile(QStringLiteral("f.txt"));
+        if (operation == "renameFile")
+            return folder.renameFile(QStringLiteral("f.txt"), QStringLiteral("g.txt"));
+        if (operation == "copyFolder")
+            return folder.copyFile(QStringLiteral("tree"), root + QStringLiteral("/copy"));
+        if (operation == "copyFile")
+            return folder.copyFile(QStringLiteral("f.txt"), root + QStringLiteral("/copy.txt"));
+        if (operation == "writeTextFile")
+            return folder.writeTextFile(QStringLiteral("f.txt"), QStringLiteral("x"));
+        return false;
+    }
+
+    void androidWritePermission_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("done");
+
+        const struct
+        {
+            const char *operation;
+            const char *function;
+            const char *done;
+        } rows[] = {
+            { "makeFolder", "FileFolder::makeFolder(", "new" },
+            { "removeFolder", "FileFolder::removeFolder(", "" },
+            { "removeSubfolder", "FileFolder::removeFolder(const QString", "!empty" },
+            { "makePath", "FileFolder::makePath(", "a/b" },
+            { "removePath", "FileFolder::removePath(", "!empty" },
+            { "removeFile", "FileFolder::removeFile(", "!f.txt" },
+            { "renameFile", "FileFolder::renameFile(", "g.txt" },
+            { "copyFolder", "copyFolder(", "copy/t.txt" },
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s on android", row.operation)
+                << QString::fromLatin1(row.operation) << true << QString::fromLatin1(row.function)
+                << QString::fromLatin1(row.done);
+            QTest::addRow("%s on the desktop", row.operation)
+                << QString::fromLatin1(row.operation) << false << QString() << QString::fromLatin1(row.done);
+        }
+        QTest::newRow("file copy asks nothing")
+            << QStringLiteral("copyFile") << true << QString() << QStringLiteral("copy.txt");
+    }
+
+    // A refused write permission is reported once, and the operation is still carried out.
+    void androidWritePermission()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, android);
+        QFETCH(QString, function);
+        QFETCH(QString, done);
+        QTemporaryDir temp;
+        QVERIFY(write(temp.filePath("f.txt"), "f") && write(temp.filePath("tree/t.txt"), "t"));
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("empty")));
+
+        PalloraAndroid::TestHooks::setEmulated(android);
+        PalloraAndroid::TestHooks::setPermission(
+            PermissionUtility::WRITE_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Denied);
+        FileFolder folder(temp.filePath(operation == "makeFolder" ? "new" : ""));
+        LogCapture log;
+        const bool result = runChange(folder, operation, temp.path());
+        const int asked = PalloraAndroid::TestHooks::permissionRequests().size();
+        PalloraAndroid::TestHooks::reset();
+
+        QVERIFY(result);
+        const QStringList warnings = log.matching(QStringLiteral("PermissionUtility::"));
+        // The user is asked even for a folder that is about to be made.
+        QCOMPARE(asked, function.isEmpty() ? 0 : 1);
+        if (function.isEmpty()) {
+            QCOMPARE(warnings, QStringList());
+        } else {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains(function)
+                    && warnings.first().endsWith(
+                        QLatin1String("PermissionUtility::WRITE_EXTERNAL_STORAGE false")),
+                qPrintable(warnings.first()));
+        }
+        if (done.isEmpty())
+            QVERIFY(!QFileInfo::exists(temp.path()));
+        else if (done.startsWith(QLatin1Char('!')))
+            QVERIFY(!QFileInfo::exists(temp.filePath(done.mid(1))));
+        else
+            QVERIFY(QFileInfo::exists(temp.filePath(done)));
+    }
+
+    void androidPermissionBeforeReadOnlyRefusal_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("dialogs");
+        // Some operations ask before they look at the read-only flag, others only when they may go on.
+        QTest::newRow("makePath asks first") << QStringLiteral("makePath") << 1;
+        QTest::newRow("removeFile asks first") << QStringLiteral("removeFile") << 1;
+        QTest::newRow("renameFile asks first") << QStringLiteral("renameFile") << 1;
+        QTest::newRow("removePath refuses first") << QStringLiteral("removePath") << 0;
+        QTest::newRow("makeFolder refuses first") << QStringLiteral("makeFolder") << 0;
+        QTest::newRow("writeTextFile asks nothing") << QStringLiteral("writeTextFile") << 0;
+    }
+
+    void androidPermissionBeforeReadOnlyRefusal()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, dialogs);
+        QTemporaryDir temp;
+        QVERIFY(write(temp.filePath("f.txt"), "f"));
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("empty")));
+
+        PalloraAndroid::TestHooks::setEmulated(true);
+        PalloraAndroid::TestHooks::setPermission(
+            PermissionUtility::WRITE_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Denied);
+        FileFolder folder(temp.filePath(operation == "makeFolder" ? "new" : ""));
+        folder.setReadOnly(true);
+        LogCapture log;
+        const bool result = runChange(folder, operation, temp.path());
+        const int asked = PalloraAndroid::TestHooks::permissionRequests().size();
+        PalloraAndroid::TestHooks::reset();
+
+        QVERIFY(!result);
+        QCOMPARE(asked, dialogs);
+        QCOMPARE(log.matching(QStringLiteral("This is a read only folder")).size(), 1);
+        QVERIFY(QFileInfo::exists(temp.filePath("f.txt")));
     }
 
     void removeMissingFileOnReadOnlyFolder()
