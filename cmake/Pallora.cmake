@@ -42,6 +42,7 @@ set(PALLORA_TEST_ENVIRONMENT
     "QML_DISABLE_DISK_CACHE=1"
     "QTWEBENGINE_DISABLE_SANDBOX=1"
     "ASAN_OPTIONS=detect_leaks=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LC_ALL=C.UTF-8")
 
 # pallora_add_tests(LABEL <component> [LIBS ...])

@@ -26,8 +26,8 @@ private slots:
     void init()
     {
         QLoggingCategory::setFilterRules(QString());
-        qApp->setProperty("Terrik.Runtime.loggingEnabled", QVariant());
-        qApp->setProperty("Terrik.Extras.loggingEnabled", QVariant());
+        QCoreApplication::instance()->setProperty("Terrik.Runtime.loggingEnabled", QVariant());
+        QCoreApplication::instance()->setProperty("Terrik.Extras.loggingEnabled", QVariant());
     }
 
     void cleanupTestCase() { QLoggingCategory::setFilterRules(QString()); }
@@ -51,8 +51,8 @@ private slots:
         DebugUtility::setAllEnabled(QStringLiteral("Terrik.Runtime"), true);
         DebugUtility::setAllEnabled(QStringLiteral("Terrik.Extras"), false);
 
-        QCOMPARE(qApp->property("Terrik.Runtime.loggingEnabled"), QVariant(true));
-        QCOMPARE(qApp->property("Terrik.Extras.loggingEnabled"), QVariant(false));
+        QCOMPARE(QCoreApplication::instance()->property("Terrik.Runtime.loggingEnabled"), QVariant(true));
+        QCOMPARE(QCoreApplication::instance()->property("Terrik.Extras.loggingEnabled"), QVariant(false));
 
         // "Terrik.Runtime*=true": a plain prefix, so a name that merely continues it matches too.
         QVERIFY(debugOn("Terrik.Runtime.Utility"));
@@ -72,14 +72,14 @@ private slots:
         QVERIFY(!debugOn("Terrik.Runtime.Utility"));
 
         // Another module of the process turned the extras on through the shared property.
-        qApp->setProperty("Terrik.Extras.loggingEnabled", true);
+        QCoreApplication::instance()->setProperty("Terrik.Extras.loggingEnabled", true);
         QLoggingCategory::setFilterRules(QStringLiteral("Terrik.Runtime.*=true"));
 
         DebugUtility::setAllEnabled(QStringLiteral("Other"), true);
         QVERIFY(!debugOn("Terrik.Runtime.Utility"));
         QVERIFY(debugOn("Terrik.Extras.Widgets"));
         QVERIFY(QLoggingCategory("Terrik.Runtime.Utility").isCriticalEnabled());
-        QVERIFY(!qApp->property("Other.loggingEnabled").isValid());
+        QVERIFY(!QCoreApplication::instance()->property("Other.loggingEnabled").isValid());
     }
 
     void loadLoggingFilterRules()

@@ -300,10 +300,12 @@ private slots:
             { PermissionUtility::READ_EXTERNAL_STORAGE, PermissionUtility::WRITE_EXTERNAL_STORAGE })
             PalloraAndroid::TestHooks::setPermission(permission, PalloraAndroid::PermissionResult::Denied);
 
-        LogCapture log;
+        // Resolving the file's path asks on its own; only what opening asks counts here.
         File file(path);
+        const int asksBefore = PalloraAndroid::TestHooks::permissionRequests().size();
+        LogCapture log;
         const bool opened = file.open(mode);
-        const QList<QStringList> dialogs = PalloraAndroid::TestHooks::permissionRequests();
+        const QList<QStringList> dialogs = PalloraAndroid::TestHooks::permissionRequests().mid(asksBefore);
         PalloraAndroid::TestHooks::reset();
 
         QVERIFY(opened);

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(FileUtility::pathVariableType(QStringLiteral("Gone"), false), 0);
         QVERIFY(!FileUtility::pathVariableNames().contains(QStringLiteral("Gone")));
         QVERIFY(
-            !qApp->dynamicPropertyNames().contains(FileUtility::pathPropertyName(QStringLiteral("Gone"))));
+            !QCoreApplication::instance()->dynamicPropertyNames().contains(FileUtility::pathPropertyName(QStringLiteral("Gone"))));
     }
 
     void homePath()
