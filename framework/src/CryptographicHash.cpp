@@ -8,11 +8,6 @@
 
 namespace {
 
-QObject *objectOf(const QVariant &data)
-{
-    return data.canConvert<QObject *>() ? qvariant_cast<QObject *>(data) : nullptr;
-}
-
 // The whole contents, leaving the device as it was found.
 QByteArray deviceContents(QIODevice *device)
 {
@@ -44,6 +39,11 @@ CryptographicHash::CryptographicHash(QObject *parent)
     : QObject(parent)
 { }
 
+QObject *CryptographicHash::dataObject(const QVariant &data)
+{
+    return data.canConvert<QObject *>() ? qvariant_cast<QObject *>(data) : nullptr;
+}
+
 bool CryptographicHash::isSupportedData(const QVariant &data)
 {
     if (!data.isValid())
@@ -51,7 +51,7 @@ bool CryptographicHash::isSupportedData(const QVariant &data)
     const int type = data.userType();
     if (type == QMetaType::QByteArray || type == QMetaType::QString)
         return true;
-    if (objectOf(data))
+    if (dataObject(data))
         return true;
     return data.canConvert<QString>() || data.canConvert<QByteArray>();
 }
@@ -61,7 +61,7 @@ QByteArray CryptographicHash::dataBytes(const QVariant &data)
     const int type = data.userType();
     if (type == QMetaType::QByteArray)
         return data.toByteArray();
-    if (QObject *object = objectOf(data)) {
+    if (QObject *object = dataObject(data)) {
         if (auto device = qobject_cast<QIODevice *>(object))
             return deviceContents(device);
         if (auto binaryData = qobject_cast<BinaryData *>(object))
@@ -95,6 +95,7 @@ void CryptographicHash::setData(const QVariant &data)
         return;
     }
     m_data = data;
+    watchDataObject();
     emit dataChanged();
     compute();
 }
@@ -130,6 +131,7 @@ void CryptographicHash::reset()
 {
     if (m_data.isValid()) {
         m_data = QVariant();
+        watchDataObject();
         emit dataChanged();
     }
     if (m_algorithm != Unknown) {
@@ -161,4 +163,22 @@ void CryptographicHash::setResult(const QByteArray &result, bool valid)
         emit resultChanged();
     if (validDiffers)
         emit resultValidChanged();
+}
+
+// The data only points at an object (often one the script engine collects once unreferenced): when it goes,
+// the data goes with it instead of being read through a dangling pointer.
+void CryptographicHash::watchDataObject()
+{
+    disconnect(m_dataObjectConnection);
+    if (QObject *object = dataObject(m_data))
+        m_dataObjectConnection
+            = connect(object, &QObject::destroyed, this, &CryptographicHash::onDataObjectDestroyed);
+}
+
+void CryptographicHash::onDataObjectDestroyed()
+{
+    m_dataObjectConnection = QMetaObject::Connection();
+    m_data = QVariant();
+    emit dataChanged();
+    setResult(QByteArray(), false);
 }

@@ -67,6 +67,8 @@ public:
     // bytes as they are, the contents of an I/O device or of a BinaryData object.
     static bool isSupportedData(const QVariant &data);
     static QByteArray dataBytes(const QVariant &data);
+    // The object a data value holds, or null.
+    static QObject *dataObject(const QVariant &data);
     static bool isKnownAlgorithm(int algorithm);
 
 signals:
@@ -80,8 +82,11 @@ signals:
 private:
     void compute();
     void setResult(const QByteArray &result, bool valid);
+    void watchDataObject();
+    void onDataObjectDestroyed();
 
     QVariant m_data;
+    QMetaObject::Connection m_dataObjectConnection;
     QByteArray m_result;
     Algorithm m_algorithm = Unknown;
     QString m_error;

@@ -24,6 +24,7 @@ void MessageAuthenticationCode::setData(const QVariant &data)
         return;
     }
     m_data = data;
+    watchDataObject();
     emit dataChanged();
     compute();
 }
@@ -90,6 +91,7 @@ void MessageAuthenticationCode::reset()
 {
     if (m_data.isValid()) {
         m_data = QVariant();
+        watchDataObject();
         emit dataChanged();
     }
     if (!m_key.isNull()) {
@@ -161,4 +163,22 @@ void MessageAuthenticationCode::setResult(const QByteArray &result, bool valid)
         emit resultChanged();
     if (validDiffers)
         emit resultValidChanged();
+}
+
+// The data only points at an object (often one the script engine collects once unreferenced): when it goes,
+// the data goes with it instead of being read through a dangling pointer.
+void MessageAuthenticationCode::watchDataObject()
+{
+    disconnect(m_dataObjectConnection);
+    if (QObject *object = CryptographicHash::dataObject(m_data))
+        m_dataObjectConnection
+            = connect(object, &QObject::destroyed, this, &MessageAuthenticationCode::onDataObjectDestroyed);
+}
+
+void MessageAuthenticationCode::onDataObjectDestroyed()
+{
+    m_dataObjectConnection = QMetaObject::Connection();
+    m_data = QVariant();
+    emit dataChanged();
+    setResult(QByteArray(), false);
 }

@@ -73,8 +73,11 @@ signals:
 private:
     void compute();
     void setResult(const QByteArray &result, bool valid);
+    void watchDataObject();
+    void onDataObjectDestroyed();
 
     QVariant m_data;
+    QMetaObject::Connection m_dataObjectConnection;
     QByteArray m_result;
     CryptographicHash::Algorithm m_algorithm = CryptographicHash::Unknown;
     QByteArray m_key;

@@ -261,6 +261,56 @@ private slots:
         QCOMPARE(hash.resultBytes(), QByteArray("d41d8cd98f00b204e9800998ecf8427e"));
     }
 
+    // The data only points at the object: once the object is gone, the data and the result go with it,
+    // and a later recompute reads nothing through a stale pointer.
+    void dataObjectDestroyed_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("binary data") << false;
+        QTest::newRow("io device") << true;
+    }
+
+    void dataObjectDestroyed()
+    {
+        QFETCH(bool, device);
+        CryptographicHash hash;
+        hash.setAlgorithm(CryptographicHash::Md5);
+        QObject *object = nullptr;
+        if (device) {
+            auto buffer = new QBuffer;
+            buffer->setData("abc");
+            object = buffer;
+        } else {
+            object = new BinaryData(QByteArray("abc"));
+        }
+        hash.setData(QVariant::fromValue(object));
+        QCOMPARE(hash.resultBytes(), QByteArray("900150983cd24fb0d6963f7d28e17f72"));
+
+        QSignalSpy dataSpy(&hash, &CryptographicHash::dataChanged);
+        QSignalSpy resultSpy(&hash, &CryptographicHash::resultChanged);
+        QSignalSpy validSpy(&hash, &CryptographicHash::resultValidChanged);
+        delete object;
+        QVERIFY(!hash.data().isValid());
+        QVERIFY(!hash.resultValid());
+        QVERIFY(hash.resultBytes().isEmpty());
+        QCOMPARE(dataSpy.count(), 1);
+        QCOMPARE(resultSpy.count(), 1);
+        QCOMPARE(validSpy.count(), 1);
+
+        hash.setAlgorithm(CryptographicHash::Sha1);
+        QVERIFY(!hash.resultValid());
+
+        // Data replaced before the old object goes: its end changes nothing any more.
+        BinaryData replaced(QByteArray("abc"));
+        auto old = new BinaryData(QByteArray("old"));
+        hash.setData(QVariant::fromValue<QObject *>(old));
+        hash.setData(QVariant::fromValue<QObject *>(&replaced));
+        dataSpy.clear();
+        delete old;
+        QCOMPARE(dataSpy.count(), 0);
+        QCOMPARE(hash.resultBytes(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    }
+
     void resultIsACopyOwnedByScript()
     {
         CryptographicHash hash;

@@ -78,6 +78,28 @@ TestCase {
         compare(hash.result.stringData(), "900150983cd24fb0d6963f7d28e17f72")
     }
 
+    // The data only points at its object (one the script engine collects once unreferenced, or one
+    // destroyed): once it is gone, the data and the result go too, and nothing reads it afterwards.
+    function test_destroyedDataObject_data() {
+        return [
+            { tag: "hash", component: hashComponent, algorithm: CryptographicHash.Md5, then: CryptographicHash.Sha1 },
+            { tag: "mac", component: macComponent, algorithm: CryptographicHash.Sha_256, then: CryptographicHash.Md5 },
+        ]
+    }
+
+    function test_destroyedDataObject(row) {
+        const target = createTemporaryObject(row.component, this, { algorithm: row.algorithm })
+        const bytes = binaryComponent.createObject(null, { data: "abc" })
+        target.data = bytes
+        verify(target.resultValid)
+        bytes.destroy()
+        tryCompare(target, "resultValid", false)
+        compare(target.data, undefined)
+        target.algorithm = row.then
+        verify(!target.resultValid)
+        compare(target.result.size, 0)
+    }
+
     function test_wrongType() {
         const hash = createTemporaryObject(hashComponent, this, { algorithm: CryptographicHash.Md5, data: "abc" })
         ignoreWarning(new RegExp("Wrong type for data\\.$"))

@@ -240,6 +240,29 @@ private slots:
         QCOMPARE(mac.error(), QStringLiteral("Wrong type for data."));
     }
 
+    void dataObjectDestroyed()
+    {
+        MessageAuthenticationCode mac;
+        BinaryData key(QByteArray("Jefe"));
+        mac.setKey(&key);
+        mac.setAlgorithm(CryptographicHash::Sha_256);
+        auto data = new BinaryData(jefeData);
+        mac.setData(QVariant::fromValue<QObject *>(data));
+        QCOMPARE(mac.resultBytes(), jefeSha256);
+
+        QSignalSpy dataSpy(&mac, &MessageAuthenticationCode::dataChanged);
+        QSignalSpy validSpy(&mac, &MessageAuthenticationCode::resultValidChanged);
+        delete data;
+        QVERIFY(!mac.data().isValid());
+        QVERIFY(!mac.resultValid());
+        QVERIFY(mac.resultBytes().isEmpty());
+        QCOMPARE(dataSpy.count(), 1);
+        QCOMPARE(validSpy.count(), 1);
+
+        mac.setHexOutput(false);
+        QVERIFY(!mac.resultValid());
+    }
+
     void resultOwnedByScript()
     {
         MessageAuthenticationCode mac;
