@@ -48,9 +48,9 @@ TestCase {
 
     function test_enumsUnderTheFirstVersion() {
         const object = Qt.createQmlObject("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\n"
-                                          + "QtObject { property int ready: Enums.TaskStatusReady; "
-                                          + "property int unknown: Enums.LoadStatusUnknown; "
-                                          + "property int text: Enums.LocatorAttributeTypeString }", this)
+                                          + "QtObject { property var ready: Enums.TaskStatusReady; "
+                                          + "property var unknown: Enums.LoadStatusUnknown; "
+                                          + "property var text: Enums.LocatorAttributeTypeString }", this)
         verify(object.ready === 0)
         verify(object.unknown === -1)
         verify(object.text === 10)
