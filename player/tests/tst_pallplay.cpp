@@ -111,7 +111,7 @@ private slots:
         const QString app = makeApp(QStringLiteral("frame"), R"(import QtQuick 2.15
 Item {
     Component.onCompleted: {
-        console.log("frameColor=" + player.frameColor + " version=" + productVersion)
+        console.log("frameColor=" + player.frameColor + " version=" + productVersion + " portal=" + player.settings.portalUrl)
         Qt.quit()
     }
 })");
@@ -119,7 +119,10 @@ Item {
         const Run run = runPlayer(arguments);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
-        QVERIFY(run.output.contains(QStringLiteral("frameColor=#00000102 version=3.2.79")));
+        // The app imports no framework module, yet reads the player's settings.
+        QVERIFY2(run.output.contains(
+                     QStringLiteral("frameColor=#00000102 version=3.2.79 portal=https://www.qelvo.com")),
+            qPrintable(run.output.right(2000)));
     }
 
     void failingAppShowsErrorPage()
