@@ -118,6 +118,43 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")), QVariant(true));
     }
 
+    void appItemOfAnUnpublishedApp()
+    {
+        const QByteArray mainQml = R"(import QtQuick 2.15
+import Terrik.Corvala 1.0
+App {
+    id: app
+    width: 200; height: 100
+    property string settingsPath: app.settings.path
+    property int dependencyCount: app.dependencies.length
+    property string found: app.dependency("abc") ? app.dependency("abc").itemId : "none"
+    property string foundById: app.dependency("itemId", "Y2") ? app.dependency("itemId", "Y2").name : "none"
+    property int loadedArguments: loader.item ? loader.item.arguments.length : -1
+    Loader {
+        id: loader
+        sourceComponent: Component { App {} }
+    }
+})";
+        const QVariantList dependencies { QVariantMap { { QStringLiteral("itemId"), QStringLiteral("x1") },
+                                              { QStringLiteral("name"), QStringLiteral("ABC") } },
+            QVariantMap { { QStringLiteral("name"), QStringLiteral("no item id") } }, QStringLiteral("y2") };
+        const QString app = makeApp(
+            QStringLiteral("unpublished"), { { QStringLiteral("dependencies"), dependencies } }, {}, mainQml);
+        const Run run = runHost({ app },
+            { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=settingsPath,dependencyCount,found,foundById,"
+                             "loadedArguments") });
+        QCOMPARE(run.exitCode, 0);
+        // Without an item id the settings file is named after the app's folder.
+        QCOMPARE(run.value(QStringLiteral("root.settingsPath")),
+            m_home.filePath(QStringLiteral("Terrik/Pallora/Settings/unpublished.json")));
+        QCOMPARE(run.value(QStringLiteral("root.dependencyCount")), QStringLiteral("2"));
+        QCOMPARE(run.value(QStringLiteral("root.found")), QStringLiteral("x1"));
+        QCOMPARE(run.value(QStringLiteral("root.foundById")), QStringLiteral("y2"));
+        // An App that is not the root object of the loaded file gets no arguments.
+        QCOMPARE(run.value(QStringLiteral("root.loadedArguments")), QStringLiteral("0"));
+        QVERIFY(run.err.contains(QStringLiteral("App is not the root object")));
+    }
+
     void environmentOfTheApp()
     {
         const QString app = makeApp(QStringLiteral("env"),
