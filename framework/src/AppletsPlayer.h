@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AppletsPlayerSettings.h"
 #include "CorvalaObject.h"
 
 #include <memory>
 
 class AppletsCommandLineParser;
-class AppletsPlayerSettings;
 class AppView;
 class QCoreApplication;
 class QWindow;
@@ -16,6 +16,8 @@ class AppletsPlayer : public CorvalaObject
 {
     Q_OBJECT
 
+    // The settings type is complete here, so its pointer type is known to QML without the module's
+    // registration.
     Q_PROPERTY(AppletsPlayerSettings *settings READ settings NOTIFY settingsChanged)
 
 public:

@@ -31,7 +31,7 @@ void AppletsRuntime::initialize(AppletsPlayer *player)
     bool registered = false;
     storedPlayer(&registered);
     if (registered)
-        qFatal("AppletsRuntime already initialized");
+        qFatal("%s AppletsRuntime already initialized", Q_FUNC_INFO);
     setAppletsPlayer(player);
 }
 

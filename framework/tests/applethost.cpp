@@ -6,9 +6,10 @@
 
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
     for (const QString &name : names)
         out << "option." << name << "=" << player.commandLineParser().isSet(name) << Qt::endl;
     out << "windowState=" << int(view->windowState()) << Qt::endl;
+    out << "windowFlags=" << int(view->flags()) << Qt::endl;
+    out << "importPaths=" << view->engine()->importPathList().join(QLatin1Char('|')) << Qt::endl;
     out << "viewStatus=" << int(view->status()) << Qt::endl;
     out << "productVersion=" << view->rootContext()->contextProperty(QStringLiteral("productVersion")).toString() << Qt::endl;
     out << "buildNum=" << view->rootContext()->contextProperty(QStringLiteral("buildNum")).toString() << Qt::endl;

@@ -51,6 +51,15 @@ private:
         return folder;
     }
 
+    // Writes the host's own settings store (the application's default store), or removes it.
+    void storeSettings(const QByteArray &ini)
+    {
+        const QString path = m_home.filePath(QStringLiteral(".config/PalloraTests/applethost.conf"));
+        QFile::remove(path);
+        if (!ini.isEmpty())
+            writeFile(path, ini);
+    }
+
     struct Run {
         int exitCode = 0;
         QProcess::ExitStatus exitStatus = QProcess::NormalExit;
@@ -109,6 +118,43 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")), QVariant(true));
     }
 
+    void appItemOfAnUnpublishedApp()
+    {
+        const QByteArray mainQml = R"(import QtQuick 2.15
+import Terrik.Corvala 1.0
+App {
+    id: app
+    width: 200; height: 100
+    property string settingsPath: app.settings.path
+    property int dependencyCount: app.dependencies.length
+    property string found: app.dependency("abc") ? app.dependency("abc").itemId : "none"
+    property string foundById: app.dependency("itemId", "Y2") ? app.dependency("itemId", "Y2").name : "none"
+    property int loadedArguments: loader.item ? loader.item.arguments.length : -1
+    Loader {
+        id: loader
+        sourceComponent: Component { App {} }
+    }
+})";
+        const QVariantList dependencies { QVariantMap { { QStringLiteral("itemId"), QStringLiteral("x1") },
+                                              { QStringLiteral("name"), QStringLiteral("ABC") } },
+            QVariantMap { { QStringLiteral("name"), QStringLiteral("no item id") } }, QStringLiteral("y2") };
+        const QString app = makeApp(
+            QStringLiteral("unpublished"), { { QStringLiteral("dependencies"), dependencies } }, {}, mainQml);
+        const Run run = runHost({ app },
+            { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=settingsPath,dependencyCount,found,foundById,"
+                             "loadedArguments") });
+        QCOMPARE(run.exitCode, 0);
+        // Without an item id the settings file is named after the app's folder.
+        QCOMPARE(run.value(QStringLiteral("root.settingsPath")),
+            m_home.filePath(QStringLiteral("Terrik/Pallora/Settings/unpublished.json")));
+        QCOMPARE(run.value(QStringLiteral("root.dependencyCount")), QStringLiteral("2"));
+        QCOMPARE(run.value(QStringLiteral("root.found")), QStringLiteral("x1"));
+        QCOMPARE(run.value(QStringLiteral("root.foundById")), QStringLiteral("y2"));
+        // An App that is not the root object of the loaded file gets no arguments.
+        QCOMPARE(run.value(QStringLiteral("root.loadedArguments")), QStringLiteral("0"));
+        QVERIFY(run.err.contains(QStringLiteral("App is not the root object")));
+    }
+
     void environmentOfTheApp()
     {
         const QString app = makeApp(QStringLiteral("env"),
@@ -121,21 +167,77 @@ private slots:
     void showState_data()
     {
         QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("state");
-        QTest::newRow("default is a plain window") << QStringList() << QStringLiteral("0");
-        QTest::newRow("fullscreen ignores case") << QStringList { QStringLiteral("--show"), QStringLiteral("FullScreen") } << QStringLiteral("4");
-        QTest::newRow("maximized") << QStringList { QStringLiteral("-show"), QStringLiteral("maximized") } << QStringLiteral("2");
-        QTest::newRow("minimized") << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") } << QStringLiteral("1");
+        QTest::newRow("default is a plain window") << QStringList() << QByteArray() << QStringLiteral("0");
+        QTest::newRow("fullscreen ignores case")
+            << QStringList { QStringLiteral("--show"), QStringLiteral("FullScreen") } << QByteArray()
+            << QStringLiteral("4");
+        QTest::newRow("maximized") << QStringList { QStringLiteral("-show"), QStringLiteral("maximized") }
+                                   << QByteArray() << QStringLiteral("2");
+        QTest::newRow("minimized") << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") }
+                                   << QByteArray() << QStringLiteral("1");
+        QTest::newRow("empty value takes the stored choice")
+            << QStringList { QStringLiteral("--show=") } << QByteArray("[General]\nshow=maximized\n")
+            << QStringLiteral("2");
+        QTest::newRow("stored choice unused without the option")
+            << QStringList() << QByteArray("[General]\nshow=maximized\n") << QStringLiteral("0");
+        QTest::newRow("option wins over the stored choice")
+            << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") }
+            << QByteArray("[General]\nshow=maximized\n") << QStringLiteral("1");
     }
 
     void showState()
     {
         QFETCH(QStringList, options);
+        QFETCH(QByteArray, stored);
         QFETCH(QString, state);
         const QString app = makeApp(QStringLiteral("show"), {}, {});
+        storeSettings(stored);
         const Run run = runHost(QStringList { app } + options);
+        storeSettings({});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("windowState")), state);
+    }
+
+    void frameless_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("frameless");
+        QTest::newRow("framed by default") << QStringList() << QByteArray() << false;
+        QTest::newRow("option") << QStringList { QStringLiteral("--frameless") } << QByteArray() << true;
+        QTest::newRow("stored setting") << QStringList() << QByteArray("[General]\nframeless=true\n") << true;
+    }
+
+    void frameless()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, frameless);
+        const QString app = makeApp(QStringLiteral("frameless"), {}, {});
+        storeSettings(stored);
+        const Run run = runHost(QStringList { app } + options);
+        storeSettings({});
+        QCOMPARE(run.exitCode, 0);
+        const int flags = run.value(QStringLiteral("windowFlags")).toInt();
+        // The hint replaces every other flag, the window type included.
+        if (frameless)
+            QCOMPARE(flags, int(Qt::FramelessWindowHint));
+        else
+            QCOMPARE(flags & int(Qt::FramelessWindowHint), 0);
+    }
+
+    void importOptionIsNotAnImportPath()
+    {
+        const QString app = makeApp(QStringLiteral("imports"), {}, {});
+        const QString extra = m_home.filePath(QStringLiteral("extra-imports"));
+        QVERIFY(QDir().mkpath(extra));
+        const Run run = runHost({ app, QStringLiteral("--import"), extra });
+        QCOMPARE(run.exitCode, 0);
+        const QStringList paths = run.value(QStringLiteral("importPaths")).split(QLatin1Char('|'));
+        QVERIFY2(paths.contains(QStringLiteral("qrc:/imports")), qPrintable(paths.join(QLatin1Char('\n'))));
+        QVERIFY(!paths.contains(extra));
     }
 
     void appOptions()
@@ -177,7 +279,9 @@ private slots:
         const QString app = makeApp(QStringLiteral("second"), {}, {});
         const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_SECOND_PLAYER=1") });
         QCOMPARE(run.exitStatus, QProcess::CrashExit);
-        QVERIFY(run.err.contains(QStringLiteral("AppletsRuntime already initialized")));
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "AppletsRuntime::initialize(AppletsPlayer*) AppletsRuntime already initialized")),
+            qPrintable(run.err.right(2000)));
     }
 };
 

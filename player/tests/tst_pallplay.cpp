@@ -81,6 +81,10 @@ private slots:
         QTest::newRow("high dpi switch is case-sensitive")
             << QStringList { QStringLiteral("APP"), QStringLiteral("--EnableHighDpi") } << 1
             << QStringLiteral("Unknown option 'EnableHighDpi'");
+        // Only a folder or a QML file named as the source replaces the start path.
+        QTest::newRow("source is a text file")
+            << QStringList { QStringLiteral("--enablehighdpi"), QStringLiteral("APP/notes.txt") } << 255
+            << QStringLiteral("Start path not found \"--enablehighdpi\"");
     }
 
     void startFailures()
@@ -89,6 +93,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         const QString app = makeApp(QStringLiteral("quits"), "import QtQuick 2.15\nItem { Component.onCompleted: Qt.quit() }");
+        writeFile(app + QStringLiteral("/notes.txt"), "not an app");
         arguments.replaceInStrings(QStringLiteral("APP"), app);
         const Run run = runPlayer(arguments);
         QCOMPARE(run.exitCode, exitCode);
@@ -111,7 +116,7 @@ private slots:
         const QString app = makeApp(QStringLiteral("frame"), R"(import QtQuick 2.15
 Item {
     Component.onCompleted: {
-        console.log("frameColor=" + player.frameColor + " version=" + productVersion)
+        console.log("frameColor=" + player.frameColor + " version=" + productVersion + " portal=" + player.settings.portalUrl)
         Qt.quit()
     }
 })");
@@ -119,7 +124,13 @@ Item {
         const Run run = runPlayer(arguments);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
-        QVERIFY(run.output.contains(QStringLiteral("frameColor=#00000102 version=3.2.79")));
+        // The app imports no framework module, yet reads the player's settings.
+        QVERIFY2(run.output.contains(
+                     QStringLiteral("frameColor=#00000102 version=3.2.79 portal=https://www.qelvo.com")),
+            qPrintable(run.output.right(2000)));
+        // Named before the player is built, so its settings already use the player's own INI store.
+        QVERIFY(run.output.contains(
+            QStringLiteral("Settings: \"") + m_home.filePath(QStringLiteral(".config/Qelvo/Pallplay.ini"))));
     }
 
     void failingAppShowsErrorPage()
@@ -172,6 +183,43 @@ Item {
         run = runPlayer({ app, QStringLiteral("--locale"), QStringLiteral("de") });
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.output.contains(QStringLiteral("greeting=Hello")));
+    }
+
+    void translationsListLoadsEveryCatalogue()
+    {
+        const QString app = makeApp(QStringLiteral("catalogues"), R"(import QtQuick 2.15
+Item {
+    Component.onCompleted: {
+        console.log("texts=" + qsTr("Hello") + "," + qsTr("Goodbye"))
+        Qt.quit()
+    }
+})",
+            R"({"translations": [{"path": "lang", "fileName": ["app", "common"]}, {"path": "other"}, "ignored"]})");
+        const QList<QPair<QString, QByteArray>> catalogues {
+            { QStringLiteral("lang/app_fr_FR"), "<source>Hello</source><translation>Bonjour</translation>" },
+            { QStringLiteral("lang/common_fr"),
+                "<source>Goodbye</source><translation>Au revoir</translation>" },
+            // An entry without "fileName" loads nothing, even where a catalogue would fit.
+            { QStringLiteral("other/app_fr_FR"), "<source>Hello</source><translation>Salut</translation>" },
+        };
+        for (const auto &catalogue : catalogues) {
+            const QString ts = app + QLatin1Char('/') + catalogue.first + QStringLiteral(".ts");
+            writeFile(ts,
+                R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr"><context><name>main</name><message>)"
+                    + catalogue.second + "</message></context></TS>\n");
+            QCOMPARE(QProcess::execute(QStringLiteral(LRELEASE_PATH), { QStringLiteral("-silent"), ts }), 0);
+        }
+
+        const Run run = runPlayer({ app, QStringLiteral("--locale"), QStringLiteral("FR") });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("texts=Bonjour,Au revoir")),
+            qPrintable(run.output.right(2000)));
+        // The catalogue names carry the locale as Qt forms it; Qt's lookup falls back from there.
+        QVERIFY(run.output.contains(QStringLiteral("\"app_fr_FR\"")));
+        QVERIFY(run.output.contains(QStringLiteral("\"common_fr_FR\"")));
+        QVERIFY(!run.output.contains(QStringLiteral("/other\"")));
     }
 };
 

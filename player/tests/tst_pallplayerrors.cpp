@@ -70,6 +70,25 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("Pallplay Error")), qPrintable(shown.join(QLatin1Char('|'))));
         QVERIFY(shown.contains(QStringLiteral("The app failed to run due to 1 error(s)")));
 
+        // The table's columns, in order: title, role and fixed width.
+        QStringList columns;
+        const auto objects = view->rootObject()->findChildren<QObject *>();
+        for (QObject *object : objects) {
+            if (object->metaObject()->indexOfProperty("role") >= 0
+                && object->metaObject()->indexOfProperty("title") >= 0) {
+                columns << QStringLiteral("%1:%2:%3")
+                               .arg(object->property("title").toString(), object->property("role").toString())
+                               .arg(object->property("width").toInt());
+            }
+        }
+        QCOMPARE(columns.size(), 4);
+        QCOMPARE(columns.at(0).section(QLatin1Char(':'), 0, 1), QStringLiteral("Description:description"));
+        QCOMPARE(columns.at(1), QStringLiteral("Line:line:50"));
+        QCOMPARE(columns.at(2), QStringLiteral("Column:column:65"));
+        QCOMPARE(columns.at(3).section(QLatin1Char(':'), 0, 1), QStringLiteral("Source:url"));
+        QTRY_VERIFY(
+            texts(view->rootObject()).contains(error.value(QStringLiteral("description")).toString()));
+
         // Setting the same colour again changes nothing.
         QSignalSpy spy(&player, &Pallplay::frameColorChanged);
         player.setFrameColor(Qt::white);
