@@ -30,19 +30,26 @@ App::~App()
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO;
 }
 
+QUrl App::declaringFileUrl(const char *caller) const
+{
+    QQmlContext *context = qmlContext(this);
+    if (!context) {
+        qCCritical(FRAMEWORK_CORE) << caller << "No context";
+        return QUrl();
+    }
+    const QUrl baseUrl = context->baseUrl();
+    qCDebug(FRAMEWORK_CORE) << caller << "baseUrl" << baseUrl;
+    return baseUrl;
+}
+
 AppInfo *App::info()
 {
     if (m_info)
         return m_info;
 
-    QQmlContext *context = qmlContext(this);
-    if (!context) {
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "No context";
+    const QUrl baseUrl = declaringFileUrl(Q_FUNC_INFO);
+    if (baseUrl.isEmpty())
         return nullptr;
-    }
-
-    const QUrl baseUrl = context->baseUrl();
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << baseUrl;
     m_info = new AppInfo(baseUrl, this);
 
     const QVariantList dependencies = m_info->dependencies();
@@ -65,14 +72,9 @@ FileFolder *App::folder()
     if (m_folder)
         return m_folder;
 
-    QQmlContext *context = qmlContext(this);
-    if (!context) {
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "No context";
+    const QUrl baseUrl = declaringFileUrl(Q_FUNC_INFO);
+    if (baseUrl.isEmpty())
         return nullptr;
-    }
-
-    const QUrl baseUrl = context->baseUrl();
-    qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "baseUrl" << baseUrl;
     const QString path = QFileInfo(FileUtility::resolvedPath(baseUrl, true)).absolutePath();
     m_folder = new FileFolder(path, this);
     // QML may read the app's files but never move the folder or change them through it.

@@ -62,6 +62,8 @@ private slots:
     void onOpenUrl(const QUrl &url);
 
 private:
+    // The URL of the file that declares the item; empty (and logged for the caller) outside a QML context.
+    QUrl declaringFileUrl(const char *caller) const;
     static int dependencyCount(QQmlListProperty<AppDependency> *list);
     static AppDependency *dependencyAt(QQmlListProperty<AppDependency> *list, int index);
 
