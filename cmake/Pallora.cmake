@@ -48,7 +48,8 @@ set(PALLORA_TEST_ENVIRONMENT
 # pallora_add_tests(LABEL <component> [LIBS ...])
 # Every tst_*.cpp beside the calling CMakeLists becomes a Qt Test executable and a CTest test;
 # tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder runs
-# through the shared Qt Quick Test runner with the build's qml folder as import path.
+# through the shared Qt Quick Test runner with the build's qml folder as import path. Every test
+# reaches the shared helpers of tests/include.
 function(pallora_add_tests)
     cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -57,6 +58,7 @@ function(pallora_add_tests)
         set(target "${ARG_LABEL}_${name}")
         add_executable(${target} "${src}")
         target_link_libraries(${target} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
+        target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include")
         target_compile_definitions(${target} PRIVATE
             PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
             PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"

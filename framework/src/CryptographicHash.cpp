@@ -1,108 +1,14 @@
 #include "CryptographicHash.h"
 
-#include "BinaryData.h"
-#include "FrameworkLogging.h"
-
-#include <QIODevice>
 #include <QQmlInfo>
 
-namespace {
-
-// The whole contents, leaving the device as it was found.
-QByteArray deviceContents(QIODevice *device)
-{
-    if (!device->isOpen()) {
-        if (!device->open(QIODevice::ReadOnly)) {
-            qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "cannot open" << device << device->errorString();
-            return QByteArray();
-        }
-        const QByteArray contents = device->readAll();
-        device->close();
-        return contents;
-    }
-    if (!device->isReadable()) {
-        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "not readable" << device;
-        return QByteArray();
-    }
-    if (device->isSequential())
-        return device->readAll();
-    const qint64 position = device->pos();
-    device->seek(0);
-    const QByteArray contents = device->readAll();
-    device->seek(position);
-    return contents;
-}
-
-} // namespace
-
 CryptographicHash::CryptographicHash(QObject *parent)
-    : QObject(parent)
+    : DigestObject(parent)
 { }
-
-QObject *CryptographicHash::dataObject(const QVariant &data)
-{
-    return data.canConvert<QObject *>() ? qvariant_cast<QObject *>(data) : nullptr;
-}
-
-bool CryptographicHash::isSupportedData(const QVariant &data)
-{
-    if (!data.isValid())
-        return false;
-    const int type = data.userType();
-    if (type == QMetaType::QByteArray || type == QMetaType::QString)
-        return true;
-    if (dataObject(data))
-        return true;
-    return data.canConvert<QString>() || data.canConvert<QByteArray>();
-}
-
-QByteArray CryptographicHash::dataBytes(const QVariant &data)
-{
-    const int type = data.userType();
-    if (type == QMetaType::QByteArray)
-        return data.toByteArray();
-    if (QObject *object = dataObject(data)) {
-        if (auto device = qobject_cast<QIODevice *>(object))
-            return deviceContents(device);
-        if (auto binaryData = qobject_cast<BinaryData *>(object))
-            return binaryData->byteArray();
-        return QByteArray();
-    }
-    // Text goes in as UTF-8 so that every character counts, also past a NUL or above U+00FF.
-    if (type == QMetaType::QString || data.canConvert<QString>())
-        return data.toString().toUtf8();
-    if (data.canConvert<QByteArray>())
-        return data.toByteArray();
-    return QByteArray();
-}
 
 bool CryptographicHash::isKnownAlgorithm(int algorithm)
 {
     return algorithm >= Unknown && algorithm <= Sha3_512;
-}
-
-void CryptographicHash::setData(const QVariant &data)
-{
-    if (data.userType() == m_data.userType() && data == m_data)
-        return;
-    if (!isSupportedData(data)) {
-        qmlWarning(this) << "Wrong type for data.";
-        if (m_error != QLatin1String("Wrong type for data.")) {
-            m_error = QStringLiteral("Wrong type for data.");
-            emit errorChanged();
-        }
-        setResult(QByteArray(), false);
-        return;
-    }
-    m_data = data;
-    watchDataObject();
-    emit dataChanged();
-    compute();
-}
-
-BinaryData *CryptographicHash::result() const
-{
-    return BinaryData::fromByteArray(m_result);
 }
 
 void CryptographicHash::setAlgorithm(Algorithm algorithm)
@@ -118,22 +24,9 @@ void CryptographicHash::setAlgorithm(Algorithm algorithm)
     compute();
 }
 
-void CryptographicHash::setHexOutput(bool hexOutput)
-{
-    if (hexOutput == m_hexOutput)
-        return;
-    m_hexOutput = hexOutput;
-    emit hexOutputChanged();
-    compute();
-}
-
 void CryptographicHash::reset()
 {
-    if (m_data.isValid()) {
-        m_data = QVariant();
-        watchDataObject();
-        emit dataChanged();
-    }
+    clearData();
     if (m_algorithm != Unknown) {
         m_algorithm = Unknown;
         emit algorithmChanged();
@@ -141,44 +34,12 @@ void CryptographicHash::reset()
     setResult(QByteArray(), false);
 }
 
-void CryptographicHash::compute()
+bool CryptographicHash::canCompute() const
 {
-    if (m_algorithm == Unknown || !m_data.isValid()) {
-        setResult(QByteArray(), false);
-        return;
-    }
-    QCryptographicHash hash(static_cast<QCryptographicHash::Algorithm>(m_algorithm));
-    hash.addData(dataBytes(m_data));
-    const QByteArray digest = hash.result();
-    setResult(m_hexOutput ? digest.toHex() : digest, true);
+    return m_algorithm != Unknown;
 }
 
-void CryptographicHash::setResult(const QByteArray &result, bool valid)
+QByteArray CryptographicHash::digest(const QByteArray &bytes) const
 {
-    const bool resultDiffers = result != m_result;
-    const bool validDiffers = valid != m_resultValid;
-    m_result = result;
-    m_resultValid = valid;
-    if (resultDiffers)
-        emit resultChanged();
-    if (validDiffers)
-        emit resultValidChanged();
-}
-
-// The data only points at an object (often one the script engine collects once unreferenced): when it goes,
-// the data goes with it instead of being read through a dangling pointer.
-void CryptographicHash::watchDataObject()
-{
-    disconnect(m_dataObjectConnection);
-    if (QObject *object = dataObject(m_data))
-        m_dataObjectConnection
-            = connect(object, &QObject::destroyed, this, &CryptographicHash::onDataObjectDestroyed);
-}
-
-void CryptographicHash::onDataObjectDestroyed()
-{
-    m_dataObjectConnection = QMetaObject::Connection();
-    m_data = QVariant();
-    emit dataChanged();
-    setResult(QByteArray(), false);
+    return QCryptographicHash::hash(bytes, static_cast<QCryptographicHash::Algorithm>(m_algorithm));
 }

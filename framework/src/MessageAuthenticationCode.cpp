@@ -7,32 +7,8 @@
 #include <QRegularExpression>
 
 MessageAuthenticationCode::MessageAuthenticationCode(QObject *parent)
-    : QObject(parent)
+    : DigestObject(parent)
 { }
-
-void MessageAuthenticationCode::setData(const QVariant &data)
-{
-    if (data.userType() == m_data.userType() && data == m_data)
-        return;
-    if (!CryptographicHash::isSupportedData(data)) {
-        qmlWarning(this) << "Wrong type for data.";
-        if (m_error != QLatin1String("Wrong type for data.")) {
-            m_error = QStringLiteral("Wrong type for data.");
-            emit errorChanged();
-        }
-        setResult(QByteArray(), false);
-        return;
-    }
-    m_data = data;
-    watchDataObject();
-    emit dataChanged();
-    compute();
-}
-
-BinaryData *MessageAuthenticationCode::result() const
-{
-    return BinaryData::fromByteArray(m_result);
-}
 
 BinaryData *MessageAuthenticationCode::key() const
 {
@@ -64,15 +40,6 @@ void MessageAuthenticationCode::setKey(BinaryData *key)
     compute();
 }
 
-void MessageAuthenticationCode::setHexOutput(bool hexOutput)
-{
-    if (hexOutput == m_hexOutput)
-        return;
-    m_hexOutput = hexOutput;
-    emit hexOutputChanged();
-    compute();
-}
-
 void MessageAuthenticationCode::setKeyAsBytes(bool keyAsBytes)
 {
     // Compared first: converting the key again on an unchanged value would garble it.
@@ -89,11 +56,7 @@ void MessageAuthenticationCode::setKeyAsBytes(bool keyAsBytes)
 
 void MessageAuthenticationCode::reset()
 {
-    if (m_data.isValid()) {
-        m_data = QVariant();
-        watchDataObject();
-        emit dataChanged();
-    }
+    clearData();
     if (!m_key.isNull()) {
         m_key = QByteArray();
         emit keyChanged();
@@ -108,7 +71,7 @@ void MessageAuthenticationCode::reset()
 BinaryData *MessageAuthenticationCode::hmacSHA256(
     const QVariant &data, const QVariant &key, bool keyAsBytes) const
 {
-    if (!CryptographicHash::isSupportedData(data)) {
+    if (!isSupportedData(data)) {
         qmlWarning(this) << "hmacSHA256: Wrong type for data.";
         return nullptr;
     }
@@ -119,7 +82,7 @@ BinaryData *MessageAuthenticationCode::hmacSHA256(
         if (auto keyData = qobject_cast<BinaryData *>(object)) {
             keyBytes = keyData->byteArray();
         } else if (!object && (type == QMetaType::QString || type == QMetaType::QByteArray)) {
-            keyBytes = CryptographicHash::dataBytes(key);
+            keyBytes = dataBytes(key);
         } else {
             qmlWarning(this) << "hmacSHA256: the key is neither BinaryData nor text.";
             return nullptr;
@@ -137,48 +100,17 @@ BinaryData *MessageAuthenticationCode::hmacSHA256(
     }
 
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, keyBytes);
-    mac.addData(CryptographicHash::dataBytes(data));
+    mac.addData(dataBytes(data));
     return BinaryData::fromByteArray(mac.result().toHex());
 }
 
-void MessageAuthenticationCode::compute()
+bool MessageAuthenticationCode::canCompute() const
 {
-    if (m_algorithm == CryptographicHash::Unknown || !m_data.isValid()) {
-        setResult(QByteArray(), false);
-        return;
-    }
-    QMessageAuthenticationCode mac(static_cast<QCryptographicHash::Algorithm>(m_algorithm), m_key);
-    mac.addData(CryptographicHash::dataBytes(m_data));
-    const QByteArray digest = mac.result();
-    setResult(m_hexOutput ? digest.toHex() : digest, true);
+    return m_algorithm != CryptographicHash::Unknown;
 }
 
-void MessageAuthenticationCode::setResult(const QByteArray &result, bool valid)
+QByteArray MessageAuthenticationCode::digest(const QByteArray &bytes) const
 {
-    const bool resultDiffers = result != m_result;
-    const bool validDiffers = valid != m_resultValid;
-    m_result = result;
-    m_resultValid = valid;
-    if (resultDiffers)
-        emit resultChanged();
-    if (validDiffers)
-        emit resultValidChanged();
-}
-
-// The data only points at an object (often one the script engine collects once unreferenced): when it goes,
-// the data goes with it instead of being read through a dangling pointer.
-void MessageAuthenticationCode::watchDataObject()
-{
-    disconnect(m_dataObjectConnection);
-    if (QObject *object = CryptographicHash::dataObject(m_data))
-        m_dataObjectConnection
-            = connect(object, &QObject::destroyed, this, &MessageAuthenticationCode::onDataObjectDestroyed);
-}
-
-void MessageAuthenticationCode::onDataObjectDestroyed()
-{
-    m_dataObjectConnection = QMetaObject::Connection();
-    m_data = QVariant();
-    emit dataChanged();
-    setResult(QByteArray(), false);
+    return QMessageAuthenticationCode::hash(
+        bytes, m_key, static_cast<QCryptographicHash::Algorithm>(m_algorithm));
 }

@@ -1,32 +1,17 @@
 #include "Settings.h"
 
-#include "AndroidStandIn.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
+#include "SettingsPermission.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QMetaProperty>
-#include <QQmlInfo>
 
 namespace {
-
-// Android asks for the storage permission before the store is touched; a refusal is only reported and
-// the access goes on. The desktop has nothing to ask.
-void askPermission(const Settings *settings, const char *function, const QString &permission)
-{
-    if (!PalloraAndroid::isEmulated()
-        || PermissionUtility::requestPermission(permission, settings->fileName()))
-        return;
-    qmlInfo(settings) << function
-                      << (permission == PermissionUtility::READ_EXTERNAL_STORAGE
-                                 ? " PermissionUtility::READ_EXTERNAL_STORAGE"
-                                 : " PermissionUtility::WRITE_EXTERNAL_STORAGE")
-                      << " false";
-}
 
 // A damaged store would otherwise be replaced by the next write; it is moved aside so nothing is lost.
 void keepDamagedFile(QIODevice &device)
@@ -54,30 +39,26 @@ void keepDamagedFile(QIODevice &device)
 
 Settings::Settings(QObject *parent)
     : QSettings(parent)
-{
-}
+{ }
 
 Settings::Settings(const QString &organization, const QString &application, QObject *parent)
     : QSettings(organization, application, parent)
-{
-}
+{ }
 
 Settings::Settings(Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(scope, organization, application, parent)
-{
-}
+{ }
 
 Settings::Settings(
     Format format, Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(format, scope, organization, application, parent)
-{
-}
+{ }
 
 Settings::Settings(const QString &fileName, Format format, QObject *parent)
     : QSettings(fileName, format, parent)
 {
     if (format == NativeFormat || format == IniFormat)
-        askPermission(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+        SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
 }
 
 void Settings::synchronize()
@@ -87,7 +68,7 @@ void Settings::synchronize()
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue) const
 {
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
     const QVariant stored = QSettings::value(key, defaultValue);
     if (!stored.isValid() || stored.isNull())
         return defaultValue;
@@ -107,7 +88,7 @@ void Settings::setValue(const QString &key, const QVariant &value, const QVarian
         return;
     }
 
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
     QSettings::setValue(key, value);
     emit valueChanged(key);
 }
@@ -138,13 +119,13 @@ double Settings::numberValue(const QString &key, double defaultValue) const
 
 void Settings::remove(const QString &key)
 {
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
     QSettings::remove(key);
 }
 
 bool Settings::contains(const QString &key) const
 {
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
     return QSettings::contains(key);
 }
 

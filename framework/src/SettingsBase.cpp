@@ -1,25 +1,9 @@
 #include "SettingsBase.h"
 
-#include "AndroidStandIn.h"
 #include "PermissionUtility.h"
-
-#include <QQmlInfo>
+#include "SettingsPermission.h"
 
 namespace {
-
-// Android asks for the storage permission before the store is touched; a refusal is only reported and
-// the access goes on. The desktop has nothing to ask.
-void askPermission(const SettingsBase *settings, const char *function, const QString &permission)
-{
-    if (!PalloraAndroid::isEmulated()
-        || PermissionUtility::requestPermission(permission, settings->fileName()))
-        return;
-    qmlInfo(settings) << function
-                      << (permission == PermissionUtility::READ_EXTERNAL_STORAGE
-                                 ? " PermissionUtility::READ_EXTERNAL_STORAGE"
-                                 : " PermissionUtility::WRITE_EXTERNAL_STORAGE")
-                      << " false";
-}
 
 // A value is blank when its text form is empty after trimming. Lists and maps have no such text form
 // (a list of two strings converts to an empty text), so they count as blank only when they are empty.
@@ -46,31 +30,27 @@ bool isBlank(const QVariant &value)
 
 SettingsBase::SettingsBase(QObject *parent)
     : QSettings(parent)
-{
-}
+{ }
 
 SettingsBase::SettingsBase(const QString &organization, const QString &application, QObject *parent)
     : QSettings(organization, application, parent)
-{
-}
+{ }
 
 SettingsBase::SettingsBase(
     Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(scope, organization, application, parent)
-{
-}
+{ }
 
 SettingsBase::SettingsBase(
     Format format, Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(format, scope, organization, application, parent)
-{
-}
+{ }
 
 SettingsBase::SettingsBase(const QString &fileName, Format format, QObject *parent)
     : QSettings(fileName, format, parent)
 {
     if (format == NativeFormat || format == IniFormat)
-        askPermission(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+        SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
 }
 
 void SettingsBase::synchronize()
@@ -80,14 +60,14 @@ void SettingsBase::synchronize()
 
 QVariant SettingsBase::value(const QString &key, const QVariant &defaultValue) const
 {
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::READ_EXTERNAL_STORAGE);
     const QVariant stored = QSettings::value(key, defaultValue);
     return isBlank(stored) ? defaultValue : stored;
 }
 
 void SettingsBase::setValue(const QString &key, const QVariant &value, const QVariant &defaultValue)
 {
-    askPermission(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+    SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
     if (value.isNull() || (!defaultValue.isNull() && defaultValue == value) || isBlank(value))
         remove(key);
     else

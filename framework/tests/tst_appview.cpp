@@ -1,4 +1,5 @@
 #include "AppView.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using TestFiles::writeFile;
 
 QByteArray mainQml(const QByteArray &label)
 {

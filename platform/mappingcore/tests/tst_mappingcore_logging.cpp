@@ -1,4 +1,5 @@
 #include "DebugUtility.h"
+#include "TestLogging.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -13,14 +14,7 @@ Q_LOGGING_CATEGORY(ALPHA, "Test.Switch.Alpha")
 Q_LOGGING_CATEGORY(BETA, "Test.Switch.Beta")
 Q_LOGGING_CATEGORY(OTHER, "Test.Other")
 
-QString states(const QLoggingCategory &category)
-{
-    return QStringLiteral("%1%2%3%4")
-        .arg(category.isDebugEnabled() ? 'd' : '-')
-        .arg(category.isInfoEnabled() ? 'i' : '-')
-        .arg(category.isWarningEnabled() ? 'w' : '-')
-        .arg(category.isCriticalEnabled() ? 'c' : '-');
-}
+using TestLogging::enabledTypes;
 
 } // namespace
 
@@ -38,16 +32,16 @@ private slots:
     void switchesOnlyThePrefix()
     {
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), false);
-        QCOMPARE(states(ALPHA()), QStringLiteral("----"));
-        QCOMPARE(states(BETA()), QStringLiteral("----"));
-        QCOMPARE(states(OTHER()), QStringLiteral("diwc"));
+        QCOMPARE(enabledTypes(ALPHA()), QStringLiteral("----"));
+        QCOMPARE(enabledTypes(BETA()), QStringLiteral("----"));
+        QCOMPARE(enabledTypes(OTHER()), QStringLiteral("diwc"));
 
         // Categories made after the switch follow it too.
         QLoggingCategory later("Test.Switch.Later");
-        QCOMPARE(states(later), QStringLiteral("----"));
+        QCOMPARE(enabledTypes(later), QStringLiteral("----"));
 
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), true);
-        QCOMPARE(states(ALPHA()), QStringLiteral("diwc"));
+        QCOMPARE(enabledTypes(ALPHA()), QStringLiteral("diwc"));
     }
 
     void rulesTurnCategoriesBackOn_data()
@@ -103,9 +97,9 @@ private slots:
 
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), false);
         DebugUtility::loadLoggingFilterRules(QStringLiteral("Test.Switch"));
-        QCOMPARE(states(ALPHA()), alpha);
-        QCOMPARE(states(BETA()), beta);
-        QCOMPARE(states(OTHER()), QStringLiteral("diwc"));
+        QCOMPARE(enabledTypes(ALPHA()), alpha);
+        QCOMPARE(enabledTypes(BETA()), beta);
+        QCOMPARE(enabledTypes(OTHER()), QStringLiteral("diwc"));
     }
 
     void switchForgetsLoadedRules()
@@ -113,9 +107,9 @@ private slots:
         qputenv("QT_LOGGING_RULES", "Test.Switch.Alpha=true");
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), false);
         DebugUtility::loadLoggingFilterRules(QStringLiteral("Test.Switch"));
-        QCOMPARE(states(ALPHA()), QStringLiteral("diwc"));
+        QCOMPARE(enabledTypes(ALPHA()), QStringLiteral("diwc"));
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), false);
-        QCOMPARE(states(ALPHA()), QStringLiteral("----"));
+        QCOMPARE(enabledTypes(ALPHA()), QStringLiteral("----"));
     }
 
     void keepsFiltersInstalledAfterIt()
@@ -129,8 +123,8 @@ private slots:
                 category->setEnabled(QtDebugMsg, false);
         });
         DebugUtility::setAllEnabled(QStringLiteral("Test.Switch"), true);
-        QCOMPARE(states(OTHER()), QStringLiteral("-iwc"));
-        QCOMPARE(states(ALPHA()), QStringLiteral("diwc"));
+        QCOMPARE(enabledTypes(OTHER()), QStringLiteral("-iwc"));
+        QCOMPARE(enabledTypes(ALPHA()), QStringLiteral("diwc"));
     }
 };
 

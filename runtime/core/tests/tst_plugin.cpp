@@ -5,6 +5,7 @@
 #include "QmlUtils.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
 #include "TerrikRuntimeLogging.h"
+#include "TestLogging.h"
 
 #include <QJsonArray>
 #include <QMetaEnum>
@@ -83,14 +84,7 @@ QObject *singletonOf(QQmlEngine *engine, const char *name)
     return holder ? holder->property("value").value<QObject *>() : nullptr;
 }
 
-QString enabledTypes(const QLoggingCategory &category)
-{
-    return QStringLiteral("%1%2%3%4")
-        .arg(category.isDebugEnabled() ? 'd' : '-')
-        .arg(category.isInfoEnabled() ? 'i' : '-')
-        .arg(category.isWarningEnabled() ? 'w' : '-')
-        .arg(category.isCriticalEnabled() ? 'c' : '-');
-}
+using TestLogging::enabledTypes;
 
 } // namespace
 

@@ -1,8 +1,5 @@
-#include "ApiInfo.h"
-#include "TerrikRuntimeEnvironmentImpl.h"
+#include "ApiInfoCheck.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QTest>
 
 // The application names the API before the first engine loads the module, as the player does.
@@ -14,16 +11,7 @@ private slots:
     void applicationPropertyReachesTheCore()
     {
         qApp->setProperty("Qelvo.TerrikRuntime.ApiInfo", QStringLiteral("Pallora 3.2.79"));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-
-        const QGVImpl::ApiInfo *info = QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject();
-        QVERIFY(info);
-        QCOMPARE(info->apiInfo(), QStringLiteral("Pallora 3.2.79"));
+        checkApiInfoAfterLoad(QStringLiteral("Pallora 3.2.79"));
     }
 };
 

@@ -1,0 +1,19 @@
+#include "SettingsPermission.h"
+
+#include "AndroidStandIn.h"
+#include "PermissionUtility.h"
+
+#include <QQmlInfo>
+#include <QSettings>
+
+void SettingsPermission::ask(const QSettings *settings, const char *function, const QString &permission)
+{
+    if (!PalloraAndroid::isEmulated()
+        || PermissionUtility::requestPermission(permission, settings->fileName()))
+        return;
+    qmlInfo(settings) << function
+                      << (permission == PermissionUtility::READ_EXTERNAL_STORAGE
+                                 ? " PermissionUtility::READ_EXTERNAL_STORAGE"
+                                 : " PermissionUtility::WRITE_EXTERNAL_STORAGE")
+                      << " false";
+}
