@@ -2,9 +2,9 @@
 
 #include "App.h"
 #include "AppDependency.h"
+#include "AppInfo.h"
 #include "AppletsPlayer.h"
 #include "AppletsPlayerSettings.h"
-#include "AppInfo.h"
 #include "BinaryData.h"
 #include "Clipboard.h"
 #include "Corvala.h"

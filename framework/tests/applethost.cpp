@@ -41,17 +41,21 @@ int main(int argc, char *argv[])
     if (!view)
         return 3;
 
-    const QStringList names = qEnvironmentVariable("APPLETHOST_REPORT_OPTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList names
+        = qEnvironmentVariable("APPLETHOST_REPORT_OPTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &name : names)
         out << "option." << name << "=" << player.commandLineParser().isSet(name) << Qt::endl;
     out << "windowState=" << int(view->windowState()) << Qt::endl;
     out << "windowFlags=" << int(view->flags()) << Qt::endl;
     out << "importPaths=" << view->engine()->importPathList().join(QLatin1Char('|')) << Qt::endl;
     out << "viewStatus=" << int(view->status()) << Qt::endl;
-    out << "productVersion=" << view->rootContext()->contextProperty(QStringLiteral("productVersion")).toString() << Qt::endl;
-    out << "buildNum=" << view->rootContext()->contextProperty(QStringLiteral("buildNum")).toString() << Qt::endl;
+    out << "productVersion="
+        << view->rootContext()->contextProperty(QStringLiteral("productVersion")).toString() << Qt::endl;
+    out << "buildNum=" << view->rootContext()->contextProperty(QStringLiteral("buildNum")).toString()
+        << Qt::endl;
     out << "visible=" << view->isVisible() << Qt::endl;
-    const QStringList variables = qEnvironmentVariable("APPLETHOST_REPORT_ENV").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList variables
+        = qEnvironmentVariable("APPLETHOST_REPORT_ENV").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &name : variables)
         out << "env." << name << "=" << qEnvironmentVariable(name.toLocal8Bit().constData()) << Qt::endl;
     if (QQuickItem *root = view->rootObject()) {

@@ -56,7 +56,8 @@ private:
             writeFile(path, ini);
     }
 
-    struct Run {
+    struct Run
+    {
         int exitCode = 0;
         QProcess::ExitStatus exitStatus = QProcess::NormalExit;
         QString out;
@@ -85,20 +86,20 @@ private:
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/applethost"), arguments);
         if (!process.waitForFinished(60000))
             process.kill();
-        return { process.exitCode(), process.exitStatus(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+        return { process.exitCode(), process.exitStatus(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError()) };
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-    }
+    void initTestCase() { QVERIFY(m_home.isValid()); }
 
     void startsAppFolder()
     {
-        const QString app = makeApp(QStringLiteral("plain"), {}, { { QStringLiteral("id"), QStringLiteral("abc") } });
-        const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=itemId,settingsPath,argumentCount") });
+        const QString app
+            = makeApp(QStringLiteral("plain"), {}, { { QStringLiteral("id"), QStringLiteral("abc") } });
+        const Run run = runHost(
+            { app }, { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=itemId,settingsPath,argumentCount") });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("viewStatus")), QStringLiteral("1"));
         QCOMPARE(run.value(QStringLiteral("productVersion")), QStringLiteral("3.2.79"));
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(run.value(QStringLiteral("root.settingsPath")), settingsFile);
         QFile file(settingsFile);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(run.err.right(2000)));
-        QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")), QVariant(true));
+        QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")),
+            QVariant(true));
     }
 
     void appItemOfAnUnpublishedApp()
@@ -154,8 +156,11 @@ App {
     void environmentOfTheApp()
     {
         const QString app = makeApp(QStringLiteral("env"),
-            { { QStringLiteral("environment"), QVariantMap { { QStringLiteral("FOO"), QStringLiteral("bar") } } } }, {});
-        const Run run = runHost({ app }, { QStringLiteral("FOO=before"), QStringLiteral("APPLETHOST_REPORT_ENV=FOO") });
+            { { QStringLiteral("environment"),
+                QVariantMap { { QStringLiteral("FOO"), QStringLiteral("bar") } } } },
+            {});
+        const Run run
+            = runHost({ app }, { QStringLiteral("FOO=before"), QStringLiteral("APPLETHOST_REPORT_ENV=FOO") });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("env.FOO")), QStringLiteral("bar"));
     }
@@ -240,8 +245,10 @@ App {
     {
         const QVariantList options { QVariantMap { { QStringLiteral("name"), QStringLiteral("kiosk") },
             { QStringLiteral("description"), QStringLiteral("Kiosk mode") } } };
-        const QString app = makeApp(QStringLiteral("kiosk"), { { QStringLiteral("commandLineOptions"), options } }, {});
-        Run run = runHost({ app, QStringLiteral("--kiosk") }, { QStringLiteral("APPLETHOST_REPORT_OPTIONS=kiosk") });
+        const QString app
+            = makeApp(QStringLiteral("kiosk"), { { QStringLiteral("commandLineOptions"), options } }, {});
+        Run run = runHost(
+            { app, QStringLiteral("--kiosk") }, { QStringLiteral("APPLETHOST_REPORT_OPTIONS=kiosk") });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("option.kiosk")), QStringLiteral("1"));
 
@@ -255,10 +262,12 @@ App {
     {
         const QVariantList options { QVariantMap { { QStringLiteral("name"), QStringLiteral("show") } },
             QVariantMap { { QStringLiteral("name"), QStringLiteral("late") } } };
-        const QString app = makeApp(QStringLiteral("refused"), { { QStringLiteral("commandLineOptions"), options } }, {});
+        const QString app
+            = makeApp(QStringLiteral("refused"), { { QStringLiteral("commandLineOptions"), options } }, {});
         Run run = runHost({ app });
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("Command line addOption failed for show\n")), qPrintable(run.err.right(2000)));
+        QVERIFY2(run.err.contains(QStringLiteral("Command line addOption failed for show\n")),
+            qPrintable(run.err.right(2000)));
         run = runHost({ app, QStringLiteral("--late") });
         QCOMPARE(run.exitCode, 1);
     }

@@ -226,8 +226,8 @@ private slots:
         FileUtility::setPathVariable(QStringLiteral("Gone"), QString());
         QCOMPARE(FileUtility::pathVariableType(QStringLiteral("Gone"), false), 0);
         QVERIFY(!FileUtility::pathVariableNames().contains(QStringLiteral("Gone")));
-        QVERIFY(
-            !QCoreApplication::instance()->dynamicPropertyNames().contains(FileUtility::pathPropertyName(QStringLiteral("Gone"))));
+        QVERIFY(!QCoreApplication::instance()->dynamicPropertyNames().contains(
+            FileUtility::pathPropertyName(QStringLiteral("Gone"))));
     }
 
     void homePath()

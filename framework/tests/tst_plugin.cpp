@@ -50,7 +50,8 @@ private slots:
         QFETCH(bool, alreadyThere);
         LogCapture log;
         auto engine = newEngine(alreadyThere ? QStringList { QStringLiteral(":/imports") } : QStringList());
-        std::unique_ptr<QObject> object(create(*engine, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
+        std::unique_ptr<QObject> object(
+            create(*engine, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
         QVERIFY(object);
         QCOMPARE(engine->importPathList().count(QStringLiteral("qrc:/imports")), 1);
         QCOMPARE(log.contains(QStringLiteral("Added embedded resource import path")), !alreadyThere);
@@ -60,8 +61,8 @@ private slots:
     void controlsModuleIsImportable()
     {
         auto engine = newEngine();
-        std::unique_ptr<QObject> object(
-            create(*engine, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nimport Terrik.Corvala.Controls 1.0\nItem {}"));
+        std::unique_ptr<QObject> object(create(*engine,
+            "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nimport Terrik.Corvala.Controls 1.0\nItem {}"));
         QVERIFY(object);
     }
 
@@ -78,7 +79,8 @@ private slots:
         auto first = newEngine();
         auto second = newEngine();
         std::unique_ptr<QObject> a(create(*first, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
-        std::unique_ptr<QObject> b(create(*second, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
+        std::unique_ptr<QObject> b(
+            create(*second, "import QtQuick 2.15\nimport Terrik.Corvala 1.0\nItem {}"));
         QVERIFY(a && b);
         QVERIFY(second->importPathList().contains(QStringLiteral("qrc:/imports")));
         a.reset();

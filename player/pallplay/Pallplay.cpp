@@ -23,7 +23,8 @@
 Pallplay::Pallplay()
     : AppletsPlayer(nullptr)
 {
-    qCDebug(FRAMEWORK_PLAYER) << Q_FUNC_INFO << "Registering player types:" << "Terrik.Corvala";
+    qCDebug(FRAMEWORK_PLAYER) << Q_FUNC_INFO << "Registering player types:"
+                              << "Terrik.Corvala";
     qCDebug(FRAMEWORK_PLAYER) << Q_FUNC_INFO << "SSL Supported:" << QSslSocket::supportsSsl()
                               << "Version:" << QSslSocket::sslLibraryVersionString();
 }
@@ -40,7 +41,8 @@ bool Pallplay::startApplet(const QString &path)
     const QString source = commandLineParser().appletPath();
     if (!source.isEmpty()) {
         const QFileInfo info(source);
-        if (info.isDir() || (info.isFile() && info.suffix().compare(QLatin1String("qml"), Qt::CaseInsensitive) == 0)) {
+        if (info.isDir()
+            || (info.isFile() && info.suffix().compare(QLatin1String("qml"), Qt::CaseInsensitive) == 0)) {
             startPath = source;
             qCDebug(FRAMEWORK_PLAYER) << "Path" << startPath;
         }

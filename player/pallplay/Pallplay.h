@@ -37,7 +37,8 @@ public:
     void updateCustomFrame();
 
     // The frame's colours derived from the colour QML chooses.
-    struct FrameColors {
+    struct FrameColors
+    {
         QColor caption;
         QColor border;
         QColor activeText;

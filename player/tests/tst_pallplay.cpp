@@ -29,7 +29,8 @@ private:
         return folder;
     }
 
-    struct Run {
+    struct Run
+    {
         int exitCode = -100;
         QProcess::ExitStatus exitStatus = QProcess::NormalExit;
         QString output;
@@ -59,10 +60,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-    }
+    void initTestCase() { QVERIFY(m_home.isValid()); }
 
     void startFailures_data()
     {
@@ -72,11 +70,10 @@ private slots:
         QTest::newRow("no arguments") << QStringList() << 255 << QStringLiteral("Start path not found");
         QTest::newRow("missing folder") << QStringList { QStringLiteral("/nonexistent") } << 255
                                         << QStringLiteral("Start path not found");
-        QTest::newRow("unknown option") << QStringList { QStringLiteral("APP"), QStringLiteral("--bogus") } << 1
-                                        << QStringLiteral("Unknown option 'bogus'");
-        QTest::newRow("high dpi switch is case-sensitive")
-            << QStringList { QStringLiteral("APP"), QStringLiteral("--EnableHighDpi") } << 1
-            << QStringLiteral("Unknown option 'EnableHighDpi'");
+        QTest::newRow("unknown option") << QStringList { QStringLiteral("APP"), QStringLiteral("--bogus") }
+                                        << 1 << QStringLiteral("Unknown option 'bogus'");
+        QTest::newRow("high dpi switch is case-sensitive") << QStringList { QStringLiteral("APP"),
+            QStringLiteral("--EnableHighDpi") } << 1 << QStringLiteral("Unknown option 'EnableHighDpi'");
         // Only a folder or a QML file named as the source replaces the start path.
         QTest::newRow("source is a text file")
             << QStringList { QStringLiteral("--enablehighdpi"), QStringLiteral("APP/notes.txt") } << 255
@@ -88,7 +85,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const QString app = makeApp(QStringLiteral("quits"), "import QtQuick 2.15\nItem { Component.onCompleted: Qt.quit() }");
+        const QString app = makeApp(
+            QStringLiteral("quits"), "import QtQuick 2.15\nItem { Component.onCompleted: Qt.quit() }");
         writeFile(app + QStringLiteral("/notes.txt"), "not an app");
         arguments.replaceInStrings(QStringLiteral("APP"), app);
         const Run run = runPlayer(arguments);
@@ -102,7 +100,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("app folder") << QStringList { QStringLiteral("APP") };
         // The first argument names no path; the positional source, the folder, is started instead.
-        QTest::newRow("high dpi first") << QStringList { QStringLiteral("--enablehighdpi"), QStringLiteral("APP") };
+        QTest::newRow("high dpi first")
+            << QStringList { QStringLiteral("--enablehighdpi"), QStringLiteral("APP") };
         QTest::newRow("main file") << QStringList { QStringLiteral("APP/main.qml") };
     }
 
@@ -134,9 +133,11 @@ Item {
         // The error page keeps the program running; its completion is the signal to stop it.
         const QString app = makeApp(QStringLiteral("broken"), "import QtQuick 2.15\nItem {\n    width: \n");
         const Run run = runPlayer({ app }, 8000);
-        QVERIFY2(run.output.contains(QStringLiteral("QQuickView::Error")), qPrintable(run.output.right(2000)));
+        QVERIFY2(
+            run.output.contains(QStringLiteral("QQuickView::Error")), qPrintable(run.output.right(2000)));
         QVERIFY(run.output.contains(QStringLiteral("Text: \"file://")));
-        QVERIFY(run.output.indexOf(QStringLiteral("QQuickView::Ready")) > run.output.indexOf(QStringLiteral("QQuickView::Error")));
+        QVERIFY(run.output.indexOf(QStringLiteral("QQuickView::Ready"))
+            > run.output.indexOf(QStringLiteral("QQuickView::Error")));
     }
 
     void sampleAppStarts()
@@ -169,7 +170,9 @@ Item {
 </context>
 </TS>
 )");
-        QCOMPARE(QProcess::execute(QStringLiteral(LRELEASE_PATH), { QStringLiteral("-silent"), app + QStringLiteral("/lang/app_fr.ts") }), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral(LRELEASE_PATH),
+                     { QStringLiteral("-silent"), app + QStringLiteral("/lang/app_fr.ts") }),
+            0);
         QVERIFY(QFile::exists(app + QStringLiteral("/lang/app_fr.qm")));
 
         Run run = runPlayer({ app, QStringLiteral("--locale"), QStringLiteral("fr") });

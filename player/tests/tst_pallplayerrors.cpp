@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(player.errors().size(), 1);
         const QVariantMap error = player.errors().first().toMap();
         QCOMPARE(error.value(QStringLiteral("line")).toInt(), 3);
-        QCOMPARE(error.value(QStringLiteral("url")).toUrl(), QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.qml"))));
+        QCOMPARE(error.value(QStringLiteral("url")).toUrl(),
+            QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.qml"))));
 
         const QStringList shown = texts(view->rootObject());
         QVERIFY2(shown.contains(QStringLiteral("Pallplay Error")), qPrintable(shown.join(QLatin1Char('|'))));
@@ -102,8 +103,10 @@ private slots:
         QTest::addColumn<QColor>("border");
         QTest::addColumn<QColor>("activeText");
         QTest::addColumn<QColor>("inactiveText");
-        QTest::newRow("white") << QColor(Qt::white) << QColor(127, 127, 127) << QColor(Qt::black) << QColor(128, 128, 128);
-        QTest::newRow("black") << QColor(Qt::black) << QColor(128, 128, 128) << QColor(Qt::white) << QColor(127, 127, 127);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(127, 127, 127) << QColor(Qt::black)
+                               << QColor(128, 128, 128);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(128, 128, 128) << QColor(Qt::white)
+                               << QColor(127, 127, 127);
     }
 
     void frameColours()

@@ -149,9 +149,7 @@ AppDependency *App::dependency(const QString &propertyName, const QString &value
     return nullptr;
 }
 
-void App::paint(QPainter *)
-{
-}
+void App::paint(QPainter *) { }
 
 void App::initializeEnvironment()
 {

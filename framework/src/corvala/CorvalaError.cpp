@@ -2,21 +2,18 @@
 
 CorvalaError::CorvalaError(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 CorvalaError::CorvalaError(int code, const QString &message, const QString &details, QObject *parent)
     : QObject(parent)
     , m_code(code)
     , m_message(message)
     , m_details(details)
-{
-}
+{ }
 
 CorvalaError::CorvalaError(const QString &message, const QString &details, QObject *parent)
     : CorvalaError(0, message, details, parent)
-{
-}
+{ }
 
 void CorvalaError::clear()
 {

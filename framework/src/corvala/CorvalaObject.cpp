@@ -4,8 +4,7 @@
 
 CorvalaObject::CorvalaObject(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QObject *CorvalaObject::setJavaScriptOwnership(QObject *object)
 {

@@ -122,9 +122,7 @@ void AppView::showExpanded()
     showMaximized();
 }
 
-void AppView::addAppletImports()
-{
-}
+void AppView::addAppletImports() { }
 
 QObject *AppView::appComponent() const
 {

@@ -19,8 +19,8 @@ AppletsCommandLineParser::AppletsCommandLineParser()
 {
     // Options are accepted with one dash as well as two ("-show" like "--show").
     setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    addPositionalArgument(QStringLiteral("source"), QStringLiteral("Applet to play"),
-        QStringLiteral("<folder> | <filename>"));
+    addPositionalArgument(
+        QStringLiteral("source"), QStringLiteral("Applet to play"), QStringLiteral("<folder> | <filename>"));
     addOption({ kShow, QStringLiteral("Show option maximized | minimized | fullscreen | normal | default"),
         QStringLiteral("showOption"), QStringLiteral("show") });
     addOption({ kImport, QStringLiteral("QML import path"), QStringLiteral("importPath"), QString() });

@@ -84,13 +84,9 @@ AppletsCommandLineParser &AppletsPlayer::commandLineParser()
     return *m_parser;
 }
 
-void AppletsPlayer::showSplashScreen(QCoreApplication *, const QString &)
-{
-}
+void AppletsPlayer::showSplashScreen(QCoreApplication *, const QString &) { }
 
-void AppletsPlayer::closeSplashScreen()
-{
-}
+void AppletsPlayer::closeSplashScreen() { }
 
 AppletsPlayerSettings *AppletsPlayer::settings()
 {
@@ -105,6 +101,4 @@ void AppletsPlayer::syncSettings()
     emit settingsChanged();
 }
 
-void AppletsPlayer::onSettingsChanged()
-{
-}
+void AppletsPlayer::onSettingsChanged() { }

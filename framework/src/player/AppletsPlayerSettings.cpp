@@ -6,8 +6,7 @@ const QString kPortalGroup = QStringLiteral("portal");
 
 AppletsPlayerSettings::AppletsPlayerSettings(QObject *parent)
     : SettingsBase(parent)
-{
-}
+{ }
 
 QString AppletsPlayerSettings::defaultPortalUrl()
 {
@@ -40,7 +39,10 @@ void AppletsPlayerSettings::setDisplayScale(double scale)
 QString AppletsPlayerSettings::portalUrl() const
 {
     // Entering a group changes the store's state, not its content.
-    return const_cast<AppletsPlayerSettings *>(this)->groupValue(kPortalGroup, QStringLiteral("url"), defaultPortalUrl()).toString().trimmed();
+    return const_cast<AppletsPlayerSettings *>(this)
+        ->groupValue(kPortalGroup, QStringLiteral("url"), defaultPortalUrl())
+        .toString()
+        .trimmed();
 }
 
 void AppletsPlayerSettings::setPortalUrl(const QString &url)
@@ -51,7 +53,10 @@ void AppletsPlayerSettings::setPortalUrl(const QString &url)
 
 QString AppletsPlayerSettings::portalUsername() const
 {
-    return const_cast<AppletsPlayerSettings *>(this)->groupValue(kPortalGroup, QStringLiteral("username"), QVariant()).toString().trimmed();
+    return const_cast<AppletsPlayerSettings *>(this)
+        ->groupValue(kPortalGroup, QStringLiteral("username"), QVariant())
+        .toString()
+        .trimmed();
 }
 
 void AppletsPlayerSettings::setPortalUsername(const QString &username)

@@ -10,7 +10,8 @@ class AppletsPlayerSettings : public SettingsBase
     Q_PROPERTY(QString home READ home WRITE setHome NOTIFY homeChanged)
     Q_PROPERTY(double displayScale READ displayScale WRITE setDisplayScale NOTIFY displayScaleChanged)
     Q_PROPERTY(QString portalUrl READ portalUrl WRITE setPortalUrl NOTIFY portalUrlChanged)
-    Q_PROPERTY(QString portalUsername READ portalUsername WRITE setPortalUsername NOTIFY portalUsernameChanged)
+    Q_PROPERTY(
+        QString portalUsername READ portalUsername WRITE setPortalUsername NOTIFY portalUsernameChanged)
 
 public:
     explicit AppletsPlayerSettings(QObject *parent = nullptr);
