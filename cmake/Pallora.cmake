@@ -1,28 +1,87 @@
 # Build helpers shared by every component.
 
+# Writes the text of a module's qmldir into <out_var>: the module line, then the plugin lines (when
+# given), a "<Type> <version> <File>.qml" line per QML file, the "depends" lines and any extra lines.
+function(_pallora_qmldir_text out_var)
+    cmake_parse_arguments(ARG "" "URI;PLUGIN;CLASSNAME;TYPEINFO;QML_VERSION" "QML_FILES;DEPENDS;QMLDIR_LINES" ${ARGN})
+    set(text "module ${ARG_URI}\n")
+    if(ARG_PLUGIN)
+        string(APPEND text "plugin ${ARG_PLUGIN}\nclassname ${ARG_CLASSNAME}\n")
+    endif()
+    if(ARG_TYPEINFO)
+        string(APPEND text "typeinfo ${ARG_TYPEINFO}\n")
+    endif()
+    if(NOT ARG_QML_VERSION)
+        set(ARG_QML_VERSION 1.0)
+    endif()
+    foreach(file ${ARG_QML_FILES})
+        get_filename_component(name "${file}" NAME)
+        get_filename_component(type "${file}" NAME_WE)
+        if(name MATCHES "\\.qml$" AND type MATCHES "^[A-Z]")
+            string(APPEND text "${type} ${ARG_QML_VERSION} ${name}\n")
+        endif()
+    endforeach()
+    foreach(dep ${ARG_DEPENDS})
+        string(APPEND text "depends ${dep}\n")
+    endforeach()
+    foreach(line ${ARG_QMLDIR_LINES})
+        string(APPEND text "${line}\n")
+    endforeach()
+    set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Writes <dir>/<name>.qrc holding the generated qmldir and the QML files beside it under <prefix>, and
+# further files at their paths relative to BASE_DIR (default: the calling folder); returns its path.
+function(_pallora_qmldir_qrc out_var dir name prefix qmldir_file)
+    cmake_parse_arguments(ARG "" "BASE_DIR" "QML_FILES;FILES" ${ARGN})
+    if(NOT ARG_BASE_DIR)
+        set(ARG_BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set(text "<RCC>\n  <qresource prefix=\"${prefix}\">\n    <file alias=\"qmldir\">${qmldir_file}</file>\n")
+    foreach(file ${ARG_QML_FILES})
+        get_filename_component(abs "${file}" ABSOLUTE)
+        get_filename_component(alias "${file}" NAME)
+        string(APPEND text "    <file alias=\"${alias}\">${abs}</file>\n")
+    endforeach()
+    foreach(file ${ARG_FILES})
+        get_filename_component(abs "${file}" ABSOLUTE)
+        file(RELATIVE_PATH alias "${ARG_BASE_DIR}" "${abs}")
+        string(APPEND text "    <file alias=\"${alias}\">${abs}</file>\n")
+    endforeach()
+    string(APPEND text "  </qresource>\n</RCC>\n")
+    file(WRITE "${dir}/${name}.qrc" "${text}")
+    set(${out_var} "${dir}/${name}.qrc" PARENT_SCOPE)
+endfunction()
+
 # pallora_add_qml_module(TARGET <plugin target> URI <dotted uri> CLASSNAME <plugin class>
-#     SOURCES ... [LIBS ...] [TYPEINFO <file>] [RESOURCE_QMLDIR])
+#     SOURCES ... [LIBS ...] [TYPEINFO <file>] [RESOURCE_QMLDIR]
+#     [QML_FILES ...] [QML_VERSION <version>] [DEPENDS "<module> <version>" ...] [QMLDIR_LINES ...])
 # Builds a thin QML plugin into build/qml/<uri as path>/ and writes its qmldir there.
-# RESOURCE_QMLDIR also compiles the same qmldir into the plugin's resources under
-# ":/qt-project.org/imports/<uri as path>/".
+# RESOURCE_QMLDIR also compiles the same qmldir (and the QML files) into the plugin's resources under
+# ":/qt-project.org/imports/<uri as path>/". QML_FILES are copied beside the plugin; each *.qml file
+# whose name starts with a capital becomes a type of QML_VERSION (default 1.0).
 function(pallora_add_qml_module)
-    cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO;QML_VERSION"
+        "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES" ${ARGN})
     string(REPLACE "." "/" uri_path "${ARG_URI}")
     set(out_dir "${PALLORA_QML_OUTPUT_DIR}/${uri_path}")
 
-    set(qmldir_text "module ${ARG_URI}\nplugin ${ARG_TARGET}\nclassname ${ARG_CLASSNAME}\n")
-    if(ARG_TYPEINFO)
-        string(APPEND qmldir_text "typeinfo ${ARG_TYPEINFO}\n")
-    endif()
+    _pallora_qmldir_text(qmldir_text URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
+        TYPEINFO "${ARG_TYPEINFO}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
+        DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_qmldir")
     file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
     file(MAKE_DIRECTORY "${out_dir}")
     configure_file("${gen_dir}/qmldir" "${out_dir}/qmldir" COPYONLY)
+    foreach(file ${ARG_QML_FILES})
+        get_filename_component(name "${file}" NAME)
+        configure_file("${file}" "${out_dir}/${name}" COPYONLY)
+    endforeach()
 
     set(sources ${ARG_SOURCES})
     if(ARG_RESOURCE_QMLDIR)
-        set(qrc "${gen_dir}/${ARG_TARGET}_qmldir.qrc")
-        file(WRITE "${qrc}" "<RCC>\n  <qresource prefix=\"/qt-project.org/imports/${uri_path}\">\n    <file>qmldir</file>\n  </qresource>\n</RCC>\n")
+        _pallora_qmldir_qrc(qrc "${gen_dir}" "${ARG_TARGET}_qmldir" "/qt-project.org/imports/${uri_path}"
+            "${gen_dir}/qmldir" QML_FILES ${ARG_QML_FILES})
         list(APPEND sources "${qrc}")
     endif()
 
@@ -35,6 +94,22 @@ function(pallora_add_qml_module)
         AUTOMOC_MOC_OPTIONS "-Muri=${ARG_URI}")
 endfunction()
 
+# pallora_add_qml_resources(<target> URI <dotted uri> PREFIX <resource folder>
+#     QML_FILES ... [QML_VERSION <version>] [DEPENDS ...] [QMLDIR_LINES ...] [FILES ... [BASE_DIR <dir>]])
+# A QML-only module kept in <target>'s resources: generates its qmldir from the QML files and
+# compiles it with them under PREFIX; FILES (images, scripts) keep their paths relative to BASE_DIR.
+function(pallora_add_qml_resources target)
+    cmake_parse_arguments(ARG "" "URI;PREFIX;QML_VERSION;BASE_DIR" "QML_FILES;DEPENDS;QMLDIR_LINES;FILES" ${ARGN})
+    _pallora_qmldir_text(qmldir_text URI ${ARG_URI} QML_VERSION "${ARG_QML_VERSION}"
+        QML_FILES ${ARG_QML_FILES} DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
+    string(REPLACE "." "_" name "${ARG_URI}")
+    set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_qmldir")
+    file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
+    _pallora_qmldir_qrc(qrc "${gen_dir}" "${name}" "${ARG_PREFIX}" "${gen_dir}/qmldir"
+        QML_FILES ${ARG_QML_FILES} FILES ${ARG_FILES} BASE_DIR "${ARG_BASE_DIR}")
+    target_sources(${target} PRIVATE "${qrc}")
+endfunction()
+
 set(PALLORA_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "QT_QUICK_BACKEND=software"
@@ -45,13 +120,13 @@ set(PALLORA_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LC_ALL=C.UTF-8")
 
-# pallora_add_tests(LABEL <component> [LIBS ...])
+# pallora_add_tests(LABEL <component> [LIBS ...] [ENVIRONMENT VAR=value ...])
 # Every tst_*.cpp beside the calling CMakeLists becomes a Qt Test executable and a CTest test;
-# tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder runs
-# through the shared Qt Quick Test runner with the build's qml folder as import path. Every test
-# reaches the shared helpers of tests/include.
+# tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder is a CTest
+# test of its own, run through the shared Qt Quick Test runner with the build's qml folder as import
+# path. Every test reaches the shared helpers of tests/include. ENVIRONMENT adds to every test's.
 function(pallora_add_tests)
-    cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     foreach(src ${cpp_tests})
         get_filename_component(name "${src}" NAME_WE)
@@ -75,15 +150,18 @@ function(pallora_add_tests)
             add_test(NAME ${target} COMMAND ${target})
             set(env ${PALLORA_TEST_ENVIRONMENT})
         endif()
+        list(APPEND env ${ARG_ENVIRONMENT})
         set_tests_properties(${target} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
     endforeach()
 
     file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.qml")
-    if(qml_tests)
-        add_test(NAME ${ARG_LABEL}_qml
-            COMMAND pallora_qmltest -input "${CMAKE_CURRENT_SOURCE_DIR}" -import "${CMAKE_BINARY_DIR}/qml")
-        set_tests_properties(${ARG_LABEL}_qml PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${PALLORA_TEST_ENVIRONMENT}")
-    endif()
+    foreach(src ${qml_tests})
+        get_filename_component(name "${src}" NAME_WE)
+        set(target "${ARG_LABEL}_${name}_qml")
+        add_test(NAME ${target} COMMAND pallora_qmltest -input "${src}" -import "${CMAKE_BINARY_DIR}/qml")
+        set(env ${PALLORA_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+        set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}")
+    endforeach()
 endfunction()
 
 # pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ...)
@@ -108,4 +186,35 @@ function(pallora_add_translations out_var)
     # rcc as a plain custom command, which waits for lrelease; AUTORCC would not.
     qt5_add_resources(rcc_sources "${qrc}")
     set(${out_var} ${rcc_sources} PARENT_SCOPE)
+endfunction()
+
+# pallora_add_fuzz_target(NAME <name> SOURCES ... [LIBS ...])
+# A LLVMFuzzerTestOneInput target "fuzz_<name>" in build/bin. Normally linked with the replay main and
+# registered as the CTest test "fuzz_<name>" over fuzz/corpus/<name>/; with PALLORA_FUZZ=ON linked
+# with libFuzzer instead.
+function(pallora_add_fuzz_target)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    set(target fuzz_${ARG_NAME})
+    if(PALLORA_FUZZ)
+        add_executable(${target} ${ARG_SOURCES})
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp")
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/fuzz")
+    if(PALLORA_BUILD_TESTS AND NOT PALLORA_FUZZ)
+        set(corpus "${PROJECT_SOURCE_DIR}/fuzz/corpus/${ARG_NAME}")
+        file(MAKE_DIRECTORY "${corpus}")
+        add_test(NAME ${target} COMMAND ${target} "${corpus}")
+        set_tests_properties(${target} PROPERTIES LABELS fuzz ENVIRONMENT "${PALLORA_TEST_ENVIRONMENT}")
+    endif()
+endfunction()
+
+# pallora_add_benchmark(NAME <program> SOURCES ... [LIBS ...])
+# A benchmark program in build/bin (not a test).
+function(pallora_add_benchmark)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
 endfunction()
