@@ -17,7 +17,9 @@ namespace {
 
 bool isDirectory(const std::string &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -55,7 +57,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "Cannot read %s\n", file.c_str());
                 return 1;
             }
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<uint8_t> bytes(
+                (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++count;
         }

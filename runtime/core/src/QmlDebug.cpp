@@ -1,6 +1,6 @@
 #include "QmlDebug.h"
 
-#include "DebugUtility.h"
+#include "QGVImplDebugUtility.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DebugUtility.h"
+#include "QGVImplDebugUtility.h"
 
 #include <QFile>
 #include <QHash>
