@@ -44,12 +44,12 @@ inline QByteArray exifSegment(const QByteArray &tiffBlock)
 
 inline QByteArray xmpSegment(const QString &title)
 {
-    QByteArray packet(
-        "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
-        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>TITLE</rdf:li></rdf:Alt></dc:title>"
-        "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
+    QByteArray packet("<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                      "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>TITLE</rdf:li></rdf:Alt></dc:title>"
+                      "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
     packet.replace("TITLE", title.toUtf8());
     return segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + packet);
 }

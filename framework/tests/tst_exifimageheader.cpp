@@ -121,7 +121,8 @@ QList<QPair<uchar, QByteArray>> segmentsOf(const QByteArray &jpeg)
         const uchar marker = uchar(jpeg.at(at + 1));
         if (marker == 0xDA)
             break;
-        const int length = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(jpeg.constData()) + at + 2);
+        const int length
+            = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(jpeg.constData()) + at + 2);
         segments.append({ marker, jpeg.mid(at + 4, length - 2) });
         at += 2 + length;
     }
@@ -164,8 +165,8 @@ private slots:
 
         QTest::newRow("byte") << QExifValue(quint8(7)) << 7u << 7 << quint16(7);
         QTest::newRow("short") << QExifValue(quint16(65535)) << 65535u << 65535 << quint16(65535);
-        QTest::newRow("long above 2^31 - 1") << QExifValue(quint32(0x80000000)) << 0x80000000u
-                                             << qint32(-2147483647 - 1) << quint16(0);
+        QTest::newRow("long above 2^31 - 1")
+            << QExifValue(quint32(0x80000000)) << 0x80000000u << qint32(-2147483647 - 1) << quint16(0);
         QTest::newRow("two shorts") << QExifValue(QVector<quint16> { 1, 2 }) << 0u << 0 << quint16(0);
         QTest::newRow("ascii") << QExifValue(QStringLiteral("7")) << 0u << 0 << quint16(0);
         QTest::newRow("null") << QExifValue() << 0u << 0 << quint16(0);
@@ -325,8 +326,8 @@ private slots:
         QVERIFY(exiv2.out.contains("GPSLatitude                 Rational    3  33/1 51/1 2448/100"));
         QVERIFY(exiv2.out.contains("JPEGInterchangeFormat       Long        1"));
 
-        const PeerResult thumbnail
-            = runPeer(QStringLiteral("exiftool"), { QStringLiteral("-b"), QStringLiteral("-ThumbnailImage"), file });
+        const PeerResult thumbnail = runPeer(
+            QStringLiteral("exiftool"), { QStringLiteral("-b"), QStringLiteral("-ThumbnailImage"), file });
         QCOMPARE(thumbnail.exitCode, 0);
         const QByteArray block = written(header);
         const int t = int(u32At(block, 10 + 12 * 5));
@@ -334,8 +335,8 @@ private slots:
 
         // Reading, exiftool warns of directories it cannot follow, such as an IFD1 without its
         // next-directory offset.
-        const PeerResult warnings = runPeer(
-            QStringLiteral("exiftool"), { QStringLiteral("-a"), QStringLiteral("-warning"), QStringLiteral("-error"), file });
+        const PeerResult warnings = runPeer(QStringLiteral("exiftool"),
+            { QStringLiteral("-a"), QStringLiteral("-warning"), QStringLiteral("-error"), file });
         QCOMPARE(warnings.exitCode, 0);
         QCOMPARE(warnings.out, QByteArray());
     }
@@ -452,12 +453,12 @@ private slots:
         };
 
         QTest::newRow("empty") << QByteArray() << false << QStringList() << false;
-        QTest::newRow("bad byte order") << header("IM", 42, 8) + QByteArray(32, '\0') << false << QStringList()
-                                        << false;
+        QTest::newRow("bad byte order")
+            << header("IM", 42, 8) + QByteArray(32, '\0') << false << QStringList() << false;
         QTest::newRow("bad magic") << header("II", 43, 8) + QByteArray(32, '\0') << false << QStringList()
                                    << false;
-        QTest::newRow("IFD0 past the block") << header("II", 42, 4096) + QByteArray(32, '\0') << false
-                                             << QStringList() << false;
+        QTest::newRow("IFD0 past the block")
+            << header("II", 42, 4096) + QByteArray(32, '\0') << false << QStringList() << false;
         QTest::newRow("IFD0 offset wraps") << header("MM", 42, 0xFFFFFFFE) << false << QStringList() << false;
 
         {
@@ -632,7 +633,8 @@ private slots:
         QExifImageHeader old;
         old.setValue(ImageTag(0x010F), QExifValue(QStringLiteral("Old")));
         const QString file = path(QStringLiteral("xmp-first.jpg"));
-        writeFile(file, withSegmentsAfterSoi(jpeg, { xmpSegment(QStringLiteral("Quay")), exifSegment(written(old)) }));
+        writeFile(file,
+            withSegmentsAfterSoi(jpeg, { xmpSegment(QStringLiteral("Quay")), exifSegment(written(old)) }));
 
         QExifImageHeader header;
         QVERIFY(header.loadFromJpeg(file));
@@ -666,8 +668,9 @@ private slots:
         QTest::newRow("not a JPEG") << pngBytes << false;
         QTest::newRow("data ends before the start of scan") << jpeg.left(jpeg.indexOf("\xFF\xDA")) << false;
         QTest::newRow("truncated segment") << jpeg.left(30) << false;
-        QTest::newRow("APP1 length past the end of the file")
-            << QByteArray("\xFF\xD8\xFF\xE1\xFF\xF0" "Exif\0\0II*\0", 16) << false;
+        QTest::newRow("APP1 length past the end of the file") << QByteArray("\xFF\xD8\xFF\xE1\xFF\xF0"
+                                                                            "Exif\0\0II*\0",
+            16) << false;
         QTest::newRow("block over 65,533 bytes") << jpeg << true;
     }
 

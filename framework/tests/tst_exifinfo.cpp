@@ -161,9 +161,9 @@ private slots:
         QTest::newRow("GPS date in its own zone")
             << "gps" << int(ExifInfo::GpsDateStamp) << QVariant(plusTwo) << "Ascii 11 2024:03:01"
             << QVariant(QStringLiteral("2024:03:01")) << false;
-        QTest::newRow("GPS time in UTC") << "gps" << int(ExifInfo::GpsTimeStamp) << QVariant(plusTwo)
-                                         << "Rational 3 23/1 30/1 1525/100"
-                                         << QVariant(QVariantList { 23.0, 30.0, 15.25 }) << false;
+        QTest::newRow("GPS time in UTC")
+            << "gps" << int(ExifInfo::GpsTimeStamp) << QVariant(plusTwo) << "Rational 3 23/1 30/1 1525/100"
+            << QVariant(QVariantList { 23.0, 30.0, 15.25 }) << false;
         QTest::newRow("digits") << "image" << int(ExifInfo::ImageBitsPerSample)
                                 << QVariant(QStringLiteral("8,8,8")) << "Short 3 8 8 8"
                                 << QVariant(QVariantList { 8, 8, 8 }) << false;
@@ -177,35 +177,37 @@ private slots:
                                    << QVariant(QVariantList { 1u, 70000u }) << false;
         QTest::newRow("width") << "image" << int(ExifInfo::ImageWidth) << QVariant(640) << "Long 1 640"
                                << QVariant(640u) << false;
-        QTest::newRow("signed rational") << "extended" << int(ExifInfo::ExtendedExposureBiasValue)
-                                         << QVariant(-0.333) << "SignedRational 1 -1000/3003"
-                                         << QVariant(-1000.0 / 3003) << false;
-        QTest::newRow("rationals padded") << "image" << int(ExifInfo::ImageWhitePoint)
-                                          << QVariant(QVariantList { 0.3127 }) << "Rational 2 3127/10000 0/1"
-                                          << QVariant(QVariantList { 0.3127, 0.0 }) << false;
-        QTest::newRow("ascii cut to its count") << "gps" << int(ExifInfo::GpsLatitudeRef)
-                                                << QVariant(QStringLiteral("North")) << "Ascii 2 N"
-                                                << QVariant(QStringLiteral("N")) << false;
-        QTest::newRow("undefined from a number") << "extended" << int(ExifInfo::ExtendedFileSource)
-                                                 << QVariant(3) << "Undefined 1 03"
-                                                 << QVariant(QByteArray("\x03")) << false;
-        QTest::newRow("undefined padded") << "extended" << int(ExifInfo::ExtendedFlashPixVersion)
-                                          << QVariant(QStringLiteral("01")) << "Undefined 4 30310000"
-                                          << QVariant(QByteArray("01\0\0", 4)) << false;
-        QTest::newRow("undefined from a list") << "extended" << int(ExifInfo::ExtendedMakerNote)
-                                               << QVariant(QVariantList { 1 }) << "Undefined 0" << QVariant(QByteArray())
-                                               << true;
-        QTest::newRow("byte from a negative double") << "gps" << int(ExifInfo::GpsAltitudeRef)
-                                                     << QVariant(-1.5) << "Byte 1 0" << QVariant(0) << false;
-        QTest::newRow("byte keeps the lowest bits") << "gps" << int(ExifInfo::GpsAltitudeRef)
-                                                    << QVariant(300.7) << "Byte 1 44" << QVariant(44) << false;
+        QTest::newRow("signed rational")
+            << "extended" << int(ExifInfo::ExtendedExposureBiasValue) << QVariant(-0.333)
+            << "SignedRational 1 -1000/3003" << QVariant(-1000.0 / 3003) << false;
+        QTest::newRow("rationals padded")
+            << "image" << int(ExifInfo::ImageWhitePoint) << QVariant(QVariantList { 0.3127 })
+            << "Rational 2 3127/10000 0/1" << QVariant(QVariantList { 0.3127, 0.0 }) << false;
+        QTest::newRow("ascii cut to its count")
+            << "gps" << int(ExifInfo::GpsLatitudeRef) << QVariant(QStringLiteral("North")) << "Ascii 2 N"
+            << QVariant(QStringLiteral("N")) << false;
+        QTest::newRow("undefined from a number")
+            << "extended" << int(ExifInfo::ExtendedFileSource) << QVariant(3) << "Undefined 1 03"
+            << QVariant(QByteArray("\x03")) << false;
+        QTest::newRow("undefined padded")
+            << "extended" << int(ExifInfo::ExtendedFlashPixVersion) << QVariant(QStringLiteral("01"))
+            << "Undefined 4 30310000" << QVariant(QByteArray("01\0\0", 4)) << false;
+        QTest::newRow("undefined from a list")
+            << "extended" << int(ExifInfo::ExtendedMakerNote) << QVariant(QVariantList { 1 }) << "Undefined 0"
+            << QVariant(QByteArray()) << true;
+        QTest::newRow("byte from a negative double")
+            << "gps" << int(ExifInfo::GpsAltitudeRef) << QVariant(-1.5) << "Byte 1 0" << QVariant(0) << false;
+        QTest::newRow("byte keeps the lowest bits")
+            << "gps" << int(ExifInfo::GpsAltitudeRef) << QVariant(300.7) << "Byte 1 44" << QVariant(44)
+            << false;
         QTest::newRow("UCS-2 text") << "image" << int(ExifInfo::ImageXPTitle) << QVariant(zurich)
-                                    << "Byte 12 90 0 252 0 114 0 105 0 99 0 104 0" << QVariant(zurich) << false;
+                                    << "Byte 12 90 0 252 0 114 0 105 0 99 0 104 0" << QVariant(zurich)
+                                    << false;
         QTest::newRow("fallback integer") << "image" << int(ExifInfo::ImageYCbCrPosition) << QVariant(1)
                                           << "Short 1 1" << QVariant(1) << false;
-        QTest::newRow("fallback doubles") << "image" << 999 << QVariant(QVariantList { 0.5, 2.0 })
-                                          << "Rational 2 5/10 2/1" << QVariant(QVariantList { 0.5, 2.0 })
-                                          << false;
+        QTest::newRow("fallback doubles")
+            << "image" << 999 << QVariant(QVariantList { 0.5, 2.0 }) << "Rational 2 5/10 2/1"
+            << QVariant(QVariantList { 0.5, 2.0 }) << false;
         QTest::newRow("fallback text") << "image" << 999 << QVariant(QStringLiteral("x")) << "Ascii 2 x"
                                        << QVariant(QStringLiteral("x")) << false;
         QTest::newRow("fallback list of texts")
@@ -239,7 +241,8 @@ private slots:
         else if (readBack.userType() == QMetaType::QVariantList && back.userType() == QMetaType::QVariantList
             && readBack.toList().value(0).userType() == QMetaType::Double)
             for (int i = 0; i < readBack.toList().size(); ++i)
-                QVERIFY(std::abs(back.toList().value(i).toDouble() - readBack.toList().at(i).toDouble()) < 1e-9);
+                QVERIFY(
+                    std::abs(back.toList().value(i).toDouble() - readBack.toList().at(i).toDouble()) < 1e-9);
         else
             QCOMPARE(back, readBack);
     }
@@ -260,12 +263,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("reference");
 
-        QTest::newRow("south") << "gpsLatitude" << -33.8568 << "Rational 3 33/1 51/1 2448/100" << "Ascii 2 S";
-        QTest::newRow("north") << "gpsLatitude" << 0.0 << "Rational 3 0/1 0/1 0/1" << "Ascii 2 N";
-        QTest::newRow("east") << "gpsLongitude" << 151.2153 << "Rational 3 151/1 12/1 5508/100" << "Ascii 2 E";
-        QTest::newRow("west") << "gpsLongitude" << -0.1278 << "Rational 3 0/1 7/1 4008/100" << "Ascii 2 W";
-        QTest::newRow("below sea level") << "gpsAltitude" << -12.5 << "Rational 1 125/10" << "Byte 1 1";
-        QTest::newRow("above sea level") << "gpsAltitude" << 250.0 << "Rational 1 250/1" << "Byte 1 0";
+        QTest::newRow("south") << "gpsLatitude" << -33.8568 << "Rational 3 33/1 51/1 2448/100"
+                               << "Ascii 2 S";
+        QTest::newRow("north") << "gpsLatitude" << 0.0 << "Rational 3 0/1 0/1 0/1"
+                               << "Ascii 2 N";
+        QTest::newRow("east") << "gpsLongitude" << 151.2153 << "Rational 3 151/1 12/1 5508/100"
+                              << "Ascii 2 E";
+        QTest::newRow("west") << "gpsLongitude" << -0.1278 << "Rational 3 0/1 7/1 4008/100"
+                              << "Ascii 2 W";
+        QTest::newRow("below sea level") << "gpsAltitude" << -12.5 << "Rational 1 125/10"
+                                         << "Byte 1 1";
+        QTest::newRow("above sea level") << "gpsAltitude" << 250.0 << "Rational 1 250/1"
+                                         << "Byte 1 0";
     }
 
     void gpsPosition()
@@ -288,7 +297,8 @@ private slots:
         QCOMPARE(changes.count(), 2);
         QCOMPARE(storedValue(info, QStringLiteral("gps"), tags.value(property).first), stored);
         QCOMPARE(storedValue(info, QStringLiteral("gps"), tags.value(property).second), reference);
-        QCOMPARE(storedValue(info, QStringLiteral("gps"), ExifInfo::GpsVersionId), QStringLiteral("Byte 4 2 3 0 0"));
+        QCOMPARE(storedValue(info, QStringLiteral("gps"), ExifInfo::GpsVersionId),
+            QStringLiteral("Byte 4 2 3 0 0"));
         QVERIFY(std::abs(info.property(qPrintable(property)).toDouble() - value) < 1e-6);
 
         // Without its reference the value reads positive.
@@ -322,17 +332,21 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("version");
 
-        QTest::newRow("older Exif version replaced") << "extended" << int(ExifInfo::ExtendedExifVersion)
-                                                     << QVariant(QStringLiteral("0220")) << "Undefined 4 30323330";
-        QTest::newRow("newer Exif version kept") << "extended" << int(ExifInfo::ExtendedExifVersion)
-                                                 << QVariant(QStringLiteral("0231")) << "Undefined 4 30323331";
-        QTest::newRow("Exif version added") << "extended" << int(ExifInfo::ExtendedFNumber) << QVariant(2.8)
-                                            << "Undefined 4 30323330";
-        QTest::newRow("older GPS version replaced") << "gps" << int(ExifInfo::GpsVersionId)
-                                                    << QVariant(QVariantList { 2, 2, 0, 0 }) << "Byte 4 2 3 0 0";
+        QTest::newRow("older Exif version replaced")
+            << "extended" << int(ExifInfo::ExtendedExifVersion) << QVariant(QStringLiteral("0220"))
+            << "Undefined 4 30323330";
+        QTest::newRow("newer Exif version kept")
+            << "extended" << int(ExifInfo::ExtendedExifVersion) << QVariant(QStringLiteral("0231"))
+            << "Undefined 4 30323331";
+        QTest::newRow("Exif version added")
+            << "extended" << int(ExifInfo::ExtendedFNumber) << QVariant(2.8) << "Undefined 4 30323330";
+        QTest::newRow("older GPS version replaced")
+            << "gps" << int(ExifInfo::GpsVersionId) << QVariant(QVariantList { 2, 2, 0, 0 })
+            << "Byte 4 2 3 0 0";
         QTest::newRow("newer GPS version kept") << "gps" << int(ExifInfo::GpsVersionId)
                                                 << QVariant(QVariantList { 2, 4, 0, 0 }) << "Byte 4 2 4 0 0";
-        QTest::newRow("GPS version added") << "gps" << int(ExifInfo::GpsSpeed) << QVariant(3) << "Byte 4 2 3 0 0";
+        QTest::newRow("GPS version added")
+            << "gps" << int(ExifInfo::GpsSpeed) << QVariant(3) << "Byte 4 2 3 0 0";
     }
 
     void versions()
@@ -371,9 +385,10 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QString, name);
         const ExifInfo info;
-        const QString actual = directory == QLatin1String("image") ? info.imageTagName(ExifInfo::ImageTag(tag))
-            : directory == QLatin1String("extended")               ? info.extendedTagName(ExifInfo::ExtendedTag(tag))
-                                                                   : info.gpsTagName(ExifInfo::GpsTag(tag));
+        const QString actual = directory == QLatin1String("image")
+            ? info.imageTagName(ExifInfo::ImageTag(tag))
+            : directory == QLatin1String("extended") ? info.extendedTagName(ExifInfo::ExtendedTag(tag))
+                                                     : info.gpsTagName(ExifInfo::GpsTag(tag));
         QCOMPARE(actual, name);
     }
 
@@ -413,7 +428,8 @@ private slots:
         QVERIFY(changes.count() >= 1);
         QCOMPARE(info.imageTags(), (QVariantList { int(ExifInfo::ImageMake) }));
         QCOMPARE(info.gpsTags(), (QVariantList { int(ExifInfo::GpsVersionId), int(ExifInfo::GpsLatitude) }));
-        QCOMPARE(storedValue(info, QStringLiteral("gps"), ExifInfo::GpsVersionId), QStringLiteral("Byte 4 2 3 0 0"));
+        QCOMPARE(storedValue(info, QStringLiteral("gps"), ExifInfo::GpsVersionId),
+            QStringLiteral("Byte 4 2 3 0 0"));
         QCOMPARE(storedValue(info, QStringLiteral("gps"), ExifInfo::GpsLatitude),
             QStringLiteral("Rational 3 12/1 30/1 0/1"));
     }
@@ -456,7 +472,8 @@ private slots:
                 { QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-GPS:GPSLatitude"),
                     QStringLiteral("-GPS:GPSLatitudeRef"), QStringLiteral("-GPS:GPSVersionID"),
                     QStringLiteral("-EXIF:ExifVersion"), QStringLiteral("-XPTitle"), file });
-            QCOMPARE(QString::fromUtf8(exiftool.out), QStringLiteral("33.8568\nS\n2 3 0 0\n0230\nZ\u00fcrich\n"));
+            QCOMPARE(
+                QString::fromUtf8(exiftool.out), QStringLiteral("33.8568\nS\n2 3 0 0\n0230\nZ\u00fcrich\n"));
         }
     }
 

@@ -169,8 +169,10 @@ private slots:
             QCOMPARE(exif.count(), 0);
             return;
         }
-        QCOMPARE(image.exifInfo()->imageValue(ExifInfo::ImageWidth), QVariant(uint(empty ? 0 : cleared.width())));
-        QCOMPARE(image.exifInfo()->imageValue(ExifInfo::ImageLength), QVariant(uint(empty ? 0 : cleared.height())));
+        QCOMPARE(
+            image.exifInfo()->imageValue(ExifInfo::ImageWidth), QVariant(uint(empty ? 0 : cleared.width())));
+        QCOMPARE(image.exifInfo()->imageValue(ExifInfo::ImageLength),
+            QVariant(uint(empty ? 0 : cleared.height())));
         if (!empty) {
             QCOMPARE(image.format(), ImageObject::ImageFormatARGB32);
             for (int y = 0; y < cleared.height(); ++y)
@@ -240,8 +242,8 @@ private slots:
             image.copy(QRect(1, 1, 4, 3)),
             image.rotated(90),
         };
-        const QList<QSize> sizes { { 3, 2 }, { 10, 5 }, { 20, 10 }, { 20, 10 }, { 40, 20 }, { 40, 20 }, { 5, 6 },
-            { 4, 3 }, { 20, 40 } };
+        const QList<QSize> sizes { { 3, 2 }, { 10, 5 }, { 20, 10 }, { 20, 10 }, { 40, 20 }, { 40, 20 },
+            { 5, 6 }, { 4, 3 }, { 20, 40 } };
         for (int i = 0; i < produced.size(); ++i) {
             std::unique_ptr<ImageObject> object(produced.at(i));
             QCOMPARE(QQmlEngine::objectOwnership(object.get()), QQmlEngine::JavaScriptOwnership);
@@ -293,7 +295,8 @@ private slots:
             file.close();
             if (source == QLatin1String("exif")) {
                 QExifImageHeader header;
-                header.setValue(QExifImageHeader::ImageTag(ExifInfo::ImageMake), QExifValue(QStringLiteral("Pallcam")));
+                header.setValue(
+                    QExifImageHeader::ImageTag(ExifInfo::ImageMake), QExifValue(QStringLiteral("Pallcam")));
                 QVERIFY(header.saveToJpeg(input));
             }
         }
@@ -322,8 +325,8 @@ private slots:
 
         if (source == QLatin1String("png") && hasPeer(QStringLiteral("exiftool"))) {
             const PeerResult exiftool = runPeer(QStringLiteral("exiftool"),
-                { QStringLiteral("-s3"), QStringLiteral("-EXIF:ExifVersion"), QStringLiteral("-GPS:GPSVersionID"),
-                    QStringLiteral("-EXIF:ImageWidth"), output });
+                { QStringLiteral("-s3"), QStringLiteral("-EXIF:ExifVersion"),
+                    QStringLiteral("-GPS:GPSVersionID"), QStringLiteral("-EXIF:ImageWidth"), output });
             QCOMPARE(exiftool.out, QByteArray("0230\n2.3.0.0\n"));
         }
     }
@@ -360,8 +363,8 @@ private slots:
                                             "Unsupported variant type:")));
         QCOMPARE(changed.count(), 2);
 
-        const QString png = QStringLiteral(
-            "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlEQVR4nGP4z8DwH4YZkDkAm34L9XKwuTwAAAAASUVORK5CYII=");
+        const QString png = QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlEQVR4nGP4z8DwH"
+                                           "4YZkDkAm34L9XKwuTwAAAAASUVORK5CYII=");
         QVERIFY(image.loadFromData(QJSValue(png)));
         QCOMPARE(image.size(), QSize(3, 2));
         QVERIFY(!image.save(path(QStringLiteral("no-such-folder/x.png"))));
@@ -447,7 +450,8 @@ private slots:
                 const quint64 top = newest;
                 for (quint64 id = top > 8 ? top - 8 : 1; id <= top; ++id) {
                     QSize size;
-                    const QImage image = provider.requestImage(QString::number(id) + QStringLiteral(":0"), &size, {});
+                    const QImage image
+                        = provider.requestImage(QString::number(id) + QStringLiteral(":0"), &size, {});
                     if (!image.isNull() && image.width() != 16 && image.width() != 8)
                         ++wrongSizes;
                     ++requests;
@@ -481,7 +485,8 @@ private slots:
         auto second = pluginEngine();
         for (QQmlEngine *engine : { first.get(), second.get() }) {
             QQmlComponent component(engine);
-            component.setData("import Terrik.Corvala 1.0\nImageObject {}", QUrl(QStringLiteral("file:///i.qml")));
+            component.setData(
+                "import Terrik.Corvala 1.0\nImageObject {}", QUrl(QStringLiteral("file:///i.qml")));
             std::unique_ptr<QObject> object(component.create());
             QVERIFY2(object, qPrintable(component.errorString()));
             QCOMPARE(object->metaObject()->className(), "ImageObject");
@@ -493,7 +498,8 @@ private slots:
 
         ImageObject image(filled(6, 6));
         first.reset();
-        auto provider = dynamic_cast<QQuickImageProvider *>(second->imageProvider(QStringLiteral("imageobject")));
+        auto provider
+            = dynamic_cast<QQuickImageProvider *>(second->imageProvider(QStringLiteral("imageobject")));
         QVERIFY(provider);
         QSize size;
         QCOMPARE(provider->requestImage(idOf(image), &size, QSize()).size(), QSize(6, 6));
@@ -549,7 +555,9 @@ private slots:
         ImageObject image(filled(8, 8));
         image.exifInfo()->setExtendedValue(ExifInfo::ExtendedMakerNote, QByteArray(70000, 'm'));
         const QString file = path(QStringLiteral("oversized.jpg"));
+        LogCapture log;
         QVERIFY(image.save(file));
+        QVERIFY(log.contains(QStringLiteral("EXIF data not written to")));
         QVERIFY(!QFile::exists(file + QStringLiteral(".tmp")));
         QCOMPARE(QImage(file).size(), QSize(8, 8));
         QVERIFY(!QExifImageHeader(file).imageTags().size());
@@ -566,8 +574,8 @@ private slots:
         const bool saved = image.save(file);
         PalloraAndroid::TestHooks::reset();
         QVERIFY(saved);
-        QVERIFY(log.contains(QStringLiteral(
-            "bool ImageObject::isJpeg(const QString&) const PermissionUtility::READ_EXTERNAL_STORAGE false")));
+        QVERIFY(log.contains(QStringLiteral("bool ImageObject::isJpeg(const QString&) const "
+                                            "PermissionUtility::READ_EXTERNAL_STORAGE false")));
         QVERIFY(QExifImageHeader(file).imageTags().size() == 2);
     }
 };

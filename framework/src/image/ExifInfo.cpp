@@ -295,7 +295,8 @@ QString utf16LittleEndianText(QByteArray bytes)
         bytes.chop(2);
     QString text(bytes.size() / 2, Qt::Uninitialized);
     for (int i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData()) + 2 * i));
+        text[i]
+            = QChar(qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData()) + 2 * i));
     return text;
 }
 
@@ -358,7 +359,8 @@ void ExifInfo::loadExif()
         return;
     if (PalloraAndroid::isEmulated()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
-        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE" << " false";
+        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
+                         << " false";
     m_isExifValid = m_header.loadFromJpeg(path);
 }
 
@@ -525,7 +527,8 @@ QVariant ExifInfo::imageValue(ImageTag imageTag) const
     const TagRow *row = findRow(kImageRows, imageTag);
     if (row && row->conversion == Conversion::Ucs2 && value.type() == QExifValue::Byte) {
         const QVector<quint8> bytes = value.toByteVector();
-        return utf16LittleEndianText(QByteArray(reinterpret_cast<const char *>(bytes.constData()), bytes.size()));
+        return utf16LittleEndianText(
+            QByteArray(reinterpret_cast<const char *>(bytes.constData()), bytes.size()));
     }
     return toVariant(value);
 }
@@ -686,8 +689,8 @@ void ExifInfo::log()
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Image tags";
     for (auto tag : m_header.imageTags()) {
         const QExifValue value = m_header.value(tag);
-        qCDebug(FRAMEWORK_FILE) << "imageTag" << int(tag) << "type" << value.type() << "count" << value.count()
-                                << "=" << imageValue(ImageTag(tag));
+        qCDebug(FRAMEWORK_FILE) << "imageTag" << int(tag) << "type" << value.type() << "count"
+                                << value.count() << "=" << imageValue(ImageTag(tag));
     }
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Extended tags";
     for (auto tag : m_header.extendedTags()) {

@@ -232,8 +232,10 @@ bool ImageObject::save(const QString &path, const QString &format, int quality)
     const QString resolved = FileUtility::resolvedPath(path, true);
     const QByteArray name = formatName(format);
     const bool saved = m_image.save(resolved, formatOrNull(name), quality);
-    if (saved && m_exifInfo->isExifValid() && isJpeg(resolved))
-        m_exifInfo->save(resolved);
+    // The image is saved either way; a record that cannot be written (too large for its segment) is
+    // only reported.
+    if (saved && m_exifInfo->isExifValid() && isJpeg(resolved) && !m_exifInfo->save(resolved))
+        qCWarning(FRAMEWORK_IMAGE) << Q_FUNC_INFO << "EXIF data not written to" << resolved;
     return saved;
 }
 
@@ -249,7 +251,8 @@ bool ImageObject::isJpeg(const QString &path) const
         return false;
     if (PalloraAndroid::isEmulated()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
-        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE" << " false";
+        qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
+                         << " false";
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(4).startsWith("\xFF\xD8\xFF");
@@ -285,8 +288,8 @@ void ImageObject::setPixel(int x, int y, const QColor &color)
 void ImageObject::scale(
     int width, int height, AspectRatioMode aspectRatioMode, TransformationMode transformationMode)
 {
-    setImage(m_image.scaled(width, height, Qt::AspectRatioMode(aspectRatioMode),
-        Qt::TransformationMode(transformationMode)));
+    setImage(m_image.scaled(
+        width, height, Qt::AspectRatioMode(aspectRatioMode), Qt::TransformationMode(transformationMode)));
 }
 
 ImageObject *ImageObject::scaled(

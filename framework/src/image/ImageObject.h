@@ -132,7 +132,8 @@ public:
     Q_INVOKABLE void scaleToWidth(int width, TransformationMode transformationMode = TransformationModeFast);
     Q_INVOKABLE ImageObject *scaledToWidth(
         int width, TransformationMode transformationMode = TransformationModeFast) const;
-    Q_INVOKABLE void scaleToHeight(int height, TransformationMode transformationMode = TransformationModeFast);
+    Q_INVOKABLE void scaleToHeight(
+        int height, TransformationMode transformationMode = TransformationModeFast);
     Q_INVOKABLE ImageObject *scaledToHeight(
         int height, TransformationMode transformationMode = TransformationModeFast) const;
     Q_INVOKABLE void convertToFormat(ImageFormat format, int flags = 0);
@@ -143,8 +144,8 @@ public:
     Q_INVOKABLE ImageObject *copy(const QRect &rect) const;
     Q_INVOKABLE void clip(int x, int y, int width, int height);
     Q_INVOKABLE void clip(const QRect &rect);
-    Q_INVOKABLE void rotate(double angle, int x = -1, int y = -1,
-        TransformationMode transformationMode = TransformationModeFast);
+    Q_INVOKABLE void rotate(
+        double angle, int x = -1, int y = -1, TransformationMode transformationMode = TransformationModeFast);
     Q_INVOKABLE ImageObject *rotated(double angle, int x = -1, int y = -1,
         TransformationMode transformationMode = TransformationModeFast) const;
 

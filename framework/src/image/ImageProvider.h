@@ -14,7 +14,8 @@ public:
     explicit ImageProvider(QQmlImageProviderBase::Flags flags = {});
 
     static void initialize(QQmlEngine *engine);
-    // "image://imageobject/<id>:<cache key>", empty for an empty image.
+    // "image://imageobject/<id>:<cache key>" of the image as last announced (what the provider serves),
+    // empty for an empty image.
     static QUrl url(const ImageObject *imageObject);
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;

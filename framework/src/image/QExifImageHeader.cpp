@@ -127,12 +127,14 @@ public:
 
     quint16 u16(const uchar *data) const
     {
-        return m_order == QSysInfo::BigEndian ? qFromBigEndian<quint16>(data) : qFromLittleEndian<quint16>(data);
+        return m_order == QSysInfo::BigEndian ? qFromBigEndian<quint16>(data)
+                                              : qFromLittleEndian<quint16>(data);
     }
 
     quint32 u32(const uchar *data) const
     {
-        return m_order == QSysInfo::BigEndian ? qFromBigEndian<quint32>(data) : qFromLittleEndian<quint32>(data);
+        return m_order == QSysInfo::BigEndian ? qFromBigEndian<quint32>(data)
+                                              : qFromLittleEndian<quint32>(data);
     }
 
     bool u16At(qint64 offset, quint16 *value) const

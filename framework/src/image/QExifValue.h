@@ -29,7 +29,13 @@ public:
     };
 
     // How a text is stored: plain Ascii, or Undefined bytes that begin with an 8-byte character code.
-    enum TextEncoding { EncodingNone = 0, EncodingAscii = 1, EncodingJis = 2, EncodingUnicode = 3, EncodingUndefined = 4 };
+    enum TextEncoding {
+        EncodingNone = 0,
+        EncodingAscii = 1,
+        EncodingJis = 2,
+        EncodingUnicode = 3,
+        EncodingUndefined = 4
+    };
 
     QExifValue();
     explicit QExifValue(quint8 value);
