@@ -12,10 +12,13 @@
 #include "CorvalaObject.h"
 #include "CryptographicHash.h"
 #include "Environment.h"
+#include "ExifInfo.h"
 #include "File.h"
 #include "FileFolder.h"
 #include "FileInfo.h"
 #include "FrameworkLogging.h"
+#include "ImageObject.h"
+#include "ImageProvider.h"
 #include "LocaleInfo.h"
 #include "Logging.h"
 #include "MessageAuthenticationCode.h"
@@ -91,8 +94,10 @@ void CorvalaPlugin::registerTypes(const char *uri)
     registerCreatable<FileInfo>(uri, "FileInfo");
     registerCreatable<FileFolder>(uri, "FileFolder");
     registerCreatable<Settings>(uri, "Settings");
+    registerCreatable<ExifInfo>(uri, "ExifInfo");
     registerCreatable<StorageInfo>(uri, "StorageInfo");
     registerUncreatable<StandardPaths>(uri, "StandardPaths");
+    registerCreatable<ImageObject>(uri, "ImageObject");
     registerCreatable<PropertySet>(uri, "PropertySet");
     registerCreatable<BinaryData>(uri, "BinaryData");
     registerUncreatable<Clipboard>(uri, "Clipboard");
@@ -107,6 +112,7 @@ void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     qCDebug(FRAMEWORK_PLUGIN) << "Offline storage path:" << engine->offlineStoragePath();
 
     initializeNetwork();
+    ImageProvider::initialize(engine);
 
     // Qt keeps a resource import path in its URL form, so ":/imports" reads back as "qrc:/imports".
     const QString embeddedImports = QStringLiteral(":/imports");

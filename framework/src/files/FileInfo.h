@@ -95,6 +95,10 @@ signals:
     void filePathChanged();
     void permissionsChanged();
 
+protected:
+    // Changes the path alone, for subclasses that announce the change their own way.
+    void setFileRecord(const QString &path) { m_info.setFile(path); }
+
 private:
     void setFile(const QString &path);
     void setPermissionsProperty(int permission) { setPermissions(permission); }
