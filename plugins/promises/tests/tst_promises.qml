@@ -20,6 +20,19 @@ TestCase {
         }
     }
 
+    // Triggers bound in a declaration, as apps write them.
+    Component {
+        id: declaredComponent
+        QtObject {
+            signal happened(var value)
+            property bool ready: false
+            property Promise bySignal: Promise { resolveWhen: happened }
+            property Promise byReady: Promise { resolveWhen: ready }
+            property Promise refused: Promise { rejectWhen: ready }
+            property Promise alreadyTrue: Promise { resolveWhen: true }
+        }
+    }
+
     // Collects what callbacks report, in order.
     property var log: []
     function note(entry) {
@@ -174,6 +187,20 @@ TestCase {
         verify(p.isFulfilled);
         compare(settled.signalArguments[0][0], data.value);
         compare(settled.count, 1);
+    }
+
+    function test_declaredTriggers() {
+        var declared = createTemporaryObject(declaredComponent, testCase);
+        verify(declared.alreadyTrue.isFulfilled);
+        verify(!declared.bySignal.isSettled && !declared.byReady.isSettled && !declared.refused.isSettled);
+        declared.happened(5);
+        verify(declared.bySignal.isFulfilled);
+        verify(!declared.byReady.isSettled);
+        declared.ready = true;
+        verify(declared.byReady.isFulfilled);
+        verify(declared.refused.isRejected);
+        declared.bySignal.then(function(v) { note("signal " + v) });
+        tryCompare(testCase, "log", ["signal 5"]);
     }
 
     function test_rejectWhen() {
