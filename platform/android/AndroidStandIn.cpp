@@ -1,13 +1,19 @@
 #include "AndroidStandIn.h"
 
+#include "AndroidUiThread.h"
 #include "AndroidWorld.h"
 
 namespace PalloraAndroid {
 
 AndroidWorld &AndroidWorld::instance()
 {
-    static AndroidWorld world;
-    return world;
+    // Never destroyed: a task on the Android UI thread may still reach it while the process exits.
+    static AndroidWorld *world = [] {
+        auto created = new AndroidWorld;
+        created->clear();
+        return created;
+    }();
+    return *world;
 }
 
 void AndroidWorld::clear()
@@ -21,6 +27,12 @@ void AndroidWorld::clear()
     activity = JniObject();
     classes.clear();
     sharedTexts.clear();
+    activityStarts.clear();
+    windowFlags = 0;
+    systemUiVisibility = 0;
+    windowCalls.clear();
+    persistedUriPermissions.clear();
+    installBuiltinClasses(*this);
 }
 
 bool isEmulated()
@@ -55,6 +67,15 @@ QHash<QString, PermissionResult> requestPermissionsSync(const QStringList &permi
 {
     AndroidWorld &world = AndroidWorld::instance();
     QMutexLocker locker(&world.mutex);
+    if (AndroidUiThread::instance().isCurrentThread()) {
+        qWarning("requestPermissionsSync() on the Android UI thread would never get its answer; "
+                 "answering the current states without asking");
+        QHash<QString, PermissionResult> answers;
+        for (const QString &permission : permissions)
+            answers.insert(permission, world.permissions.value(permission, PermissionResult::Granted));
+        return answers;
+    }
+
     world.permissionRequests.append(permissions);
     world.lastRequestTimeout = timeoutMs;
 
@@ -66,6 +87,37 @@ QHash<QString, PermissionResult> requestPermissionsSync(const QStringList &permi
         answers.insert(permission, answer);
     }
     return answers;
+}
+
+void runOnAndroidThread(std::function<void()> task)
+{
+    AndroidUiThread::instance().post(std::move(task));
+}
+
+ActivityResultReceiver::~ActivityResultReceiver()
+{
+    stopReceiving();
+}
+
+void ActivityResultReceiver::stopReceiving()
+{
+    AndroidWorld &world = AndroidWorld::instance();
+    QMutexLocker locker(&world.mutex);
+    for (ActivityStart &start : world.activityStarts) {
+        if (start.receiver == this)
+            start.receiver = nullptr;
+    }
+    if (!AndroidUiThread::instance().isCurrentThread()) {
+        while (world.receiverInCall == this)
+            world.receiverCallDone.wait(&world.mutex);
+    }
+}
+
+void startActivity(const JniObject &intent, int requestCode, ActivityResultReceiver *receiver)
+{
+    AndroidWorld &world = AndroidWorld::instance();
+    QMutexLocker locker(&world.mutex);
+    world.activityStarts.append(ActivityStart { intent, requestCode, receiver, false });
 }
 
 } // namespace PalloraAndroid

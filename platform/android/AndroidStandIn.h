@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 // The parts of Qt's Android extras that the modules call, answered for Linux. Without scripting by
 // a test they answer as a desktop does: every permission granted, no activity, SDK level 0.
 namespace PalloraAndroid {
@@ -20,7 +22,32 @@ int androidSdkVersion();
 JniObject androidActivity();
 
 PermissionResult checkPermission(const QString &permission);
-// Shows the permission dialog and waits for the answer (up to timeoutMs).
+// Shows the permission dialog and waits for the answer (up to timeoutMs). The answer comes through
+// the Android UI thread, so asked on that thread it warns and answers the current states unasked.
 QHash<QString, PermissionResult> requestPermissionsSync(const QStringList &permissions, int timeoutMs);
+
+// Runs the task later on the Android UI thread: one thread, tasks in the order they were posted.
+void runOnAndroidThread(std::function<void()> task);
+
+// Receives the result of an activity started for a result. Android calls the handler on its UI thread.
+class ActivityResultReceiver
+{
+public:
+    ActivityResultReceiver() = default;
+    ActivityResultReceiver(const ActivityResultReceiver &) = delete;
+    ActivityResultReceiver &operator=(const ActivityResultReceiver &) = delete;
+    virtual ~ActivityResultReceiver();
+
+    virtual void handleActivityResult(int requestCode, int resultCode, const JniObject &data) = 0;
+
+protected:
+    // No result reaches this receiver any more; returns once a handler running on another thread is
+    // done. The destructor does it too, but only after a subclass's members are gone: a subclass whose
+    // handler uses them calls it first in its own destructor.
+    void stopReceiving();
+};
+
+// Starts the activity of the intent; its result goes to the receiver's handler with the request code.
+void startActivity(const JniObject &intent, int requestCode, ActivityResultReceiver *receiver);
 
 } // namespace PalloraAndroid

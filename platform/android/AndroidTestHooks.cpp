@@ -1,5 +1,6 @@
 #include "AndroidTestHooks.h"
 
+#include "AndroidUiThread.h"
 #include "AndroidWorld.h"
 
 namespace PalloraAndroid::TestHooks {
@@ -19,10 +20,26 @@ QString argumentText(const QVariantList &arguments, int index)
     return index < arguments.size() ? JniObject::toObject(arguments.at(index)).toString() : QString();
 }
 
+// The running activity; a new one of the app's activity class when there is none.
+JniObject ensureActivity()
+{
+    return withWorld([](AndroidWorld &world) {
+        if (!world.activity.isValid())
+            world.activity = JniObject::create("com/terrik/corvala/QmlApplicationActivity");
+        return world.activity;
+    });
+}
+
+void recordWindowCall(AndroidWorld &world, const char *method, int value)
+{
+    world.windowCalls.append(WindowCall { method, value, AndroidUiThread::instance().isCurrentThread() });
+}
+
 } // namespace
 
 void reset()
 {
+    waitForAndroidThread();
     JniObject previousActivity;
     QHash<QByteArray, JavaClass> previousClasses;
     withWorld([&](AndroidWorld &world) {
@@ -72,13 +89,16 @@ void defineStaticMethod(
     const char *className, const char *methodName, const char *signature, JniObject::Method method)
 {
     withWorld([&](AndroidWorld &world) {
-        world.classes[className].staticMethods.insert(methodKey(methodName, signature), std::move(method));
+        world.classes[classKey(className)].staticMethods.insert(
+            methodKey(methodName, signature), std::move(method));
     });
 }
 
 void defineStaticField(const char *className, const char *fieldName, const QVariant &value)
 {
-    withWorld([&](AndroidWorld &world) { world.classes[className].staticFields.insert(fieldName, value); });
+    withWorld([&](AndroidWorld &world) {
+        world.classes[classKey(className)].staticFields.insert(fieldName, value);
+    });
 }
 
 void setBuild(const QString &model, const QString &manufacturer)
@@ -99,10 +119,8 @@ void setDisplayMetrics(int densityDpi, int widthPixels, int heightPixels)
     resources.setMethod("getDisplayMetrics", "()Landroid/util/DisplayMetrics;",
         [metrics](const JniObject &, const QVariantList &) { return QVariant::fromValue(metrics); });
 
-    JniObject activity = JniObject::create("com/terrik/corvala/QmlApplicationActivity");
-    activity.setMethod("getResources", "()Landroid/content/res/Resources;",
+    ensureActivity().setMethod("getResources", "()Landroid/content/res/Resources;",
         [resources](const JniObject &, const QVariantList &) { return QVariant::fromValue(resources); });
-    setActivity(activity);
 }
 
 void setLocaleList(const QString &text)
@@ -133,6 +151,151 @@ void installApplicationActivity(const QStringList &installedPackages)
 QList<QPair<QString, QString>> sharedTexts()
 {
     return withWorld([](AndroidWorld &world) { return world.sharedTexts; });
+}
+
+void waitForAndroidThread()
+{
+    AndroidUiThread::instance().waitUntilIdle();
+}
+
+bool isAndroidThread()
+{
+    return AndroidUiThread::instance().isCurrentThread();
+}
+
+QList<StartedActivity> startedActivities()
+{
+    return withWorld([](AndroidWorld &world) {
+        QList<StartedActivity> started;
+        for (const ActivityStart &start : qAsConst(world.activityStarts))
+            started.append(StartedActivity { start.intent, start.requestCode });
+        return started;
+    });
+}
+
+bool deliverActivityResult(int requestCode, int resultCode, const JniObject &data)
+{
+    int index = -1;
+    ActivityResultReceiver *receiver = nullptr;
+    withWorld([&](AndroidWorld &world) {
+        for (int i = world.activityStarts.size() - 1; i >= 0; --i) {
+            ActivityStart &start = world.activityStarts[i];
+            if (start.requestCode == requestCode && !start.answered && start.receiver) {
+                start.answered = true;
+                index = i;
+                receiver = start.receiver;
+                return;
+            }
+        }
+    });
+    if (!receiver)
+        return false;
+
+    const quint64 task = AndroidUiThread::instance().post([=] {
+        const bool registered = withWorld([&](AndroidWorld &world) {
+            if (index >= world.activityStarts.size() || world.activityStarts.at(index).receiver != receiver)
+                return false;
+            world.receiverInCall = receiver;
+            return true;
+        });
+        if (!registered)
+            return;
+        receiver->handleActivityResult(requestCode, resultCode, data);
+        withWorld([](AndroidWorld &world) {
+            world.receiverInCall = nullptr;
+            world.receiverCallDone.wakeAll();
+        });
+    });
+    AndroidUiThread::instance().waitFor(task);
+    return true;
+}
+
+JniObject uri(const QString &text)
+{
+    JniObject object = JniObject::create("android/net/Uri");
+    object.setMethod("toString", "()Ljava/lang/String;", [text](const JniObject &, const QVariantList &) {
+        return QVariant::fromValue(JniObject::fromString(text));
+    });
+    return object;
+}
+
+void installWindow(int flags, int systemUiFlags)
+{
+    withWorld([&](AndroidWorld &world) {
+        world.windowFlags = flags;
+        world.systemUiVisibility = systemUiFlags;
+    });
+
+    JniObject decorView = JniObject::create("android/view/View");
+    decorView.setMethod("getSystemUiVisibility", "()I", [](const JniObject &, const QVariantList &) {
+        return QVariant(withWorld([](AndroidWorld &world) { return world.systemUiVisibility; }));
+    });
+    decorView.setMethod(
+        "setSystemUiVisibility", "(I)V", [](const JniObject &, const QVariantList &arguments) {
+            withWorld([&](AndroidWorld &world) {
+                world.systemUiVisibility = arguments.value(0).toInt();
+                recordWindowCall(world, "setSystemUiVisibility", world.systemUiVisibility);
+            });
+            return QVariant();
+        });
+
+    JniObject window = JniObject::create("android/view/Window");
+    window.setMethod("addFlags", "(I)V", [](const JniObject &, const QVariantList &arguments) {
+        withWorld([&](AndroidWorld &world) {
+            world.windowFlags |= arguments.value(0).toInt();
+            recordWindowCall(world, "addFlags", arguments.value(0).toInt());
+        });
+        return QVariant();
+    });
+    window.setMethod("clearFlags", "(I)V", [](const JniObject &, const QVariantList &arguments) {
+        withWorld([&](AndroidWorld &world) {
+            world.windowFlags &= ~arguments.value(0).toInt();
+            recordWindowCall(world, "clearFlags", arguments.value(0).toInt());
+        });
+        return QVariant();
+    });
+    window.setMethod("setStatusBarColor", "(I)V", [](const JniObject &, const QVariantList &arguments) {
+        withWorld([&](AndroidWorld &world) {
+            recordWindowCall(world, "setStatusBarColor", arguments.value(0).toInt());
+        });
+        return QVariant();
+    });
+    window.setMethod("getDecorView", "()Landroid/view/View;",
+        [decorView](const JniObject &, const QVariantList &) { return QVariant::fromValue(decorView); });
+
+    JniObject resolver = JniObject::create("android/content/ContentResolver");
+    resolver.setMethod("takePersistableUriPermission", "(Landroid/net/Uri;I)V",
+        [](const JniObject &, const QVariantList &arguments) {
+            const QPair<QString, int> permission(argumentText(arguments, 0), arguments.value(1).toInt());
+            withWorld([&](AndroidWorld &world) { world.persistedUriPermissions.append(permission); });
+            return QVariant();
+        });
+
+    JniObject activity = ensureActivity();
+    activity.setMethod("getWindow", "()Landroid/view/Window;",
+        [window](const JniObject &, const QVariantList &) { return QVariant::fromValue(window); });
+    activity.setMethod("getContentResolver", "()Landroid/content/ContentResolver;",
+        [resolver](const JniObject &, const QVariantList &) { return QVariant::fromValue(resolver); });
+}
+
+QList<WindowCall> windowCalls()
+{
+    return withWorld([](AndroidWorld &world) { return world.windowCalls; });
+}
+
+int windowFlags()
+{
+    return withWorld([](AndroidWorld &world) { return world.windowFlags; });
+}
+
+int systemUiVisibility()
+{
+    return withWorld([](AndroidWorld &world) { return world.systemUiVisibility; });
+}
+
+QList<QPair<QString, int>> persistedUriPermissions()
+{
+    return withWorld([](AndroidWorld &world) { return world.persistedUriPermissions; });
 }
 
 } // namespace PalloraAndroid::TestHooks

@@ -8,7 +8,8 @@
 // Product code never calls these.
 namespace PalloraAndroid::TestHooks {
 
-// Back to the desktop answers: no emulation, everything granted, no activity, no Java classes.
+// Back to the desktop answers: no emulation, everything granted, no activity, no Java classes, no
+// started activities. Waits for the tasks posted to the Android UI thread first.
 void reset();
 
 void setEmulated(bool emulated);
@@ -37,5 +38,40 @@ void setLocaleList(const QString &text);
 void installApplicationActivity(const QStringList &installedPackages);
 // (data, chooser title) of every share() call.
 QList<QPair<QString, QString>> sharedTexts();
+
+// The Android UI thread: returns once every task posted so far has run; whether the caller is on it.
+void waitForAndroidThread();
+bool isAndroidThread();
+
+// Activities started for a result, oldest first.
+struct StartedActivity
+{
+    JniObject intent;
+    int requestCode = 0;
+};
+QList<StartedActivity> startedActivities();
+// Hands the result to the receiver of the latest start with that request code that still waits for
+// one, on the Android UI thread, and returns after its handler ran; false when no start waits.
+bool deliverActivityResult(int requestCode, int resultCode, const JniObject &data);
+
+// An android.net.Uri whose toString() gives the text.
+JniObject uri(const QString &text);
+
+// Gives the activity (a new one when there is none) a window and a content resolver. The window keeps
+// its flags and its decor view's system UI flags, and records each call that changes them; the content
+// resolver records the persistable URI permissions it is asked to take.
+void installWindow(int windowFlags = 0, int systemUiVisibility = 0);
+
+struct WindowCall
+{
+    QByteArray method; // "addFlags", "clearFlags", "setStatusBarColor" or "setSystemUiVisibility"
+    int value = 0;
+    bool onAndroidThread = false;
+};
+QList<WindowCall> windowCalls();
+int windowFlags();
+int systemUiVisibility();
+// (URI text, flags) of every takePersistableUriPermission call.
+QList<QPair<QString, int>> persistedUriPermissions();
 
 } // namespace PalloraAndroid::TestHooks

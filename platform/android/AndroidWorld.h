@@ -3,8 +3,10 @@
 // Internal to the stand-in: the state of the pretend Java side.
 
 #include "AndroidStandIn.h"
+#include "AndroidTestHooks.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 
 namespace PalloraAndroid {
 
@@ -12,6 +14,14 @@ struct JavaClass
 {
     QHash<QByteArray, JniObject::Method> staticMethods; // keyed by name + signature
     QHash<QByteArray, QVariant> staticFields;
+};
+
+struct ActivityStart
+{
+    JniObject intent;
+    int requestCode = 0;
+    ActivityResultReceiver *receiver = nullptr; // null once the receiver is gone
+    bool answered = false;
 };
 
 struct AndroidWorld
@@ -26,9 +36,16 @@ struct AndroidWorld
     JniObject activity;
     QHash<QByteArray, JavaClass> classes;
     QList<QPair<QString, QString>> sharedTexts;
+    QList<ActivityStart> activityStarts;
+    ActivityResultReceiver *receiverInCall = nullptr; // whose handler runs on the UI thread
+    QWaitCondition receiverCallDone;
+    int windowFlags = 0;
+    int systemUiVisibility = 0;
+    QList<TestHooks::WindowCall> windowCalls;
+    QList<QPair<QString, int>> persistedUriPermissions;
 
     static AndroidWorld &instance();
-    // Back to what a desktop answers. Call with the mutex held.
+    // Back to what a desktop answers, with the stand-in's own Java classes. Call with the mutex held.
     void clear();
 };
 
@@ -36,5 +53,18 @@ inline QByteArray methodKey(const char *methodName, const char *signature)
 {
     return QByteArray(methodName) + QByteArray(signature);
 }
+
+// Java and JNI name one class "android.content.Intent" or "android/content/Intent".
+inline QByteArray classKey(const char *className)
+{
+    return QByteArray(className).replace('.', '/');
+}
+
+// The classes of the Java side that is always there (android.content.Intent and the constants the
+// modules read), installed into a cleared world.
+void installBuiltinClasses(AndroidWorld &world);
+// A new object of a class the stand-in can construct; null for any other class or constructor.
+JniObject constructBuiltin(
+    const QByteArray &className, const QByteArray &signature, const QVariantList &arguments);
 
 } // namespace PalloraAndroid

@@ -25,8 +25,13 @@ JniObject JniObject::create(const char *className)
 {
     JniObject object;
     object.m_data = std::make_shared<Data>();
-    object.m_data->className = className;
+    object.m_data->className = classKey(className);
     return object;
+}
+
+JniObject JniObject::construct(const char *className, const char *signature, const QVariantList &arguments)
+{
+    return constructBuiltin(classKey(className), QByteArray(signature), arguments);
 }
 
 QByteArray JniObject::className() const
@@ -96,11 +101,12 @@ QVariant JniObject::invokeStatic(
     {
         QMutexLocker locker(&world.mutex);
         // Qt's own Java side is always there; the activity it hands out is null on the desktop.
-        if (qstrcmp(className, "org/qtproject/qt5/android/QtNative") == 0
+        const QByteArray key = classKey(className);
+        if (key == "org/qtproject/qt5/android/QtNative"
             && methodKey(methodName, signature) == methodKey("activity", "()Landroid/app/Activity;"))
             return QVariant::fromValue(world.activity);
 
-        const auto javaClass = world.classes.constFind(className);
+        const auto javaClass = world.classes.constFind(key);
         if (javaClass == world.classes.constEnd())
             return QVariant();
         method = javaClass->staticMethods.value(methodKey(methodName, signature));
@@ -112,7 +118,7 @@ QVariant JniObject::staticField(const char *className, const char *fieldName)
 {
     AndroidWorld &world = AndroidWorld::instance();
     QMutexLocker locker(&world.mutex);
-    const auto javaClass = world.classes.constFind(className);
+    const auto javaClass = world.classes.constFind(classKey(className));
     return javaClass == world.classes.constEnd() ? QVariant() : javaClass->staticFields.value(fieldName);
 }
 

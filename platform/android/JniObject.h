@@ -27,6 +27,14 @@ public:
     // A new object of the class, to be given fields and methods by a test.
     static JniObject create(const char *className);
 
+    // A new object made by the Java class's constructor of that signature; null when the Java side has
+    // no such class or constructor.
+    template<typename... Args>
+    static JniObject newObject(const char *className, const char *signature = "()V", Args &&...args)
+    {
+        return construct(className, signature, pack(std::forward<Args>(args)...));
+    }
+
     bool isValid() const { return m_data != nullptr; }
     QByteArray className() const;
     // Java's toString(): a string's text, an object's scripted toString(), a null reference's empty text.
@@ -84,6 +92,7 @@ public:
 private:
     struct Data;
 
+    static JniObject construct(const char *className, const char *signature, const QVariantList &arguments);
     static QVariant invokeStatic(
         const char *className, const char *methodName, const char *signature, const QVariantList &arguments);
     static QVariant staticField(const char *className, const char *fieldName);

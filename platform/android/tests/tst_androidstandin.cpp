@@ -1,9 +1,41 @@
 #include "AndroidStandIn.h"
 #include "AndroidTestHooks.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 using namespace PalloraAndroid;
+
+namespace {
+
+// Records every result it is handed, with whether it ran on the Android UI thread.
+class RecordingReceiver : public ActivityResultReceiver
+{
+public:
+    struct Result
+    {
+        int requestCode;
+        int resultCode;
+        QString data;
+        bool onAndroidThread;
+    };
+
+    void handleActivityResult(int requestCode, int resultCode, const JniObject &data) override
+    {
+        results.push_back({ requestCode, resultCode, data.toString(), TestHooks::isAndroidThread() });
+    }
+
+    std::vector<Result> results;
+};
+
+} // namespace
 
 class TestAndroidStandIn : public QObject
 {
@@ -150,6 +182,217 @@ private slots:
         const JniObject list = JniObject::callStaticObjectMethod(
             "android/os/LocaleList", "getDefault", "()Landroid/os/LocaleList;");
         QCOMPARE(list.toString(), QStringLiteral("[de_DE,en_US]"));
+    }
+
+    void androidThreadRunsTasksInOrder()
+    {
+        QVERIFY(!TestHooks::isAndroidThread());
+        std::mutex mutex;
+        std::vector<int> order;
+        std::vector<bool> onAndroidThread;
+        std::atomic<Qt::HANDLE> firstThread { nullptr };
+        bool sameThread = true;
+        for (int i = 0; i < 50; ++i) {
+            runOnAndroidThread([&, i] {
+                std::lock_guard<std::mutex> lock(mutex);
+                order.push_back(i);
+                onAndroidThread.push_back(TestHooks::isAndroidThread());
+                Qt::HANDLE expected = nullptr;
+                if (!firstThread.compare_exchange_strong(expected, QThread::currentThreadId()))
+                    sameThread = sameThread && expected == QThread::currentThreadId();
+            });
+        }
+        TestHooks::waitForAndroidThread();
+
+        std::lock_guard<std::mutex> lock(mutex);
+        QCOMPARE(int(order.size()), 50);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(order.at(i), i);
+        QVERIFY(std::all_of(onAndroidThread.begin(), onAndroidThread.end(), [](bool on) { return on; }));
+        QVERIFY(sameThread);
+        QVERIFY(firstThread.load() != QThread::currentThreadId());
+    }
+
+    void permissionDialogOnTheAndroidThread()
+    {
+        const QString camera = QStringLiteral("android.permission.CAMERA");
+        TestHooks::setPermission(camera, PermissionResult::Denied);
+        TestHooks::setRequestAnswer(camera, PermissionResult::Granted);
+
+        QHash<QString, PermissionResult> answers;
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("requestPermissionsSync\\(\\) on the Android UI thread"));
+        runOnAndroidThread([&] { answers = requestPermissionsSync({ camera }, 1000); });
+        TestHooks::waitForAndroidThread();
+
+        // No dialog: the current state is the answer.
+        QCOMPARE(answers.value(camera), PermissionResult::Denied);
+        QCOMPARE(checkPermission(camera), PermissionResult::Denied);
+        QVERIFY(TestHooks::permissionRequests().isEmpty());
+    }
+
+    void intents()
+    {
+        const JniObject intent = JniObject::newObject("android/content/Intent");
+        QVERIFY(intent.isValid());
+        QCOMPARE(intent.className(), QByteArray("android/content/Intent"));
+        // The setters hand back the intent itself.
+        const JniObject same
+            = intent.callObjectMethod("setAction", "(Ljava/lang/String;)Landroid/content/Intent;",
+                JniObject::fromString(QStringLiteral("android.intent.action.VIEW")));
+        same.callObjectMethod("setType", "(Ljava/lang/String;)Landroid/content/Intent;",
+            JniObject::fromString(QStringLiteral("text/plain")));
+        intent.callObjectMethod("putExtra", "(Ljava/lang/String;Z)Landroid/content/Intent;",
+            JniObject::fromString(QStringLiteral("flag")), true);
+        intent.callObjectMethod("setData", "(Landroid/net/Uri;)Landroid/content/Intent;",
+            TestHooks::uri(QStringLiteral("content://doc/1")));
+        intent.callObjectMethod("addFlags", "(I)Landroid/content/Intent;", 1);
+        intent.callObjectMethod("addFlags", "(I)Landroid/content/Intent;", 64);
+
+        QCOMPARE(intent.callObjectMethod("getAction", "()Ljava/lang/String;").toString(),
+            QStringLiteral("android.intent.action.VIEW"));
+        QCOMPARE(intent.callObjectMethod("getType", "()Ljava/lang/String;").toString(),
+            QStringLiteral("text/plain"));
+        QCOMPARE(intent.callMethod<bool>("getBooleanExtra", "(Ljava/lang/String;Z)Z",
+                     JniObject::fromString(QStringLiteral("flag")), false),
+            true);
+        QCOMPARE(intent.callMethod<bool>("getBooleanExtra", "(Ljava/lang/String;Z)Z",
+                     JniObject::fromString(QStringLiteral("other")), true),
+            true);
+        QCOMPARE(intent.callObjectMethod("getData", "()Landroid/net/Uri;").toString(),
+            QStringLiteral("content://doc/1"));
+        QCOMPARE(intent.callMethod<int>("getFlags", "()I"), 65);
+
+        // Each intent keeps its own state.
+        const JniObject other = JniObject::newObject("android.content.Intent");
+        QVERIFY(other.isValid());
+        QVERIFY(other.callObjectMethod("getAction", "()Ljava/lang/String;").toString().isNull());
+        QCOMPARE(other.callMethod<int>("getFlags", "()I"), 0);
+
+        QVERIFY(!JniObject::newObject(
+            "android/content/Intent", "(Ljava/lang/String;)V", JniObject::fromString(QStringLiteral("x")))
+                     .isValid());
+        QVERIFY(!JniObject::newObject("org/example/Missing").isValid());
+    }
+
+    void constants_data()
+    {
+        QTest::addColumn<QByteArray>("className");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("value");
+
+        QTest::newRow("result ok") << QByteArray("android/app/Activity") << QByteArray("RESULT_OK") << -1;
+        QTest::newRow("result cancelled")
+            << QByteArray("android/app/Activity") << QByteArray("RESULT_CANCELED") << 0;
+        QTest::newRow("read grant, dotted name")
+            << QByteArray("android.content.Intent") << QByteArray("FLAG_GRANT_READ_URI_PERMISSION") << 1;
+        QTest::newRow("write grant") << QByteArray("android/content/Intent")
+                                     << QByteArray("FLAG_GRANT_WRITE_URI_PERMISSION") << 2;
+    }
+
+    void constants()
+    {
+        QFETCH(QByteArray, className);
+        QFETCH(QByteArray, field);
+        QFETCH(int, value);
+
+        // They belong to the stand-in's own Java side, which a reset keeps.
+        TestHooks::reset();
+        QCOMPARE(JniObject::getStaticField<int>(className.constData(), field.constData()), value);
+        QVERIFY(JniObject::getStaticField<QVariant>(className.constData(), field.constData()).isValid());
+    }
+
+    void dottedAndSlashedNamesNameOneClass()
+    {
+        TestHooks::defineStaticField("org.example.Config", "LEVEL", 3);
+        TestHooks::defineStaticMethod(
+            "org/example/Config", "twice", "(I)I", [](const JniObject &, const QVariantList &arguments) {
+                return QVariant(2 * arguments.value(0).toInt());
+            });
+        QCOMPARE(JniObject::getStaticField<int>("org/example/Config", "LEVEL"), 3);
+        QCOMPARE(JniObject::callStaticMethod<int>("org.example.Config", "twice", "(I)I", 4), 8);
+        QCOMPARE(JniObject::create("org.example.Config").className(), QByteArray("org/example/Config"));
+    }
+
+    void activityResults()
+    {
+        const JniObject first = JniObject::newObject("android/content/Intent");
+        const JniObject second = JniObject::newObject("android/content/Intent");
+        RecordingReceiver earlier;
+        RecordingReceiver later;
+        startActivity(first, 7, &earlier);
+        startActivity(second, 7, &later);
+        startActivity(second, 8, &later);
+
+        const QList<TestHooks::StartedActivity> started = TestHooks::startedActivities();
+        QCOMPARE(started.size(), 3);
+        QCOMPARE(started.at(0).requestCode, 7);
+        QCOMPARE(started.at(0).intent.toString(), first.toString());
+        QCOMPARE(started.at(2).requestCode, 8);
+
+        // The latest start with the code gets the result, on the Android UI thread, before delivery returns.
+        QVERIFY(TestHooks::deliverActivityResult(7, -1, TestHooks::uri(QStringLiteral("content://a"))));
+        QCOMPARE(int(later.results.size()), 1);
+        QCOMPARE(later.results.at(0).requestCode, 7);
+        QCOMPARE(later.results.at(0).resultCode, -1);
+        QCOMPARE(later.results.at(0).data, QStringLiteral("content://a"));
+        QVERIFY(later.results.at(0).onAndroidThread);
+        QVERIFY(earlier.results.empty());
+
+        // Each start takes one result; then the earlier start of the code is the one that waits.
+        QVERIFY(TestHooks::deliverActivityResult(7, 0, JniObject()));
+        QCOMPARE(int(earlier.results.size()), 1);
+        QCOMPARE(earlier.results.at(0).resultCode, 0);
+        QVERIFY(!TestHooks::deliverActivityResult(7, 0, JniObject()));
+        QVERIFY(!TestHooks::deliverActivityResult(9, 0, JniObject()));
+    }
+
+    void destroyedReceiverGetsNothing()
+    {
+        auto receiver = std::make_unique<RecordingReceiver>();
+        startActivity(JniObject::newObject("android/content/Intent"), 3, receiver.get());
+        receiver.reset();
+        QVERIFY(!TestHooks::deliverActivityResult(3, -1, JniObject()));
+        QCOMPARE(TestHooks::startedActivities().size(), 1);
+
+        TestHooks::reset();
+        QVERIFY(TestHooks::startedActivities().isEmpty());
+    }
+
+    void window()
+    {
+        TestHooks::installWindow(0x10, 0x2000);
+        const JniObject window = androidActivity().callObjectMethod("getWindow", "()Landroid/view/Window;");
+        QVERIFY(window.isValid());
+        runOnAndroidThread([window] {
+            window.callMethod<void>("addFlags", "(I)V", 128);
+            window.callMethod<void>("clearFlags", "(I)V", 0x10);
+            window.callMethod<void>("setStatusBarColor", "(I)V", int(0xff102030u));
+        });
+        TestHooks::waitForAndroidThread();
+        const JniObject decorView = window.callObjectMethod("getDecorView", "()Landroid/view/View;");
+        QCOMPARE(decorView.callMethod<int>("getSystemUiVisibility", "()I"), 0x2000);
+        decorView.callMethod<void>("setSystemUiVisibility", "(I)V", 4);
+
+        QCOMPARE(TestHooks::windowFlags(), 128);
+        QCOMPARE(TestHooks::systemUiVisibility(), 4);
+        const QList<TestHooks::WindowCall> calls = TestHooks::windowCalls();
+        QCOMPARE(calls.size(), 4);
+        QCOMPARE(calls.at(0).method, QByteArray("addFlags"));
+        QCOMPARE(calls.at(0).value, 128);
+        QVERIFY(calls.at(0).onAndroidThread);
+        QCOMPARE(calls.at(1).method, QByteArray("clearFlags"));
+        QCOMPARE(calls.at(2).method, QByteArray("setStatusBarColor"));
+        QCOMPARE(calls.at(2).value, int(0xff102030u));
+        QCOMPARE(calls.at(3).method, QByteArray("setSystemUiVisibility"));
+        QVERIFY(!calls.at(3).onAndroidThread);
+
+        const JniObject resolver
+            = androidActivity().callObjectMethod("getContentResolver", "()Landroid/content/ContentResolver;");
+        resolver.callMethod<void>("takePersistableUriPermission", "(Landroid/net/Uri;I)V",
+            TestHooks::uri(QStringLiteral("content://doc/2")), 3);
+        QCOMPARE(TestHooks::persistedUriPermissions(),
+            (QList<QPair<QString, int>> { { QStringLiteral("content://doc/2"), 3 } }));
     }
 
     void applicationActivity()

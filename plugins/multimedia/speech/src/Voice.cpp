@@ -1,0 +1,6 @@
+#include "Voice.h"
+
+Voice::Voice(const QVoice &voice, QObject *parent)
+    : QObject(parent)
+    , m_voice(voice)
+{ }

@@ -1,0 +1,8 @@
+#pragma once
+
+class PlatformUtility
+{
+public:
+    // True while the GUI application's state is "active".
+    static bool isApplicationForeground();
+};
