@@ -314,8 +314,9 @@ private slots:
         QCOMPARE(source.receivedSentence(), QString::fromLatin1(kVtg + "\r\n"));
     }
 
-    // A long run without line feed is dropped, not kept: the stream goes on with the next line.
-    void tcpLongLineIsDropped()
+    // Bytes that are not UTF-8 are rejected, and a long run without line feed is dropped, not kept:
+    // the stream goes on with the next line.
+    void tcpNoiseAndLongLine()
     {
         const auto link = TestSockets::TcpLink::open(false);
         QVERIFY(link);
@@ -324,6 +325,7 @@ private slots:
         SentenceRecorder recorder(&source);
         QSignalSpy chunks(link->client(), &TestSockets::TcpSocket::dataReceived);
 
+        QVERIFY(link->send("\xC3\x28\xFF\xFE$\x80,\xE9,*\r\n"));
         QVERIFY(link->send("$GPGLL," + QByteArray(100 * 1024, 'x')));
         QVERIFY(link->send("," + kGll.mid(1) + "\r\n" + kRmc + "\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.spy().count(), 1, 10000);

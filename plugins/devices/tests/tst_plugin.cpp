@@ -143,17 +143,57 @@ private slots:
         QCOMPARE(name, expected);
     }
 
-    // The texts the back-ends show; the translation tests check every text of the table.
+    // The module's texts are the sources of its catalogues: a text that differs goes untranslated.
+    void messages_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        using namespace DevicesMessages;
+        QTest::newRow("ANDROID_NO_ERROR") << ANDROID_NO_ERROR << "No Error";
+        QTest::newRow("ANDROID_PERMISSION_NOT_ENABLED")
+            << ANDROID_PERMISSION_NOT_ENABLED << "Coarse/Fine location permission is not enabled";
+        QTest::newRow("ANDROID_BLUETOOTH_NOT_AVAILABLE")
+            << ANDROID_BLUETOOTH_NOT_AVAILABLE << "Bluetooth not available";
+        QTest::newRow("ANDROID_BLUETOOTH_NOT_ACTIVATED")
+            << ANDROID_BLUETOOTH_NOT_ACTIVATED << "Bluetooth is turned off";
+        QTest::newRow("IOS_INVALID_UUID") << IOS_INVALID_UUID << " is not a valid UUID.";
+        QTest::newRow("IOS_CANNOT_START_REGION_MONITORING")
+            << IOS_CANNOT_START_REGION_MONITORING << "Cannot start region monitoring";
+        QTest::newRow("IOS_CANNOT_STOP_REGION_MONITORING")
+            << IOS_CANNOT_STOP_REGION_MONITORING << "Cannot stop region monitoring";
+        QTest::newRow("IOS_CANNOT_START_REGION_RANGING")
+            << IOS_CANNOT_START_REGION_RANGING << "Cannot start region ranging";
+        QTest::newRow("IOS_CANNOT_STOP_REGION_RANGING")
+            << IOS_CANNOT_STOP_REGION_RANGING << "Cannot stop region ranging";
+        QTest::newRow("IOS_UNSUPPORTED_MAJOR_MINOR_COMBINATION")
+            << IOS_UNSUPPORTED_MAJOR_MINOR_COMBINATION
+            << "Unsupported combination of major and minor parameters";
+        QTest::newRow("IOS_ACCESSORY_SESSION_FAILED")
+            << IOS_ACCESSORY_SESSION_FAILED << "Creating session failed";
+        QTest::newRow("BEACON_UNSUPPORTED_PLATFORM")
+            << BEACON_UNSUPPORTED_PLATFORM
+            << "This platform is currently unsupported for beacon monitoring and ranging";
+        QTest::newRow("LOWENERGY_CONTROLLER_DISCONNECTED")
+            << LOWENERGY_CONTROLLER_DISCONNECTED << "LowEnergy controller disconnected";
+        QTest::newRow("BLUETOOTH_UNAVAILABLE")
+            << BLUETOOTH_UNAVAILABLE << "Bluetooth unavailable or powered off";
+        QTest::newRow("DEVICE_DISCOVERY_IN_PROGRESS")
+            << DEVICE_DISCOVERY_IN_PROGRESS
+            << "Device discovery is currently running. Please try after it completes";
+        QTest::newRow("BLUETOOTH_POWERED_OFF")
+            << BLUETOOTH_POWERED_OFF
+            << "The Bluetooth adaptor is powered off, power it on before doing discovery";
+        QTest::newRow("DEVICE_IO_ERROR")
+            << DEVICE_IO_ERROR << "Writing or reading from the device resulted in an error";
+        QTest::newRow("DEVICE_UNKNOWN_ERROR") << DEVICE_UNKNOWN_ERROR << "An unknown error has occurred";
+        QTest::newRow("UNSUPPORTED_PLATFORM") << UNSUPPORTED_PLATFORM << "Unsupported platform";
+    }
+
     void messages()
     {
-        QCOMPARE(
-            DevicesMessages::BLUETOOTH_UNAVAILABLE, QStringLiteral("Bluetooth unavailable or powered off"));
-        QCOMPARE(DevicesMessages::BLUETOOTH_POWERED_OFF,
-            QStringLiteral("The Bluetooth adaptor is powered off, power it on before doing discovery"));
-        QCOMPARE(DevicesMessages::DEVICE_IO_ERROR,
-            QStringLiteral("Writing or reading from the device resulted in an error"));
-        QCOMPARE(DevicesMessages::DEVICE_UNKNOWN_ERROR, QStringLiteral("An unknown error has occurred"));
-        QCOMPARE(DevicesMessages::IOS_INVALID_UUID, QStringLiteral(" is not a valid UUID."));
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(message, text);
     }
 };
 

@@ -39,6 +39,8 @@ DeviceDiscoveryAgent::DeviceDiscoveryAgent(QObject *parent)
 DeviceDiscoveryAgent::~DeviceDiscoveryAgent()
 {
     stop();
+    // Also when the back-end stopped on its own: the thread may still run its event loop.
+    m_thread->quit();
     m_thread->wait();
     delete m_backEnd;
     delete m_worker;
@@ -61,6 +63,7 @@ void DeviceDiscoveryAgent::start()
         return;
     // A stop asks the thread to quit and ends its wait at once; let that finish so that the worker is
     // back on this thread and the thread can start again.
+    m_thread->quit();
     m_thread->wait();
     m_worker->prepare();
     m_worker->moveToThread(m_thread);

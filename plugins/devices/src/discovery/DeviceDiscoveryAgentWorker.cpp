@@ -37,5 +37,6 @@ void DeviceDiscoveryAgentWorker::start()
         QTimer::singleShot(m_refreshInterval, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    moveToThread(QCoreApplication::instance()->thread());
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        moveToThread(application->thread());
 }
