@@ -164,18 +164,23 @@ function(pallora_add_tests)
     endforeach()
 endfunction()
 
-# pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ...)
+# pallora_add_translations(<out var> [NAME <resource name>] PREFIX <resource folder> TS_FILES ...)
 # Compiles the .ts sources with lrelease and returns the compiled resource source that holds the
-# catalogues under PREFIX, so a target only adds the returned file to its sources.
+# catalogues under PREFIX, so a target only adds the returned file to its sources. NAME (default:
+# the prefix's last folder and "_translations") names the resource and its init function; two
+# libraries in one process need different names, or one's init function can stand in for the other's.
 function(pallora_add_translations out_var)
-    cmake_parse_arguments(ARG "" "PREFIX" "TS_FILES" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PREFIX" "TS_FILES" ${ARGN})
     if(NOT ARG_TS_FILES)
         set(${out_var} "" PARENT_SCOPE)
         return()
     endif()
     qt5_add_translation(qm_files ${ARG_TS_FILES})
-    get_filename_component(base "${ARG_PREFIX}" NAME)
-    set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${base}_translations.qrc")
+    if(NOT ARG_NAME)
+        get_filename_component(base "${ARG_PREFIX}" NAME)
+        set(ARG_NAME "${base}_translations")
+    endif()
+    set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.qrc")
     set(text "<RCC>\n  <qresource prefix=\"${ARG_PREFIX}\">\n")
     foreach(qm ${qm_files})
         get_filename_component(name "${qm}" NAME)

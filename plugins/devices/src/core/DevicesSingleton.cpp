@@ -1,0 +1,5 @@
+#include "DevicesSingleton.h"
+
+DevicesSingleton::DevicesSingleton(QObject *parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="lt" sourcelanguage="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>No Error</source>
+        <translation>Klaidų nėra</translation>
+    </message>
+    <message>
+        <source>Coarse/Fine location permission is not enabled</source>
+        <translation>Coarse/Fine location permission is not enabled</translation>
+    </message>
+    <message>
+        <source>Bluetooth not available</source>
+        <translation>Bluetooth nepasiekiamas</translation>
+    </message>
+    <message>
+        <source>Bluetooth is turned off</source>
+        <translation>Bluetooth išjungtas</translation>
+    </message>
+    <message>
+        <source>Missing Location permission. Search is not possible</source>
+        <translation>Missing Location permission. Search is not possible</translation>
+    </message>
+    <message>
+        <source> is not a valid UUID.</source>
+        <translation> is not a valid UUID.</translation>
+    </message>
+    <message>
+        <source>Cannot start region monitoring</source>
+        <translation>Cannot start region monitoring</translation>
+    </message>
+    <message>
+        <source>Cannot stop region monitoring</source>
+        <translation>Cannot stop region monitoring</translation>
+    </message>
+    <message>
+        <source>Cannot start region ranging</source>
+        <translation>Cannot start region ranging</translation>
+    </message>
+    <message>
+        <source>Cannot stop region ranging</source>
+        <translation>Cannot stop region ranging</translation>
+    </message>
+    <message>
+        <source>Unsupported combination of major and minor parameters</source>
+        <translation>Unsupported combination of major and minor parameters</translation>
+    </message>
+    <message>
+        <source>Creating session failed</source>
+        <translation>Creating session failed</translation>
+    </message>
+    <message>
+        <source>This platform is currently unsupported for beacon monitoring and ranging</source>
+        <translation>This platform is currently unsupported for beacon monitoring and ranging</translation>
+    </message>
+    <message>
+        <source>LowEnergy controller disconnected</source>
+        <translation>LowEnergy controller disconnected</translation>
+    </message>
+    <message>
+        <source>Bluetooth unavailable or powered off</source>
+        <translation>Bluetooth nepasiekiamas arba išjungtas</translation>
+    </message>
+    <message>
+        <source>Device discovery is currently running. Please try after it completes</source>
+        <translation>Device discovery is currently running. Please try after it completes</translation>
+    </message>
+    <message>
+        <source>The Bluetooth adaptor is powered off, power it on before doing discovery</source>
+        <translation>Bluetooth adapteris išjungtas, įjunkite jį prieš ieškodami įrenginių</translation>
+    </message>
+    <message>
+        <source>Writing or reading from the device resulted in an error</source>
+        <translation>Rašant į įrenginį arba skaitant iš jo įvyko klaida</translation>
+    </message>
+    <message>
+        <source>An unknown error has occurred</source>
+        <translation>Įvyko nežinoma klaida</translation>
+    </message>
+    <message>
+        <source>Unsupported platform</source>
+        <translation>Nepalaikoma platforma</translation>
+    </message>
+</context>
+</TS>
