@@ -4,6 +4,7 @@
 #include "SqlUtility.h"
 
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include <private/qv4arrayobject_p.h>
@@ -102,6 +103,7 @@ SqlQuery::SqlQuery(QObject *parent)
     : QObject(parent)
 {
     connect(&m_fields, &SqlFieldList::changed, this, &SqlQuery::fieldsChanged);
+    watchDriver();
 }
 
 SqlQuery::SqlQuery(const QSqlDatabase &db, QObject *parent)
@@ -109,6 +111,7 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, QObject *parent)
     , QSqlQuery(db)
 {
     connect(&m_fields, &SqlFieldList::changed, this, &SqlQuery::fieldsChanged);
+    watchDriver();
 }
 
 SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db, QObject *parent)
@@ -116,6 +119,19 @@ SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db, QObject *parent)
     , QSqlQuery(sql, db)
 {
     connect(&m_fields, &SqlFieldList::changed, this, &SqlQuery::fieldsChanged);
+    watchDriver();
+}
+
+void SqlQuery::watchDriver()
+{
+    if (const QSqlDriver *driver = QSqlQuery::driver())
+        connect(driver, &QObject::destroyed, this, &SqlQuery::detachFromDriver);
+}
+
+void SqlQuery::detachFromDriver()
+{
+    QSqlQuery::operator=(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+    emit queryChanged();
 }
 
 QVariant SqlQuery::error() const

@@ -73,6 +73,11 @@ signals:
     void errorChanged();
 
 private:
+    // A query that script keeps can outlive its connection: once the driver is gone it runs on
+    // Qt's null driver, so every operation fails with an error instead of reaching the freed driver.
+    void watchDriver();
+    void detachFromDriver();
+
     void beforeQueryChange(bool clear);
     void beforePositionChange();
     bool queryChange(bool ok);

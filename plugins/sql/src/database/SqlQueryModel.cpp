@@ -25,6 +25,7 @@ SqlQueryModel::SqlQueryModel(const QSqlQuery &query, QObject *parent)
 
 void SqlQueryModel::setQuery(const QSqlQuery &query)
 {
+    watchDriver(query.driver());
     QSqlQueryModel::setQuery(query);
     generateRoleNames();
     if (lastError().isValid()) {
@@ -35,6 +36,7 @@ void SqlQueryModel::setQuery(const QSqlQuery &query)
 
 void SqlQueryModel::setQuery(const QString &sql, const QSqlDatabase &db)
 {
+    watchDriver(db.driver());
     QSqlQueryModel::setQuery(sql, db);
     generateRoleNames();
     if (lastError().isValid()) {
@@ -67,8 +69,7 @@ bool SqlQueryModel::execute(const QString &sql)
 {
     qCDebug(SQL) << Q_FUNC_INFO << sql;
     // On the connection of the current query: a new result of its driver.
-    const QSqlDriver *driver = query().driver();
-    QSqlQuery statement = driver ? QSqlQuery(driver->createResult()) : QSqlQuery();
+    QSqlQuery statement(m_driver ? m_driver->createResult() : nullptr);
     statement.exec(sql);
     QSqlQueryModel::setQuery(statement);
     if (!lastError().isValid()) {
@@ -94,6 +95,20 @@ void SqlQueryModel::fetchMore(const QModelIndex &parent)
 {
     QSqlQueryModel::fetchMore(parent);
     emit rowCountChanged();
+}
+
+void SqlQueryModel::watchDriver(const QSqlDriver *driver)
+{
+    if (driver == m_driver)
+        return;
+    if (m_driver)
+        disconnect(m_driver, &QObject::destroyed, this, nullptr);
+    m_driver = driver;
+    if (driver)
+        connect(driver, &QObject::destroyed, this, [this]() {
+            // Not clear(): that asks the dead driver for a new result.
+            QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+        });
 }
 
 void SqlQueryModel::generateRoleNames()

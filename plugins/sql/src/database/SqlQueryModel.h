@@ -2,7 +2,9 @@
 
 #include "SqlFieldList.h"
 
+#include <QPointer>
 #include <QQmlParserStatus>
+#include <QSqlDriver>
 #include <QSqlQueryModel>
 
 // A read-only list model over a query's result; each column is a role named after it, from 256 up.
@@ -49,7 +51,11 @@ signals:
 
 private:
     void generateRoleNames();
+    // The model's statements run on this driver; once it is gone (the database was destroyed while
+    // script kept the model) the rows go and statements fail instead of reaching freed memory.
+    void watchDriver(const QSqlDriver *driver);
 
     QHash<int, QByteArray> m_roleNames;
     SqlFieldList m_fields;
+    QPointer<const QSqlDriver> m_driver;
 };

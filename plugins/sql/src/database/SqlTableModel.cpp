@@ -5,18 +5,34 @@
 #include "SqlLogging.h"
 #include "SqlUtility.h"
 
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 SqlTableModel::SqlTableModel(const QSqlDatabase &db, QObject *parent)
     : QSqlTableModel(parent, db)
 {
     connect(&m_fields, &SqlFieldList::changed, this, &SqlTableModel::fieldsChanged);
+    // Once the database is destroyed while script keeps the model, its rows go with the driver that
+    // reads them; the model's own copy of the connection then has Qt's null driver, so a select fails.
+    if (const QSqlDriver *driver = db.driver()) {
+        connect(driver, &QObject::destroyed, this, [this]() {
+            m_detached = true;
+            QSqlTableModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+        });
+    }
 }
 
 void SqlTableModel::setTableName(const QString &tableName)
 {
     if (tableName == this->tableName())
         return;
+    if (m_detached) {
+        // Changing the table clears queries that may still point at the dead driver.
+        qCWarning(SQL) << Q_FUNC_INFO << "Database gone:" << tableName;
+        return;
+    }
     setTable(tableName);
     generateRoleNames();
     emit tableNameChanged();

@@ -42,4 +42,5 @@ private:
 
     QHash<int, QByteArray> m_roleNames;
     SqlFieldList m_fields;
+    bool m_detached = false;
 };
