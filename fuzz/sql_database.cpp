@@ -1,10 +1,7 @@
 // A database file from outside, opened through SqlDatabase with script functions declared: its tables
 // and views are listed and read through SqlQuery and a query model from script, and every value goes
 // back into SQL through the script functions and every SQLite value conversion.
-// Seeds (fuzz/corpus/sql_database/) were made with the sqlite3 program, page size 512, e.g.
-//   sqlite3 types.db "PRAGMA page_size=512; CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n); INSERT ..."
-// views.db holds views over echo() and probe(), trigger.db a trigger and quoted names, recursive.db a
-// view that never ends; empty.db is empty and notadb.db a header followed by garbage.
+// sql_database_seeds.sh makes the seeds with the sqlite3 program.
 #include "SQLiteUtility.h"
 #include "SqlAbstractFunction.h"
 #include "SqlAggregateFunction.h"
