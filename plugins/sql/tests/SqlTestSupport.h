@@ -64,8 +64,9 @@ inline QVariant call(QObject *object, const char *function, std::initializer_lis
             result = QVariant(QVariant::Type(method.returnType()));
         const QGenericReturnArgument returned = method.returnType() == QMetaType::Void
             ? QGenericReturnArgument()
-            : method.returnType() == QMetaType::QVariant ? QGenericReturnArgument("QVariant", &result)
-                                                          : QGenericReturnArgument(method.typeName(), result.data());
+            : method.returnType() == QMetaType::QVariant
+            ? QGenericReturnArgument("QVariant", &result)
+            : QGenericReturnArgument(method.typeName(), result.data());
         method.invoke(object, Qt::DirectConnection, returned, args[0], args[1], args[2]);
         return result.userType() == qMetaTypeId<QJSValue>() ? result.value<QJSValue>().toVariant() : result;
     }

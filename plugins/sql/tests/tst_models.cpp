@@ -94,7 +94,8 @@ private slots:
             QVERIFY(!model.execute(QStringLiteral("SELEC")));
 
             SqlTableModel table(connection.db());
-            QAbstractItemModelTester tableTester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QAbstractItemModelTester tableTester(
+                &table, QAbstractItemModelTester::FailureReportingMode::QtTest);
             table.setTableName(QStringLiteral("t"));
             QVERIFY(table.select());
             while (table.canFetchMore())
@@ -129,7 +130,8 @@ private slots:
         {
             QSqlQuery failed(connection.db());
             failed.exec(QStringLiteral("SELECT nope FROM t"));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("setQuery.*no such column")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("setQuery.*no such column")));
             SqlQueryModel model(failed);
             QVERIFY(model.error().isValid());
             QCOMPARE(model.roleNameList(), QStringList());
@@ -165,11 +167,14 @@ private slots:
         QTest::addColumn<QHash<int, QByteArray>>("roles");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("empty") << QHash<int, QByteArray>() << QStringList();
-        QTest::newRow("in order") << QHash<int, QByteArray> { { 257, "b" }, { 256, "a" } } << QStringList { "a", "b" };
-        QTest::newRow("gap") << QHash<int, QByteArray> { { 256, "a" }, { 258, "c" } } << QStringList { "a", "" };
-        QTest::newRow("up to a zero byte") << QHash<int, QByteArray> { { 256, QByteArray("na\0me", 5) } }
-                                           << QStringList { "na" };
-        QTest::newRow("utf-8") << QHash<int, QByteArray> { { 256, "h\xc3\xa9" } } << QStringList { "h\u00e9" };
+        QTest::newRow("in order") << QHash<int, QByteArray> { { 257, "b" }, { 256, "a" } }
+                                  << QStringList { "a", "b" };
+        QTest::newRow("gap") << QHash<int, QByteArray> { { 256, "a" }, { 258, "c" } }
+                             << QStringList { "a", "" };
+        QTest::newRow("up to a zero byte")
+            << QHash<int, QByteArray> { { 256, QByteArray("na\0me", 5) } } << QStringList { "na" };
+        QTest::newRow("utf-8") << QHash<int, QByteArray> { { 256, "h\xc3\xa9" } }
+                               << QStringList { "h\u00e9" };
     }
 
     void roleNamesFromTheTable()

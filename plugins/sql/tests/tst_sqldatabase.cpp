@@ -113,7 +113,8 @@ private slots:
         auto db = SqlTest::create(*engine, withDatabaseName(kDatabase, name));
         QVERIFY(db);
         if (SqlTest::call(db.get(), "open").toBool()) {
-            const QString result = SqlTest::call(db.get(), "runAll", { "SELECT * FROM sqlite_master" }).toString();
+            const QString result
+                = SqlTest::call(db.get(), "runAll", { "SELECT * FROM sqlite_master" }).toString();
             QVERIFY2(result.startsWith(QLatin1String("error:")), qPrintable(result));
         } else {
             QVERIFY(db->property("error").isValid());
@@ -132,7 +133,8 @@ private slots:
         QVERIFY(db);
         LogCapture log;
         QCOMPARE(SqlTest::call(db.get(), "open").toBool(), true);
-        QVERIFY2(log.contains(QStringLiteral("bool SqlDatabase::open() PermissionUtility::READ_EXTERNAL_STORAGE false")),
+        QVERIFY2(log.contains(QStringLiteral(
+                     "bool SqlDatabase::open() PermissionUtility::READ_EXTERNAL_STORAGE false")),
             qPrintable(log.lines().join('\n')));
         QCOMPARE(TestHooks::permissionRequests().size(), 1);
         QCOMPARE(SqlTest::call(db.get(), "run", { "SELECT twice(4)" }).toInt(), 8);
@@ -150,7 +152,8 @@ private slots:
             auto db = SqlTest::create(*engine, source);
             QVERIFY(db);
             QVERIFY(SqlTest::call(db.get(), "open").toBool());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Property: password cannot be")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("Property: password cannot be")));
             db->setProperty("password", secret + QLatin1Char('2'));
             SqlTest::call(db.get(), "close");
             db->setProperty("password", secret + QLatin1Char('3'));
@@ -159,7 +162,8 @@ private slots:
             SqlTest::call(db.get(), "runAll", { "SELECT twice(1)" });
             auto listing = SqlTest::create(*engine, "QtObject { property var list: Sql.connections() }");
             QVERIFY(listing);
-            QVERIFY(!QJsonDocument::fromVariant(listing->property("list")).toJson().contains(secret.toUtf8()));
+            QVERIFY(
+                !QJsonDocument::fromVariant(listing->property("list")).toJson().contains(secret.toUtf8()));
         }
         QLoggingCategory::setFilterRules(QString());
         QVERIFY(log.contains(QStringLiteral("void SqlDatabase::setPassword(const QString&)")));
@@ -175,7 +179,8 @@ private slots:
 )qml");
         QVERIFY(db);
         QVERIFY(SqlTest::call(db.get(), "open").toBool());
-        QCOMPARE(SqlTest::call(db.get(), "runAll", { "CREATE TABLE t (k TEXT, v)" }).toString(), QStringLiteral("ok"));
+        QCOMPARE(SqlTest::call(db.get(), "runAll", { "CREATE TABLE t (k TEXT, v)" }).toString(),
+            QStringLiteral("ok"));
         auto insert = SqlTest::create(*engine, R"qml(
 QtObject {
     function store(db, key, sql) { return db.query("INSERT INTO t (k, v) " + sql, key).error === undefined }
@@ -184,7 +189,8 @@ QtObject {
         QVERIFY(insert);
         const QVariant database = QVariant::fromValue(db.get());
         QVERIFY(SqlTest::call(insert.get(), "store", { database, "twice", "SELECT ?, twice(21)" }).toBool());
-        QVERIFY(SqlTest::call(insert.get(), "store", { database, "big", "SELECT ?, twice(4294967297) / 2" }).toBool());
+        QVERIFY(SqlTest::call(insert.get(), "store", { database, "big", "SELECT ?, twice(4294967297) / 2" })
+                    .toBool());
         SqlTest::call(insert.get(), "identity", { database });
         QVERIFY(SqlTest::call(insert.get(), "store", { database, "text", "SELECT ?, twice('x')" }).toBool());
         SqlTest::call(db.get(), "close");
@@ -231,9 +237,10 @@ QtObject {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("outside.db"));
         SqlTest::sqlite3(path,
-            QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (21); CREATE TABLE log (x);"
-                           "CREATE VIEW v AS SELECT twice(a) AS r FROM t;"
-                           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (twice(new.a)); END;"));
+            QStringLiteral(
+                "CREATE TABLE t (a); INSERT INTO t VALUES (21); CREATE TABLE log (x);"
+                "CREATE VIEW v AS SELECT twice(a) AS r FROM t;"
+                "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (twice(new.a)); END;"));
         auto engine = SqlTest::newEngine();
         auto db = SqlTest::create(*engine, withDatabaseName(kDatabase, path));
         QVERIFY(db);
@@ -265,11 +272,14 @@ QtObject {
     {
         QTest::addColumn<QByteArray>("declaration");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("scalar") << QByteArray("SqlScalarFunction { name: \"gone\"; method: function (x) { return x } }")
+        QTest::newRow("scalar") << QByteArray(
+            "SqlScalarFunction { name: \"gone\"; method: function (x) { return x } }")
                                 << QStringLiteral("SELECT gone(1)");
-        QTest::newRow("aggregate") << QByteArray("SqlAggregateFunction { name: \"gone\"; "
-                                                 "iterate: function (s, x) { }; finalize: function (s) { return 1 } }")
-                                   << QStringLiteral("SELECT gone(x) FROM (SELECT 1 AS x UNION ALL SELECT 2)");
+        QTest::newRow("aggregate") << QByteArray(
+            "SqlAggregateFunction { name: \"gone\"; "
+            "iterate: function (s, x) { }; finalize: function (s) { return 1 } }")
+                                   << QStringLiteral(
+                                          "SELECT gone(x) FROM (SELECT 1 AS x UNION ALL SELECT 2)");
     }
 
     void destroyedFunctionFailsTheStatement()
@@ -298,7 +308,8 @@ QtObject {
         QVERIFY(SqlTest::call(db.get(), "open").toBool());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SQL Error:")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SQL Error:")));
-        QVERIFY(SqlTest::call(db.get(), "run", { sql }).toString().contains(QLatin1String("no such function")));
+        QVERIFY(
+            SqlTest::call(db.get(), "run", { sql }).toString().contains(QLatin1String("no such function")));
     }
 
     void oneFunctionFailingLeavesTheOthers()
@@ -316,7 +327,8 @@ SqlDatabase {
         QVERIFY(SqlTest::call(db.get(), "open").toBool());
         QLoggingCategory::setFilterRules(QString());
         QCOMPARE(log.matching(QStringLiteral("Unable to register function: first Error: 1")).size(), 1);
-        QCOMPARE(log.matching(QStringLiteral("void SqlDatabase::registerUserFunctions(sqlite3*) Function registered:"))
+        QCOMPARE(log.matching(QStringLiteral(
+                                  "void SqlDatabase::registerUserFunctions(sqlite3*) Function registered:"))
                      .size(),
             1);
         QVERIFY(log.contains(QStringLiteral("Function registered: \"second\"")));
@@ -333,11 +345,13 @@ SqlDatabase {
     {
         QFETCH(bool, withFunctions);
         auto engine = SqlTest::newEngine();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPALLORANONE driver not loaded")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("QPALLORANONE driver not loaded")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("available drivers")));
         auto db = SqlTest::create(*engine,
             QByteArray("SqlDatabase { driverName: \"QPALLORANONE\"; databaseName: \"x\"\n")
-                + (withFunctions ? "SqlScalarFunction { name: \"f\"; method: function () { return 1 } }\n" : "")
+                + (withFunctions ? "SqlScalarFunction { name: \"f\"; method: function () { return 1 } }\n"
+                                 : "")
                 + "}");
         QVERIFY(db);
         LogCapture log;
@@ -370,7 +384,8 @@ SqlDatabase {
         QFETCH(int, flags);
         SqlScalarFunction function;
         if (types.contains(QStringLiteral("*")) && types.size() > 1)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Argument type not recognized: \\*")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("Argument type not recognized: \\*")));
         QSignalSpy changed(&function, &SqlAbstractFunction::argumentTypesChanged);
         function.setArgumentTypeNames(types);
         function.setDeterministic(deterministic);

@@ -32,7 +32,8 @@ public:
     {
         sqlite3_open(":memory:", &m_db);
         sqlite3_create_function(m_db, "read", 1, SQLITE_UTF8, &m_reader, &Connection::read, nullptr, nullptr);
-        sqlite3_create_function(m_db, "result", 0, SQLITE_UTF8, &m_setter, &Connection::result, nullptr, nullptr);
+        sqlite3_create_function(
+            m_db, "result", 0, SQLITE_UTF8, &m_setter, &Connection::result, nullptr, nullptr);
     }
     ~Connection() { sqlite3_close(m_db); }
 
@@ -77,7 +78,8 @@ private:
                 text = QStringLiteral("integer:") + QString::fromUtf8(data);
                 break;
             case SQLITE_FLOAT:
-                text = QStringLiteral("real:") + QString::number(sqlite3_column_double(statement, 0), 'g', 17);
+                text
+                    = QStringLiteral("real:") + QString::number(sqlite3_column_double(statement, 0), 'g', 17);
                 break;
             case SQLITE_TEXT:
                 text = QStringLiteral("text:") + QString::fromUtf8(data);
@@ -102,8 +104,9 @@ QString variantText(const QVariant &value)
 {
     if (!value.isValid())
         return QStringLiteral("invalid");
-    const QString shown = value.userType() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray().toHex())
-                                                                    : value.toString();
+    const QString shown = value.userType() == QMetaType::QByteArray
+        ? QString::fromLatin1(value.toByteArray().toHex())
+        : value.toString();
     return QString::fromLatin1(value.typeName()) + QLatin1Char(':') + shown;
 }
 
@@ -115,14 +118,18 @@ const QHash<QString, Reader> &readerTable()
                 const QString text = SQLiteUtility::toString(v);
                 return text.isNull() ? QStringLiteral("<null>") : text;
             } },
-        { QStringLiteral("toInt"), [](sqlite3_value *v) { return QString::number(SQLiteUtility::toInt(v, 99)); } },
+        { QStringLiteral("toInt"),
+            [](sqlite3_value *v) { return QString::number(SQLiteUtility::toInt(v, 99)); } },
         { QStringLiteral("toDouble"),
             [](sqlite3_value *v) { return QString::number(SQLiteUtility::toDouble(v, -1), 'g', 17); } },
         { QStringLiteral("toBool"),
-            [](sqlite3_value *v) { return QString::fromLatin1(SQLiteUtility::toBool(v) ? "true" : "false"); } },
+            [](sqlite3_value *v) {
+                return QString::fromLatin1(SQLiteUtility::toBool(v) ? "true" : "false");
+            } },
         { QStringLiteral("toByteArray"),
             [](sqlite3_value *v) { return QString::fromLatin1(SQLiteUtility::toByteArray(v).toHex()); } },
-        { QStringLiteral("toVariant"), [](sqlite3_value *v) { return variantText(SQLiteUtility::toVariant(v)); } },
+        { QStringLiteral("toVariant"),
+            [](sqlite3_value *v) { return variantText(SQLiteUtility::toVariant(v)); } },
         { QStringLiteral("isType(TEXT)"),
             [](sqlite3_value *v) { return QString::number(SQLiteUtility::isType(v, SQLITE_TEXT)); } },
     };
@@ -155,48 +162,124 @@ private slots:
         QTest::addColumn<bool>("warns");
 
         // Integers are read as 64-bit values: 2^32 + 1 keeps its high bits.
-        QTest::newRow("2^32+1 as text") << "4294967297" << "toString" << "4294967297" << false;
-        QTest::newRow("2^32+1 as double") << "4294967297" << "toDouble" << "4294967297" << false;
-        QTest::newRow("2^32+1 as variant") << "4294967297" << "toVariant" << "qlonglong:4294967297" << false;
-        QTest::newRow("2^32+1 as int gives the default") << "4294967297" << "toInt" << "99" << false;
-        QTest::newRow("int min") << "-2147483648" << "toInt" << "-2147483648" << false;
-        QTest::newRow("small integer as variant") << "42" << "toVariant" << "int:42" << false;
-        QTest::newRow("integer as bool") << "-1" << "toBool" << "true" << false;
-        QTest::newRow("zero as bool") << "0" << "toBool" << "false" << false;
+        QTest::newRow("2^32+1 as text") << "4294967297"
+                                        << "toString"
+                                        << "4294967297" << false;
+        QTest::newRow("2^32+1 as double") << "4294967297"
+                                          << "toDouble"
+                                          << "4294967297" << false;
+        QTest::newRow("2^32+1 as variant") << "4294967297"
+                                           << "toVariant"
+                                           << "qlonglong:4294967297" << false;
+        QTest::newRow("2^32+1 as int gives the default") << "4294967297"
+                                                         << "toInt"
+                                                         << "99" << false;
+        QTest::newRow("int min") << "-2147483648"
+                                 << "toInt"
+                                 << "-2147483648" << false;
+        QTest::newRow("small integer as variant") << "42"
+                                                  << "toVariant"
+                                                  << "int:42" << false;
+        QTest::newRow("integer as bool") << "-1"
+                                         << "toBool"
+                                         << "true" << false;
+        QTest::newRow("zero as bool") << "0"
+                                      << "toBool"
+                                      << "false" << false;
 
-        QTest::newRow("float, 6 digits") << "3.14159265" << "toString" << "3.14159" << false;
-        QTest::newRow("float, exponent") << "1e21" << "toString" << "1e+21" << false;
-        QTest::newRow("float truncated") << "-2.7" << "toInt" << "-2" << false;
-        QTest::newRow("float beyond int") << "1e10" << "toInt" << "99" << false;
-        QTest::newRow("float as variant") << "2.5" << "toVariant" << "double:2.5" << false;
-        QTest::newRow("float zero as bool") << "0.0" << "toBool" << "false" << false;
+        QTest::newRow("float, 6 digits") << "3.14159265"
+                                         << "toString"
+                                         << "3.14159" << false;
+        QTest::newRow("float, exponent") << "1e21"
+                                         << "toString"
+                                         << "1e+21" << false;
+        QTest::newRow("float truncated") << "-2.7"
+                                         << "toInt"
+                                         << "-2" << false;
+        QTest::newRow("float beyond int") << "1e10"
+                                          << "toInt"
+                                          << "99" << false;
+        QTest::newRow("float as variant") << "2.5"
+                                          << "toVariant"
+                                          << "double:2.5" << false;
+        QTest::newRow("float zero as bool") << "0.0"
+                                            << "toBool"
+                                            << "false" << false;
 
-        QTest::newRow("text number") << "'12'" << "toInt" << "12" << false;
-        QTest::newRow("text not a number") << "'12abc'" << "toInt" << "99" << false;
-        QTest::newRow("text double") << "'2.5'" << "toDouble" << "2.5" << false;
-        QTest::newRow("text not a double") << "'x'" << "toDouble" << "-1" << false;
-        QTest::newRow("text FALSE") << "'FALSE'" << "toBool" << "false" << false;
-        QTest::newRow("text no") << "'no'" << "toBool" << "true" << false;
-        QTest::newRow("text empty") << "''" << "toBool" << "false" << false;
-        QTest::newRow("text 0") << "'0'" << "toBool" << "false" << false;
-        QTest::newRow("text utf-8") << "'h\xc3\xa9'" << "toString" << "h\xc3\xa9" << false;
-        QTest::newRow("text as bytes") << "'ab'" << "toByteArray" << "" << true;
-        QTest::newRow("text is text") << "'ab'" << "isType(TEXT)" << "1" << false;
+        QTest::newRow("text number") << "'12'"
+                                     << "toInt"
+                                     << "12" << false;
+        QTest::newRow("text not a number") << "'12abc'"
+                                           << "toInt"
+                                           << "99" << false;
+        QTest::newRow("text double") << "'2.5'"
+                                     << "toDouble"
+                                     << "2.5" << false;
+        QTest::newRow("text not a double") << "'x'"
+                                           << "toDouble"
+                                           << "-1" << false;
+        QTest::newRow("text FALSE") << "'FALSE'"
+                                    << "toBool"
+                                    << "false" << false;
+        QTest::newRow("text no") << "'no'"
+                                 << "toBool"
+                                 << "true" << false;
+        QTest::newRow("text empty") << "''"
+                                    << "toBool"
+                                    << "false" << false;
+        QTest::newRow("text 0") << "'0'"
+                                << "toBool"
+                                << "false" << false;
+        QTest::newRow("text utf-8") << "'h\xc3\xa9'"
+                                    << "toString"
+                                    << "h\xc3\xa9" << false;
+        QTest::newRow("text as bytes") << "'ab'"
+                                       << "toByteArray"
+                                       << "" << true;
+        QTest::newRow("text is text") << "'ab'"
+                                      << "isType(TEXT)"
+                                      << "1" << false;
 
-        QTest::newRow("blob up to zero") << "x'6162006364'" << "toString" << "ab" << false;
-        QTest::newRow("blob bytes") << "x'6162006364'" << "toByteArray" << "6162006364" << false;
-        QTest::newRow("blob as variant") << "x'00ff'" << "toVariant" << "QByteArray:00ff" << false;
-        QTest::newRow("blob as int") << "x'01'" << "toInt" << "99" << true;
-        QTest::newRow("blob as double") << "x'01'" << "toDouble" << "-1" << true;
-        QTest::newRow("blob as bool") << "x'01'" << "toBool" << "false" << true;
-        QTest::newRow("integer as bytes") << "1" << "toByteArray" << "" << true;
+        QTest::newRow("blob up to zero") << "x'6162006364'"
+                                         << "toString"
+                                         << "ab" << false;
+        QTest::newRow("blob bytes") << "x'6162006364'"
+                                    << "toByteArray"
+                                    << "6162006364" << false;
+        QTest::newRow("blob as variant") << "x'00ff'"
+                                         << "toVariant"
+                                         << "QByteArray:00ff" << false;
+        QTest::newRow("blob as int") << "x'01'"
+                                     << "toInt"
+                                     << "99" << true;
+        QTest::newRow("blob as double") << "x'01'"
+                                        << "toDouble"
+                                        << "-1" << true;
+        QTest::newRow("blob as bool") << "x'01'"
+                                      << "toBool"
+                                      << "false" << true;
+        QTest::newRow("integer as bytes") << "1"
+                                          << "toByteArray"
+                                          << "" << true;
 
-        QTest::newRow("null as text") << "NULL" << "toString" << "<null>" << false;
-        QTest::newRow("null as int") << "NULL" << "toInt" << "99" << false;
-        QTest::newRow("null as double") << "NULL" << "toDouble" << "-1" << false;
-        QTest::newRow("null as bool") << "NULL" << "toBool" << "false" << false;
-        QTest::newRow("null as bytes") << "NULL" << "toByteArray" << "" << false;
-        QTest::newRow("null as variant") << "NULL" << "toVariant" << "invalid" << false;
+        QTest::newRow("null as text") << "NULL"
+                                      << "toString"
+                                      << "<null>" << false;
+        QTest::newRow("null as int") << "NULL"
+                                     << "toInt"
+                                     << "99" << false;
+        QTest::newRow("null as double") << "NULL"
+                                        << "toDouble"
+                                        << "-1" << false;
+        QTest::newRow("null as bool") << "NULL"
+                                      << "toBool"
+                                      << "false" << false;
+        QTest::newRow("null as bytes") << "NULL"
+                                       << "toByteArray"
+                                       << "" << false;
+        QTest::newRow("null as variant") << "NULL"
+                                         << "toVariant"
+                                         << "invalid" << false;
     }
 
     void readers()
@@ -206,9 +289,11 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, warns);
         if (warns)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unhandled value type: [0-9]")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("Unhandled value type: [0-9]")));
         Connection connection;
-        QCOMPARE(connection.read(expression, readerTable().value(reader)), QStringLiteral("text:") + expected);
+        QCOMPARE(
+            connection.read(expression, readerTable().value(reader)), QStringLiteral("text:") + expected);
     }
 
     void setters_data()
@@ -231,9 +316,10 @@ private slots:
         QTest::newRow("date") << from(QDate(2020, 1, 2)) << "text:2020-01-02";
         QTest::newRow("null date") << from(QDate()) << "text:";
         QTest::newRow("date-time UTC") << from(utc) << "text:2020-01-02T03:04:05Z";
-        QTest::newRow("date-time offset") << from(utc.toOffsetFromUtc(7200)) << "text:2020-01-02T05:04:05+02:00";
-        QTest::newRow("date-time local")
-            << from(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime)) << "text:2020-01-02T03:04:05";
+        QTest::newRow("date-time offset")
+            << from(utc.toOffsetFromUtc(7200)) << "text:2020-01-02T05:04:05+02:00";
+        QTest::newRow("date-time local") << from(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime))
+                                         << "text:2020-01-02T03:04:05";
         QTest::newRow("bytes") << from(QByteArray("a\0b", 3)) << "blob:610062";
         QTest::newRow("colour with alpha") << from(QColor(255, 0, 0, 128)) << "text:#80ff0000";
         QTest::newRow("opaque colour") << from(QColor(0x12, 0xab, 0xef)) << "text:#12abef";
@@ -252,16 +338,19 @@ private slots:
         QTest::newRow("variant double infinity") << fromVariant(QVariant(inf)) << "null:";
         QTest::newRow("variant string") << fromVariant(QVariant(QStringLiteral("x"))) << "text:x";
         QTest::newRow("variant date-time") << fromVariant(QVariant(utc)) << "text:2020-01-02T03:04:05Z";
-        QTest::newRow("variant url") << fromVariant(QVariant(QUrl(QStringLiteral("file:///tmp/a")))) << "text:file:///tmp/a";
-        QTest::newRow("variant colour") << fromVariant(QVariant::fromValue(QColor(Qt::red))) << "text:#ff0000";
+        QTest::newRow("variant url") << fromVariant(QVariant(QUrl(QStringLiteral("file:///tmp/a"))))
+                                     << "text:file:///tmp/a";
+        QTest::newRow("variant colour")
+            << fromVariant(QVariant::fromValue(QColor(Qt::red))) << "text:#ff0000";
         QTest::newRow("variant bytes") << fromVariant(QVariant(QByteArray("\x01", 1))) << "blob:01";
         QTest::newRow("variant qlonglong")
             << fromVariant(QVariant(qlonglong(1))) << "error:Unsupported result value type: qlonglong";
-        QTest::newRow("variant uint") << fromVariant(QVariant(1u)) << "error:Unsupported result value type: uint";
-        QTest::newRow("variant list")
-            << fromVariant(QVariant(QVariantList { 1 })) << "error:Unsupported result value type: QVariantList";
-        QTest::newRow("variant map")
-            << fromVariant(QVariant(QVariantMap())) << "error:Unsupported result value type: QVariantMap";
+        QTest::newRow("variant uint")
+            << fromVariant(QVariant(1u)) << "error:Unsupported result value type: uint";
+        QTest::newRow("variant list") << fromVariant(QVariant(QVariantList { 1 }))
+                                      << "error:Unsupported result value type: QVariantList";
+        QTest::newRow("variant map") << fromVariant(QVariant(QVariantMap()))
+                                     << "error:Unsupported result value type: QVariantMap";
     }
 
     void setters()
@@ -277,16 +366,24 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("number is real") << "42" << "real:42";
-        QTest::newRow("NaN") << "NaN" << "null:";
-        QTest::newRow("string") << "'42'" << "text:42";
-        QTest::newRow("boolean") << "true" << "integer:1";
-        QTest::newRow("null") << "null" << "null:";
-        QTest::newRow("undefined") << "undefined" << "null:";
-        QTest::newRow("Date in local time")
-            << "new Date(2020, 0, 2, 3, 4, 5)" << "text:2020-01-02T03:04:05";
-        QTest::newRow("array") << "[1, 2]" << "error:Unsupported result value type: QVariantList";
-        QTest::newRow("object") << "({})" << "error:Unsupported result value type: QVariantMap";
+        QTest::newRow("number is real") << "42"
+                                        << "real:42";
+        QTest::newRow("NaN") << "NaN"
+                             << "null:";
+        QTest::newRow("string") << "'42'"
+                                << "text:42";
+        QTest::newRow("boolean") << "true"
+                                 << "integer:1";
+        QTest::newRow("null") << "null"
+                              << "null:";
+        QTest::newRow("undefined") << "undefined"
+                                   << "null:";
+        QTest::newRow("Date in local time") << "new Date(2020, 0, 2, 3, 4, 5)"
+                                            << "text:2020-01-02T03:04:05";
+        QTest::newRow("array") << "[1, 2]"
+                               << "error:Unsupported result value type: QVariantList";
+        QTest::newRow("object") << "({})"
+                                << "error:Unsupported result value type: QVariantMap";
     }
 
     void scriptResults()
@@ -333,13 +430,13 @@ private slots:
         QObject owner;
         QQmlEngine::setObjectOwnership(&owner, QQmlEngine::CppOwnership);
         engine.newQObject(&owner);
-        QJSValue describe = engine.evaluate(QStringLiteral(
-            "(function (x) {"
-            "  if (x === null) return 'null';"
-            "  if (x instanceof ArrayBuffer) return 'ArrayBuffer:' + x.byteLength;"
-            "  if (x instanceof Date) return 'Date:' + (isNaN(x.getTime()) ? 'invalid'"
-            "      : x.toISOString().replace('T00:00:00.000Z', ''));"
-            "  return typeof x + ':' + String(x) })"));
+        QJSValue describe = engine.evaluate(
+            QStringLiteral("(function (x) {"
+                           "  if (x === null) return 'null';"
+                           "  if (x instanceof ArrayBuffer) return 'ArrayBuffer:' + x.byteLength;"
+                           "  if (x instanceof Date) return 'Date:' + (isNaN(x.getTime()) ? 'invalid'"
+                           "      : x.toISOString().replace('T00:00:00.000Z', ''));"
+                           "  return typeof x + ':' + String(x) })"));
         const Reader reader = [&](sqlite3_value *v) {
             const QJSValue value = type == QMetaType::UnknownType ? SQLiteUtility::toJSValue(&owner, v)
                                                                   : SQLiteUtility::toJSValue(&owner, v, type);

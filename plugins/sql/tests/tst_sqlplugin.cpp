@@ -74,7 +74,8 @@ private slots:
         QVERIFY(shared);
         QCOMPARE(shared->parent(), first.get());
         QCOMPARE(b->property("sql").value<QObject *>(), shared.data());
-        QVERIFY(log.contains(QStringLiteral("static QObject* SqlSingleton::provider(QQmlEngine*, QJSEngine*) QObject(0x0)")));
+        QVERIFY(log.contains(
+            QStringLiteral("static QObject* SqlSingleton::provider(QQmlEngine*, QJSEngine*) QObject(0x0)")));
 
         // An engine that shares it does not take it away from its owner.
         b.reset();
@@ -101,7 +102,8 @@ private slots:
         QVERIFY(listing);
         const int before = SqlTest::call(listing.get(), "list").toList().size();
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+            QSqlDatabase other
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
             other.setPassword(QStringLiteral("hidden"));
             other.setHostName(QStringLiteral("host"));
         }
@@ -151,12 +153,14 @@ private slots:
         const QString library = QStringLiteral(PALLORA_BIN_DIR "/../lib/libCorvalaSql.so");
         const QString plugin = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so");
         for (const QString &file : { library, plugin }) {
-            const QString defined = run(QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });
+            const QString defined = run(
+                QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });
             QVERIFY2(!defined.isEmpty(), qPrintable(file));
             QVERIFY(!defined.contains(QLatin1String("PermissionUtility::")));
             QVERIFY(!defined.contains(QLatin1String("FileUtility::")));
         }
-        const QString used = run(QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--undefined-only"), library });
+        const QString used = run(
+            QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--undefined-only"), library });
         QVERIFY(used.contains(QLatin1String("PermissionUtility::requestPermission")));
     }
 

@@ -21,15 +21,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QString>("text");
-        QTest::newRow("int") << int(QVariant::Int) << "int" << "SqlField:id type:int (2) length:-1 precision:-1";
-        QTest::newRow("string") << int(QVariant::String) << "string" << "SqlField:id type:string (10) length:-1 precision:-1";
-        QTest::newRow("blob") << int(QVariant::ByteArray) << "blob" << "SqlField:id type:blob (12) length:-1 precision:-1";
-        QTest::newRow("double") << int(QVariant::Double) << "double" << "SqlField:id type:double (6) length:-1 precision:-1";
+        QTest::newRow("int") << int(QVariant::Int) << "int"
+                             << "SqlField:id type:int (2) length:-1 precision:-1";
+        QTest::newRow("string") << int(QVariant::String) << "string"
+                                << "SqlField:id type:string (10) length:-1 precision:-1";
+        QTest::newRow("blob") << int(QVariant::ByteArray) << "blob"
+                              << "SqlField:id type:blob (12) length:-1 precision:-1";
+        QTest::newRow("double") << int(QVariant::Double) << "double"
+                                << "SqlField:id type:double (6) length:-1 precision:-1";
         QTest::newRow("qlonglong") << int(QVariant::LongLong) << "qlonglong"
                                    << "SqlField:id type:qlonglong (4) length:-1 precision:-1";
         QTest::newRow("date-time") << int(QVariant::DateTime) << "QDateTime"
                                    << "SqlField:id type:QDateTime (16) length:-1 precision:-1";
-        QTest::newRow("invalid") << int(QVariant::Invalid) << "" << "SqlField: invalid";
+        QTest::newRow("invalid") << int(QVariant::Invalid) << ""
+                                 << "SqlField: invalid";
     }
 
     void fieldText()
@@ -68,7 +73,8 @@ private slots:
         QCOMPARE(index.count(), 2);
         QCOMPARE(index.field(0).isDescending(), false);
         QCOMPARE(index.field(QStringLiteral("b")).isDescending(), true);
-        QCOMPARE(index.field(1).toString(), QStringLiteral("SqlIndexField:b type:string (10) length:-1 precision:-1"));
+        QCOMPARE(index.field(1).toString(),
+            QStringLiteral("SqlIndexField:b type:string (10) length:-1 precision:-1"));
         QCOMPARE(index.field(5).toString(), QStringLiteral("SqlIndexField: invalid"));
         QCOMPARE(index.field(-1).isDescending(), false);
         QCOMPARE(index.fieldName(5), QString());
@@ -107,13 +113,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("number");
         QTest::newRow("none") << QSqlError() << "SqlError: invalid" << -1;
-        QTest::newRow("statement")
-            << QSqlError(QStringLiteral("driver says"), QStringLiteral("db says"), QSqlError::StatementError,
-                   QStringLiteral("1"))
-            << "SqlError:2 text:db says driver says databaseText:db says driverText:driver says nativeErrorCode:1" << 1;
-        QTest::newRow("connection")
-            << QSqlError(QStringLiteral("d"), QString(), QSqlError::ConnectionError)
-            << "SqlError:1 text:d databaseText: driverText:d nativeErrorCode:" << -1;
+        QTest::newRow("statement") << QSqlError(QStringLiteral("driver says"), QStringLiteral("db says"),
+            QSqlError::StatementError, QStringLiteral("1"))
+                                   << "SqlError:2 text:db says driver says databaseText:db says "
+                                      "driverText:driver says nativeErrorCode:1"
+                                   << 1;
+        QTest::newRow("connection") << QSqlError(QStringLiteral("d"), QString(), QSqlError::ConnectionError)
+                                    << "SqlError:1 text:d databaseText: driverText:d nativeErrorCode:" << -1;
     }
 
     void errorText()
