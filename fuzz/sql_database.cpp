@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qRegisterMetaType<SqlFieldList *>();
     qRegisterMetaType<SqlTable *>();
     qRegisterMetaType<SqlTableModel *>();
-    databasePath = QDir::temp().filePath(QStringLiteral("fuzz_sql_database_%1.db").arg(QCoreApplication::applicationPid()));
+    databasePath = QDir::temp().filePath(
+        QStringLiteral("fuzz_sql_database_%1.db").arg(QCoreApplication::applicationPid()));
     return 0;
 }
 
@@ -141,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         total->setIterate(engine->evaluate(QStringLiteral("(function (s, x) { s.sum += x })")));
         total->setFinalize(engine->evaluate(QStringLiteral("(function (s) { return s.sum })")));
         QQmlListProperty<SqlAbstractFunction> functions = db.functions();
-        for (SqlAbstractFunction *function : std::initializer_list<SqlAbstractFunction *> { echo, typed, total })
+        for (SqlAbstractFunction *function :
+            std::initializer_list<SqlAbstractFunction *> { echo, typed, total })
             functions.append(&functions, function);
 
         // The harness's own probe and step limit go on the handle once it is open.

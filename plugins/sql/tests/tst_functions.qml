@@ -313,4 +313,40 @@ TestCase {
         db.echo.method = function (x) { return x + 1 }
         compare(row(db, "SELECT echo(3) AS r").r, 4)
     }
+
+    Component {
+        id: reentrant
+        SqlDatabase {
+            id: self
+            databaseName: ":memory:"
+            SqlScalarFunction { name: "closing"; method: function (x) { self.close(); return x } }
+            SqlScalarFunction { name: "reopening"; method: function (x) { return self.open() } }
+            SqlScalarFunction {
+                name: "nested"
+                method: function (x) {
+                    const q = self.query("SELECT ? + 1", x)
+                    return q.first() ? q.value(0) : -1
+                }
+            }
+        }
+    }
+
+    // The statement that calls the function must not be finalized under it.
+    function test_functionCannotCloseItsDatabase_data() {
+        return [
+            { tag: "close", sql: "SELECT closing(7)", value: 7, warning: /close\(\) refused while an SQL function runs/ },
+            { tag: "open", sql: "SELECT reopening(7)", value: 0, warning: /open\(\) refused while an SQL function runs/ },
+        ]
+    }
+
+    function test_functionCannotCloseItsDatabase(data) {
+        const db = createTemporaryObject(reentrant, this)
+        verify(db.open())
+        ignoreWarning(data.warning)
+        compare(row(db, data.sql + " AS r").r, data.value)
+        verify(db.isOpen)
+        compare(row(db, "SELECT nested(1) AS r").r, 2)
+        db.close()
+        verify(!db.isOpen)
+    }
 }

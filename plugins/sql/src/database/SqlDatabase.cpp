@@ -219,9 +219,20 @@ bool SqlDatabase::openCheck(const QString &propertyName)
     return true;
 }
 
+bool SqlDatabase::runningCheck(const QString &operation)
+{
+    if (!m_connection.isOpen() || !SqlAbstractFunction::isRunning(m_handle))
+        return false;
+    SqlUtility::warning(
+        this, { operation, QStringLiteral("refused while an SQL function runs on the database") });
+    return true;
+}
+
 bool SqlDatabase::open()
 {
     qCDebug(SQL) << Q_FUNC_INFO;
+    if (runningCheck(QStringLiteral("open()")))
+        return false;
     if (m_driverName == kSqliteDriver
         && !PermissionUtility::requestPermission(
             PermissionUtility::READ_EXTERNAL_STORAGE, m_connection.databaseName())) {
@@ -250,7 +261,7 @@ bool SqlDatabase::open()
 
 void SqlDatabase::close()
 {
-    if (!m_connection.isOpen())
+    if (!m_connection.isOpen() || runningCheck(QStringLiteral("close()")))
         return;
     m_connection.close();
     emit databaseChanged();

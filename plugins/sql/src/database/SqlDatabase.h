@@ -122,6 +122,8 @@ private:
     // Each refuses (true) with a warning on the QML warning stream.
     bool initializedCheck(const QString &propertyName);
     bool openCheck(const QString &propertyName);
+    // Refuses (true) to reopen or close the connection from inside one of its own statements.
+    bool runningCheck(const QString &operation);
 
     void warnStatementError(const QSqlError &error);
 

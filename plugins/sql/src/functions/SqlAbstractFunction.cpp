@@ -4,6 +4,7 @@
 #include "SqlUtility.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -36,6 +37,29 @@ void destroyRegistration(void *data)
 {
     delete static_cast<Registration *>(data);
 }
+
+// Script calls in progress per connection (statements may nest: script runs queries too).
+QHash<sqlite3 *, int> s_running;
+
+class RunningCall
+{
+public:
+    explicit RunningCall(sqlite3 *connection)
+        : m_connection(connection)
+    {
+        ++s_running[m_connection];
+    }
+    ~RunningCall()
+    {
+        if (--s_running[m_connection] == 0)
+            s_running.remove(m_connection);
+    }
+    RunningCall(const RunningCall &) = delete;
+    RunningCall &operator=(const RunningCall &) = delete;
+
+private:
+    sqlite3 *m_connection;
+};
 
 } // namespace
 
@@ -81,6 +105,11 @@ void SqlAbstractFunction::setArgumentTypeNames(const QStringList &names)
     emit argumentTypesChanged();
 }
 
+bool SqlAbstractFunction::isRunning(sqlite3 *connection)
+{
+    return connection && s_running.contains(connection);
+}
+
 int SqlAbstractFunction::numberArguments() const
 {
     if (m_argumentTypeNames.size() == 1 && m_argumentTypeNames.first() == QLatin1String("*"))
@@ -106,6 +135,7 @@ QJSValue SqlAbstractFunction::jsCall(const QJSValue &method, QJSValueList argume
                                    : SQLiteUtility::toJSValue(owner, values[i]));
         }
         QJSValue callee = method;
+        const RunningCall running(sqlite3_context_db_handle(context));
         result = callee.call(arguments);
     }
     if (setResult)

@@ -42,6 +42,10 @@ public:
     int numberArguments() const;
     int flags() const;
 
+    // Whether a script function is running inside a statement on the connection: closing the
+    // connection then would finalize the statement that is calling it.
+    static bool isRunning(sqlite3 *connection);
+
     // Registers the function on the connection; SQLite's result code (0 when registered).
     virtual int createFunction(sqlite3 *connection) = 0;
 
