@@ -30,6 +30,13 @@ namespace {
 QCoreApplication *application = nullptr;
 QJSEngine *engine = nullptr;
 QString databasePath;
+// Compiled once: the script that reads a database, and the bodies of its script functions.
+QJSValue *script = nullptr;
+QJSValue *identity = nullptr;
+QJSValue *join = nullptr;
+QJSValue *initialize = nullptr;
+QJSValue *iterate = nullptr;
+QJSValue *finalize = nullptr;
 
 // Every reader and script conversion on one value, then a result set from its variant form.
 void probe(sqlite3_context *context, int count, sqlite3_value **values)
@@ -104,6 +111,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qRegisterMetaType<SqlFieldList *>();
     qRegisterMetaType<SqlTable *>();
     qRegisterMetaType<SqlTableModel *>();
+    script = new QJSValue(engine->evaluate(QString::fromUtf8(kScript)));
+    identity = new QJSValue(engine->evaluate(QStringLiteral("(function (x) { return x })")));
+    join = new QJSValue(engine->evaluate(QStringLiteral("(function (d, c) { return [d, c].join() })")));
+    initialize = new QJSValue(engine->evaluate(QStringLiteral("(function () { return { sum: 0 } })")));
+    iterate = new QJSValue(engine->evaluate(QStringLiteral("(function (s, x) { s.sum += x })")));
+    finalize = new QJSValue(engine->evaluate(QStringLiteral("(function (s) { return s.sum })")));
     databasePath = QDir::temp().filePath(
         QStringLiteral("fuzz_sql_database_%1.db").arg(QCoreApplication::applicationPid()));
     return 0;
@@ -131,16 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         auto echo = new SqlScalarFunction(&db);
         echo->setName(QStringLiteral("echo"));
-        echo->setMethod(engine->evaluate(QStringLiteral("(function (x) { return x })")));
+        echo->setMethod(*identity);
         auto typed = new SqlScalarFunction(&db);
         typed->setName(QStringLiteral("typed"));
         typed->setArgumentTypeNames({ QStringLiteral("date"), QStringLiteral("color") });
-        typed->setMethod(engine->evaluate(QStringLiteral("(function (d, c) { return [d, c].join() })")));
+        typed->setMethod(*join);
         auto total = new SqlAggregateFunction(&db);
         total->setName(QStringLiteral("total"));
-        total->setInitialize(engine->evaluate(QStringLiteral("(function () { return { sum: 0 } })")));
-        total->setIterate(engine->evaluate(QStringLiteral("(function (s, x) { s.sum += x })")));
-        total->setFinalize(engine->evaluate(QStringLiteral("(function (s) { return s.sum })")));
+        total->setInitialize(*initialize);
+        total->setIterate(*iterate);
+        total->setFinalize(*finalize);
         QQmlListProperty<SqlAbstractFunction> functions = db.functions();
         for (SqlAbstractFunction *function :
             std::initializer_list<SqlAbstractFunction *> { echo, typed, total })
@@ -158,11 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sqlite3_create_function(connection, "probe", -1, SQLITE_UTF8, &db, &probe, nullptr, nullptr);
         });
 
-        QJSValue run = engine->evaluate(QString::fromUtf8(kScript));
-        const QJSValue thrown = run.call({ object });
+        const QJSValue thrown = script->call({ object });
         if (thrown.isError() && qEnvironmentVariableIsSet("PALLORA_FUZZ_VERBOSE"))
             qWarning() << "Script:" << thrown.toString();
+        // Script-owned results go with the garbage, through deleteLater: there is no event loop here.
         engine->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QFile::remove(databasePath);
     return 0;
