@@ -1,6 +1,6 @@
 // SQL module against its peers, on the same data in one run:
 // - 100,000 INSERTs with bound values in one transaction through SqlQuery from script, against the
-//   sqlite3 program running the same INSERTs from a script file;
+//   sqlite3 program running the same INSERTs from a script file (and Qt SQL alone, for reference);
 // - a SqlScalarFunction over 1,000,000 rows, against SQLite's built-in abs() on the same connection
 //   (and in the sqlite3 program).
 // Prints seconds and rows per second of each and the ratio ours / peer.
@@ -14,6 +14,8 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -110,6 +112,29 @@ int main(int argc, char **argv)
                 .arg(kInserts),
             kInserts);
         print("Bound INSERTs in one transaction", "SqlQuery.executePrepared", ours, "sqlite3 program", peer);
+
+        // For reference: Qt SQL alone, from C++, which SqlQuery runs on.
+        {
+            QSqlDatabase plain
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+            plain.setDatabaseName(dir.filePath(QStringLiteral("plain.db")));
+            plain.open();
+            QSqlQuery query(plain);
+            query.exec(QStringLiteral("CREATE TABLE t (i INTEGER, s TEXT)"));
+            QElapsedTimer timer;
+            timer.start();
+            plain.transaction();
+            query.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+            for (int i = 0; i < kInserts; ++i) {
+                query.bindValue(0, i);
+                query.bindValue(1, QStringLiteral("row %1").arg(i));
+                query.exec();
+            }
+            plain.commit();
+            const Figure qt { timer.nsecsElapsed() / 1e9, kInserts };
+            std::printf("  %-28s %8.3f s %12.0f rows/s\n", "QSqlQuery from C++", qt.seconds, qt.rate());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
     }
 
     // Scalar function.
@@ -141,15 +166,20 @@ int main(int argc, char **argv)
         QQmlListProperty<SqlAbstractFunction> functions = db->functions();
         functions.append(&functions, function);
         engine.evaluate(QStringLiteral("db.open()"));
-        const QString sum = QStringLiteral("var q = db.query('SELECT sum(%1(x)) FROM t'); q.first(); q.value(0)");
+        const QString sum
+            = QStringLiteral("var q = db.query('SELECT sum(%1(x)) FROM t'); q.first(); q.value(0)");
         const Figure builtIn = timedScript(engine, sum.arg(QStringLiteral("abs")), kScalarRows);
         const Figure ours = timedScript(engine, sum.arg(QStringLiteral("absolute")), kScalarRows);
-        const QString check = engine.evaluate(sum.arg(QStringLiteral("absolute")) + QStringLiteral(" === ")
-                                  + QString::number(double(kScalarRows / 2) * (kScalarRows / 2 + 1) / 2
-                                      + double(kScalarRows / 2 - 1) * (kScalarRows / 2) / 2, 'f', 0))
+        const QString check = engine
+                                  .evaluate(sum.arg(QStringLiteral("absolute")) + QStringLiteral(" === ")
+                                      + QString::number(double(kScalarRows / 2) * (kScalarRows / 2 + 1) / 2
+                                              + double(kScalarRows / 2 - 1) * (kScalarRows / 2) / 2,
+                                          'f', 0))
                                   .toString();
-        print("Scalar function over a table", "SqlScalarFunction", ours, "built-in abs(), same connection", builtIn);
-        std::printf("  %-28s %8.3f s %12.0f rows/s\n", "built-in abs(), sqlite3", program.seconds, program.rate());
+        print("Scalar function over a table", "SqlScalarFunction", ours, "built-in abs(), same connection",
+            builtIn);
+        std::printf(
+            "  %-28s %8.3f s %12.0f rows/s\n", "built-in abs(), sqlite3", program.seconds, program.rate());
         std::printf("  sums agree: %s\n", qPrintable(check));
     }
     return 0;
