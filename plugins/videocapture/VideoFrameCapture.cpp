@@ -8,6 +8,10 @@
 
 QImage VideoFrameCapture::image(const QVideoFrame &frame)
 {
+    // Qt 5.15 looks its converter up by the pixel format without a bounds check: a user format
+    // (Format_User and above) would call through a pointer past the end of its table.
+    if (frame.pixelFormat() < 0 || frame.pixelFormat() >= QVideoFrame::NPixelFormats)
+        return QImage();
     return frame.image();
 }
 

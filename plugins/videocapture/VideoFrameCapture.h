@@ -9,8 +9,8 @@
 class VideoFrameCapture
 {
 public:
-    // Qt's conversion of a frame without a handle; null for formats Qt cannot convert and for frames
-    // it cannot map (texture and user handles).
+    // Qt's conversion of a frame without a handle; null for formats Qt cannot convert (user formats
+    // among them) and for frames it cannot map (texture and user handles).
     static QImage image(const QVideoFrame &frame);
 
     // The texture of an OpenGL texture frame, read back through a framebuffer object that lives only
