@@ -24,7 +24,8 @@ namespace {
 constexpr qint64 fuzzPixelBudget = 2048 * 2048;
 
 const int hintChoices[] = { -1, 0, 1, BarcodeDecoder::DecodeHintQR_CODE, BarcodeDecoder::DecodeHintEAN_13,
-    BarcodeDecoder::DecodeHintQR_CODE | BarcodeDecoder::DecodeHintTryHarder, BarcodeDecoder::DecodeHintPDF_417,
+    BarcodeDecoder::DecodeHintQR_CODE | BarcodeDecoder::DecodeHintTryHarder,
+    BarcodeDecoder::DecodeHintPDF_417,
     BarcodeDecoder::DecodeHintDATA_MATRIX | BarcodeDecoder::DecodeHintAZTEC };
 
 void decodeImagePath(const QByteArray &file, const uint8_t *parameters)
@@ -55,23 +56,24 @@ void decodeImagePath(const QByteArray &file, const uint8_t *parameters)
 void readFrame(const QByteArray &pixels, const uint8_t *parameters)
 {
     static const QVideoFrame::PixelFormat formats[] = { QVideoFrame::Format_ARGB32, QVideoFrame::Format_RGB32,
-        QVideoFrame::Format_RGB24, QVideoFrame::Format_BGRA32, QVideoFrame::Format_BGR24, QVideoFrame::Format_YUV420P,
-        QVideoFrame::Format_Invalid };
+        QVideoFrame::Format_RGB24, QVideoFrame::Format_BGRA32, QVideoFrame::Format_BGR24,
+        QVideoFrame::Format_YUV420P, QVideoFrame::Format_Invalid };
     const int width = 1 + parameters[5] % 96;
     const int height = 1 + parameters[6] % 96;
     const int hints = hintChoices[parameters[0] % std::size(hintChoices)];
     // One layout a run keeps the fuzzer fast; every addressing mode is walked.
     {
         const QVideoFrame::PixelFormat format = formats[parameters[7] / 8 % std::size(formats)];
-        const int pixelBytes = format == QVideoFrame::Format_RGB24 || format == QVideoFrame::Format_BGR24 ? 3 : 4;
+        const int pixelBytes
+            = format == QVideoFrame::Format_RGB24 || format == QVideoFrame::Format_BGR24 ? 3 : 4;
         const int bytesPerLine = width * pixelBytes + parameters[7] % 8;
         QByteArray frame = pixels.left(bytesPerLine * height);
         frame.append(QByteArray(bytesPerLine * height - frame.size(), '\0'));
         for (int orientation : { 0, 90, -270, 180 }) {
             for (bool flip : { false, true }) {
                 QByteArray copy = frame;
-                FilterSource source(reinterpret_cast<uchar *>(copy.data()), width, height, bytesPerLine, format,
-                    QRect(parameters[1] % 8, 2, width / 2, height / 2), orientation, flip);
+                FilterSource source(reinterpret_cast<uchar *>(copy.data()), width, height, bytesPerLine,
+                    format, QRect(parameters[1] % 8, 2, width / 2, height / 2), orientation, flip);
                 source.getMatrix();
                 source.getRow(parameters[1] % (height + 2) - 1);
                 BarcodeReader::read(source.view(), hints);
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Image format plugins are found through the application's library paths.
     static QCoreApplication application(*argc, *argv);
     // The decoder's diagnostics for every input would only slow the fuzzer down.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) { });
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     return 0;
 }
 

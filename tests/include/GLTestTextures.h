@@ -41,8 +41,8 @@ public:
         gl()->glBindTexture(GL_TEXTURE_2D, name);
         gl()->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl()->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl()->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-            rgba.constBits());
+        gl()->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA,
+            GL_UNSIGNED_BYTE, rgba.constBits());
         gl()->glBindTexture(GL_TEXTURE_2D, 0);
         gl()->glFinish();
         return name;

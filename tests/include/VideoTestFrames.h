@@ -29,8 +29,8 @@ private:
     QVariant m_handle;
 };
 
-inline QVideoFrame handleFrame(QAbstractVideoBuffer::HandleType type, const QVariant &handle, const QSize &size,
-    QVideoFrame::PixelFormat format = QVideoFrame::Format_ARGB32)
+inline QVideoFrame handleFrame(QAbstractVideoBuffer::HandleType type, const QVariant &handle,
+    const QSize &size, QVideoFrame::PixelFormat format = QVideoFrame::Format_ARGB32)
 {
     return QVideoFrame(new HandleBuffer(type, handle), size, format);
 }

@@ -107,8 +107,8 @@ QVideoFrame BarcodeFilterRunnable::run(QVideoFrame *input, const QVideoSurfaceFo
 
     const QSize aspect = m_settings.aspect();
     const QRect clipRect = fitRect(image.width(), image.height(), aspect.width(), aspect.height());
-    FilterSource source(image.bits(), image.width(), image.height(), image.bytesPerLine(), pixelFormat, clipRect,
-        orientation, m_flip != 0);
+    FilterSource source(image.bits(), image.width(), image.height(), image.bytesPerLine(), pixelFormat,
+        clipRect, orientation, m_flip != 0);
     m_info.insert(QStringLiteral("offset"), source.getOffset());
     m_info.insert(QStringLiteral("dx"), source.getDX());
     m_info.insert(QStringLiteral("dy"), source.getDY());

@@ -24,8 +24,8 @@ int pixelSize(QVideoFrame::PixelFormat format)
 
 } // namespace
 
-FilterSource::FilterSource(uchar *data, int width, int height, int bytesPerLine, QVideoFrame::PixelFormat format,
-    const QRect &clipRect, int orientation, bool flip)
+FilterSource::FilterSource(uchar *data, int width, int height, int bytesPerLine,
+    QVideoFrame::PixelFormat format, const QRect &clipRect, int orientation, bool flip)
     : m_clipRect(clipRect)
     , m_data(data)
     , m_frameWidth(qMax(0, width))

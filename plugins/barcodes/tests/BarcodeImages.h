@@ -41,9 +41,11 @@ inline QImage qrencode(const QByteArray &data, int moduleSize = 4, int margin = 
 
 // A symbol made by zxing's writer, scaled to at least width x height pixels, with margin pixels of
 // quiet zone; white background, black bars.
-inline QImage write(ZXing::BarcodeFormat format, const std::string &text, int width, int height, int margin = 10)
+inline QImage write(
+    ZXing::BarcodeFormat format, const std::string &text, int width, int height, int margin = 10)
 {
-    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(margin).encode(text, width, height);
+    const ZXing::BitMatrix bits
+        = ZXing::MultiFormatWriter(format).setMargin(margin).encode(text, width, height);
     QImage image(bits.width(), bits.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < bits.height(); ++y) {
         uchar *line = image.scanLine(y);

@@ -20,12 +20,14 @@ class SignalLog
 public:
     explicit SignalLog(BarcodeDecoder *decoder)
     {
-        QObject::connect(decoder, &BarcodeDecoder::statusChanged, [this, decoder] {
-            m_events << QStringLiteral("status:%1").arg(int(decoder->status()));
-        });
-        QObject::connect(decoder, &BarcodeDecoder::barcodeChanged, [this] { m_events << QStringLiteral("barcode"); });
-        QObject::connect(decoder, &BarcodeDecoder::barcodeTypeChanged, [this] { m_events << QStringLiteral("type"); });
-        QObject::connect(decoder, &BarcodeDecoder::pointsChanged, [this] { m_events << QStringLiteral("points"); });
+        QObject::connect(decoder, &BarcodeDecoder::statusChanged,
+            [this, decoder] { m_events << QStringLiteral("status:%1").arg(int(decoder->status())); });
+        QObject::connect(
+            decoder, &BarcodeDecoder::barcodeChanged, [this] { m_events << QStringLiteral("barcode"); });
+        QObject::connect(
+            decoder, &BarcodeDecoder::barcodeTypeChanged, [this] { m_events << QStringLiteral("type"); });
+        QObject::connect(
+            decoder, &BarcodeDecoder::pointsChanged, [this] { m_events << QStringLiteral("points"); });
     }
 
     QStringList events() const { return m_events; }
@@ -102,7 +104,8 @@ private slots:
         QVERIFY(!m_ean13.isNull());
         if (BarcodeImages::hasZbar()) {
             QCOMPARE(BarcodeImages::zbarRead(m_hello), QStringList { QStringLiteral("QR-Code:HELLO") });
-            QCOMPARE(BarcodeImages::zbarRead(m_ean13), QStringList { QStringLiteral("EAN-13:4006381333931") });
+            QCOMPARE(
+                BarcodeImages::zbarRead(m_ean13), QStringList { QStringLiteral("EAN-13:4006381333931") });
         }
     }
 
@@ -180,18 +183,22 @@ private slots:
         QTest::newRow("QR-only hints miss the EAN-13") << ean << 0x1000 << QRect() << QString() << NONE;
         QTest::newRow("EAN-13-only hints miss the QR code") << qr << 0x100 << QRect() << QString() << NONE;
         QTest::newRow("hints 0 read the QR code") << qr << 0 << QRect() << QStringLiteral("HELLO") << QR;
-        QTest::newRow("hints 0 read the EAN-13") << ean << 0 << QRect() << QStringLiteral("4006381333931") << EAN;
+        QTest::newRow("hints 0 read the EAN-13")
+            << ean << 0 << QRect() << QStringLiteral("4006381333931") << EAN;
         QTest::newRow("hints 1 read the QR code") << qr << 1 << QRect() << QStringLiteral("HELLO") << QR;
-        QTest::newRow("hints 1 read the EAN-13") << ean << 1 << QRect() << QStringLiteral("4006381333931") << EAN;
+        QTest::newRow("hints 1 read the EAN-13")
+            << ean << 1 << QRect() << QStringLiteral("4006381333931") << EAN;
         QTest::newRow("0 x 0 rectangle is the whole image")
             << qr << -1 << QRect(0, 0, 0, 0) << QStringLiteral("HELLO") << QR;
-        QTest::newRow("rectangle around the code") << BarcodeImages::place(qr, QSize(400, 300), QPoint(200, 100))
-                                                   << -1 << QRect(150, 50, 250, 250) << QStringLiteral("HELLO") << QR;
+        QTest::newRow("rectangle around the code")
+            << BarcodeImages::place(qr, QSize(400, 300), QPoint(200, 100)) << -1 << QRect(150, 50, 250, 250)
+            << QStringLiteral("HELLO") << QR;
         QTest::newRow("rectangle away from the code")
             << BarcodeImages::place(qr, QSize(400, 300), QPoint(200, 100)) << -1 << QRect(10, 10, 100, 50)
             << QString() << NONE;
         QTest::newRow("rectangle partly outside the image")
-            << qr << -1 << QRect(-20, -20, qr.width() + 40, qr.height() + 40) << QStringLiteral("HELLO") << QR;
+            << qr << -1 << QRect(-20, -20, qr.width() + 40, qr.height() + 40) << QStringLiteral("HELLO")
+            << QR;
 
         // (0, 179, 0) on magenta: 89 and 127 by the module's weights, both 105 by the reader's own.
         QImage green = qr.convertToFormat(QImage::Format_RGB32);
@@ -201,8 +208,8 @@ private slots:
                 line[x] = qGray(line[x]) < 128 ? qRgb(0, 179, 0) : qRgb(255, 0, 255);
         }
         QTest::newRow("green modules on magenta") << green << -1 << QRect() << QStringLiteral("HELLO") << QR;
-        QTest::newRow("text cut at its NUL") << BarcodeImages::qrencode(QByteArray("AB\0CD", 5), 4, 4, true) << -1
-                                             << QRect() << QStringLiteral("AB") << QR;
+        QTest::newRow("text cut at its NUL") << BarcodeImages::qrencode(QByteArray("AB\0CD", 5), 4, 4, true)
+                                             << -1 << QRect() << QStringLiteral("AB") << QR;
     }
 
     void decodeFile()
@@ -219,12 +226,14 @@ private slots:
         decoder.setDecodeHints(hints);
         SignalLog log(&decoder);
         if (barcode.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("ZXing Exception: NotFound$")));
+            QTest::ignoreMessage(
+                QtDebugMsg, QRegularExpression(QStringLiteral("ZXing Exception: NotFound$")));
         decoder.decode(QUrl::fromLocalFile(path), rect);
 
         QCOMPARE(decoder.barcode(), barcode);
         QCOMPARE(int(decoder.barcodeType()), type);
-        QCOMPARE(decoder.barcodeTypeString(), BarcodeDecoder::getBarcodeTypeString(BarcodeDecoder::BarcodeType(type)));
+        QCOMPARE(decoder.barcodeTypeString(),
+            BarcodeDecoder::getBarcodeTypeString(BarcodeDecoder::BarcodeType(type)));
         QCOMPARE(decoder.status(), barcode.isEmpty() ? BarcodeDecoder::Error : BarcodeDecoder::Ready);
         const QString last = QStringLiteral("status:%1").arg(barcode.isEmpty() ? 2 : 0);
         QCOMPARE(log.events().first(), QStringLiteral("status:1"));
@@ -237,8 +246,8 @@ private slots:
     void pointsInCroppedImage()
     {
         const QImage symbol = BarcodeImages::qrencode("HELLO", 4, 0);
-        const QString path = save(QStringLiteral("points.png"),
-            BarcodeImages::place(symbol, QSize(400, 300), QPoint(200, 100)));
+        const QString path = save(
+            QStringLiteral("points.png"), BarcodeImages::place(symbol, QSize(400, 300), QPoint(200, 100)));
         BarcodeDecoder decoder;
         decoder.decode(QUrl::fromLocalFile(path), QRect(150, 50, 250, 250));
         QCOMPARE(decoder.barcode(), QStringLiteral("HELLO"));
@@ -246,7 +255,8 @@ private slots:
         const QVariantList points = decoder.points();
         QCOMPARE(points.size(), 4);
         for (const QVariant &point : points)
-            QVERIFY2(where.contains(point.toPoint()), qPrintable(QStringLiteral("%1,%2").arg(point.toPoint().x()).arg(point.toPoint().y())));
+            QVERIFY2(where.contains(point.toPoint()),
+                qPrintable(QStringLiteral("%1,%2").arg(point.toPoint().x()).arg(point.toPoint().y())));
     }
 
     // A new decode clears the last result first, so the same barcode changes twice.
@@ -259,8 +269,8 @@ private slots:
         decoder.decode(QUrl::fromLocalFile(path));
         QCOMPARE(log.events(),
             QStringList({ QStringLiteral("status:1"), QStringLiteral("barcode"), QStringLiteral("type"),
-                QStringLiteral("points"), QStringLiteral("barcode"), QStringLiteral("type"), QStringLiteral("points"),
-                QStringLiteral("status:0") }));
+                QStringLiteral("points"), QStringLiteral("barcode"), QStringLiteral("type"),
+                QStringLiteral("points"), QStringLiteral("status:0") }));
         log = SignalLog(&decoder);
         decoder.clear();
         QCOMPARE(decoder.status(), BarcodeDecoder::Ready);
@@ -274,20 +284,23 @@ private slots:
         QTest::addColumn<int>("messageType");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("missing file") << QStringLiteral("missing.png") << int(QtDebugMsg)
-                                      << QStringLiteral("^bool BarcodeDecoder::decodeLocalFile\\(const QUrl&, const "
-                                                        "QRect&\\) fileName \".*missing.png\" does not exist.$");
-        QTest::newRow("not an image") << QStringLiteral("text.png") << int(QtDebugMsg)
-                                      << QStringLiteral("ZXing Exception: NotFound$");
+        QTest::newRow("missing file")
+            << QStringLiteral("missing.png") << int(QtDebugMsg)
+            << QStringLiteral("^bool BarcodeDecoder::decodeLocalFile\\(const QUrl&, const "
+                              "QRect&\\) fileName \".*missing.png\" does not exist.$");
+        QTest::newRow("not an image")
+            << QStringLiteral("text.png") << int(QtDebugMsg) << QStringLiteral("ZXing Exception: NotFound$");
         QTest::newRow("no code") << QStringLiteral("white.png") << int(QtDebugMsg)
                                  << QStringLiteral("ZXing Exception: NotFound$");
         QTest::newRow("network URL") << QStringLiteral("http://127.0.0.1/hello.png") << int(QtDebugMsg)
-                                     << QStringLiteral("^bool BarcodeDecoder::decodeUrl\\(const QUrl&, const QRect&\\) "
-                                                       "url QUrl\\(\"http://127.0.0.1/hello.png\"\\) not local$");
+                                     << QStringLiteral(
+                                            "^bool BarcodeDecoder::decodeUrl\\(const QUrl&, const QRect&\\) "
+                                            "url QUrl\\(\"http://127.0.0.1/hello.png\"\\) not local$");
         QTest::newRow("empty URL") << QString() << int(QtDebugMsg) << QStringLiteral("not local$");
-        QTest::newRow("no engine for an image URL") << QStringLiteral("image://p/x") << int(QtCriticalMsg)
-                                                    << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\("
-                                                                      "const QUrl&, const QRect&\\) no engine detected$");
+        QTest::newRow("no engine for an image URL")
+            << QStringLiteral("image://p/x") << int(QtCriticalMsg)
+            << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\("
+                              "const QUrl&, const QRect&\\) no engine detected$");
     }
 
     // Every failure ends in Error with the result cleared once (one pointsChanged).
@@ -302,8 +315,9 @@ private slots:
         white.fill(Qt::white);
         save(QStringLiteral("white.png"), white);
 
-        const QUrl source = url.contains(QLatin1Char(':')) || url.isEmpty() ? QUrl(url)
-                                                                             : QUrl::fromLocalFile(m_dir.filePath(url));
+        const QUrl source = url.contains(QLatin1Char(':')) || url.isEmpty()
+            ? QUrl(url)
+            : QUrl::fromLocalFile(m_dir.filePath(url));
         BarcodeDecoder decoder;
         SignalLog log(&decoder);
         QTest::ignoreMessage(QtMsgType(messageType), QRegularExpression(message));
@@ -324,8 +338,10 @@ private slots:
         QTest::addColumn<QRect>("rect");
 
         QTest::newRow("plain id") << QStringLiteral("image://p/hello") << QStringLiteral("hello") << QRect();
-        QTest::newRow("decoded path") << QStringLiteral("image://p/a/b%20c") << QStringLiteral("a/b c") << QRect();
-        QTest::newRow("cropped") << QStringLiteral("image://p/x") << QStringLiteral("x") << QRect(0, 0, 200, 200);
+        QTest::newRow("decoded path")
+            << QStringLiteral("image://p/a/b%20c") << QStringLiteral("a/b c") << QRect();
+        QTest::newRow("cropped") << QStringLiteral("image://p/x") << QStringLiteral("x")
+                                 << QRect(0, 0, 200, 200);
         // QUrl lowercases the scheme and the host, so this is an image-provider URL too.
         QTest::newRow("capital scheme") << QStringLiteral("IMAGE://P/x") << QStringLiteral("x") << QRect();
     }
@@ -355,14 +371,16 @@ private slots:
         QTest::addColumn<int>("messageType");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("unknown provider") << QStringLiteral("image://nobody/x") << false << int(QtCriticalMsg)
-                                          << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, "
-                                                            "const QRect&\\) no image provider detected: "
-                                                            "QUrl\\(\"image://nobody/x\"\\)$");
+        QTest::newRow("unknown provider")
+            << QStringLiteral("image://nobody/x") << false << int(QtCriticalMsg)
+            << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, "
+                              "const QRect&\\) no image provider detected: "
+                              "QUrl\\(\"image://nobody/x\"\\)$");
         QTest::newRow("null image") << QStringLiteral("image://p/x") << false << int(QtWarningMsg)
-                                    << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, const "
-                                                      "QRect&\\) no image retrieved from image provider: "
-                                                      "QUrl\\(\"image://p/x\"\\)$");
+                                    << QStringLiteral(
+                                           "^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, const "
+                                           "QRect&\\) no image retrieved from image provider: "
+                                           "QUrl\\(\"image://p/x\"\\)$");
         QTest::newRow("pixmap provider") << QStringLiteral("image://p/x") << true << int(QtWarningMsg)
                                          << QStringLiteral("no image retrieved from image provider:");
     }
@@ -375,7 +393,8 @@ private slots:
         QFETCH(QString, message);
 
         QQmlEngine engine;
-        auto provider = new TestImageProvider(QImage(), pixmapProvider ? QQmlImageProviderBase::Pixmap : QQmlImageProviderBase::Image);
+        auto provider = new TestImageProvider(
+            QImage(), pixmapProvider ? QQmlImageProviderBase::Pixmap : QQmlImageProviderBase::Image);
         engine.addImageProvider(QStringLiteral("p"), provider);
         BarcodeDecoder decoder;
         QQmlEngine::setContextForObject(&decoder, engine.rootContext());
@@ -394,18 +413,18 @@ private slots:
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("400 megapixels by its header")
-            << QByteArray("P5\n20000 20000\n255\n") << QRect() << QStringLiteral("image of 20000 x 20000 pixels");
-        QTest::newRow("just above the limit by its header")
-            << QByteArray("P6\n10001 10000\n255\n") << QRect() << QStringLiteral("image of 10001 x 10000 pixels");
+        QTest::newRow("400 megapixels by its header") << QByteArray("P5\n20000 20000\n255\n") << QRect()
+                                                      << QStringLiteral("image of 20000 x 20000 pixels");
+        QTest::newRow("just above the limit by its header") << QByteArray(
+            "P6\n10001 10000\n255\n") << QRect() << QStringLiteral("image of 10001 x 10000 pixels");
         QImage small(10, 10, QImage::Format_RGB32);
         small.fill(Qt::white);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         small.save(&buffer, "PNG");
-        QTest::newRow("crop of 20000 x 20000") << png << QRect(0, 0, 20000, 20000)
-                                               << QStringLiteral("rectangle of 20000 x 20000 pixels");
+        QTest::newRow("crop of 20000 x 20000")
+            << png << QRect(0, 0, 20000, 20000) << QStringLiteral("rectangle of 20000 x 20000 pixels");
     }
 
     // Refused before any pixel is allocated, with a warning; the decode ends in Error.
@@ -419,7 +438,8 @@ private slots:
         BarcodeDecoder decoder;
         SignalLog log(&decoder);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QRegularExpression::escape(message) + QStringLiteral(" exceeds the limit of 100 megapixels$")));
+            QRegularExpression(QRegularExpression::escape(message)
+                + QStringLiteral(" exceeds the limit of 100 megapixels$")));
         decoder.decode(QUrl::fromLocalFile(path), rect);
         QCOMPARE(decoder.status(), BarcodeDecoder::Error);
         QCOMPARE(log.count(QStringLiteral("points")), 1);
@@ -428,14 +448,16 @@ private slots:
     // The QML face: the invokable overloads and the rectangle reach the decoder.
     void qmlDecode()
     {
-        const QString path = save(QStringLiteral("qml.png"), BarcodeImages::place(m_hello, QSize(400, 300), QPoint(200, 100)));
+        const QString path = save(
+            QStringLiteral("qml.png"), BarcodeImages::place(m_hello, QSize(400, 300), QPoint(200, 100)));
         QQmlEngine engine;
         qmlRegisterType<BarcodeDecoder>("Test.Barcodes", 1, 0, "BarcodeDecoder");
         QQmlComponent component(&engine);
-        component.setData(QByteArrayLiteral("import QtQuick 2.0\nimport Test.Barcodes 1.0\n"
-                                            "BarcodeDecoder { property string whole; property string away\n"
-                                            "  function run(url) { decode(url); whole = barcode;\n"
-                                            "    decode(url, Qt.rect(10, 10, 100, 50)); away = barcode + status } }"),
+        component.setData(
+            QByteArrayLiteral("import QtQuick 2.0\nimport Test.Barcodes 1.0\n"
+                              "BarcodeDecoder { property string whole; property string away\n"
+                              "  function run(url) { decode(url); whole = barcode;\n"
+                              "    decode(url, Qt.rect(10, 10, 100, 50)); away = barcode + status } }"),
             QUrl());
         QScopedPointer<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));

@@ -18,8 +18,8 @@ const QString hello = QStringLiteral("HELLO");
 // zxing-cpp 1.4 cannot read this one mirrored, so reading a frame the wrong way up shows.
 const QString mirrorShy = QStringLiteral("Grüße €");
 
-QVideoSurfaceFormat surfaceFormat(const QVideoFrame &frame,
-    QVideoSurfaceFormat::Direction direction = QVideoSurfaceFormat::TopToBottom)
+QVideoSurfaceFormat surfaceFormat(
+    const QVideoFrame &frame, QVideoSurfaceFormat::Direction direction = QVideoSurfaceFormat::TopToBottom)
 {
     QVideoSurfaceFormat format(frame.size(), frame.pixelFormat(), frame.handleType());
     format.setScanLineDirection(direction);
@@ -48,16 +48,14 @@ struct Fixture
         runnable->setClock([this] { return now; });
     }
 
-    QVideoFrame run(const QImage &image, QVideoSurfaceFormat::Direction direction = QVideoSurfaceFormat::TopToBottom)
+    QVideoFrame run(
+        const QImage &image, QVideoSurfaceFormat::Direction direction = QVideoSurfaceFormat::TopToBottom)
     {
         QVideoFrame frame(image);
         return runnable->run(&frame, surfaceFormat(frame, direction), {});
     }
 
-    QVideoFrame run(QVideoFrame frame)
-    {
-        return runnable->run(&frame, surfaceFormat(frame), {});
-    }
+    QVideoFrame run(QVideoFrame frame) { return runnable->run(&frame, surfaceFormat(frame), {}); }
 
     QVariant info(const char *key) const { return filter.info().value(QLatin1String(key)); }
 
@@ -74,10 +72,7 @@ class TestBarcodeFilter : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<BarcodeDecoder::BarcodeType>("BarcodeDecoder::BarcodeType");
-    }
+    void initTestCase() { qRegisterMetaType<BarcodeDecoder::BarcodeType>("BarcodeDecoder::BarcodeType"); }
 
     void defaults()
     {
@@ -125,9 +120,11 @@ private slots:
         QTest::addColumn<int>("threshold");
 
         QTest::newRow("number") << QVariantMap { { QStringLiteral("threshold"), 5 } } << 5;
-        QTest::newRow("number as text") << QVariantMap { { QStringLiteral("threshold"), QStringLiteral("2") } } << 2;
+        QTest::newRow("number as text")
+            << QVariantMap { { QStringLiteral("threshold"), QStringLiteral("2") } } << 2;
         QTest::newRow("missing") << QVariantMap() << 0;
-        QTest::newRow("not a number") << QVariantMap { { QStringLiteral("threshold"), QStringLiteral("many") } } << 0;
+        QTest::newRow("not a number")
+            << QVariantMap { { QStringLiteral("threshold"), QStringLiteral("many") } } << 0;
     }
 
     void threshold()
@@ -178,9 +175,12 @@ private slots:
         const int qr = BarcodeDecoder::DecodeHintQR_CODE;
         QTest::newRow("top to bottom") << landscape << false << -1 << 0 << 0 << 0 << 4 << 2560;
         QTest::newRow("bottom to top") << landscape << true << -1 << 0 << 1 << 1226240 << 4 << -2560;
-        QTest::newRow("QR only, quarter turn") << landscape << false << qr << 90 << 0 << 1226240 << -2560 << 4;
-        QTest::newRow("QR only, turn ignored for PDF417") << landscape << false << -1 << 90 << 0 << 0 << 4 << 2560;
-        QTest::newRow("portrait turns under all flags") << portrait << false << -1 << 0 << 0 << 1226880 << -1920 << 4;
+        QTest::newRow("QR only, quarter turn")
+            << landscape << false << qr << 90 << 0 << 1226240 << -2560 << 4;
+        QTest::newRow("QR only, turn ignored for PDF417")
+            << landscape << false << -1 << 90 << 0 << 0 << 4 << 2560;
+        QTest::newRow("portrait turns under all flags")
+            << portrait << false << -1 << 0 << 0 << 1226880 << -1920 << 4;
         QTest::newRow("portrait, QR only") << portrait << false << qr << 0 << 0 << 0 << 4 << 1920;
     }
 
@@ -198,7 +198,8 @@ private slots:
         Fixture f;
         f.filter.setDecodeHints(hints);
         f.filter.setOrientation(orientation);
-        f.run(whiteFrame(size), bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom);
+        f.run(whiteFrame(size),
+            bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom);
         QCOMPARE(f.info("scanLineDirection").toInt(), bottomToTop ? 1 : 0);
         QCOMPARE(f.info("flip").toInt(), flip);
         QCOMPARE(f.info("offset").toInt(), offset);
@@ -219,8 +220,8 @@ private slots:
         QTest::newRow("RGB24") << QVideoFrame(code.convertToFormat(QImage::Format_RGB888)) << false
                                << QStringLiteral("Format_RGB24");
         // A bottom-to-top frame holds its last row first.
-        QTest::newRow("bottom to top") << QVideoFrame(code.mirrored(false, true)) << true
-                                       << QStringLiteral("Format_ARGB32");
+        QTest::newRow("bottom to top")
+            << QVideoFrame(code.mirrored(false, true)) << true << QStringLiteral("Format_ARGB32");
         QTest::newRow("YUV420P") << VideoTestFrames::yuvFrame(code, QVideoFrame::Format_YUV420P) << false
                                  << QStringLiteral("Format_YUV420P");
         QTest::newRow("NV12") << VideoTestFrames::yuvFrame(code, QVideoFrame::Format_NV12) << false
@@ -238,13 +239,16 @@ private slots:
         f.filter.setInfo({ { QStringLiteral("threshold"), 1 } });
         f.filter.setDecodeHints(BarcodeDecoder::DecodeHintQR_CODE);
         const QVideoFrame output = f.runnable->run(&frame,
-            surfaceFormat(frame, bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom), {});
+            surfaceFormat(
+                frame, bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom),
+            {});
         QCOMPARE(f.info("framePixelFormat").toString(), pixelFormat);
         QCOMPARE(f.info("imagePixelFormat").toString(), QStringLiteral("Format_ARGB32"));
         QCOMPARE(f.info("flip").toInt(), bottomToTop ? 1 : 0);
         QCOMPARE(f.decoded.count(), 1);
         QCOMPARE(f.decoded.first().at(0).toString(), mirrorShy);
-        QCOMPARE(f.decoded.first().at(1).value<BarcodeDecoder::BarcodeType>(), BarcodeDecoder::BarcodeTypeQR_CODE);
+        QCOMPARE(
+            f.decoded.first().at(1).value<BarcodeDecoder::BarcodeType>(), BarcodeDecoder::BarcodeTypeQR_CODE);
         QCOMPARE(f.decoded.first().at(2).toString(), QStringLiteral("QR_CODE"));
         // Without an overlay the frame passes as it came.
         QCOMPARE(output, frame);
@@ -298,7 +302,8 @@ private slots:
 
         // The points are the symbol's corners moved by the clip's left and top (16, 131).
         QImage image = code;
-        FilterSource source(image.bits(), 640, 480, image.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
+        FilterSource source(
+            image.bits(), 640, 480, image.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
         const BarcodeReader::Result direct = BarcodeReader::read(source.view(), -1);
         QVariantList shifted;
         for (const QPoint &point : direct.points)
@@ -363,7 +368,8 @@ private slots:
         QTest::addColumn<QSize>("boundingRect");
         QTest::addColumn<QRect>("clip");
 
-        QTest::newRow("default, PDF417 among the flags") << QSize(640, 480) << QSize() << QRect(16, 131, 608, 218);
+        QTest::newRow("default, PDF417 among the flags")
+            << QSize(640, 480) << QSize() << QRect(16, 131, 608, 218);
         QTest::newRow("1 x 1") << QSize(640, 480) << QSize(1, 1) << QRect(92, 12, 456, 456);
         QTest::newRow("4 x 3") << QSize(640, 480) << QSize(4, 3) << QRect(16, 12, 608, 456);
         QTest::newRow("portrait, 1 x 1") << QSize(480, 640) << QSize(1, 1) << QRect(12, 92, 456, 456);
@@ -389,8 +395,8 @@ private slots:
             const QImage shown = output.image();
             QCOMPARE(shown.size(), size);
             const QList<QPoint> inside { clip.topLeft(), clip.bottomRight(), clip.center() };
-            const QList<QPoint> outside { QPoint(0, 0), clip.topLeft() - QPoint(1, 0), clip.bottomRight() + QPoint(0, 1),
-                QPoint(size.width() - 1, size.height() - 1) };
+            const QList<QPoint> outside { QPoint(0, 0), clip.topLeft() - QPoint(1, 0),
+                clip.bottomRight() + QPoint(0, 1), QPoint(size.width() - 1, size.height() - 1) };
             for (const QPoint &point : inside)
                 QCOMPARE(shown.pixel(point), qRgb(255, 255, 255));
             for (const QPoint &point : outside)
@@ -427,9 +433,10 @@ private slots:
         Fixture f;
         f.filter.setDecodeHints(BarcodeDecoder::DecodeHintQR_CODE);
         f.filter.setInfoValue(QStringLiteral("showCorners"), true);
-        const QImage shown = f.run(whiteFrame(QSize(64, 48)),
-                                  bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom)
-                                 .image();
+        const QImage shown
+            = f.run(whiteFrame(QSize(64, 48)),
+                   bottomToTop ? QVideoSurfaceFormat::BottomToTop : QVideoSurfaceFormat::TopToBottom)
+                  .image();
         QCOMPARE(shown.pixel(0, markRow), qRgb(0, 255, 0));
         QCOMPARE(shown.pixel(63, markRow), qRgb(255, 0, 0));
         QCOMPARE(shown.pixel(0, 47 - markRow), qRgb(255, 255, 255));
@@ -448,9 +455,9 @@ private slots:
         QTest::newRow("Y8, which Qt cannot convert")
             << QVideoFrame(64 * 48, QSize(64, 48), 64, QVideoFrame::Format_Y8) << QStringLiteral("Format_Y8")
             << QVariant(QStringLiteral("NotImplemented")) << QStringLiteral(".");
-        QTest::newRow("user handle")
-            << VideoTestFrames::handleFrame(QAbstractVideoBuffer::UserHandle, 7, QSize(64, 48))
-            << QStringLiteral("Format_ARGB32") << QVariant(QStringLiteral("NotImplemented")) << QString();
+        QTest::newRow("user handle") << VideoTestFrames::handleFrame(QAbstractVideoBuffer::UserHandle, 7,
+            QSize(64, 48)) << QStringLiteral("Format_ARGB32")
+                                     << QVariant(QStringLiteral("NotImplemented")) << QString();
         QTest::newRow("texture without an OpenGL context")
             << VideoTestFrames::handleFrame(QAbstractVideoBuffer::GLTextureHandle, 7u, QSize(64, 48))
             << QStringLiteral("Format_ARGB32") << QVariant(QStringLiteral("GLTextureHandle"))
@@ -500,7 +507,8 @@ private slots:
         QVERIFY(runnable->run(&frame, surfaceFormat(frame), {}) != frame);
         filter.reset();
         QCOMPARE(runnable->run(&frame, surfaceFormat(frame), {}), frame);
-        QCOMPARE(static_cast<BarcodeFilterRunnable *>(runnable.get())->getClipRect(640, 480), QRect(92, 12, 456, 456));
+        QCOMPARE(static_cast<BarcodeFilterRunnable *>(runnable.get())->getClipRect(640, 480),
+            QRect(92, 12, 456, 456));
     }
 };
 

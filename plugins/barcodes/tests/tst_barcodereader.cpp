@@ -42,13 +42,15 @@ WorkerRun runWorker(const QImage &image, int flags)
 {
     WorkerRun run;
     BarcodeDecoderWorker worker(image, flags);
-    QObject::connect(&worker, &BarcodeDecoderWorker::barcode, [&](const QString &text) { run.barcode = text; });
+    QObject::connect(
+        &worker, &BarcodeDecoderWorker::barcode, [&](const QString &text) { run.barcode = text; });
     QObject::connect(&worker, &BarcodeDecoderWorker::barcodeType, [&](BarcodeType type) { run.type = type; });
     QObject::connect(&worker, &BarcodeDecoderWorker::barcodePoints, [&](const QList<QPoint> &points) {
         run.points = points;
         ++run.pointsSignals;
     });
-    QObject::connect(&worker, &BarcodeDecoderWorker::status, [&](BarcodeDecoder::Status status) { run.status = status; });
+    QObject::connect(
+        &worker, &BarcodeDecoderWorker::status, [&](BarcodeDecoder::Status status) { run.status = status; });
     worker.process();
     return run;
 }
@@ -72,7 +74,8 @@ private slots:
         QTest::newRow("NONE alone") << int(BarcodeDecoder::DecodeHintNONE) << all << false;
         QTest::newRow("add-on alone") << int(BarcodeDecoder::DecodeHintUPC_EAN_EXTENSION) << all << false;
         QTest::newRow("try harder alone") << int(BarcodeDecoder::DecodeHintTryHarder) << all << true;
-        QTest::newRow("QR code") << int(BarcodeDecoder::DecodeHintQR_CODE) << int(ZXing::BarcodeFormat::QRCode) << false;
+        QTest::newRow("QR code") << int(BarcodeDecoder::DecodeHintQR_CODE)
+                                 << int(ZXing::BarcodeFormat::QRCode) << false;
         QTest::newRow("QR code, try harder")
             << int(BarcodeDecoder::DecodeHintQR_CODE | BarcodeDecoder::DecodeHintTryHarder)
             << int(ZXing::BarcodeFormat::QRCode) << true;
@@ -195,35 +198,36 @@ private slots:
         const QSize square(200, 200);
         auto row = [](const char *tag, ZXing::BarcodeFormat format, const char *contents, const QSize &size,
                        BarcodeType type, const char *text, const char *zbar) {
-            QTest::newRow(tag) << format << QByteArray(contents) << size << int(type) << QString::fromUtf8(text)
-                               << QString::fromUtf8(zbar);
+            QTest::newRow(tag) << format << QByteArray(contents) << size << int(type)
+                               << QString::fromUtf8(text) << QString::fromUtf8(zbar);
         };
-        row("Aztec", ZXing::BarcodeFormat::Aztec, "Aztec 1", square, BarcodeDecoder::BarcodeTypeAZTEC, "Aztec 1", "");
+        row("Aztec", ZXing::BarcodeFormat::Aztec, "Aztec 1", square, BarcodeDecoder::BarcodeTypeAZTEC,
+            "Aztec 1", "");
         row("Codabar", ZXing::BarcodeFormat::Codabar, "A123456A", linear, BarcodeDecoder::BarcodeTypeCODABAR,
             "123456", "Codabar:A123456A");
-        row("Code 39", ZXing::BarcodeFormat::Code39, "CODE39", linear, BarcodeDecoder::BarcodeTypeCODE_39, "CODE39",
-            "CODE-39:CODE39");
-        row("Code 93", ZXing::BarcodeFormat::Code93, "CODE93", linear, BarcodeDecoder::BarcodeTypeCODE_93, "CODE93",
-            "CODE-93:CODE93");
-        row("Code 128", ZXing::BarcodeFormat::Code128, "Code 128", linear, BarcodeDecoder::BarcodeTypeCODE_128,
-            "Code 128", "CODE-128:Code 128");
+        row("Code 39", ZXing::BarcodeFormat::Code39, "CODE39", linear, BarcodeDecoder::BarcodeTypeCODE_39,
+            "CODE39", "CODE-39:CODE39");
+        row("Code 93", ZXing::BarcodeFormat::Code93, "CODE93", linear, BarcodeDecoder::BarcodeTypeCODE_93,
+            "CODE93", "CODE-93:CODE93");
+        row("Code 128", ZXing::BarcodeFormat::Code128, "Code 128", linear,
+            BarcodeDecoder::BarcodeTypeCODE_128, "Code 128", "CODE-128:Code 128");
         row("Data Matrix", ZXing::BarcodeFormat::DataMatrix, "Matrix", square,
             BarcodeDecoder::BarcodeTypeDATA_MATRIX, "Matrix", "");
-        row("EAN-8", ZXing::BarcodeFormat::EAN8, "96385074", linear, BarcodeDecoder::BarcodeTypeEAN_8, "96385074",
-            "EAN-8:96385074");
+        row("EAN-8", ZXing::BarcodeFormat::EAN8, "96385074", linear, BarcodeDecoder::BarcodeTypeEAN_8,
+            "96385074", "EAN-8:96385074");
         row("EAN-13", ZXing::BarcodeFormat::EAN13, "4006381333931", linear, BarcodeDecoder::BarcodeTypeEAN_13,
             "4006381333931", "EAN-13:4006381333931");
         row("ITF", ZXing::BarcodeFormat::ITF, "12345678", linear, BarcodeDecoder::BarcodeTypeITF, "12345678",
             "I2/5:12345678");
-        row("PDF417", ZXing::BarcodeFormat::PDF417, "PDF 417", QSize(300, 120), BarcodeDecoder::BarcodeTypePDF_417,
-            "PDF 417", "");
+        row("PDF417", ZXing::BarcodeFormat::PDF417, "PDF 417", QSize(300, 120),
+            BarcodeDecoder::BarcodeTypePDF_417, "PDF 417", "");
         row("QR code", ZXing::BarcodeFormat::QRCode, "QR", square, BarcodeDecoder::BarcodeTypeQR_CODE, "QR",
             "QR-Code:QR");
         // zbarimg reports UPC-A and UPC-E as the EAN-13 they stand for.
         row("UPC-A", ZXing::BarcodeFormat::UPCA, "036000291452", linear, BarcodeDecoder::BarcodeTypeUPC_A,
             "036000291452", "EAN-13:0036000291452");
-        row("UPC-E", ZXing::BarcodeFormat::UPCE, "01234565", linear, BarcodeDecoder::BarcodeTypeUPC_E, "01234565",
-            "EAN-13:0012345000065");
+        row("UPC-E", ZXing::BarcodeFormat::UPCE, "01234565", linear, BarcodeDecoder::BarcodeTypeUPC_E,
+            "01234565", "EAN-13:0012345000065");
     }
 
     // Every format the writer makes comes back with its own BarcodeType, with all flags and with its
@@ -237,7 +241,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, zbar);
 
-        const QImage symbol = BarcodeImages::write(format, contents.toStdString(), size.width(), size.height());
+        const QImage symbol
+            = BarcodeImages::write(format, contents.toStdString(), size.width(), size.height());
         QVERIFY(!symbol.isNull());
         if (!zbar.isEmpty() && BarcodeImages::hasZbar())
             QCOMPARE(BarcodeImages::zbarRead(symbol), QStringList { zbar });
@@ -257,8 +262,12 @@ private slots:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("cut at the first NUL") << QByteArray("AB\0CD", 5) << QStringLiteral("AB");
-        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac") << QStringLiteral("Grüße €");
-        QTest::newRow("not UTF-8, read as Latin-1") << QByteArray("\xff\xfe" "A") << QStringLiteral("ÿþA");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                             "e \xe2\x82\xac")
+                               << QStringLiteral("Grüße €");
+        QTest::newRow("not UTF-8, read as Latin-1") << QByteArray("\xff\xfe"
+                                                                  "A")
+                                                    << QStringLiteral("ÿþA");
     }
 
     void text()
@@ -284,7 +293,8 @@ private slots:
         QCOMPARE(run.points.size(), 4);
         const QRect tolerance = where.adjusted(-4, -4, 4, 4);
         for (const QPoint &point : run.points)
-            QVERIFY2(tolerance.contains(point), qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+            QVERIFY2(
+                tolerance.contains(point), qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
         QVERIFY(run.points.at(0).x() < run.points.at(1).x()); // top left, then top right
         QVERIFY(run.points.at(1).y() < run.points.at(2).y()); // then bottom right
     }

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTransform>
 
-
 namespace {
 
 // A 4 x 2 ARGB32 frame whose pixel (x, y) has the green byte 10 * y + x (blue 200, red 100).
@@ -46,19 +45,20 @@ private slots:
         QTest::addColumn<QByteArray>("matrix");
 
         // The frame is 4 x 2 with 4 bytes a pixel: S = 16, B = 4.
-        QTest::newRow("as is") << 0 << false << QSize(4, 2) << 0 << 4 << 16 << bytes({ 0, 1, 2, 3, 10, 11, 12, 13 });
+        QTest::newRow("as is") << 0 << false << QSize(4, 2) << 0 << 4 << 16
+                               << bytes({ 0, 1, 2, 3, 10, 11, 12, 13 });
         QTest::newRow("flipped: rows bottom-up")
             << 0 << true << QSize(4, 2) << 16 << 4 << -16 << bytes({ 10, 11, 12, 13, 0, 1, 2, 3 });
         QTest::newRow("quarter turn: left column from the bottom first")
             << 90 << false << QSize(2, 4) << 16 << -16 << 4 << bytes({ 10, 0, 11, 1, 12, 2, 13, 3 });
         QTest::newRow("quarter turn and flipped")
             << 90 << true << QSize(2, 4) << 28 << -16 << -4 << bytes({ 13, 3, 12, 2, 11, 1, 10, 0 });
-        QTest::newRow("-90 turns as 90") << -90 << false << QSize(2, 4) << 16 << -16 << 4
-                                         << bytes({ 10, 0, 11, 1, 12, 2, 13, 3 });
-        QTest::newRow("270 turns as 90") << 270 << false << QSize(2, 4) << 16 << -16 << 4
-                                         << bytes({ 10, 0, 11, 1, 12, 2, 13, 3 });
-        QTest::newRow("180 reads as is") << 180 << false << QSize(4, 2) << 0 << 4 << 16
-                                         << bytes({ 0, 1, 2, 3, 10, 11, 12, 13 });
+        QTest::newRow("-90 turns as 90")
+            << -90 << false << QSize(2, 4) << 16 << -16 << 4 << bytes({ 10, 0, 11, 1, 12, 2, 13, 3 });
+        QTest::newRow("270 turns as 90")
+            << 270 << false << QSize(2, 4) << 16 << -16 << 4 << bytes({ 10, 0, 11, 1, 12, 2, 13, 3 });
+        QTest::newRow("180 reads as is")
+            << 180 << false << QSize(4, 2) << 0 << 4 << 16 << bytes({ 0, 1, 2, 3, 10, 11, 12, 13 });
     }
 
     void addressing()
@@ -72,8 +72,8 @@ private slots:
         QFETCH(QByteArray, matrix);
 
         QImage frame = numberedFrame();
-        FilterSource source(frame.bits(), 4, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), orientation,
-            flip);
+        FilterSource source(
+            frame.bits(), 4, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), orientation, flip);
         QCOMPARE(QSize(source.getWidth(), source.getHeight()), size);
         QCOMPARE(source.getOffset(), offset);
         QCOMPARE(source.getDX(), dx);
@@ -95,7 +95,8 @@ private slots:
     void rowOutsideOrShort()
     {
         QImage frame = numberedFrame();
-        FilterSource source(frame.bits(), 4, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
+        FilterSource source(
+            frame.bits(), 4, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
         QCOMPARE(source.getRow(2, QByteArray("abcd")), QByteArray("abcd"));
         QCOMPARE(source.getRow(-1), QByteArray(4, '\0'));
         QCOMPARE(source.getRow(1, QByteArray("ab")), bytes({ 10, 11, 12, 13 }));
@@ -188,7 +189,8 @@ private slots:
         // Bytes 0, 0, 255 are red in BGRA memory order: 11 * 255 / 32.
         QImage frame(3, 2, QImage::Format_ARGB32);
         frame.fill(QColor(255, 0, 0));
-        FilterSource source(frame.bits(), 3, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
+        FilterSource source(
+            frame.bits(), 3, 2, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(), 0, false);
         source.showGrey();
         QCOMPARE(frame.pixel(2, 1), qRgb(87, 87, 87));
     }
@@ -197,8 +199,8 @@ private slots:
     {
         QImage frame(20, 10, QImage::Format_ARGB32);
         frame.fill(Qt::white);
-        FilterSource source(frame.bits(), 20, 10, frame.bytesPerLine(), QVideoFrame::Format_ARGB32, QRect(5, 2, 10, 6),
-            0, false);
+        FilterSource source(frame.bits(), 20, 10, frame.bytesPerLine(), QVideoFrame::Format_ARGB32,
+            QRect(5, 2, 10, 6), 0, false);
         source.showClipRect();
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 20; ++x) {
@@ -262,7 +264,8 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(bool, flip);
 
-        const QImage upright = BarcodeImages::centred(BarcodeImages::qrencode("Grüße €", 4, 2), QSize(240, 160));
+        const QImage upright
+            = BarcodeImages::centred(BarcodeImages::qrencode("Grüße €", 4, 2), QSize(240, 160));
         // Undo the source's reading: it turns a quarter clockwise, then reads rows bottom-up when flipped.
         QImage frame = upright;
         if (flip)
@@ -297,7 +300,9 @@ private slots:
         QFETCH(QSize, frame);
         QFETCH(QSize, aspect);
         QFETCH(QRect, rect);
-        QCOMPARE(BarcodeFilterRunnable::fitRect(frame.width(), frame.height(), aspect.width(), aspect.height()), rect);
+        QCOMPARE(
+            BarcodeFilterRunnable::fitRect(frame.width(), frame.height(), aspect.width(), aspect.height()),
+            rect);
     }
 };
 

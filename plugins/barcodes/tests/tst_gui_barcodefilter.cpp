@@ -90,7 +90,8 @@ private slots:
         QVERIFY(gl.isCurrent());
         BarcodeFilter filter;
         filter.setInfo({ { QStringLiteral("threshold"), 1 } });
-        std::unique_ptr<BarcodeFilterRunnable> runnable(static_cast<BarcodeFilterRunnable *>(filter.createFilterRunnable()));
+        std::unique_ptr<BarcodeFilterRunnable> runnable(
+            static_cast<BarcodeFilterRunnable *>(filter.createFilterRunnable()));
         qint64 now = 1700000000000;
         runnable->setClock([&now] { return now; });
         QSignalSpy decoded(&filter, &BarcodeFilter::decoded);
@@ -102,9 +103,11 @@ private slots:
         QCOMPARE(runnable->run(&frame, format, {}), frame);
         QCOMPARE(decoded.count(), 1);
         QCOMPARE(decoded.first().at(0).toString(), QStringLiteral("TEXTURE"));
-        QCOMPARE(filter.info().value(QStringLiteral("scanMode")).toString(), QStringLiteral("GLTextureHandle"));
+        QCOMPARE(
+            filter.info().value(QStringLiteral("scanMode")).toString(), QStringLiteral("GLTextureHandle"));
         QCOMPARE(filter.info().value(QStringLiteral("flip")).toInt(), 0);
-        QCOMPARE(filter.info().value(QStringLiteral("imagePixelFormat")).toString(), QStringLiteral("Format_ARGB32"));
+        QCOMPARE(filter.info().value(QStringLiteral("imagePixelFormat")).toString(),
+            QStringLiteral("Format_ARGB32"));
         QCOMPARE(gl.boundFramebuffer(), GLint(own));
 
         for (int i = 0; i < 300; ++i, now += 1000)
@@ -127,7 +130,8 @@ private slots:
         QImage red(64, 48, QImage::Format_ARGB32);
         red.fill(Qt::red);
         QVideoFrame frame = textureFrame(gl.texture(red), red.size());
-        const QVideoFrame output = runnable->run(&frame, QVideoSurfaceFormat(frame.size(), frame.pixelFormat()), {});
+        const QVideoFrame output
+            = runnable->run(&frame, QVideoSurfaceFormat(frame.size(), frame.pixelFormat()), {});
         QCOMPARE(output.pixelFormat(), QVideoFrame::Format_ARGB32);
         const QImage shown = output.image();
         QCOMPARE(shown.pixel(32, 24), qRgb(255, 0, 0));
@@ -141,8 +145,10 @@ private slots:
 
         // Texture first: after mapped frames Qt Multimedia 5.15's video node can deadlock on a texture frame.
         QTest::newRow("OpenGL texture") << QStringLiteral("texture") << QStringLiteral("GLTextureHandle");
-        QTest::newRow("mapped ARGB32") << QStringLiteral("argb32") << QStringLiteral("qt_imageFromVideoFrame");
-        QTest::newRow("mapped YUV420P") << QStringLiteral("yuv420p") << QStringLiteral("qt_imageFromVideoFrame");
+        QTest::newRow("mapped ARGB32")
+            << QStringLiteral("argb32") << QStringLiteral("qt_imageFromVideoFrame");
+        QTest::newRow("mapped YUV420P")
+            << QStringLiteral("yuv420p") << QStringLiteral("qt_imageFromVideoFrame");
     }
 
     // A real VideoOutput runs the filter for the frames its source presents, as a camera's.
@@ -186,10 +192,7 @@ private slots:
         view.setSource(QUrl());
     }
 
-    void cleanupTestCase()
-    {
-        m_view.reset();
-    }
+    void cleanupTestCase() { m_view.reset(); }
 
 private:
     std::unique_ptr<QQuickView> m_view;

@@ -81,11 +81,11 @@ QVariantList MotionFilterRunnable::analyze(const QVideoFrame &frame, int rows, i
     } else {
         const QImage image = VideoFrameCapture::image(frame);
         if (!image.isNull()) {
-            m_info.insert(
-                QStringLiteral("imagePixelFormat"), int(QVideoFrame::pixelFormatFromImageFormat(image.format())));
+            m_info.insert(QStringLiteral("imagePixelFormat"),
+                int(QVideoFrame::pixelFormatFromImageFormat(image.format())));
             const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-            m_info.insert(
-                QStringLiteral("supportedPixelFormat"), int(QVideoFrame::pixelFormatFromImageFormat(grey.format())));
+            m_info.insert(QStringLiteral("supportedPixelFormat"),
+                int(QVideoFrame::pixelFormatFromImageFormat(grey.format())));
             return analyzeBits(grey, rows, cols);
         }
     }

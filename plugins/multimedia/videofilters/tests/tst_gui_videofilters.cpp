@@ -79,12 +79,16 @@ private slots:
         QVERIFY(gl.isCurrent());
         MotionFilter filter;
         filter.setInterval(0);
-        std::unique_ptr<MotionFilterRunnable> runnable(static_cast<MotionFilterRunnable *>(filter.createFilterRunnable()));
+        std::unique_ptr<MotionFilterRunnable> runnable(
+            static_cast<MotionFilterRunnable *>(filter.createFilterRunnable()));
         QSignalSpy triggered(&filter, &MotionFilter::triggered);
         const GLuint own = gl.framebuffer(QSize(16, 16));
-        QVideoFrame dark = VideoTestFrames::handleFrame(QAbstractVideoBuffer::GLTextureHandle, gl.texture(greyImage(20)), QSize(64, 48));
-        QVideoFrame light = VideoTestFrames::handleFrame(QAbstractVideoBuffer::GLTextureHandle, gl.texture(greyImage(220)), QSize(64, 48));
-        const QVideoSurfaceFormat format(QSize(64, 48), QVideoFrame::Format_ARGB32, QAbstractVideoBuffer::GLTextureHandle);
+        QVideoFrame dark = VideoTestFrames::handleFrame(
+            QAbstractVideoBuffer::GLTextureHandle, gl.texture(greyImage(20)), QSize(64, 48));
+        QVideoFrame light = VideoTestFrames::handleFrame(
+            QAbstractVideoBuffer::GLTextureHandle, gl.texture(greyImage(220)), QSize(64, 48));
+        const QVideoSurfaceFormat format(
+            QSize(64, 48), QVideoFrame::Format_ARGB32, QAbstractVideoBuffer::GLTextureHandle);
 
         QCOMPARE(runnable->analyze(light, 1, 1), QVariantList { 220.0 });
         QCOMPARE(runnable->run(&dark, format, {}), dark);
@@ -119,8 +123,8 @@ private slots:
         GLTestContext gl;
         QVERIFY(gl.isCurrent());
         auto frameOf = [&](int level) {
-            return texture ? VideoTestFrames::handleFrame(QAbstractVideoBuffer::GLTextureHandle,
-                                 gl.texture(greyImage(level)), QSize(64, 48))
+            return texture ? VideoTestFrames::handleFrame(
+                       QAbstractVideoBuffer::GLTextureHandle, gl.texture(greyImage(level)), QSize(64, 48))
                            : QVideoFrame(greyImage(level));
         };
         const QVideoFrame dark = frameOf(30);
@@ -143,12 +147,14 @@ private slots:
         // The scene counts the signals as they reach the GUI thread, queued from the render thread.
         QVERIFY(source.present(dark));
         QTRY_COMPARE_WITH_TIMEOUT(view.rootObject()->property("frameInfoCount").toInt(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->property("motionInfo").toMap().contains(QStringLiteral("frame")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view.rootObject()->property("motionInfo").toMap().contains(QStringLiteral("frame")), 10000);
         const QVariantMap frameInfo = info->property("frameInfo").toMap();
         QCOMPARE(frameInfo.value(QStringLiteral("handleTypeString")).toString(),
             texture ? QStringLiteral("GLTextureHandle") : QStringLiteral("NoHandle"));
         QCOMPARE(frameInfo.value(QStringLiteral("size")).toSize(), QSize(64, 48));
-        QCOMPARE(info->property("surfaceFormatInfo").toMap().value(QStringLiteral("frameHeight")).toInt(), 48);
+        QCOMPARE(
+            info->property("surfaceFormatInfo").toMap().value(QStringLiteral("frameHeight")).toInt(), 48);
 
         // Frames keep coming, alternating, until the motion filter reports a change.
         int presented = 0;
@@ -159,10 +165,7 @@ private slots:
         view.setSource(QUrl());
     }
 
-    void cleanupTestCase()
-    {
-        m_view.reset();
-    }
+    void cleanupTestCase() { m_view.reset(); }
 
 private:
     std::unique_ptr<QQuickView> m_view;

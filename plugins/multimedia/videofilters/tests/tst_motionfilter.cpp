@@ -283,7 +283,8 @@ private slots:
         QTest::addColumn<bool>("same");
 
         QTest::newRow("equal") << QVariantList { 1.0, 2.0 } << QVariantList { 1.0, 2.0 } << true;
-        QTest::newRow("exactly 32 apart") << QVariantList { 0.0, 100.0 } << QVariantList { 32.0, 68.0 } << true;
+        QTest::newRow("exactly 32 apart")
+            << QVariantList { 0.0, 100.0 } << QVariantList { 32.0, 68.0 } << true;
         QTest::newRow("just over 32") << QVariantList { 0.0 } << QVariantList { 32.5 } << false;
         QTest::newRow("different lengths") << QVariantList { 1.0 } << QVariantList { 1.0, 1.0 } << false;
         QTest::newRow("both empty") << QVariantList() << QVariantList() << true;
@@ -304,9 +305,10 @@ private slots:
 
         QTest::newRow("user pixel format")
             << QVideoFrame(64 * 48 * 4, QSize(64, 48), 64 * 4, QVideoFrame::Format_User)
-            << QStringLiteral("^analyze: Frame not processed. Handle Type  NoHandle PixelFormat  UserType\\(1000\\)$");
-        QTest::newRow("user handle") << VideoTestFrames::handleFrame(QAbstractVideoBuffer::UserHandle, 1, QSize(64, 48))
-                                     << QStringLiteral("^analyze: Frame not processed. Handle Type  UserHandle");
+            << QStringLiteral(
+                   "^analyze: Frame not processed. Handle Type  NoHandle PixelFormat  UserType\\(1000\\)$");
+        QTest::newRow("user handle") << VideoTestFrames::handleFrame(QAbstractVideoBuffer::UserHandle, 1,
+            QSize(64, 48)) << QStringLiteral("^analyze: Frame not processed. Handle Type  UserHandle");
     }
 
     // A frame that gives no image is an empty list: a change against a baseline, then no baseline.

@@ -69,7 +69,8 @@ private slots:
             QCOMPARE(frameInfo.count(), runnables * published);
             QCOMPARE(surfaceInfo.count(), runnables * published);
         }
-        QCOMPARE(filter.frameInfo().value(QStringLiteral("width")).toInt(), firstFrameOnly ? 64 : 64 + frames - 1);
+        QCOMPARE(
+            filter.frameInfo().value(QStringLiteral("width")).toInt(), firstFrameOnly ? 64 : 64 + frames - 1);
     }
 
     // Turning firstFrameOnly back on stops the publishing at once.
@@ -120,8 +121,8 @@ private slots:
         VideoInfoFilter filter;
         QSignalSpy frameInfo(&filter, &VideoInfoFilter::frameInfoChanged);
         filter.updateFrame(imageFrame());
-        QVideoFrame texture
-            = VideoTestFrames::handleFrame(QAbstractVideoBuffer::GLTextureHandle, 9u, QSize(8, 6), QVideoFrame::Format_BGR32);
+        QVideoFrame texture = VideoTestFrames::handleFrame(
+            QAbstractVideoBuffer::GLTextureHandle, 9u, QSize(8, 6), QVideoFrame::Format_BGR32);
         texture.setStartTime(1000);
         texture.setEndTime(2000);
         texture.setFieldType(QVideoFrame::TopField);
@@ -131,7 +132,8 @@ private slots:
         const QVariantMap info = filter.frameInfo();
         QCOMPARE(info.size(), 17);
         QCOMPARE(info.value(QStringLiteral("handle")).toUInt(), 9u);
-        QCOMPARE(info.value(QStringLiteral("handleTypeString")).toString(), QStringLiteral("GLTextureHandle"));
+        QCOMPARE(
+            info.value(QStringLiteral("handleTypeString")).toString(), QStringLiteral("GLTextureHandle"));
         QCOMPARE(info.value(QStringLiteral("pixelFormatString")).toString(), QStringLiteral("Format_BGR32"));
         QCOMPARE(info.value(QStringLiteral("startTime")).toLongLong(), 1000);
         QCOMPARE(info.value(QStringLiteral("endTime")).toLongLong(), 2000);
