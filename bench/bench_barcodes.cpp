@@ -58,7 +58,8 @@ QImage withNoise(QImage image, int amplitude, quint32 seed)
         for (int x = 0; x < image.width(); ++x) {
             const int n = int(random.bounded(2 * amplitude + 1)) - amplitude;
             const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
+            line[x] = qRgb(
+                qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
         }
     }
     return image;
@@ -78,7 +79,8 @@ std::vector<Frame> makeFrames()
         const QString text = QStringLiteral("HELLO %1").arg(module);
         QImage qr = BarcodeImages::qrencode(text.toUtf8(), module, 2);
         if (qr.isNull()) // without qrencode, zxing's writer makes the QR codes
-            qr = BarcodeImages::write(ZXing::BarcodeFormat::QRCode, text.toStdString(), 25 * module, 25 * module, 0);
+            qr = BarcodeImages::write(
+                ZXing::BarcodeFormat::QRCode, text.toStdString(), 25 * module, 25 * module, 0);
         symbols.push_back({ QStringLiteral("QR x%1").arg(module), qr, text });
     }
     for (int width : { 190, 300, 420 }) {
@@ -89,11 +91,11 @@ std::vector<Frame> makeFrames()
     quint32 seed = 1;
     for (const Symbol &symbol : symbols) {
         for (double angle : { 0.0, 3.0, -8.0 }) {
-            frames.push_back({ QStringLiteral("%1 %2deg").arg(symbol.name).arg(angle), compose(symbol.image, angle),
-                symbol.text });
+            frames.push_back({ QStringLiteral("%1 %2deg").arg(symbol.name).arg(angle),
+                compose(symbol.image, angle), symbol.text });
         }
-        frames.push_back(
-            { symbol.name + QStringLiteral(" noise"), withNoise(compose(symbol.image, 2.0), 40, seed++), symbol.text });
+        frames.push_back({ symbol.name + QStringLiteral(" noise"),
+            withNoise(compose(symbol.image, 2.0), 40, seed++), symbol.text });
     }
     QImage white(frameSize, QImage::Format_ARGB32);
     white.fill(Qt::white);
@@ -153,8 +155,8 @@ Figures measure(const std::vector<Frame> &frames, const Reader &reader, int repe
 QString readModule(const Frame &frame, int flags)
 {
     QImage image = frame.image; // the filter reads (and may draw into) its own capture
-    FilterSource source(image.bits(), image.width(), image.height(), image.bytesPerLine(), QVideoFrame::Format_ARGB32,
-        QRect(), 0, false);
+    FilterSource source(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+        QVideoFrame::Format_ARGB32, QRect(), 0, false);
     const BarcodeReader::Result result = BarcodeReader::read(source.view(), flags);
     return result.outcome == BarcodeReader::Found ? result.text : QString();
 }
@@ -166,8 +168,8 @@ QString readZXing(const Frame &frame, const ZXing::DecodeHints &hints, bool lumi
     const ZXing::ImageView view = luminance
         ? ZXing::ImageView(image.constBits() + 1, image.width(), image.height(), ZXing::ImageFormat::Lum,
             image.bytesPerLine(), 4)
-        : ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::BGRX,
-            image.bytesPerLine());
+        : ZXing::ImageView(
+            image.constBits(), image.width(), image.height(), ZXing::ImageFormat::BGRX, image.bytesPerLine());
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
@@ -198,7 +200,8 @@ int main(int argc, char **argv)
         Reader reader;
     };
     std::vector<Line> lines {
-        { QStringLiteral("module, filter path, hints -1 (try harder)"), [](const Frame &f) { return readModule(f, -1); } },
+        { QStringLiteral("module, filter path, hints -1 (try harder)"),
+            [](const Frame &f) { return readModule(f, -1); } },
         { QStringLiteral("module, filter path, hints QR|EAN-13"),
             [](const Frame &f) {
                 return readModule(f, BarcodeDecoder::DecodeHintQR_CODE | BarcodeDecoder::DecodeHintEAN_13);
@@ -221,8 +224,10 @@ int main(int argc, char **argv)
             [&paths](const Frame &f) { return readZbar(paths.value(f.name)); } });
     }
 
-    std::printf("%zu frames of 640 x 480 (%d with a code), each read %d times; median of the per-frame medians\n\n",
-        frames.size(), int(std::count_if(frames.begin(), frames.end(), [](const Frame &f) { return !f.text.isEmpty(); })),
+    std::printf(
+        "%zu frames of 640 x 480 (%d with a code), each read %d times; median of the per-frame medians\n\n",
+        frames.size(),
+        int(std::count_if(frames.begin(), frames.end(), [](const Frame &f) { return !f.text.isEmpty(); })),
         repeats);
     std::printf("%-46s %10s %8s %10s %8s\n", "reader", "median ms", "ratio", "detected", "false+");
     double base = 0;
@@ -231,7 +236,8 @@ int main(int argc, char **argv)
         if (base == 0)
             base = figures.medianMs;
         std::printf("%-46s %10.2f %8.2f %5d/%-4d %8d\n", qPrintable(line.name), figures.medianMs,
-            base > 0 ? figures.medianMs / base : 0.0, figures.found, figures.withCode, figures.falsePositives);
+            base > 0 ? figures.medianMs / base : 0.0, figures.found, figures.withCode,
+            figures.falsePositives);
         if (&line == &lines.front()) {
             const int interval = figures.medianMs <= 100 ? 200 : figures.medianMs <= 250 ? 500 : 1000;
             std::printf("%-46s %10s -> the filter decodes every %d ms\n", "", "", interval);
