@@ -7,14 +7,13 @@
 
 #include <memory>
 
-// An OpenGL context of the test's own (shared with Qt Quick's when Qt::AA_ShareOpenGLContexts is
-// set), current on an offscreen surface, and textures made from images in it.
+// An OpenGL context of the test's own, current on an offscreen surface, and textures made from images
+// in it.
 class GLTestContext
 {
 public:
     GLTestContext()
     {
-        m_context.setShareContext(QOpenGLContext::globalShareContext());
         if (!m_context.create())
             return;
         m_surface.setFormat(m_context.format());

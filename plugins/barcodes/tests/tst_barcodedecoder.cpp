@@ -30,6 +30,8 @@ public:
             decoder, &BarcodeDecoder::pointsChanged, [this] { m_events << QStringLiteral("points"); });
     }
 
+    Q_DISABLE_COPY(SignalLog)
+
     QStringList events() const { return m_events; }
     int count(const QString &event) const { return m_events.count(event); }
 
@@ -271,7 +273,6 @@ private slots:
             QStringList({ QStringLiteral("status:1"), QStringLiteral("barcode"), QStringLiteral("type"),
                 QStringLiteral("points"), QStringLiteral("barcode"), QStringLiteral("type"),
                 QStringLiteral("points"), QStringLiteral("status:0") }));
-        log = SignalLog(&decoder);
         decoder.clear();
         QCOMPARE(decoder.status(), BarcodeDecoder::Ready);
         QCOMPARE(decoder.barcode(), QString());

@@ -9,9 +9,11 @@ class TestBarcodesPlugin : public QObject
 private slots:
     void initTestCase()
     {
-        QPluginLoader loader(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Barcodes/libCorvalaBarcodesPlugin.so"));
+        QPluginLoader loader(
+            QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Barcodes/libCorvalaBarcodesPlugin.so"));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
-        QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(), QStringLiteral("CorvalaBarcodesPlugin"));
+        QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
+            QStringLiteral("CorvalaBarcodesPlugin"));
     }
 
     void qmldir_data()
@@ -19,7 +21,8 @@ private slots:
         QTest::addColumn<QString>("path");
 
         QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Barcodes/qmldir");
-        QTest::newRow("in the resources") << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Barcodes/qmldir");
+        QTest::newRow("in the resources")
+            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Barcodes/qmldir");
     }
 
     void qmldir()
@@ -28,7 +31,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QStringList({ QStringLiteral("module Terrik.Corvala.Barcodes"), QStringLiteral("plugin CorvalaBarcodesPlugin"),
+            QStringList({ QStringLiteral("module Terrik.Corvala.Barcodes"),
+                QStringLiteral("plugin CorvalaBarcodesPlugin"),
                 QStringLiteral("classname CorvalaBarcodesPlugin"),
                 QStringLiteral("typeinfo CorvalaBarcodesPlugin.qmltypes") }));
     }

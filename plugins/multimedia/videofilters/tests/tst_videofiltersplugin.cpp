@@ -12,7 +12,8 @@ private slots:
         QPluginLoader loader(
             QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so"));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
-        QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(), QStringLiteral("VideoFiltersPlugin"));
+        QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
+            QStringLiteral("VideoFiltersPlugin"));
     }
 
     void qmldir_data()
@@ -31,7 +32,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             QStringList({ QStringLiteral("module Terrik.Corvala.VideoFilters"),
-                QStringLiteral("plugin CorvalaVideoFiltersPlugin"), QStringLiteral("classname VideoFiltersPlugin"),
+                QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
+                QStringLiteral("classname VideoFiltersPlugin"),
                 QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes") }));
     }
 };
