@@ -1,0 +1,42 @@
+#include <QFile>
+#include <QPluginLoader>
+#include <QTest>
+
+class TestVideoFiltersPlugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QPluginLoader loader(
+            QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so"));
+        QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+        QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
+            QStringLiteral("VideoFiltersPlugin"));
+    }
+
+    void qmldir_data()
+    {
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir");
+        QTest::newRow("in the resources")
+            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir");
+    }
+
+    void qmldir()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList({ QStringLiteral("module Terrik.Corvala.VideoFilters"),
+                QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
+                QStringLiteral("classname VideoFiltersPlugin"),
+                QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes") }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVideoFiltersPlugin)
+#include "tst_videofiltersplugin.moc"
