@@ -21,11 +21,13 @@ EnvelopeImpl::EnvelopeImpl()
 
 EnvelopeImpl::EnvelopeImpl(double xMin, double yMin, double xMax, double yMax,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
-    : EnvelopeImpl(GeometryModel::envelope({ xMin, yMin, qQNaN(), qQNaN() }, { xMax, yMax, qQNaN(), qQNaN() }),
+    : EnvelopeImpl(
+        GeometryModel::envelope({ xMin, yMin, qQNaN(), qQNaN() }, { xMax, yMax, qQNaN(), qQNaN() }),
         spatialReference)
 { }
 
-EnvelopeImpl::EnvelopeImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+EnvelopeImpl::EnvelopeImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : GeometryImpl(envelopeModel(model), spatialReference)
 { }
 
@@ -52,7 +54,8 @@ std::shared_ptr<PointImpl> EnvelopeImpl::center() const
         return nullptr;
     const Vertex low = lower();
     const Vertex high = upper();
-    const Vertex middle { (low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2, (low.m + high.m) / 2 };
+    const Vertex middle { (low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2,
+        (low.m + high.m) / 2 };
     return std::make_shared<PointImpl>(middle, spatialReference());
 }
 

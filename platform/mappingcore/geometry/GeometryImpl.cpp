@@ -18,7 +18,8 @@ namespace {
 
 const char *const s_typeNames[] = { "point", "envelope", "multipoint", "polyline", "polygon" };
 const GeometryType s_types[] = { GeometryType::GeometryTypePoint, GeometryType::GeometryTypeEnvelope,
-    GeometryType::GeometryTypeMultipoint, GeometryType::GeometryTypePolyline, GeometryType::GeometryTypePolygon };
+    GeometryType::GeometryTypeMultipoint, GeometryType::GeometryTypePolyline,
+    GeometryType::GeometryTypePolygon };
 const char *const s_envelopeNames[] = { "xMin", "yMin", "zMin", "mMin", "xMax", "yMax", "zMax", "mMax" };
 
 QString typeName(GeometryType type)
@@ -120,8 +121,8 @@ bool readModel(GeometryType type, const QJsonObject &object, bool hasZ, bool has
             if (!readOrdinate(object.value(QLatin1String(s_envelopeNames[i])), &bounds[i]))
                 return false;
         }
-        *model = GeometryModel::envelope({ bounds[0], bounds[1], bounds[2], bounds[3] },
-            { bounds[4], bounds[5], bounds[6], bounds[7] });
+        *model = GeometryModel::envelope(
+            { bounds[0], bounds[1], bounds[2], bounds[3] }, { bounds[4], bounds[5], bounds[6], bounds[7] });
         return true;
     }
     case GeometryType::GeometryTypeMultipoint: {
@@ -145,13 +146,14 @@ bool readModel(GeometryType type, const QJsonObject &object, bool hasZ, bool has
                 if (!readPath(partValue, hasZ, hasM, &part))
                     return false;
                 // A ring given closed holds its first vertex once.
-                if (type == GeometryType::GeometryTypePolygon && part.size() > 1 && part.first() == part.last())
+                if (type == GeometryType::GeometryTypePolygon && part.size() > 1
+                    && part.first() == part.last())
                     part.removeLast();
                 parts.append(part);
             }
         }
         *model = type == GeometryType::GeometryTypePolyline ? GeometryModel::polyline(parts, hasZ, hasM)
-                                                             : GeometryModel::polygon(parts, hasZ, hasM);
+                                                            : GeometryModel::polygon(parts, hasZ, hasM);
         return true;
     }
     case GeometryType::GeometryTypeUnknown:
@@ -189,7 +191,8 @@ QStringList knownMembers(GeometryType type)
 
 GeometryImpl::GeometryImpl() = default;
 
-GeometryImpl::GeometryImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+GeometryImpl::GeometryImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : m_model(model)
     , m_spatialReference(spatialReference)
 { }

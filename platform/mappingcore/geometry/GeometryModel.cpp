@@ -48,7 +48,8 @@ GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool
 
 GeometryModel GeometryModel::point(const Vertex &vertex)
 {
-    return GeometryModel(GeometryType::GeometryTypePoint, { { vertex } }, !qIsNaN(vertex.z), !qIsNaN(vertex.m));
+    return GeometryModel(
+        GeometryType::GeometryTypePoint, { { vertex } }, !qIsNaN(vertex.z), !qIsNaN(vertex.m));
 }
 
 GeometryModel GeometryModel::envelope(const Vertex &lower, const Vertex &upper)

@@ -6,7 +6,8 @@ namespace QGVImpl {
 
 ImmutablePartCollectionImpl::ImmutablePartCollectionImpl() = default;
 
-ImmutablePartCollectionImpl::ImmutablePartCollectionImpl(const QList<std::shared_ptr<ImmutablePartImpl>> &parts,
+ImmutablePartCollectionImpl::ImmutablePartCollectionImpl(
+    const QList<std::shared_ptr<ImmutablePartImpl>> &parts,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : m_parts(parts)
     , m_spatialReference(spatialReference)

@@ -5,7 +5,8 @@
 
 namespace QGVImpl {
 
-MultipartImpl::MultipartImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+MultipartImpl::MultipartImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : GeometryImpl(model, spatialReference)
 { }
 

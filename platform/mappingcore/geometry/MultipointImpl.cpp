@@ -19,7 +19,8 @@ MultipointImpl::MultipointImpl()
     : MultipointImpl(GeometryModel::multipoint({}, false, false), nullptr)
 { }
 
-MultipointImpl::MultipointImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+MultipointImpl::MultipointImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : GeometryImpl(multipointModel(model), spatialReference)
 { }
 

@@ -4,7 +4,8 @@
 
 namespace QGVImpl {
 
-PartCollectionImpl::PartCollectionImpl(const std::shared_ptr<SpatialReferenceImpl> &spatialReference, bool rings)
+PartCollectionImpl::PartCollectionImpl(
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference, bool rings)
     : ImmutablePartCollectionImpl({}, spatialReference)
     , m_rings(rings)
 { }

@@ -20,9 +20,11 @@ class PartImpl : public ImmutablePartImpl
     Q_OBJECT
 
 public:
-    explicit PartImpl(const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr, bool ring = false);
+    explicit PartImpl(
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr, bool ring = false);
     // A copy of another part's points, as an open run or a ring.
-    PartImpl(const ImmutablePartImpl &other, bool ring, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    PartImpl(const ImmutablePartImpl &other, bool ring,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     ~PartImpl() override;
 
     void setSpatialReference(const std::shared_ptr<SpatialReferenceImpl> &spatialReference);

@@ -10,7 +10,8 @@ PointImpl::PointImpl(double x, double y, const std::shared_ptr<SpatialReferenceI
     : PointImpl(Vertex { x, y, qQNaN(), qQNaN() }, spatialReference)
 { }
 
-PointImpl::PointImpl(double x, double y, double z, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+PointImpl::PointImpl(
+    double x, double y, double z, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : PointImpl(Vertex { x, y, z, qQNaN() }, spatialReference)
 { }
 

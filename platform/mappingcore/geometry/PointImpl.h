@@ -12,7 +12,8 @@ class PointImpl : public GeometryImpl
 public:
     PointImpl();
     PointImpl(double x, double y, const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
-    PointImpl(double x, double y, double z, const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
+    PointImpl(double x, double y, double z,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
     PointImpl(const Vertex &vertex, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     ~PointImpl() override;
 

@@ -16,7 +16,8 @@ std::shared_ptr<GeometryImpl> PolygonBuilderImpl::toGeometry() const
         return nullptr;
     const QVector<GeometryModel::Path> parts = paths();
     return std::make_shared<PolygonImpl>(
-        GeometryModel::polygon(parts, GeometryModel::anyZ(parts), GeometryModel::anyM(parts)), spatialReference());
+        GeometryModel::polygon(parts, GeometryModel::anyZ(parts), GeometryModel::anyM(parts)),
+        spatialReference());
 }
 
 } // namespace QGVImpl

@@ -17,7 +17,8 @@ PolygonImpl::PolygonImpl()
     : PolygonImpl(GeometryModel::polygon({}, false, false), nullptr)
 { }
 
-PolygonImpl::PolygonImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+PolygonImpl::PolygonImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : MultipartImpl(polygonModel(model), spatialReference)
 { }
 

@@ -16,7 +16,8 @@ std::shared_ptr<GeometryImpl> PolylineBuilderImpl::toGeometry() const
         return nullptr;
     const QVector<GeometryModel::Path> parts = paths();
     return std::make_shared<PolylineImpl>(
-        GeometryModel::polyline(parts, GeometryModel::anyZ(parts), GeometryModel::anyM(parts)), spatialReference());
+        GeometryModel::polyline(parts, GeometryModel::anyZ(parts), GeometryModel::anyM(parts)),
+        spatialReference());
 }
 
 } // namespace QGVImpl

@@ -17,7 +17,8 @@ PolylineImpl::PolylineImpl()
     : PolylineImpl(GeometryModel::polyline({}, false, false), nullptr)
 { }
 
-PolylineImpl::PolylineImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+PolylineImpl::PolylineImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : MultipartImpl(polylineModel(model), spatialReference)
 { }
 

@@ -58,7 +58,8 @@ ProjObject ProjContext::crsFromCode(int code)
         return nullptr;
     const QByteArray text = QByteArray::number(code);
     for (const char *authority : { "EPSG", "ESRI" }) {
-        ProjObject crs(proj_create_from_database(current(), authority, text.constData(), PJ_CATEGORY_CRS, 0, nullptr));
+        ProjObject crs(
+            proj_create_from_database(current(), authority, text.constData(), PJ_CATEGORY_CRS, 0, nullptr));
         if (crs)
             return crs;
     }

@@ -16,8 +16,8 @@ bool samePoint(const std::shared_ptr<PointImpl> &a, const std::shared_ptr<PointI
 
 } // namespace
 
-SegmentImpl::SegmentImpl(const std::shared_ptr<PointImpl> &startPoint, const std::shared_ptr<PointImpl> &endPoint,
-    const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+SegmentImpl::SegmentImpl(const std::shared_ptr<PointImpl> &startPoint,
+    const std::shared_ptr<PointImpl> &endPoint, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : m_startPoint(startPoint)
     , m_endPoint(endPoint)
     , m_spatialReference(spatialReference)

@@ -42,7 +42,8 @@ int unitIdOf(PJ *crs)
         return -1;
     const char *authority = nullptr;
     const char *code = nullptr;
-    if (!proj_cs_get_axis_info(context, cs.get(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, &authority, &code)
+    if (!proj_cs_get_axis_info(
+            context, cs.get(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, &authority, &code)
         || !authority || !code || QByteArray(authority) != "EPSG")
         return -1;
     bool ok = false;
@@ -123,9 +124,10 @@ SpatialReferenceImpl::SpatialReferenceImpl(int wkid, int verticalWkid)
         // A vertical ID that PROJ does not know as a vertical system leaves no text to show.
         ProjObject vertical = ProjContext::crsFromCode(verticalWkid);
         if (vertical && proj_get_type(vertical.get()) == PJ_TYPE_VERTICAL_CRS) {
-            const QByteArray name = QByteArray(proj_get_name(crs.get())) + " + " + proj_get_name(vertical.get());
-            ProjObject compound(
-                proj_create_compound_crs(ProjContext::current(), name.constData(), crs.get(), vertical.get()));
+            const QByteArray name
+                = QByteArray(proj_get_name(crs.get())) + " + " + proj_get_name(vertical.get());
+            ProjObject compound(proj_create_compound_crs(
+                ProjContext::current(), name.constData(), crs.get(), vertical.get()));
             m_wkText = ProjContext::wkt(compound.get());
         }
     }
@@ -149,9 +151,11 @@ SpatialReferenceImpl::SpatialReferenceImpl(const QString &wkText)
         if (m_wkid == -1) {
             // Text without an identifier names a known system only on a full match.
             int *confidence = nullptr;
-            PJ_OBJ_LIST *matches = proj_identify(ProjContext::current(), crs.get(), "EPSG", nullptr, &confidence);
+            PJ_OBJ_LIST *matches
+                = proj_identify(ProjContext::current(), crs.get(), "EPSG", nullptr, &confidence);
             if (matches && proj_list_get_count(matches) > 0 && confidence && confidence[0] == 100)
-                m_wkid = ProjContext::codeOf(ProjObject(proj_list_get(ProjContext::current(), matches, 0)).get());
+                m_wkid = ProjContext::codeOf(
+                    ProjObject(proj_list_get(ProjContext::current(), matches, 0)).get());
             proj_int_list_destroy(confidence);
             proj_list_destroy(matches);
         }
@@ -227,13 +231,15 @@ std::shared_ptr<SpatialReferenceImpl> SpatialReferenceImpl::fromJson(const QStri
 
 std::shared_ptr<SpatialReferenceImpl> SpatialReferenceImpl::wgs84()
 {
-    static const std::shared_ptr<SpatialReferenceImpl> instance = std::make_shared<SpatialReferenceImpl>(4326);
+    static const std::shared_ptr<SpatialReferenceImpl> instance
+        = std::make_shared<SpatialReferenceImpl>(4326);
     return instance;
 }
 
 std::shared_ptr<SpatialReferenceImpl> SpatialReferenceImpl::webMercator()
 {
-    static const std::shared_ptr<SpatialReferenceImpl> instance = std::make_shared<SpatialReferenceImpl>(3857);
+    static const std::shared_ptr<SpatialReferenceImpl> instance
+        = std::make_shared<SpatialReferenceImpl>(3857);
     return instance;
 }
 
@@ -265,11 +271,13 @@ double SpatialReferenceImpl::convergenceAngle(const std::shared_ptr<PointImpl> &
         return nan;
     ProjObject base(proj_crs_get_geodetic_crs(context, crs.get()));
     const std::shared_ptr<SpatialReferenceImpl> pointSr = point->spatialReference();
-    ProjObject source = pointSr && !pointSr->sameAs(*this) ? horizontalCrsOf(*pointSr) : horizontalCrsOf(*this);
+    ProjObject source
+        = pointSr && !pointSr->sameAs(*this) ? horizontalCrsOf(*pointSr) : horizontalCrsOf(*this);
     if (!base || !source)
         return nan;
 
-    ProjObject transformation(proj_create_crs_to_crs_from_pj(context, source.get(), base.get(), nullptr, nullptr));
+    ProjObject transformation(
+        proj_create_crs_to_crs_from_pj(context, source.get(), base.get(), nullptr, nullptr));
     if (!transformation)
         return nan;
     ProjObject lonLat(proj_normalize_for_visualization(context, transformation.get()));
@@ -282,7 +290,8 @@ double SpatialReferenceImpl::convergenceAngle(const std::shared_ptr<PointImpl> &
         return nan;
 
     proj_errno_reset(crs.get());
-    const PJ_FACTORS factors = proj_factors(crs.get(), proj_coord(qDegreesToRadians(lon), qDegreesToRadians(lat), 0, 0));
+    const PJ_FACTORS factors
+        = proj_factors(crs.get(), proj_coord(qDegreesToRadians(lon), qDegreesToRadians(lat), 0, 0));
     if (proj_errno(crs.get()) != 0)
         return nan;
     return qRadiansToDegrees(factors.meridian_convergence);

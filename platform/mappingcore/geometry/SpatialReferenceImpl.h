@@ -65,7 +65,8 @@ public:
     // Same IDs, or, between two without ID, the same system by PROJ. Null is equal to nothing.
     bool operator==(const std::shared_ptr<SpatialReferenceImpl> &other) const;
     // Null-safe: two nulls are equal, a null and a spatial reference are not.
-    static bool equal(const std::shared_ptr<SpatialReferenceImpl> &a, const std::shared_ptr<SpatialReferenceImpl> &b);
+    static bool equal(
+        const std::shared_ptr<SpatialReferenceImpl> &a, const std::shared_ptr<SpatialReferenceImpl> &b);
 
     QJsonObject toJsonObject() const;
     // Empty text for the empty spatial reference.

@@ -43,17 +43,18 @@ const KnownUnit s_knownUnits[] = {
     { 9104, UnitType::UnitTypeAngularUnit, 0, nullptr, "Second", "Seconds", "sec" },
     { 109402, UnitType::UnitTypeAreaUnit, 4046.8564224, "acre", "Acre", "Acres", "ac" },
     { 109401, UnitType::UnitTypeAreaUnit, 10000, "hectare", "Hectare", "Hectares", "ha" },
-    { 109451, UnitType::UnitTypeAreaUnit, 1e-4, "square centimetre", "Square Centimeter", "Square Centimeters",
-        "sq cm" },
+    { 109451, UnitType::UnitTypeAreaUnit, 1e-4, "square centimetre", "Square Centimeter",
+        "Square Centimeters", "sq cm" },
     { 109450, UnitType::UnitTypeAreaUnit, 1e-2, "square decimetre", "Square Decimeter", "Square Decimeters",
         "sq dm" },
     { 109405, UnitType::UnitTypeAreaUnit, 0.09290304, "square foot", "Square Foot", "Square Feet", "sq ft" },
     { 109414, UnitType::UnitTypeAreaUnit, 1e6, "square kilometre", "Square Kilometer", "Square Kilometers",
         "sq km" },
     { 109404, UnitType::UnitTypeAreaUnit, 1, "square metre", "Square Meter", "Square Meters", "sq m" },
-    { 109452, UnitType::UnitTypeAreaUnit, 1e-6, "square millimetre", "Square Millimeter", "Square Millimeters",
-        "sq mm" },
-    { 109439, UnitType::UnitTypeAreaUnit, 2589988.110336, "square mile", "Square Mile", "Square Miles", "sq mi" },
+    { 109452, UnitType::UnitTypeAreaUnit, 1e-6, "square millimetre", "Square Millimeter",
+        "Square Millimeters", "sq mm" },
+    { 109439, UnitType::UnitTypeAreaUnit, 2589988.110336, "square mile", "Square Mile", "Square Miles",
+        "sq mi" },
     { 109442, UnitType::UnitTypeAreaUnit, 0.83612736, "square yard", "Square Yard", "Square Yards", "sq yd" },
 };
 
@@ -82,7 +83,8 @@ DatabaseUnit databaseUnit(int id)
     const char *category = nullptr;
     double factor = 0;
     const QByteArray code = QByteArray::number(id);
-    if (!proj_uom_get_info_from_database(ProjContext::current(), "EPSG", code.constData(), &name, &factor, &category))
+    if (!proj_uom_get_info_from_database(
+            ProjContext::current(), "EPSG", code.constData(), &name, &factor, &category))
         return unit;
     const QByteArray kind(category);
     if (kind == "linear")

@@ -82,10 +82,9 @@ std::shared_ptr<QGVImpl::ErrorImpl> QmlObject::errorWithMessage(const QString &m
         message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
-void QmlObject::setRefusal(
-    const QLoggingCategory &(*category)(), const char *function, const QString &message)
+void QmlObject::setRefusal(const QLoggingCategory &category, const char *function, const QString &message)
 {
-    qCDebug(category) << function << message;
+    qCDebug(category).noquote() << function << message;
     setError(errorWithMessage(message));
 }
 

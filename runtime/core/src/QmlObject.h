@@ -51,7 +51,7 @@ public:
     static std::shared_ptr<QGVImpl::ErrorImpl> errorWithMessage(const QString &message);
     // A refusal of the wrapper's own: logged at debug level in the category after the refusing function's
     // signature, then set as the error.
-    void setRefusal(const QLoggingCategory &(*category)(), const char *function, const QString &message);
+    void setRefusal(const QLoggingCategory &category, const char *function, const QString &message);
 
     // Parent of wrappers that must outlive whoever asked for them; lives until the process ends.
     static QObject *globalLifetimeParent();

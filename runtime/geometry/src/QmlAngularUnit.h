@@ -11,7 +11,8 @@ class QmlAngularUnit : public QmlUnit
 {
     Q_OBJECT
 
-    Q_PROPERTY(QmlEnums::AngularUnitId angularUnitId READ angularUnitId WRITE setAngularUnitId NOTIFY angularUnitIdChanged)
+    Q_PROPERTY(QmlEnums::AngularUnitId angularUnitId READ angularUnitId WRITE setAngularUnitId NOTIFY
+            angularUnitIdChanged)
 
 public:
     Q_INVOKABLE explicit QmlAngularUnit(QObject *parent = nullptr);

@@ -8,7 +8,6 @@
 #include "QmlSpatialReference.h"
 #include "SpatialReferenceImpl.h"
 
-
 using QGVImpl::EnvelopeBuilderImpl;
 
 QmlEnvelope::QmlEnvelope(QObject *parent)
@@ -205,8 +204,8 @@ std::shared_ptr<QGVImpl::EnvelopeImpl> QmlEnvelope::rtEnvelopeImplSP() const
     return geometryAs<QGVImpl::EnvelopeImpl>();
 }
 
-void QmlEnvelope::setBound(double (EnvelopeBuilderImpl::*read)() const, void (EnvelopeBuilderImpl::*write)(double),
-    double value)
+void QmlEnvelope::setBound(
+    double (EnvelopeBuilderImpl::*read)() const, void (EnvelopeBuilderImpl::*write)(double), double value)
 {
     if (!isInstantiating() || !m_builder)
         return;

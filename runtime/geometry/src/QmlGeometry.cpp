@@ -10,7 +10,6 @@
 #include "SpatialReferenceImpl.h"
 #include "TerrikRuntimeLogging.h"
 
-
 QmlGeometry::QmlGeometry(const std::shared_ptr<QGVImpl::GeometryImpl> &geometry, QObject *parent)
     : QmlObject(parent)
     , m_geometry(geometry)
@@ -80,7 +79,7 @@ QJsonObject QmlGeometry::unsupportedJsonObj() const
 void QmlGeometry::setJson(const QJsonValue &json)
 {
     if (!isInstantiating()) {
-        setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+        setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
             QStringLiteral("Error:  Cannot change the json of a Geometry after it is instantiated"));
         return;
     }
@@ -202,8 +201,8 @@ void QmlGeometry::assignSpatialReference(QmlSpatialReference *spatialReference, 
     setSpatialReference(spatialReference->rtSpatialReferenceImplSP());
 }
 
-void QmlGeometry::applySpatialReference(
-    QGVImpl::GeometryBuilderImpl *builder, const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlGeometry::applySpatialReference(QGVImpl::GeometryBuilderImpl *builder,
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     if (!builder)
         return;

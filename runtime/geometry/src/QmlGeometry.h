@@ -60,7 +60,8 @@ public:
     virtual bool hasM() const;
     virtual QmlSpatialReference *spatialReference() const;
     virtual void setSpatialReference(QmlSpatialReference *spatialReference) = 0;
-    virtual void setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference) = 0;
+    virtual void setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+        = 0;
 
     std::shared_ptr<QGVImpl::GeometryImpl> rtGeometryImplSP() const { return m_geometry; }
 

@@ -7,7 +7,6 @@
 #include "QmlSpatialReference.h"
 #include "SpatialReferenceImpl.h"
 
-
 QmlImmutablePointCollection::QmlImmutablePointCollection(
     const std::shared_ptr<QGVImpl::ImmutablePointCollectionImpl> &collection, QObject *parent)
     : QmlObject(parent)

@@ -103,10 +103,12 @@ void QmlLineSegment::applyEndPoint(const std::shared_ptr<QGVImpl::PointImpl> &po
     replace(current->startPoint(), point, current->spatialReference(), &QmlSegment::endPointChanged);
 }
 
-void QmlLineSegment::applySpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlLineSegment::applySpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     const auto *current = rtSegmentImpl();
-    replace(current->startPoint(), current->endPoint(), spatialReference, &QmlSegment::spatialReferenceChanged);
+    replace(
+        current->startPoint(), current->endPoint(), spatialReference, &QmlSegment::spatialReferenceChanged);
 }
 
 void QmlLineSegment::replace(const std::shared_ptr<QGVImpl::PointImpl> &start,

@@ -46,8 +46,10 @@ private:
     void applyStartPoint(const std::shared_ptr<QGVImpl::PointImpl> &point);
     void applyEndPoint(const std::shared_ptr<QGVImpl::PointImpl> &point);
     void applySpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference);
-    void replace(const std::shared_ptr<QGVImpl::PointImpl> &start, const std::shared_ptr<QGVImpl::PointImpl> &end,
-        const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference, void (QmlSegment::*changed)());
+    void replace(const std::shared_ptr<QGVImpl::PointImpl> &start,
+        const std::shared_ptr<QGVImpl::PointImpl> &end,
+        const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference,
+        void (QmlSegment::*changed)());
 
     QMetaObject::Connection m_startPointConnection;
     QMetaObject::Connection m_endPointConnection;

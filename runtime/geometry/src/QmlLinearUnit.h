@@ -11,7 +11,8 @@ class QmlLinearUnit : public QmlUnit
 {
     Q_OBJECT
 
-    Q_PROPERTY(QmlEnums::LinearUnitId linearUnitId READ linearUnitId WRITE setLinearUnitId NOTIFY linearUnitIdChanged)
+    Q_PROPERTY(QmlEnums::LinearUnitId linearUnitId READ linearUnitId WRITE setLinearUnitId NOTIFY
+            linearUnitIdChanged)
 
 public:
     Q_INVOKABLE explicit QmlLinearUnit(QObject *parent = nullptr);

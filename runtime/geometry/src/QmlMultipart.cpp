@@ -7,7 +7,6 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlSpatialReference.h"
 
-
 QmlMultipart::QmlMultipart(const std::shared_ptr<QGVImpl::MultipartImpl> &multipart, QObject *parent)
     : QmlGeometry(multipart, parent)
 { }

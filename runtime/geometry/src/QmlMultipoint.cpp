@@ -7,7 +7,6 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlSpatialReference.h"
 
-
 QmlMultipoint::QmlMultipoint(QObject *parent)
     : QmlGeometry(std::make_shared<QGVImpl::MultipointImpl>(), parent)
     , m_builder(std::make_shared<QGVImpl::MultipointBuilderImpl>())
@@ -29,7 +28,8 @@ void QmlMultipoint::setSpatialReference(QmlSpatialReference *spatialReference)
     assignSpatialReference(spatialReference, m_spatialReferenceConnection);
 }
 
-void QmlMultipoint::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlMultipoint::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     applySpatialReference(m_builder.get(), spatialReference);
 }

@@ -62,7 +62,7 @@ void QmlPart::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenc
     // A part that holds points but reports no spatial reference counts as different.
     if (QGVImpl::SpatialReferenceImpl::equal(m_part->spatialReference(), spatialReference))
         return;
-    setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+    setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
         QStringLiteral("Error:  The SpatialReference cannot be changed for a non-empty Part"));
 }
 
@@ -168,7 +168,8 @@ void QmlPart::insertPointXY(int pointIndex, double x, double y)
 
 void QmlPart::insertPointXYZ(int pointIndex, double x, double y, double z)
 {
-    insertPointInternal(Q_FUNC_INFO, [this, pointIndex, x, y, z] { m_part->insertPoint(pointIndex, x, y, z); });
+    insertPointInternal(
+        Q_FUNC_INFO, [this, pointIndex, x, y, z] { m_part->insertPoint(pointIndex, x, y, z); });
 }
 
 void QmlPart::setPoint(int pointIndex, QmlPoint *point)
@@ -200,7 +201,8 @@ int QmlPart::addSegment(QmlSegment *segment)
     if (!segment)
         return -1;
     const auto impl = segment->rtSegmentImplSP();
-    return guardedChange(Q_FUNC_INFO, [this, impl] { return m_part->addSegment(impl); }, true);
+    return guardedChange(
+        Q_FUNC_INFO, [this, impl] { return m_part->addSegment(impl); }, true);
 }
 
 void QmlPart::insertSegment(int segmentIndex, QmlSegment *segment)
@@ -275,7 +277,7 @@ bool QmlPart::hasSpatialReference(const char *function)
 {
     if (m_part->spatialReference())
         return true;
-    setRefusal(QML_GEOMETRY, function, QStringLiteral("The Part doesn't have a valid SpatialReference."));
+    setRefusal(QML_GEOMETRY(), function, QStringLiteral("The Part doesn't have a valid SpatialReference."));
     return false;
 }
 

@@ -13,7 +13,8 @@ QmlPartCollection::QmlPartCollection(QObject *parent)
     : QmlPartCollection(std::make_shared<QGVImpl::PartCollectionImpl>(), parent)
 { }
 
-QmlPartCollection::QmlPartCollection(const std::shared_ptr<QGVImpl::PartCollectionImpl> &collection, QObject *parent)
+QmlPartCollection::QmlPartCollection(
+    const std::shared_ptr<QGVImpl::PartCollectionImpl> &collection, QObject *parent)
     : QmlObject(parent)
     , m_collection(collection ? collection : std::make_shared<QGVImpl::PartCollectionImpl>())
 { }
@@ -58,7 +59,8 @@ void QmlPartCollection::setSpatialReference(QmlSpatialReference *spatialReferenc
     setSpatialReference(spatialReference->rtSpatialReferenceImplSP());
 }
 
-void QmlPartCollection::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlPartCollection::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     if (m_collection->isEmpty()) {
         m_collection->setSpatialReference(spatialReference);
@@ -68,7 +70,7 @@ void QmlPartCollection::setSpatialReference(const std::shared_ptr<QGVImpl::Spati
     // A collection that holds parts but reports no spatial reference counts as different.
     if (QGVImpl::SpatialReferenceImpl::equal(m_collection->spatialReference(), spatialReference))
         return;
-    setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+    setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
         QStringLiteral("Error:  The SpatialReference cannot be changed for a non-empty PartCollection"));
 }
 
@@ -138,8 +140,8 @@ void QmlPartCollection::removeAll()
 
 QQmlListProperty<QObject> QmlPartCollection::objects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlPartCollection::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &QmlPartCollection::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlPartCollection::objectAppend(QQmlListProperty<QObject> *list, QObject *child)
@@ -158,8 +160,8 @@ bool QmlPartCollection::hasSpatialReference(const char *function)
 {
     if (m_collection->spatialReference())
         return true;
-    setRefusal(
-        QML_GEOMETRY, function, QStringLiteral("The PartCollection doesn't have a valid SpatialReference."));
+    setRefusal(QML_GEOMETRY(), function,
+        QStringLiteral("The PartCollection doesn't have a valid SpatialReference."));
     return false;
 }
 

@@ -138,7 +138,8 @@ QString QmlPoint::toText() const
     const auto number = [blank](QString text, double value) { return text.arg(value, 0, 'g', -1, blank); };
     QString text;
     if (hasZ() && hasM())
-        text = number(number(number(number(QStringLiteral("Point(%1, %2, %3, %4) WKID:%5"), x()), y()), z()), m());
+        text = number(
+            number(number(number(QStringLiteral("Point(%1, %2, %3, %4) WKID:%5"), x()), y()), z()), m());
     else if (hasZ())
         text = number(number(number(QStringLiteral("PointZ(%1, %2, %3) WKID:%4"), x()), y()), z());
     else if (hasM())

@@ -61,7 +61,8 @@ void QmlPointCollection::setSpatialReference(QmlSpatialReference *spatialReferen
     setSpatialReference(spatialReference->rtSpatialReferenceImplSP());
 }
 
-void QmlPointCollection::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlPointCollection::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     if (m_collection->isEmpty()) {
         m_collection->setSpatialReference(spatialReference);
@@ -71,7 +72,7 @@ void QmlPointCollection::setSpatialReference(const std::shared_ptr<QGVImpl::Spat
     // A collection that holds points but reports no spatial reference counts as different.
     if (QGVImpl::SpatialReferenceImpl::equal(m_collection->spatialReference(), spatialReference))
         return;
-    setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+    setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
         QStringLiteral("Error:  The SpatialReference cannot be changed for a non-empty PointCollection"));
 }
 
@@ -108,12 +109,14 @@ void QmlPointCollection::insertPoint(int pointIndex, QmlPoint *point)
     if (!point)
         return;
     const auto impl = point->rtPointImplSP();
-    insertPointInternal(Q_FUNC_INFO, [this, pointIndex, impl] { m_collection->insertPoint(pointIndex, impl); });
+    insertPointInternal(
+        Q_FUNC_INFO, [this, pointIndex, impl] { m_collection->insertPoint(pointIndex, impl); });
 }
 
 void QmlPointCollection::insertPointXY(int pointIndex, double x, double y)
 {
-    insertPointInternal(Q_FUNC_INFO, [this, pointIndex, x, y] { m_collection->insertPoint(pointIndex, x, y); });
+    insertPointInternal(
+        Q_FUNC_INFO, [this, pointIndex, x, y] { m_collection->insertPoint(pointIndex, x, y); });
 }
 
 void QmlPointCollection::insertPointXYZ(int pointIndex, double x, double y, double z)
@@ -166,8 +169,8 @@ void QmlPointCollection::removeAll()
 
 QQmlListProperty<QObject> QmlPointCollection::objects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlPointCollection::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &QmlPointCollection::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlPointCollection::objectAppend(QQmlListProperty<QObject> *list, QObject *child)
@@ -186,8 +189,8 @@ bool QmlPointCollection::hasSpatialReference(const char *function)
 {
     if (m_collection->spatialReference())
         return true;
-    setRefusal(
-        QML_GEOMETRY, function, QStringLiteral("The PointCollection doesn't have a valid SpatialReference."));
+    setRefusal(QML_GEOMETRY(), function,
+        QStringLiteral("The PointCollection doesn't have a valid SpatialReference."));
     return false;
 }
 

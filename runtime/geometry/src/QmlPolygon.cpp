@@ -5,9 +5,9 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPolyline.h"
 
-
 QmlPolygon::QmlPolygon(QObject *parent)
-    : QmlMultipart(std::make_shared<QGVImpl::PolygonImpl>(), std::make_shared<QGVImpl::PolygonBuilderImpl>(), parent)
+    : QmlMultipart(
+        std::make_shared<QGVImpl::PolygonImpl>(), std::make_shared<QGVImpl::PolygonBuilderImpl>(), parent)
 { }
 
 QmlPolygon::QmlPolygon(const std::shared_ptr<QGVImpl::PolygonImpl> &polygon, QObject *parent)

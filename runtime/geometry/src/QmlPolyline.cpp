@@ -4,7 +4,8 @@
 #include "PolylineImpl.h"
 
 QmlPolyline::QmlPolyline(QObject *parent)
-    : QmlMultipart(std::make_shared<QGVImpl::PolylineImpl>(), std::make_shared<QGVImpl::PolylineBuilderImpl>(), parent)
+    : QmlMultipart(
+        std::make_shared<QGVImpl::PolylineImpl>(), std::make_shared<QGVImpl::PolylineBuilderImpl>(), parent)
 { }
 
 QmlPolyline::QmlPolyline(const std::shared_ptr<QGVImpl::PolylineImpl> &polyline, QObject *parent)

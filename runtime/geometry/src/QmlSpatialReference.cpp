@@ -89,7 +89,7 @@ QJsonObject QmlSpatialReference::unsupportedJsonObj() const
 void QmlSpatialReference::setJson(const QJsonValue &json)
 {
     if (!isInstantiating()) {
-        setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+        setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
             QStringLiteral("Cannot change the json of a SpatialReference after it is instantiated"));
         return;
     }
@@ -106,14 +106,15 @@ int QmlSpatialReference::wkid() const
 void QmlSpatialReference::setWkid(int wkid)
 {
     if (!isInstantiating()) {
-        setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+        setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
             QStringLiteral("Cannot set wkid on a spatial reference after it is instantiated"));
         return;
     }
     if (!m_spatialReference->isEmpty() && m_spatialReference->wkid() == wkid)
         return;
-    replace(m_pendingVerticalWkid == -1 ? std::make_shared<SpatialReferenceImpl>(wkid)
-                                        : std::make_shared<SpatialReferenceImpl>(wkid, m_pendingVerticalWkid));
+    replace(m_pendingVerticalWkid == -1
+            ? std::make_shared<SpatialReferenceImpl>(wkid)
+            : std::make_shared<SpatialReferenceImpl>(wkid, m_pendingVerticalWkid));
 }
 
 QString QmlSpatialReference::wkText() const
@@ -124,7 +125,7 @@ QString QmlSpatialReference::wkText() const
 void QmlSpatialReference::setWktext(const QString &wkText)
 {
     if (!isInstantiating()) {
-        setRefusal(QML_GEOMETRY, Q_FUNC_INFO,
+        setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
             QStringLiteral("Cannot set wkText on a spatial reference after it is instantiated"));
         return;
     }

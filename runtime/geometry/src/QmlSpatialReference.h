@@ -40,7 +40,8 @@ class QmlSpatialReference : public QmlObject, public QmlJsonSerializable
 public:
     Q_INVOKABLE explicit QmlSpatialReference(QObject *parent = nullptr);
     // A null implementation object is replaced by the empty spatial reference.
-    QmlSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference, QObject *parent);
+    QmlSpatialReference(
+        const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference, QObject *parent);
     ~QmlSpatialReference() override;
 
     void componentComplete() override;
