@@ -96,6 +96,21 @@ int ProjContext::codeOf(const PJ *object)
     return -1;
 }
 
+int ProjContext::identifiedCode(PJ *object)
+{
+    const int code = codeOf(object);
+    if (code != -1 || !object)
+        return code;
+    int found = -1;
+    int *confidence = nullptr;
+    PJ_OBJ_LIST *matches = proj_identify(current(), object, "EPSG", nullptr, &confidence);
+    if (matches && proj_list_get_count(matches) > 0 && confidence && confidence[0] == 100)
+        found = codeOf(ProjObject(proj_list_get(current(), matches, 0)).get());
+    proj_int_list_destroy(confidence);
+    proj_list_destroy(matches);
+    return found;
+}
+
 QString ProjContext::wkt(const PJ *object)
 {
     if (!object)

@@ -30,6 +30,8 @@ public:
     static ProjObject crsFromWkt(const QString &text);
     // The code of the object's EPSG or ESRI identifier; -1 when it has none.
     static int codeOf(const PJ *object);
+    // codeOf, or for an object without identifier the EPSG code of PROJ's full (100 %) match; -1 for none.
+    static int identifiedCode(PJ *object);
     static QString wkt(const PJ *object);
 };
 

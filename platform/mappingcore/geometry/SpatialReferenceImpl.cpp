@@ -34,22 +34,39 @@ bool isGeographicCrs(const PJ *crs)
     return type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS;
 }
 
+// The EPSG unit of an axis unit that carries no identifier, by its factor: the first of the common units
+// with the same factor in PROJ's database.
+int unitIdByFactor(double factor)
+{
+    static const int s_commonUnits[]
+        = { 9001, 9002, 9003, 9036, 9030, 9093, 9096, 1033, 1025, 9101, 9102, 9105, 9103, 9104 };
+    for (int id : s_commonUnits) {
+        double known = 0;
+        const QByteArray code = QByteArray::number(id);
+        if (proj_uom_get_info_from_database(
+                ProjContext::current(), "EPSG", code.constData(), nullptr, &known, nullptr)
+            && known > 0 && qAbs(known - factor) <= 1e-12 * known)
+            return id;
+    }
+    return -1;
+}
+
 int unitIdOf(PJ *crs)
 {
     PJ_CONTEXT *context = ProjContext::current();
     ProjObject cs(proj_crs_get_coordinate_system(context, crs));
     if (!cs || proj_cs_get_axis_count(context, cs.get()) < 1)
         return -1;
+    double factor = 0;
     const char *authority = nullptr;
     const char *code = nullptr;
     if (!proj_cs_get_axis_info(
-            context, cs.get(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, &authority, &code)
-        || !authority || !code || QByteArray(authority) != "EPSG")
+            context, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr, &authority, &code))
         return -1;
     bool ok = false;
-    const int id = QByteArray(code).toInt(&ok);
+    const int id = authority && code && QByteArray(authority) == "EPSG" ? QByteArray(code).toInt(&ok) : -1;
     if (!ok)
-        return -1;
+        return unitIdByFactor(factor);
     // PROJ's "degree (supplier to define representation)" is the plain degree.
     return id == 9122 ? 9102 : id;
 }
@@ -147,18 +164,8 @@ SpatialReferenceImpl::SpatialReferenceImpl(const QString &wkText)
         crs = horizontalPart(std::move(crs));
         m_wkid = ProjContext::codeOf(crs.get());
     } else {
-        m_wkid = ProjContext::codeOf(crs.get());
-        if (m_wkid == -1) {
-            // Text without an identifier names a known system only on a full match.
-            int *confidence = nullptr;
-            PJ_OBJ_LIST *matches
-                = proj_identify(ProjContext::current(), crs.get(), "EPSG", nullptr, &confidence);
-            if (matches && proj_list_get_count(matches) > 0 && confidence && confidence[0] == 100)
-                m_wkid = ProjContext::codeOf(
-                    ProjObject(proj_list_get(ProjContext::current(), matches, 0)).get());
-            proj_int_list_destroy(confidence);
-            proj_list_destroy(matches);
-        }
+        // Text without an identifier names a known system only on a full match.
+        m_wkid = ProjContext::identifiedCode(crs.get());
     }
     setDescription(describe(crs.get()));
 }
@@ -175,13 +182,13 @@ SpatialReferenceImpl::Description SpatialReferenceImpl::describe(PJconsts *crs)
     description.unitId = unitIdOf(crs);
     if (description.geographic) {
         description.pannable = true;
-        description.baseWkid = ProjContext::codeOf(crs);
+        description.baseWkid = ProjContext::identifiedCode(crs);
         description.baseWkText = ProjContext::wkt(crs);
     } else if (description.projected) {
         description.pannable = hasCylindricalMethod(crs) && spansAllLongitudes(crs);
         ProjObject base(proj_crs_get_geodetic_crs(ProjContext::current(), crs));
         if (base && isGeographicCrs(base.get())) {
-            description.baseWkid = ProjContext::codeOf(base.get());
+            description.baseWkid = ProjContext::identifiedCode(base.get());
             description.baseWkText = ProjContext::wkt(base.get());
         }
     }

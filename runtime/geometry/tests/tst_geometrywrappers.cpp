@@ -1,8 +1,8 @@
+#include "AngularUnitImpl.h"
 #include "GeometryImpl.h"
 #include "ImmutablePointCollectionImpl.h"
 #include "LineSegmentImpl.h"
 #include "LinearUnitImpl.h"
-#include "AngularUnitImpl.h"
 #include "PartCollectionImpl.h"
 #include "PartImpl.h"
 #include "PointCollectionImpl.h"
@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(point->rtGeometryImplSP(), before);
         point->componentComplete();
         QCOMPARE(point->x(), 3.0);
-        QCOMPARE(point->rtPointImplSP()->geometryType(), Qelvo::TerrikRuntime::GeometryType::GeometryTypePoint);
+        QCOMPARE(
+            point->rtPointImplSP()->geometryType(), Qelvo::TerrikRuntime::GeometryType::GeometryTypePoint);
     }
 
     // A spatial reference whose values come after its assignment still reaches the geometry; only the
@@ -192,8 +193,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("point") << R"({"type": "point", "x": 1.5, "y": 2, "spatialReference": {"wkid": 4326}})"
                                << "Point(1.5, 2) WKID:4326";
-        QTest::newRow("point z") << R"({"type": "point", "x": 1.5, "y": 2, "z": 3, "spatialReference": {"wkid": 4326}})"
-                                 << "PointZ(1.5, 2, 3) WKID:4326";
+        QTest::newRow("point z")
+            << R"({"type": "point", "x": 1.5, "y": 2, "z": 3, "spatialReference": {"wkid": 4326}})"
+            << "PointZ(1.5, 2, 3) WKID:4326";
         QTest::newRow("point m") << R"({"type": "point", "x": 1, "y": 2, "m": 9})"
                                  << "PointM(1, 2, 9) WKID:0";
         QTest::newRow("point z m") << R"({"type": "point", "x": 1, "y": 2, "z": 3, "m": 4})"
@@ -203,8 +205,9 @@ private slots:
         QTest::newRow("envelope digits")
             << R"({"type": "envelope", "xMin": 0.123456789, "yMin": 0, "xMax": 10, "yMax": 5, "spatialReference": {"wkid": 3857}})"
             << "Envelope(0.123456789, 0, 10, 5) WKID:3857";
-        QTest::newRow("envelope without z") << R"({"type": "envelope", "xMin": 1, "yMin": 2, "xMax": 3, "yMax": 4, "zMin": 5, "zMax": 6})"
-                                            << "Envelope(1, 2, 3, 4) WKID:0";
+        QTest::newRow("envelope without z")
+            << R"({"type": "envelope", "xMin": 1, "yMin": 2, "xMax": 3, "yMax": 4, "zMin": 5, "zMax": 6})"
+            << "Envelope(1, 2, 3, 4) WKID:0";
     }
 
     void toText()
@@ -262,7 +265,8 @@ private slots:
         QCOMPARE(sr->createWgs84(), QmlSpatialReference::createWgs84());
         QCOMPARE(sr->createWgs84()->parent(), QmlObject::globalLifetimeParent());
 
-        auto *segment = qobject_cast<QmlLineSegment *>(QmlUtils::singletonProvider<QmlLineSegment>(&engine, &engine));
+        auto *segment
+            = qobject_cast<QmlLineSegment *>(QmlUtils::singletonProvider<QmlLineSegment>(&engine, &engine));
         QVERIFY(segment);
         QmlPoint start(std::make_shared<PointImpl>(0, 0, wgs84()), nullptr);
         std::unique_ptr<QmlLineSegment> line(segment->createLineAtAngleFromStartPoint(&start, 0, 3));
@@ -308,7 +312,8 @@ private slots:
         std::unique_ptr<QObject> holder(component.create());
         QVERIFY2(holder, qPrintable(component.errorString()));
 
-        QQmlExpression call(engine.rootContext(), holder.get(), QStringLiteral("receiver.take(%1)").arg(expression));
+        QQmlExpression call(
+            engine.rootContext(), holder.get(), QStringLiteral("receiver.take(%1)").arg(expression));
         call.evaluate();
         QVERIFY2(!call.hasError(), qPrintable(call.error().toString()));
         const QVariant value = receiver.received;
@@ -401,10 +406,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("point collection")
-            << "PointCollection" << "Error:  The SpatialReference cannot be changed for a non-empty PointCollection";
-        QTest::newRow("part") << "Part" << "Error:  The SpatialReference cannot be changed for a non-empty Part";
+            << "PointCollection"
+            << "Error:  The SpatialReference cannot be changed for a non-empty PointCollection";
+        QTest::newRow("part") << "Part"
+                              << "Error:  The SpatialReference cannot be changed for a non-empty Part";
         QTest::newRow("part collection")
-            << "PartCollection" << "Error:  The SpatialReference cannot be changed for a non-empty PartCollection";
+            << "PartCollection"
+            << "Error:  The SpatialReference cannot be changed for a non-empty PartCollection";
     }
 
     void spatialReferenceOfAFilledCollectionWithoutOne()
