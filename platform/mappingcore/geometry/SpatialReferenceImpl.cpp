@@ -6,7 +6,10 @@
 
 #include <proj_experimental.h>
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QPair>
 #include <QtMath>
 
 #include <cmath>
@@ -132,23 +135,42 @@ SpatialReferenceImpl::SpatialReferenceImpl(int wkid, int verticalWkid)
     , m_wkid(wkid)
     , m_verticalWkid(verticalWkid)
 {
-    ProjObject crs = ProjContext::crsFromCode(wkid);
-    if (!crs)
-        return;
-    if (verticalWkid == -1) {
-        m_wkText = ProjContext::wkt(crs.get());
-    } else {
-        // A vertical ID that PROJ does not know as a vertical system leaves no text to show.
-        ProjObject vertical = ProjContext::crsFromCode(verticalWkid);
-        if (vertical && proj_get_type(vertical.get()) == PJ_TYPE_VERTICAL_CRS) {
-            const QByteArray name
-                = QByteArray(proj_get_name(crs.get())) + " + " + proj_get_name(vertical.get());
-            ProjObject compound(proj_create_compound_crs(
-                ProjContext::current(), name.constData(), crs.get(), vertical.get()));
-            m_wkText = ProjContext::wkt(compound.get());
+    // Made often (every declared WKID, every read of a base system) and always alike for one pair of IDs,
+    // so PROJ is asked once per pair and process.
+    static QMutex mutex;
+    static QHash<QPair<int, int>, QPair<QString, Description>> known;
+    const QPair<int, int> ids(wkid, verticalWkid);
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(ids);
+        if (found != known.constEnd()) {
+            m_wkText = found->first;
+            setDescription(found->second);
+            return;
         }
     }
-    setDescription(describe(horizontalPart(std::move(crs)).get()));
+
+    Description description;
+    ProjObject crs = ProjContext::crsFromCode(wkid);
+    if (crs) {
+        if (verticalWkid == -1) {
+            m_wkText = ProjContext::wkt(crs.get());
+        } else {
+            // A vertical ID that PROJ does not know as a vertical system leaves no text to show.
+            ProjObject vertical = ProjContext::crsFromCode(verticalWkid);
+            if (vertical && proj_get_type(vertical.get()) == PJ_TYPE_VERTICAL_CRS) {
+                const QByteArray name
+                    = QByteArray(proj_get_name(crs.get())) + " + " + proj_get_name(vertical.get());
+                ProjObject compound(proj_create_compound_crs(
+                    ProjContext::current(), name.constData(), crs.get(), vertical.get()));
+                m_wkText = ProjContext::wkt(compound.get());
+            }
+        }
+        description = describe(horizontalPart(std::move(crs)).get());
+    }
+    setDescription(description);
+    const QMutexLocker lock(&mutex);
+    known.insert(ids, qMakePair(m_wkText, description));
 }
 
 SpatialReferenceImpl::SpatialReferenceImpl(const QString &wkText)

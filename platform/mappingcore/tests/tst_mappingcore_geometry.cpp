@@ -54,20 +54,23 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("empty");
 
-        QTest::newRow("point") << J("{'type':'point','x':1.5,'y':-2,'spatialReference':{'wkid':4326}}") << 1 << false;
-        QTest::newRow("point z m") << J("{'type':'point','x':1,'y':2,'z':3,'m':4,'hasZ':true,'hasM':true}") << 1
-                                   << false;
+        QTest::newRow("point") << J("{'type':'point','x':1.5,'y':-2,'spatialReference':{'wkid':4326}}") << 1
+                               << false;
+        QTest::newRow("point z m") << J("{'type':'point','x':1,'y':2,'z':3,'m':4,'hasZ':true,'hasM':true}")
+                                   << 1 << false;
         QTest::newRow("empty point") << J("{'type':'point','x':null,'y':null}") << 1 << true;
-        QTest::newRow("envelope") << J("{'type':'envelope','xMin':0,'yMin':1,'xMax':2,'yMax':3}") << 2 << false;
-        QTest::newRow("envelope z")
-            << J("{'type':'envelope','xMin':0,'yMin':1,'xMax':2,'yMax':3,'zMin':-1,'zMax':1,'hasZ':true}") << 2
-            << false;
+        QTest::newRow("envelope") << J("{'type':'envelope','xMin':0,'yMin':1,'xMax':2,'yMax':3}") << 2
+                                  << false;
+        QTest::newRow("envelope z") << J(
+            "{'type':'envelope','xMin':0,'yMin':1,'xMax':2,'yMax':3,'zMin':-1,'zMax':1,'hasZ':true}")
+                                    << 2 << false;
         QTest::newRow("multipoint") << J("{'type':'multipoint','points':[[1,2],[3,4]]}") << 5 << false;
         QTest::newRow("empty multipoint") << J("{'type':'multipoint','points':[]}") << 5 << true;
-        QTest::newRow("polyline z")
-            << J("{'type':'polyline','hasZ':true,'parts':[[[0,0,1],[1,1,null]],[[5,5,2],[6,6,3]]]}") << 3 << false;
-        QTest::newRow("polygon m") << J("{'type':'polygon','hasM':true,'parts':[[[0,0,1],[1,0,2],[1,1,3]]]}") << 4
-                                   << false;
+        QTest::newRow("polyline z") << J(
+            "{'type':'polyline','hasZ':true,'parts':[[[0,0,1],[1,1,null]],[[5,5,2],[6,6,3]]]}")
+                                    << 3 << false;
+        QTest::newRow("polygon m") << J("{'type':'polygon','hasM':true,'parts':[[[0,0,1],[1,0,2],[1,1,3]]]}")
+                                   << 4 << false;
         QTest::newRow("unknown members") << J("{'type':'point','x':1,'y':2,'note':{'a':[1]}}") << 1 << false;
     }
 
@@ -118,11 +121,13 @@ private slots:
         QVERIFY(polygon);
         QCOMPARE(polygon->model().parts().at(0).size(), 3);
 
-        const auto line = GeometryImpl::fromJson(J("{'type':'polyline','hasZ':true,'parts':[[[0,0],[1,1,5]]]}"));
+        const auto line
+            = GeometryImpl::fromJson(J("{'type':'polyline','hasZ':true,'parts':[[[0,0],[1,1,5]]]}"));
         QVERIFY(qIsNaN(line->model().parts().at(0).at(0).z));
         QCOMPARE(line->model().parts().at(0).at(1).z, 5.0);
 
-        const auto point = GeometryImpl::fromJson(J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':'x'}}"));
+        const auto point
+            = GeometryImpl::fromJson(J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':'x'}}"));
         QCOMPARE(point->spatialReference(), nullptr);
         QCOMPARE(point->unknownJson(), object(J("{'spatialReference':{'wkid':'x'}}")));
         QCOMPARE(point->unsupportedJson(), QJsonObject());
@@ -153,7 +158,8 @@ private slots:
         QTest::addColumn<int>("dimension");
         QTest::addColumn<QString>("extent");
 
-        QTest::newRow("point") << J("{'type':'point','x':3,'y':4}") << 0 << J("{'type':'envelope','xMin':3,'yMin':4,'xMax':3,'yMax':4}");
+        QTest::newRow("point") << J("{'type':'point','x':3,'y':4}") << 0
+                               << J("{'type':'envelope','xMin':3,'yMin':4,'xMax':3,'yMax':4}");
         QTest::newRow("point z")
             << J("{'type':'point','x':3,'y':4,'z':5}") << 0
             << J("{'type':'envelope','xMin':3,'yMin':4,'xMax':3,'yMax':4,'zMin':5,'zMax':5,'hasZ':true}");
@@ -184,8 +190,8 @@ private slots:
 
     void envelopeValues()
     {
-        const EnvelopeImpl envelope(
-            GeometryModel::envelope({ 10, 5, 2, qQNaN() }, { 0, 0, 6, qQNaN() }), SpatialReferenceImpl::wgs84());
+        const EnvelopeImpl envelope(GeometryModel::envelope({ 10, 5, 2, qQNaN() }, { 0, 0, 6, qQNaN() }),
+            SpatialReferenceImpl::wgs84());
         QCOMPARE(envelope.xMin(), 0.0);
         QCOMPARE(envelope.xMax(), 10.0);
         QCOMPARE(envelope.width(), 10.0);
@@ -213,22 +219,25 @@ private slots:
 
         const QString point = J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':4326}}");
         QTest::newRow("same") << point << point << true << 0.0 << true;
-        QTest::newRow("moved") << point << J("{'type':'point','x':1.4,'y':2,'spatialReference':{'wkid':4326}}")
+        QTest::newRow("moved") << point
+                               << J("{'type':'point','x':1.4,'y':2,'spatialReference':{'wkid':4326}}")
                                << false << 0.5 << true;
-        QTest::newRow("moved too far") << point
-                                       << J("{'type':'point','x':1.6,'y':2,'spatialReference':{'wkid':4326}}")
-                                       << false << 0.5 << false;
+        QTest::newRow("moved too far")
+            << point << J("{'type':'point','x':1.6,'y':2,'spatialReference':{'wkid':4326}}") << false << 0.5
+            << false;
         QTest::newRow("other spatial reference")
-            << point << J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':3857}}") << false << 1.0 << false;
-        QTest::newRow("no spatial reference") << point << J("{'type':'point','x':1,'y':2}") << false << 1.0 << false;
+            << point << J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':3857}}") << false << 1.0
+            << false;
+        QTest::newRow("no spatial reference")
+            << point << J("{'type':'point','x':1,'y':2}") << false << 1.0 << false;
         QTest::newRow("with z") << point
                                 << J("{'type':'point','x':1,'y':2,'z':0,'spatialReference':{'wkid':4326}}")
                                 << false << 1.0 << false;
         QTest::newRow("other kind") << J("{'type':'multipoint','points':[[1,2]]}")
                                     << J("{'type':'polyline','parts':[[[1,2]]]}") << false << 1.0 << false;
-        QTest::newRow("other part count") << J("{'type':'polyline','parts':[[[1,2],[3,4]]]}")
-                                          << J("{'type':'polyline','parts':[[[1,2]],[[3,4]]]}") << false << 1.0
-                                          << false;
+        QTest::newRow("other part count")
+            << J("{'type':'polyline','parts':[[[1,2],[3,4]]]}")
+            << J("{'type':'polyline','parts':[[[1,2]],[[3,4]]]}") << false << 1.0 << false;
     }
 
     void equality()
@@ -249,12 +258,13 @@ private slots:
 
     void polygonToPolyline()
     {
-        const auto polygon = std::dynamic_pointer_cast<PolygonImpl>(GeometryImpl::fromJson(
-            J("{'type':'polygon','hasZ':true,'parts':[[[0,0,1],[2,0,1],[2,2,1]],[[5,5,0]]],'spatialReference':{'wkid':3857}}")));
+        const auto polygon = std::dynamic_pointer_cast<PolygonImpl>(
+            GeometryImpl::fromJson(J("{'type':'polygon','hasZ':true,'parts':[[[0,0,1],[2,0,1],[2,2,1]],[[5,5,"
+                                     "0]]],'spatialReference':{'wkid':3857}}")));
         const auto polyline = polygon->toPolyline();
         QCOMPARE(object(polyline->toJson()),
-            object(
-                J("{'type':'polyline','hasZ':true,'parts':[[[0,0,1],[2,0,1],[2,2,1],[0,0,1]],[[5,5,0]]],'spatialReference':{'wkid':3857}}")));
+            object(J("{'type':'polyline','hasZ':true,'parts':[[[0,0,1],[2,0,1],[2,2,1],[0,0,1]],[[5,5,0]]],'"
+                     "spatialReference':{'wkid':3857}}")));
         const auto rings = polygon->parts();
         QCOMPARE(rings->size(), 2);
         QCOMPARE(rings->part(0)->segmentCount(), 3);
@@ -357,12 +367,12 @@ private slots:
 
         QTest::newRow("open, 4 points") << false << 4 << 3 << QList<int> { 1, 2, 3, -1 }
                                         << QList<int> { -1, 0, 1, 2 } << QList<int> { 0, 1, 2, -1 };
-        QTest::newRow("ring, 4 points") << true << 4 << 4 << QList<int> { 1, 2, 3, 0 } << QList<int> { 3, 0, 1, 2 }
-                                        << QList<int> { 0, 1, 2, 3 };
-        QTest::newRow("open, 1 point") << false << 1 << 0 << QList<int> { -1 } << QList<int> { -1 }
-                                       << QList<int> { -1 };
-        QTest::newRow("ring, 1 point") << true << 1 << 0 << QList<int> { -1 } << QList<int> { -1 }
-                                       << QList<int> { -1 };
+        QTest::newRow("ring, 4 points") << true << 4 << 4 << QList<int> { 1, 2, 3, 0 }
+                                        << QList<int> { 3, 0, 1, 2 } << QList<int> { 0, 1, 2, 3 };
+        QTest::newRow("open, 1 point")
+            << false << 1 << 0 << QList<int> { -1 } << QList<int> { -1 } << QList<int> { -1 };
+        QTest::newRow("ring, 1 point")
+            << true << 1 << 0 << QList<int> { -1 } << QList<int> { -1 } << QList<int> { -1 };
         QTest::newRow("empty") << false << 0 << 0 << QList<int> {} << QList<int> {} << QList<int> {};
     }
 
@@ -437,7 +447,8 @@ private slots:
             part.addPoint(x, 0);
         const QStringList words = edit.split(QLatin1Char(' '));
         const auto segment = [&words](int first) {
-            return std::make_shared<LineSegmentImpl>(std::make_shared<PointImpl>(words.at(first).toDouble(), 0),
+            return std::make_shared<LineSegmentImpl>(
+                std::make_shared<PointImpl>(words.at(first).toDouble(), 0),
                 std::make_shared<PointImpl>(words.at(first + 1).toDouble(), 0), nullptr);
         };
         int result = 0;
@@ -515,7 +526,8 @@ private slots:
         QCOMPARE(line->endPoint()->z(), 7.0);
         QCOMPARE(line->spatialReference(), SpatialReferenceImpl::wgs84());
         QCOMPARE(LineSegmentImpl::createLineAtAngleFromStartPoint(nullptr, 0, 1), nullptr);
-        QCOMPARE(LineSegmentImpl::createLineAtAngleFromStartPoint(std::make_shared<PointImpl>(), 0, 1), nullptr);
+        QCOMPARE(
+            LineSegmentImpl::createLineAtAngleFromStartPoint(std::make_shared<PointImpl>(), 0, 1), nullptr);
     }
 };
 

@@ -50,8 +50,9 @@ QString runPeer(const QString &program, const QStringList &arguments, const QByt
 // "Convergence : 2d17'56.43" [ 2.29900844 ]" in what `proj -V` reports for a longitude and latitude.
 double convergenceOfProj(const QString &projection, double lon, double lat)
 {
-    const QString report = runPeer(QStringLiteral("proj"), QStringList { QStringLiteral("-V") } + projection.split(' '),
-        QStringLiteral("%1 %2\n").arg(lon).arg(lat).toLatin1());
+    const QString report
+        = runPeer(QStringLiteral("proj"), QStringList { QStringLiteral("-V") } + projection.split(' '),
+            QStringLiteral("%1 %2\n").arg(lon).arg(lat).toLatin1());
     const QRegularExpressionMatch match
         = QRegularExpression(QStringLiteral("Convergence\\s*:.*\\[\\s*(-?[0-9.]+)\\s*\\]")).match(report);
     return match.hasMatch() ? match.captured(1).toDouble() : qQNaN();
@@ -161,7 +162,8 @@ private slots:
     void textWithoutAnyIdentifier()
     {
         const QString local = QStringLiteral(
-            "PROJCRS[\"Local\",BASEGEOGCRS[\"GRS\",DATUM[\"D\",ELLIPSOID[\"GRS 1980\",6378137,298.257222101]],"
+            "PROJCRS[\"Local\",BASEGEOGCRS[\"GRS\",DATUM[\"D\",ELLIPSOID[\"GRS "
+            "1980\",6378137,298.257222101]],"
             "UNIT[\"degree\",0.0174532925199433]],CONVERSION[\"C\",METHOD[\"Transverse Mercator\"],"
             "PARAMETER[\"Latitude of natural origin\",1.5,ANGLEUNIT[\"degree\",0.0174532925199433]],"
             "PARAMETER[\"Longitude of natural origin\",3.5,ANGLEUNIT[\"degree\",0.0174532925199433]],"
@@ -234,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("unknown");
         QTest::newRow("wkid") << J("{'wkid':3857}") << 3857 << -1 << "{}";
         QTest::newRow("vertical") << J("{'wkid':4326,'verticalWkid':5773}") << 4326 << 5773 << "{}";
-        QTest::newRow("unknown members") << J("{'wkid':4326,'latestWkid':4326,'x':[1]}") << 4326 << -1
-                                         << J("{'latestWkid':4326,'x':[1]}");
+        QTest::newRow("unknown members")
+            << J("{'wkid':4326,'latestWkid':4326,'x':[1]}") << 4326 << -1 << J("{'latestWkid':4326,'x':[1]}");
         QTest::newRow("wkText") << J("{'wkText':'GEOGCS[x'}") << -1 << -1 << "{}";
     }
 
@@ -280,7 +282,8 @@ private slots:
         QVERIFY(*empty == std::make_shared<SpatialReferenceImpl>());
         QVERIFY(!(*empty == SpatialReferenceImpl::wgs84()));
         QVERIFY(!(*empty == nullptr));
-        QVERIFY(*std::make_shared<SpatialReferenceImpl>(999999) == std::make_shared<SpatialReferenceImpl>(999999));
+        QVERIFY(*std::make_shared<SpatialReferenceImpl>(999999)
+            == std::make_shared<SpatialReferenceImpl>(999999));
         QVERIFY(SpatialReferenceImpl::equal(nullptr, nullptr));
         QVERIFY(!SpatialReferenceImpl::equal(nullptr, empty));
         QCOMPARE(SpatialReferenceImpl::wgs84(), SpatialReferenceImpl::wgs84());
@@ -306,7 +309,8 @@ private slots:
         QFETCH(double, lat);
         if (peer(QStringLiteral("proj")).isEmpty() || peer(QStringLiteral("cs2cs")).isEmpty())
             QSKIP("proj and cs2cs (Debian package proj-bin) are not installed");
-        const double expected = convergenceOfProj(QStringLiteral("+proj=utm +zone=32 +datum=WGS84"), lon, lat);
+        const double expected
+            = convergenceOfProj(QStringLiteral("+proj=utm +zone=32 +datum=WGS84"), lon, lat);
         QVERIFY(!qIsNaN(expected));
 
         const SpatialReferenceImpl utm(32632);
@@ -314,12 +318,13 @@ private slots:
             = utm.convergenceAngle(std::make_shared<PointImpl>(lon, lat, SpatialReferenceImpl::wgs84()));
         QVERIFY2(qAbs(fromWgs84 - expected) < 1e-6, qPrintable(QString::number(fromWgs84, 'f', 10)));
 
-        const QStringList projected = runPeer(QStringLiteral("cs2cs"),
-            { "-f", "%.6f", "EPSG:4326", "EPSG:32632" }, QStringLiteral("%1 %2\n").arg(lat).arg(lon).toLatin1())
-                                          .split(QRegularExpression(QStringLiteral("\\s+")));
+        const QStringList projected
+            = runPeer(QStringLiteral("cs2cs"), { "-f", "%.6f", "EPSG:4326", "EPSG:32632" },
+                QStringLiteral("%1 %2\n").arg(lat).arg(lon).toLatin1())
+                  .split(QRegularExpression(QStringLiteral("\\s+")));
         QVERIFY(projected.size() >= 2);
-        const double fromZone
-            = utm.convergenceAngle(std::make_shared<PointImpl>(projected.at(0).toDouble(), projected.at(1).toDouble()));
+        const double fromZone = utm.convergenceAngle(
+            std::make_shared<PointImpl>(projected.at(0).toDouble(), projected.at(1).toDouble()));
         QVERIFY2(qAbs(fromZone - expected) < 1e-6, qPrintable(QString::number(fromZone, 'f', 10)));
     }
 
@@ -330,7 +335,8 @@ private slots:
         QVERIFY(qIsNaN(utm.convergenceAngle(std::make_shared<PointImpl>())));
         QCOMPARE(SpatialReferenceImpl::wgs84()->convergenceAngle(std::make_shared<PointImpl>(3, 4)), 0.0);
         QVERIFY(qIsNaN(SpatialReferenceImpl(4978).convergenceAngle(std::make_shared<PointImpl>(3, 4))));
-        QVERIFY(qIsNaN(utm.convergenceAngle(std::make_shared<PointImpl>(1, 1, std::make_shared<SpatialReferenceImpl>(999999)))));
+        QVERIFY(qIsNaN(utm.convergenceAngle(
+            std::make_shared<PointImpl>(1, 1, std::make_shared<SpatialReferenceImpl>(999999)))));
     }
 
     // Each thread reads PROJ through a context of its own.
@@ -363,31 +369,56 @@ private slots:
         const int linear = int(UnitType::UnitTypeLinearUnit);
         const int angular = int(UnitType::UnitTypeAngularUnit);
         const int area = int(UnitType::UnitTypeAreaUnit);
-        QTest::newRow("meters") << 9001 << linear << 1.0 << "metre" << "m";
-        QTest::newRow("centimeters") << 1033 << linear << 0.01 << "centimetre" << "cm";
-        QTest::newRow("feet") << 9002 << linear << 0.3048 << "foot" << "ft";
-        QTest::newRow("inches") << 109008 << linear << 0.0254 << "inch" << "in";
-        QTest::newRow("kilometers") << 9036 << linear << 1000.0 << "kilometre" << "km";
-        QTest::newRow("miles") << 9093 << linear << 1609.344 << "Statute mile" << "mi";
-        QTest::newRow("millimeters") << 1025 << linear << 0.001 << "millimetre" << "mm";
-        QTest::newRow("nautical miles") << 9030 << linear << 1852.0 << "nautical mile" << "nmi";
-        QTest::newRow("yards") << 9096 << linear << 0.9144 << "yard" << "yd";
-        QTest::newRow("US survey feet") << 9003 << linear << 1200.0 / 3937 << "US survey foot" << "";
-        QTest::newRow("radians") << 9101 << angular << 1.0 << "radian" << "rad";
-        QTest::newRow("degrees") << 9102 << angular << pi / 180 << "degree" << "deg";
-        QTest::newRow("grads") << 9105 << angular << pi / 200 << "grad" << "grad";
-        QTest::newRow("minutes") << 9103 << angular << pi / 10800 << "arc-minute" << "min";
-        QTest::newRow("seconds") << 9104 << angular << pi / 648000 << "arc-second" << "sec";
-        QTest::newRow("acres") << 109402 << area << 4046.8564224 << "acre" << "ac";
-        QTest::newRow("hectares") << 109401 << area << 10000.0 << "hectare" << "ha";
-        QTest::newRow("square centimeters") << 109451 << area << 1e-4 << "square centimetre" << "sq cm";
-        QTest::newRow("square decimeters") << 109450 << area << 1e-2 << "square decimetre" << "sq dm";
-        QTest::newRow("square feet") << 109405 << area << 0.09290304 << "square foot" << "sq ft";
-        QTest::newRow("square kilometers") << 109414 << area << 1e6 << "square kilometre" << "sq km";
-        QTest::newRow("square meters") << 109404 << area << 1.0 << "square metre" << "sq m";
-        QTest::newRow("square millimeters") << 109452 << area << 1e-6 << "square millimetre" << "sq mm";
-        QTest::newRow("square miles") << 109439 << area << 2589988.110336 << "square mile" << "sq mi";
-        QTest::newRow("square yards") << 109442 << area << 0.83612736 << "square yard" << "sq yd";
+        QTest::newRow("meters") << 9001 << linear << 1.0 << "metre"
+                                << "m";
+        QTest::newRow("centimeters") << 1033 << linear << 0.01 << "centimetre"
+                                     << "cm";
+        QTest::newRow("feet") << 9002 << linear << 0.3048 << "foot"
+                              << "ft";
+        QTest::newRow("inches") << 109008 << linear << 0.0254 << "inch"
+                                << "in";
+        QTest::newRow("kilometers") << 9036 << linear << 1000.0 << "kilometre"
+                                    << "km";
+        QTest::newRow("miles") << 9093 << linear << 1609.344 << "Statute mile"
+                               << "mi";
+        QTest::newRow("millimeters") << 1025 << linear << 0.001 << "millimetre"
+                                     << "mm";
+        QTest::newRow("nautical miles") << 9030 << linear << 1852.0 << "nautical mile"
+                                        << "nmi";
+        QTest::newRow("yards") << 9096 << linear << 0.9144 << "yard"
+                               << "yd";
+        QTest::newRow("US survey feet") << 9003 << linear << 1200.0 / 3937 << "US survey foot"
+                                        << "";
+        QTest::newRow("radians") << 9101 << angular << 1.0 << "radian"
+                                 << "rad";
+        QTest::newRow("degrees") << 9102 << angular << pi / 180 << "degree"
+                                 << "deg";
+        QTest::newRow("grads") << 9105 << angular << pi / 200 << "grad"
+                               << "grad";
+        QTest::newRow("minutes") << 9103 << angular << pi / 10800 << "arc-minute"
+                                 << "min";
+        QTest::newRow("seconds") << 9104 << angular << pi / 648000 << "arc-second"
+                                 << "sec";
+        QTest::newRow("acres") << 109402 << area << 4046.8564224 << "acre"
+                               << "ac";
+        QTest::newRow("hectares") << 109401 << area << 10000.0 << "hectare"
+                                  << "ha";
+        QTest::newRow("square centimeters") << 109451 << area << 1e-4 << "square centimetre"
+                                            << "sq cm";
+        QTest::newRow("square decimeters") << 109450 << area << 1e-2 << "square decimetre"
+                                           << "sq dm";
+        QTest::newRow("square feet") << 109405 << area << 0.09290304 << "square foot"
+                                     << "sq ft";
+        QTest::newRow("square kilometers") << 109414 << area << 1e6 << "square kilometre"
+                                           << "sq km";
+        QTest::newRow("square meters") << 109404 << area << 1.0 << "square metre"
+                                       << "sq m";
+        QTest::newRow("square millimeters") << 109452 << area << 1e-6 << "square millimetre"
+                                            << "sq mm";
+        QTest::newRow("square miles") << 109439 << area << 2589988.110336 << "square mile"
+                                      << "sq mi";
+        QTest::newRow("square yards") << 109442 << area << 0.83612736 << "square yard"
+                                      << "sq yd";
     }
 
     void units()
@@ -431,7 +462,8 @@ private slots:
         QCOMPARE(UnitImpl::fromUnitId(-1), nullptr);
         QCOMPARE(UnitImpl::fromUnitId(8801), nullptr);
         QVERIFY(qIsNaN(LinearUnitImpl().convertFrom(nullptr, 1)));
-        QCOMPARE(AngularUnitImpl().angularUnitId(), Qelvo::TerrikRuntime::AngularUnitId::AngularUnitIdRadians);
+        QCOMPARE(
+            AngularUnitImpl().angularUnitId(), Qelvo::TerrikRuntime::AngularUnitId::AngularUnitIdRadians);
         QCOMPARE(AreaUnitImpl().areaUnitId(), Qelvo::TerrikRuntime::AreaUnitId::AreaUnitIdSquareMeters);
     }
 };
