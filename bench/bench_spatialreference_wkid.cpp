@@ -50,7 +50,8 @@ int main()
         proj_destroy(crs);
     };
     int projected = 0;
-    const auto core = [&projected](int code) { projected += QGVImpl::SpatialReferenceImpl(code).isProjected(); };
+    const auto core
+        = [&projected](int code) { projected += QGVImpl::SpatialReferenceImpl(code).isProjected(); };
 
     // PROJ warms its database connection on the first lookup; both sides start warm.
     proj(4326);

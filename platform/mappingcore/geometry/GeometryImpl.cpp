@@ -45,12 +45,13 @@ QJsonValue number(double value)
     return qIsNaN(value) ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
 }
 
-// A number, or NaN for null or a missing member; false for any other value.
+// A finite number, or NaN for null or a missing member; false for any other value. JSON has no infinity,
+// so a number too large for a double cannot be written back and is not read either.
 bool readOrdinate(const QJsonValue &value, double *ordinate)
 {
     if (value.isDouble()) {
         *ordinate = value.toDouble();
-        return true;
+        return qIsFinite(*ordinate);
     }
     *ordinate = qQNaN();
     return value.isNull() || value.isUndefined();
@@ -66,6 +67,8 @@ bool readPosition(const QJsonValue &value, bool hasZ, bool hasM, Vertex *vertex)
         return false;
     vertex->x = position.at(0).toDouble();
     vertex->y = position.at(1).toDouble();
+    if (!qIsFinite(vertex->x) || !qIsFinite(vertex->y))
+        return false;
     int next = 2;
     if (hasZ && !readOrdinate(position.at(next++), &vertex->z))
         return false;
@@ -145,10 +148,6 @@ bool readModel(GeometryType type, const QJsonObject &object, bool hasZ, bool has
                 GeometryModel::Path part;
                 if (!readPath(partValue, hasZ, hasM, &part))
                     return false;
-                // A ring given closed holds its first vertex once.
-                if (type == GeometryType::GeometryTypePolygon && part.size() > 1
-                    && part.first() == part.last())
-                    part.removeLast();
                 parts.append(part);
             }
         }

@@ -76,7 +76,12 @@ GeometryModel GeometryModel::polyline(const QVector<Path> &parts, bool hasZ, boo
 
 GeometryModel GeometryModel::polygon(const QVector<Path> &rings, bool hasZ, bool hasM)
 {
-    return GeometryModel(GeometryType::GeometryTypePolygon, rings, hasZ, hasM);
+    QVector<Path> open = rings;
+    for (Path &ring : open) {
+        while (ring.size() > 1 && ring.last() == ring.first())
+            ring.removeLast();
+    }
+    return GeometryModel(GeometryType::GeometryTypePolygon, open, hasZ, hasM);
 }
 
 Vertex GeometryModel::firstVertex() const

@@ -24,6 +24,7 @@ public:
     static GeometryModel envelope(const Vertex &lower, const Vertex &upper);
     static GeometryModel multipoint(const Path &points, bool hasZ, bool hasM);
     static GeometryModel polyline(const QVector<Path> &parts, bool hasZ, bool hasM);
+    // A ring given closed (its first vertex again at the end, maybe more than once) holds it once.
     static GeometryModel polygon(const QVector<Path> &rings, bool hasZ, bool hasM);
 
     Qelvo::TerrikRuntime::GeometryType type() const { return m_type; }

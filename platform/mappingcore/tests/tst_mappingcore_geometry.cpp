@@ -104,6 +104,10 @@ private slots:
         QTest::newRow("z of text") << J("{'type':'multipoint','hasZ':true,'points':[[1,2,'z']]}");
         QTest::newRow("part not an array") << J("{'type':'polyline','parts':[5]}");
         QTest::newRow("bound of text") << J("{'type':'envelope','xMin':'0'}");
+        // JSON has no infinity: what cannot be written back is not read.
+        QTest::newRow("x too large") << J("{'type':'point','x':1e400,'y':2}");
+        QTest::newRow("position too large") << J("{'type':'polyline','parts':[[[0,0],[1,-1e999]]]}");
+        QTest::newRow("m too large") << J("{'type':'multipoint','hasM':true,'points':[[0,0,1e999]]}");
     }
 
     void unreadableJson()
@@ -117,9 +121,13 @@ private slots:
     void jsonReading()
     {
         const auto polygon = std::dynamic_pointer_cast<PolygonImpl>(
-            GeometryImpl::fromJson(J("{'type':'polygon','parts':[[[0,0],[1,0],[1,1],[0,0]]]}")));
+            GeometryImpl::fromJson(J("{'type':'polygon','parts':[[[0,0],[1,0],[1,1],[0,0]],[[0,0],[1,1],[0,0]"
+                                     ",[0,0]],[[5,5],[5,5]]]}")));
         QVERIFY(polygon);
         QCOMPARE(polygon->model().parts().at(0).size(), 3);
+        QCOMPARE(polygon->model().parts().at(1).size(), 2);
+        QCOMPARE(polygon->model().parts().at(2).size(), 1);
+        QVERIFY(*polygon == GeometryImpl::fromJson(polygon->toJson()));
 
         const auto line
             = GeometryImpl::fromJson(J("{'type':'polyline','hasZ':true,'parts':[[[0,0],[1,1,5]]]}"));
