@@ -17,7 +17,8 @@ void readAll(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &sr)
     if (const auto base = sr->baseGeographic())
         (void)base->isGeographic();
     (void)sr->convergenceAngle(std::make_shared<QGVImpl::PointImpl>(1, 1));
-    (void)sr->convergenceAngle(std::make_shared<QGVImpl::PointImpl>(12, 50, QGVImpl::SpatialReferenceImpl::wgs84()));
+    (void)sr->convergenceAngle(
+        std::make_shared<QGVImpl::PointImpl>(12, 50, QGVImpl::SpatialReferenceImpl::wgs84()));
     const auto again = QGVImpl::SpatialReferenceImpl::fromJson(sr->toJson());
     if (!sr->isEmpty() && (!again || !(*again == sr)))
         std::abort();

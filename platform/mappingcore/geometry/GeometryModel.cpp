@@ -44,7 +44,19 @@ GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool
     , m_hasZ(hasZ)
     , m_hasM(hasM)
     , m_parts(parts)
-{ }
+{
+    // Vertices carry z and m only when the geometry has them, so that what is written is all there is.
+    if (hasZ && hasM)
+        return;
+    for (Path &part : m_parts) {
+        for (Vertex &vertex : part) {
+            if (!hasZ)
+                vertex.z = qQNaN();
+            if (!hasM)
+                vertex.m = qQNaN();
+        }
+    }
+}
 
 GeometryModel GeometryModel::point(const Vertex &vertex)
 {

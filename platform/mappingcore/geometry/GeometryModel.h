@@ -20,7 +20,8 @@ public:
     GeometryModel() = default;
 
     static GeometryModel point(const Vertex &vertex);
-    // The corners are put in order, so that every minimum is at most its maximum.
+    // The corners are put in order, so that every minimum is at most its maximum; a z or m range needs both
+    // of its bounds.
     static GeometryModel envelope(const Vertex &lower, const Vertex &upper);
     static GeometryModel multipoint(const Path &points, bool hasZ, bool hasM);
     static GeometryModel polyline(const QVector<Path> &parts, bool hasZ, bool hasM);

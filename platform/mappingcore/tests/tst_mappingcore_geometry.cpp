@@ -134,6 +134,13 @@ private slots:
         QVERIFY(qIsNaN(line->model().parts().at(0).at(0).z));
         QCOMPARE(line->model().parts().at(0).at(1).z, 5.0);
 
+        // A z range needs both bounds; a lone one is not kept where JSON could not show it.
+        const auto envelope = std::dynamic_pointer_cast<EnvelopeImpl>(GeometryImpl::fromJson(
+            J("{'type':'envelope','xMin':0,'yMin':0,'xMax':1,'yMax':1,'zMax':2,'hasZ':true}")));
+        QVERIFY(!envelope->hasZ());
+        QVERIFY(qIsNaN(envelope->zMax()));
+        QVERIFY(*envelope == GeometryImpl::fromJson(envelope->toJson()));
+
         const auto point
             = GeometryImpl::fromJson(J("{'type':'point','x':1,'y':2,'spatialReference':{'wkid':'x'}}"));
         QCOMPARE(point->spatialReference(), nullptr);
