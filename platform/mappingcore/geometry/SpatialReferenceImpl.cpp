@@ -177,19 +177,53 @@ SpatialReferenceImpl::SpatialReferenceImpl(const QString &wkText)
     : m_empty(wkText.isEmpty())
     , m_wkText(wkText)
 {
-    ProjObject crs = ProjContext::crsFromWkt(wkText);
-    if (!crs)
+    if (m_empty)
         return;
-    if (proj_get_type(crs.get()) == PJ_TYPE_COMPOUND_CRS) {
-        PJ_CONTEXT *context = ProjContext::current();
-        m_verticalWkid = ProjContext::codeOf(ProjObject(proj_crs_get_sub_crs(context, crs.get(), 1)).get());
-        crs = horizontalPart(std::move(crs));
-        m_wkid = ProjContext::codeOf(crs.get());
-    } else {
-        // Text without an identifier names a known system only on a full match.
-        m_wkid = ProjContext::identifiedCode(crs.get());
+    // Reading text, and above all PROJ's search for the system a text without identifier names, can take
+    // a second; the same text is read again for every copy made from JSON or text, so what PROJ said is
+    // kept for the last texts read.
+    struct Known
+    {
+        int wkid = -1;
+        int verticalWkid = -1;
+        Description description;
+    };
+    static QMutex mutex;
+    static QHash<QString, Known> known;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(wkText);
+        if (found != known.constEnd()) {
+            m_wkid = found->wkid;
+            m_verticalWkid = found->verticalWkid;
+            setDescription(found->description);
+            return;
+        }
     }
-    setDescription(describe(crs.get()));
+
+    Known read;
+    ProjObject crs = ProjContext::crsFromWkt(wkText);
+    if (crs) {
+        if (proj_get_type(crs.get()) == PJ_TYPE_COMPOUND_CRS) {
+            PJ_CONTEXT *context = ProjContext::current();
+            read.verticalWkid
+                = ProjContext::codeOf(ProjObject(proj_crs_get_sub_crs(context, crs.get(), 1)).get());
+            crs = horizontalPart(std::move(crs));
+            read.wkid = ProjContext::codeOf(crs.get());
+        } else {
+            // Text without an identifier names a known system only on a full match.
+            read.wkid = ProjContext::identifiedCode(crs.get());
+        }
+        read.description = describe(crs.get());
+    }
+    m_wkid = read.wkid;
+    m_verticalWkid = read.verticalWkid;
+    setDescription(read.description);
+
+    const QMutexLocker lock(&mutex);
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(wkText, read);
 }
 
 SpatialReferenceImpl::~SpatialReferenceImpl() = default;
