@@ -1,4 +1,4 @@
-// The mapping core's geometry JSON reader: whatever it reads, it writes back as JSON that reads as the same
+// The mapping core's geometry JSON reader: whatever it reads, it writes back as JSON that reads as an equal
 // geometry, and every read of the geometry, its parts, points and segments answers without failing.
 #include "EnvelopeImpl.h"
 #include "GeometryImpl.h"
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!geometry)
         return 0;
     const auto again = QGVImpl::GeometryImpl::fromJson(geometry->toJson());
-    if (!again || !(*geometry == again) || again->toJson() != geometry->toJson())
+    // The geometries are compared, not the texts: Qt orders keys with NUL characters differently from one
+    // writing to the next, which moves unknown members around.
+    if (!again || !(*geometry == again))
         std::abort();
     if (const auto extent = geometry->extent())
         (void)extent->center();
