@@ -136,7 +136,7 @@ SpatialReferenceImpl::SpatialReferenceImpl(int wkid, int verticalWkid)
     , m_verticalWkid(verticalWkid)
 {
     // Made often (every declared WKID, every read of a base system) and always alike for one pair of IDs,
-    // so PROJ is asked once per pair and process.
+    // so PROJ is asked once per pair.
     static QMutex mutex;
     static QHash<QPair<int, int>, QPair<QString, Description>> known;
     const QPair<int, int> ids(wkid, verticalWkid);
@@ -170,6 +170,9 @@ SpatialReferenceImpl::SpatialReferenceImpl(int wkid, int verticalWkid)
     }
     setDescription(description);
     const QMutexLocker lock(&mutex);
+    // Apps use a few IDs; a flood of made-up ones from outside JSON must not grow without end.
+    if (known.size() >= 4096)
+        known.clear();
     known.insert(ids, qMakePair(m_wkText, description));
 }
 
