@@ -323,6 +323,9 @@ private slots:
         for (const auto &impl : impls)
             found.append(impl->x());
         QCOMPARE(found, xs);
+        // A point is a geometry too; the other objects are neither.
+        const auto geometries = QmlUtility::toImplList<GeometryImpl, QmlGeometry>(value);
+        QCOMPARE(geometries.size(), xs.size());
         // The children of a list stay where they were.
         QQmlListReference children(holder.get(), "objects");
         QCOMPARE(children.count(), 3);
