@@ -31,5 +31,65 @@ enum class ExtendedErrorType {
 };
 Q_ENUM_NS(ExtendedErrorType)
 
+enum class GeometryType {
+    GeometryTypeUnknown = -1,
+    GeometryTypePoint = 1,
+    GeometryTypeEnvelope = 2,
+    GeometryTypeMultipoint = 5,
+    GeometryTypePolyline = 3,
+    GeometryTypePolygon = 4
+};
+Q_ENUM_NS(GeometryType)
+
+enum class SegmentType { SegmentTypeLineSegment = 1, SegmentTypeUnknown = -1 };
+Q_ENUM_NS(SegmentType)
+
+enum class UnitType {
+    UnitTypeLinearUnit = 0,
+    UnitTypeAngularUnit = 1,
+    UnitTypeAreaUnit = 2,
+    UnitTypeUnknown = -1
+};
+Q_ENUM_NS(UnitType)
+
+enum class LinearUnitId {
+    LinearUnitIdOther = 0,
+    LinearUnitIdCentimeters = 1033,
+    LinearUnitIdFeet = 9002,
+    LinearUnitIdInches = 109008,
+    LinearUnitIdKilometers = 9036,
+    LinearUnitIdMeters = 9001,
+    LinearUnitIdMiles = 9093,
+    LinearUnitIdMillimeters = 1025,
+    LinearUnitIdNauticalMiles = 9030,
+    LinearUnitIdYards = 9096
+};
+Q_ENUM_NS(LinearUnitId)
+
+enum class AngularUnitId {
+    AngularUnitIdOther = 0,
+    AngularUnitIdDegrees = 9102,
+    AngularUnitIdGrads = 9105,
+    AngularUnitIdRadians = 9101,
+    AngularUnitIdMinutes = 9103,
+    AngularUnitIdSeconds = 9104
+};
+Q_ENUM_NS(AngularUnitId)
+
+enum class AreaUnitId {
+    AreaUnitIdOther = 0,
+    AreaUnitIdAcres = 109402,
+    AreaUnitIdHectares = 109401,
+    AreaUnitIdSquareCentimeters = 109451,
+    AreaUnitIdSquareDecimeters = 109450,
+    AreaUnitIdSquareFeet = 109405,
+    AreaUnitIdSquareKilometers = 109414,
+    AreaUnitIdSquareMeters = 109404,
+    AreaUnitIdSquareMillimeters = 109452,
+    AreaUnitIdSquareMiles = 109439,
+    AreaUnitIdSquareYards = 109442
+};
+Q_ENUM_NS(AreaUnitId)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

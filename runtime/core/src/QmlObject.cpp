@@ -82,6 +82,12 @@ std::shared_ptr<QGVImpl::ErrorImpl> QmlObject::errorWithMessage(const QString &m
         message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
+void QmlObject::setRefusal(const QLoggingCategory &category, const char *function, const QString &message)
+{
+    qCDebug(category).noquote() << function << message;
+    setError(errorWithMessage(message));
+}
+
 Q_GLOBAL_STATIC(QObject, s_globalLifetimeParent)
 
 QObject *QmlObject::globalLifetimeParent()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQmlListProperty>
@@ -48,6 +49,9 @@ public:
     // Every non-empty error emits errorChanged, also the one already set; an empty one clears silently.
     void setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
     static std::shared_ptr<QGVImpl::ErrorImpl> errorWithMessage(const QString &message);
+    // A refusal of the wrapper's own: logged at debug level in the category after the refusing function's
+    // signature, then set as the error.
+    void setRefusal(const QLoggingCategory &category, const char *function, const QString &message);
 
     // Parent of wrappers that must outlive whoever asked for them; lives until the process ends.
     static QObject *globalLifetimeParent();

@@ -10,6 +10,23 @@
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 
+#include "QmlAngularUnit.h"
+#include "QmlAreaUnit.h"
+#include "QmlEnvelope.h"
+#include "QmlImmutablePart.h"
+#include "QmlImmutablePartCollection.h"
+#include "QmlImmutablePointCollection.h"
+#include "QmlLineSegment.h"
+#include "QmlLinearUnit.h"
+#include "QmlMultipoint.h"
+#include "QmlPart.h"
+#include "QmlPartCollection.h"
+#include "QmlPoint.h"
+#include "QmlPointCollection.h"
+#include "QmlPolygon.h"
+#include "QmlPolyline.h"
+#include "QmlSpatialReference.h"
+
 #include <QCoreApplication>
 
 QPointer<QmlImageProvider> QmlUtils::m_ImageProvider;
@@ -24,6 +41,45 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatableMetaObject(QmlEnums::staticMetaObject, uri, 0, "Enums");
     R::creatable<QmlError>(uri, 0, "Error");
     R::creatable<QmlError, 3>(uri, 3, "Error");
+
+    // Geometry values, spatial references, units, point and part collections, segments. Where a singleton
+    // and a type share a name, the singleton comes first and the later registration wins: declarations
+    // work, and the singleton's helpers are static invokables that any instance serves.
+    R::uncreatable<QmlGeometry>(uri, 0, "Geometry");
+    R::uncreatable<QmlGeometry, 1>(uri, 1, "Geometry");
+    R::uncreatable<QmlGeometry, 4>(uri, 4, "Geometry");
+    R::creatable<QmlPoint>(uri, 0, "Point");
+    R::creatable<QmlPoint, 4>(uri, 4, "Point");
+    R::creatable<QmlEnvelope>(uri, 0, "Envelope");
+    R::creatable<QmlEnvelope, 1>(uri, 1, "Envelope");
+    R::creatable<QmlEnvelope, 4>(uri, 4, "Envelope");
+    R::creatable<QmlMultipoint>(uri, 0, "Multipoint");
+    R::uncreatable<QmlMultipart>(uri, 0, "Multipart");
+    R::creatable<QmlPolyline>(uri, 0, "Polyline");
+    R::creatable<QmlPolygon>(uri, 0, "Polygon");
+    R::creatable<QmlPolygon, 3>(uri, 3, "Polygon");
+    registerSingleton<QmlSpatialReference>(uri, 0, "SpatialReference");
+    R::creatable<QmlSpatialReference>(uri, 0, "SpatialReference");
+    R::uncreatable<QmlUnit>(uri, 0, "Unit");
+    R::uncreatable<QmlUnit, 4>(uri, 4, "Unit");
+    R::creatable<QmlLinearUnit>(uri, 0, "LinearUnit");
+    R::creatable<QmlLinearUnit, 4>(uri, 4, "LinearUnit");
+    R::creatable<QmlAngularUnit>(uri, 0, "AngularUnit");
+    R::creatable<QmlAngularUnit, 4>(uri, 4, "AngularUnit");
+    R::creatable<QmlAreaUnit>(uri, 0, "AreaUnit");
+    R::creatable<QmlAreaUnit, 4>(uri, 4, "AreaUnit");
+    R::creatable<QmlPointCollection>(uri, 0, "PointCollection");
+    R::uncreatable<QmlImmutablePointCollection>(uri, 0, "ImmutablePointCollection");
+    R::creatable<QmlPart>(uri, 0, "Part");
+    R::creatable<QmlPart, 1>(uri, 1, "Part");
+    R::uncreatable<QmlImmutablePart>(uri, 0, "ImmutablePart");
+    R::creatable<QmlPartCollection>(uri, 0, "PartCollection");
+    R::creatable<QmlPartCollection, 1>(uri, 1, "PartCollection");
+    R::uncreatable<QmlImmutablePartCollection>(uri, 0, "ImmutablePartCollection");
+    R::uncreatable<QmlSegment>(uri, 0, "Segment");
+    R::uncreatable<QmlSegment, 4>(uri, 4, "Segment");
+    registerSingleton<QmlLineSegment>(uri, 0, "LineSegment");
+    R::creatable<QmlLineSegment>(uri, 0, "LineSegment");
 
     // Features, tables, statistics and geodatabases.
     R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");
@@ -58,6 +114,11 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::GeometryType>("QmlEnums::GeometryType");
     qRegisterMetaType<QmlEnums::GeometryBuilderType>("QmlEnums::GeometryBuilderType");
     qRegisterMetaType<QmlEnums::GeometryOffsetType>("QmlEnums::GeometryOffsetType");
+    qRegisterMetaType<QmlEnums::SegmentType>("QmlEnums::SegmentType");
+    qRegisterMetaType<QmlEnums::UnitType>("QmlEnums::UnitType");
+    qRegisterMetaType<QmlEnums::LinearUnitId>("QmlEnums::LinearUnitId");
+    qRegisterMetaType<QmlEnums::AngularUnitId>("QmlEnums::AngularUnitId");
+    qRegisterMetaType<QmlEnums::AreaUnitId>("QmlEnums::AreaUnitId");
     qRegisterMetaType<QmlEnums::AnimationCurve>("QmlEnums::AnimationCurve");
     qRegisterMetaType<QmlEnums::AntialiasingMode>("QmlEnums::AntialiasingMode");
     qRegisterMetaType<QmlEnums::AuthenticationType>("QmlEnums::AuthenticationType");

@@ -1,0 +1,238 @@
+#include "GeometryModel.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::GeometryType;
+
+namespace {
+
+void order(double &low, double &high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+bool near(double a, double b, double tolerance)
+{
+    if (qIsNaN(a) || qIsNaN(b))
+        return qIsNaN(a) && qIsNaN(b);
+    return qAbs(a - b) <= tolerance;
+}
+
+double smaller(double current, double value)
+{
+    if (qIsNaN(value))
+        return current;
+    return qIsNaN(current) ? value : qMin(current, value);
+}
+
+double larger(double current, double value)
+{
+    if (qIsNaN(value))
+        return current;
+    return qIsNaN(current) ? value : qMax(current, value);
+}
+
+} // namespace
+
+GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool hasZ, bool hasM)
+    : m_type(type)
+    , m_hasZ(hasZ)
+    , m_hasM(hasM)
+    , m_parts(parts)
+{
+    // Vertices carry z and m only when the geometry has them, so that what is written is all there is.
+    if (hasZ && hasM)
+        return;
+    for (Path &part : m_parts) {
+        for (Vertex &vertex : part) {
+            if (!hasZ)
+                vertex.z = qQNaN();
+            if (!hasM)
+                vertex.m = qQNaN();
+        }
+    }
+}
+
+GeometryModel GeometryModel::point(const Vertex &vertex)
+{
+    return GeometryModel(
+        GeometryType::GeometryTypePoint, { { vertex } }, !qIsNaN(vertex.z), !qIsNaN(vertex.m));
+}
+
+GeometryModel GeometryModel::envelope(const Vertex &lower, const Vertex &upper)
+{
+    Vertex low = lower;
+    Vertex high = upper;
+    order(low.x, high.x);
+    order(low.y, high.y);
+    order(low.z, high.z);
+    order(low.m, high.m);
+    return GeometryModel(GeometryType::GeometryTypeEnvelope, { { low, high } },
+        !qIsNaN(low.z) && !qIsNaN(high.z), !qIsNaN(low.m) && !qIsNaN(high.m));
+}
+
+GeometryModel GeometryModel::multipoint(const Path &points, bool hasZ, bool hasM)
+{
+    return GeometryModel(GeometryType::GeometryTypeMultipoint, { points }, hasZ, hasM);
+}
+
+GeometryModel GeometryModel::polyline(const QVector<Path> &parts, bool hasZ, bool hasM)
+{
+    return GeometryModel(GeometryType::GeometryTypePolyline, parts, hasZ, hasM);
+}
+
+GeometryModel GeometryModel::polygon(const QVector<Path> &rings, bool hasZ, bool hasM)
+{
+    QVector<Path> open = rings;
+    for (Path &ring : open) {
+        while (ring.size() > 1 && ring.last() == ring.first())
+            ring.removeLast();
+    }
+    return GeometryModel(GeometryType::GeometryTypePolygon, open, hasZ, hasM);
+}
+
+Vertex GeometryModel::firstVertex() const
+{
+    if (m_parts.isEmpty() || m_parts.first().isEmpty())
+        return Vertex();
+    return m_parts.first().first();
+}
+
+int GeometryModel::vertexCount() const
+{
+    int count = 0;
+    for (const Path &part : m_parts)
+        count += part.size();
+    return count;
+}
+
+bool GeometryModel::isEmpty() const
+{
+    switch (m_type) {
+    case GeometryType::GeometryTypePoint:
+        return !firstVertex().hasXY();
+    case GeometryType::GeometryTypeEnvelope:
+        return m_parts.isEmpty() || m_parts.first().size() != 2 || !m_parts.first().at(0).hasXY()
+            || !m_parts.first().at(1).hasXY();
+    case GeometryType::GeometryTypeMultipoint:
+    case GeometryType::GeometryTypePolyline:
+    case GeometryType::GeometryTypePolygon:
+        return vertexCount() == 0;
+    case GeometryType::GeometryTypeUnknown:
+        break;
+    }
+    return true;
+}
+
+int GeometryModel::dimension() const
+{
+    switch (m_type) {
+    case GeometryType::GeometryTypePoint:
+    case GeometryType::GeometryTypeMultipoint:
+        return 0;
+    case GeometryType::GeometryTypePolyline:
+        return 1;
+    case GeometryType::GeometryTypePolygon:
+    case GeometryType::GeometryTypeEnvelope:
+        return 2;
+    case GeometryType::GeometryTypeUnknown:
+        break;
+    }
+    return -1;
+}
+
+bool GeometryModel::bounds(Vertex *lower, Vertex *upper) const
+{
+    Vertex low;
+    Vertex high;
+    bool found = false;
+    for (const Path &part : m_parts) {
+        for (const Vertex &vertex : part) {
+            if (!vertex.hasXY())
+                continue;
+            found = true;
+            low.x = smaller(low.x, vertex.x);
+            low.y = smaller(low.y, vertex.y);
+            high.x = larger(high.x, vertex.x);
+            high.y = larger(high.y, vertex.y);
+            if (m_hasZ) {
+                low.z = smaller(low.z, vertex.z);
+                high.z = larger(high.z, vertex.z);
+            }
+            if (m_hasM) {
+                low.m = smaller(low.m, vertex.m);
+                high.m = larger(high.m, vertex.m);
+            }
+        }
+    }
+    if (lower)
+        *lower = low;
+    if (upper)
+        *upper = high;
+    return found;
+}
+
+bool GeometryModel::operator==(const GeometryModel &other) const
+{
+    return m_type == other.m_type && m_hasZ == other.m_hasZ && m_hasM == other.m_hasM
+        && m_parts == other.m_parts;
+}
+
+bool GeometryModel::equalsWithTolerance(const GeometryModel &other, double tolerance) const
+{
+    if (m_type != other.m_type || m_hasZ != other.m_hasZ || m_hasM != other.m_hasM
+        || m_parts.size() != other.m_parts.size())
+        return false;
+    for (int p = 0; p < m_parts.size(); ++p) {
+        const Path &mine = m_parts.at(p);
+        const Path &theirs = other.m_parts.at(p);
+        if (mine.size() != theirs.size())
+            return false;
+        for (int v = 0; v < mine.size(); ++v) {
+            const Vertex &a = mine.at(v);
+            const Vertex &b = theirs.at(v);
+            if (!near(a.x, b.x, tolerance) || !near(a.y, b.y, tolerance))
+                return false;
+            if (m_hasZ && !near(a.z, b.z, tolerance))
+                return false;
+            if (m_hasM && !near(a.m, b.m, tolerance))
+                return false;
+        }
+    }
+    return true;
+}
+
+GeometryModel GeometryModel::polygonToPolyline() const
+{
+    QVector<Path> parts = m_parts;
+    for (Path &part : parts) {
+        if (part.size() > 1 && part.first() != part.last())
+            part.append(part.first());
+    }
+    return polyline(parts, m_hasZ, m_hasM);
+}
+
+bool GeometryModel::anyZ(const QVector<Path> &parts)
+{
+    for (const Path &part : parts) {
+        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !qIsNaN(v.z); }))
+            return true;
+    }
+    return false;
+}
+
+bool GeometryModel::anyM(const QVector<Path> &parts)
+{
+    for (const Path &part : parts) {
+        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !qIsNaN(v.m); }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace QGVImpl

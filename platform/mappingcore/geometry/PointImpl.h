@@ -1,0 +1,30 @@
+#pragma once
+
+#include "GeometryImpl.h"
+
+namespace QGVImpl {
+
+// A point; empty while x or y is missing (NaN). It has z when z is a number, m alike.
+class PointImpl : public GeometryImpl
+{
+    Q_OBJECT
+
+public:
+    PointImpl();
+    PointImpl(double x, double y, const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
+    PointImpl(double x, double y, double z,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
+    PointImpl(const Vertex &vertex, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    ~PointImpl() override;
+
+    Qelvo::TerrikRuntime::GeometryType geometryType() const override;
+    Vertex vertex() const { return model().firstVertex(); }
+    double x() const { return vertex().x; }
+    double y() const { return vertex().y; }
+    double z() const { return vertex().z; }
+    double m() const { return vertex().m; }
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::PointImpl>)
