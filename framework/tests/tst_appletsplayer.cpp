@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,6 +115,40 @@ private slots:
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(run.err.right(2000)));
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).toVariant().toMap().value(QStringLiteral("opened")),
             QVariant(true));
+    }
+
+    void settingsStayInTheSettingsFolder_data()
+    {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<bool>("warns");
+
+        QTest::newRow("climbs up") << "../../x/evil" << true;
+        QTest::newRow("absolute") << "HOME/abs/evil" << true;
+        QTest::newRow("inside a folder") << "sub/evil" << true;
+        QTest::newRow("parent") << ".." << true;
+        QTest::newRow("blank") << "   " << true;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    // The item id names the settings file only when it cannot lead out of the settings folder;
+    // otherwise the app's folder name does.
+    void settingsStayInTheSettingsFolder()
+    {
+        QFETCH(QString, itemId);
+        QFETCH(bool, warns);
+        itemId.replace(QStringLiteral("HOME"), m_home.path());
+        const QString app = makeApp(QStringLiteral("idcheck"), {}, { { QStringLiteral("id"), itemId } });
+        const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=settingsPath") });
+        QCOMPARE(run.exitCode, 0);
+
+        const QString settingsFolder = m_home.filePath(QStringLiteral("Terrik/Pallora/Settings"));
+        QCOMPARE(
+            run.value(QStringLiteral("root.settingsPath")), settingsFolder + QStringLiteral("/idcheck.json"));
+        QVERIFY(QFile::exists(settingsFolder + QStringLiteral("/idcheck.json")));
+        QVERIFY(QFile::remove(settingsFolder + QStringLiteral("/idcheck.json")));
+        for (const char *outside : { "Terrik/x/evil.json", "abs/evil.json", "Terrik/Pallora/Settings/sub" })
+            QVERIFY2(!QFileInfo::exists(m_home.filePath(QLatin1String(outside))), outside);
+        QCOMPARE(run.err.contains(QStringLiteral("Item id is not a plain file name")), warns);
     }
 
     void appItemOfAnUnpublishedApp()

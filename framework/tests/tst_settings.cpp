@@ -323,20 +323,27 @@ private slots:
     void damagedJsonIsKept_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("invalid") << QByteArray("{\"a\": 1,");
-        QTest::newRow("array") << QByteArray("[1, 2]");
-        QTest::newRow("text") << QByteArray("precious notes");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("invalid") << QByteArray("{\"a\": 1,") << QStringList();
+        QTest::newRow("array") << QByteArray("[1, 2]") << QStringList();
+        QTest::newRow("text") << QByteArray("precious notes") << QStringList();
+        // What decodes is still read; the backup keeps the bytes that do not.
+        QTest::newRow("invalid UTF-8 in a string")
+            << QByteArray("{\"name\": \"Caf\xe9\"}") << QStringList { QStringLiteral("name") };
+        QTest::newRow("leading NUL") << QByteArray("\0{\"a\": 1}", 9) << QStringList();
+        QTest::newRow("NUL after the object") << QByteArray("{\"a\": 1}\0junk", 13) << QStringList { "a" };
     }
 
     void damagedJsonIsKept()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QStringList, keys);
         QVERIFY(writeBytes(m_file, content));
 
         LogCapture log;
         {
             Settings settings(m_file, Settings::jsonFormat());
-            QVERIFY(settings.allKeys().isEmpty());
+            QCOMPARE(settings.allKeys(), keys);
             settings.setValue(QStringLiteral("k"), QStringLiteral("v"));
         }
 
@@ -354,6 +361,36 @@ private slots:
         }
         QCOMPARE(fileBytes(m_file + QStringLiteral(".bak")), content);
         QCOMPARE(fileBytes(m_file + QStringLiteral(".2.bak")), QByteArray("second"));
+    }
+
+    void integersStayExact_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("above 2^53") << QByteArray("9007199254740993");
+        QTest::newRow("below -2^53") << QByteArray("-9007199254740993");
+        QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807");
+        QTest::newRow("2^53") << QByteArray("9007199254740992");
+    }
+
+    // Writing another key rewrites the whole file: every integer the file holds exactly stays exact.
+    void integersStayExact()
+    {
+        QFETCH(QByteArray, stored);
+        QVERIFY(writeBytes(m_file, "{\"big\": " + stored + ", \"nested\": {\"list\": [" + stored + "]}}"));
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            QCOMPARE(settings.value(QStringLiteral("big")).toLongLong(), stored.toLongLong());
+            settings.setValue(QStringLiteral("other"), 1);
+        }
+        const QByteArray written = fileBytes(m_file);
+        QVERIFY2(written.contains("\"big\": " + stored + ",\n"), written.constData());
+        QVERIFY2(written.contains("        " + stored + "\n"), written.constData());
+        QVERIFY(!QFile::exists(m_file + QStringLiteral(".bak")));
+
+        Settings reread(m_file, Settings::jsonFormat());
+        QCOMPARE(reread.value(QStringLiteral("big")).toLongLong(), stored.toLongLong());
+        QCOMPARE(reread.value(QStringLiteral("nested")).toMap().value("list").toList().value(0).toLongLong(),
+            stored.toLongLong());
     }
 
     void emptyFilesAreNotDamaged_data()

@@ -76,11 +76,12 @@ qint64 treeSize(const QString &folderPath)
     return total;
 }
 
-// Whether the path is the folder or lies below it, compared as cleaned absolute paths.
+// Whether the path is the folder or lies below it. Both sides are compared with their links resolved,
+// so no other route to the same folder slips past a check.
 bool isWithin(const QString &path, const QString &folder)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString prefix = QDir::cleanPath(folder);
+    const QString absolute = FileUtility::canonicalPath(path);
+    QString prefix = FileUtility::canonicalPath(folder);
     if (absolute == prefix)
         return true;
     if (!prefix.endsWith(QLatin1Char('/')))
@@ -125,7 +126,7 @@ bool copyFolder(const QObject *owner, const QString &source, const QString &targ
     }
 
     // A target inside the source would be copied into itself again and again.
-    if (isWithin(target, canonical) || isWithin(target, QFileInfo(source).absoluteFilePath())) {
+    if (isWithin(target, source)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Cannot copy a folder into itself:" << source << "->"
                                    << target;
         return false;

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
@@ -7,7 +8,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonDocument>
 #include <QMetaEnum>
 #include <QMetaProperty>
 
@@ -23,11 +23,8 @@ void keepDamagedFile(QIODevice &device)
         return;
     }
 
-    QString backup = fileName + QStringLiteral(".bak");
-    for (int i = 2; QFile::exists(backup); ++i)
-        backup = fileName + QStringLiteral(".%1.bak").arg(i);
-
-    if (QFile::rename(fileName, backup))
+    const QString backup = FileUtility::keepDamagedFile(fileName);
+    if (!backup.isEmpty())
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Damaged JSON settings file" << fileName << "kept as"
                                   << backup;
     else
@@ -151,7 +148,8 @@ bool Settings::readJsonFormat(QIODevice &device, SettingsMap &map)
         : QString::fromUtf8(bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(), bytes.size())));
 
     map = JsonUtility::toVariantMap(text);
-    if (!text.trimmed().isEmpty() && !QJsonDocument::fromJson(text.toUtf8()).isObject())
+    // Judged on the bytes: the decoded text hides invalid UTF-8 and everything after a NUL byte.
+    if (JsonUtility::isDamagedObject(bytes))
         keepDamagedFile(device);
     return true;
 }
