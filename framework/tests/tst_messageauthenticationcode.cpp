@@ -217,6 +217,39 @@ private slots:
         QCOMPARE(mac.resultBytes(), jefeSha256);
     }
 
+    void keyAsBytesRefusesTextThatIsNotHex_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("not hex at all") << QByteArray("zz-not-hex");
+        QTest::newRow("odd length") << QByteArray("4a6");
+        QTest::newRow("hex with a blank") << QByteArray("4a 65");
+    }
+
+    // The same refusal as the one-shot function's: the key stays text and no code is reported.
+    void keyAsBytesRefusesTextThatIsNotHex()
+    {
+        QFETCH(QByteArray, key);
+        MessageAuthenticationCode mac;
+        mac.setKeyAsBytes(false);
+        mac.setAlgorithm(CryptographicHash::Sha_256);
+        mac.setData(QString::fromLatin1(jefeData));
+        BinaryData keyData(key);
+        mac.setKey(&keyData);
+        QVERIFY(mac.resultValid());
+
+        QSignalSpy errorSpy(&mac, &MessageAuthenticationCode::errorChanged);
+        QSignalSpy validSpy(&mac, &MessageAuthenticationCode::resultValidChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The key is not hexadecimal text."));
+        mac.setKeyAsBytes(true);
+        QVERIFY(!mac.keyAsBytes());
+        QCOMPARE(mac.keyBytes(), key);
+        QVERIFY(!mac.resultValid());
+        QVERIFY(mac.resultBytes().isEmpty());
+        QCOMPARE(mac.error(), QStringLiteral("The key is not hexadecimal text."));
+        QCOMPARE(errorSpy.count(), 1);
+        QCOMPARE(validSpy.count(), 1);
+    }
+
     void wrongTypeAndReset()
     {
         MessageAuthenticationCode mac;
