@@ -73,8 +73,17 @@ bool AppView::loadApplet(const QString &path)
     setSource(QUrl());
     engine()->clearComponentCache();
 
-    if (!AppInfo::exists(path))
+    if (!AppInfo::exists(path)) {
+        // The window stays empty; this line tells the user why.
+        if (QFileInfo(path).isDir())
+            qCWarning(FRAMEWORK_PLAYER).noquote()
+                << "Nothing to show: the folder" << path << "holds no app description (appinfo.json)";
+        else
+            qCWarning(FRAMEWORK_PLAYER).noquote()
+                << "Nothing to show:" << path
+                << "is not a QML file and its folder holds no app description (appinfo.json)";
         return false;
+    }
 
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Instantiate applet:" << path;
     const AppInfo appInfo(path);
