@@ -221,6 +221,12 @@ App {
         QTest::newRow("option wins over the stored choice")
             << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") }
             << QByteArray("[General]\nshow=maximized\n") << QStringLiteral("1");
+        QTest::newRow("unknown value gives the plain window and a warning")
+            << QStringList { QStringLiteral("--show"), QStringLiteral("maximised") } << QByteArray()
+            << QStringLiteral("0");
+        QTest::newRow("unknown stored value warns too")
+            << QStringList { QStringLiteral("--show=") } << QByteArray("[General]\nshow=big\n")
+            << QStringLiteral("0");
     }
 
     void showState()
@@ -234,6 +240,15 @@ App {
         storeSettings({});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("windowState")), state);
+        // Only a value that names no state is worth a word.
+        const bool unknown = QByteArray(QTest::currentDataTag()).startsWith("unknown");
+        const QStringList warnings
+            = run.err.split(QLatin1Char('\n')).filter(QStringLiteral("Unknown show option"));
+        QCOMPARE(warnings.size(), unknown ? 1 : 0);
+        if (unknown)
+            QVERIFY2(warnings.constFirst().endsWith(QLatin1String(
+                         "- accepted values: maximized, minimized, fullscreen, normal, default")),
+                qPrintable(warnings.constFirst()));
     }
 
     void frameless_data()
