@@ -2,7 +2,6 @@
 #include "QmlImageProviderHelper.h"
 #include "QmlImageSource.h"
 
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -49,9 +48,8 @@ std::unique_ptr<QObject> loadImage(QQmlEngine *engine, const QUrl &url, bool asy
         return image;
     }
     const int loading = 2;
-    QDeadlineTimer deadline(5000);
-    while (image->property("status").toInt() == loading && !deadline.hasExpired())
-        QTest::qWait(5);
+    if (!QTest::qWaitFor([&] { return image->property("status").toInt() != loading; }, 5000))
+        qWarning() << "Image still loading:" << url;
     return image;
 }
 
