@@ -1,3 +1,4 @@
+#include "CorvalaRegistration.h"
 #include "LogCapture.h"
 
 #include <QNetworkProxyFactory>
@@ -38,6 +39,28 @@ private:
     }
 
 private slots:
+    // The library registers the module's types under any URI: no plugin has that URI.
+    void typesRegisterWithoutThePlugin()
+    {
+        CorvalaRegistration::registerTypes("Pallora.Tests.Corvala");
+        QQmlEngine engine;
+        std::unique_ptr<QObject> info(
+            create(engine, "import Pallora.Tests.Corvala 1.0\nAppInfo { itemId: \"x\" }"));
+        QVERIFY(info);
+        QCOMPARE(info->metaObject()->className(), "AppInfo");
+        std::unique_ptr<QObject> reader(create(engine,
+            "import QtQml 2.15\nimport Pallora.Tests.Corvala 1.0\nQtObject { property string v: "
+            "Corvala.version }"));
+        QVERIFY(reader);
+        QCOMPARE(reader->property("v").toString(), QStringLiteral("3.2.79"));
+
+        QQmlComponent component(&engine);
+        component.setData("import Pallora.Tests.Corvala 1.0\nLogging {}", QUrl());
+        QVERIFY(component.isError());
+        QVERIFY2(component.errorString().contains(QLatin1String("The Terrik type Logging is not creatable")),
+            qPrintable(component.errorString()));
+    }
+
     void embeddedImportPathAddedOnce_data()
     {
         QTest::addColumn<bool>("alreadyThere");
