@@ -1,11 +1,11 @@
 #include "AppInfo.h"
 
-#include "AndroidStandIn.h"
 #include "EnumUtility.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -465,7 +465,7 @@ QDateTime AppInfo::modified(bool fromItemInfo) const
     if (!m_isLocal || fromItemInfo)
         return fromEpochValue(itemInfoValue(QStringLiteral("modified")));
 
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, m_folder))
         qmlInfo(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                       << " false";

@@ -1,6 +1,5 @@
 #include "FileFolder.h"
 
-#include "AndroidStandIn.h"
 #include "File.h"
 #include "FileInfo.h"
 #include "FileUtility.h"
@@ -8,6 +7,7 @@
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
 #include "ReadOnlySettings.h"
+#include "RunningPlatform.h"
 #include "StringUtility.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ namespace {
 template<typename Target>
 void askWritePermission(const QObject *owner, const char *function, const Target &target)
 {
-    if (!PalloraAndroid::isEmulated())
+    if (!RunningPlatform::isAndroid())
         return;
     if (!PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, target))
         qmlWarning(owner) << function << " PermissionUtility::WRITE_EXTERNAL_STORAGE"

@@ -1,8 +1,8 @@
 #include "FileUtility.h"
 
-#include "AndroidStandIn.h"
 #include "FrameworkLogging.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,7 +34,7 @@ bool hasStoredProperty(const QString &name)
 // access is still attempted. The desktop has nothing to ask.
 void askPermission(const char *function, const QString &permission, const QString &path)
 {
-    if (!PalloraAndroid::isEmulated() || PermissionUtility::requestPermission(permission, path))
+    if (!RunningPlatform::isAndroid() || PermissionUtility::requestPermission(permission, path))
         return;
     const char *text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
         ? "PermissionUtility::READ_EXTERNAL_STORAGE"
@@ -52,7 +52,7 @@ QString settingsValue(const QString &name)
 // Android has no environment for path variables.
 QString environmentValue(const QString &name)
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return QString();
     return QString::fromUtf8(qgetenv(name.toUtf8().constData()));
 }
@@ -176,7 +176,7 @@ QString FileUtility::defaultPathVariable(const QString &name)
 
 QString FileUtility::defaultHomePath()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return QStringLiteral("/sdcard");
     return QDir::homePath();
 }

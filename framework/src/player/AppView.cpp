@@ -26,7 +26,7 @@ AppView::AppView(AppletsPlayer *player, QWindow *parentWindow)
     connect(engine(), &QQmlEngine::warnings, this, &AppView::onWarnings);
 
     setResizeMode(QQuickView::SizeRootObjectToView);
-    m_fileSelector = new QQmlFileSelector(engine(), this);
+    m_fileSelector = std::make_unique<QQmlFileSelector>(engine());
 
     addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/qml"), true);
     addImportPath(QStringLiteral(":/imports"), false);
@@ -35,7 +35,6 @@ AppView::AppView(AppletsPlayer *player, QWindow *parentWindow)
 AppView::~AppView()
 {
     disconnect(engine(), &QQmlEngine::quit, this, &QWindow::close);
-    delete m_fileSelector;
     m_warnings.clear();
 }
 
