@@ -3,6 +3,7 @@
 #include "PermissionUtility.h"
 #include "Settings.h"
 #include "SettingsBase.h"
+#include "TestPermissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,15 +421,9 @@ private slots:
 
     void permissions_data()
     {
-        QTest::addColumn<bool>("android");
-        QTest::addColumn<Access>("what");
-        QTest::addColumn<QString>("permission");
-        QTest::addColumn<bool>("refuses");
-        QTest::addColumn<QString>("function");
-
         const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
         const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
-        const QList<std::tuple<Access, const char *, QString, const char *>> accesses {
+        TestPermissions::addRows<Access>({
             { Access::OpenIni, "open INI file", write, "Settings::Settings(const QString&" },
             { Access::BaseOpenIni, "base: open INI file", write,
                 "SettingsBase::SettingsBase(const QString&" },
@@ -440,15 +435,7 @@ private slots:
             { Access::BaseValue, "base: value", read, "QVariant SettingsBase::value(" },
             { Access::BaseSetValue, "base: setValue", write, "void SettingsBase::setValue(" },
             { Access::BaseGroupValue, "base: groupValue", read, "QVariant SettingsBase::value(" },
-        };
-        for (const auto &[what, name, permission, function] : accesses) {
-            QTest::addRow("android, %s, user grants", name)
-                << true << what << permission << false << QString::fromLatin1(function);
-            QTest::addRow("android, %s, user refuses", name)
-                << true << what << permission << true << QString::fromLatin1(function);
-            QTest::addRow("desktop, %s", name)
-                << false << what << permission << true << QString::fromLatin1(function);
-        }
+        });
         // Only the native and INI files are asked for when opened.
         QTest::newRow("android, open JSON file") << true << Access::OpenJson << write << true << QString();
     }
@@ -522,9 +509,7 @@ private slots:
         for (const QStringList &request : requests)
             QCOMPARE(request, QStringList { permission });
 
-        const QString text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
-            ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE false")
-            : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE false");
+        const QString text = TestPermissions::refusal(permission);
         const QStringList lines = log.matching(QStringLiteral("PermissionUtility::"));
         if (android && refuses && !function.isEmpty()) {
             QCOMPARE(lines.size(), 1);

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ColorUtility.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
@@ -101,7 +102,7 @@ QColor Settings::colorValue(const QString &key, const QColor &defaultValue) cons
 
 void Settings::setColorValue(const QString &key, const QColor &value)
 {
-    setValue(key, value.alpha() > 254 ? value.name(QColor::HexRgb) : value.name(QColor::HexArgb), QVariant());
+    setValue(key, ColorUtility::settingsText(value), QVariant());
 }
 
 bool Settings::boolValue(const QString &key, bool defaultValue) const

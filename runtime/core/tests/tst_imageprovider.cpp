@@ -1,3 +1,4 @@
+#include "ModuleEngine.h"
 #include "QmlImageProvider.h"
 #include "QmlImageProviderHelper.h"
 #include "QmlImageSource.h"
@@ -18,19 +19,6 @@ QImage filledImage(const QSize &size, Qt::GlobalColor color)
     QImage image(size, QImage::Format_ARGB32);
     image.fill(color);
     return image;
-}
-
-// An engine that imported the module, so the plugin prepared it.
-std::unique_ptr<QQmlEngine> moduleEngine()
-{
-    auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    QQmlComponent component(engine.get());
-    component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qWarning() << component.errorString();
-    return engine;
 }
 
 // Loads url into an Image item of the engine, past Qt's pixmap cache so the provider answers.

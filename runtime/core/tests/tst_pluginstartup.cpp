@@ -1,4 +1,5 @@
 #include "ApiInfo.h"
+#include "ModuleEngine.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
 #include "TerrikRuntimeLogging.h"
 #include "TestLogging.h"
@@ -23,18 +24,6 @@ QString apiInfo()
 {
     const QGVImpl::ApiInfo *info = QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject();
     return info ? info->apiInfo() : QStringLiteral("<none>");
-}
-
-std::unique_ptr<QQmlEngine> moduleEngine()
-{
-    auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    QQmlComponent component(engine.get());
-    component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qWarning() << component.errorString();
-    return engine;
 }
 
 } // namespace
