@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The item id names the app's settings file only when it cannot lead out of the settings folder.
     const QString itemId = info.itemId();
     if (FileUtility::isPlainFileName(itemId))
-        FUZZ_CHECK(isInside(QDir(s_home->path()).filePath(itemId + QStringLiteral(".json")), s_home->path()), itemId);
+        FUZZ_CHECK(isInside(QDir(s_home->path()).filePath(itemId + QStringLiteral(".json")), s_home->path()),
+            itemId);
 
     // Dependency folders stay inside the data folder.
     const QVariantList dependencies = info.dependencies();

@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList keys = settings.allKeys();
         for (const QString &key : keys)
             before.insert(key, settings.QSettings::value(key));
-        settings.setValue(QStringLiteral("\x01" "added"), 1);
+        settings.setValue(QStringLiteral("\x01"
+                                         "added"),
+            1);
         settings.sync();
     }
     {
@@ -48,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(settings.contains(it.key()), it.key());
             FUZZ_CHECK(FuzzJson::sameValue(settings.QSettings::value(it.key()), it.value()), it.key());
         }
-        FUZZ_CHECK(settings.QSettings::value(QStringLiteral("\x01" "added")).toInt() == 1, path);
+        FUZZ_CHECK(
+            settings.QSettings::value(QStringLiteral("\x01"
+                                                     "added"))
+                    .toInt()
+                == 1,
+            path);
     }
     const QStringList files = QDir(s_dir->path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &file : files)

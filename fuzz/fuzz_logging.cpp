@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     header.processId = qint64(size);
     const QString structuredData
         = SyslogFormat::defaultElement(category.constData(), function.constData(), fileName.constData(), line)
-        + SyslogFormat::userDataElement(userData, category.constData(), function.constData(), fileName.constData(), line);
+        + SyslogFormat::userDataElement(
+            userData, category.constData(), function.constData(), fileName.constData(), line);
     const QString rfc5424 = SyslogFormat::rfc5424Line(int(size % 999) + 1, header, structuredData, message);
     FUZZ_CHECK(SyslogFormat::isRfc5424Line(rfc5424), rfc5424);
     header.time = header.time.toLocalTime();
