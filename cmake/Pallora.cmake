@@ -60,15 +60,24 @@ endfunction()
 # RESOURCE_QMLDIR also compiles the same qmldir (and the QML files) into the plugin's resources under
 # ":/qt-project.org/imports/<uri as path>/". QML_FILES are copied beside the plugin; each *.qml file
 # whose name starts with a capital becomes a type of QML_VERSION (default 1.0).
+# TYPEINFO names the type information file in the resource qmldir, as the module's description asks;
+# the qmldir on disk names it only when the file exists beside the CMakeLists and is copied there, so
+# no tool is sent to a file that is not there.
 function(pallora_add_qml_module)
     cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO;QML_VERSION"
         "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES" ${ARGN})
     string(REPLACE "." "/" uri_path "${ARG_URI}")
     set(out_dir "${PALLORA_QML_OUTPUT_DIR}/${uri_path}")
 
-    _pallora_qmldir_text(qmldir_text URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
-        TYPEINFO "${ARG_TYPEINFO}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
+    set(disk_typeinfo "")
+    if(ARG_TYPEINFO AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}")
+        set(disk_typeinfo "${ARG_TYPEINFO}")
+        configure_file("${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}" "${out_dir}/${ARG_TYPEINFO}" COPYONLY)
+    endif()
+    set(qmldir_arguments URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
+        QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
         DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
+    _pallora_qmldir_text(qmldir_text TYPEINFO "${disk_typeinfo}" ${qmldir_arguments})
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_qmldir")
     file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
     file(MAKE_DIRECTORY "${out_dir}")
@@ -80,8 +89,10 @@ function(pallora_add_qml_module)
 
     set(sources ${ARG_SOURCES})
     if(ARG_RESOURCE_QMLDIR)
+        _pallora_qmldir_text(resource_qmldir_text TYPEINFO "${ARG_TYPEINFO}" ${qmldir_arguments})
+        file(WRITE "${gen_dir}/resource/qmldir" "${resource_qmldir_text}")
         _pallora_qmldir_qrc(qrc "${gen_dir}" "${ARG_TARGET}_qmldir" "/qt-project.org/imports/${uri_path}"
-            "${gen_dir}/qmldir" QML_FILES ${ARG_QML_FILES})
+            "${gen_dir}/resource/qmldir" QML_FILES ${ARG_QML_FILES})
         list(APPEND sources "${qrc}")
     endif()
 

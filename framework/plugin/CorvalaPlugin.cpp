@@ -1,66 +1,14 @@
 #include "CorvalaPlugin.h"
 
-#include "App.h"
-#include "AppDependency.h"
-#include "AppInfo.h"
-#include "AppletsPlayer.h"
-#include "AppletsPlayerSettings.h"
-#include "BinaryData.h"
-#include "Clipboard.h"
-#include "Corvala.h"
-#include "CorvalaError.h"
-#include "CorvalaObject.h"
-#include "CryptographicHash.h"
-#include "Environment.h"
-#include "ExifInfo.h"
-#include "File.h"
-#include "FileFolder.h"
-#include "FileInfo.h"
+#include "CorvalaRegistration.h"
 #include "FrameworkLogging.h"
-#include "ImageObject.h"
 #include "ImageProvider.h"
-#include "LocaleInfo.h"
-#include "Logging.h"
-#include "MessageAuthenticationCode.h"
-#include "Network.h"
-#include "NetworkProxy.h"
-#include "PropertySet.h"
-#include "Settings.h"
-#include "SettingsBase.h"
-#include "StandardPaths.h"
-#include "StorageInfo.h"
-#include "UrlInfo.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QNetworkProxyFactory>
 #include <QQmlEngine>
 #include <QTranslator>
-#include <qqml.h>
-
-namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-QString notCreatable(const char *qmlName)
-{
-    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
-}
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName, notCreatable(qmlName));
-}
-
-template<typename T>
-void registerCreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterType<T>(uri, kMajor, kMinor, qmlName);
-}
-
-} // namespace
 
 CorvalaPlugin::CorvalaPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
@@ -71,39 +19,7 @@ void CorvalaPlugin::registerTypes(const char *uri)
     qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO << uri;
     Q_ASSERT(QLatin1String(uri) == QLatin1String("Terrik.Corvala"));
 
-    // One name for the singleton and its uncreatable twin (which makes its enums reachable): the later
-    // registration wins, so the twin goes first and the singleton last.
-    registerUncreatable<Corvala>(uri, "Corvala");
-    registerUncreatable<CorvalaObject>(uri, "CorvalaObject");
-    registerUncreatable<CorvalaError>(uri, "CorvalaError");
-    registerUncreatable<AppletsPlayer>(uri, "AppPlayer");
-    registerUncreatable<AppletsPlayerSettings>(uri, "AppPlayerSettings");
-    registerUncreatable<Environment>(uri, "Environment");
-    registerUncreatable<Logging>(uri, "Logging");
-    registerCreatable<App>(uri, "App");
-    registerCreatable<AppInfo>(uri, "AppInfo");
-    registerUncreatable<SettingsBase>(uri, "Settings");
-    registerUncreatable<Network>(uri, "Network");
-    registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
-    registerCreatable<CryptographicHash>(uri, "CryptographicHash");
-    registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
-    registerUncreatable<AppDependency>(uri, "AppDependency");
-    registerCreatable<UrlInfo>(uri, "UrlInfo");
-    registerCreatable<LocaleInfo>(uri, "LocaleInfo");
-    registerCreatable<File>(uri, "File");
-    registerCreatable<FileInfo>(uri, "FileInfo");
-    registerCreatable<FileFolder>(uri, "FileFolder");
-    registerCreatable<Settings>(uri, "Settings");
-    registerCreatable<ExifInfo>(uri, "ExifInfo");
-    registerCreatable<StorageInfo>(uri, "StorageInfo");
-    registerUncreatable<StandardPaths>(uri, "StandardPaths");
-    registerCreatable<ImageObject>(uri, "ImageObject");
-    registerCreatable<PropertySet>(uri, "PropertySet");
-    registerCreatable<BinaryData>(uri, "BinaryData");
-    registerUncreatable<Clipboard>(uri, "Clipboard");
-
-    // Keep last (see above).
-    qmlRegisterSingletonType<Corvala>(uri, kMajor, kMinor, "Corvala", &CorvalaPlugin::corvalaProvider);
+    CorvalaRegistration::registerTypes(uri);
 }
 
 void CorvalaPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
@@ -145,7 +61,5 @@ void CorvalaPlugin::initializeNetwork()
 
 QObject *CorvalaPlugin::corvalaProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
 {
-    Q_UNUSED(scriptEngine)
-    qCDebug(FRAMEWORK_PLUGIN) << Q_FUNC_INFO;
-    return new Corvala(engine);
+    return CorvalaRegistration::corvalaProvider(engine, scriptEngine);
 }

@@ -1,8 +1,11 @@
 #include "AppDependency.h"
 #include "FileUtility.h"
+#include "LogCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +90,50 @@ private slots:
         QCOMPARE(dependency.folderPath(), m_dataPath + QStringLiteral("/absent"));
         QCOMPARE(dependency.dataPath(), m_dataPath + QStringLiteral("/absent"));
         QVERIFY(dependency.itemInfo().isEmpty());
+    }
+
+    void descriptionTextNeverLeadsOutOfTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<QString>("dataName");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("hasFolder");
+
+        QTest::newRow("item id climbs up") << "../../x/evil"
+                                           << "tiles.tpk" << false << false;
+        QTest::newRow("absolute item id") << "/abs/evil"
+                                          << "tiles.tpk" << false << false;
+        QTest::newRow("item id with a folder") << "sub/evil"
+                                               << "tiles.tpk" << false << false;
+        QTest::newRow("item id is the parent") << ".."
+                                               << "tiles.tpk" << false << false;
+        QTest::newRow("data name climbs up") << "Y"
+                                             << "../../evil.tpk" << true << true;
+        QTest::newRow("absolute data name") << "Z"
+                                            << "/abs/evil.tpk" << true << true;
+    }
+
+    // Names from a description become paths only when they stay inside the folder they name a file of.
+    void descriptionTextNeverLeadsOutOfTheDataFolder()
+    {
+        QFETCH(QString, itemId);
+        QFETCH(QString, dataName);
+        QFETCH(bool, valid);
+        QFETCH(bool, hasFolder);
+        const QString folder = m_dataPath + QLatin1Char('/') + itemId;
+        if (hasFolder) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile info(folder + QStringLiteral("/iteminfo.json"));
+            QVERIFY(info.open(QIODevice::WriteOnly));
+            info.write(QJsonDocument(QJsonObject { { "name", dataName } }).toJson());
+        }
+
+        LogCapture log;
+        AppDependency dependency(QVariantMap { { QStringLiteral("itemId"), itemId } });
+        QCOMPARE(dependency.isValid(), valid);
+        QCOMPARE(dependency.folderPath(), hasFolder ? folder : QString());
+        QCOMPARE(dependency.dataPath(), QString());
+        QCOMPARE(log.matching(QStringLiteral("Terrik.Corvala.Core|warning|")).size(), 1);
     }
 
     void fromFolder()

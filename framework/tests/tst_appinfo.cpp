@@ -762,6 +762,58 @@ private slots:
             < 60000);
     }
 
+    void damagedDescriptionIsKeptOnWrite_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("damaged");
+
+        const QByteArray invalidUtf8("{\"title\": \"caf\xe9\"}");
+        for (const char *name : { "appinfo.json", "iteminfo.json", ".info.json" }) {
+            QTest::addRow("%s: cut short", name) << name << QByteArray("{\"mainFile\": \"app.qml\",") << true;
+            QTest::addRow("%s: an array", name) << name << QByteArray("[1, 2]") << true;
+            QTest::addRow("%s: invalid UTF-8", name) << name << invalidUtf8 << true;
+            QTest::addRow("%s: leading NUL", name) << name << QByteArray("\0{}", 3) << true;
+            QTest::addRow("%s: blank", name) << name << QByteArray(" \n") << false;
+        }
+    }
+
+    // The maps hold only what could be read, so a damaged file goes aside before it is replaced.
+    void damagedDescriptionIsKeptOnWrite()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, damaged);
+
+        const QString folder = makeApp("{}", "{}");
+        const QString path = folder + QLatin1Char('/') + fileName;
+        QVERIFY(writeText(path, content));
+        LogCapture log;
+        AppInfo info(folder);
+        info.setTitle(QStringLiteral("Written"));
+        info.write();
+
+        QCOMPARE(QFileInfo::exists(path + QStringLiteral(".bak")), damaged);
+        if (damaged) {
+            QFile backup(path + QStringLiteral(".bak"));
+            QVERIFY(backup.open(QIODevice::ReadOnly));
+            QCOMPARE(backup.readAll(), content);
+            QCOMPARE(
+                log.matching(QStringLiteral("Terrik.Corvala.Core|warning|")).filter("kept as").size(), 1);
+        }
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(QJsonDocument::fromJson(written.readAll()).isObject());
+        QCOMPARE(AppInfo(folder).title(), QStringLiteral("Written"));
+
+        // A second damaged copy does not replace the first backup.
+        if (damaged) {
+            QVERIFY(writeText(path, content));
+            info.write();
+            QVERIFY(QFileInfo::exists(path + QStringLiteral(".2.bak")));
+        }
+    }
+
     void sampleApps_data()
     {
         QTest::addColumn<QString>("name");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,6 +117,40 @@ private slots:
             QVariant(true));
     }
 
+    void settingsStayInTheSettingsFolder_data()
+    {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<bool>("warns");
+
+        QTest::newRow("climbs up") << "../../x/evil" << true;
+        QTest::newRow("absolute") << "HOME/abs/evil" << true;
+        QTest::newRow("inside a folder") << "sub/evil" << true;
+        QTest::newRow("parent") << ".." << true;
+        QTest::newRow("blank") << "   " << true;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    // The item id names the settings file only when it cannot lead out of the settings folder;
+    // otherwise the app's folder name does.
+    void settingsStayInTheSettingsFolder()
+    {
+        QFETCH(QString, itemId);
+        QFETCH(bool, warns);
+        itemId.replace(QStringLiteral("HOME"), m_home.path());
+        const QString app = makeApp(QStringLiteral("idcheck"), {}, { { QStringLiteral("id"), itemId } });
+        const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_REPORT_PROPERTIES=settingsPath") });
+        QCOMPARE(run.exitCode, 0);
+
+        const QString settingsFolder = m_home.filePath(QStringLiteral("Terrik/Pallora/Settings"));
+        QCOMPARE(
+            run.value(QStringLiteral("root.settingsPath")), settingsFolder + QStringLiteral("/idcheck.json"));
+        QVERIFY(QFile::exists(settingsFolder + QStringLiteral("/idcheck.json")));
+        QVERIFY(QFile::remove(settingsFolder + QStringLiteral("/idcheck.json")));
+        for (const char *outside : { "Terrik/x/evil.json", "abs/evil.json", "Terrik/Pallora/Settings/sub" })
+            QVERIFY2(!QFileInfo::exists(m_home.filePath(QLatin1String(outside))), outside);
+        QCOMPARE(run.err.contains(QStringLiteral("Item id is not a plain file name")), warns);
+    }
+
     void appItemOfAnUnpublishedApp()
     {
         const QByteArray mainQml = R"(import QtQuick 2.15
@@ -186,6 +221,12 @@ App {
         QTest::newRow("option wins over the stored choice")
             << QStringList { QStringLiteral("--show"), QStringLiteral("minimized") }
             << QByteArray("[General]\nshow=maximized\n") << QStringLiteral("1");
+        QTest::newRow("unknown value gives the plain window and a warning")
+            << QStringList { QStringLiteral("--show"), QStringLiteral("maximised") } << QByteArray()
+            << QStringLiteral("0");
+        QTest::newRow("unknown stored value warns too")
+            << QStringList { QStringLiteral("--show=") } << QByteArray("[General]\nshow=big\n")
+            << QStringLiteral("0");
     }
 
     void showState()
@@ -199,6 +240,15 @@ App {
         storeSettings({});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.value(QStringLiteral("windowState")), state);
+        // Only a value that names no state is worth a word.
+        const bool unknown = QByteArray(QTest::currentDataTag()).startsWith("unknown");
+        const QStringList warnings
+            = run.err.split(QLatin1Char('\n')).filter(QStringLiteral("Unknown show option"));
+        QCOMPARE(warnings.size(), unknown ? 1 : 0);
+        if (unknown)
+            QVERIFY2(warnings.constFirst().endsWith(QLatin1String(
+                         "- accepted values: maximized, minimized, fullscreen, normal, default")),
+                qPrintable(warnings.constFirst()));
     }
 
     void frameless_data()

@@ -76,7 +76,17 @@ private slots:
         if (!tail.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(isTail((image = grab()), tail.constFirst()), 5000);
         } else {
-            QTest::qWait(100);
+            // No tail to wait for: a paint of the tail's canvas after the change shows the state.
+            QQuickItem *canvas = nullptr;
+            const auto children = callout->childItems();
+            for (QQuickItem *child : children) {
+                if (child->inherits("QQuickCanvasItem"))
+                    canvas = child;
+            }
+            QVERIFY(canvas);
+            QSignalSpy painted(canvas, SIGNAL(painted()));
+            QVERIFY(QMetaObject::invokeMethod(canvas, "requestPaint"));
+            QVERIFY(painted.wait(5000));
             image = grab();
         }
         for (const QPoint &point : qAsConst(tail))

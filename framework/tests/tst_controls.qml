@@ -101,6 +101,14 @@ Rectangle {
         name: "Fader"
         when: windowShown
 
+        // The fader's timer and animation that are running: with none, its target's opacity stays.
+        function runningParts(fader) {
+            var running = 0
+            for (var i = 0; i < fader.resources.length; ++i)
+                running += fader.resources[i].running ? 1 : 0
+            return running
+        }
+
         function test_fadesTargetAfterTimeout() {
             var host = createTemporaryObject(faderHost, root)
             compare(host.fader.target, host)
@@ -128,7 +136,7 @@ Rectangle {
                         + "Item { property alias fader: f; opacity: 0.8;"
                         + "Fader { id: f; enabled: false; timeoutDuration: 10; animationDuration: 10 } }", root)
             host.fader.start()
-            wait(100)
+            compare(runningParts(host.fader), 0)
             compare(host.opacity, 0.8)
         }
 
@@ -136,10 +144,10 @@ Rectangle {
             var host = createTemporaryObject(faderHost, root)
             host.fader.animationDuration = 5000
             tryVerify(function() { return host.opacity < 0.95 }, 3000)
+            compare(runningParts(host.fader), 1)
             host.fader.enabled = false
             compare(host.opacity, 1)
-            wait(100)
-            compare(host.opacity, 1)
+            compare(runningParts(host.fader), 0)
 
             host.opacity = 0.5
             host.fader.minumumOpacity = 0.2
@@ -154,8 +162,9 @@ Rectangle {
             host.fader.maximumOpacity = 0.9
             host.fader.start()
             compare(host.opacity, 0.9)
+            compare(runningParts(host.fader), 1)
             host.fader.stop()
-            wait(250)
+            compare(runningParts(host.fader), 0)
             compare(host.opacity, 0.9)
         }
     }
@@ -256,10 +265,10 @@ Rectangle {
             mouseDoubleClickSequence(button, 16, 16)
             compare(doubleClicked.count, data.count)
             mousePress(button, 16, 16)
+            // A disabled button never takes the press, so no hold can follow it.
+            compare(mouseArea(button).pressed, data.enabled)
             if (data.enabled)
                 held.wait(3000)
-            else
-                wait(1000)
             mouseRelease(button, 16, 16)
             compare(held.count, data.count)
 

@@ -72,6 +72,7 @@ private slots:
     void oneObjectPerEngine_data();
     void oneObjectPerEngine();
     void withoutEngine();
+    void clearComponentCacheLoadsChangedFiles();
     void isOnlineIsDeprecated();
     void displayScaleFactorFollowsScreen();
     void userHomePathFromApplicationProperty();
@@ -166,6 +167,32 @@ void TestCorvala::withoutEngine()
     log.clear();
     corvala.clearComponentCache();
     QCOMPARE(log.matching(QStringLiteral("Null engine")).size(), 2);
+}
+
+// The engine keeps a compiled file until its cache is cleared; after that a changed file loads anew.
+void TestCorvala::clearComponentCacheLoadsChangedFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Probe.qml"));
+    const auto writeProbe = [&](const QByteArray &label) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write("import QtQml 2.15\nQtObject { property string label: \"" + label + "\" }\n") > 0;
+    };
+    std::unique_ptr<QQmlEngine> engine = newEngine();
+    Corvala corvala(engine.get());
+    const auto loadedLabel = [&] {
+        QQmlComponent component(engine.get(), QUrl::fromLocalFile(path));
+        std::unique_ptr<QObject> object(component.create());
+        return object ? object->property("label").toString() : component.errorString();
+    };
+
+    QVERIFY(writeProbe("first"));
+    QCOMPARE(loadedLabel(), QStringLiteral("first"));
+    QVERIFY(writeProbe("second"));
+    QCOMPARE(loadedLabel(), QStringLiteral("first"));
+    corvala.clearComponentCache();
+    QCOMPARE(loadedLabel(), QStringLiteral("second"));
 }
 
 void TestCorvala::isOnlineIsDeprecated()

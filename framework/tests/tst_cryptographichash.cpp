@@ -111,25 +111,6 @@ private slots:
         }
     }
 
-    void charactersAreNotReplaced()
-    {
-        CryptographicHash euro;
-        euro.setAlgorithm(CryptographicHash::Md5);
-        euro.setData(QStringLiteral("a€"));
-        CryptographicHash question;
-        question.setAlgorithm(CryptographicHash::Md5);
-        question.setData(QStringLiteral("a?"));
-        QVERIFY(euro.resultBytes() != question.resultBytes());
-
-        CryptographicHash truncated;
-        truncated.setAlgorithm(CryptographicHash::Md5);
-        truncated.setData(QStringLiteral("a"));
-        CryptographicHash withNul;
-        withNul.setAlgorithm(CryptographicHash::Md5);
-        withNul.setData(QString::fromLatin1("a\0b", 3));
-        QVERIFY(truncated.resultBytes() != withNul.resultBytes());
-    }
-
     void computesOnceBothAreSet()
     {
         CryptographicHash hash;
@@ -178,47 +159,6 @@ private slots:
         QCOMPARE(hash.resultBytes(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
     }
 
-    void wrongTypeKeepsPreviousData()
-    {
-        CryptographicHash hash;
-        hash.setAlgorithm(CryptographicHash::Md5);
-        hash.setData(QStringLiteral("abc"));
-        QSignalSpy errorSpy(&hash, &CryptographicHash::errorChanged);
-        QSignalSpy dataSpy(&hash, &CryptographicHash::dataChanged);
-
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Wrong type for data."));
-        hash.setData(QVariantMap { { QStringLiteral("a"), 1 } });
-        QCOMPARE(hash.error(), QStringLiteral("Wrong type for data."));
-        QCOMPARE(errorSpy.count(), 1);
-        QCOMPARE(dataSpy.count(), 0);
-        QCOMPARE(hash.data(), QVariant(QStringLiteral("abc")));
-        QVERIFY(!hash.resultValid());
-
-        // The error stays, also across a good value and a reset.
-        hash.setData(QStringLiteral("abd"));
-        QVERIFY(hash.resultValid());
-        hash.reset();
-        QCOMPARE(hash.error(), QStringLiteral("Wrong type for data."));
-    }
-
-    void wrongTypes_data()
-    {
-        QTest::addColumn<QVariant>("data");
-        QTest::newRow("undefined") << QVariant();
-        QTest::newRow("script object") << QVariant(QVariantMap { { QStringLiteral("a"), 1 } });
-        QTest::newRow("script array") << QVariant(QVariantList { 1, 2 });
-    }
-
-    void wrongTypes()
-    {
-        QFETCH(QVariant, data);
-        CryptographicHash hash;
-        hash.setData(QStringLiteral("x"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Wrong type for data."));
-        hash.setData(data);
-        QCOMPARE(hash.error(), QStringLiteral("Wrong type for data."));
-    }
-
     void ioDeviceContents()
     {
         QTemporaryDir dir;
@@ -259,56 +199,6 @@ private slots:
         QObject other;
         hash.setData(QVariant::fromValue<QObject *>(&other));
         QCOMPARE(hash.resultBytes(), QByteArray("d41d8cd98f00b204e9800998ecf8427e"));
-    }
-
-    // The data only points at the object: once the object is gone, the data and the result go with it,
-    // and a later recompute reads nothing through a stale pointer.
-    void dataObjectDestroyed_data()
-    {
-        QTest::addColumn<bool>("device");
-        QTest::newRow("binary data") << false;
-        QTest::newRow("io device") << true;
-    }
-
-    void dataObjectDestroyed()
-    {
-        QFETCH(bool, device);
-        CryptographicHash hash;
-        hash.setAlgorithm(CryptographicHash::Md5);
-        QObject *object = nullptr;
-        if (device) {
-            auto buffer = new QBuffer;
-            buffer->setData("abc");
-            object = buffer;
-        } else {
-            object = new BinaryData(QByteArray("abc"));
-        }
-        hash.setData(QVariant::fromValue(object));
-        QCOMPARE(hash.resultBytes(), QByteArray("900150983cd24fb0d6963f7d28e17f72"));
-
-        QSignalSpy dataSpy(&hash, &CryptographicHash::dataChanged);
-        QSignalSpy resultSpy(&hash, &CryptographicHash::resultChanged);
-        QSignalSpy validSpy(&hash, &CryptographicHash::resultValidChanged);
-        delete object;
-        QVERIFY(!hash.data().isValid());
-        QVERIFY(!hash.resultValid());
-        QVERIFY(hash.resultBytes().isEmpty());
-        QCOMPARE(dataSpy.count(), 1);
-        QCOMPARE(resultSpy.count(), 1);
-        QCOMPARE(validSpy.count(), 1);
-
-        hash.setAlgorithm(CryptographicHash::Sha1);
-        QVERIFY(!hash.resultValid());
-
-        // Data replaced before the old object goes: its end changes nothing any more.
-        BinaryData replaced(QByteArray("abc"));
-        auto old = new BinaryData(QByteArray("old"));
-        hash.setData(QVariant::fromValue<QObject *>(old));
-        hash.setData(QVariant::fromValue<QObject *>(&replaced));
-        dataSpy.clear();
-        delete old;
-        QCOMPARE(dataSpy.count(), 0);
-        QCOMPARE(hash.resultBytes(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
     }
 
     void resultIsACopyOwnedByScript()

@@ -1,4 +1,5 @@
 #include "EventUtility.h"
+#include "LogCapture.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -188,8 +189,11 @@ private slots:
     void nullTarget()
     {
         // Nothing to deliver to; must not crash or warn.
+        LogCapture log;
         EventUtility::sendKey(nullptr, Qt::Key_A, Qt::NoModifier, QString());
         EventUtility::sendKey(nullptr, QStringLiteral("Ctrl+A"));
+        QCOMPARE(log.matching(QStringLiteral("|warning|")), QStringList());
+        QCOMPARE(log.matching(QStringLiteral("|critical|")), QStringList());
     }
 };
 

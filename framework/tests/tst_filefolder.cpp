@@ -506,6 +506,53 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp.filePath("a")));
     }
 
+    void readOnlyThroughLinks_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("copies");
+
+        // real/ is the folder, link/ and other/ lead to it, outside/ is elsewhere, dangling leads to
+        // real/made.txt, which does not exist yet.
+        QTest::newRow("opened by link, target by real path") << "link"
+                                                             << "real/copy.txt" << false;
+        QTest::newRow("opened by real path, target by link") << "real"
+                                                             << "link/copy.txt" << false;
+        QTest::newRow("opened by link, target by another link") << "link"
+                                                                << "other/copy.txt" << false;
+        QTest::newRow("target below a missing subfolder") << "link"
+                                                          << "real/new/copy.txt" << false;
+        QTest::newRow("target through a dangling link") << "link"
+                                                        << "outside/dangling" << false;
+        QTest::newRow("target climbs back in") << "link"
+                                               << "outside/../real/copy.txt" << false;
+        QTest::newRow("target elsewhere") << "link"
+                                          << "outside/copy.txt" << true;
+    }
+
+    // A read-only folder opened through one path is read-only by every other path to it.
+    void readOnlyThroughLinks()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, target);
+        QFETCH(bool, copies);
+        QTemporaryDir temp;
+        QVERIFY(write(temp.filePath("real/f.txt"), "f"));
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("outside")));
+        QVERIFY(QFile::link(temp.filePath("real"), temp.filePath("link")));
+        QVERIFY(QFile::link(temp.filePath("real"), temp.filePath("other")));
+        QVERIFY(QFile::link(temp.filePath("real/made.txt"), temp.filePath("outside/dangling")));
+
+        FileFolder folder(temp.filePath(opened));
+        folder.setReadOnly(true);
+        LogCapture log;
+        QCOMPARE(folder.copyFile(QStringLiteral("f.txt"), temp.filePath(target)), copies);
+        QCOMPARE(log.matching(QStringLiteral("This is a read only folder")).size(), copies ? 0 : 1);
+        QCOMPARE(QDir(temp.filePath("real")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("f.txt") });
+        QCOMPARE(QFileInfo::exists(temp.filePath("outside/copy.txt")), copies);
+    }
+
     // Runs one changing operation on a folder holding f.txt, empty/ and tree/ (with one file).
     static bool runChange(FileFolder &folder, const QString &operation, const QString &root)
     {

@@ -2,6 +2,7 @@
 #include "FileUtility.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
+#include "TestPermissions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -390,33 +391,16 @@ private slots:
 
     void permissions_data()
     {
-        QTest::addColumn<bool>("android");
-        QTest::addColumn<Access>("what");
-        QTest::addColumn<QString>("permission");
-        QTest::addColumn<bool>("refuses");
-        QTest::addColumn<QString>("message");
-
         const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
         const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
-        const QList<std::tuple<Access, const char *, QString, const char *>> accesses {
+        TestPermissions::addRows<Access>({
             { Access::ResolvePath, "resolvedPath", write, "static QString FileUtility::resolvedPath(" },
             { Access::MakePath, "mkpath", write, "static bool FileUtility::mkpath(const QDir&)" },
             { Access::ReadFile, "readFile", read, "static QByteArray FileUtility::readFile(" },
             { Access::WriteFile, "writeFile", write, "static bool FileUtility::writeFile(" },
             { Access::CopyFrom, "copyDateTime source", read, "static bool FileUtility::copyDateTime(" },
             { Access::CopyTo, "copyDateTime target", write, "static bool FileUtility::copyDateTime(" },
-        };
-        for (const auto &[what, name, permission, function] : accesses) {
-            const QString text = permission == read
-                ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE")
-                : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE");
-            QTest::addRow("android, %s, user grants", name)
-                << true << what << permission << false << QString();
-            QTest::addRow("android, %s, user refuses", name)
-                << true << what << permission << true
-                << QString::fromLatin1(function) + "|" + text + " false";
-            QTest::addRow("desktop, %s", name) << false << what << permission << true << QString();
-        }
+        });
     }
 
     // A refusal is only logged; the access is still made. The desktop never asks.
@@ -426,7 +410,7 @@ private slots:
         QFETCH(Access, what);
         QFETCH(QString, permission);
         QFETCH(bool, refuses);
-        QFETCH(QString, message);
+        QFETCH(QString, function);
 
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -445,14 +429,13 @@ private slots:
             QCOMPARE(request, QStringList { permission });
 
         const QStringList lines = log.matching(QStringLiteral("PermissionUtility::"));
-        if (message.isEmpty()) {
+        if (!android || !refuses) {
             QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
         } else {
-            const QStringList parts = message.split('|');
             QVERIFY2(!lines.isEmpty(), "no permission message");
             for (const QString &line : lines) {
-                QVERIFY2(line.startsWith(QStringLiteral("Terrik.Runtime.Utility|debug|") + parts.first())
-                        && line.endsWith(QLatin1Char(' ') + parts.last()),
+                QVERIFY2(line.startsWith(QStringLiteral("Terrik.Runtime.Utility|debug|") + function)
+                        && line.endsWith(QLatin1Char(' ') + TestPermissions::refusal(permission)),
                     qPrintable(line));
             }
         }

@@ -109,14 +109,7 @@ public:
 
     bool waitFor(const QString &part)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 5000) {
-            if (!lines.filter(part).isEmpty())
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return !lines.filter(part).isEmpty(); }, 5000);
     }
 
     bool bound = false;
@@ -521,6 +514,8 @@ private slots:
 
         QTest::newRow("syslog url without host")
             << QStringLiteral("syslog://:1514") << QString() << QStringLiteral("Empty hostname:");
+        QTest::newRow("syslog url with port 0") << QStringLiteral("syslog://127.0.0.1:0") << QString()
+                                                << QStringLiteral("Invalid output location:");
         QTest::newRow("syslog url with a port out of range") << QStringLiteral(
             "syslog://127.0.0.1:70000") << QString() << QStringLiteral("Invalid output location:");
         QTest::newRow("log folder cannot be made")
@@ -574,6 +569,60 @@ private slots:
         QVERIFY(listener.waitFor(QStringLiteral(": to the default port")));
         QVERIFY(
             kRfc3164.match(listener.lines.filter(QStringLiteral("default port")).constFirst()).hasMatch());
+    }
+
+    // RFC 5424 lets a sender cut a message to fit one datagram; dropping it would lose it silently.
+    void longMessageIsCutToOneDatagram()
+    {
+        SyslogListener listener;
+        QVERIFY(listener.bound);
+        Logging logging;
+        logging.setOutputLocation(QUrl(QStringLiteral("syslog://127.0.0.1:%1").arg(listener.port())));
+        LogCapture capture;
+        logging.setEnabled(true);
+        qInfo("long %s", QByteArray(70000, 'x').constData());
+        qInfo("after the long one");
+        // The warning comes from the event loop, so it reaches the log output like any other.
+        QVERIFY(listener.waitFor(QStringLiteral("cut to the 65507 bytes of one datagram")));
+        logging.setEnabled(false);
+        QVERIFY(listener.waitFor(QStringLiteral("$ Logging ended: ")));
+
+        const QStringList cut = listener.lines.filter(QStringLiteral(" long xxx"));
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(cut.constFirst().toUtf8().size(), 65507);
+        QVERIFY(cut.constFirst().endsWith(QLatin1String("xxx")));
+        QVERIFY(parse5424(cut.constFirst()).valid);
+        QCOMPARE(listener.lines.filter(QStringLiteral("after the long one")).size(), 1);
+        const QStringList warnings
+            = capture.matching(QStringLiteral("cut to the 65507 bytes of one datagram"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.constFirst().contains(QLatin1String("|warning|")));
+    }
+
+    // The socket is made by the first datagram, not before: opening binds nothing.
+    void firstDatagramBindsTheSocket()
+    {
+        const auto socketCount = [] {
+            int count = 0;
+            const QFileInfoList descriptors
+                = QDir(QStringLiteral("/proc/self/fd"))
+                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            for (const QFileInfo &descriptor : descriptors)
+                count += descriptor.symLinkTarget().contains(QLatin1String("socket:[")) ? 1 : 0;
+            return count;
+        };
+        SyslogListener listener;
+        QVERIFY(listener.bound);
+        Logging logging;
+        logging.setOutputLocation(QUrl(QStringLiteral("syslog://127.0.0.1:%1").arg(listener.port())));
+        const int before = socketCount();
+        QVERIFY(logging.syslogOpen());
+        QCOMPARE(socketCount(), before);
+
+        logging.setEnabled(true);
+        QCOMPARE(socketCount(), before + 1);
+        logging.setEnabled(false);
+        QVERIFY(listener.waitFor(QStringLiteral("$ Logging started: ")));
     }
 
     void messagesFromManyThreadsStayWhole()
@@ -668,14 +717,14 @@ private slots:
                 daemon.kill();
         });
 
-        // Wait until the daemon listens.
+        // The daemon listens once a probe comes through; probes sent before that are lost.
         QUdpSocket sender;
-        bool ready = false;
-        for (int i = 0; i < 100 && !ready; ++i) {
-            sender.writeDatagram("<14>1 - - probe - - - ready", QHostAddress::LocalHost, port);
-            QTest::qWait(100);
-            ready = readLines(out).filter(QStringLiteral("ready")).size() > 0;
-        }
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                sender.writeDatagram("<14>1 - - probe - - - ready", QHostAddress::LocalHost, port);
+                return !readLines(out).filter(QStringLiteral("ready")).isEmpty();
+            },
+            10000);
         QVERIFY2(ready, "rsyslogd did not start listening");
 
         Logging logging;
@@ -687,13 +736,11 @@ private slots:
         logging.setEnabled(false);
 
         QStringList received;
-        for (int i = 0; i < 100; ++i) {
-            received = readLines(out).filter(QStringLiteral("|%1|").arg(kSyslogAppName));
-            if (!received.filter(QStringLiteral("Logging ended")).isEmpty())
-                break;
-            QTest::qWait(50);
-        }
-        QVERIFY(!received.filter(QStringLiteral("Logging ended")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(received = readLines(out).filter(QStringLiteral("|%1|").arg(kSyslogAppName)))
+                 .filter(QStringLiteral("Logging ended"))
+                 .isEmpty(),
+            10000);
         const QString pid = QString::number(QCoreApplication::applicationPid());
         for (const QString &line : qAsConst(received)) {
             const QStringList fields = line.split(QLatin1Char('|'));

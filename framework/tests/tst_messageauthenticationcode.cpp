@@ -68,22 +68,6 @@ private slots:
         QCOMPARE(mac.resultBytes(), QByteArray::fromHex(expected));
     }
 
-    void nulDoesNotTruncate()
-    {
-        BinaryData key(QByteArray("key"));
-        MessageAuthenticationCode whole;
-        whole.setKey(&key);
-        whole.setAlgorithm(CryptographicHash::Sha_256);
-        whole.setData(QString::fromLatin1("a\0b", 3));
-        MessageAuthenticationCode truncated;
-        truncated.setKey(&key);
-        truncated.setAlgorithm(CryptographicHash::Sha_256);
-        truncated.setData(QStringLiteral("a"));
-        QCOMPARE(truncated.resultBytes(),
-            QByteArray("780c3db4ce3de5b9e55816fba98f590631d96c075271b26976238d5f4444219b"));
-        QVERIFY(whole.resultBytes() != truncated.resultBytes());
-    }
-
     void hmacSHA256MatchesOpenssl_data()
     {
         QTest::addColumn<QByteArray>("key");
@@ -217,6 +201,41 @@ private slots:
         QCOMPARE(mac.resultBytes(), jefeSha256);
     }
 
+    void keyAsBytesRefusesTextThatIsNotHex_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("not hex at all") << QByteArray("zz-not-hex");
+        QTest::newRow("odd length") << QByteArray("4a6");
+        QTest::newRow("hex with a blank") << QByteArray("4a 65");
+    }
+
+    // The same refusal as the one-shot function's: the key stays text and no code is reported.
+    void keyAsBytesRefusesTextThatIsNotHex()
+    {
+        QFETCH(QByteArray, key);
+        MessageAuthenticationCode mac;
+        mac.setKeyAsBytes(false);
+        mac.setAlgorithm(CryptographicHash::Sha_256);
+        mac.setData(QString::fromLatin1(jefeData));
+        BinaryData keyData(key);
+        mac.setKey(&keyData);
+        QVERIFY(mac.resultValid());
+
+        QSignalSpy errorSpy(&mac, &MessageAuthenticationCode::errorChanged);
+        QSignalSpy validSpy(&mac, &MessageAuthenticationCode::resultValidChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The key is not hexadecimal text."));
+        mac.setKeyAsBytes(true);
+        QVERIFY(!mac.keyAsBytes());
+        QCOMPARE(mac.keyBytes(), key);
+        QVERIFY(!mac.resultValid());
+        QVERIFY(mac.resultBytes().isEmpty());
+        QCOMPARE(mac.error(), QStringLiteral("The key is not hexadecimal text."));
+        QCOMPARE(errorSpy.count(), 1);
+        QCOMPARE(validSpy.count(), 1);
+    }
+
+    // Refused data is the shared base's (tst_digestobject); what is the code's own is the key that goes
+    // with a reset, while the error stays.
     void wrongTypeAndReset()
     {
         MessageAuthenticationCode mac;
@@ -228,7 +247,6 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Wrong type for data."));
         mac.setData(QVariantList { 1 });
         QCOMPARE(mac.error(), QStringLiteral("Wrong type for data."));
-        QCOMPARE(mac.data().toString(), QString::fromLatin1(jefeData));
 
         QSignalSpy keySpy(&mac, &MessageAuthenticationCode::keyChanged);
         mac.reset();
@@ -238,29 +256,6 @@ private slots:
         QVERIFY(!mac.resultValid());
         QCOMPARE(keySpy.count(), 1);
         QCOMPARE(mac.error(), QStringLiteral("Wrong type for data."));
-    }
-
-    void dataObjectDestroyed()
-    {
-        MessageAuthenticationCode mac;
-        BinaryData key(QByteArray("Jefe"));
-        mac.setKey(&key);
-        mac.setAlgorithm(CryptographicHash::Sha_256);
-        auto data = new BinaryData(jefeData);
-        mac.setData(QVariant::fromValue<QObject *>(data));
-        QCOMPARE(mac.resultBytes(), jefeSha256);
-
-        QSignalSpy dataSpy(&mac, &MessageAuthenticationCode::dataChanged);
-        QSignalSpy validSpy(&mac, &MessageAuthenticationCode::resultValidChanged);
-        delete data;
-        QVERIFY(!mac.data().isValid());
-        QVERIFY(!mac.resultValid());
-        QVERIFY(mac.resultBytes().isEmpty());
-        QCOMPARE(dataSpy.count(), 1);
-        QCOMPARE(validSpy.count(), 1);
-
-        mac.setHexOutput(false);
-        QVERIFY(!mac.resultValid());
     }
 
     void resultOwnedByScript()

@@ -69,32 +69,44 @@ private slots:
     void systemProxyIsCopied_data()
     {
         QTest::addColumn<QByteArray>("systemProxy");
+        QTest::addColumn<QByteArray>("noProxy");
         QTest::addColumn<int>("type");
         QTest::addColumn<QUrl>("url");
 
+        // With no proxy the application proxy has neither host nor port, and reads as such.
+        const QUrl none(QStringLiteral("http://:0"));
         QTest::newRow("http proxy with credentials")
-            << QByteArray("http://alice:s3cr%40t@127.0.0.1:3128") << int(NetworkProxy::HttpProxy)
-            << QUrl(QStringLiteral("http://alice:s3cr%40t@127.0.0.1:3128"));
+            << QByteArray("http://alice:s3cr%40t@127.0.0.1:3128") << QByteArray()
+            << int(NetworkProxy::HttpProxy) << QUrl(QStringLiteral("http://alice:s3cr%40t@127.0.0.1:3128"));
         QTest::newRow("http proxy without port takes the system's default")
-            << QByteArray("http://127.0.0.1") << int(NetworkProxy::HttpProxy)
+            << QByteArray("http://127.0.0.1") << QByteArray() << int(NetworkProxy::HttpProxy)
             << QUrl(QStringLiteral("http://127.0.0.1:80"));
         // The application proxy stays unset, which Qt reads as no proxy.
         QTest::newRow("socks proxy is left out")
-            << QByteArray("socks5://127.0.0.1:1080") << int(NetworkProxy::NoProxy) << QUrl();
-        QTest::newRow("no system proxy") << QByteArray() << int(NetworkProxy::NoProxy) << QUrl();
+            << QByteArray("socks5://127.0.0.1:1080") << QByteArray() << int(NetworkProxy::NoProxy) << none;
+        QTest::newRow("no system proxy")
+            << QByteArray() << QByteArray() << int(NetworkProxy::NoProxy) << none;
+        // The system is asked about the default public portal, the host the player's settings name.
+        QTest::newRow("portal host excluded from the proxy")
+            << QByteArray("http://127.0.0.1:3128") << QByteArray(".qelvo.com") << int(NetworkProxy::NoProxy)
+            << none;
     }
 
     void systemProxyIsCopied()
     {
         QFETCH(QByteArray, systemProxy);
+        QFETCH(QByteArray, noProxy);
         QFETCH(int, type);
         QFETCH(QUrl, url);
 
         if (!systemProxy.isEmpty())
             qputenv("http_proxy", systemProxy);
+        if (!noProxy.isEmpty())
+            qputenv("no_proxy", noProxy);
         LogCapture capture;
         NetworkProxy proxy;
         qunsetenv("http_proxy");
+        qunsetenv("no_proxy");
 
         QCOMPARE(int(proxy.type()), type);
         QCOMPARE(proxy.url(), url);
@@ -108,6 +120,37 @@ private slots:
         QVERIFY(!log.isEmpty());
         for (const QString &line : log)
             QVERIFY2(!line.contains(QLatin1String("s3cr")), qPrintable(line));
+    }
+
+    void urlIsTheHttpFormOfTheApplicationProxy_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+
+        QTest::newRow("socks proxy with credentials")
+            << int(QNetworkProxy::Socks5Proxy) << "socks.test" << 1080;
+        QTest::newRow("http proxy") << int(QNetworkProxy::HttpProxy) << "proxy.test" << 3128;
+        QTest::newRow("no host, port 0") << int(QNetworkProxy::NoProxy) << "" << 0;
+    }
+
+    // Whatever the proxy, the URL is the http form with its host, port, user and password.
+    void urlIsTheHttpFormOfTheApplicationProxy()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+
+        NetworkProxy proxy;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::ProxyType(type), host, quint16(port),
+            QStringLiteral("u@x"), QStringLiteral("p:w")));
+        const QUrl read = proxy.url();
+        QVERIFY2(read.isValid(), qPrintable(read.errorString()));
+        QCOMPARE(read.scheme(), QStringLiteral("http"));
+        QCOMPARE(read.host(), host);
+        QCOMPARE(read.port(), port);
+        QCOMPARE(read.userName(), QStringLiteral("u@x"));
+        QCOMPARE(read.password(), QStringLiteral("p:w"));
     }
 
     void urlWithoutPortTakesSchemeDefault_data()

@@ -1,5 +1,7 @@
+#include "CorvalaRegistration.h"
 #include "LogCapture.h"
 
+#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -38,6 +40,53 @@ private:
     }
 
 private slots:
+    // The library registers the module's types under any URI: no plugin has that URI.
+    void typesRegisterWithoutThePlugin()
+    {
+        CorvalaRegistration::registerTypes("Pallora.Tests.Corvala");
+        QQmlEngine engine;
+        std::unique_ptr<QObject> info(
+            create(engine, "import Pallora.Tests.Corvala 1.0\nAppInfo { itemId: \"x\" }"));
+        QVERIFY(info);
+        QCOMPARE(info->metaObject()->className(), "AppInfo");
+        std::unique_ptr<QObject> reader(create(engine,
+            "import QtQml 2.15\nimport Pallora.Tests.Corvala 1.0\nQtObject { property string v: "
+            "Corvala.version }"));
+        QVERIFY(reader);
+        QCOMPARE(reader->property("v").toString(), QStringLiteral("3.2.79"));
+
+        QQmlComponent component(&engine);
+        component.setData("import Pallora.Tests.Corvala 1.0\nLogging {}", QUrl());
+        QVERIFY(component.isError());
+        QVERIFY2(component.errorString().contains(QLatin1String("The Terrik type Logging is not creatable")),
+            qPrintable(component.errorString()));
+    }
+
+    // The resource qmldir has its four lines; the one on disk names a type information file only when
+    // there is one, so tools that read it are not sent to a missing file.
+    void qmldirs()
+    {
+        auto engine = newEngine();
+        std::unique_ptr<QObject> object(
+            create(*engine, "import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {}"));
+        QVERIFY(object);
+        QFile resource(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/qmldir"));
+        QVERIFY(resource.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList({ "module Terrik.Corvala", "plugin CorvalaPlugin", "classname CorvalaPlugin",
+                "typeinfo CorvalaPlugin.qmltypes" }));
+
+        const QString folder = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/");
+        QFile disk(folder + QStringLiteral("qmldir"));
+        QVERIFY(disk.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(disk.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("plugin CorvalaPlugin")));
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("typeinfo ")))
+                QVERIFY2(QFile::exists(folder + line.mid(9)), qPrintable(line));
+        }
+    }
+
     void embeddedImportPathAddedOnce_data()
     {
         QTest::addColumn<bool>("alreadyThere");

@@ -3,6 +3,7 @@
 #include "PermissionUtility.h"
 #include "Settings.h"
 #include "SettingsBase.h"
+#include "TestPermissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,20 +324,27 @@ private slots:
     void damagedJsonIsKept_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("invalid") << QByteArray("{\"a\": 1,");
-        QTest::newRow("array") << QByteArray("[1, 2]");
-        QTest::newRow("text") << QByteArray("precious notes");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("invalid") << QByteArray("{\"a\": 1,") << QStringList();
+        QTest::newRow("array") << QByteArray("[1, 2]") << QStringList();
+        QTest::newRow("text") << QByteArray("precious notes") << QStringList();
+        // What decodes is still read; the backup keeps the bytes that do not.
+        QTest::newRow("invalid UTF-8 in a string")
+            << QByteArray("{\"name\": \"Caf\xe9\"}") << QStringList { QStringLiteral("name") };
+        QTest::newRow("leading NUL") << QByteArray("\0{\"a\": 1}", 9) << QStringList();
+        QTest::newRow("NUL after the object") << QByteArray("{\"a\": 1}\0junk", 13) << QStringList { "a" };
     }
 
     void damagedJsonIsKept()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QStringList, keys);
         QVERIFY(writeBytes(m_file, content));
 
         LogCapture log;
         {
             Settings settings(m_file, Settings::jsonFormat());
-            QVERIFY(settings.allKeys().isEmpty());
+            QCOMPARE(settings.allKeys(), keys);
             settings.setValue(QStringLiteral("k"), QStringLiteral("v"));
         }
 
@@ -354,6 +362,36 @@ private slots:
         }
         QCOMPARE(fileBytes(m_file + QStringLiteral(".bak")), content);
         QCOMPARE(fileBytes(m_file + QStringLiteral(".2.bak")), QByteArray("second"));
+    }
+
+    void integersStayExact_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("above 2^53") << QByteArray("9007199254740993");
+        QTest::newRow("below -2^53") << QByteArray("-9007199254740993");
+        QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807");
+        QTest::newRow("2^53") << QByteArray("9007199254740992");
+    }
+
+    // Writing another key rewrites the whole file: every integer the file holds exactly stays exact.
+    void integersStayExact()
+    {
+        QFETCH(QByteArray, stored);
+        QVERIFY(writeBytes(m_file, "{\"big\": " + stored + ", \"nested\": {\"list\": [" + stored + "]}}"));
+        {
+            Settings settings(m_file, Settings::jsonFormat());
+            QCOMPARE(settings.value(QStringLiteral("big")).toLongLong(), stored.toLongLong());
+            settings.setValue(QStringLiteral("other"), 1);
+        }
+        const QByteArray written = fileBytes(m_file);
+        QVERIFY2(written.contains("\"big\": " + stored + ",\n"), written.constData());
+        QVERIFY2(written.contains("        " + stored + "\n"), written.constData());
+        QVERIFY(!QFile::exists(m_file + QStringLiteral(".bak")));
+
+        Settings reread(m_file, Settings::jsonFormat());
+        QCOMPARE(reread.value(QStringLiteral("big")).toLongLong(), stored.toLongLong());
+        QCOMPARE(reread.value(QStringLiteral("nested")).toMap().value("list").toList().value(0).toLongLong(),
+            stored.toLongLong());
     }
 
     void emptyFilesAreNotDamaged_data()
@@ -383,15 +421,9 @@ private slots:
 
     void permissions_data()
     {
-        QTest::addColumn<bool>("android");
-        QTest::addColumn<Access>("what");
-        QTest::addColumn<QString>("permission");
-        QTest::addColumn<bool>("refuses");
-        QTest::addColumn<QString>("function");
-
         const QString read = PermissionUtility::READ_EXTERNAL_STORAGE;
         const QString write = PermissionUtility::WRITE_EXTERNAL_STORAGE;
-        const QList<std::tuple<Access, const char *, QString, const char *>> accesses {
+        TestPermissions::addRows<Access>({
             { Access::OpenIni, "open INI file", write, "Settings::Settings(const QString&" },
             { Access::BaseOpenIni, "base: open INI file", write,
                 "SettingsBase::SettingsBase(const QString&" },
@@ -403,15 +435,7 @@ private slots:
             { Access::BaseValue, "base: value", read, "QVariant SettingsBase::value(" },
             { Access::BaseSetValue, "base: setValue", write, "void SettingsBase::setValue(" },
             { Access::BaseGroupValue, "base: groupValue", read, "QVariant SettingsBase::value(" },
-        };
-        for (const auto &[what, name, permission, function] : accesses) {
-            QTest::addRow("android, %s, user grants", name)
-                << true << what << permission << false << QString::fromLatin1(function);
-            QTest::addRow("android, %s, user refuses", name)
-                << true << what << permission << true << QString::fromLatin1(function);
-            QTest::addRow("desktop, %s", name)
-                << false << what << permission << true << QString::fromLatin1(function);
-        }
+        });
         // Only the native and INI files are asked for when opened.
         QTest::newRow("android, open JSON file") << true << Access::OpenJson << write << true << QString();
     }
@@ -485,9 +509,7 @@ private slots:
         for (const QStringList &request : requests)
             QCOMPARE(request, QStringList { permission });
 
-        const QString text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
-            ? QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE false")
-            : QStringLiteral("PermissionUtility::WRITE_EXTERNAL_STORAGE false");
+        const QString text = TestPermissions::refusal(permission);
         const QStringList lines = log.matching(QStringLiteral("PermissionUtility::"));
         if (android && refuses && !function.isEmpty()) {
             QCOMPARE(lines.size(), 1);

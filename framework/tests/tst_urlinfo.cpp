@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "UrlInfo.h"
 
 #include <QFile>
@@ -190,6 +191,56 @@ private slots:
         QCOMPARE(info.queryParameters().size(), parameterCount);
         // Delimiters govern only the parameter map, never the URL.
         QCOMPARE(info.url(), url);
+    }
+
+    void refusedDelimiters_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("query");
+
+        const QString accented = QStringLiteral("\u00e9");
+        QTest::newRow("accented pair delimiter")
+            << true << accented << QStringLiteral("a=1%1b=2").arg(accented);
+        QTest::newRow("accented value delimiter")
+            << false << accented << QStringLiteral("a%11").arg(accented);
+        QTest::newRow("emoji pair delimiter")
+            << true << QStringLiteral("\U0001F600") << QStringLiteral("a=1\U0001F600b=2");
+        QTest::newRow("tab pair delimiter") << true << QStringLiteral("\t") << QStringLiteral("a=1\tb=2");
+        QTest::newRow("delete value delimiter") << false << QStringLiteral("\x7f")
+                                                << QStringLiteral("a\x7f"
+                                                                  "1");
+    }
+
+    // Qt's query parser takes only US-ASCII delimiters: anything else is refused and the old one kept.
+    void refusedDelimiters()
+    {
+        QFETCH(bool, pair);
+        QFETCH(QString, delimiter);
+        QFETCH(QString, query);
+
+        UrlInfo info;
+        info.setUrl(QUrl(QStringLiteral("http://h/")));
+        info.setQuery(query);
+        info.setQueryPairDelimiter(QStringLiteral(";"));
+        info.setQueryValueDelimiter(QStringLiteral(":"));
+        QSignalSpy spy(&info, &UrlInfo::urlChanged);
+        LogCapture log;
+        if (pair)
+            info.setQueryPairDelimiter(delimiter);
+        else
+            info.setQueryValueDelimiter(delimiter);
+
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(info.queryPairDelimiter(), QStringLiteral(";"));
+        QCOMPARE(info.queryValueDelimiter(), QStringLiteral(":"));
+        const QStringList warnings = log.matching(QStringLiteral("Terrik.Corvala.Core|warning|"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QLatin1String("printable ASCII")), qPrintable(warnings.first()));
+        // Reading and writing the map still works with the delimiters kept.
+        QCOMPARE(info.queryParameters().size(), 1);
+        info.setQueryParameters({ { QStringLiteral("k"), delimiter } });
+        QCOMPARE(info.queryParameters().value(QStringLiteral("k")).toString(), delimiter);
     }
 
     void emptyDelimiterRestoresDefault()

@@ -54,7 +54,10 @@ bool Pallplay::startApplet(const QString &path)
 
 void Pallplay::applyControlsStyle(const QString &appPath)
 {
-    const QString conf = appPath + QDir::separator() + QStringLiteral("qtquickcontrols2.conf");
+    // A QML file played on its own takes the configuration of the folder it lies in.
+    const QFileInfo app(appPath);
+    const QString folder = app.isFile() ? app.absolutePath() : appPath;
+    const QString conf = folder + QDir::separator() + QStringLiteral("qtquickcontrols2.conf");
     if (QFileInfo::exists(conf))
         qputenv("QT_QUICK_CONTROLS_CONF", conf.toLatin1());
 

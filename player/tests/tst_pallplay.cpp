@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,14 +38,20 @@ private:
         QString output;
     };
 
-    Run runPlayer(const QStringList &arguments, int timeoutMs = 30000)
+    QProcessEnvironment playerEnvironment() const
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    // Runs the player until it ends by itself.
+    Run runPlayer(const QStringList &arguments, int timeoutMs = 30000)
+    {
+        QProcess process;
+        process.setProcessEnvironment(playerEnvironment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(PALLORA_BIN_DIR "/Pallplay"), arguments);
         Run run;
@@ -56,6 +64,37 @@ private:
         }
         run.exitStatus = process.exitStatus();
         run.output = QString::fromLocal8Bit(process.readAll());
+        return run;
+    }
+
+    // Runs the player, which keeps running as it does for a user, until every one of `ready` has appeared
+    // in its output, then ends it. The exit code is -102 when it ended before that.
+    Run runUntil(const QStringList &arguments, const QStringList &ready)
+    {
+        QProcess process;
+        process.setProcessEnvironment(playerEnvironment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        Run run;
+        connect(&process, &QProcess::readyRead, &process,
+            [&] { run.output += QString::fromLocal8Bit(process.readAll()); });
+        const auto seen = [&] {
+            for (const QString &line : ready) {
+                if (!run.output.contains(line))
+                    return false;
+            }
+            return true;
+        };
+        process.start(QStringLiteral(PALLORA_BIN_DIR "/Pallplay"), arguments);
+        const bool settled
+            = QTest::qWaitFor([&] { return seen() || process.state() == QProcess::NotRunning; }, 60000);
+        const bool wasReady = settled && seen() && process.state() != QProcess::NotRunning;
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.output += QString::fromLocal8Bit(process.readAll());
+        run.exitCode = wasReady ? 0 : -102;
         return run;
     }
 
@@ -130,11 +169,11 @@ Item {
 
     void failingAppShowsErrorPage()
     {
-        // The error page keeps the program running; its completion is the signal to stop it.
+        // The error page keeps the program running; the page's readiness is the signal to stop it.
         const QString app = makeApp(QStringLiteral("broken"), "import QtQuick 2.15\nItem {\n    width: \n");
-        const Run run = runPlayer({ app }, 8000);
-        QVERIFY2(
-            run.output.contains(QStringLiteral("QQuickView::Error")), qPrintable(run.output.right(2000)));
+        const Run run
+            = runUntil({ app }, { QStringLiteral("QQuickView::Error"), QStringLiteral("QQuickView::Ready") });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
         QVERIFY(run.output.contains(QStringLiteral("Text: \"file://")));
         QVERIFY(run.output.indexOf(QStringLiteral("QQuickView::Ready"))
             > run.output.indexOf(QStringLiteral("QQuickView::Error")));
@@ -143,11 +182,191 @@ Item {
     void sampleAppStarts()
     {
         // The sample app runs until its user quits; its start-up line tells it loaded cleanly.
-        const Run run = runPlayer({ QStringLiteral(PALLORA_SOURCE_DIR "/examples/hello") }, 8000);
-        QVERIFY2(run.output.contains(QStringLiteral("Hello started: Hello Pallora 1.0.3 launch 1")),
-            qPrintable(run.output.right(2000)));
-        QVERIFY(run.output.contains(QStringLiteral("QQuickView::Ready")));
+        const Run run = runUntil({ QStringLiteral(PALLORA_SOURCE_DIR "/examples/hello") },
+            { QStringLiteral("Hello started: Hello Pallora 1.0.3 launch 1"),
+                QStringLiteral("QQuickView::Ready") });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
         for (const char *problem : { "ReferenceError", "TypeError", "QQuickView::Error", "Unable to assign" })
+            QVERIFY2(!run.output.contains(QLatin1String(problem)), problem);
+    }
+
+    void emptyWindowSaysWhy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("folder without description")
+            << QStringList { QStringLiteral("BARE") }
+            << QStringLiteral("holds no app description (appinfo.json)");
+        QTest::newRow("empty folder") << QStringList { QStringLiteral("EMPTY") }
+                                      << QStringLiteral("holds no app description (appinfo.json)");
+        QTest::newRow("file that is not QML")
+            << QStringList { QStringLiteral("BARE/notes.txt") }
+            << QStringLiteral("is not a QML file and its folder holds no app description");
+    }
+
+    // The window stays empty, as it should; one warning names the path and what it lacks.
+    void emptyWindowSaysWhy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QString bare = m_home.filePath(QStringLiteral("bare"));
+        writeFile(bare + QStringLiteral("/main.qml"), "import QtQuick 2.15\nItem {}\n");
+        writeFile(bare + QStringLiteral("/notes.txt"), "not an app");
+        const QString empty = m_home.filePath(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(empty));
+        arguments.replaceInStrings(QStringLiteral("BARE"), bare);
+        arguments.replaceInStrings(QStringLiteral("EMPTY"), empty);
+
+        const Run run = runUntil(arguments, { QStringLiteral("Nothing to show") });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
+        const QStringList lines
+            = run.output.split(QLatin1Char('\n')).filter(QStringLiteral("Nothing to show"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.constFirst().contains(message), qPrintable(lines.constFirst()));
+        QVERIFY(lines.constFirst().contains(QFileInfo(arguments.constFirst()).absoluteFilePath()));
+    }
+
+    void controlsStyle_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("mainFile");
+        QTest::addColumn<QString>("background");
+
+        QTest::newRow("default style") << QByteArray() << QByteArray() << false << "QQuickRectangle";
+        QTest::newRow("configuration in the app folder")
+            << QByteArray("[Controls]\nStyle=Fusion\n") << QByteArray() << false << "ButtonPanel";
+        QTest::newRow("style stored in the player's settings")
+            << QByteArray() << QByteArray("[General]\ncontrolStyle=Fusion\n") << false << "ButtonPanel";
+        // A QML file played on its own takes the configuration of its folder.
+        QTest::newRow("QML file as the start path")
+            << QByteArray("[Controls]\nStyle=Fusion\n") << QByteArray() << true << "ButtonPanel";
+    }
+
+    void controlsStyle()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, mainFile);
+        QFETCH(QString, background);
+        const QString app = makeApp(QStringLiteral("styled"), R"(import QtQuick 2.15
+import QtQuick.Controls 2.15
+Item {
+    Button { id: button }
+    Component.onCompleted: {
+        console.log("background=" + button.background)
+        Qt.quit()
+    }
+})");
+        const QString confPath = app + QStringLiteral("/qtquickcontrols2.conf");
+        QFile::remove(confPath);
+        if (!conf.isEmpty())
+            writeFile(confPath, conf);
+        const QString storePath = m_home.filePath(QStringLiteral(".config/Qelvo/Pallplay.ini"));
+        QFile::remove(storePath);
+        if (!stored.isEmpty())
+            writeFile(storePath, stored);
+
+        const Run run = runPlayer({ mainFile ? app + QStringLiteral("/main.qml") : app });
+        QFile::remove(storePath);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("background=") + background),
+            qPrintable(run.output.right(2000)));
+    }
+
+    void highDpiSwitch_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("ratio");
+        QTest::newRow("switched on") << QStringList { QStringLiteral("--enablehighdpi") } << "ratio=2";
+        QTest::newRow("off by default") << QStringList() << "ratio=1";
+    }
+
+    // On a 192 dpi screen the switch doubles the device pixel ratio; a real X server is needed for that.
+    void highDpiSwitch()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, ratio);
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        QVERIFY2(!xvfbRun.isEmpty(), "xvfb-run is missing (Debian package xvfb)");
+        const QString app = makeApp(QStringLiteral("dpi"), R"(import QtQuick 2.15
+import QtQuick.Window 2.15
+Item {
+    Component.onCompleted: {
+        console.log("ratio=" + Screen.devicePixelRatio)
+        Qt.quit()
+    }
+})");
+        QProcess process;
+        QProcessEnvironment env = playerEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(xvfbRun,
+            QStringList { QStringLiteral("-a"), QStringLiteral("-s"),
+                QStringLiteral("-screen 0 1280x1024x24 -dpi 192"),
+                QStringLiteral(PALLORA_BIN_DIR "/Pallplay"), app }
+                + options);
+        QVERIFY(process.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(output.contains(ratio), qPrintable(output.right(2000)));
+    }
+
+    void setFrameTitle_data()
+    {
+        QTest::addColumn<QByteArray>("imports");
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<QString>("title");
+
+        // The app's QML has not imported the framework: the player still takes a description or null.
+        QTest::newRow("null") << QByteArray() << QByteArray("player.setFrameTitle(null)") << "Test App";
+        QTest::newRow("description made later")
+            << QByteArray()
+            << QByteArray("player.setFrameTitle(Qt.createQmlObject('import Terrik.Corvala 1.0; AppInfo { "
+                          "path: \"OTHER\" }', root))")
+            << "Other App";
+        QTest::newRow("description that is not valid")
+            << QByteArray()
+            << QByteArray(
+                   "player.setFrameTitle(Qt.createQmlObject('import Terrik.Corvala 1.0; AppInfo {}', root))")
+            << "Test App";
+        QTest::newRow("the app's own description")
+            << QByteArray("import Terrik.Corvala 1.0\n")
+            << QByteArray("app.info.title = 'Renamed'; player.setFrameTitle(app.info)") << "Renamed";
+    }
+
+    void setFrameTitle()
+    {
+        QFETCH(QByteArray, imports);
+        QFETCH(QByteArray, call);
+        QFETCH(QString, title);
+        const QString other = makeApp(QStringLiteral("other"), "import QtQuick 2.15\nItem {}\n");
+        writeFile(other + QStringLiteral("/iteminfo.json"), R"({"title": "Other App"})");
+        call.replace("OTHER", other.toUtf8());
+        const QByteArray root = imports.isEmpty() ? "Item" : "App";
+        const QString app = makeApp(QStringLiteral("titled"),
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\n" + imports + root + R"( {
+    id: root
+    property var app: root
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            )" + call
+                + R"(
+            console.log("title=" + root.Window.window.title)
+            Qt.quit()
+        }
+    }
+})");
+        const Run run = runPlayer({ app });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("title=") + title + QLatin1Char('\n')),
+            qPrintable(run.output.right(2000)));
+        for (const char *problem :
+            { "Unknown method parameter type", "Error:", "TypeError", "ReferenceError" })
             QVERIFY2(!run.output.contains(QLatin1String(problem)), problem);
     }
 

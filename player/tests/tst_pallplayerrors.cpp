@@ -51,7 +51,7 @@ private slots:
         }
         QFile main(dir.filePath(QStringLiteral("main.qml")));
         QVERIFY(main.open(QIODevice::WriteOnly));
-        main.write("import QtQuick 2.15\nItem { property int x: undefinedName.value }\nItem {}\n");
+        main.write("import QtQuick 2.15\nItem {\n    width: 10 +* 3\n}\n");
         main.close();
 
         Pallplay player;
@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(player.errors().size(), 1);
         const QVariantMap error = player.errors().first().toMap();
         QCOMPARE(error.value(QStringLiteral("line")).toInt(), 3);
+        QCOMPARE(error.value(QStringLiteral("column")).toInt(), 16);
         QCOMPARE(error.value(QStringLiteral("url")).toUrl(),
             QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.qml"))));
 
@@ -87,8 +88,11 @@ private slots:
         QCOMPARE(columns.at(1), QStringLiteral("Line:line:50"));
         QCOMPARE(columns.at(2), QStringLiteral("Column:column:65"));
         QCOMPARE(columns.at(3).section(QLatin1Char(':'), 0, 1), QStringLiteral("Source:url"));
-        QTRY_VERIFY(
-            texts(view->rootObject()).contains(error.value(QStringLiteral("description")).toString()));
+        // The row shows the error's own values, its column included.
+        const QStringList row { error.value(QStringLiteral("description")).toString(), QStringLiteral("3"),
+            QStringLiteral("16"), error.value(QStringLiteral("url")).toString() };
+        QTRY_VERIFY2(texts(view->rootObject()).join(QLatin1Char('|')).endsWith(row.join(QLatin1Char('|'))),
+            qPrintable(texts(view->rootObject()).join(QLatin1Char('|'))));
 
         // Setting the same colour again changes nothing.
         QSignalSpy spy(&player, &Pallplay::frameColorChanged);

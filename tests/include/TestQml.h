@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 // QML engines and objects that tests of the modules make.
@@ -46,6 +47,16 @@ inline QStringList fileLines(const QString &path)
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+// The qmldir beside a plugin names its type information file only when one is shipped; the one in the
+// plugin's resources always names it.
+inline QStringList withoutTypeinfo(QStringList lines)
+{
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                    [](const QString &line) { return line.startsWith(QLatin1String("typeinfo ")); }),
+        lines.end());
     return lines;
 }
 

@@ -94,9 +94,15 @@ Settings *App::settings()
         return nullptr;
     }
 
+    // The id comes from the app's own description: it names a file only when it cannot lead out of
+    // the settings folder.
     QString fileName = appInfo->itemId();
-    if (fileName.isEmpty())
+    if (!FileUtility::isPlainFileName(fileName)) {
+        if (!fileName.isEmpty())
+            qCWarning(FRAMEWORK_CORE)
+                << Q_FUNC_INFO << "Item id is not a plain file name, using the folder's name:" << fileName;
         fileName = QFileInfo(appInfo->path()).fileName();
+    }
     fileName += QStringLiteral(".json");
 
     const QString path = AppInfoList().folderDir(AppInfoList::Settings).filePath(fileName);

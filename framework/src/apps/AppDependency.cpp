@@ -2,6 +2,7 @@
 
 #include "AppInfoList.h"
 #include "EnumUtility.h"
+#include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 
@@ -17,6 +18,12 @@ AppDependency::AppDependency(const QVariantMap &dependency, QObject *parent)
     if (m_name.isEmpty())
         m_name = m_itemId;
     m_valid = !m_itemId.isEmpty();
+    // The id names the dependency's folder inside the data folder, so it must not lead out of it.
+    if (m_valid && !FileUtility::isPlainFileName(m_itemId)) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO
+                                  << "Item id is not a plain file name, no folder:" << m_itemId;
+        m_valid = false;
+    }
 }
 
 AppDependency::AppDependency(const QString &folder, QObject *parent)
@@ -35,6 +42,8 @@ QString AppDependency::typeString() const
 QString AppDependency::folderPath() const
 {
     if (m_folder.path() == QLatin1String(".")) {
+        if (!m_itemId.isEmpty() && !FileUtility::isPlainFileName(m_itemId))
+            return QString();
         // A short-lived list only to learn where the data folder is.
         const AppInfoList appInfoList;
         m_folder = QDir(appInfoList.folderDir(AppInfoList::Data).filePath(m_itemId));
@@ -46,8 +55,14 @@ QString AppDependency::folderPath() const
 
 QString AppDependency::dataPath() const
 {
-    folderPath();
-    return m_folder.filePath(m_itemInfo.value(QStringLiteral("name")).toString());
+    if (folderPath().isEmpty())
+        return QString();
+    const QString name = m_itemInfo.value(QStringLiteral("name")).toString();
+    if (!name.isEmpty() && !FileUtility::isPlainFileName(name)) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO << "Data file name is not a plain file name:" << name;
+        return QString();
+    }
+    return m_folder.filePath(name);
 }
 
 void AppDependency::readItemInfo() const

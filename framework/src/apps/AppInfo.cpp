@@ -1,11 +1,11 @@
 #include "AppInfo.h"
 
-#include "AndroidStandIn.h"
 #include "EnumUtility.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -465,7 +465,7 @@ QDateTime AppInfo::modified(bool fromItemInfo) const
     if (!m_isLocal || fromItemInfo)
         return fromEpochValue(itemInfoValue(QStringLiteral("modified")));
 
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, m_folder))
         qmlInfo(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                       << " false";
@@ -584,11 +584,8 @@ void AppInfo::readLocalInfo()
 
 bool AppInfo::writeAppInfo()
 {
-    if (!m_isLocal) {
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "Not a local app";
-        return false;
-    }
-    return JsonUtility::writeFile(descriptionFilePath(kAppInfoFileName), m_appInfo);
+    return writeDescription(
+        Q_FUNC_INFO, m_isLocal ? descriptionFilePath(kAppInfoFileName) : QString(), m_appInfo);
 }
 
 bool AppInfo::writeItemInfo(const QString &filePath, bool touchModified)
@@ -596,21 +593,13 @@ bool AppInfo::writeItemInfo(const QString &filePath, bool touchModified)
     if (touchModified)
         setItemInfoValue(QStringLiteral("modified"), QDateTime::currentDateTime(), false);
     const QString target = filePath.isEmpty() ? descriptionFilePath(kItemInfoFileName) : filePath;
-    if (target.isEmpty()) {
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "Not a local app";
-        return false;
-    }
-    return JsonUtility::writeFile(target, m_itemInfo);
+    return writeDescription(Q_FUNC_INFO, target, m_itemInfo);
 }
 
 bool AppInfo::writeLocalInfo()
 {
     const QString path = localInfoPath();
-    if (path.isEmpty()) {
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "Not a local app";
-        return false;
-    }
-    const bool written = JsonUtility::writeFile(path, m_localInfo);
+    const bool written = writeDescription(Q_FUNC_INFO, path, m_localInfo);
     if (written)
         FileUtility::setHidden(path, true);
     return written;
@@ -776,6 +765,26 @@ QString AppInfo::descriptionFilePath(const QString &fileName) const
 bool AppInfo::isResourcePath() const
 {
     return m_path.startsWith(QLatin1Char(':'));
+}
+
+// A description without a folder has nowhere to go; a damaged file is kept aside before it is replaced,
+// since the maps hold only what could be read from it.
+bool AppInfo::writeDescription(const char *function, const QString &filePath, const QVariantMap &map)
+{
+    if (filePath.isEmpty()) {
+        qCCritical(FRAMEWORK_CORE) << function << "Not a local app";
+        return false;
+    }
+    if (JsonUtility::isDamagedObject(FileUtility::readFile(filePath))) {
+        const QString backup = FileUtility::keepDamagedFile(filePath);
+        if (backup.isEmpty()) {
+            qCCritical(FRAMEWORK_CORE)
+                << function << "Damaged description could not be kept, not written:" << filePath;
+            return false;
+        }
+        qCWarning(FRAMEWORK_CORE) << function << "Damaged description" << filePath << "kept as" << backup;
+    }
+    return JsonUtility::writeFile(filePath, map);
 }
 
 QVariantMap AppInfo::readDescription(const QString &filePath)

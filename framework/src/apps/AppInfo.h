@@ -221,6 +221,7 @@ private:
     QString descriptionFilePath(const QString &fileName) const;
     bool isResourcePath() const;
     static QVariantMap readDescription(const QString &filePath);
+    static bool writeDescription(const char *function, const QString &filePath, const QVariantMap &map);
 
     QString m_path;
     QDir m_folder { QString() };

@@ -48,41 +48,31 @@ const QMimeData *currentMimeData(QClipboard *clipboard)
 Clipboard::Clipboard(QObject *parent)
     : QObject(parent)
 {
-    if (QClipboard *clipboard = systemClipboard())
+    if (QClipboard *clipboard = ClipboardInterface::systemClipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &Clipboard::dataChanged);
-}
-
-QClipboard *Clipboard::systemClipboard()
-{
-    QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::clipboard()
-        : nullptr;
-    if (!clipboard)
-        qCCritical(FRAMEWORK_CORE) << Q_FUNC_INFO << "Null clipboard";
-    return clipboard;
 }
 
 bool Clipboard::dataAvailable() const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     return mimeData && !mimeData->formats().isEmpty();
 }
 
 QStringList Clipboard::dataTypes() const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     return mimeData ? mimeData->formats() : QStringList();
 }
 
 QString Clipboard::text() const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     return mimeData && mimeData->hasText() ? mimeData->text() : QString();
 }
 
 void Clipboard::setText(const QString &text)
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     if (!clipboard || text == this->text())
         return;
     clipboard->setText(text);
@@ -90,13 +80,13 @@ void Clipboard::setText(const QString &text)
 
 QString Clipboard::html() const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     return mimeData && mimeData->hasHtml() ? mimeData->html() : QString();
 }
 
 void Clipboard::setHtml(const QString &html)
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     if (!clipboard || html == this->html())
         return;
     auto mimeData = new QMimeData;
@@ -106,13 +96,13 @@ void Clipboard::setHtml(const QString &html)
 
 QColor Clipboard::color() const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     return mimeData && mimeData->hasColor() ? mimeData->colorData().value<QColor>() : QColor();
 }
 
 void Clipboard::setColor(const QColor &color)
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     if (!clipboard || color == this->color())
         return;
     auto mimeData = new QMimeData;
@@ -122,13 +112,13 @@ void Clipboard::setColor(const QColor &color)
 
 void Clipboard::clear()
 {
-    if (QClipboard *clipboard = systemClipboard())
+    if (QClipboard *clipboard = ClipboardInterface::systemClipboard())
         clipboard->clear();
 }
 
 bool Clipboard::copy(const QJSValue &data)
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     if (!clipboard)
         return false;
 
@@ -194,7 +184,7 @@ bool Clipboard::copyItem(QObject *object)
         // A grab given up on (its item went away) must not overwrite what was copied since.
         if (pendingGrab().data() != result)
             return;
-        if (QClipboard *clipboard = systemClipboard())
+        if (QClipboard *clipboard = ClipboardInterface::systemClipboard())
             clipboard->setImage(result->image());
         releasePendingGrab();
     });
@@ -208,7 +198,7 @@ bool Clipboard::copyItem(QObject *object)
 
 BinaryData *Clipboard::data(const QString &mimeType) const
 {
-    const QMimeData *mimeData = currentMimeData(systemClipboard());
+    const QMimeData *mimeData = currentMimeData(ClipboardInterface::systemClipboard());
     if (!mimeData || mimeData->formats().isEmpty())
         return nullptr;
     return BinaryData::fromByteArray(mimeData->data(mimeType));
@@ -216,7 +206,7 @@ BinaryData *Clipboard::data(const QString &mimeType) const
 
 bool Clipboard::setData(const QString &mimeType, BinaryData *binaryData)
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     if (!clipboard)
         return false;
     if (!binaryData) {
@@ -231,7 +221,7 @@ bool Clipboard::setData(const QString &mimeType, BinaryData *binaryData)
 
 void Clipboard::share()
 {
-    QClipboard *clipboard = systemClipboard();
+    QClipboard *clipboard = ClipboardInterface::systemClipboard();
     const QMimeData *mimeData = currentMimeData(clipboard);
     if (!mimeData || mimeData->formats().isEmpty()) {
         qmlWarning(this) << "Nothing to share";
@@ -273,6 +263,5 @@ void Clipboard::share(const QJSValue &payload)
 ClipboardInterface *Clipboard::shareBackend()
 {
     // Made on the first share and kept for the rest of the process.
-    static std::unique_ptr<ClipboardInterface> backend(ClipboardPlatform::getPlatform());
-    return backend.get();
+    return ClipboardPlatform::instance();
 }

@@ -46,9 +46,6 @@ public:
     Q_INVOKABLE void share();
     Q_INVOKABLE void share(const QJSValue &payload);
 
-    // The application's clipboard; null (with a critical log line) in a process without a GUI.
-    static QClipboard *systemClipboard();
-
 signals:
     void dataChanged();
 

@@ -1,6 +1,5 @@
 #include "Corvala.h"
 
-#include "AndroidStandIn.h"
 #include "AppletsPlayer.h"
 #include "BinaryData.h"
 #include "CheckPermissionInterface.h"
@@ -13,6 +12,7 @@
 #include "PalloraVersion.h"
 #include "PermissionType.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 #include "SysInfoInterface.h"
 #include "SysInfoPlatform.h"
 #include "XmlUtility.h"
@@ -40,19 +40,6 @@
 namespace {
 
 constexpr double kReferenceDotsPerInch = 72;
-
-// The back-ends are asked for once per process and kept for its life.
-CheckPermissionInterface *checkPermission()
-{
-    static CheckPermissionInterface *const backEnd = CheckPermissionPlatform::getPlatform();
-    return backEnd;
-}
-
-SysInfoInterface *sysInfo()
-{
-    static SysInfoInterface *const backEnd = SysInfoPlatform::getPlatform();
-    return backEnd;
-}
 
 QString variantTypeName(const QVariant &variant)
 {
@@ -204,11 +191,9 @@ QString Corvala::sslLibraryBuildVersion() const
 
 QString Corvala::osName() const
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return QStringLiteral("Android");
-#if defined(Q_OS_ANDROID)
-    return QStringLiteral("Android");
-#elif defined(Q_OS_IOS)
+#if defined(Q_OS_IOS)
     return QStringLiteral("iOS");
 #elif defined(Q_OS_MACOS)
     return QStringLiteral("macOS");
@@ -263,7 +248,7 @@ QString Corvala::currentCpuArchitecture() const
 
 QVariantMap Corvala::systemInformation() const
 {
-    SysInfoInterface *info = sysInfo();
+    SysInfoInterface *info = SysInfoPlatform::instance();
     QVariantMap map {
         { QStringLiteral("model"), info->model() },
         { QStringLiteral("manufacturer"), info->manufacturer() },
@@ -728,12 +713,12 @@ bool Corvala::checkCapability(int capability) const
 {
     if (capability < PermissionType::Location || capability > PermissionType::Microphone)
         return false;
-    return checkPermission()->isCapabilityPermitted(capability);
+    return CheckPermissionPlatform::instance()->isCapabilityPermitted(capability);
 }
 
 bool Corvala::isAppInstalled(const QString &appIdentifier) const
 {
-    return checkPermission()->isAppInstalled(appIdentifier);
+    return CheckPermissionPlatform::instance()->isAppInstalled(appIdentifier);
 }
 
 QQmlEngine *Corvala::engine() const

@@ -81,12 +81,7 @@ void DigestObject::setData(const QVariant &data)
     if (data.userType() == m_data.userType() && data == m_data)
         return;
     if (!isSupportedData(data)) {
-        qmlWarning(this) << "Wrong type for data.";
-        if (m_error != QLatin1String("Wrong type for data.")) {
-            m_error = QStringLiteral("Wrong type for data.");
-            emit errorChanged();
-        }
-        setResult(QByteArray(), false);
+        refuse(QStringLiteral("Wrong type for data."));
         return;
     }
     m_data = data;
@@ -126,6 +121,16 @@ void DigestObject::clearData()
     m_data = QVariant();
     watchDataObject();
     emit dataChanged();
+}
+
+void DigestObject::refuse(const QString &error)
+{
+    qmlWarning(this) << error;
+    if (m_error != error) {
+        m_error = error;
+        emit errorChanged();
+    }
+    setResult(QByteArray(), false);
 }
 
 void DigestObject::setResult(const QByteArray &result, bool valid)

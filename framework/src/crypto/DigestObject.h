@@ -13,7 +13,7 @@ class DigestObject : public QObject
 
     Q_PROPERTY(QVariant data READ data WRITE setData NOTIFY dataChanged)
     Q_PROPERTY(BinaryData *result READ result NOTIFY resultChanged)
-    // Set when a data value is refused; never cleared.
+    // Set when a value is refused; never cleared.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // True: the result is lower-case hexadecimal text; false: the raw digest bytes.
     Q_PROPERTY(bool hexOutput READ hexOutput WRITE setHexOutput NOTIFY hexOutputChanged)
@@ -59,6 +59,8 @@ protected:
     void compute();
     void clearData();
     void setResult(const QByteArray &result, bool valid);
+    // Reports a refused value: a warning on the QML channel, the error set and no valid result.
+    void refuse(const QString &error);
 
 private:
     void watchDataObject();

@@ -6,6 +6,17 @@
 #include <QQmlInfo>
 #include <QRegularExpression>
 
+namespace {
+
+// Decoding text that is not hexadecimal would give a wrong key, and so a wrong code, without a word.
+bool isHexText(const QByteArray &text)
+{
+    static const QRegularExpression hexText(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    return hexText.match(QString::fromLatin1(text)).hasMatch();
+}
+
+} // namespace
+
 MessageAuthenticationCode::MessageAuthenticationCode(QObject *parent)
     : DigestObject(parent)
 { }
@@ -45,6 +56,10 @@ void MessageAuthenticationCode::setKeyAsBytes(bool keyAsBytes)
     // Compared first: converting the key again on an unchanged value would garble it.
     if (keyAsBytes == m_keyAsBytes)
         return;
+    if (keyAsBytes && !m_key.isNull() && !isHexText(m_key)) {
+        refuse(QStringLiteral("The key is not hexadecimal text."));
+        return;
+    }
     m_keyAsBytes = keyAsBytes;
     emit keyAsBytesChanged();
     if (!m_key.isNull()) {
@@ -89,9 +104,7 @@ BinaryData *MessageAuthenticationCode::hmacSHA256(
         }
     }
     if (keyAsBytes) {
-        // Decoding text that is not hexadecimal would give a wrong key and so a wrong code without a word.
-        static const QRegularExpression hexText(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
-        if (!hexText.match(QString::fromLatin1(keyBytes)).hasMatch()) {
+        if (!isHexText(keyBytes)) {
             qmlWarning(this)
                 << "hmacSHA256: the key is not hexadecimal text; pass keyAsBytes false for a text key.";
             return nullptr;

@@ -1,9 +1,9 @@
 #include "File.h"
 
-#include "AndroidStandIn.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 #include "StringUtility.h"
 
 #include <QQmlInfo>
@@ -163,7 +163,7 @@ bool File::open(int openMode)
         return false;
     }
 
-    if (PalloraAndroid::isEmulated()) {
+    if (RunningPlatform::isAndroid()) {
         // Only plain reading needs no more than the read permission; a refusal still lets the open try.
         const bool readOnly = openMode == OpenModeReadOnly;
         const QString &permission

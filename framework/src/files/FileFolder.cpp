@@ -1,6 +1,5 @@
 #include "FileFolder.h"
 
-#include "AndroidStandIn.h"
 #include "File.h"
 #include "FileInfo.h"
 #include "FileUtility.h"
@@ -8,6 +7,7 @@
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
 #include "ReadOnlySettings.h"
+#include "RunningPlatform.h"
 #include "StringUtility.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ namespace {
 template<typename Target>
 void askWritePermission(const QObject *owner, const char *function, const Target &target)
 {
-    if (!PalloraAndroid::isEmulated())
+    if (!RunningPlatform::isAndroid())
         return;
     if (!PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, target))
         qmlWarning(owner) << function << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
@@ -76,11 +76,12 @@ qint64 treeSize(const QString &folderPath)
     return total;
 }
 
-// Whether the path is the folder or lies below it, compared as cleaned absolute paths.
+// Whether the path is the folder or lies below it. Both sides are compared with their links resolved,
+// so no other route to the same folder slips past a check.
 bool isWithin(const QString &path, const QString &folder)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString prefix = QDir::cleanPath(folder);
+    const QString absolute = FileUtility::canonicalPath(path);
+    QString prefix = FileUtility::canonicalPath(folder);
     if (absolute == prefix)
         return true;
     if (!prefix.endsWith(QLatin1Char('/')))
@@ -125,7 +126,7 @@ bool copyFolder(const QObject *owner, const QString &source, const QString &targ
     }
 
     // A target inside the source would be copied into itself again and again.
-    if (isWithin(target, canonical) || isWithin(target, QFileInfo(source).absoluteFilePath())) {
+    if (isWithin(target, source)) {
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Cannot copy a folder into itself:" << source << "->"
                                    << target;
         return false;

@@ -1,8 +1,8 @@
 #include "FileUtility.h"
 
-#include "AndroidStandIn.h"
 #include "FrameworkLogging.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,7 +34,7 @@ bool hasStoredProperty(const QString &name)
 // access is still attempted. The desktop has nothing to ask.
 void askPermission(const char *function, const QString &permission, const QString &path)
 {
-    if (!PalloraAndroid::isEmulated() || PermissionUtility::requestPermission(permission, path))
+    if (!RunningPlatform::isAndroid() || PermissionUtility::requestPermission(permission, path))
         return;
     const char *text = permission == PermissionUtility::READ_EXTERNAL_STORAGE
         ? "PermissionUtility::READ_EXTERNAL_STORAGE"
@@ -52,7 +52,7 @@ QString settingsValue(const QString &name)
 // Android has no environment for path variables.
 QString environmentValue(const QString &name)
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return QString();
     return QString::fromUtf8(qgetenv(name.toUtf8().constData()));
 }
@@ -176,7 +176,7 @@ QString FileUtility::defaultPathVariable(const QString &name)
 
 QString FileUtility::defaultHomePath()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return QStringLiteral("/sdcard");
     return QDir::homePath();
 }
@@ -356,4 +356,49 @@ bool FileUtility::setHidden(const QString &path, bool hidden)
     Q_UNUSED(path)
     Q_UNUSED(hidden)
     return true;
+}
+
+bool FileUtility::isPlainFileName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !QDir::isAbsolutePath(name);
+}
+
+QString FileUtility::canonicalPath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    QFileInfo info(existing);
+    // Walk up to the part that exists, where links can be resolved. A dangling link counts by its
+    // target, since writing through it creates that target.
+    for (int links = 0; !info.exists();) {
+        if (info.isSymLink() && links++ < 40) {
+            existing = QDir::cleanPath(info.symLinkTarget());
+        } else {
+            const QString parent = info.absolutePath();
+            if (parent == existing)
+                return existing;
+            missing.prepend(info.fileName());
+            existing = parent;
+        }
+        info.setFile(existing);
+    }
+    const QString canonical = info.canonicalFilePath();
+    if (missing.isEmpty())
+        return canonical;
+    return QDir::cleanPath(canonical + QLatin1Char('/') + missing.join(QLatin1Char('/')));
+}
+
+QString FileUtility::keepDamagedFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return QString();
+    QString backup = fileName + QStringLiteral(".bak");
+    for (int i = 2; QFileInfo::exists(backup); ++i)
+        backup = fileName + QStringLiteral(".%1.bak").arg(i);
+    return QFile::rename(fileName, backup) ? backup : QString();
 }

@@ -45,4 +45,14 @@ public:
     static bool copyDateTime(const QString &fromFilePath, const QString &toFilePath);
     static QStringList dirEntryList(const QDir &folder);
     static bool setHidden(const QString &path, bool hidden);
+
+    // Whether text from a description may serve as a file name inside a folder: not blank, no folder
+    // separator, not "." or "..", so it can never lead out of the folder.
+    static bool isPlainFileName(const QString &name);
+    // Moves a damaged file aside (to "<name>.bak", or "<name>.N.bak" when that exists) so the next
+    // write cannot destroy what it held; returns the backup's path, empty when nothing was moved.
+    static QString keepDamagedFile(const QString &fileName);
+    // The absolute path with every link of its existing part resolved (a part that does not exist yet
+    // is appended as it is), so that two routes to one file compare equal.
+    static QString canonicalPath(const QString &path);
 };

@@ -2,30 +2,26 @@
 
 #include "FileUtility.h"
 #include "PalloraVersion.h"
+#include "SyslogFormat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QUdpSocket>
 
 namespace {
 
-// Product name, an at sign and a private enterprise number (the one set aside for documentation).
-const QString kStructuredDataId = QStringLiteral("Pallora@32473");
-
 constexpr quint16 kSyslogPort = 514;
-constexpr int kMaxHostNameLength = 255;
-constexpr int kMaxAppNameLength = 48;
-constexpr int kMaxSdNameLength = 32;
+// The largest UDP payload over IPv4 and over IPv6 (without jumbograms).
+constexpr int kMaxDatagramIpv4 = 65507;
+constexpr int kMaxDatagramIpv6 = 65527;
 
 // Guards every write to the output and the state the message handler reads, so that lines logged on
 // different threads never interleave.
@@ -49,108 +45,6 @@ public:
 private:
     QMutexLocker m_locker;
 };
-
-bool has(const char *text)
-{
-    return text && *text;
-}
-
-// Syslog header fields are printable US-ASCII without blanks, "-" when empty; RFC 5424 also limits their
-// length (a negative maxLength: no limit).
-QString headerField(const QString &text, int maxLength)
-{
-    QString field = text.left(maxLength);
-    for (QChar &c : field) {
-        if (c.unicode() < 33 || c.unicode() > 126)
-            c = QLatin1Char('_');
-    }
-    return field.isEmpty() ? QStringLiteral("-") : field;
-}
-
-// Inside a PARAM-VALUE the characters '"', '\' and ']' must be escaped with a backslash.
-QString escapeParamValue(const QString &value)
-{
-    QString escaped;
-    escaped.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char(']'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-
-bool isSdNameChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return u >= 33 && u <= 126 && c != QLatin1Char('=') && c != QLatin1Char(']') && c != QLatin1Char('"');
-}
-
-int sdNameEnd(const QString &text, int from)
-{
-    int i = from;
-    while (i < text.size() && isSdNameChar(text.at(i)))
-        ++i;
-    const int length = i - from;
-    return length >= 1 && length <= kMaxSdNameLength ? i : -1;
-}
-
-// STRUCTURED-DATA of RFC 5424: one or more [SD-ID *(SP PARAM-NAME="PARAM-VALUE")] elements.
-bool isStructuredData(const QString &text)
-{
-    const int n = text.size();
-    int i = 0;
-    if (n == 0)
-        return false;
-    while (i < n) {
-        if (text.at(i) != QLatin1Char('['))
-            return false;
-        i = sdNameEnd(text, i + 1);
-        if (i < 0)
-            return false;
-        while (i < n && text.at(i) == QLatin1Char(' ')) {
-            i = sdNameEnd(text, i + 1);
-            if (i < 0 || i + 1 >= n || text.at(i) != QLatin1Char('=') || text.at(i + 1) != QLatin1Char('"'))
-                return false;
-            i += 2;
-            while (i < n && text.at(i) != QLatin1Char('"')) {
-                if (text.at(i) == QLatin1Char(']'))
-                    return false;
-                if (text.at(i) == QLatin1Char('\\')) {
-                    ++i;
-                    if (i >= n
-                        || (text.at(i) != QLatin1Char('"') && text.at(i) != QLatin1Char('\\')
-                            && text.at(i) != QLatin1Char(']')))
-                        return false;
-                }
-                ++i;
-            }
-            if (i >= n)
-                return false;
-            ++i;
-        }
-        if (i >= n || text.at(i) != QLatin1Char(']'))
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-int severity(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg:
-        return 7;
-    case QtWarningMsg:
-        return 4;
-    case QtCriticalMsg:
-        return 2;
-    case QtFatalMsg:
-        return 1;
-    default:
-        return 6;
-    }
-}
 
 } // namespace
 
@@ -255,8 +149,7 @@ void Logging::setUserData(const QString &userData)
     }
     // Checked once with sample values, so a malformed element is reported here and not on every line.
     if (!userData.isEmpty()) {
-        const QMessageLogContext sample("file", 1, "function", "category");
-        const QString element = userDataElement(sample);
+        const QString element = SyslogFormat::userDataElement(userData, "category", "function", "file", 1);
         if (element.isEmpty())
             qWarning() << "userData is not a well-formed structured-data element and is left out:"
                        << userData;
@@ -266,109 +159,33 @@ void Logging::setUserData(const QString &userData)
 
 QString Logging::syslogHostName()
 {
-    if (m_hostName.isEmpty()) {
-        QString hostName = QHostInfo::localHostName();
-        const int dot = hostName.indexOf(QLatin1Char('.'));
-        if (dot > 0)
-            hostName.truncate(dot);
-        if (hostName.isEmpty())
-            hostName = QHostAddress(QHostAddress::LocalHost).toString();
-        m_hostName = hostName;
-    }
+    if (m_hostName.isEmpty())
+        m_hostName = SyslogFormat::hostName(QHostInfo::localHostName());
     return m_hostName;
 }
 
 QString Logging::syslogAppName() const
 {
-    QString appName = m_name.isEmpty() ? QCoreApplication::applicationName() : m_name;
-    return appName.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return SyslogFormat::appName(m_name.isEmpty() ? QCoreApplication::applicationName() : m_name);
 }
 
 QString Logging::syslogFormat(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QString pri = QString::number(8 + severity(type));
-
-    // One multi-argument arg() call: a piece that holds "%1" is never filled in a second time.
+    SyslogFormat::Header header;
+    header.type = type;
+    header.hostName = syslogHostName();
+    header.appName = syslogAppName();
     if (m_syslogVersion > 0) {
-        QString structuredData = defaultElement(context) + userDataElement(context);
-        if (structuredData.isEmpty())
-            structuredData = QStringLiteral("-");
-        return QStringLiteral("<%1>%2 %3 %4 %5 %6 %7 %8 %9")
-            .arg(pri, QString::number(m_syslogVersion), QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-                headerField(syslogHostName(), kMaxHostNameLength),
-                headerField(syslogAppName(), kMaxAppNameLength),
-                QString::number(QCoreApplication::applicationPid()), QStringLiteral("-"), structuredData,
-                message);
+        header.time = QDateTime::currentDateTimeUtc();
+        header.processId = QCoreApplication::applicationPid();
+        const QString structuredData
+            = SyslogFormat::defaultElement(context.category, context.function, context.file, context.line)
+            + SyslogFormat::userDataElement(
+                m_userData, context.category, context.function, context.file, context.line);
+        return SyslogFormat::rfc5424Line(m_syslogVersion, header, structuredData, message);
     }
-
-    return QStringLiteral("<%1>%2 %3 %4: %5")
-        .arg(pri,
-            QLocale(QLocale::English)
-                .toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd hh:mm:ss")),
-            headerField(syslogHostName(), -1), headerField(syslogAppName(), -1), message);
-}
-
-QString Logging::defaultElement(const QMessageLogContext &context) const
-{
-    if (!has(context.category) && !has(context.function) && !has(context.file))
-        return QString();
-
-    QString element = QLatin1Char('[') + kStructuredDataId;
-    if (has(context.category))
-        element
-            += QStringLiteral(" category=\"%1\"").arg(escapeParamValue(QString::fromUtf8(context.category)));
-    if (has(context.function))
-        element
-            += QStringLiteral(" function=\"%1\"").arg(escapeParamValue(QString::fromUtf8(context.function)));
-    if (has(context.file)) {
-        element += QStringLiteral(" filename=\"%1\"")
-                       .arg(escapeParamValue(QFileInfo(QString::fromUtf8(context.file)).fileName()));
-        if (context.line > 0)
-            element += QStringLiteral(" line=\"%1\"").arg(context.line);
-    }
-    return element + QLatin1Char(']');
-}
-
-QString Logging::userDataElement(const QMessageLogContext &context) const
-{
-    if (m_userData.isEmpty())
-        return QString();
-
-    QString body = m_userData;
-    if (body.contains(QLatin1String("%{"))) {
-        // One pass, so a value that holds a variable's name is not replaced again; values are escaped
-        // because they stand inside quoted parameter values.
-        static const QRegularExpression variable(
-            QStringLiteral("%\\{(category|function|filename|file|line)\\}"));
-        const QString file = QString::fromUtf8(context.file);
-        QString replaced;
-        int last = 0;
-        auto it = variable.globalMatch(body);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            replaced += body.midRef(last, match.capturedStart() - last);
-            const QStringRef name = match.capturedRef(1);
-            QString value;
-            if (name == QLatin1String("category"))
-                value = QString::fromUtf8(context.category);
-            else if (name == QLatin1String("function"))
-                value = QString::fromUtf8(context.function);
-            else if (name == QLatin1String("file"))
-                value = file;
-            else if (name == QLatin1String("filename"))
-                value = file.isEmpty() ? QString() : QFileInfo(file).fileName();
-            else
-                value = QString::number(context.line);
-            replaced += escapeParamValue(value);
-            last = match.capturedEnd();
-        }
-        replaced += body.midRef(last);
-        body = replaced;
-    }
-
-    // A receiver must be able to parse every line: a malformed element is left out rather than sent.
-    const QString element = QLatin1Char('[') + body + QLatin1Char(']');
-    return isStructuredData(element) ? element : QString();
+    header.time = QDateTime::currentDateTime();
+    return SyslogFormat::rfc3164Line(header, message);
 }
 
 bool Logging::resolveOutputHost(quint16 defaultPort)
@@ -377,6 +194,11 @@ bool Logging::resolveOutputHost(quint16 defaultPort)
     const QString host = m_outputLocation.host();
     if (host.isEmpty()) {
         qCritical() << "Empty hostname:" << location;
+        return false;
+    }
+    // Nothing listens on port 0: every datagram would be lost.
+    if (m_outputLocation.port() == 0) {
+        qCritical() << "Invalid output location:" << location << "port 0";
         return false;
     }
 
@@ -400,18 +222,10 @@ bool Logging::syslogOpen()
 {
     if (!resolveOutputHost(kSyslogPort))
         return false;
-
+    // Not bound here: the first datagram binds the socket, and that is the header's first entry, sent
+    // on this object's own thread while enabling.
     if (!m_socket)
         m_socket = new QUdpSocket(this);
-    // Bound here, on the object's own thread: a first datagram sent from another thread must not be the
-    // one that sets the socket up.
-    const QHostAddress any = m_remoteAddress.protocol() == QAbstractSocket::IPv6Protocol
-        ? QHostAddress(QHostAddress::AnyIPv6)
-        : QHostAddress(QHostAddress::AnyIPv4);
-    if (!m_socket->bind(any, 0)) {
-        qCritical() << "Cannot open the syslog socket:" << m_socket->errorString();
-        return false;
-    }
     return true;
 }
 
@@ -547,9 +361,26 @@ void Logging::write(QtMsgType type, const QMessageLogContext &context, const QSt
     case Output::File:
         m_file->write(line + '\n');
         break;
-    case Output::Udp:
-        m_socket->writeDatagram(line, m_remoteAddress, m_remotePort);
+    case Output::Udp: {
+        const int maxSize = m_remoteAddress.protocol() == QAbstractSocket::IPv6Protocol ? kMaxDatagramIpv6
+                                                                                        : kMaxDatagramIpv4;
+        if (line.size() > maxSize) {
+            // RFC 5424 lets a sender cut a message to fit; losing it whole would say nothing. The
+            // warning waits for the event loop: one raised inside the message handler would bypass it.
+            m_socket->writeDatagram(SyslogFormat::truncated(line, maxSize), m_remoteAddress, m_remotePort);
+            const int size = line.size();
+            QMetaObject::invokeMethod(
+                this,
+                [size, maxSize] {
+                    qWarning() << "Syslog message of" << size << "bytes cut to the" << maxSize
+                               << "bytes of one datagram";
+                },
+                Qt::QueuedConnection);
+        } else {
+            m_socket->writeDatagram(line, m_remoteAddress, m_remotePort);
+        }
         break;
+    }
     case Output::None:
         break;
     }

@@ -76,8 +76,6 @@ private:
     void output(QtMsgType type, const QMessageLogContext &context, const QString &message);
     void write(QtMsgType type, const QMessageLogContext &context, const QString &message);
     void flush();
-    QString defaultElement(const QMessageLogContext &context) const;
-    QString userDataElement(const QMessageLogContext &context) const;
 
     static void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 

@@ -1,13 +1,20 @@
 #include "NetworkProxy.h"
 
+#include "AppletsPlayerSettings.h"
 #include "FrameworkLogging.h"
 
 #include <QNetworkProxyFactory>
 
 namespace {
 
-// Any http URL of the public portal serves: the system configuration only needs a URL to answer for.
-const char kProbeUrl[] = "http://www.terrik.com/";
+// The system configuration answers for a URL: the http form of the default public portal.
+QUrl probeUrl()
+{
+    QUrl url(AppletsPlayerSettings::defaultPortalUrl());
+    url.setScheme(QStringLiteral("http"));
+    url.setPort(-1);
+    return url;
+}
 
 constexpr quint16 kMissingSystemPort = 65535;
 
@@ -31,7 +38,7 @@ void NetworkProxy::setSystemProxy()
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
-    const QNetworkProxyQuery query(QUrl(QString::fromLatin1(kProbeUrl)), QNetworkProxyQuery::UrlRequest);
+    const QNetworkProxyQuery query(probeUrl(), QNetworkProxyQuery::UrlRequest);
     const auto proxies = QNetworkProxyFactory::systemProxyForQuery(query);
     for (const QNetworkProxy &proxy : proxies) {
         qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "type:" << proxy.type() << "host:" << proxy.hostName()
@@ -81,17 +88,17 @@ void NetworkProxy::setType(ProxyType type)
 
 QUrl NetworkProxy::url() const
 {
+    // Always the whole http form, also for no proxy (no host, port 0).
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    if (proxy.hostName().isEmpty())
-        return QUrl();
-
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(proxy.hostName());
-    if (proxy.port() > 0)
-        url.setPort(proxy.port());
-    url.setUserName(proxy.user(), QUrl::DecodedMode);
-    url.setPassword(proxy.password(), QUrl::DecodedMode);
+    url.setPort(proxy.port());
+    // Empty credentials are none: no "@" in the URL.
+    if (!proxy.user().isEmpty())
+        url.setUserName(proxy.user(), QUrl::DecodedMode);
+    if (!proxy.password().isEmpty())
+        url.setPassword(proxy.password(), QUrl::DecodedMode);
     return url;
 }
 

@@ -1,5 +1,7 @@
 #include "UrlInfo.h"
 
+#include "FrameworkLogging.h"
+
 #include <QUrlQuery>
 
 UrlInfo::UrlInfo(QObject *parent)
@@ -254,6 +256,13 @@ void UrlInfo::setDelimiter(QChar &delimiter, const QString &text, QChar defaultD
     const QChar newDelimiter = text.isEmpty() ? defaultDelimiter : text.at(0);
     if (newDelimiter == delimiter)
         return;
+    // Qt's query parser takes only US-ASCII delimiters; anything else brings the process down when
+    // the query is read.
+    if (newDelimiter.unicode() < 0x20 || newDelimiter.unicode() > 0x7e) {
+        qCWarning(FRAMEWORK_CORE) << Q_FUNC_INFO
+                                  << "A query delimiter must be one printable ASCII character:" << text;
+        return;
+    }
     delimiter = newDelimiter;
     emit urlChanged();
 }

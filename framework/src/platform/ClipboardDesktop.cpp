@@ -1,6 +1,5 @@
 #include "ClipboardDesktop.h"
 
-#include "Clipboard.h"
 #include "FrameworkLogging.h"
 
 #include <QClipboard>
@@ -13,7 +12,7 @@ ClipboardDesktop::ClipboardDesktop(QObject *parent)
 void ClipboardDesktop::shareText(const QString &text)
 {
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << text;
-    QClipboard *clipboard = Clipboard::systemClipboard();
+    QClipboard *clipboard = systemClipboard();
     // Already there (sharing what the clipboard holds): keep the other formats that came with it.
     if (!clipboard || clipboard->text() == text)
         return;
@@ -23,7 +22,7 @@ void ClipboardDesktop::shareText(const QString &text)
 void ClipboardDesktop::shareURL(const QUrl &url)
 {
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << url;
-    QClipboard *clipboard = Clipboard::systemClipboard();
+    QClipboard *clipboard = systemClipboard();
     if (!clipboard)
         return;
     const QMimeData *current = clipboard->mimeData();

@@ -26,7 +26,7 @@ AppView::AppView(AppletsPlayer *player, QWindow *parentWindow)
     connect(engine(), &QQmlEngine::warnings, this, &AppView::onWarnings);
 
     setResizeMode(QQuickView::SizeRootObjectToView);
-    m_fileSelector = new QQmlFileSelector(engine(), this);
+    m_fileSelector = std::make_unique<QQmlFileSelector>(engine());
 
     addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/qml"), true);
     addImportPath(QStringLiteral(":/imports"), false);
@@ -35,7 +35,6 @@ AppView::AppView(AppletsPlayer *player, QWindow *parentWindow)
 AppView::~AppView()
 {
     disconnect(engine(), &QQmlEngine::quit, this, &QWindow::close);
-    delete m_fileSelector;
     m_warnings.clear();
 }
 
@@ -73,8 +72,17 @@ bool AppView::loadApplet(const QString &path)
     setSource(QUrl());
     engine()->clearComponentCache();
 
-    if (!AppInfo::exists(path))
+    if (!AppInfo::exists(path)) {
+        // The window stays empty; this line tells the user why.
+        if (QFileInfo(path).isDir())
+            qCWarning(FRAMEWORK_PLAYER).noquote()
+                << "Nothing to show: the folder" << path << "holds no app description (appinfo.json)";
+        else
+            qCWarning(FRAMEWORK_PLAYER).noquote()
+                << "Nothing to show:" << path
+                << "is not a QML file and its folder holds no app description (appinfo.json)";
         return false;
+    }
 
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "Instantiate applet:" << path;
     const AppInfo appInfo(path);

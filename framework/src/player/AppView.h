@@ -6,6 +6,8 @@
 #include <QQuickView>
 #include <QVariantList>
 
+#include <memory>
+
 class AppletsPlayer;
 class QQmlFileSelector;
 
@@ -35,6 +37,7 @@ public slots:
 
 private:
     QPointer<AppletsPlayer> m_player;
-    QQmlFileSelector *m_fileSelector = nullptr;
+    // Owned here and no QObject child: it must go before the view's engine, which it refers to.
+    std::unique_ptr<QQmlFileSelector> m_fileSelector;
     QVariantList m_warnings;
 };

@@ -52,6 +52,12 @@ Qt::WindowState AppletsCommandLineParser::showState() const
         return Qt::WindowFullScreen;
     if (text.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0)
         return Qt::WindowNoState;
+    // "show" is the option's own default; anything else the user wrote is a typo worth a word.
+    if (!text.isEmpty() && text.compare(QLatin1String("default"), Qt::CaseInsensitive) != 0
+        && text.compare(QLatin1String("show"), Qt::CaseInsensitive) != 0)
+        qCWarning(FRAMEWORK_CORE).noquote()
+            << "Unknown show option" << text
+            << "- accepted values: maximized, minimized, fullscreen, normal, default";
     return Qt::WindowActive;
 }
 

@@ -16,6 +16,9 @@ AppletsPlayer::AppletsPlayer(QObject *parent)
     : CorvalaObject(parent)
     , m_parser(std::make_unique<AppletsCommandLineParser>())
 {
+    // The app's QML reaches the player before (or without) importing the module that registers
+    // AppInfo, and still passes descriptions to its functions.
+    qRegisterMetaType<AppInfo *>();
     AppletsRuntime::initialize(this);
     connect(this, &AppletsPlayer::settingsChanged, this, &AppletsPlayer::onSettingsChanged);
     qCDebug(FRAMEWORK_PLAYER) << Q_FUNC_INFO << "Settings:" << settings()->fileName();

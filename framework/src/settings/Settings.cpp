@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "ColorUtility.h"
+#include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
@@ -7,7 +9,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonDocument>
 #include <QMetaEnum>
 #include <QMetaProperty>
 
@@ -23,11 +24,8 @@ void keepDamagedFile(QIODevice &device)
         return;
     }
 
-    QString backup = fileName + QStringLiteral(".bak");
-    for (int i = 2; QFile::exists(backup); ++i)
-        backup = fileName + QStringLiteral(".%1.bak").arg(i);
-
-    if (QFile::rename(fileName, backup))
+    const QString backup = FileUtility::keepDamagedFile(fileName);
+    if (!backup.isEmpty())
         qCWarning(FRAMEWORK_FILE) << Q_FUNC_INFO << "Damaged JSON settings file" << fileName << "kept as"
                                   << backup;
     else
@@ -104,7 +102,7 @@ QColor Settings::colorValue(const QString &key, const QColor &defaultValue) cons
 
 void Settings::setColorValue(const QString &key, const QColor &value)
 {
-    setValue(key, value.alpha() > 254 ? value.name(QColor::HexRgb) : value.name(QColor::HexArgb), QVariant());
+    setValue(key, ColorUtility::settingsText(value), QVariant());
 }
 
 bool Settings::boolValue(const QString &key, bool defaultValue) const
@@ -151,7 +149,8 @@ bool Settings::readJsonFormat(QIODevice &device, SettingsMap &map)
         : QString::fromUtf8(bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(), bytes.size())));
 
     map = JsonUtility::toVariantMap(text);
-    if (!text.trimmed().isEmpty() && !QJsonDocument::fromJson(text.toUtf8()).isObject())
+    // Judged on the bytes: the decoded text hides invalid UTF-8 and everything after a NUL byte.
+    if (JsonUtility::isDamagedObject(bytes))
         keepDamagedFile(device);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "SettingsBase.h"
 
+#include "ColorUtility.h"
 #include "PermissionUtility.h"
 #include "SettingsPermission.h"
 
@@ -91,5 +92,5 @@ void SettingsBase::setGroupValue(const QString &group, const QString &key, const
 
 void SettingsBase::setColorValue(const QString &key, const QColor &color)
 {
-    setValue(key, color.alpha() > 254 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb), QVariant());
+    setValue(key, ColorUtility::settingsText(color), QVariant());
 }

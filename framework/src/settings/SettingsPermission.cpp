@@ -1,14 +1,14 @@
 #include "SettingsPermission.h"
 
-#include "AndroidStandIn.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QQmlInfo>
 #include <QSettings>
 
 void SettingsPermission::ask(const QSettings *settings, const char *function, const QString &permission)
 {
-    if (!PalloraAndroid::isEmulated()
+    if (!RunningPlatform::isAndroid()
         || PermissionUtility::requestPermission(permission, settings->fileName()))
         return;
     qmlInfo(settings) << function

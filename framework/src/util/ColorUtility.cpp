@@ -41,3 +41,8 @@ QColor ColorUtility::randomColor()
     } while (color == black || color == white);
     return color;
 }
+
+QString ColorUtility::settingsText(const QColor &color)
+{
+    return color.alpha() > 254 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
+}

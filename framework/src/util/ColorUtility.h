@@ -14,4 +14,6 @@ public:
     static QColor alphaColor(const QColor &color, qreal alpha);
     // A random SVG named colour other than black and white.
     static QColor randomColor();
+    // The text a settings store keeps for a colour: "#rrggbb" when opaque, else "#aarrggbb".
+    static QString settingsText(const QColor &color);
 };

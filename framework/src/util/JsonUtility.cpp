@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace {
 
@@ -56,11 +57,80 @@ bool textMentionsNull(const QString &text)
     return text.contains(QLatin1String("null"), Qt::CaseInsensitive);
 }
 
+// Qt 5.15 writes every number through a double, so an integer beyond 2^53 loses its last digits. Such
+// integers go into the document as strings that cannot occur in the data (a fresh id per call), and
+// their digits take the strings' places in the written text.
+constexpr qint64 kLargestExactDouble = qint64(1) << 53;
+
+struct ExactIntegers
+{
+    QString marker;
+    QList<QByteArray> digits;
+
+    QVariant mark(const QVariant &value)
+    {
+        switch (value.userType()) {
+        case QMetaType::LongLong: {
+            const qint64 number = value.toLongLong();
+            if (number > kLargestExactDouble || number < -kLargestExactDouble)
+                return placeholder(QByteArray::number(number));
+            return value;
+        }
+        case QMetaType::ULongLong: {
+            const quint64 number = value.toULongLong();
+            if (number > quint64(kLargestExactDouble))
+                return placeholder(QByteArray::number(number));
+            return value;
+        }
+        case QMetaType::QVariantList: {
+            QVariantList list = value.toList();
+            for (QVariant &element : list)
+                element = mark(element);
+            return list;
+        }
+        case QMetaType::QVariantMap: {
+            QVariantMap map = value.toMap();
+            for (QVariant &member : map)
+                member = mark(member);
+            return map;
+        }
+        default:
+            return value;
+        }
+    }
+
+    QString placeholder(const QByteArray &number)
+    {
+        if (marker.isEmpty())
+            marker
+                = QLatin1Char('\x01') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char(':');
+        digits.append(number);
+        return marker + QString::number(digits.size() - 1);
+    }
+
+    QByteArray restore(QByteArray json) const
+    {
+        // The writer escapes the marker's control character as \u0001.
+        const QByteArray written = "\"\\u0001" + marker.mid(1).toLatin1();
+        for (int i = 0; i < digits.size(); ++i)
+            json.replace(written + QByteArray::number(i) + '"', digits.at(i));
+        return json;
+    }
+};
+
+QByteArray toJson(const QVariantMap &map, QJsonDocument::JsonFormat format)
+{
+    ExactIntegers integers;
+    const QVariantMap marked = integers.mark(map).toMap();
+    const QByteArray json = QJsonDocument::fromVariant(marked).toJson(format);
+    return integers.digits.isEmpty() ? json : integers.restore(json);
+}
+
 } // namespace
 
 QByteArray JsonUtility::toBytes(const QVariantMap &map)
 {
-    return QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact);
+    return toJson(map, QJsonDocument::Compact);
 }
 
 QString JsonUtility::toString(const QVariantMap &map)
@@ -70,7 +140,7 @@ QString JsonUtility::toString(const QVariantMap &map)
 
 QByteArray JsonUtility::toFormattedBytes(const QVariantMap &map)
 {
-    return QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented);
+    return toJson(map, QJsonDocument::Indented);
 }
 
 QString JsonUtility::toFormattedString(const QVariantMap &map)
@@ -86,6 +156,14 @@ bool JsonUtility::writeFile(const QString &path, const QVariantMap &map)
 QVariantMap JsonUtility::readFile(const QString &path)
 {
     return toVariantMap(FileUtility::readFile(path), false);
+}
+
+bool JsonUtility::isDamagedObject(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return false;
+    // Qt's parser refuses invalid UTF-8 and NUL bytes, which a decoded text would hide.
+    return !QJsonDocument::fromJson(bytes).isObject();
 }
 
 QVariantMap JsonUtility::toVariantMap(const QByteArray &bytes, bool convertNulls)

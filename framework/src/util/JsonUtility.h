@@ -19,6 +19,9 @@ public:
 
     static bool writeFile(const QString &path, const QVariantMap &map);
     static QVariantMap readFile(const QString &path);
+    // Whether bytes meant to hold one JSON object hold something else (invalid JSON, invalid UTF-8,
+    // a NUL byte, another JSON value); blank bytes hold nothing and are not damaged.
+    static bool isDamagedObject(const QByteArray &bytes);
 
     static QVariantMap toVariantMap(const QByteArray &bytes, bool convertNulls);
     static QVariantMap toVariantMap(const QString &text);

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(impl.loadError(), error);
 
         impl.load(); // loaded or failed: load() starts nothing
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(doneSpy.count(), 1);
         QCOMPARE(statusSpy.count(), 2);
     }
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(impl.document().isArray());
 
         impl.retryLoad();
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(doneSpy.count(), 2);
     }
 
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(impl.loadError()->code(), int(ErrorImpl::CodeCanceled));
 
         impl.pendingDone(nullptr); // the abandoned work answering late changes nothing
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(doneSpy.count(), 1);
         QCOMPARE(impl.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
     }
@@ -199,7 +199,7 @@ private slots:
         QSignalSpy doneSpy(&impl, &LoadableImpl::doneLoading);
         TestHooks::holdCompletions();
         impl.load();
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(doneSpy.count(), 0);
         QCOMPARE(TestHooks::heldCompletionCount(), 1);
         QCOMPARE(impl.loadStatus(), LoadStatus::LoadStatusLoading);
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(completedSpy.count(), 1);
         QCOMPARE(impl.cancelHandlerCalls, 1);
         QVERIFY(!watcher->cancel());
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(resultSpy.count(), 0);
         QCOMPARE(completedSpy.count(), 1);
     }
@@ -311,7 +311,7 @@ private slots:
         delete impl;
         QCOMPARE(completedSpy.count(), 1);
         QVERIFY(!watcher->cancel());
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(completedSpy.count(), 1);
     }
 };

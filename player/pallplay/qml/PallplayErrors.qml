@@ -42,7 +42,21 @@ Rectangle {
 
         TableViewColumn { id: descriptionColumn; role: "description"; title: qsTr("Description") }
         TableViewColumn { role: "line"; title: qsTr("Line"); width: 50 }
-        TableViewColumn { role: "column"; title: qsTr("Column"); width: 65 }
+        TableViewColumn {
+            role: "column"
+            title: qsTr("Column")
+            width: 65
+            // The row's own "column" (its index in a table model) would hide the error's.
+            delegate: Text {
+                text: modelData && modelData.column !== undefined ? modelData.column : ""
+                color: styleData.textColor
+                elide: styleData.elideMode
+                horizontalAlignment: styleData.textAlignment
+                verticalAlignment: Text.AlignVCenter
+                leftPadding: 4
+                rightPadding: 4
+            }
+        }
         TableViewColumn { id: sourceColumn; role: "url"; title: qsTr("Source") }
     }
 

@@ -1,8 +1,8 @@
+#include "ModuleEngine.h"
 #include "QmlImageProvider.h"
 #include "QmlImageProviderHelper.h"
 #include "QmlImageSource.h"
 
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -21,19 +21,6 @@ QImage filledImage(const QSize &size, Qt::GlobalColor color)
     return image;
 }
 
-// An engine that imported the module, so the plugin prepared it.
-std::unique_ptr<QQmlEngine> moduleEngine()
-{
-    auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    QQmlComponent component(engine.get());
-    component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qWarning() << component.errorString();
-    return engine;
-}
-
 // Loads url into an Image item of the engine, past Qt's pixmap cache so the provider answers.
 std::unique_ptr<QObject> loadImage(QQmlEngine *engine, const QUrl &url, bool asynchronous)
 {
@@ -49,9 +36,8 @@ std::unique_ptr<QObject> loadImage(QQmlEngine *engine, const QUrl &url, bool asy
         return image;
     }
     const int loading = 2;
-    QDeadlineTimer deadline(5000);
-    while (image->property("status").toInt() == loading && !deadline.hasExpired())
-        QTest::qWait(5);
+    if (!QTest::qWaitFor([&] { return image->property("status").toInt() != loading; }, 5000))
+        qWarning() << "Image still loading:" << url;
     return image;
 }
 

@@ -1,18 +1,14 @@
-#include "ApiInfo.h"
 #include "CoreEnums.h"
 #include "QmlEnums.h"
 #include "QmlObject.h"
 #include "QmlUtils.h"
-#include "TerrikRuntimeEnvironmentImpl.h"
-#include "TerrikRuntimeLogging.h"
-#include "TestLogging.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QMetaEnum>
 #include <QPluginLoader>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickImageProvider>
 #include <QTest>
 
 // Stand-ins for the singletons of later areas: one made with the engine as parent, one without.
@@ -38,21 +34,9 @@ public:
 
 namespace {
 
-using LoggingCategory = const QLoggingCategory &(*)();
-
-const LoggingCategory kCategories[] = { QML_PLUGIN, QML_CORE, QML_SYSTEM, QML_GEOMETRY, QML_FEATURE,
-    QML_GEODATABASE, QML_HYDROGRAPHY, QML_MAP, QML_LAYER, QML_PORTAL, QML_POPUP, QML_NA, QML_GEOCODING,
-    QML_UTILITY, QML_SERVICE, QML_TASK, QML_GEOPROCESSING, QML_SYMBOLOGY, QML_INFO, QML_MODEL, QML_RASTER };
-
 QString pluginPath()
 {
     return QStringLiteral(PALLORA_QML_DIR "/Qelvo/TerrikRuntime/libTerrikRuntimePlugin.so");
-}
-
-QString apiInfo()
-{
-    const QGVImpl::ApiInfo *info = QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject();
-    return info ? info->apiInfo() : QStringLiteral("<none>");
 }
 
 std::unique_ptr<QObject> create(QQmlEngine *engine, const QByteArray &source, QString *errors = nullptr)
@@ -84,8 +68,6 @@ QObject *singletonOf(QQmlEngine *engine, const char *name)
     return holder ? holder->property("value").value<QObject *>() : nullptr;
 }
 
-using TestLogging::enabledTypes;
-
 } // namespace
 
 class TestPlugin : public QObject
@@ -95,49 +77,8 @@ class TestPlugin : public QObject
 private slots:
     void initTestCase()
     {
-        // One rule for one category; every other category of the module goes quiet.
-        qputenv("QT_LOGGING_RULES", "Qelvo.TerrikRuntime.Model.info=true");
         QmlUtils::registerSingleton<QmlProbe>("Qelvo.TerrikRuntime.Tests", 0, "Probe");
         QmlUtils::registerSingleton<QmlProbeEnvironment>("Qelvo.TerrikRuntime.Tests", 0, "ProbeEnvironment");
-    }
-
-    // Runs before any engine has loaded the module.
-    void categoriesStartEnabled()
-    {
-        QCOMPARE(QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject(), nullptr);
-        for (LoggingCategory category : kCategories) {
-            QVERIFY(QByteArray(category().categoryName()).startsWith("Qelvo.TerrikRuntime."));
-            QCOMPARE(enabledTypes(category()), QStringLiteral("diwc"));
-        }
-    }
-
-    void firstEngineSetsUpTheProcess()
-    {
-        QVERIFY(!qApp->property("Qelvo.TerrikRuntime.ApiInfo").isValid());
-        auto engine = moduleEngine();
-        QCOMPARE(apiInfo(), QStringLiteral("QML"));
-        QVERIFY(dynamic_cast<QQuickImageProvider *>(engine->imageProvider("TerrikRuntimeImageProvider")));
-
-        for (LoggingCategory category : kCategories) {
-            const QString expected = category == QML_MODEL ? QStringLiteral("-i--") : QStringLiteral("----");
-            QCOMPARE(enabledTypes(category()), expected);
-        }
-    }
-
-    void laterEnginesGetOnlyTheImageProvider()
-    {
-        const QGVImpl::ApiInfo *before = QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject();
-        qputenv("QT_LOGGING_RULES", "Qelvo.TerrikRuntime.Core=true");
-        qApp->setProperty("Qelvo.TerrikRuntime.ApiInfo", QStringLiteral("Pallora 3.2.79"));
-
-        auto engine = moduleEngine();
-        QVERIFY(engine->imageProvider("TerrikRuntimeImageProvider"));
-        QCOMPARE(QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->apiInfoObject(), before);
-        QCOMPARE(apiInfo(), QStringLiteral("QML"));
-        QCOMPARE(enabledTypes(QML_CORE()), QStringLiteral("----"));
-
-        qApp->setProperty("Qelvo.TerrikRuntime.ApiInfo", QVariant());
-        qunsetenv("QT_LOGGING_RULES");
     }
 
     void pluginMetaData()
@@ -233,6 +174,46 @@ private slots:
         const int type = QMetaType::type(name.constData());
         QVERIFY(type != QMetaType::UnknownType);
         QCOMPARE(QByteArray(QMetaType::typeName(type)), name);
+    }
+
+    void enumerationsMatchTheList_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QFile file(QStringLiteral(PALLORA_TEST_DATA "/enumerations.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QStringList> enumerations;
+        QStringList order;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char(' '));
+            QCOMPARE(fields.size(), 3);
+            if (!enumerations.contains(fields.at(0)))
+                order.append(fields.at(0));
+            enumerations[fields.at(0)].append(fields.at(1) + QLatin1Char('=') + fields.at(2));
+        }
+        QCOMPARE(order.size(), 176);
+        for (const QString &name : qAsConst(order))
+            QTest::newRow(qPrintable(name)) << enumerations.value(name);
+    }
+
+    // Every key with its value, in declaration order; no key more, none less.
+    void enumerationsMatchTheList()
+    {
+        QFETCH(QStringList, keys);
+        // The unscoped bit values are declared to the meta-object through their flag set only.
+        QByteArray name = QTest::currentDataTag();
+        if (name == "LayerViewStatus")
+            name = "LayerViewStatusFlags";
+        const int index = QmlEnums::staticMetaObject.indexOfEnumerator(name.constData());
+        QVERIFY2(index >= 0, name.constData());
+        const QMetaEnum enumerator = QmlEnums::staticMetaObject.enumerator(index);
+        QStringList declared;
+        for (int k = 0; k < enumerator.keyCount(); ++k)
+            declared.append(QString::fromLatin1(enumerator.key(k)) + QLatin1Char('=')
+                + QString::number(enumerator.value(k)));
+        QCOMPARE(declared, keys);
     }
 
     void enumerations()

@@ -247,7 +247,8 @@ private slots:
         QVERIFY(!counter.cancelTask(taskId));
         QCOMPARE(counter.cancelCallbacks, 1);
 
-        QTest::qWait(20); // the cancelled operation delivers nothing
+        QCoreApplication::sendPostedEvents(); // whatever was queued is delivered: nothing of the cancelled
+                                              // one
         QCOMPARE(counter.result, 0);
         QCOMPARE(counter.countStatus(), QmlEnums::TaskStatus::TaskStatusReady);
     }

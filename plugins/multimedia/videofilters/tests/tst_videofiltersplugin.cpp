@@ -19,10 +19,13 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("typeinfo");
 
-        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir");
+        // Beside the plugin the type information file is named only when one is shipped.
+        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir")
+                                 << false;
         QTest::newRow("in the resources")
-            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir");
+            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir") << true;
     }
 
     void qmldir()
@@ -30,11 +33,13 @@ private slots:
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QStringList({ QStringLiteral("module Terrik.Corvala.VideoFilters"),
-                QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
-                QStringLiteral("classname VideoFiltersPlugin"),
-                QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes") }));
+        QFETCH(bool, typeinfo);
+        QStringList expected { QStringLiteral("module Terrik.Corvala.VideoFilters"),
+            QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
+            QStringLiteral("classname VideoFiltersPlugin") };
+        if (typeinfo)
+            expected << QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes");
+        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     }
 };
 

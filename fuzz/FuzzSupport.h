@@ -1,0 +1,70 @@
+#pragma once
+
+// What the fuzz targets share: an application object made once, quiet logging (the readers log every
+// refusal, which would only slow the fuzzer down), input split into parts and a check that stops the
+// run the way a crash does, so the fuzzer keeps the input.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QList>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace FuzzSupport {
+
+inline void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
+
+// Makes the application object (a GUI one when asked, on the offscreen platform) and silences logging.
+// The fuzzer's own arguments stay away from Qt's option parsing.
+inline void initialize(bool gui = false)
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = { name, nullptr };
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) {
+        if (gui)
+            new QGuiApplication(argc, argv);
+        else
+            new QCoreApplication(argc, argv);
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("PalloraFuzz"));
+    QCoreApplication::setApplicationName(QStringLiteral("fuzz"));
+    qInstallMessageHandler(dropMessage);
+}
+
+// The input cut at every line that holds only the marker "=====": a readable way to give one input
+// several parts (missing parts are empty).
+inline QList<QByteArray> parts(const uint8_t *data, size_t size, int count)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), int(size));
+    QList<QByteArray> result;
+    int from = 0;
+    while (result.size() < count - 1) {
+        const int marker = input.indexOf("\n=====\n", from);
+        if (marker < 0)
+            break;
+        result.append(input.mid(from, marker - from));
+        from = marker + 7;
+    }
+    result.append(input.mid(from));
+    while (result.size() < count)
+        result.append(QByteArray());
+    return result;
+}
+
+[[noreturn]] inline void fail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "Fuzz check failed: %s\n%s\n", what, detail.toLocal8Bit().constData());
+    std::abort();
+}
+
+} // namespace FuzzSupport
+
+#define FUZZ_CHECK(condition, detail)                                                                        \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            FuzzSupport::fail(#condition, (detail));                                                         \
+    } while (false)
