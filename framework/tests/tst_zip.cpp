@@ -1,3 +1,4 @@
+#include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "UnZipFile.h"
@@ -39,7 +40,7 @@ ToolResult run(const QString &program, const QStringList &arguments, const QStri
 // Writes archives the zip tool would refuse to make, with Python's zipfile.
 ToolResult python(const QString &script, const QStringList &arguments)
 {
-    return run(QStringLiteral("python3"), QStringList { QStringLiteral("-c"), script } + arguments);
+    return run(HttpTestServer::python(), QStringList { QStringLiteral("-c"), script } + arguments);
 }
 
 void setModified(const QString &path, const QDateTime &time)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 #include <QUrl>
@@ -22,7 +23,7 @@ public:
         if (!portalRoot.isEmpty())
             arguments << QStringLiteral("--portal-root") << portalRoot;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral("python3"), arguments);
+        m_process.start(python(), arguments);
     }
 
     ~HttpTestServer()
@@ -31,6 +32,15 @@ public:
         if (!m_process.waitForFinished(5000))
             m_process.kill();
         m_process.waitForFinished(5000);
+    }
+
+    // Debian's own interpreter (the python3 package) when there is one: wrappers found first on a PATH
+    // can take seconds to start.
+    static QString python()
+    {
+        const QString system
+            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+        return system.isEmpty() ? QStringLiteral("python3") : system;
     }
 
     // Waits for the listeners' ports; false when the script did not come up.

@@ -37,6 +37,7 @@ import hashlib
 import json
 import os
 import socket
+import socketserver
 import ssl
 import subprocess
 import sys
@@ -275,6 +276,11 @@ class Server(ThreadingHTTPServer):
         self.portal_root = portal_root
         self.context = context
 
+    def server_bind(self):
+        # The base class looks up the host's full name, which can take seconds; nothing here needs it.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
     def get_request(self):
         connection, address = super().get_request()
         if self.context:
@@ -297,7 +303,8 @@ def make_certificate(folder):
     key = os.path.join(folder, "key.pem")
     certificate = os.path.join(folder, "certificate.pem")
     subprocess.run(
-        ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+         "-days", "2", "-subj", "/CN=127.0.0.1",
          "-keyout", key, "-out", certificate],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
     )
