@@ -1,8 +1,10 @@
+#include "AndroidTestHooks.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "NetworkFilePart.h"
 #include "NetworkFormData.h"
 #include "NetworkRequest.h"
+#include "PermissionUtility.h"
 #include "TestFiles.h"
 
 #include <QJsonArray>
@@ -294,6 +296,40 @@ private slots:
         r->send(QVariant(QVariantMap { { "file", "@" + file("a.png") } }));
         QTRY_COMPARE(m_server->count(), 1);
         QCOMPARE(m_server->records().constFirst().value("method").toString(), QStringLiteral("PUT"));
+    }
+
+    void abortedWhileUploading()
+    {
+        {
+            QFile big(file(QStringLiteral("big.bin")));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(64 * 1024 * 1024));
+        }
+        NetworkRequest *r = request(QStringLiteral("/upload"));
+        QSignalSpy errorSpy(r, &NetworkRequest::error);
+        r->send(QVariant(QVariantMap { { "file", "@" + file(QStringLiteral("big.bin")) } }));
+        QTRY_VERIFY(r->progress() > 0.01);
+        r->abort();
+        QTRY_COMPARE_WITH_TIMEOUT(r->readyState(), ReadyState::ReadyStateComplete, 30000);
+        QCOMPARE(r->errorCode(), int(QNetworkReply::OperationCanceledError));
+        QCOMPARE(errorSpy.count(), 1);
+        QVERIFY(r->progress() <= 1.0);
+    }
+
+    void androidReadPermissionRefused()
+    {
+        PalloraAndroid::TestHooks::setEmulated(true);
+        PalloraAndroid::TestHooks::setPermission(
+            PermissionUtility::READ_EXTERNAL_STORAGE, PalloraAndroid::PermissionResult::Denied);
+        LogCapture log;
+        const QJsonObject record = upload({ { "file", "@" + file("a.png") } });
+        PalloraAndroid::TestHooks::reset();
+        // Reported, and the file is sent all the same.
+        QCOMPARE(partData(part(record, 0)), QByteArray("\x89PNG fake image"));
+        const QStringList refusals
+            = log.matching(QStringLiteral("PermissionUtility::READ_EXTERNAL_STORAGE false"));
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY(refusals.first().contains(QLatin1String("NetworkFormData::appendPath(")));
     }
 
     void destroyedWhileUploading()

@@ -1,5 +1,7 @@
+#include "AndroidTestHooks.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
+#include "PermissionUtility.h"
 #include "TestFiles.h"
 #include "UnZipFile.h"
 #include "ZipFileInfo.h"
@@ -552,6 +554,55 @@ private slots:
         QCOMPARE(sizes.output.trimmed(),
             QStringLiteral("%1 %2").arg(info->size()).arg(info->compressedSize()).toLatin1());
         QCOMPARE(reader.readTextFile(QStringLiteral("first.txt")), QStringLiteral("first"));
+    }
+
+    void androidPermissionsRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("listing") << "list" << QStringList { "ZipReader::fileNames(" };
+        QTest::newRow("extracting") << "extract"
+                                    << QStringList { "ZipReader::extractAll(", "ZipReader::extractAll(" };
+        QTest::newRow("adding") << "add"
+                                << QStringList { "ZipWriter::addFile(", "ZipWriter::addEntry(",
+                                       "ZipWriter::addEntry(" };
+    }
+
+    // Refusals are reported on the warning channel and the work is done all the same.
+    void androidPermissionsRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, warnings);
+        const QString archive = makeToolArchive();
+        TestFiles::writeFile(path(QStringLiteral("add.txt")), "add");
+        PalloraAndroid::TestHooks::setEmulated(true);
+        for (const QString &permission :
+            { PermissionUtility::READ_EXTERNAL_STORAGE, PermissionUtility::WRITE_EXTERNAL_STORAGE })
+            PalloraAndroid::TestHooks::setPermission(permission, PalloraAndroid::PermissionResult::Denied);
+        LogCapture log;
+        bool done = false;
+        if (operation == QLatin1String("list")) {
+            ZipReader reader;
+            reader.setPath(archive);
+            done = reader.fileNames().size() == 2;
+        } else if (operation == QLatin1String("extract")) {
+            ZipReader reader;
+            reader.setPath(archive);
+            done = reader.extractAll(path(QStringLiteral("out")))
+                && filesBelow(path(QStringLiteral("out"))).size() == 2;
+        } else {
+            ZipWriter writer;
+            writer.setPath(archive);
+            done = writer.addFile(path(QStringLiteral("add.txt")));
+        }
+        PalloraAndroid::TestHooks::reset();
+        QVERIFY(done);
+        // Folders made on the way ask through the file utility too; these are the zip classes' own.
+        const QStringList refusals
+            = log.matching(QStringLiteral("_EXTERNAL_STORAGE false")).filter(QStringLiteral(" Zip"));
+        QCOMPARE(refusals.size(), warnings.size());
+        for (int i = 0; i < warnings.size(); ++i)
+            QVERIFY2(refusals.at(i).contains(warnings.at(i)), qPrintable(refusals.at(i)));
     }
 
     void unzipFileWalksEntries()

@@ -264,7 +264,7 @@ QQmlListProperty<AppInfo> AppInfoList::filteredApps()
 
 void AppInfoList::setPortal(QObject *portal)
 {
-    if (portal == m_portal.portal() && portal == m_connectedPortal)
+    if (portal == m_portal.portal())
         return;
     if (m_connectedPortal)
         disconnect(m_connectedPortal, SIGNAL(signedInChanged()), this, SLOT(onSignedInChanged()));

@@ -844,18 +844,7 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         if (m_abort)
             QFile::remove(path);
     } else {
-        m_response = QVariant();
-        if (!m_abort) {
-            const QString type = m_responseType.toLower();
-            if (type == QLatin1String("json")) {
-                const bool convertNulls = responseText().contains(QLatin1String("null"), Qt::CaseInsensitive);
-                m_response = JsonUtility::toVariant(m_responseBytes, convertNulls);
-            } else if (type == QLatin1String("base64")) {
-                m_response = QString::fromLatin1(m_responseBytes.toBase64());
-            } else if (type.isEmpty() || type == QLatin1String("text")) {
-                m_response = responseText();
-            }
-        }
+        m_response = m_abort ? QVariant() : decodeResponse(m_responseBytes, m_responseType);
         emit responseChanged();
     }
 
@@ -872,6 +861,21 @@ void NetworkRequest::releaseFormData()
     m_formData->clear();
     m_formData->deleteLater();
     m_formData = nullptr;
+}
+
+QVariant NetworkRequest::decodeResponse(const QByteArray &bytes, const QString &responseType)
+{
+    const QString type = responseType.toLower();
+    if (type == QLatin1String("json")) {
+        const bool convertNulls
+            = QString::fromUtf8(bytes).contains(QLatin1String("null"), Qt::CaseInsensitive);
+        return JsonUtility::toVariant(bytes, convertNulls);
+    }
+    if (type == QLatin1String("base64"))
+        return QString::fromLatin1(bytes.toBase64());
+    if (type.isEmpty() || type == QLatin1String("text"))
+        return QString::fromUtf8(bytes);
+    return QVariant();
 }
 
 QString NetworkRequest::defaultContentType(const QString &suffix)

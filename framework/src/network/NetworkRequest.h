@@ -220,6 +220,8 @@ public:
     void handleReadyRead(QNetworkReply *reply);
 
     static QString defaultContentType(const QString &suffix);
+    // The finished response by its type: "json", "base64", "text" or empty; any other type gives none.
+    static QVariant decodeResponse(const QByteArray &bytes, const QString &responseType);
 
 signals:
     void urlChanged();
