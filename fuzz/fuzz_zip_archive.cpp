@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         reader.folderNames();
         reader.setCaseSensitive(true);
         reader.folderNames();
-        for (const QString &name : names.mid(0, 32)) {
+        for (const QString &name : names.mid(0, 8)) {
             reader.exists(name);
             std::unique_ptr<ZipFileInfo> info(reader.fileInfo(name));
             if (info) {

@@ -2,6 +2,7 @@
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
+#include "TestEngine.h"
 #include "TestFiles.h"
 #include "UnZipFile.h"
 #include "ZipFileInfo.h"
@@ -11,6 +12,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -315,6 +318,21 @@ private slots:
         QVERIFY(unzip.open(archive));
         QVERIFY(!unzip.extractAll(path(QStringLiteral("out2"))));
         QCOMPARE(filesBelow(path(QStringLiteral("out2"))), QStringList { "good.txt" });
+
+        // A QML handler gets the result as its number.
+        QQmlEngine engine;
+        TestEngine::searchResourceImportsLast(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import Terrik.Corvala 1.0\n"
+                          "ZipReader { property var results: []\n"
+                          "    onError: results = results.concat([fileName, result]) }",
+            QUrl());
+        QScopedPointer<QObject> qmlReader(component.create());
+        QVERIFY2(qmlReader, qPrintable(component.errorString()));
+        qmlReader->setProperty("path", archive);
+        QMetaObject::invokeMethod(qmlReader.data(), "extractFile", Q_ARG(QString, QStringLiteral("bad.txt")),
+            Q_ARG(QString, out + QStringLiteral("/qml.txt")));
+        QCOMPARE(qmlReader->property("results").toList(), (QVariantList { "bad.txt", -105 }));
     }
 
     void declaredSizeIsNotTrusted()
@@ -626,6 +644,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZip)
+QTEST_MAIN(TestZip)
 
 #include "tst_zip.moc"

@@ -14,6 +14,9 @@
 ZipReader::ZipReader(QObject *parent)
     : CorvalaObject(parent)
 {
+    // So that QML handlers of error() get the result.
+    static const int resultType = qRegisterMetaType<ZipReader::Result>();
+    Q_UNUSED(resultType)
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO;
 }
 
