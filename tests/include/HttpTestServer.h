@@ -62,7 +62,6 @@ public:
     {
         return m_ports.value(listener).toInt();
     }
-    QString certificatePath() const { return m_ports.value(QStringLiteral("certificate")).toString(); }
 
     QUrl url(const QString &pathAndQuery, const QString &listener = QStringLiteral("main")) const
     {

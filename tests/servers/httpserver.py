@@ -3,7 +3,7 @@
 
 Three listeners on 127.0.0.1, each on a free port: "main" and "other" (plain HTTP; "other" stands for
 a second host) and "tls" (HTTPS with a self-signed certificate for CN=127.0.0.1 made with openssl).
-The first line on stdout is {"main": port, "other": port, "tls": port, "certificate": path}; after that
+The first line on stdout is {"main": port, "other": port, "tls": port}; after that
 one JSON line per request received, written before the answer goes out:
     {"listener", "method", "path", "headers": [[name, value], ...], "bodySize", "bodySha256",
      "body" (base64, bodies up to 1 MiB), "parts" (multipart bodies, parsed with the email package)}
@@ -316,10 +316,11 @@ def main():
     parser.add_argument("--portal-root", default="")
     arguments = parser.parse_args()
 
-    folder = tempfile.mkdtemp(prefix="pallora-peer-")
-    key, certificate = make_certificate(folder)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(certificate, key)
+    # The context keeps the key in memory: nothing of it needs to stay on disk.
+    with tempfile.TemporaryDirectory(prefix="pallora-peer-") as folder:
+        key, certificate = make_certificate(folder)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(certificate, key)
 
     servers = {
         "main": Server("main", arguments.portal_root),
@@ -328,9 +329,7 @@ def main():
     }
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()
-    ports = {name: server.server_address[1] for name, server in servers.items()}
-    ports["certificate"] = certificate
-    emit(ports)
+    emit({name: server.server_address[1] for name, server in servers.items()})
 
     # The test holds our stdin open; when it goes, so do we.
     sys.stdin.read()
