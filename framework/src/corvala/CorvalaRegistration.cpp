@@ -2,7 +2,10 @@
 
 #include "App.h"
 #include "AppDependency.h"
+#include "AppFilter.h"
 #include "AppInfo.h"
+#include "AppInfoList.h"
+#include "AppPackage.h"
 #include "AppletsPlayer.h"
 #include "AppletsPlayerSettings.h"
 #include "BinaryData.h"
@@ -18,17 +21,23 @@
 #include "FileInfo.h"
 #include "FrameworkLogging.h"
 #include "ImageObject.h"
+#include "ItemPackage.h"
 #include "LocaleInfo.h"
 #include "Logging.h"
 #include "MessageAuthenticationCode.h"
 #include "Network.h"
 #include "NetworkProxy.h"
+#include "NetworkRequest.h"
+#include "NetworkRequestHeaders.h"
 #include "PropertySet.h"
 #include "Settings.h"
 #include "SettingsBase.h"
 #include "StandardPaths.h"
 #include "StorageInfo.h"
 #include "UrlInfo.h"
+#include "ZipFileInfo.h"
+#include "ZipReader.h"
+#include "ZipWriter.h"
 
 #include <QQmlEngine>
 #include <qqml.h>
@@ -70,12 +79,18 @@ void CorvalaRegistration::registerTypes(const char *uri)
     registerUncreatable<Logging>(uri, "Logging");
     registerCreatable<App>(uri, "App");
     registerCreatable<AppInfo>(uri, "AppInfo");
+    registerCreatable<AppInfoList>(uri, "AppInfoList");
+    registerUncreatable<AppFilter>(uri, "AppFilter");
     registerUncreatable<SettingsBase>(uri, "Settings");
     registerUncreatable<Network>(uri, "Network");
     registerUncreatable<NetworkProxy>(uri, "NetworkProxy");
+    registerCreatable<NetworkRequest>(uri, "NetworkRequest");
+    registerCreatable<NetworkRequestHeaders>(uri, "NetworkRequestHeaders");
     registerCreatable<CryptographicHash>(uri, "CryptographicHash");
     registerCreatable<MessageAuthenticationCode>(uri, "MessageAuthenticationCode");
+    registerCreatable<AppPackage>(uri, "AppPackage");
     registerUncreatable<AppDependency>(uri, "AppDependency");
+    registerCreatable<ItemPackage>(uri, "ItemPackage");
     registerCreatable<UrlInfo>(uri, "UrlInfo");
     registerCreatable<LocaleInfo>(uri, "LocaleInfo");
     registerCreatable<File>(uri, "File");
@@ -84,6 +99,9 @@ void CorvalaRegistration::registerTypes(const char *uri)
     registerCreatable<Settings>(uri, "Settings");
     registerCreatable<ExifInfo>(uri, "ExifInfo");
     registerCreatable<StorageInfo>(uri, "StorageInfo");
+    registerCreatable<ZipReader>(uri, "ZipReader");
+    registerCreatable<ZipWriter>(uri, "ZipWriter");
+    registerCreatable<ZipFileInfo>(uri, "ZipFileInfo");
     registerUncreatable<StandardPaths>(uri, "StandardPaths");
     registerCreatable<ImageObject>(uri, "ImageObject");
     registerCreatable<PropertySet>(uri, "PropertySet");

@@ -1,0 +1,5 @@
+import Terrik.Corvala 1.0
+
+NetworkRequestHeaders {
+    userAgent: "Agent/1"
+}

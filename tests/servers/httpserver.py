@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""Local HTTP peer for the framework's request, portal and package tests.
+
+Three listeners on 127.0.0.1, each on a free port: "main" and "other" (plain HTTP; "other" stands for
+a second host) and "tls" (HTTPS with a self-signed certificate for CN=127.0.0.1 made with openssl).
+The first line on stdout is {"main": port, "other": port, "tls": port}; after that
+one JSON line per request received, written before the answer goes out:
+    {"listener", "method", "path", "headers": [[name, value], ...], "bodySize", "bodySha256",
+     "body" (base64, bodies up to 1 MiB), "parts" (multipart bodies, parsed with the email package)}
+The server exits when its stdin closes.
+
+Paths (every listener):
+    /echo                   200 JSON of the request line and headers (HEAD: headers only)
+    /status/<code>          that status with a short body (none for 204 and 304)
+    /json, /badjson, /text  a JSON object, invalid JSON, plain text
+    /large?size=N           N bytes, byte i being i % 251
+    /redirect/<code>?to=U   that status with "Location: U" (relative or absolute)
+    /loop                   302 to itself, relative, for ever
+    /auth/<user>/<pass>     Basic authentication, realm "pallora"
+    /drop                   closes the connection without an answer
+    anything else           200 "ok" (so uploads can be sent anywhere)
+Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
+    POST .../search                         form f, num, q, start, token -> {"results", "nextStart", ...}
+                                            results: DIR/items/*.json in name order
+    GET  .../content/items/<id>             DIR/items/<id>.json
+    GET  .../content/items/<id>/data        DIR/data/<id>
+    GET  .../content/items/<id>/info/<p>    DIR/info/<id>/<p>
+    DIR/faults.json {"search"|"item"|"data"|"thumbnail": "500" | "drop" | "error:<message>"} makes that
+    kind of request fail; the file is read on every request.
+"""
+
+import argparse
+import base64
+import email.parser
+import email.policy
+import hashlib
+import json
+import os
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+PRINT_LOCK = threading.Lock()
+BODY_LIMIT = 1 << 20
+
+
+def emit(record):
+    with PRINT_LOCK:
+        sys.stdout.write(json.dumps(record) + "\n")
+        sys.stdout.flush()
+
+
+def pattern(size):
+    block = bytes(i % 251 for i in range(251 * 4000))
+    sent = 0
+    while sent < size:
+        chunk = block[: min(len(block), size - sent)]
+        sent += len(chunk)
+        yield chunk
+
+
+def blob_fields(data):
+    fields = {"bodySize": len(data), "bodySha256": hashlib.sha256(data).hexdigest()}
+    if len(data) <= BODY_LIMIT:
+        fields["body"] = base64.b64encode(data).decode("ascii")
+    return fields
+
+
+def parse_multipart(content_type, body):
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body
+    )
+    if not message.is_multipart():
+        return None
+    parts = []
+    for part in message.iter_parts():
+        data = part.get_payload(decode=True) or b""
+        entry = {
+            "name": part.get_param("name", header="content-disposition"),
+            "filename": part.get_param("filename", header="content-disposition"),
+            "contentType": part.get_content_type(),
+            "headers": [[k, str(v)] for k, v in part.items()],
+        }
+        entry.update(blob_fields(data))
+        parts.append(entry)
+    return parts
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "PalloraTestPeer/1.0"
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass
+
+    # Every method goes through one place.
+    def do_GET(self):
+        self.handle_any()
+
+    do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = do_GET
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length", "0") or 0)
+        data = b""
+        while len(data) < length:
+            chunk = self.rfile.read(min(1 << 20, length - len(data)))
+            if not chunk:
+                break
+            data += chunk
+        return data
+
+    def handle_any(self):
+        body = self.read_body()
+        record = {
+            "listener": self.server.name,
+            "method": self.command,
+            "path": self.path,
+            "headers": [[k, v] for k, v in self.headers.items()],
+        }
+        record.update(blob_fields(body))
+        content_type = self.headers.get("Content-Type", "")
+        if content_type.startswith("multipart/"):
+            record["parts"] = parse_multipart(content_type, body)
+        emit(record)
+        self.body = body
+        self.route()
+
+    def send(self, status, data=b"", content_type="text/plain", headers=None):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
+        if status in (204, 304):
+            self.end_headers()
+            return
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data)
+
+    def send_json(self, value, status=200):
+        self.send(status, json.dumps(value).encode(), "application/json")
+
+    def drop(self):
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def route(self):
+        url = urllib.parse.urlsplit(self.path)
+        path = url.path
+        query = urllib.parse.parse_qs(url.query)
+        if "/sharing/rest/" in path and self.server.portal_root:
+            return self.portal(path[path.index("/sharing/rest/") + len("/sharing/rest") :])
+        if path == "/echo":
+            return self.send_json(
+                {"method": self.command, "path": self.path, "headers": dict(self.headers.items())}
+            )
+        if path.startswith("/status/"):
+            code = int(path.split("/")[2])
+            return self.send(code, ("status %d" % code).encode())
+        if path == "/json":
+            return self.send_json({"a": 1, "b": "x", "list": [1, 2], "n": None})
+        if path == "/badjson":
+            return self.send(200, b"{not json", "application/json")
+        if path == "/text":
+            return self.send(200, "h\u00e9llo".encode(), "text/plain; charset=utf-8")
+        if path == "/large":
+            size = int(query.get("size", ["0"])[0])
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            for chunk in pattern(size):
+                self.wfile.write(chunk)
+            return
+        if path.startswith("/redirect/"):
+            code = int(path.split("/")[2])
+            return self.send(code, b"redirecting", headers={"Location": query.get("to", ["/echo"])[0]})
+        if path == "/loop":
+            return self.send(302, b"again", headers={"Location": "/loop"})
+        if path.startswith("/auth/"):
+            _, _, user, password = path.split("/", 3)
+            expected = "Basic " + base64.b64encode(("%s:%s" % (user, password)).encode()).decode()
+            if self.headers.get("Authorization") != expected:
+                return self.send(401, b"who are you", headers={"WWW-Authenticate": 'Basic realm="pallora"'})
+            return self.send(200, ("welcome %s" % user).encode())
+        if path == "/drop":
+            return self.drop()
+        return self.send(200, b"ok")
+
+    # Portal -----------------------------------------------------------------------------------------
+    def fault(self, kind):
+        try:
+            with open(os.path.join(self.server.portal_root, "faults.json")) as f:
+                faults = json.load(f)
+        except (OSError, ValueError):
+            return False
+        fault = faults.get(kind)
+        if not fault:
+            return False
+        if fault == "drop":
+            self.drop()
+        elif fault.startswith("error:"):
+            self.send_json({"error": {"code": 400, "message": fault[6:], "details": []}})
+        else:
+            self.send(int(fault), b"portal failure")
+        return True
+
+    def portal_file(self, *parts):
+        root = os.path.realpath(self.server.portal_root)
+        path = os.path.realpath(os.path.join(root, *parts))
+        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def portal(self, rest):
+        if rest == "/search":
+            if self.fault("search"):
+                return
+            form = urllib.parse.parse_qs(self.body.decode("utf-8"))
+            start = int(form.get("start", ["1"])[0])
+            num = int(form.get("num", ["10"])[0])
+            folder = os.path.join(self.server.portal_root, "items")
+            names = sorted(n for n in os.listdir(folder) if n.endswith(".json")) if os.path.isdir(folder) else []
+            items = []
+            for name in names:
+                with open(os.path.join(folder, name)) as f:
+                    items.append(json.load(f))
+            page = items[start - 1 : start - 1 + num]
+            next_start = start + num if start - 1 + num < len(items) else -1
+            return self.send_json(
+                {"total": len(items), "start": start, "num": num, "nextStart": next_start, "results": page}
+            )
+        segments = rest.split("/")
+        if len(segments) >= 4 and segments[1] == "content" and segments[2] == "items":
+            item_id = urllib.parse.unquote(segments[3])
+            if len(segments) == 4:
+                if self.fault("item"):
+                    return
+                data = self.portal_file("items", item_id + ".json")
+                if data is None:
+                    return self.send_json({"error": {"code": 400, "message": "Item does not exist"}})
+                return self.send(200, data, "application/json")
+            if segments[4] == "data":
+                if self.fault("data"):
+                    return
+                data = self.portal_file("data", item_id)
+            elif segments[4] == "info":
+                if self.fault("thumbnail"):
+                    return
+                data = self.portal_file("info", item_id, *segments[5:])
+            else:
+                data = None
+            if data is None:
+                return self.send(404, b"not found")
+            return self.send(200, data, "application/octet-stream")
+        return self.send(404, b"not found")
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, name, portal_root, context=None):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.name = name
+        self.portal_root = portal_root
+        self.context = context
+
+    def server_bind(self):
+        # The base class looks up the host's full name, which can take seconds; nothing here needs it.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+    def get_request(self):
+        connection, address = super().get_request()
+        if self.context:
+            connection = self.context.wrap_socket(connection, server_side=True, do_handshake_on_connect=False)
+        return connection, address
+
+    def finish_request(self, request, client_address):
+        if self.context:
+            try:
+                request.do_handshake()
+            except (ssl.SSLError, OSError):
+                return
+        super().finish_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        pass
+
+
+def make_certificate(folder):
+    key = os.path.join(folder, "key.pem")
+    certificate = os.path.join(folder, "certificate.pem")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+         "-days", "2", "-subj", "/CN=127.0.0.1",
+         "-keyout", key, "-out", certificate],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    )
+    return key, certificate
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--portal-root", default="")
+    arguments = parser.parse_args()
+
+    # The context keeps the key in memory: nothing of it needs to stay on disk.
+    with tempfile.TemporaryDirectory(prefix="pallora-peer-") as folder:
+        key, certificate = make_certificate(folder)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(certificate, key)
+
+    servers = {
+        "main": Server("main", arguments.portal_root),
+        "other": Server("other", arguments.portal_root),
+        "tls": Server("tls", arguments.portal_root, context),
+    }
+    for server in servers.values():
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    emit({name: server.server_address[1] for name, server in servers.items()})
+
+    # The test holds our stdin open; when it goes, so do we.
+    sys.stdin.read()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
