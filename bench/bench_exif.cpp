@@ -1,6 +1,6 @@
 // Reads the EXIF data of camera-like JPEG files with ExifInfo::load and, over the same files, with one
 // `exiv2 -pv` run, and prints files per second for each.
-//   exif_load [FILES]      (default 1000)
+//   bench_exif [FILES]      (default 1000)
 #include "ExifInfo.h"
 #include "QExifImageHeader.h"
 
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     if (count <= 0) {
-        std::fprintf(stderr, "usage: exif_load [FILES]\n");
+        std::fprintf(stderr, "usage: bench_exif [FILES]\n");
         return 2;
     }
 

@@ -93,4 +93,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
 }
 
-#include "nmea_stream.moc"
+#include "fuzz_nmea_stream.moc"
