@@ -145,6 +145,23 @@ private slots:
         QCOMPARE(next->anyIPv6Address(), QStringLiteral("::"));
     }
 
+    void qmldir_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/Networking/qmldir";
+        QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/Networking/qmldir";
+    }
+
+    void qmldir()
+    {
+        QFETCH(QString, path);
+        SingletonUser user;
+        QVERIFY(user.networking());
+        QCOMPARE(TestQml::fileLines(path),
+            QStringList({ "module Terrik.Corvala.Networking", "plugin CorvalaNetworkingPlugin",
+                "classname NetworkingPlugin", "typeinfo CorvalaNetworkingPlugin.qmltypes" }));
+    }
+
     void specialAddressTexts_data()
     {
         QTest::addColumn<QString>("property");
