@@ -159,9 +159,11 @@ QAndroidWebViewPrivate::~QAndroidWebViewPrivate()
         table->views.remove(m_id);
     }
 
-    m_window->setVisible(false);
-    m_window->setParent(nullptr);
-    delete m_window;
+    if (m_window) {
+        m_window->setVisible(false);
+        m_window->setParent(nullptr);
+        delete m_window;
+    }
     m_viewController.callMethod<void>("destroy", "()V");
 }
 
@@ -265,27 +267,31 @@ void QAndroidWebViewPrivate::runJavaScriptPrivate(const QString &script, int cal
 
 void QAndroidWebViewPrivate::setParentView(QObject *view)
 {
-    m_window->setParent(qobject_cast<QWindow *>(view));
+    if (m_window)
+        m_window->setParent(qobject_cast<QWindow *>(view));
 }
 
 QObject *QAndroidWebViewPrivate::parentView() const
 {
-    return m_window->parent();
+    return m_window ? m_window->parent() : nullptr;
 }
 
 void QAndroidWebViewPrivate::setGeometry(const QRect &geometry)
 {
-    m_window->setGeometry(geometry);
+    if (m_window)
+        m_window->setGeometry(geometry);
 }
 
 void QAndroidWebViewPrivate::setVisibility(QWindow::Visibility visibility)
 {
-    m_window->setVisibility(visibility);
+    if (m_window)
+        m_window->setVisibility(visibility);
 }
 
 void QAndroidWebViewPrivate::setVisible(bool visible)
 {
-    m_window->setVisible(visible);
+    if (m_window)
+        m_window->setVisible(visible);
 }
 
 void QAndroidWebViewPrivate::onApplicationStateChanged(Qt::ApplicationState state)

@@ -57,5 +57,6 @@ private:
     quintptr m_id = 0;
     PalloraAndroid::JniObject m_viewController;
     PalloraAndroid::JniObject m_webView;
-    QWindow *m_window = nullptr;
+    // Owned; a window it was put into may delete it first, as a child.
+    QPointer<QWindow> m_window;
 };

@@ -39,7 +39,6 @@ Item {
 
     // Only the icon's alpha matters: the overlay gives it its colour, and turns with it.
     ColorOverlay {
-        objectName: "overlay"
         anchors.fill: icon
         source: icon
         color: button.imageColor

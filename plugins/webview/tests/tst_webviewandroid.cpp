@@ -504,6 +504,19 @@ private slots:
         QVERIFY(!nativeView->isVisible());
     }
 
+    // The native view is a child of the window it is put into: a window that goes first takes it along.
+    void windowGoesBeforeTheView()
+    {
+        auto window = std::make_unique<QQuickWindow>();
+        auto view = std::make_unique<QQuickWebView>();
+        view->setParentItem(window->contentItem());
+        view->setSize(QSizeF(100, 50));
+        QVERIFY(window->findChild<QWindow *>(QStringLiteral("android/webkit/WebView")));
+        window.reset();
+        view.reset();
+        QCOMPARE(m_java->calls.last(), QStringLiteral("destroy()"));
+    }
+
     // The controller may report while the view goes: the view leaves the table before anything of it is
     // gone, and later reports find nothing.
     void viewGoesWhileJavaReports()
