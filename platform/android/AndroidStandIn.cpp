@@ -32,6 +32,7 @@ void AndroidWorld::clear()
     systemUiVisibility = 0;
     windowCalls.clear();
     persistedUriPermissions.clear();
+    javaEnvironmentAvailable = true;
     installBuiltinClasses(*this);
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWindow;
+
 // The parts of Qt's Android extras that the modules call, answered for Linux. Without scripting by
 // a test they answer as a desktop does: every permission granted, no activity, SDK level 0.
 namespace PalloraAndroid {
@@ -25,6 +27,10 @@ PermissionResult checkPermission(const QString &permission);
 // Shows the permission dialog and waits for the answer (up to timeoutMs). The answer comes through
 // the Android UI thread, so asked on that thread it warns and answers the current states unasked.
 QHash<QString, PermissionResult> requestPermissionsSync(const QStringList &permissions, int timeoutMs);
+
+// The Java view as a foreign Qt window, to be placed among the app's windows. On Linux a plain window
+// that stands for the view; owned by the caller.
+QWindow *windowForView(const JniObject &view);
 
 // Runs the task later on the Android UI thread: one thread, tasks in the order they were posted.
 void runOnAndroidThread(std::function<void()> task);

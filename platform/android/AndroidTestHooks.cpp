@@ -3,6 +3,11 @@
 #include "AndroidUiThread.h"
 #include "AndroidWorld.h"
 
+#include <QDebug>
+#include <QFile>
+
+#include <dlfcn.h>
+
 namespace PalloraAndroid::TestHooks {
 
 namespace {
@@ -47,6 +52,11 @@ void reset()
         previousActivity = world.activity;
         previousClasses = world.classes;
         world.clear();
+        // A loaded library stays loaded, and so do the natives it registered.
+        for (auto javaClass = previousClasses.cbegin(); javaClass != previousClasses.cend(); ++javaClass) {
+            if (!javaClass->natives.isEmpty())
+                world.classes[javaClass.key()].natives = javaClass->natives;
+        }
     });
 }
 
@@ -99,6 +109,65 @@ void defineStaticField(const char *className, const char *fieldName, const QVari
     withWorld([&](AndroidWorld &world) {
         world.classes[classKey(className)].staticFields.insert(fieldName, value);
     });
+}
+
+void defineClass(const char *className)
+{
+    withWorld([&](AndroidWorld &world) { world.classes[classKey(className)]; });
+}
+
+void defineConstructor(const char *className, const char *signature, Constructor constructor)
+{
+    withWorld([&](AndroidWorld &world) {
+        world.classes[classKey(className)].constructors.insert(QByteArray(signature), std::move(constructor));
+    });
+}
+
+int loadLibrary(const QString &path)
+{
+    // A library already in the process is found again, as Android's loader does; it is never closed.
+    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
+    if (!library) {
+        qWarning() << "Cannot load" << path << dlerror();
+        return JniError;
+    }
+    const auto onLoad = reinterpret_cast<JniOnLoad>(dlsym(library, "JNI_OnLoad"));
+    if (!onLoad) {
+        qWarning() << path << "has no JNI_OnLoad";
+        return JniError;
+    }
+    static JavaVM javaVM;
+    return onLoad(&javaVM, nullptr);
+}
+
+void setJavaEnvironmentAvailable(bool available)
+{
+    withWorld([&](AndroidWorld &world) { world.javaEnvironmentAvailable = available; });
+}
+
+QStringList registeredNatives(const char *className)
+{
+    return withWorld([&](AndroidWorld &world) {
+        QStringList natives;
+        for (const JniNativeMethod &method : world.classes.value(classKey(className)).natives)
+            natives.append(QLatin1String(method.name) + QLatin1Char(' ') + QLatin1String(method.signature));
+        return natives;
+    });
+}
+
+QVariant callNative(const char *className, const char *name, const char *signature,
+    const QVariantList &arguments, const JniObject &self)
+{
+    const NativeFunction function = withWorld([&](AndroidWorld &world) -> NativeFunction {
+        const QList<JniNativeMethod> natives = world.classes.value(classKey(className)).natives;
+        for (const JniNativeMethod &method : natives) {
+            if (qstrcmp(method.name, name) == 0 && qstrcmp(method.signature, signature) == 0)
+                return method.function;
+        }
+        return nullptr;
+    });
+    // Called unlocked, like Java calling into the library: the native may call back into Java.
+    return function ? function(self, arguments) : QVariant();
 }
 
 void setBuild(const QString &model, const QString &manufacturer)

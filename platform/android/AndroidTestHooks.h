@@ -4,12 +4,15 @@
 
 #include <QPair>
 
+#include <functional>
+
 // Test-only scripting of the Android stand-in: lets tests reach the Android-only branches.
 // Product code never calls these.
 namespace PalloraAndroid::TestHooks {
 
 // Back to the desktop answers: no emulation, everything granted, no activity, no Java classes, no
-// started activities. Waits for the tasks posted to the Android UI thread first.
+// started activities. Waits for the tasks posted to the Android UI thread first. Natives that loaded
+// libraries registered stay on their classes: a library is never unloaded.
 void reset();
 
 void setEmulated(bool emulated);
@@ -23,6 +26,26 @@ QList<QStringList> permissionRequests();
 int lastRequestTimeout();
 
 void setActivity(const JniObject &activity);
+
+// A Java class of the app: findClass() knows it, and natives can be registered on it.
+void defineClass(const char *className);
+// Makes the objects that JniObject::newObject() asks the class for with that constructor signature;
+// the class is defined too. The constructor gets the Java arguments and returns the new object.
+using Constructor = std::function<JniObject(const QVariantList &arguments)>;
+void defineConstructor(const char *className, const char *signature, Constructor constructor);
+
+// Loads the library as Android's System.loadLibrary() does: opens it and runs its JNI_OnLoad with the
+// process's Java VM. Returns what JNI_OnLoad returned, or JniError (with a warning) when the library
+// or its JNI_OnLoad cannot be found.
+int loadLibrary(const QString &path);
+// Whether JavaVM::getEnv() hands out an environment (it does unless switched off).
+void setJavaEnvironmentAvailable(bool available);
+// "name signature" of every native registered on the class, in the order of registration.
+QStringList registeredNatives(const char *className);
+// Calls a native registered on the class, on the calling thread, as the Java side would; an invalid
+// variant when none of that name and signature is registered.
+QVariant callNative(const char *className, const char *name, const char *signature,
+    const QVariantList &arguments, const JniObject &self = JniObject());
 void defineStaticMethod(
     const char *className, const char *methodName, const char *signature, JniObject::Method method);
 void defineStaticField(const char *className, const char *fieldName, const QVariant &value);

@@ -4,6 +4,7 @@
 
 #include "AndroidStandIn.h"
 #include "AndroidTestHooks.h"
+#include "JniEnvironment.h"
 
 #include <QMutex>
 #include <QWaitCondition>
@@ -14,6 +15,8 @@ struct JavaClass
 {
     QHash<QByteArray, JniObject::Method> staticMethods; // keyed by name + signature
     QHash<QByteArray, QVariant> staticFields;
+    QHash<QByteArray, TestHooks::Constructor> constructors; // keyed by signature
+    QList<JniNativeMethod> natives; // in the order they were registered
 };
 
 struct ActivityStart
@@ -43,6 +46,7 @@ struct AndroidWorld
     int systemUiVisibility = 0;
     QList<TestHooks::WindowCall> windowCalls;
     QList<QPair<QString, int>> persistedUriPermissions;
+    bool javaEnvironmentAvailable = true;
 
     static AndroidWorld &instance();
     // Back to what a desktop answers, with the stand-in's own Java classes. Call with the mutex held.

@@ -31,6 +31,17 @@ JniObject JniObject::create(const char *className)
 
 JniObject JniObject::construct(const char *className, const char *signature, const QVariantList &arguments)
 {
+    TestHooks::Constructor constructor;
+    {
+        AndroidWorld &world = AndroidWorld::instance();
+        QMutexLocker locker(&world.mutex);
+        const auto javaClass = world.classes.constFind(classKey(className));
+        if (javaClass != world.classes.constEnd())
+            constructor = javaClass->constructors.value(QByteArray(signature));
+    }
+    // A scripted constructor runs unlocked: it may make objects and call methods itself.
+    if (constructor)
+        return constructor(arguments);
     return constructBuiltin(classKey(className), QByteArray(signature), arguments);
 }
 

@@ -1,5 +1,6 @@
 #include "AndroidStandIn.h"
 #include "AndroidTestHooks.h"
+#include "JniEnvironment.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace PalloraAndroid;
@@ -153,6 +155,48 @@ private slots:
         TestHooks::reset();
         QVERIFY(!isEmulated());
         QCOMPARE(JniObject::getStaticField<int>("android/os/Build", "VERSION_CODE"), 0);
+    }
+
+    void constructorsAndNatives()
+    {
+        TestHooks::defineConstructor("org/example/Counter", "(I)V", [](const QVariantList &arguments) {
+            JniObject counter = JniObject::create("org/example/Counter");
+            counter.setField("start", arguments.value(0));
+            return counter;
+        });
+        const JniObject counter = JniObject::newObject("org/example/Counter", "(I)V", 7);
+        QCOMPARE(counter.className(), QByteArray("org/example/Counter"));
+        QCOMPARE(counter.getField<int>("start"), 7);
+        QVERIFY(!JniObject::newObject("org/example/Counter", "(J)V", qint64(7)).isValid());
+
+        PalloraAndroid::JavaVM vm;
+        PalloraAndroid::JniEnvironment *environment = nullptr;
+        QCOMPARE(vm.getEnv(&environment, PalloraAndroid::JniVersion1_4), PalloraAndroid::JniOk);
+        QVERIFY(environment->findClass("org.example.Counter"));
+        QVERIFY(!environment->findClass("org/example/Missing"));
+
+        const PalloraAndroid::JniNativeMethod natives[] = {
+            { "c_twice", "(J)J",
+                [](const JniObject &, const QVariantList &arguments) {
+                    return QVariant(arguments.value(0).value<qint64>() * 2);
+                } },
+        };
+        QVERIFY(!environment->registerNatives("org/example/Missing", natives, 1));
+        QVERIFY(environment->registerNatives("org/example/Counter", natives, 1));
+        QCOMPARE(TestHooks::registeredNatives("org/example/Counter"), QStringList { "c_twice (J)J" });
+
+        // Java calls natives on threads of its own; a library, once loaded, keeps its natives.
+        TestHooks::reset();
+        QVariant twice;
+        std::thread java(
+            [&] { twice = TestHooks::callNative("org/example/Counter", "c_twice", "(J)J", { qint64(21) }); });
+        java.join();
+        QCOMPARE(twice.value<qint64>(), qint64(42));
+        QVERIFY(!TestHooks::callNative("org/example/Counter", "c_twice", "(I)I", { 21 }).isValid());
+
+        TestHooks::setJavaEnvironmentAvailable(false);
+        QCOMPARE(vm.getEnv(&environment, PalloraAndroid::JniVersion1_4), PalloraAndroid::JniError);
+        QCOMPARE(environment, nullptr);
     }
 
     void device()

@@ -1,0 +1,97 @@
+// The sockets' read paths over what a peer sends: stream data in chunks as the socket receives them,
+// with text mode on and off, and datagrams, in every text encoding (the undefined ones too).
+// Input: an encoding byte, a flags byte, then chunks, each a length byte followed by its bytes.
+#include "SocketReadPath.h"
+#include "SocketStreamBuffer.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "socket_read: %s\n", what);
+    std::abort();
+}
+
+// The read paths decode up to the first NUL: no text they give may hold one.
+void checkText(const QVariant &value, int encoding)
+{
+    if (value.userType() != QMetaType::QString)
+        fail("text mode gave something else than text");
+    if (encoding != 3 && value.toString().contains(QChar(0)))
+        fail("text holds a NUL character");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static int qtArgc = 1;
+    static char *qtArgv[] = { (*argc > 0 ? (*argv)[0] : const_cast<char *>("fuzz")), nullptr };
+    new QCoreApplication(qtArgc, qtArgv);
+    // Undefined encodings warn on every line.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const int encodings[] = { -1, 0, 1, 2, 3, 4, 200 };
+    const int encoding = encodings[data[0] % 7];
+    const bool textMode = data[1] & 1;
+    const bool datagrams = data[1] & 2;
+
+    QList<QByteArray> chunks;
+    for (size_t i = 2; i < size;) {
+        const size_t length = data[i++];
+        const size_t take = qMin(length, size - i);
+        chunks.append(QByteArray(reinterpret_cast<const char *>(data + i), int(take)));
+        i += take;
+    }
+
+    if (datagrams) {
+        for (const QByteArray &datagram : qAsConst(chunks)) {
+            const QVariant value = SocketReadPath::datagramValue(datagram, encoding);
+            if (encoding < 0) {
+                if (value.userType() != QMetaType::QByteArray || value.toByteArray() != datagram)
+                    fail("a datagram's bytes came back changed");
+            } else {
+                checkText(value, encoding);
+            }
+        }
+        return 0;
+    }
+
+    // The buffer a connected UDP socket reads through; a TCP socket's own buffer behaves alike.
+    SocketStreamBuffer device;
+    device.setTextModeEnabled(textMode);
+    QByteArray sent;
+    QByteArray bytesRead;
+    int lines = 0;
+    for (const QByteArray &chunk : qAsConst(chunks)) {
+        device.append(chunk);
+        sent += chunk;
+        SocketReadPath::readStream(device, encoding, [&](const QVariant &value) {
+            if (textMode) {
+                checkText(value, encoding);
+                ++lines;
+            } else {
+                if (value.userType() != QMetaType::QByteArray || value.toByteArray().isEmpty())
+                    fail("text mode off gave no bytes");
+                bytesRead += value.toByteArray();
+            }
+        });
+        if (textMode && lines != sent.count('\n'))
+            fail("a complete line was not reported, or one was reported twice");
+    }
+    if (!textMode && bytesRead != sent)
+        fail("the bytes read differ from the bytes sent");
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "UdpSocket.h"
+
+#include "NetworkInterface.h"
+#include "SocketReadPath.h"
+
+#include <QDebug>
+#include <QNetworkDatagram>
+
+UdpSocket::UdpSocket(QObject *parent)
+    : AbstractSocket(parent)
+{
+    connectSignals();
+}
+
+UdpSocket::~UdpSocket()
+{
+    disconnectSignals();
+}
+
+NetworkInterface *UdpSocket::multicastInterface() const
+{
+    return NetworkInterface::fromInterface(m_socket.multicastInterface());
+}
+
+void UdpSocket::setMulticastInterface(NetworkInterface *networkInterface)
+{
+    if (!networkInterface)
+        return;
+    const QNetworkInterface requested = networkInterface->networkInterface();
+    if (requested.index() == m_socket.multicastInterface().index())
+        return;
+    m_socket.setMulticastInterface(requested);
+    emit multicastInterfaceChanged();
+}
+
+void UdpSocket::onReadyRead()
+{
+    if (m_socket.state() != QAbstractSocket::BoundState) {
+        while (m_socket.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_socket.receiveDatagram();
+            if (!datagram.isValid())
+                break;
+            m_stream.append(datagram.data());
+        }
+        m_stream.setTextModeEnabled(textMode());
+        SocketReadPath::readStream(
+            m_stream, textEncoding(), [this](const QVariant &data) { emit dataReceived(data); });
+        return;
+    }
+
+    while (m_socket.hasPendingDatagrams()) {
+        const qint64 size = m_socket.pendingDatagramSize();
+        // A pending datagram whose size cannot be read would be asked for forever.
+        if (size < 0)
+            break;
+        QByteArray datagram(static_cast<int>(size), Qt::Uninitialized);
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
+        if (read < 0)
+            break;
+        datagram.truncate(static_cast<int>(read));
+        emit datagramReceived(
+            SocketReadPath::datagramValue(datagram, textEncoding()), sender.toString(), senderPort);
+    }
+}
+
+void UdpSocket::sendDatagram(const QJSValue &datagram, const QString &address, quint16 port)
+{
+    if (datagram.isNull() || datagram.isUndefined())
+        return;
+    const QByteArray bytes = toData(datagram);
+    if (bytes.isEmpty())
+        return;
+    m_socket.writeDatagram(bytes, QHostAddress(address), port);
+}
+
+bool UdpSocket::joinMulticastGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface)
+{
+    return changeGroup(groupAddress, networkInterface, true);
+}
+
+bool UdpSocket::leaveMulticastGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface)
+{
+    return changeGroup(groupAddress, networkInterface, false);
+}
+
+bool UdpSocket::changeGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface, bool join)
+{
+    const QHostAddress group = hostAddress(groupAddress);
+    if (group.isNull()) {
+        qWarning() << Q_FUNC_INFO << "Null address:" << groupAddress.toString();
+        return false;
+    }
+
+    bool changed = false;
+    if (networkInterface) {
+        const QNetworkInterface iface = networkInterface->networkInterface();
+        changed
+            = join ? m_socket.joinMulticastGroup(group, iface) : m_socket.leaveMulticastGroup(group, iface);
+    } else {
+        changed = join ? m_socket.joinMulticastGroup(group) : m_socket.leaveMulticastGroup(group);
+    }
+
+    if (!changed) {
+        emit errorChanged();
+        return false;
+    }
+    emit multicastInterfaceChanged();
+    return true;
+}

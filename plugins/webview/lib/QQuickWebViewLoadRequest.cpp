@@ -1,0 +1,5 @@
+#include "QQuickWebViewLoadRequest.h"
+
+QQuickWebViewLoadRequest::QQuickWebViewLoadRequest(const QWebViewLoadRequestPrivate &loadRequest)
+    : m_request(loadRequest)
+{ }
