@@ -1,0 +1,47 @@
+#include "PositioningTestSupport.h"
+
+#include <unistd.h>
+
+namespace PositioningTest {
+
+GpsDevice::GpsDevice(const PseudoTerminal &terminal, QObject *parent)
+    : QObject(parent)
+{
+    m_fd = terminal.openSlave();
+    if (m_fd < 0)
+        return;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this]() { readLines(); });
+}
+
+GpsDevice::~GpsDevice()
+{
+    delete m_notifier;
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void GpsDevice::setConnected(bool connected)
+{
+    ++m_connectWrites;
+    if (connected == m_connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged();
+}
+
+void GpsDevice::readLines()
+{
+    char chunk[4096];
+    const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+    if (n <= 0)
+        return;
+    m_pending.append(chunk, int(n));
+    for (int end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+        m_readData = QString::fromLatin1(m_pending.left(end + 1));
+        m_pending.remove(0, end + 1);
+        emit readDataChanged();
+    }
+}
+
+} // namespace PositioningTest
