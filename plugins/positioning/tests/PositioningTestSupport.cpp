@@ -2,7 +2,18 @@
 
 #include <unistd.h>
 
+// Outside any namespace, as Qt's resource initialiser requires.
+static void initializeTestData()
+{
+    Q_INIT_RESOURCE(positioning_test_data);
+}
+
 namespace PositioningTest {
+
+void initTestData()
+{
+    initializeTestData();
+}
 
 GpsDevice::GpsDevice(const PseudoTerminal &terminal, QObject *parent)
     : QObject(parent)

@@ -137,7 +137,7 @@ public:
             && m_accepted.count() == target;
     }
 
-    bool write(const QByteArray &line) { return write(QList<QByteArray> { line }); }
+    bool writeLine(const QByteArray &line) { return write(QList<QByteArray> { line }); }
 
 private:
     PseudoTerminal m_terminal;
@@ -177,6 +177,15 @@ protected:
 private:
     QByteArray m_buffer;
 };
+
+// Makes the logs under data/ reachable as resources (":/data/...").
+void initTestData();
+
+// The path of a file under data/ beside the tests.
+inline QString dataFile(const char *name)
+{
+    return QStringLiteral(PALLORA_TEST_DATA "/") + QLatin1String(name);
+}
 
 // Keeps the platform's own position plugins out of the process: Qt then finds no platform source.
 // Must run before the first source is made.

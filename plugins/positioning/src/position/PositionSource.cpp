@@ -121,8 +121,11 @@ void PositionSource::setActive(bool active)
 void PositionSource::start()
 {
     QGeoPositionInfoSource *source = m_nmeaFed ? m_nmeaFed : m_source.data();
-    if (!source)
+    if (!source) {
+        // A socket still connecting starts once it is connected.
+        m_startWhenConnected = bool(m_nmeaSocket);
         return;
+    }
     source->startUpdates();
     // Active only while updates really run.
     if (m_nmeaFed && !m_nmeaFed->isActive())
@@ -151,6 +154,7 @@ void PositionSource::update()
 
 void PositionSource::stop()
 {
+    m_startWhenConnected = false;
     QGeoPositionInfoSource *source = m_nmeaFed ? m_nmeaFed : m_source.data();
     if (!source)
         return;
@@ -321,6 +325,7 @@ void PositionSource::releaseNmeaFedSource()
 
 void PositionSource::releaseSocket()
 {
+    m_startWhenConnected = false;
     if (!m_nmeaSocket)
         return;
     m_nmeaSocket->disconnect(this);
@@ -540,8 +545,9 @@ void PositionSource::socketConnected()
     m_streamKind = StreamKind::Socket;
     connectStreamSource(source);
     setPosition(source->lastKnownPosition());
-    if (m_active && !m_singleUpdatePending)
+    if ((m_active && !m_singleUpdatePending) || m_startWhenConnected)
         QTimer::singleShot(0, this, &PositionSource::start);
+    m_startWhenConnected = false;
 
     if (supportedPositioningMethods() != supported)
         emit supportedPositioningMethodsChanged();
@@ -564,8 +570,8 @@ void PositionSource::socketError(QAbstractSocket::SocketError error)
         m_sourceError = UnknownSourceError;
         break;
     default:
-        qmlWarning(this) << "Connection failed! QAbstractSocket::SocketError"
-                         << QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
+        qmlWarning(this) << QStringLiteral("Connection failed! QAbstractSocket::SocketError ")
+                + QLatin1String(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error));
         m_sourceError = SocketError;
         break;
     }

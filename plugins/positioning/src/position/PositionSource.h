@@ -138,6 +138,8 @@ private:
     bool m_singleUpdatePending = false;
     int m_updateInterval = 0;
     SourceError m_sourceError = NoError;
+    // start() came while the socket was still connecting and no other source could run.
+    bool m_startWhenConnected = false;
     // The extended fix of an NMEA fix has just been applied; its basic fix follows.
     bool m_skipNextPositionSignal = false;
     GPSPositionInfoSourceInternal *m_nmeaFed = nullptr;

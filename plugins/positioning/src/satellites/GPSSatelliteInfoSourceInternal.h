@@ -69,3 +69,6 @@ private:
     QByteArray m_sentence;
     QMetaObject::Connection m_destroyedConnection;
 };
+
+// Qt 5 leaves the error type of its source signals undeclared; queued connections and spies need it.
+Q_DECLARE_METATYPE(QGeoSatelliteInfoSource::Error)
