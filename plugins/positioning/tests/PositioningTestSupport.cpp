@@ -1,5 +1,8 @@
 #include "PositioningTestSupport.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
+
 #include <unistd.h>
 
 // Outside any namespace, as Qt's resource initialiser requires.
@@ -53,6 +56,36 @@ void GpsDevice::readLines()
         m_pending.remove(0, end + 1);
         emit readDataChanged();
     }
+}
+
+QmlReceiver::QmlReceiver(const QByteArray &properties)
+    : m_engine(TestQml::newEngine())
+    , m_device(m_terminal)
+{
+    m_engine->rootContext()->setContextProperty(QStringLiteral("gpsDevice"), &m_device);
+    m_root = createQml(*m_engine,
+        "QtObject {\n    property NmeaSource nmea: NmeaSource { source: gpsDevice }\n" + properties + "\n}",
+        &m_errors);
+    if (m_root)
+        m_accepted = std::make_unique<QSignalSpy>(nmea(), &NmeaSource::receivedNmeaData);
+}
+
+bool QmlReceiver::write(const QList<QByteArray> &lines)
+{
+    if (!m_accepted)
+        return false;
+    const int target = m_accepted->count() + lines.size();
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return m_terminal.write(bytes) && QTest::qWaitFor([&]() { return m_accepted->count() >= target; }, 10000)
+        && m_accepted->count() == target;
+}
+
+QVariant QmlReceiver::evaluate(const QString &expression)
+{
+    QQmlExpression script(m_engine->rootContext(), m_root.get(), expression);
+    return script.evaluate();
 }
 
 } // namespace PositioningTest

@@ -146,6 +146,38 @@ private:
     QSignalSpy m_accepted;
 };
 
+// A receiver on a pseudo-terminal, read by a QML NmeaSource of the devices module (the root's `nmea`),
+// beside the QML properties given.
+class QmlReceiver
+{
+public:
+    explicit QmlReceiver(const QByteArray &properties);
+
+    QString errors() const { return m_errors; }
+    QObject *root() { return m_root.get(); }
+    QQmlEngine *engine() { return m_engine.get(); }
+    NmeaSource *nmea() { return object<NmeaSource>("nmea"); }
+    GpsDevice *device() { return &m_device; }
+    template<typename T>
+    T *object(const char *property)
+    {
+        return m_root ? qobject_cast<T *>(m_root->property(property).value<QObject *>()) : nullptr;
+    }
+
+    // Writes each line with a line end and waits until all came through the NmeaSource.
+    bool write(const QList<QByteArray> &lines);
+    // Evaluates a script expression in the root object's scope.
+    QVariant evaluate(const QString &expression);
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    PseudoTerminal m_terminal;
+    GpsDevice m_device;
+    std::unique_ptr<QObject> m_root;
+    std::unique_ptr<QSignalSpy> m_accepted;
+    QString m_errors;
+};
+
 // An in-memory byte pipe: what is appended can be read, with readyRead, as from a serial line.
 class FifoDevice : public QIODevice
 {

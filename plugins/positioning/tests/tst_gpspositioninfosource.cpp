@@ -239,11 +239,13 @@ private slots:
         GPSPositionInfoSourceInternal source(nullptr);
         source.setNmeaSource(QVariant::fromValue<QObject *>(feed.nmea()));
         Emissions emissions(&source);
+        QSignalSpy activity(&source, &GPSPositionInfoSourceInternal::activityChanged);
         source.requestUpdate(150);
         source.requestUpdate(150);
         QVERIFY(feed.writeLine(kGgaNoFix));
         QTRY_COMPARE(emissions.names(), QStringList({ "updateTimeout" }));
         QVERIFY(!source.isActive());
+        QCOMPARE(activity.count(), 2);
     }
 
     // Starting twice still hands every sentence to the parser once.

@@ -26,59 +26,14 @@ const QByteArray kRmc = sentence("GPRMC,101511.00,A,4807.040,N,01131.002,E,10.0,
 // The first fix of data/epochs.nmea.
 const QGeoCoordinate kFirstEpoch(48.0 + 7.038 / 60.0, 11.0 + 30.996 / 60.0);
 
-// A QML PositionSource with a receiver on a pseudo-terminal, read by a QML NmeaSource of the devices
-// module; `nmea` and `positionSource` are the root's properties.
-class QmlReceiver
+// The receiver with a PositionSource as the root's `positionSource`.
+class QmlReceiver : public PositioningTest::QmlReceiver
 {
 public:
     explicit QmlReceiver(const QByteArray &positionSource)
-        : m_engine(TestQml::newEngine())
-        , m_device(m_terminal)
-    {
-        m_engine->rootContext()->setContextProperty(QStringLiteral("gpsDevice"), &m_device);
-        m_root = createQml(*m_engine,
-            "QtObject {\n"
-            "    property NmeaSource nmea: NmeaSource { source: gpsDevice }\n"
-            "    property PositionSource positionSource: "
-                + positionSource + "\n}",
-            &m_errors);
-        if (m_root)
-            m_accepted = std::make_unique<QSignalSpy>(nmea(), &NmeaSource::receivedNmeaData);
-    }
-
-    QString errors() const { return m_errors; }
-    QObject *root() { return m_root.get(); }
-    NmeaSource *nmea() { return qobject_cast<NmeaSource *>(m_root->property("nmea").value<QObject *>()); }
-    PositionSource *source()
-    {
-        return qobject_cast<PositionSource *>(m_root->property("positionSource").value<QObject *>());
-    }
-    GpsDevice *device() { return &m_device; }
-
-    bool write(const QList<QByteArray> &lines)
-    {
-        const int target = m_accepted->count() + lines.size();
-        QByteArray bytes;
-        for (const QByteArray &line : lines)
-            bytes += line + "\r\n";
-        return m_terminal.write(bytes)
-            && QTest::qWaitFor([&]() { return m_accepted->count() >= target; }, 10000);
-    }
-
-    // Evaluates a script expression in the root object's scope.
-    QVariant evaluate(const QString &expression)
-    {
-        QQmlExpression script(m_engine->rootContext(), m_root.get(), expression);
-        return script.evaluate();
-    }
-
-private:
-    std::unique_ptr<QQmlEngine> m_engine;
-    PseudoTerminal m_terminal;
-    GpsDevice m_device;
-    std::unique_ptr<QObject> m_root;
-    std::unique_ptr<QSignalSpy> m_accepted;
-    QString m_errors;
+        : PositioningTest::QmlReceiver("property PositionSource positionSource: " + positionSource)
+    { }
+    PositionSource *source() { return object<PositionSource>("positionSource"); }
 };
 
 // A QML PositionSource alone.

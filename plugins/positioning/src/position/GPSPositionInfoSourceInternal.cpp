@@ -19,8 +19,12 @@ class ActivityWatch
 {
 public:
     explicit ActivityWatch(GPSPositionInfoSourceInternal *source)
+        : ActivityWatch(source, source->isActive())
+    { }
+    // For a step that begins when a single-shot timer has already stopped itself.
+    ActivityWatch(GPSPositionInfoSourceInternal *source, bool before)
         : m_source(source)
-        , m_before(source->isActive())
+        , m_before(before)
     { }
     ~ActivityWatch()
     {
@@ -191,7 +195,8 @@ void GPSPositionInfoSourceInternal::requestUpdate(int msec)
 
 void GPSPositionInfoSourceInternal::onRequestTimeout()
 {
-    ActivityWatch watch(this);
+    // The request was pending until now.
+    ActivityWatch watch(this, true);
     m_requestTimer->stop();
     emit updateTimeout();
 }

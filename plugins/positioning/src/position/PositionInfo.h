@@ -75,3 +75,5 @@ private:
 };
 
 Q_DECLARE_METATYPE(PositionInfo)
+// Qt 5 declares no meta-type for its satellite value; the satellite signals carry lists of them.
+Q_DECLARE_METATYPE(QGeoSatelliteInfo)

@@ -18,8 +18,12 @@ class ActivityWatch
 {
 public:
     explicit ActivityWatch(GPSSatelliteInfoSourceInternal *source)
+        : ActivityWatch(source, source->isActive())
+    { }
+    // For a step that begins when a single-shot timer has already stopped itself.
+    ActivityWatch(GPSSatelliteInfoSourceInternal *source, bool before)
         : m_source(source)
-        , m_before(source->isActive())
+        , m_before(before)
     { }
     ~ActivityWatch()
     {
@@ -242,7 +246,8 @@ void GPSSatelliteInfoSourceInternal::processSatelliteUpdateInUse(const QList<QGe
 
 void GPSSatelliteInfoSourceInternal::onRequestTimeout()
 {
-    ActivityWatch watch(this);
+    // The request was pending until now.
+    ActivityWatch watch(this, true);
     // An expiring request also ends running updates, and the feed a stopped request had opened.
     stopRunning();
     if (m_satellitesInView.isEmpty()) {

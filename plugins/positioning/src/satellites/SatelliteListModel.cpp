@@ -75,9 +75,10 @@ void SatelliteListModel::setEngine(QQmlEngine *engine)
     });
 }
 
-int SatelliteListModel::rowCount(const QModelIndex &) const
+int SatelliteListModel::rowCount(const QModelIndex &parent) const
 {
-    return m_entries.size();
+    // A list: its rows have no children.
+    return parent.isValid() ? 0 : m_entries.size();
 }
 
 QVariant SatelliteListModel::data(const QModelIndex &index, int role) const
@@ -118,8 +119,9 @@ QHash<int, QByteArray> SatelliteListModel::roleNames() const
 
 Qt::ItemFlags SatelliteListModel::flags(const QModelIndex &index) const
 {
+    // The root has no flags, as views and proxies expect of a list.
     if (!index.isValid())
-        return Qt::ItemIsEnabled;
+        return Qt::NoItemFlags;
     return QAbstractListModel::flags(index);
 }
 
