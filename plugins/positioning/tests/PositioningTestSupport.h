@@ -185,6 +185,7 @@ public:
     FifoDevice() { open(QIODevice::ReadWrite); }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return m_buffer.size() + QIODevice::bytesAvailable(); }
+    bool canReadLine() const override { return m_buffer.contains('\n') || QIODevice::canReadLine(); }
 
     void append(const QByteArray &bytes)
     {

@@ -19,7 +19,10 @@ QObject *PositioningSingleton::singletonProvider(QQmlEngine *engine, QJSEngine *
 {
     Q_UNUSED(scriptEngine)
     qDebug() << Q_FUNC_INFO << s_singleton.data();
-    if (!s_singleton)
+    if (!s_singleton) {
         s_singleton = new PositioningSingleton(engine);
+        // Its parent engine owns it: another engine that was handed it must not delete it.
+        QQmlEngine::setObjectOwnership(s_singleton, QQmlEngine::CppOwnership);
+    }
     return s_singleton;
 }

@@ -65,7 +65,7 @@ for epoch in range(6):
         lines.append(rmc[:30] + rmc[-3:])
         lines.append("\x01\x02\xfe\xff\x07noise\x03")
     lines.append(rmc)
-    lines.append(sentence("GPVTG,%.1f,T,,M,%.1f,N,%.1f,K,%s" % (course, knots, knots * 1.852, "A" if fix else "N")))
+    lines.append(sentence("GPVTG,%.1f,T,,M,%.1f,N,%.3f,K,%s" % (course, knots, knots * 1.852, "A" if fix else "N")))
 
 import sys
 sys.stdout.buffer.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
