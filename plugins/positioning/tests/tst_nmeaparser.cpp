@@ -136,6 +136,12 @@ private slots:
             << sentence("GPRMC,010203,A,4807.038,N,01131.000,E,10,,010100,,") << true
             << QVariantMap { { "GroundSpeed", 5.144444 }, { "Direction", kNaN },
                    { "date", QDate(2000, 1, 1) } };
+        QTest::newRow("RMC of 29 February 2000")
+            << sentence("GPRMC,010203,A,4807.038,N,01131.000,E,10,,290200,,") << true
+            << QVariantMap { { "date", QDate(2000, 2, 29) }, { "time", QTime(1, 2, 3) } };
+        QTest::newRow("RMC of 30 February: no date")
+            << sentence("GPRMC,010203,A,4807.038,N,01131.000,E,10,,300200,,") << true
+            << QVariantMap { { "date", QDate() }, { "time", QTime(1, 2, 3) } };
         QTest::newRow("VTG of 36 km/h") << sentence("GPVTG,054.7,T,034.4,M,005.5,N,36.0,K") << false
                                         << QVariantMap { { "GroundSpeed", 10.0 }, { "Direction", 54.7 } };
         QTest::newRow("GLL") << sentence("GPGLL,4916.45,N,12311.12,W,225444.25,A") << true
@@ -267,8 +273,8 @@ private slots:
     void invalidTimes()
     {
         QTime time(1, 2, 3);
-        for (const QByteArray &field :
-            { QByteArray("256000"), QByteArray("1235"), QByteArray("ab"), QByteArray() })
+        for (const QByteArray &field : { QByteArray("256000"), QByteArray("126000"), QByteArray("1235"),
+                 QByteArray("+12351"), QByteArray(" 12351"), QByteArray("ab"), QByteArray() })
             QVERIFY2(!NmeaParser::nmeaTime(field, &time), field.constData());
         QCOMPARE(time, QTime(1, 2, 3));
     }

@@ -39,8 +39,8 @@ struct Satellite
 
     bool operator==(const Satellite &other) const
     {
-        return prn == other.prn && elevation == other.elevation && azimuth == other.azimuth && signal == other.signal
-            && used == other.used;
+        return prn == other.prn && elevation == other.elevation && azimuth == other.azimuth
+            && signal == other.signal && used == other.used;
     }
 };
 
@@ -83,9 +83,11 @@ GpsdReports runGpsdecode(const QString &log)
     GpsdReports reports;
     QProcess process;
     process.setStandardInputFile(log);
-    process.start(qEnvironmentVariable("GPSDECODE_PROGRAM", QStringLiteral("gpsdecode")), { QStringLiteral("-j") });
+    process.start(
+        qEnvironmentVariable("GPSDECODE_PROGRAM", QStringLiteral("gpsdecode")), { QStringLiteral("-j") });
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        reports.error = QStringLiteral("gpsdecode failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+        reports.error
+            = QStringLiteral("gpsdecode failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
         return reports;
     }
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
@@ -99,7 +101,8 @@ GpsdReports runGpsdecode(const QString &log)
             fix.speed = report.value(QStringLiteral("speed")).toDouble(qQNaN());
             fix.course = report.value(QStringLiteral("track")).toDouble(qQNaN());
             reports.fixes.insert(
-                QDateTime::fromString(report.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs), fix);
+                QDateTime::fromString(report.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs),
+                fix);
         } else if (kind == QLatin1String("SKY")) {
             QList<Satellite> sky;
             const QJsonArray satellites = report.value(QStringLiteral("satellites")).toArray();
@@ -236,10 +239,12 @@ private slots:
             const QDateTime time = it.key();
             QVERIFY2(ourFixes.contains(time), qPrintable(time.toString(Qt::ISODate)));
             QVERIFY2(sameFix(ourFixes.value(time), it.value()),
-                qPrintable(describe(ourFixes.value(time)) + QStringLiteral(" / gpsd ") + describe(it.value())));
+                qPrintable(
+                    describe(ourFixes.value(time)) + QStringLiteral(" / gpsd ") + describe(it.value())));
             QVERIFY2(qtFixes.contains(time), qPrintable(time.toString(Qt::ISODate)));
             QVERIFY2(sameFix(qtFixes.value(time), it.value()),
-                qPrintable(describe(qtFixes.value(time)) + QStringLiteral(" / Qt / gpsd ") + describe(it.value())));
+                qPrintable(
+                    describe(qtFixes.value(time)) + QStringLiteral(" / Qt / gpsd ") + describe(it.value())));
         }
         // The no-fix epoch gives no position, as in gpsd (Qt's source reports one all the same), and the
         // damaged lines none either.

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors = nullptr)
@@ -43,7 +45,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("SatelliteListModel")
             << QByteArray("SatelliteListModel {}") << "The Terrik type SatelliteListModel is not creatable";
-        QTest::newRow("SatelliteInfo") << QByteArray("SatelliteInfo {}") << "The Terrik type SatelliteInfo is not creatable";
+        QTest::newRow("SatelliteInfo")
+            << QByteArray("SatelliteInfo {}") << "The Terrik type SatelliteInfo is not creatable";
         // The singleton registered last answers for the name.
         QTest::newRow("Positioning") << QByteArray("Positioning {}") << "Element is not creatable.";
     }
@@ -74,7 +77,8 @@ private slots:
     void availablePositionSources()
     {
         auto engine = TestQml::newEngine();
-        auto object = create(*engine, "QtObject { property var sources: Positioning.availablePositionSources }");
+        auto object
+            = create(*engine, "QtObject { property var sources: Positioning.availablePositionSources }");
         QVERIFY(object);
         QCOMPARE(object->property("sources").toStringList(), QGeoPositionInfoSource::availableSources());
     }
@@ -93,8 +97,9 @@ private slots:
         QVERIFY(shared);
         QCOMPARE(shared->parent(), first.get());
         QCOMPARE(b->property("positioning").value<QObject *>(), shared.data());
-        QVERIFY(log.contains(QStringLiteral(
-            "static QObject* PositioningSingleton::singletonProvider(QQmlEngine*, QJSEngine*) QObject(0x0)")));
+        QVERIFY(log.contains(
+            QStringLiteral("static QObject* PositioningSingleton::singletonProvider(QQmlEngine*, QJSEngine*) "
+                           "QObject(0x0)")));
 
         b.reset();
         second.reset();
@@ -104,8 +109,9 @@ private slots:
         QVERIFY(!shared);
 
         auto third = TestQml::newEngine();
-        auto c = create(*third, "QtObject { property QtObject positioning: Positioning;"
-                                " property var sources: Positioning.availablePositionSources }");
+        auto c = create(*third,
+            "QtObject { property QtObject positioning: Positioning;"
+            " property var sources: Positioning.availablePositionSources }");
         QVERIFY(c);
         QObject *fresh = c->property("positioning").value<QObject *>();
         QVERIFY(fresh);
@@ -118,8 +124,9 @@ private slots:
     {
         LogCapture log;
         auto engine = TestQml::newEngine();
-        auto object = create(*engine, "QtObject { property Position position: Position {}\n"
-                                      "property bool known: position.coordinate !== undefined }");
+        auto object = create(*engine,
+            "QtObject { property Position position: Position {}\n"
+            "property bool known: position.coordinate !== undefined }");
         QVERIFY(object);
         QCOMPARE(object->property("known").toBool(), true);
         QVERIFY(!log.contains(QStringLiteral("unregistered datatype")));
@@ -131,26 +138,38 @@ private slots:
         QVERIFY(create(*engine, "QtObject {}"));
         QFile qmldir(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Positioning/qmldir"));
         QVERIFY(qmldir.open(QIODevice::ReadOnly));
-        const QByteArray expected = "module Terrik.Corvala.Positioning\nplugin CorvalaPositioningPlugin\n"
-                                    "classname PositioningPlugin\ntypeinfo CorvalaPositioningPlugin.qmltypes\n";
+        const QByteArray expected
+            = "module Terrik.Corvala.Positioning\nplugin CorvalaPositioningPlugin\n"
+              "classname PositioningPlugin\ntypeinfo CorvalaPositioningPlugin.qmltypes\n";
         QCOMPARE(qmldir.readAll(), expected);
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Positioning/qmldir")),
-            QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        // On disk the type information line is there only when its file is.
+        const auto withoutTypeinfo = [](QStringList lines) {
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                            [](const QString &line) { return line.startsWith(QLatin1String("typeinfo ")); }),
+                lines.end());
+            return lines;
+        };
+        QCOMPARE(withoutTypeinfo(TestQml::fileLines(
+                     QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Positioning/qmldir"))),
+            withoutTypeinfo(QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
     }
 
     void loggingCategories_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("actual");
-        QTest::newRow("module") << "Terrik.Corvala.Positioning" << QString::fromLatin1(POSITIONING().categoryName());
+        QTest::newRow("module") << "Terrik.Corvala.Positioning"
+                                << QString::fromLatin1(POSITIONING().categoryName());
         QTest::newRow("PositionSource") << "Terrik.Corvala.Positioning.PositionSource"
                                         << QString::fromLatin1(POSITIONING_POSITIONSOURCE().categoryName());
         QTest::newRow("Position") << "Terrik.Corvala.Positioning.Position"
                                   << QString::fromLatin1(POSITIONING_POSITION().categoryName());
-        QTest::newRow("SatelliteInfoSource") << "Terrik.Corvala.Positioning.SatelliteInfoSource"
-                                             << QString::fromLatin1(POSITIONING_SATELLITEINFOSOURCE().categoryName());
-        QTest::newRow("SatelliteListModel") << "Terrik.Corvala.Positioning.SatellistListModel"
-                                            << QString::fromLatin1(POSITIONING_SATELLITELISTMODEL().categoryName());
+        QTest::newRow("SatelliteInfoSource")
+            << "Terrik.Corvala.Positioning.SatelliteInfoSource"
+            << QString::fromLatin1(POSITIONING_SATELLITEINFOSOURCE().categoryName());
+        QTest::newRow("SatelliteListModel")
+            << "Terrik.Corvala.Positioning.SatellistListModel"
+            << QString::fromLatin1(POSITIONING_SATELLITELISTMODEL().categoryName());
         QTest::newRow("NmeaParser") << "Terrik.Corvala.Positioning.NmeaParser"
                                     << QString::fromLatin1(POSITIONING_NMEAPARSER().categoryName());
     }

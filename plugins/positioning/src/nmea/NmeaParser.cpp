@@ -56,6 +56,21 @@ bool hasDopAccuracy(const PositionInfo &positionInfo)
     }
 }
 
+// Six ASCII digits as three two-digit numbers ("hhmmss", "ddMMyy"). Read by hand: Qt's format parser
+// makes a local date and time for every call, which asks the time zone database each time.
+bool readDigitPairs(const QByteArray &text, int parts[3])
+{
+    if (text.size() != 6)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        parts[i] = (text.at(2 * i) - '0') * 10 + (text.at(2 * i + 1) - '0');
+    return true;
+}
+
 } // namespace
 
 NmeaParser::NmeaParser()
@@ -435,10 +450,10 @@ void NmeaParser::readRmc(QGeoPositionInfo *info, bool *hasFix)
 
     QDate date;
     if (m_fields.size() > 9 && m_fields.at(9).size() == 6) {
-        date = QDate::fromString(QString::fromLatin1(m_fields.at(9)), QStringLiteral("ddMMyy"));
-        // Two-digit years count from 2000.
-        if (date.isValid())
-            date = date.addYears(100);
+        // Two-digit years count from 2000 (so 29 February 2000 is a date).
+        int parts[3];
+        if (readDigitPairs(m_fields.at(9), parts))
+            date = QDate(2000 + parts[2], parts[1], parts[0]);
     }
 
     QTime time;
@@ -630,7 +645,10 @@ bool NmeaParser::nmeaTime(const QByteArray &bytes, QTime *time)
 {
     const int dot = bytes.indexOf('.');
     const QByteArray whole = dot < 0 ? bytes : bytes.left(dot);
-    QTime result = QTime::fromString(QString::fromLatin1(whole), QStringLiteral("hhmmss"));
+    int parts[3];
+    QTime result;
+    if (readDigitPairs(whole, parts))
+        result = QTime(parts[0], parts[1], parts[2]);
     if (dot >= 0 && result.isValid()) {
         const QByteArray fraction = bytes.mid(dot + 1, 3);
         bool ok = false;
