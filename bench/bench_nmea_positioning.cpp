@@ -50,7 +50,10 @@ public:
     {
         return QIODevice::canReadLine() || m_data.indexOf('\n', int(m_position)) >= 0;
     }
-    qint64 bytesAvailable() const override { return m_data.size() - m_position + QIODevice::bytesAvailable(); }
+    qint64 bytesAvailable() const override
+    {
+        return m_data.size() - m_position + QIODevice::bytesAvailable();
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -95,12 +98,14 @@ QList<QByteArray> makeLog(int lineCount)
         const QByteArray latText = degreesMinutes(lat, 2);
         const QByteArray lonText = degreesMinutes(lon, 3);
         const QByteArray alt = QByteArray::number(545.4 + (epoch % 50) * 0.1, 'f', 1);
-        lines << sentence("GPGGA," + time + ',' + latText + ",N," + lonText + ",E,1,08,0.9," + alt + ",M,46.9,M,,");
+        lines << sentence(
+            "GPGGA," + time + ',' + latText + ",N," + lonText + ",E,1,08,0.9," + alt + ",M,46.9,M,,");
         lines << sentence("GPGSA,A,3,04,05,09,12,17,19,24,25,,,,,2.5,1.3,2.1");
         lines << sentence("GPGSV,3,1,10,04,40,083,46,05,17,308,41,09,07,344,39,12,22,228,45");
         lines << sentence("GPGSV,3,2,10,15,10,100,30,17,55,050,40,19,33,200,38,22,12,300,35");
         lines << sentence("GPGSV,3,3,10,24,60,120,44,25,05,010,20");
-        lines << sentence("GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,022.4,084.4,150624,003.1,W");
+        lines << sentence(
+            "GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,022.4,084.4,150624,003.1,W");
         lines << sentence("GPVTG,084.4,T,,M,022.4,N,041.5,K");
     }
     while (lines.size() > lineCount)
