@@ -32,8 +32,7 @@ QVariantMap firstRow(QSqlQuery &query)
 
 ST_Singleton::ST_Singleton(QQmlEngine *engine, QJSEngine *scriptEngine, QObject *parent)
     : QObject(parent)
-    , m_engine(engine)
-    , m_scriptEngine(scriptEngine)
+    , m_scriptEngine(scriptEngine ? scriptEngine : engine)
 {
     ST_Projection::setLookupSridDef(static_cast<QString (*)(int)>(&ST_Singleton::lookupDef));
     ST_Projection::setLookupSrtextDef(static_cast<QString (*)(const QString &)>(&ST_Singleton::lookupDef));
@@ -49,8 +48,7 @@ QObject *ST_Singleton::provider(QQmlEngine *engine, QJSEngine *scriptEngine)
         QQmlEngine::setObjectOwnership(m_Instance, QQmlEngine::CppOwnership);
     } else if (!m_Instance->m_scriptEngine) {
         // The engine it was made for is gone.
-        m_Instance->m_engine = engine;
-        m_Instance->m_scriptEngine = scriptEngine;
+        m_Instance->m_scriptEngine = scriptEngine ? scriptEngine : engine;
     }
     return m_Instance;
 }

@@ -66,7 +66,8 @@ signals:
 private:
     static SqlDatabase *openSrsDatabase(const char *function);
 
-    QPointer<QQmlEngine> m_engine;
+    // Wraps a database that script owns; the engine of the first request, or of a later one once that
+    // engine is gone.
     QPointer<QJSEngine> m_scriptEngine;
     // Keeps a database that script owns alive while it is set.
     QJSValue m_databaseValue;
