@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Exactly the input's bytes, so that a read beyond them is a fault.
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The fuzzer's own buffer, not a copy with spare room, so that a read beyond it is a fault.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     const ST_GeometryPointer geometry = ST_GeometryFactory::create(bytes);
     const ST_GeometryPointer fromText
         = ST_GeometryFactory::create(QJSValue(QString::fromLatin1(bytes.toHex())));

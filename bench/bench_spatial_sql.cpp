@@ -91,8 +91,10 @@ int firstProjection(bool ours)
     timer.start();
     double x = 10;
     double y = 50;
+    double elapsed = 0;
     if (ours) {
         const int status = ST_Projection::wgs84().transform(ST_ProjectionCache::get(3857), x, y);
+        elapsed = timer.nsecsElapsed() / 1e6;
         if (status != 0)
             return 1;
     } else {
@@ -105,13 +107,15 @@ int firstProjection(bool ours)
         PJ *normalized = proj_normalize_for_visualization(context, operation);
         const PJ_COORD result = proj_trans(normalized, PJ_FWD, proj_coord(x, y, 0, HUGE_VAL));
         x = result.xy.x;
+        // Tearing down is not part of it.
+        elapsed = timer.nsecsElapsed() / 1e6;
         proj_destroy(normalized);
         proj_destroy(operation);
         proj_destroy(to);
         proj_destroy(from);
         proj_context_destroy(context);
     }
-    std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+    std::printf("%.3f\n", elapsed);
     return std::abs(x - 1113194.907933) < 1e-3 ? 0 : 1;
 }
 
