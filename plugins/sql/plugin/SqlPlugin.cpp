@@ -10,6 +10,7 @@
 #include "ST_MultiPolygon.h"
 #include "ST_Point.h"
 #include "ST_Polygon.h"
+#include "ST_Projection.h"
 #include "ST_Singleton.h"
 #include "SqlAbstractFunction.h"
 #include "SqlAggregateFunction.h"
@@ -100,6 +101,8 @@ void SqlPlugin::registerTypes(const char *uri)
     registerValueType<ST_MultiLineString>("ST_MultiLineString");
     registerValueType<ST_MultiPolygon>("ST_MultiPolygon");
     registerValueType<ST_GeometryCollection>("ST_GeometryCollection");
+    // What ST.projection() gives: script reads its srid and toString().
+    registerValueType<ST_Projection>("ST_Projection");
 
     // A singleton and its uncreatable twin (which makes its enums reachable) share one name, and the
     // later registration wins: the twin goes first, the singleton after it.

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVariant>
 
@@ -86,6 +87,30 @@ inline QString sqlite3(const QString &databasePath, const QString &sql)
     if (output.endsWith(QLatin1Char('\n')))
         output.chop(1);
     return output;
+}
+
+// An outside program the tests compare with; empty when it is not installed.
+inline QString peer(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+// Runs a peer with `input` on its standard input; its standard output, or a null text when it fails.
+inline QString runPeer(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000))
+        return QString();
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning() << program << arguments << "failed:" << process.readAllStandardError();
+        return QString();
+    }
+    // Not null, also when the peer writes nothing.
+    return QStringLiteral("") + QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace SqlTest

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include <sqlite3.h>
+
 namespace {
 
 QString run(const QString &program, const QStringList &arguments)
@@ -130,10 +132,21 @@ private slots:
                        "typeinfo CorvalaSqlPlugin.qmltypes\n"));
     }
 
-    void spatialFunctionsRegisterNothingYet()
+    // On any SQLite handle, not only the module's own: the code of the last registration.
+    void spatialFunctionsRegisterOnAHandle()
     {
+        sqlite3 *handle = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &handle), SQLITE_OK);
         ST_Functions functions;
-        QCOMPARE(functions.registerFunctions(nullptr), 0);
+        QCOMPARE(functions.registerFunctions(handle), SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(handle, "SELECT ST_AsText(ST_Point(1, 2))", -1, &statement, nullptr),
+            SQLITE_OK);
+        QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
+            QByteArray("POINT(1.000000 2.000000)"));
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
     }
 
     // One SQLite in the process: the plugin and Qt's driver resolve the same library.
