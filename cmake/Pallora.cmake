@@ -164,18 +164,25 @@ function(pallora_add_tests)
     endforeach()
 endfunction()
 
-# pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ...)
+# pallora_add_translations(<out var> PREFIX <resource folder> TS_FILES ... [NAME <resource name>])
 # Compiles the .ts sources with lrelease and returns the compiled resource source that holds the
-# catalogues under PREFIX, so a target only adds the returned file to its sources.
+# catalogues under PREFIX, so a target only adds the returned file to its sources. NAME (default: the
+# last part of PREFIX followed by "_translations") must differ between libraries that share a process:
+# it names the resource's exported init function.
 function(pallora_add_translations out_var)
-    cmake_parse_arguments(ARG "" "PREFIX" "TS_FILES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX;NAME" "TS_FILES" ${ARGN})
     if(NOT ARG_TS_FILES)
         set(${out_var} "" PARENT_SCOPE)
         return()
     endif()
     qt5_add_translation(qm_files ${ARG_TS_FILES})
-    get_filename_component(base "${ARG_PREFIX}" NAME)
-    set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${base}_translations.qrc")
+    if(ARG_NAME)
+        set(base "${ARG_NAME}")
+    else()
+        get_filename_component(base "${ARG_PREFIX}" NAME)
+        string(APPEND base "_translations")
+    endif()
+    set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${base}.qrc")
     set(text "<RCC>\n  <qresource prefix=\"${ARG_PREFIX}\">\n")
     foreach(qm ${qm_files})
         get_filename_component(name "${qm}" NAME)
