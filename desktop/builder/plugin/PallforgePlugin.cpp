@@ -115,7 +115,7 @@ void PallforgePlugin::installTranslators(QQmlEngine *engine)
             delete translator;
             continue;
         }
-        qCDebug(PALLFORGE_PLUGIN) << Q_FUNC_INFO << catalogue.prefix << localeName;
+        qCDebug(PALLFORGE_PLUGIN) << Q_FUNC_INFO << "Loaded" << translator->filePath();
         if (!QCoreApplication::installTranslator(translator))
             qCCritical(PALLFORGE_PLUGIN) << catalogue.installFailed;
     }
@@ -125,7 +125,10 @@ QObject *PallforgePlugin::pallforgeProvider(QQmlEngine *engine, QJSEngine *scrip
 {
     Q_UNUSED(scriptEngine)
     qCDebug(PALLFORGE_PLUGIN) << Q_FUNC_INFO << "Providing Pallforge singleton";
-    if (!m_pallforge)
+    if (!m_pallforge) {
         m_pallforge = new Pallforge(engine);
+        // Engines that share it must not delete it with themselves: its parent does.
+        QQmlEngine::setObjectOwnership(m_pallforge, QQmlEngine::CppOwnership);
+    }
     return m_pallforge;
 }
