@@ -60,10 +60,3 @@ void DetachedProcessKeeper::keep(QDetachableProcess *process)
         [process] { process->deleteLater(); });
     drop();
 }
-
-int DetachedProcessKeeper::count()
-{
-    return s_keeper
-        ? s_keeper->findChildren<QDetachableProcess *>(QString(), Qt::FindDirectChildrenOnly).size()
-        : 0;
-}

@@ -17,9 +17,6 @@ public:
     // Takes the running process over.
     static void keep(QDetachableProcess *process);
 
-    // The processes kept at the moment.
-    static int count();
-
 private:
     explicit DetachedProcessKeeper(QObject *parent);
 
