@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,10 +46,14 @@ private slots:
 
     void qmldir()
     {
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Pallforge/qmldir")),
+        // Whether it names a type information file depends on one being shipped beside the plugin.
+        QStringList lines = TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Pallforge/qmldir"));
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                        [](const QString &line) { return line.startsWith(QLatin1String("typeinfo ")); }),
+            lines.end());
+        QCOMPARE(lines,
             (QStringList { QStringLiteral("module Terrik.Pallforge"),
-                QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin"),
-                QStringLiteral("typeinfo PallforgePlugin.qmltypes") }));
+                QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin") }));
         // The module's own qmldir is not among the resources; the Controls module's is.
         QVERIFY(!QFile::exists(QStringLiteral(":/qt-project.org/imports/Terrik/Pallforge/qmldir")));
         QVERIFY(!QFile::exists(QStringLiteral(":/imports/Terrik/Pallforge/qmldir")));
@@ -305,6 +310,34 @@ private slots:
             QVERIFY2(font.isValid(), style);
             QCOMPARE(font.familyName(), QStringLiteral("Open Sans"));
         }
+    }
+
+    // The theme mirrors rows for the two right-to-left languages of the tools.
+    void rightToLeft_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("rtl");
+
+        QTest::newRow("ar") << QStringLiteral("ar") << true;
+        QTest::newRow("he") << QStringLiteral("he_IL") << true;
+        QTest::newRow("de") << QStringLiteral("de") << false;
+        QTest::newRow("fa") << QStringLiteral("fa") << false;
+    }
+
+    void rightToLeft()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, rtl);
+
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        auto engine = TestQml::newEngine();
+        std::unique_ptr<QObject> object(TestQml::create(*engine,
+            "import QtQml 2.2\nimport Terrik.Pallforge 1.0\nimport Terrik.Pallforge.Controls 1.0\n"
+            "QtObject { property bool rtl: PalloraTheme.rtl }"));
+        QLocale::setDefault(previous);
+        QVERIFY(object);
+        QCOMPARE(object->property("rtl").toBool(), rtl);
     }
 
 private:
