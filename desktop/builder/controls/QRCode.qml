@@ -27,8 +27,12 @@ Canvas {
         // No modules for an empty text or one too long for the largest symbol.
         var symbol = Pallforge.qrCode(value, level)
         var n = symbol.size
-        if (n <= 0)
+        if (n <= 0) {
+            // Nothing of an earlier symbol stays beside the square.
+            context.clearRect(0, 0, width, height)
+            context.fillRect(0, 0, side, side)
             return
+        }
 
         var px = Math.floor(side / n)
         context.clearRect(0, 0, width, height)

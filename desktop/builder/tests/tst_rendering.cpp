@@ -39,10 +39,10 @@ public:
     }
 
     // Shown only now, so a test can listen from the first frame on.
-    void show()
+    bool show()
     {
         m_window.show();
-        QTest::qWaitForWindowExposed(&m_window);
+        return QTest::qWaitForWindowExposed(&m_window);
     }
 
     QQuickItem *item() const { return m_item.get(); }
@@ -89,8 +89,8 @@ QRect darkBounds(const QImage &image)
 // Shows the window the first time, waits for the QR code item to paint once more, then grabs the window.
 QImage paintedGrab(Scene &scene, QSignalSpy &painted, int before)
 {
-    if (before == 0)
-        scene.show();
+    if (before == 0 && !scene.show())
+        return QImage();
     if (!QTest::qWaitFor([&] { return painted.count() > before; }, 10000))
         return QImage();
     return scene.grab();
@@ -116,6 +116,15 @@ private slots:
         QCOMPARE(darkBounds(image), QRect(0, 0, 147, 147));
         QCOMPARE(image.pixelColor(149, 149), QColor(Qt::yellow));
         QCOMPARE(image.pixelColor(199, 10), QColor(Qt::yellow));
+
+        // A value that gives no symbol leaves only the square of the smaller side, in the new colour.
+        const int count = painted.count();
+        scene.item()->setProperty("background", QColor(Qt::white));
+        scene.item()->setProperty("value", QString());
+        const QImage cleared = paintedGrab(scene, painted, count);
+        QVERIFY(darkBounds(cleared).isNull());
+        QCOMPARE(cleared.pixelColor(149, 149), QColor(Qt::white));
+        QCOMPARE(cleared.pixelColor(199, 10), kWindow);
     }
 
     void qrCodeLevels_data()
