@@ -113,10 +113,21 @@ int main(int argc, char **argv)
     writeLines(pointsFile, lines);
 
     // UTM/UPS.
-    std::vector<QVariantMap> grids(points.size());
+    struct Grid
+    {
+        int zone;
+        double easting;
+        double northing;
+    };
+    std::vector<Grid> grids(points.size());
     const double oursGrid = timed([&] {
-        for (std::size_t i = 0; i < points.size(); ++i)
-            grids[i] = UniversalGrid::convert(QGeoCoordinate(points[i].latitude, points[i].longitude), {});
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QVariantMap grid
+                = UniversalGrid::convert(QGeoCoordinate(points[i].latitude, points[i].longitude), {});
+            grids[i] = { grid.value(QStringLiteral("zone")).toInt(),
+                grid.value(QStringLiteral("easting")).toDouble(),
+                grid.value(QStringLiteral("northing")).toDouble() };
+        }
     });
     double peerGrid = 0;
     const QStringList peerGrids = hasPeer ? runPeer(program, { "-u", "-p", "6" }, pointsFile,
@@ -128,16 +139,13 @@ int main(int argc, char **argv)
         int otherZone = 0;
         for (int i = 0; i < count; ++i) {
             const QStringList parts = peerGrids.at(i).split(QLatin1Char(' '));
-            const int zone = parts.value(0).chopped(1).toInt();
-            if (zone != grids[std::size_t(i)].value(QStringLiteral("zone")).toInt()) {
+            const Grid &grid = grids[std::size_t(i)];
+            if (parts.value(0).chopped(1).toInt() != grid.zone) {
                 ++otherZone;
                 continue;
             }
-            largest = std::max({ largest,
-                std::abs(grids[std::size_t(i)].value(QStringLiteral("easting")).toDouble()
-                    - parts.value(1).toDouble()),
-                std::abs(grids[std::size_t(i)].value(QStringLiteral("northing")).toDouble()
-                    - parts.value(2).toDouble()) });
+            largest = std::max({ largest, std::abs(grid.easting - parts.value(1).toDouble()),
+                std::abs(grid.northing - parts.value(2).toDouble()) });
         }
         std::printf("  agreement: largest easting/northing difference %.6f m; %d points in another zone\n",
             largest, otherZone);
