@@ -167,9 +167,17 @@ int main(int argc, char **argv)
     printRates("MGRS", count, oursMgrs, peerMgrs, hasPeer);
     if (peerReferences.size() == count) {
         int equal = 0;
-        for (int i = 0; i < count; ++i)
-            equal += references.at(i) == peerReferences.at(i);
+        QStringList differing;
+        for (int i = 0; i < count; ++i) {
+            if (references.at(i) == peerReferences.at(i))
+                ++equal;
+            else if (differing.size() < 5)
+                differing << lines.at(i) + QStringLiteral(": ") + references.at(i) + QStringLiteral(" / ")
+                        + peerReferences.at(i);
+        }
         std::printf("  agreement: %.4f%% of the references equal\n", 100.0 * equal / count);
+        for (const QString &line : qAsConst(differing))
+            std::printf("    differs (ours / GeoConvert) at %s\n", qPrintable(line));
     }
 
     // MGRS references read back, UTM ones only.
