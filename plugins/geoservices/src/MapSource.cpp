@@ -20,9 +20,10 @@ const QByteArray MapSource::pngSignature = QByteArrayLiteral("\x89\x50\x4E\x47\x
 const QByteArray MapSource::jpegSignature = QByteArrayLiteral("\xFF\xD8\xFF");
 const QByteArray MapSource::gifSignature = QByteArrayLiteral("GIF8");
 
-MapSource::MapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description, bool mobile,
-    bool night, int mapId, const QString &url, const QString &copyrightText, const QString &copyrightImageUrl,
-    const QGeoRectangle &extent, double minimumZoomLevel, double maximumZoomLevel, QObject *parent)
+MapSource::MapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description,
+    bool mobile, bool night, int mapId, const QString &url, const QString &copyrightText,
+    const QString &copyrightImageUrl, const QGeoRectangle &extent, double minimumZoomLevel,
+    double maximumZoomLevel, QObject *parent)
     : QObject(parent)
     , m_Style(style)
     , m_Name(name)
@@ -37,8 +38,7 @@ MapSource::MapSource(QGeoMapType::MapStyle style, const QString &name, const QSt
     , m_MinimumZoomLevel(minimumZoomLevel < 0 ? 0 : minimumZoomLevel)
     , m_MaximumZoomLevel(maximumZoomLevel < 0 ? 19 : maximumZoomLevel)
     , m_Local(isLocalSource(url))
-{
-}
+{ }
 
 QGeoMapType::MapStyle MapSource::mapStyle(const QString &name)
 {

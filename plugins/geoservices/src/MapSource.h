@@ -17,8 +17,9 @@ class MapSource : public QObject
 
 public:
     MapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description, bool mobile,
-        bool night, int mapId, const QString &url, const QString &copyrightText, const QString &copyrightImageUrl,
-        const QGeoRectangle &extent, double minimumZoomLevel, double maximumZoomLevel, QObject *parent = nullptr);
+        bool night, int mapId, const QString &url, const QString &copyrightText,
+        const QString &copyrightImageUrl, const QGeoRectangle &extent, double minimumZoomLevel,
+        double maximumZoomLevel, QObject *parent = nullptr);
 
     struct MapStyleName
     {

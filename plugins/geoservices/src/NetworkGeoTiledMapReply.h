@@ -10,7 +10,8 @@ class NetworkGeoTiledMapReply : public QGeoTiledMapReply
     Q_OBJECT
 
 public:
-    NetworkGeoTiledMapReply(QNetworkReply *networkReply, const QGeoTileSpec &tileSpec, QObject *parent = nullptr);
+    NetworkGeoTiledMapReply(
+        QNetworkReply *networkReply, const QGeoTileSpec &tileSpec, QObject *parent = nullptr);
     ~NetworkGeoTiledMapReply() override;
 
     // Null once the tile reply has finished or the network reply is gone.

@@ -2,10 +2,10 @@
 
 #include <QtLocation/private/qgeotilespec_p.h>
 
-NetworkMapSource::NetworkMapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description,
-    bool mobile, bool night, int mapId, const QString &url, const QString &copyrightText,
-    const QString &copyrightImageUrl, const QGeoRectangle &extent, double minimumZoomLevel,
-    double maximumZoomLevel, QObject *parent)
+NetworkMapSource::NetworkMapSource(QGeoMapType::MapStyle style, const QString &name,
+    const QString &description, bool mobile, bool night, int mapId, const QString &url,
+    const QString &copyrightText, const QString &copyrightImageUrl, const QGeoRectangle &extent,
+    double minimumZoomLevel, double maximumZoomLevel, QObject *parent)
     : MapSource(style, name, description, mobile, night, mapId, url, copyrightText, copyrightImageUrl, extent,
         minimumZoomLevel, maximumZoomLevel, parent)
 {
@@ -14,8 +14,8 @@ NetworkMapSource::NetworkMapSource(QGeoMapType::MapStyle style, const QString &n
         source += QStringLiteral("/tile/${z}/${y}/${x}");
     m_HasToken = source.contains(QLatin1String("${token}"));
 
-    static const QLatin1String placeholders[] = { QLatin1String("${z}"), QLatin1String("${x}"),
-        QLatin1String("${y}"), QLatin1String("${token}") };
+    static const QLatin1String placeholders[]
+        = { QLatin1String("${z}"), QLatin1String("${x}"), QLatin1String("${y}"), QLatin1String("${token}") };
     int from = 0;
     for (int at = 0; at < source.size();) {
         int marker = 0;

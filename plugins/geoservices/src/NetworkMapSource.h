@@ -13,9 +13,10 @@ class NetworkMapSource : public MapSource
     Q_OBJECT
 
 public:
-    NetworkMapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description, bool mobile,
-        bool night, int mapId, const QString &url, const QString &copyrightText, const QString &copyrightImageUrl,
-        const QGeoRectangle &extent, double minimumZoomLevel, double maximumZoomLevel, QObject *parent = nullptr);
+    NetworkMapSource(QGeoMapType::MapStyle style, const QString &name, const QString &description,
+        bool mobile, bool night, int mapId, const QString &url, const QString &copyrightText,
+        const QString &copyrightImageUrl, const QGeoRectangle &extent, double minimumZoomLevel,
+        double maximumZoomLevel, QObject *parent = nullptr);
 
     QUrl url(const QGeoTileSpec &tileSpec, const QString &token) const;
 

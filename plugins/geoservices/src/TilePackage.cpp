@@ -26,8 +26,7 @@ TilePackage::TilePackage(bool debug, QObject *parent)
     : QObject(parent)
     , m_Debug(debug)
     , m_ZipPackage(debug)
-{
-}
+{ }
 
 TilePackage::~TilePackage()
 {
@@ -190,13 +189,15 @@ bool TilePackage::readConfiguration()
     m_TileCols = elementText(tileCacheInfo, "TileCols").toInt();
     m_TileRows = elementText(tileCacheInfo, "TileRows").toInt();
     const QString lodInfo = QStringLiteral("LODInfo");
-    for (QDomElement lod = tileCacheInfo.firstChildElement(QStringLiteral("LODInfos")).firstChildElement(lodInfo);
+    for (QDomElement lod
+         = tileCacheInfo.firstChildElement(QStringLiteral("LODInfos")).firstChildElement(lodInfo);
          !lod.isNull(); lod = lod.nextSiblingElement(lodInfo)) {
         const int level = elementText(lod, "LevelID").toInt();
         m_MinLevel = qMin(m_MinLevel, level);
         m_MaxLevel = qMax(m_MaxLevel, level);
     }
-    m_TileFormat = elementText(cacheInfo.firstChildElement(QStringLiteral("TileImageInfo")), "CacheTileFormat");
+    m_TileFormat
+        = elementText(cacheInfo.firstChildElement(QStringLiteral("TileImageInfo")), "CacheTileFormat");
     const QDomElement storageInfo = cacheInfo.firstChildElement(QStringLiteral("CacheStorageInfo"));
     m_StorageFormat = elementText(storageInfo, "StorageFormat");
     m_PacketSize = elementText(storageInfo, "PacketSize").toInt();
@@ -324,7 +325,8 @@ qint64 TilePackage::tileOffset(int level, int row, int column)
     }
     if (record < 0) {
         if (m_Debug)
-            qCritical() << Q_FUNC_INFO << "Error opening bundle: Level" << level << "Row" << row << "Col" << column;
+            qCritical() << Q_FUNC_INFO << "Error opening bundle: Level" << level << "Row" << row << "Col"
+                        << column;
         return -1;
     }
     const auto *bytes = reinterpret_cast<const uchar *>(m_BundleIndex.constData() + 16 + 5 * record);
@@ -364,8 +366,8 @@ QByteArray TilePackage::readTile(int level, int row, int column, const QByteArra
     const qint64 length = tileLength(level, row, column);
     if (length < 0) {
         if (m_Debug) {
-            qCritical() << Q_FUNC_INFO << "Error getting length: Level" << level << "Row" << row << "Col" << column
-                        << "Length" << length;
+            qCritical() << Q_FUNC_INFO << "Error getting length: Level" << level << "Row" << row << "Col"
+                        << column << "Length" << length;
         }
         return QByteArray();
     }
@@ -373,8 +375,8 @@ QByteArray TilePackage::readTile(int level, int row, int column, const QByteArra
         return emptyTile;
     // The length comes from the bundle: allocate only what a tile can be and the bundle can hold.
     if (length > ZipPackage::MaximumReadSize) {
-        qCritical() << Q_FUNC_INFO << "Tile length out of range:" << length << "Level" << level << "Row" << row
-                    << "Col" << column;
+        qCritical() << Q_FUNC_INFO << "Tile length out of range:" << length << "Level" << level << "Row"
+                    << row << "Col" << column;
         return QByteArray();
     }
     if (!m_Zipped && length > m_BundleFile.size() - m_BundleFile.pos()) {
@@ -399,7 +401,8 @@ void TilePackage::initializeStaticTiles()
         return true;
     }();
     Q_UNUSED(resourcesReady)
-    initializeStaticTile(QStringLiteral(":/Terrik/NullTile.png"), m_NullTileData, m_NullTileFormat, m_NullTileImage);
+    initializeStaticTile(
+        QStringLiteral(":/Terrik/NullTile.png"), m_NullTileData, m_NullTileFormat, m_NullTileImage);
     initializeStaticTile(
         QStringLiteral(":/Terrik/ErrorTile.png"), m_ErrorTileData, m_ErrorTileFormat, m_ErrorTileImage);
 }

@@ -62,7 +62,8 @@ void TilePackageGeoTiledMapReply::tileReady()
             setMapImageFormat(format);
             setMapImageData(data);
         } else {
-            qWarning() << Q_FUNC_INFO << "Unrecognized tile format:" << QString::fromLocal8Bit(data.left(4).constData())
+            qWarning() << Q_FUNC_INFO
+                       << "Unrecognized tile format:" << QString::fromLocal8Bit(data.left(4).constData())
                        << data.size();
             setMapImageFormat(TilePackage::m_ErrorTileFormat);
             setMapImageData(TilePackage::m_ErrorTileData);
@@ -112,7 +113,8 @@ QByteArray TilePackageGeoTiledMapReply::oversampledTile(TilePackage &package, in
     if (isDrawableSize(reader.size()))
         ancestor = reader.read();
     if (ancestor.isNull()) {
-        qWarning() << Q_FUNC_INFO << "Tile data load error: level:" << level << "col:" << column << "row:" << row;
+        qWarning() << Q_FUNC_INFO << "Tile data load error: level:" << level << "col:" << column
+                   << "row:" << row;
         return QByteArray();
     }
 
@@ -134,7 +136,8 @@ QByteArray TilePackageGeoTiledMapReply::oversampledTile(TilePackage &package, in
         return QByteArray();
     }
     if (!image.save(&buffer, "PNG")) {
-        qWarning() << Q_FUNC_INFO << "Tile data write error: level:" << level << "col:" << column << "row:" << row;
+        qWarning() << Q_FUNC_INFO << "Tile data write error: level:" << level << "col:" << column
+                   << "row:" << row;
         return QByteArray();
     }
     return bytes;

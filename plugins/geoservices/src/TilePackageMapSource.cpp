@@ -8,9 +8,10 @@
 
 TilePackageMapSource::TilePackageMapSource(QGeoMapType::MapStyle style, const QString &name,
     const QString &description, bool mobile, bool night, int mapId, const QString &source,
-    const QString &copyrightText, const QString &copyrightImageUrl, const QGeoRectangle &extent, QObject *parent)
-    : MapSource(style, name, description, mobile, night, mapId, source, copyrightText, copyrightImageUrl, extent,
-        -1, -1, parent)
+    const QString &copyrightText, const QString &copyrightImageUrl, const QGeoRectangle &extent,
+    QObject *parent)
+    : MapSource(style, name, description, mobile, night, mapId, source, copyrightText, copyrightImageUrl,
+        extent, -1, -1, parent)
     , m_Package(false)
 {
     if (m_Local)
@@ -42,7 +43,8 @@ TilePackageMapSource::TilePackageMapSource(QGeoMapType::MapStyle style, const QS
         m_Description = m_Path;
     if (m_CopyrightText.isEmpty())
         m_CopyrightText = m_Package.m_CopyrightText;
-    if ((!m_Extent.isValid() || m_Extent.isEmpty()) && m_Package.m_Extent.isValid() && !m_Package.m_Extent.isEmpty())
+    if ((!m_Extent.isValid() || m_Extent.isEmpty()) && m_Package.m_Extent.isValid()
+        && !m_Package.m_Extent.isEmpty())
         m_Extent = m_Package.m_Extent;
     m_MinimumZoomLevel = m_Package.m_MinLevel;
     m_MaximumZoomLevel = m_Package.m_MaxLevel;

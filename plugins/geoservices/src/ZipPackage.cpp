@@ -11,8 +11,7 @@
 ZipPackage::ZipPackage(bool debug, QObject *parent)
     : QObject(parent)
     , m_Debug(debug)
-{
-}
+{ }
 
 ZipPackage::~ZipPackage()
 {
@@ -180,8 +179,8 @@ bool ZipPackage::seekCurrentFile(quint64 position)
         const unsigned chunk = unsigned(qMin(distance, ZPOS64_T(sizeof buffer)));
         const int read = unzReadCurrentFile(m_Zip, buffer, chunk);
         if (read < 0) {
-            qCritical() << Q_FUNC_INFO << "Error unzReadCurrentFile" << currentFileName() << distance << "Error"
-                        << read;
+            qCritical() << Q_FUNC_INFO << "Error unzReadCurrentFile" << currentFileName() << distance
+                        << "Error" << read;
             return false;
         }
         if (read == 0)
@@ -244,7 +243,8 @@ bool ZipPackage::gotoNextFile()
     if (result == UNZ_OK)
         return true;
     if (result != UNZ_END_OF_LIST_OF_FILE)
-        qCritical() << Q_FUNC_INFO << QStringLiteral("Error %1 with zipfile in unzGoToNextFile \n").arg(result);
+        qCritical() << Q_FUNC_INFO
+                    << QStringLiteral("Error %1 with zipfile in unzGoToNextFile \n").arg(result);
     return false;
 }
 

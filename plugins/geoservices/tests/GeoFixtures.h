@@ -55,7 +55,8 @@ public:
     // The bytes the package holds for a tile, from the script's own copy.
     QByteArray tileBytes(const QString &package, const QString &key) const
     {
-        QFile file(path(QStringLiteral("tiles/") + tile(package, key).value(QStringLiteral("file")).toString()));
+        QFile file(
+            path(QStringLiteral("tiles/") + tile(package, key).value(QStringLiteral("file")).toString()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

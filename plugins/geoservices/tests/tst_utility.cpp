@@ -36,12 +36,13 @@ void TestUtility::parseJson_data()
 
     QTest::newRow("empty bytes, no log") << QByteArray() << QVariantMap() << QString();
     QTest::newRow("object") << QByteArray(R"({"a": 1, "b": {"c": "d"}})")
-                            << QVariantMap { { "a", 1.0 }, { "b", QVariantMap { { "c", "d" } } } } << QString();
+                            << QVariantMap { { "a", 1.0 }, { "b", QVariantMap { { "c", "d" } } } }
+                            << QString();
     QTest::newRow("array: code 0 at offset 0") << QByteArray("[1]") << QVariantMap() << "Error 0 Offset 0";
     // Qt 5 takes no single value as a document: a parse error, not code 0.
     QTest::newRow("single value") << QByteArray("12") << QVariantMap() << "Error 5 Offset 1";
-    QTest::newRow("lone brace: the parser's code and offset") << QByteArray("{") << QVariantMap()
-                                                                << "Error 1 Offset 1";
+    QTest::newRow("lone brace: the parser's code and offset")
+        << QByteArray("{") << QVariantMap() << "Error 1 Offset 1";
 }
 
 void TestUtility::parseJson()
@@ -60,9 +61,11 @@ void TestUtility::parseJson()
     const QStringList lines = capture.lines();
     QCOMPARE(lines.size(), 2);
     // No category, debug level, the function's signature first.
-    QVERIFY2(lines.at(0).startsWith("default|debug|static QVariantMap Utility::parseJson(const QByteArray&) Error"),
+    QVERIFY2(lines.at(0).startsWith(
+                 "default|debug|static QVariantMap Utility::parseJson(const QByteArray&) Error"),
         qPrintable(lines.at(0)));
-    QVERIFY2(lines.at(1).startsWith("default|debug|static QJsonObject Utility::parseJsonObject(const QByteArray&) Error"),
+    QVERIFY2(lines.at(1).startsWith(
+                 "default|debug|static QJsonObject Utility::parseJsonObject(const QByteArray&) Error"),
         qPrintable(lines.at(1)));
     QVERIFY2(lines.at(0).contains(log), qPrintable(lines.at(0)));
 }
@@ -83,8 +86,8 @@ void TestUtility::parseXml_data()
                               << "CacheInfo" << QStringList();
     QTest::newRow("empty") << QByteArray() << QString()
                            << QStringList { "unexpected end of file", "Line:", "Column:" };
-    QTest::newRow("unclosed element") << QByteArray("<a><b></a>") << QString()
-                                      << QStringList { "Line: 1", "Column:" };
+    QTest::newRow("unclosed element")
+        << QByteArray("<a><b></a>") << QString() << QStringList { "Line: 1", "Column:" };
 }
 
 void TestUtility::parseXml()
@@ -103,7 +106,8 @@ void TestUtility::parseXml()
     }
     QCOMPARE(capture.lines().size(), 1);
     const QString line = capture.lines().constFirst();
-    QVERIFY2(line.startsWith("default|debug|static QDomDocument Utility::parseXml(const QByteArray&) "), qPrintable(line));
+    QVERIFY2(line.startsWith("default|debug|static QDomDocument Utility::parseXml(const QByteArray&) "),
+        qPrintable(line));
     for (const QString &part : log)
         QVERIFY2(line.contains(part), qPrintable(line));
 }
@@ -118,8 +122,10 @@ void TestUtility::readFile_data()
     QTest::newRow("whole file") << "four.bin" << -1 << QByteArray("abcd") << QString();
     QTest::newRow("first bytes") << "four.bin" << 2 << QByteArray("ab") << QString();
     QTest::newRow("exact size") << "four.bin" << 4 << QByteArray("abcd") << QString();
-    QTest::newRow("more than the file") << "four.bin" << 10 << QByteArray() << "default|critical|"
-            "static QByteArray Utility::readFile(const QString&, int) Error reading:";
+    QTest::newRow("more than the file")
+        << "four.bin" << 10 << QByteArray()
+        << "default|critical|"
+           "static QByteArray Utility::readFile(const QString&, int) Error reading:";
     QTest::newRow("far more than the file") << "four.bin" << 0x7ffffff0 << QByteArray() << "Error reading:";
     QTest::newRow("missing: no log") << "missing.bin" << -1 << QByteArray() << QString();
     QTest::newRow("empty file: no log") << "empty.bin" << -1 << QByteArray() << QString();
@@ -214,7 +220,8 @@ void TestUtility::writeJsonIsIndentedAndReadsBack()
     QVERIFY(Utility::writeJson(dir.filePath("map.json"), map));
     QCOMPARE(Utility::readJson(dir.filePath("map.json")).value("nested").toMap().value("level").toInt(), 3);
     const QByteArray text = Utility::readFile(dir.filePath("map.json"));
-    QCOMPARE(text, QByteArray("{\n    \"name\": \"City\",\n    \"nested\": {\n        \"level\": 3\n    }\n}\n"));
+    QCOMPARE(
+        text, QByteArray("{\n    \"name\": \"City\",\n    \"nested\": {\n        \"level\": 3\n    }\n}\n"));
 
     QVERIFY(Utility::writeJsonObject(dir.filePath("object.json"), QJsonObject { { "a", true } }));
     QCOMPARE(Utility::readFile(dir.filePath("object.json")), QByteArray("{\n    \"a\": true\n}\n"));
