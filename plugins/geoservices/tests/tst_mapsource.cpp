@@ -23,13 +23,14 @@ MapSource *makeSource(const QString &url, double minimum = -1, double maximum = 
 
 NetworkMapSource *makeNetworkSource(const QString &url)
 {
-    return new NetworkMapSource(QGeoMapType::StreetMap, "Streets", "Street map", true, false, 7, url, "Copyright",
-        QString(), QGeoRectangle(), -1, -1);
+    return new NetworkMapSource(QGeoMapType::StreetMap, "Streets", "Street map", true, false, 7, url,
+        "Copyright", QString(), QGeoRectangle(), -1, -1);
 }
 
 QGeoMapType mapType(const QString &name)
 {
-    return QGeoMapType(QGeoMapType::StreetMap, name, QString(), false, false, 1, "Pallora", QGeoCameraCapabilities());
+    return QGeoMapType(
+        QGeoMapType::StreetMap, name, QString(), false, false, 1, "Pallora", QGeoCameraCapabilities());
 }
 
 } // namespace
@@ -95,7 +96,8 @@ void TestMapSource::construction_data()
     QTest::addColumn<double>("expectedMaximum");
     QTest::addColumn<bool>("local");
 
-    QTest::newRow("negative zoom levels: 0 to 19") << "https://h/MapServer" << -1.0 << -1.0 << 0.0 << 19.0 << false;
+    QTest::newRow("negative zoom levels: 0 to 19")
+        << "https://h/MapServer" << -1.0 << -1.0 << 0.0 << 19.0 << false;
     QTest::newRow("zoom range kept") << "file:///sdcard/t.tpk" << 2.0 << 13.0 << 2.0 << 13.0 << true;
     QTest::newRow("fractions") << "/sdcard/t.tpk" << -0.5 << 21.5 << 0.0 << 21.5 << true;
     QTest::newRow("resource") << "qrc:/maps/t.tpk" << 0.0 << 0.0 << 0.0 << 0.0 << true;
@@ -139,32 +141,37 @@ void TestMapSource::tileUrl_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("service URL: tile, level, row, column")
-        << "https://tiles.example.org/rest/services/World/MapServer" << "abc"
+        << "https://tiles.example.org/rest/services/World/MapServer"
+        << "abc"
         << "https://tiles.example.org/rest/services/World/MapServer/tile/%1/%3/%2" << false
         << "https://tiles.example.org/rest/services/World/MapServer/tile/5/12/10";
     QTest::newRow("template") << "https://t.example.org/${z}/${x}/${y}.png" << QString()
-                              << "https://t.example.org/%1/%2/%3.png" << false << "https://t.example.org/5/10/12.png";
-    QTest::newRow("token") << "https://t.example.org/${z}/${y}/${x}?token=${token}" << "abc"
+                              << "https://t.example.org/%1/%2/%3.png" << false
+                              << "https://t.example.org/5/10/12.png";
+    QTest::newRow("token") << "https://t.example.org/${z}/${y}/${x}?token=${token}"
+                           << "abc"
                            << "https://t.example.org/%1/%3/%2?token=%4" << true
                            << "https://t.example.org/5/12/10?token=abc";
     QTest::newRow("empty token") << "https://t.example.org/${z}/${y}/${x}?token=${token}" << QString()
                                  << "https://t.example.org/%1/%3/%2?token=%4" << true
                                  << "https://t.example.org/5/12/10?token=";
     QTest::newRow("token holding a marker stays as given")
-        << "https://t.example.org/${z}/${y}/${x}?token=${token}" << "x%1y${z}"
-        << "https://t.example.org/%1/%3/%2?token=%4" << true << "https://t.example.org/5/12/10?token=x%251y$%7Bz%7D";
-    QTest::newRow("escapes of the template stay") << "https://t.example.org/a%2Fb%3A/${z}/${x}/${y}" << QString()
-                                                  << "https://t.example.org/a%2Fb%3A/%1/%2/%3" << false
-                                                  << "https://t.example.org/a%2Fb%3A/5/10/12";
-    QTest::newRow("a placeholder twice") << "https://t.example.org/${z}/${x}/${y}?level=${z}" << QString()
-                                         << "https://t.example.org/%1/%2/%3?level=%1" << false
-                                         << "https://t.example.org/5/10/12?level=5";
+        << "https://t.example.org/${z}/${y}/${x}?token=${token}"
+        << "x%1y${z}"
+        << "https://t.example.org/%1/%3/%2?token=%4" << true
+        << "https://t.example.org/5/12/10?token=x%251y$%7Bz%7D";
+    QTest::newRow("escapes of the template stay")
+        << "https://t.example.org/a%2Fb%3A/${z}/${x}/${y}" << QString()
+        << "https://t.example.org/a%2Fb%3A/%1/%2/%3" << false << "https://t.example.org/a%2Fb%3A/5/10/12";
+    QTest::newRow("a placeholder twice")
+        << "https://t.example.org/${z}/${x}/${y}?level=${z}" << QString()
+        << "https://t.example.org/%1/%2/%3?level=%1" << false << "https://t.example.org/5/10/12?level=5";
     QTest::newRow("values land where named without the zoom")
         << "https://t.example.org/${x}/${y}" << QString() << "https://t.example.org/%2/%3" << false
         << "https://t.example.org/10/12";
-    QTest::newRow("placeholders are case-sensitive") << "https://t.example.org/${Z}/${x}/${y}" << QString()
-                                                     << "https://t.example.org/${Z}/%2/%3" << false
-                                                     << "https://t.example.org/$%7BZ%7D/10/12";
+    QTest::newRow("placeholders are case-sensitive")
+        << "https://t.example.org/${Z}/${x}/${y}" << QString() << "https://t.example.org/${Z}/%2/%3" << false
+        << "https://t.example.org/$%7BZ%7D/10/12";
 }
 
 void TestMapSource::tileUrl()
@@ -191,7 +198,8 @@ void TestMapSource::imageFormat_data()
     QTest::addColumn<QString>("format");
 
     const QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QTest::newRow("PNG") << png + "rest" << "png";
+    QTest::newRow("PNG") << png + "rest"
+                         << "png";
     QTest::newRow("PNG signature alone") << png << "png";
     QTest::newRow("7 bytes of the PNG signature") << png.left(7) << QString();
     QTest::newRow("JPEG") << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) << "jpg";
@@ -245,8 +253,8 @@ void TestMapSource::localSources()
     } else {
         QCOMPARE(capture.lines().size(), 1);
         QCOMPARE(capture.lines().constFirst(),
-            "default|warning|static QString MapSource::toLocalFile(const QUrl&) Not a local url \"" + QUrl(url).scheme()
-                + "\" QUrl(\"" + url + "\")");
+            "default|warning|static QString MapSource::toLocalFile(const QUrl&) Not a local url \""
+                + QUrl(url).scheme() + "\" QUrl(\"" + url + "\")");
     }
 }
 
@@ -255,9 +263,12 @@ void TestMapSource::toLocalUrl_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("native path") << "/sdcard/t.tpk" << "file:///sdcard/t.tpk";
-    QTest::newRow("native path with a blank") << "/sdcard/my maps/t.tpk" << "file:///sdcard/my maps/t.tpk";
-    QTest::newRow("resource path") << ":/a/b.png" << "qrc:///a/b.png";
+    QTest::newRow("native path") << "/sdcard/t.tpk"
+                                 << "file:///sdcard/t.tpk";
+    QTest::newRow("native path with a blank") << "/sdcard/my maps/t.tpk"
+                                              << "file:///sdcard/my maps/t.tpk";
+    QTest::newRow("resource path") << ":/a/b.png"
+                                   << "qrc:///a/b.png";
 }
 
 void TestMapSource::toLocalUrl()
@@ -294,7 +305,8 @@ void TestMapSource::intersects_data()
     QTest::newRow("overlapping") << europe << inside << true;
     QTest::newRow("disjoint") << europe << america << false;
     QTest::newRow("invalid rectangle") << europe << QGeoRectangle() << true;
-    QTest::newRow("empty rectangle") << europe << QGeoRectangle(QGeoCoordinate(0, -100), QGeoCoordinate(0, -100))
+    QTest::newRow("empty rectangle") << europe
+                                     << QGeoRectangle(QGeoCoordinate(0, -100), QGeoCoordinate(0, -100))
                                      << true;
 }
 
@@ -313,7 +325,8 @@ void TestMapSource::compareMapType()
     QVERIFY(!MapSource::compareMapType(mapType("Beta"), mapType("alpha")));
     QVERIFY(!MapSource::compareMapType(mapType("Same"), mapType("same")));
 
-    QList<QGeoMapType> types { mapType("Streets"), mapType("aerial"), mapType("Zoo"), mapType("Ärger"), mapType("b") };
+    QList<QGeoMapType> types { mapType("Streets"), mapType("aerial"), mapType("Zoo"), mapType("Ärger"),
+        mapType("b") };
     std::sort(types.begin(), types.end(), &MapSource::compareMapType);
     QStringList names;
     for (const QGeoMapType &type : qAsConst(types))
@@ -346,7 +359,8 @@ void TestMapSource::copyrightImage()
     if (kind == "file")
         url = QUrl::fromLocalFile(url).toString();
     if (kind == "qrc" || kind == "qrc3") {
-        url = kind == "qrc" ? "qrc:/Terrik/ErrorTile.png" : MapSource::toLocalUrl(":/Terrik/ErrorTile.png").toString();
+        url = kind == "qrc" ? "qrc:/Terrik/ErrorTile.png"
+                            : MapSource::toLocalUrl(":/Terrik/ErrorTile.png").toString();
         expected = QSize(256, 256);
     }
     QScopedPointer<MapSource> source(makeSource("https://h/MapServer", -1, -1, QGeoRectangle(), url));
@@ -363,7 +377,8 @@ void TestMapSource::copyrightImage()
 
 void TestMapSource::copyrightImageNotLocal()
 {
-    QScopedPointer<MapSource> source(makeSource("https://h/MapServer", -1, -1, QGeoRectangle(), "https://h/logo.png"));
+    QScopedPointer<MapSource> source(
+        makeSource("https://h/MapServer", -1, -1, QGeoRectangle(), "https://h/logo.png"));
     LogCapture capture;
     QVERIFY(source->copyrightImage().isNull());
     QVERIFY(source->copyrightImage().isNull());

@@ -111,11 +111,13 @@ void TestNetworkReply::finishes_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("PNG") << "/tile.png" << "png" << true << int(QGeoTiledMapReply::NoError) << QString();
-    QTest::newRow("text: no data, no error") << "/text" << QString() << false << int(QGeoTiledMapReply::NoError)
-                                             << "Unrecognized tile format \"hell\"";
-    QTest::newRow("404: communication error") << "/missing" << QString() << false
-                                              << int(QGeoTiledMapReply::CommunicationError) << QString();
+    QTest::newRow("PNG") << "/tile.png"
+                         << "png" << true << int(QGeoTiledMapReply::NoError) << QString();
+    QTest::newRow("text: no data, no error")
+        << "/text" << QString() << false << int(QGeoTiledMapReply::NoError)
+        << "Unrecognized tile format \"hell\"";
+    QTest::newRow("404: communication error")
+        << "/missing" << QString() << false << int(QGeoTiledMapReply::CommunicationError) << QString();
 }
 
 void TestNetworkReply::finishes()
@@ -137,7 +139,8 @@ void TestNetworkReply::finishes()
     QCOMPARE(reply.networkReply(), networkReply);
     QCOMPARE(reply.tileSpec(), spec);
     QSignalSpy finished(&reply, &QGeoTiledMapReply::finished);
-    QSignalSpy errors(&reply, QOverload<QGeoTiledMapReply::Error, const QString &>::of(&QGeoTiledMapReply::error));
+    QSignalSpy errors(
+        &reply, QOverload<QGeoTiledMapReply::Error, const QString &>::of(&QGeoTiledMapReply::error));
 
     LogCapture capture;
     QVERIFY(finished.wait(10000));
@@ -173,7 +176,8 @@ void TestNetworkReply::abortEndsWithoutError()
     QSignalSpy networkReplyGone(networkReply, &QObject::destroyed);
     NetworkGeoTiledMapReply reply(networkReply, QGeoTileSpec("Pallora", 3, 5, 10, 12));
     QSignalSpy finished(&reply, &QGeoTiledMapReply::finished);
-    QSignalSpy errors(&reply, QOverload<QGeoTiledMapReply::Error, const QString &>::of(&QGeoTiledMapReply::error));
+    QSignalSpy errors(
+        &reply, QOverload<QGeoTiledMapReply::Error, const QString &>::of(&QGeoTiledMapReply::error));
     QVERIFY(requests.wait(10000));
     QCOMPARE(requests.constFirst().constFirst().toString(), QString("/slow"));
     QVERIFY(!reply.isFinished());
@@ -203,7 +207,8 @@ void TestNetworkReply::destroyedBeforeTheAnswer()
     QSignalSpy requests(&m_server, &TileServer::requestReceived);
     QNetworkReply *networkReply = manager.get(QNetworkRequest(m_server.url("/slow")));
     QSignalSpy networkReplyGone(networkReply, &QObject::destroyed);
-    auto reply = std::make_unique<NetworkGeoTiledMapReply>(networkReply, QGeoTileSpec("Pallora", 3, 5, 10, 12));
+    auto reply
+        = std::make_unique<NetworkGeoTiledMapReply>(networkReply, QGeoTileSpec("Pallora", 3, 5, 10, 12));
     QVERIFY(requests.wait(10000));
     reply.reset();
     QVERIFY(networkReplyGone.wait(10000));

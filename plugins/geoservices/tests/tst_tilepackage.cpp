@@ -96,8 +96,10 @@ void TestTilePackage::metadata()
     QCOMPARE(package.m_PacketSize, 128);
     QCOMPARE(package.m_TileFormat, QString("PNG"));
     QCOMPARE(package.m_StorageFormat, QString("CompactCache"));
-    QCOMPARE(package.mapServiceInfo().value("contents").toMap().value("mapName").toString(), QString("Layers"));
-    QCOMPARE(package.thumbnailData(), Utility::readFile(packagePath("city/qelvoinfo/thumbnail/thumbnail.png")));
+    QCOMPARE(
+        package.mapServiceInfo().value("contents").toMap().value("mapName").toString(), QString("Layers"));
+    QCOMPARE(
+        package.thumbnailData(), Utility::readFile(packagePath("city/qelvoinfo/thumbnail/thumbnail.png")));
 
     // The same path again reads nothing.
     const int minLevel = package.m_MinLevel;
@@ -113,8 +115,8 @@ void TestTilePackage::tiles_data()
     QTest::addColumn<QString>("key");
 
     for (const char *form : { "city", "city.tpk", "city-stored.tpk" }) {
-        for (const char *key : { "5/200/300", "5/201/300", "5/200/301", "5/203/300", "5/255/383", "12/4095/4096",
-                 "16/2/1" }) {
+        for (const char *key :
+            { "5/200/300", "5/201/300", "5/200/301", "5/203/300", "5/255/383", "12/4095/4096", "16/2/1" }) {
             QTest::newRow(QByteArray(form) + ' ' + key) << form << key;
         }
     }
@@ -147,7 +149,8 @@ void TestTilePackage::tiles()
     if (form.endsWith(".tpk")) {
         // unzip's view: the record of the index gives the offset, the bundle the length and the bytes.
         const QString bundle = tile.value("bundle").toString();
-        const QByteArray index = Peers::unzipEntry(packagePath(form), QString(bundle).replace(".bundle", ".bundlx"));
+        const QByteArray index
+            = Peers::unzipEntry(packagePath(form), QString(bundle).replace(".bundle", ".bundlx"));
         const int record = tile.value("record").toInt();
         QCOMPARE(index.size(), 16 + 5 * 128 * 128 + 16);
         const auto *recordBytes = reinterpret_cast<const uchar *>(index.constData() + record);
@@ -187,7 +190,8 @@ void TestTilePackage::tilesInAnyOrder()
         std::shuffle(keys.begin(), keys.end(), random);
         for (const QString &key : qAsConst(keys)) {
             const QStringList parts = key.split('/');
-            QCOMPARE(package.readTile(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()), expected.value(key));
+            QCOMPARE(package.readTile(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()),
+                expected.value(key));
         }
         // Another entry of the archive in between: the bundle is opened again for the next tile.
         QVERIFY(!package.thumbnailData().isEmpty());
@@ -205,17 +209,22 @@ void TestTilePackage::failingTiles_data()
     for (const char *form : { "city", "city.tpk", "city-stored.tpk" }) {
         const QByteArray tag(form);
         QTest::newRow(tag + ": top bit of the length set") << form << "5/204/300" << QString();
-        QTest::newRow(tag + ": length of 2 GiB - 16") << form << "5/205/300" << "Tile length out of range: 2147483632";
-        QTest::newRow(tag + ": data past the end of the bundle") << form << "5/206/300"
-                                                                << (tag == "city" ? "past the end" : "Tile data read error 10 of 1000");
+        QTest::newRow(tag + ": length of 2 GiB - 16") << form << "5/205/300"
+                                                      << "Tile length out of range: 2147483632";
+        QTest::newRow(tag + ": data past the end of the bundle")
+            << form << "5/206/300" << (tag == "city" ? "past the end" : "Tile data read error 10 of 1000");
         QTest::newRow(tag + ": offset past the end of the bundle") << form << "5/207/300"
-                                                                  << "Tile length read error 0 @ 1000000000";
+                                                                   << "Tile length read error 0 @ 1000000000";
         QTest::newRow(tag + ": bundle missing") << form << "6/0/0" << QString();
         QTest::newRow(tag + ": level missing") << form << "100/0/0" << QString();
     }
-    QTest::newRow("folder: index one byte short") << "cutindex" << "5/200/300" << "Error reading:";
-    QTest::newRow("deflated zip: index one byte short") << "cutindex.tpk" << "5/200/300" << QString();
-    QTest::newRow("packet size 64: record outside the index data") << "packet64" << "5/255/383" << QString();
+    QTest::newRow("folder: index one byte short") << "cutindex"
+                                                  << "5/200/300"
+                                                  << "Error reading:";
+    QTest::newRow("deflated zip: index one byte short") << "cutindex.tpk"
+                                                        << "5/200/300" << QString();
+    QTest::newRow("packet size 64: record outside the index data") << "packet64"
+                                                                   << "5/255/383" << QString();
 }
 
 void TestTilePackage::failingTiles()
@@ -240,7 +249,8 @@ void TestTilePackage::failingTiles()
         QVERIFY2(capture.lines().isEmpty(), qPrintable(capture.lines().join('\n')));
     } else {
         QCOMPARE(capture.lines().size(), 1);
-        QVERIFY2(capture.lines().constFirst().startsWith("default|critical|"), qPrintable(capture.lines().join('\n')));
+        QVERIFY2(capture.lines().constFirst().startsWith("default|critical|"),
+            qPrintable(capture.lines().join('\n')));
         QVERIFY2(capture.lines().constFirst().contains(log), qPrintable(capture.lines().join('\n')));
     }
 
@@ -280,7 +290,9 @@ void TestTilePackage::bundles()
         QCOMPARE(package.m_BundlePath, first);
         QVERIFY(package.readTile(5, 200, 400).isNull());
         QVERIFY(package.m_BundlePath.isEmpty());
-        QVERIFY(capture.contains("Error reading index data: \"" + QString(form == QLatin1String("city") ? packagePath(form) + '/' : QString()) + "v101/Layers/_alllayers/L05/R0080C0180.bundlx\""));
+        QVERIFY(capture.contains("Error reading index data: \""
+            + QString(form == QLatin1String("city") ? packagePath(form) + '/' : QString())
+            + "v101/Layers/_alllayers/L05/R0080C0180.bundlx\""));
         capture.clear();
         QVERIFY(package.readTile(100, 0, 0).isNull());
         QVERIFY(capture.contains("_alllayers/L100/R0000C0000.bundlx"));
@@ -345,7 +357,8 @@ void TestTilePackage::notAFile()
     LogCapture capture;
     QVERIFY(!package.open(packagePath("missing.tpk")));
     QCOMPARE(capture.lines(),
-        QStringList("default|warning|bool TilePackage::open(const QString&) Not a file: \"" + packagePath("missing.tpk") + '"'));
+        QStringList("default|warning|bool TilePackage::open(const QString&) Not a file: \""
+            + packagePath("missing.tpk") + '"'));
     QVERIFY(package.m_Path.isEmpty());
     // No package: reading a second time tries again; an empty path is never taken for an open package.
     QVERIFY(!package.open(packagePath("missing.tpk")));

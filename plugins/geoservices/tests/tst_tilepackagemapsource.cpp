@@ -20,8 +20,8 @@ namespace {
 std::unique_ptr<TilePackageMapSource> makeSource(const QString &source, const QString &name = QString(),
     const QString &description = QString(), const QGeoRectangle &extent = QGeoRectangle())
 {
-    return std::make_unique<TilePackageMapSource>(QGeoMapType::CustomMap, name, description, false, false, 9,
-        source, QString(), QString(), extent);
+    return std::make_unique<TilePackageMapSource>(
+        QGeoMapType::CustomMap, name, description, false, false, 9, source, QString(), QString(), extent);
 }
 
 struct Answer
@@ -122,8 +122,9 @@ void TestTilePackageMapSource::isTilePackage()
     QCOMPARE(TilePackageMapSource::isTilePackage(source), expected);
     if (source.startsWith("https")) {
         QCOMPARE(capture.lines(),
-            QStringList("default|warning|static bool TilePackageMapSource::isTilePackage(const QString&) Non local "
-                        "source \""
+            QStringList(
+                "default|warning|static bool TilePackageMapSource::isTilePackage(const QString&) Non local "
+                "source \""
                 + source + '"'));
     } else {
         QVERIFY(capture.lines().isEmpty());
@@ -141,19 +142,25 @@ void TestTilePackageMapSource::texts_data()
     QTest::addColumn<QString>("expectedImage");
 
     const QString typed = m_maps.filePath("typed.tpk");
-    QTest::newRow("catalogue texts first") << typed << "Given" << "Given description" << "Given"
-                                           << "Given description" << "Side copyright"
+    QTest::newRow("catalogue texts first") << typed << "Given"
+                                           << "Given description"
+                                           << "Given"
+                                           << "Given description"
+                                           << "Side copyright"
                                            << "qrc:/Terrik/ErrorTile.png";
-    QTest::newRow("side file next") << typed << QString() << QString() << "Side name" << "Side description"
-                                    << "Side copyright" << "qrc:/Terrik/ErrorTile.png";
+    QTest::newRow("side file next") << typed << QString() << QString() << "Side name"
+                                    << "Side description"
+                                    << "Side copyright"
+                                    << "qrc:/Terrik/ErrorTile.png";
     QTest::newRow("package next") << m_maps.filePath("city.TPK") << QString() << QString() << "City tiles"
-                                  << "Streets of the city" << "Map data: the city" << QString();
-    QTest::newRow("package without titles: its file name") << m_maps.filePath("blank.tpk") << QString() << QString()
-                                                           << "blank.tpk" << m_maps.filePath("blank.tpk")
-                                                           << QString() << QString();
-    QTest::newRow("no package: base name and path") << m_maps.filePath("city.tpk") << QString() << QString()
-                                                    << "city" << m_maps.filePath("city.tpk") << QString()
-                                                    << QString();
+                                  << "Streets of the city"
+                                  << "Map data: the city" << QString();
+    QTest::newRow("package without titles: its file name")
+        << m_maps.filePath("blank.tpk") << QString() << QString() << "blank.tpk"
+        << m_maps.filePath("blank.tpk") << QString() << QString();
+    QTest::newRow("no package: base name and path")
+        << m_maps.filePath("city.tpk") << QString() << QString() << "city" << m_maps.filePath("city.tpk")
+        << QString() << QString();
     QTest::newRow("not local") << "https://tiles.example.org/city.tpk" << QString() << QString() << QString()
                                << QString() << QString() << QString();
 }
@@ -218,11 +225,12 @@ void TestTilePackageMapSource::replies_data()
     QTest::newRow("not an image: the error tile") << city << "5/300/203" << true << "error tile";
     QTest::newRow("level of the lowest level without data") << city << "0/0/0" << true << "null";
     QTest::newRow("failing tile") << city << "5/300/204" << true << "null";
-    QTest::newRow("unreadable configuration: the null tile") << m_fixtures.package("noconf") << "5/300/200" << true
-                                                             << "null";
+    QTest::newRow("unreadable configuration: the null tile")
+        << m_fixtures.package("noconf") << "5/300/200" << true << "null";
     QTest::newRow("missing path") << m_maps.filePath("gone.tpk") << "5/300/200" << true
                                   << "Error opening: " + m_maps.filePath("gone.tpk");
-    QTest::newRow("not local") << "https://tiles.example.org/city.tpk" << "5/300/200" << true << "Error opening: ";
+    QTest::newRow("not local") << "https://tiles.example.org/city.tpk"
+                               << "5/300/200" << true << "Error opening: ";
 }
 
 void TestTilePackageMapSource::replies()
@@ -236,7 +244,8 @@ void TestTilePackageMapSource::replies()
     const auto source = makeSource(package);
     const QStringList parts = tile.split('/');
     LogCapture capture;
-    const Answer answer = fetch(source.get(), parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), oversample);
+    const Answer answer
+        = fetch(source.get(), parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), oversample);
     QVERIFY(answer.finishedOnce);
 
     if (expected.startsWith("Error opening")) {
@@ -260,19 +269,23 @@ void TestTilePackageMapSource::replies()
     } else {
         QCOMPARE(answer.format, QString("png"));
         QCOMPARE(answer.data, TilePackage::m_ErrorTileData);
-        QVERIFY(capture.contains("default|warning|void TilePackageGeoTiledMapReply::tileReady() Unrecognized tile "
-                                 "format: \"not \" 19"));
+        QVERIFY(capture.contains(
+            "default|warning|void TilePackageGeoTiledMapReply::tileReady() Unrecognized tile "
+            "format: \"not \" 19"));
     }
 
     // With debug logging, an empty tile is named (without oversampling the null tile is the data read).
     if (expected == "null" && oversample) {
         capture.clear();
-        const Answer again
-            = fetch(source.get(), parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), oversample, true);
+        const Answer again = fetch(
+            source.get(), parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), oversample, true);
         QCOMPARE(again.data, TilePackage::m_NullTileData);
-        QCOMPARE(capture.matching("default|warning|void TilePackageGeoTiledMapReply::tileReady() Empty tile: \"Pallora\" 9 "
-                                  + parts.join(' '))
-                     .size(),
+        QCOMPARE(
+            capture
+                .matching(
+                    "default|warning|void TilePackageGeoTiledMapReply::tileReady() Empty tile: \"Pallora\" 9 "
+                    + parts.join(' '))
+                .size(),
             1);
     }
 }
@@ -289,10 +302,13 @@ void TestTilePackageMapSource::oversampling_data()
         const QByteArray tag(form);
         QTest::newRow(tag + ": one level up") << form << 17 << 5 << 3 << QRect(128, 128, 128, 128);
         QTest::newRow(tag + ": two levels up") << form << 18 << 11 << 7 << QRect(192, 192, 64, 64);
-        QTest::newRow(tag + ": two levels up, even row and column") << form << 18 << 8 << 4 << QRect(0, 0, 64, 64);
+        QTest::newRow(tag + ": two levels up, even row and column")
+            << form << 18 << 8 << 4 << QRect(0, 0, 64, 64);
         // Eight levels up the rectangle is one pixel; nine levels up it has halved to none and is one pixel.
-        QTest::newRow(tag + ": eight levels up") << form << 24 << 2 * 256 + 37 << 256 + 200 << QRect(200, 37, 1, 1);
-        QTest::newRow(tag + ": nine levels up") << form << 25 << 2 * 512 + 75 << 512 + 401 << QRect(200, 37, 1, 1);
+        QTest::newRow(tag + ": eight levels up")
+            << form << 24 << 2 * 256 + 37 << 256 + 200 << QRect(200, 37, 1, 1);
+        QTest::newRow(tag + ": nine levels up")
+            << form << 25 << 2 * 512 + 75 << 512 + 401 << QRect(200, 37, 1, 1);
     }
 }
 
@@ -342,8 +358,8 @@ void TestTilePackageMapSource::notOversampled_data()
 
     QTest::newRow("lowest level") << "city" << 0 << 0 << 0 << QString();
     QTest::newRow("no ancestor with data") << "city" << 6 << 9 << 9 << QString();
-    QTest::newRow("ancestor not an image") << "city" << 6 << 406 << 600
-                                           << "Tile data load error: level: 5 col: 300 row: 203";
+    QTest::newRow("ancestor not an image")
+        << "city" << 6 << 406 << 600 << "Tile data load error: level: 5 col: 300 row: 203";
     QTest::newRow("tiles of 5000 pixels") << "bigtiles" << 17 << 5 << 3 << QString();
     QTest::newRow("ancestor declaring 30000 x 30000 pixels")
         << "hugeancestor" << 17 << 5 << 3 << "Tile data load error: level: 16 col: 1 row: 2";
@@ -362,13 +378,15 @@ void TestTilePackageMapSource::notOversampled()
     LogCapture capture;
     {
         AllocationLimit limit(256);
-        QVERIFY(TilePackageGeoTiledMapReply::oversampledTile(source->m_Package, level, row, column).isEmpty());
+        QVERIFY(
+            TilePackageGeoTiledMapReply::oversampledTile(source->m_Package, level, row, column).isEmpty());
     }
     if (log.isEmpty()) {
         QVERIFY2(capture.lines().isEmpty(), qPrintable(capture.lines().join('\n')));
     } else {
         QCOMPARE(capture.lines(),
-            QStringList("default|warning|static QByteArray TilePackageGeoTiledMapReply::oversampledTile(TilePackage&, "
+            QStringList("default|warning|static QByteArray "
+                        "TilePackageGeoTiledMapReply::oversampledTile(TilePackage&, "
                         "int, int, int) "
                 + log));
     }

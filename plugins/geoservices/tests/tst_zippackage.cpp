@@ -115,13 +115,20 @@ void TestZipPackage::findFirstFile_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("other letter case") << "D/A.TXT" << "d/a.txt";
-    QTest::newRow("star crosses slashes") << "*.BIN" << "d/b.bin";
-    QTest::newRow("star inside a path") << "d/*.txt" << "d/empty.txt";
-    QTest::newRow("question mark") << "?/a.tx?" << "d/a.txt";
-    QTest::newRow("first match in archive order") << "*.txt" << "big.txt";
-    QTest::newRow("patterns separated by semicolons") << "*.none;*.bin" << "d/b.bin";
-    QTest::newRow("patterns separated by blanks") << "*.none *a.TXT" << "d/a.txt";
+    QTest::newRow("other letter case") << "D/A.TXT"
+                                       << "d/a.txt";
+    QTest::newRow("star crosses slashes") << "*.BIN"
+                                          << "d/b.bin";
+    QTest::newRow("star inside a path") << "d/*.txt"
+                                        << "d/empty.txt";
+    QTest::newRow("question mark") << "?/a.tx?"
+                                   << "d/a.txt";
+    QTest::newRow("first match in archive order") << "*.txt"
+                                                  << "big.txt";
+    QTest::newRow("patterns separated by semicolons") << "*.none;*.bin"
+                                                      << "d/b.bin";
+    QTest::newRow("patterns separated by blanks") << "*.none *a.TXT"
+                                                  << "d/a.txt";
     QTest::newRow("no match") << "*.png" << QString();
 }
 
@@ -329,16 +336,23 @@ void TestZipPackage::damagedEntriesFail_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("changed stored byte") << "crc.zip" << "a.txt" << -1 << "CRC error";
-    QTest::newRow("changed stored byte, size given") << "crc.zip" << "a.txt" << 20 << "CRC error";
-    QTest::newRow("cut deflate stream") << "cut.zip" << "big.txt" << -1 << "unzReadCurrentFile \"big.txt\" -5";
-    QTest::newRow("cut deflate stream, size given") << "cut.zip" << "big.txt" << 200000
-                                                    << "unzReadCurrentFile \"big.txt\" -5";
-    QTest::newRow("5 bytes declared as 2 GiB") << "huge2g.zip" << "x.bin" << -1 << "Entry too large";
-    QTest::newRow("5 bytes declared as 4 GiB") << "huge4g.zip" << "x.bin" << -1 << "Entry too large";
-    QTest::newRow("5 bytes declared as 2 GiB, size given") << "huge2g.zip" << "x.bin" << 10
-                                                             << "Entry data cut short";
-    QTest::newRow("size near 2 GiB asked") << "healthy.zip" << "d/a.txt" << 0x7ffffff0 << "Size out of range";
+    QTest::newRow("changed stored byte") << "crc.zip"
+                                         << "a.txt" << -1 << "CRC error";
+    QTest::newRow("changed stored byte, size given") << "crc.zip"
+                                                     << "a.txt" << 20 << "CRC error";
+    QTest::newRow("cut deflate stream") << "cut.zip"
+                                        << "big.txt" << -1 << "unzReadCurrentFile \"big.txt\" -5";
+    QTest::newRow("cut deflate stream, size given")
+        << "cut.zip"
+        << "big.txt" << 200000 << "unzReadCurrentFile \"big.txt\" -5";
+    QTest::newRow("5 bytes declared as 2 GiB") << "huge2g.zip"
+                                               << "x.bin" << -1 << "Entry too large";
+    QTest::newRow("5 bytes declared as 4 GiB") << "huge4g.zip"
+                                               << "x.bin" << -1 << "Entry too large";
+    QTest::newRow("5 bytes declared as 2 GiB, size given") << "huge2g.zip"
+                                                           << "x.bin" << 10 << "Entry data cut short";
+    QTest::newRow("size near 2 GiB asked") << "healthy.zip"
+                                           << "d/a.txt" << 0x7ffffff0 << "Size out of range";
 }
 
 void TestZipPackage::damagedEntriesFail()
@@ -355,7 +369,8 @@ void TestZipPackage::damagedEntriesFail()
         AllocationLimit limit(256);
         QVERIFY(zip.readFile(name, size).isEmpty());
     }
-    QVERIFY2(capture.matching("default|critical|QByteArray ZipPackage::readFile(const QString&, int) " + log).size()
+    QVERIFY2(capture.matching("default|critical|QByteArray ZipPackage::readFile(const QString&, int) " + log)
+                 .size()
             == 1,
         qPrintable(capture.lines().join('\n')));
     // The archive stays usable.
