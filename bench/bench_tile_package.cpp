@@ -93,7 +93,8 @@ QByteArray run(const QString &program, const QStringList &arguments, const QStri
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
         qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return process.readAllStandardOutput();
 }
@@ -109,8 +110,8 @@ struct Figures
 
 void print(const char *reader, const Figures &figures)
 {
-    std::printf("  %-34s %8lld tiles %8.3f s %10.0f tiles/s %8.1f MB/s\n", reader, figures.tiles, figures.seconds,
-        figures.tilesPerSecond(), figures.megabytesPerSecond());
+    std::printf("  %-34s %8lld tiles %8.3f s %10.0f tiles/s %8.1f MB/s\n", reader, figures.tiles,
+        figures.seconds, figures.tilesPerSecond(), figures.megabytesPerSecond());
 }
 
 } // namespace
@@ -161,7 +162,8 @@ int main(int argc, char **argv)
 
     int status = 0;
     for (const bool stored : { false, true }) {
-        const QString archive = dir.filePath(stored ? QStringLiteral("stored.tpk") : QStringLiteral("deflated.tpk"));
+        const QString archive
+            = dir.filePath(stored ? QStringLiteral("stored.tpk") : QStringLiteral("deflated.tpk"));
         QStringList zipArguments { QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-X") };
         if (stored)
             zipArguments << QStringLiteral("-0");
@@ -224,7 +226,8 @@ int main(int argc, char **argv)
         for (const Tile *tile : qAsConst(sample)) {
             const QByteArray bytes = randomPackage.readTile(level, tile->row, tile->column);
             if (bytes != tile->bytes) {
-                std::fprintf(stderr, "Tile %d/%d/%d differs in random order\n", level, tile->row, tile->column);
+                std::fprintf(
+                    stderr, "Tile %d/%d/%d differs in random order\n", level, tile->row, tile->column);
                 status = 1;
             }
             shuffled.bytes += bytes.size();

@@ -46,8 +46,8 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &file
     for (const auto &file : files) {
         zip_fileinfo info {};
         ok = ok
-            && zipOpenNewFileInZip64(zip, file.first.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                   stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
+            && zipOpenNewFileInZip64(zip, file.first.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                   nullptr, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
                 == ZIP_OK
             && zipWriteInFileInZip(zip, file.second.constData(), unsigned(file.second.size())) == ZIP_OK
             && zipCloseFileInZip(zip) == ZIP_OK;
@@ -63,7 +63,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication application(*argc, *argv);
-    workPath = QDir::temp().filePath(QStringLiteral("fuzz_tile_package-%1").arg(getpid()));
+    // In memory where there is a memory file system: the package is written anew for every input.
+    const QDir folder(
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
+    workPath = folder.filePath(QStringLiteral("fuzz_tile_package-%1").arg(getpid()));
     return 0;
 }
 
@@ -89,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rest.remove(0, separator.size());
     QList<QByteArray> sections;
     int from = 0;
-    for (int at; sections.size() < 4 && (at = rest.indexOf(separator, from)) >= 0; from = at + separator.size())
+    for (int at; sections.size() < 4 && (at = rest.indexOf(separator, from)) >= 0;
+         from = at + separator.size())
         sections.append(rest.mid(from, at - from));
     // The bundle takes the rest, separators and all.
     sections.append(rest.mid(from));
@@ -137,11 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             TilePackageGeoTiledMapReply::oversampledTile(package, level, row, column);
     }
     {
-        TilePackageMapSource source(QGeoMapType::CustomMap, QString(), QString(), false, false, 1, path, QString(),
-            QString(), QGeoRectangle());
-        TilePackageGeoTiledMapReply reply(&source, QGeoTileSpec("Pallora", 1, level, column, row), oversample, debug);
+        TilePackageMapSource source(QGeoMapType::CustomMap, QString(), QString(), false, false, 1, path,
+            QString(), QString(), QGeoRectangle());
+        TilePackageGeoTiledMapReply reply(
+            &source, QGeoTileSpec("Pallora", 1, level, column, row), oversample, debug);
         reply.tileReady();
-        if (!reply.isFinished() || (reply.error() == QGeoTiledMapReply::NoError && reply.mapImageData().isEmpty()))
+        if (!reply.isFinished()
+            || (reply.error() == QGeoTiledMapReply::NoError && reply.mapImageData().isEmpty()))
             std::abort();
     }
     return 0;

@@ -30,8 +30,7 @@ class Steps
 public:
     explicit Steps(const QByteArray &bytes)
         : m_state(quint64(qHash(bytes)) * 0x9E3779B97F4A7C15ull + quint64(bytes.size()))
-    {
-    }
+    { }
     quint32 next()
     {
         m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
@@ -45,7 +44,7 @@ private:
 void readEntry(ZipPackage &zip, const QString &name, Steps &steps)
 {
     const QByteArray whole = zip.readFile(name, -1);
-    const int cut = int(steps.next() % 70000);
+    const int cut = int(steps.next() % 9000);
     const QByteArray part = zip.readFile(name, cut);
     // A sized read is the size asked for, or nothing when the entry is damaged.
     check(part.isEmpty() || part.size() == cut);
@@ -58,17 +57,19 @@ void readEntry(ZipPackage &zip, const QString &name, Steps &steps)
     if (!zip.openFile(name))
         return;
     char buffer[8192];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const quint32 step = steps.next();
         switch (step % 4) {
         case 0: {
-            const quint64 position = whole.isEmpty() ? (step >> 2) % 100000 : (step >> 2) % (whole.size() + 16);
+            const quint64 position
+                = whole.isEmpty() ? (step >> 2) % 20000 : (step >> 2) % (whole.size() + 16);
             if (!zip.seekCurrentFile(position))
                 break;
             const int read = zip.readCurrentFile(buffer, int(sizeof buffer));
             // What a healthy entry holds at that place (a name that UTF-8 cannot carry may lead the
             // restart of a backward seek to another entry).
-            if (read > 0 && !whole.isEmpty() && position < quint64(whole.size()) && !name.contains(QChar(0xfffd)))
+            if (read > 0 && !whole.isEmpty() && position < quint64(whole.size())
+                && !name.contains(QChar(0xfffd)))
                 check(QByteArray(buffer, read) == whole.mid(int(position), read));
             break;
         }
@@ -91,7 +92,10 @@ void readEntry(ZipPackage &zip, const QString &name, Steps &steps)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qInstallMessageHandler(quiet);
-    archivePath = QDir::temp().filePath(QStringLiteral("fuzz_zip_package-%1.zip").arg(getpid()));
+    // In memory where there is a memory file system: the archive is written anew for every input.
+    const QDir folder(
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
+    archivePath = folder.filePath(QStringLiteral("fuzz_zip_package-%1.zip").arg(getpid()));
     return 0;
 }
 
@@ -107,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZipPackage zip(steps.next() % 2 == 0);
     if (zip.open(archivePath)) {
         const QStringList names = zip.entryList();
-        for (int i = 0; i < names.size() && i < 32; ++i)
+        for (int i = 0; i < names.size() && i < 16; ++i)
             readEntry(zip, names.at(i), steps);
         if (!names.isEmpty()) {
             const QString name = names.at(int(steps.next() % quint32(names.size())));

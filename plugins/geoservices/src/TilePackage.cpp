@@ -15,6 +15,9 @@ const QString layersName = QStringLiteral("Layers");
 // Bundles hold 128 rows by 128 columns, whatever the packet size says.
 constexpr int bundleMask = ~127;
 
+// An index of 5 × P² + 32 bytes stays within the read bound up to this packet size.
+constexpr qint64 maximumPacketSize = 3663;
+
 QString elementText(const QDomElement &parent, const char *name)
 {
     return parent.firstChildElement(QLatin1String(name)).text();
@@ -264,9 +267,11 @@ bool TilePackage::openBundle(int level, int row, int column)
     closeBundle();
 
     const QString indexPath = m_LayerDir.filePath(bundleName + QStringLiteral(".bundlx"));
-    const qint64 indexSize = 5 * qint64(m_PacketSize) * m_PacketSize + 32;
+    // The packet size comes from the configuration: past the read bound no index is read (nor computed).
+    const qint64 packetSize = qAbs(qint64(m_PacketSize));
+    const qint64 indexSize = packetSize <= maximumPacketSize ? 5 * packetSize * packetSize + 32 : -1;
     QByteArray index;
-    if (indexSize <= ZipPackage::MaximumReadSize) {
+    if (indexSize >= 0 && indexSize <= ZipPackage::MaximumReadSize) {
         if (m_Zipped) {
             // An archive entry shorter than asked comes with a zero tail, which would read as offsets:
             // take the whole entry and require the full index.

@@ -225,6 +225,8 @@ void TestTilePackage::failingTiles_data()
                                                         << "5/200/300" << QString();
     QTest::newRow("packet size 64: record outside the index data") << "packet64"
                                                                    << "5/255/383" << QString();
+    QTest::newRow("packet size 2e9: no index") << "packethuge"
+                                               << "5/200/300" << QString();
 }
 
 void TestTilePackage::failingTiles()

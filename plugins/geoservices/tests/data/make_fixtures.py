@@ -2,15 +2,16 @@
 """Makes the fixtures of the geo services tests in OUT (default: a folder "fixtures" here):
 
   OUT/zip/       archives for the zip reader: healthy.zip (zip -r) and stored.zip (zip -r -0) of a small
-                 tree stamped 2018-01-31 10:20:30 local time, small.zip of its folder d, and damaged
-                 archives written by hand:
+                 tree stamped 2018-01-31 10:20:30 local time, small.zip of its folder d, medium.zip
+                 (entries of a few kilobytes, a fuzz seed), and damaged archives written by hand:
                  crc.zip (a changed stored byte), cut.zip (a cut deflate stream), huge2g.zip and
                  huge4g.zip (5 bytes declared as 2 GiB and 4 GiB).
   OUT/packages/  tile packages: city/ (a folder), city.tpk (zip -r) and city-stored.tpk (zip -r -0) of it,
                  and variants: roads/ (map name "Roads"), noconf/ (no conf.xml), cutindex/ and
-                 cutindex.tpk (an index one byte short), packet64/ (packet size 64), sidetitle/ with
-                 sidetitle.iteminfo beside it, bigtiles/ (5000-pixel tiles), hugeancestor/ (16/2/1 a PNG
-                 declaring 30000 x 30000 pixels), notzip.tpk (a text file).
+                 cutindex.tpk (an index one byte short), packet64/ (packet size 64), packethuge/ (packet
+                 size 2,000,000,000), sidetitle/ with sidetitle.iteminfo beside it, bigtiles/ (5000-pixel
+                 tiles), hugeancestor/ (16/2/1 a PNG declaring 30000 x 30000 pixels), notzip.tpk (a text
+                 file).
   OUT/manifest.json  what the packages hold: per tile "level/row/column" its bundle, record position,
                  offset and expected bytes (a file under OUT/tiles/, or null for a tile that must fail).
 
@@ -298,13 +299,20 @@ def make_zip_fixtures(out):
     write(os.path.join(tree, 'd', 'empty.txt'), b'')
     os.makedirs(os.path.join(tree, 'e'), exist_ok=True)
     write(os.path.join(tree, 'big.txt'), big_text())
+    medium = os.path.join(out, 'medium')
+    write(os.path.join(medium, 'd', 'a.txt'), 'alpha\n')
+    write(os.path.join(medium, 'e', 'text.txt'), big_text()[:12000])
+    write(os.path.join(medium, 'e', 'table.bin'), bytes(range(256)) * 24)
+    # One date for every file and folder, so that the archives come out the same on every run.
     stamp = time.mktime((2018, 1, 31, 10, 20, 30, 0, 0, -1))
-    for folder, dirs, files in os.walk(tree):
-        for name in dirs + files:
-            os.utime(os.path.join(folder, name), (stamp, stamp))
+    for top in (tree, medium):
+        for folder, dirs, files in os.walk(top):
+            for name in dirs + files:
+                os.utime(os.path.join(folder, name), (stamp, stamp))
     zip_folder(tree, os.path.join(out, 'healthy.zip'))
     zip_folder(tree, os.path.join(out, 'stored.zip'), stored=True)
     zip_folder(os.path.join(tree, 'd'), os.path.join(out, 'small.zip'))
+    zip_folder(medium, os.path.join(out, 'medium.zip'))
 
     hello = b'hello, world'
     changed = b'hello, World'
@@ -354,7 +362,7 @@ def make_fuzz_seeds(out, fixtures):
     tile_seeds = os.path.join(out, 'tile_package')
     os.makedirs(zip_seeds, exist_ok=True)
     os.makedirs(tile_seeds, exist_ok=True)
-    for name in ('small.zip', 'healthy.zip', 'crc.zip', 'cut.zip', 'huge2g.zip', 'huge4g.zip'):
+    for name in ('small.zip', 'medium.zip', 'crc.zip', 'cut.zip', 'huge2g.zip', 'huge4g.zip'):
         shutil.copy(os.path.join(fixtures, 'zip', name), os.path.join(zip_seeds, name))
 
     # params: level, row (2 bytes), column (2 bytes), levels up to the bundle, flags (bit 0 zipped,
@@ -414,6 +422,7 @@ def main(argv):
                  index_size=16 + 5 * PACKET * PACKET + 16 - 1)
     zip_folder(os.path.join(packages, 'cutindex'), os.path.join(packages, 'cutindex.tpk'))
     make_package(os.path.join(packages, 'packet64'), manifest, tiles, 'packet64', packet=64)
+    make_package(os.path.join(packages, 'packethuge'), manifest, tiles, 'packethuge', packet=2000000000)
     make_package(os.path.join(packages, 'sidetitle'), manifest, tiles, 'sidetitle')
     write(os.path.join(packages, 'sidetitle.iteminfo'),
           json.dumps({'title': 'Side title', 'description': 'Side description', 'accessInformation': 'Side access'}))
