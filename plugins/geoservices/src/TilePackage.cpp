@@ -15,7 +15,7 @@ const QString layersName = QStringLiteral("Layers");
 // Bundles hold 128 rows by 128 columns, whatever the packet size says.
 constexpr int bundleMask = ~127;
 
-// An index of 5 × P² + 32 bytes stays within the read bound up to this packet size.
+// An index of 5 * P * P + 32 bytes stays within the read bound up to this packet size.
 constexpr qint64 maximumPacketSize = 3663;
 
 QString elementText(const QDomElement &parent, const char *name)

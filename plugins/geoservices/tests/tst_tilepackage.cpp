@@ -152,6 +152,8 @@ void TestTilePackage::tiles()
         const QByteArray index
             = Peers::unzipEntry(packagePath(form), QString(bundle).replace(".bundle", ".bundlx"));
         const int record = tile.value("record").toInt();
+        if (key == "5/200/300")
+            QCOMPARE(record, 28536); // 16 + 5 * (44 * 128 + 72): column-major records
         QCOMPARE(index.size(), 16 + 5 * 128 * 128 + 16);
         const auto *recordBytes = reinterpret_cast<const uchar *>(index.constData() + record);
         const qint64 indexOffset = qFromLittleEndian<quint32>(recordBytes) | (qint64(recordBytes[4]) << 32);
