@@ -21,7 +21,77 @@ install_missing_packages() {
         $sudo apt-get update
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
     fi
+    fetch_qtlocation_private_headers
 }
+
+# Qt Location's private headers (the tiled-map classes the geo services provider derives from) are not
+# packaged for Debian 12; they come from Debian's own source package of the installed library, into
+# .cache/qtlocation-private/. The system's apt configuration is left untouched: apt runs with a private
+# sources file, lists and cache. Nothing is compiled from the source; the system library has the classes.
+fetch_qtlocation_private_headers() (
+    set -euo pipefail
+    local cache="$ROOT/.cache/qtlocation-private"
+    local ver src
+    ver=$(dpkg-query -W -f='${source:Version}' libqt5location5 2>/dev/null) || {
+        echo "libqt5location5 is not installed: cannot fetch Qt Location's private headers" >&2
+        return 1
+    }
+    [[ -f "$cache/VERSION" && "$(cat "$cache/VERSION")" == "$ver" ]] && return 0
+    src=$(dpkg-query -W -f='${source:Package}' libqt5location5)
+
+    # The archive that holds this very version: "URI suite/component arch Packages".
+    local origin uri dist
+    origin=$(apt-cache madison libqt5location5 |
+        awk -F' *[|] *' -v ver="$ver" '$2 == ver && $3 ~ /^(https?|ftp|file):/ { print $3; exit }')
+    if [[ -z "$origin" ]]; then
+        echo "No archive offers libqt5location5 $ver any more, so its source package cannot be fetched." >&2
+        echo "Update Qt Location first: apt-get update && apt-get install --only-upgrade qtlocation5-dev" >&2
+        return 1
+    fi
+    read -r uri dist _ <<<"$origin"
+
+    echo "Fetching Qt Location's private headers from Debian's source package $src $ver"
+    local apt_dir="$cache/apt"
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/lists" "$apt_dir/cache"
+    cat >"$apt_dir/qtlocation-src.sources" <<SOURCES
+Types: deb-src
+URIs: $uri
+Suites: ${dist%/*}
+Components: ${dist##*/}
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    # No update hooks of the system's configuration: they would refresh system caches.
+    cat >"$apt_dir/apt.conf" <<CONF
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+CONF
+    local apt=(apt-get -q -c "$apt_dir/apt.conf" -o "Dir::Etc::SourceList=$apt_dir/qtlocation-src.sources"
+        -o Dir::Etc::SourceParts=- -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+
+    local work
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # apt downloads as _apt when run as root; it must be able to write there.
+    [[ $(id -u) -eq 0 ]] && chown _apt "$work"
+    "${apt[@]}" update
+    (cd "$work" && "${apt[@]}" source "$src=$ver")
+
+    local tree upstream
+    tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$src-*" | head -n 1)
+    upstream=${ver#*:}
+    upstream=${upstream%%[+~-]*}
+    if [[ -z "$tree" || ! -d "$tree/include/QtLocation/$upstream" ]]; then
+        echo "The source package $src $ver has no include/QtLocation/$upstream" >&2
+        return 1
+    fi
+    rm -rf "$cache/include" "$cache/src" "$cache/VERSION"
+    (cd "$tree" && find "include/QtLocation/$upstream" "include/QtPositioning/$upstream" \
+        src/location src/positioning -type f -name '*.h' -print0 | xargs -0 cp --parents -t "$cache")
+    rm -rf "$apt_dir"
+    echo "$ver" >"$cache/VERSION"
+)
 
 # configure_only BUILD_DIR [CMAKE_ARGS...]: configures BUILD_DIR when it has no cache yet.
 configure_only() {
