@@ -1,7 +1,8 @@
 #include "DataSource.h"
 #include "PseudoTerminal.h"
 #include "PtyDevice.h"
-#include "TestSockets.h"
+#include "TcpLink.h"
+#include "UdpSocket.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -181,17 +182,23 @@ private slots:
     {
         QFETCH(bool, rawBytes);
 
-        TestSockets::UdpSocket socket(rawBytes);
-        QVERIFY(socket.bind());
+        UdpSocket socket;
+        if (rawBytes)
+            socket.setTextEncoding(AbstractSocket::TextEncodingUnknown);
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
         DataSource source;
         source.setSource(QVariant::fromValue(&socket));
         QSignalSpy spy(&source, &DataSource::receivedDataChanged);
+        QSignalSpy datagrams(&socket, &UdpSocket::datagramReceived);
 
         QUdpSocket sender;
         QVERIFY(sender.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        sender.writeDatagram("word\n", QHostAddress::LocalHost, socket.port());
+        sender.writeDatagram("word\n", QHostAddress::LocalHost, socket.localPort());
         QVERIFY(spy.wait(10000));
         QCOMPARE(source.receivedData(), QStringLiteral("word"));
+        QCOMPARE(datagrams.count(), 1);
+        QCOMPARE(datagrams.at(0).at(0).value<QVariant>().userType(),
+            rawBytes ? int(QMetaType::QByteArray) : int(QMetaType::QString));
 
         // A socket has no writeData: sending goes nowhere and adds nothing to the socket.
         source.setSendData(QStringLiteral("ABC"));
@@ -209,7 +216,7 @@ private slots:
     {
         QFETCH(bool, textMode);
 
-        const auto link = TestSockets::TcpLink::open(textMode);
+        const auto link = TcpLink::open(textMode);
         QVERIFY(link);
         DataSource source;
         source.setSource(QVariant::fromValue(link->client()));

@@ -4,7 +4,8 @@
 #include "PermissionUtility.h"
 #include "PseudoTerminal.h"
 #include "PtyDevice.h"
-#include "TestSockets.h"
+#include "TcpLink.h"
+#include "UdpSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,15 +243,15 @@ private slots:
             source.setSource(QVariant::fromValue(m_device.get()));
             QVERIFY(deviceReceives(log));
         } else if (road == QLatin1String("udp")) {
-            TestSockets::UdpSocket socket;
-            QVERIFY(socket.bind());
+            UdpSocket socket;
+            QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
             source.setSource(QVariant::fromValue(&socket));
             QUdpSocket sender;
-            sender.writeDatagram(log, QHostAddress::LocalHost, socket.port());
+            sender.writeDatagram(log, QHostAddress::LocalHost, socket.localPort());
             QTRY_COMPARE_WITH_TIMEOUT(recorder.spy().count(), expected.size(), 10000);
         } else {
             const bool textMode = road == QLatin1String("tcp-text");
-            const auto link = TestSockets::TcpLink::open(textMode);
+            const auto link = TcpLink::open(textMode);
             QVERIFY(link);
             source.setSource(QVariant::fromValue(link->client()));
             // Pieces of random length, each written on its own, so the stream is cut anywhere.
@@ -269,15 +270,16 @@ private slots:
     // readable during each.
     void datagramOfThree()
     {
-        TestSockets::UdpSocket socket;
-        QVERIFY(socket.bind());
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
         NmeaSource source;
         source.setSource(QVariant::fromValue(&socket));
         SentenceRecorder recorder(&source);
         source.setLogSentences(true);
 
         QUdpSocket sender;
-        sender.writeDatagram(kGll + "\n" + kRmc + "\n" + kVtg + "\n", QHostAddress::LocalHost, socket.port());
+        sender.writeDatagram(
+            kGll + "\n" + kRmc + "\n" + kVtg + "\n", QHostAddress::LocalHost, socket.localPort());
         QTRY_COMPARE_WITH_TIMEOUT(recorder.spy().count(), 3, 10000);
         QCOMPARE(recorder.sentences(), (QStringList { kGll, kRmc, kVtg }));
         // The empty part after the last line feed is the last unit.
@@ -292,12 +294,12 @@ private slots:
     // A stream without text mode may carry several sentences in one chunk, or cut one anywhere.
     void tcpStream()
     {
-        const auto link = TestSockets::TcpLink::open(false);
+        const auto link = TcpLink::open(false);
         QVERIFY(link);
         NmeaSource source;
         source.setSource(QVariant::fromValue(link->client()));
         SentenceRecorder recorder(&source);
-        QSignalSpy chunks(link->client(), &TestSockets::TcpSocket::dataReceived);
+        QSignalSpy chunks(link->client(), &AbstractSocket::dataReceived);
 
         QVERIFY(link->send(kGll + "\r\n" + kRmc + "\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.spy().count(), 2, 10000);
@@ -318,12 +320,12 @@ private slots:
     // the stream goes on with the next line.
     void tcpNoiseAndLongLine()
     {
-        const auto link = TestSockets::TcpLink::open(false);
+        const auto link = TcpLink::open(false);
         QVERIFY(link);
         NmeaSource source;
         source.setSource(QVariant::fromValue(link->client()));
         SentenceRecorder recorder(&source);
-        QSignalSpy chunks(link->client(), &TestSockets::TcpSocket::dataReceived);
+        QSignalSpy chunks(link->client(), &AbstractSocket::dataReceived);
 
         QVERIFY(link->send("\xC3\x28\xFF\xFE$\x80,\xE9,*\r\n"));
         QVERIFY(link->send("$GPGLL," + QByteArray(100 * 1024, 'x')));
@@ -334,7 +336,7 @@ private slots:
 
     void tcpTextModeLine()
     {
-        const auto link = TestSockets::TcpLink::open(true);
+        const auto link = TcpLink::open(true);
         QVERIFY(link);
         NmeaSource source;
         source.setSource(QVariant::fromValue(link->client()));

@@ -5,6 +5,12 @@
 
 #include "LogCapture.h"
 
+// The devices module's data source, when that module is built too: it binds to a socket by signal
+// names only.
+#ifdef PALLORA_WITH_DATA_SOURCE
+#include "DataSource.h"
+#endif
+
 #include <QJSEngine>
 #include <QNetworkInterface>
 #include <QSignalSpy>
@@ -43,44 +49,6 @@ QByteArray nextDatagram(QUdpSocket &peer)
     peer.readDatagram(datagram.data(), datagram.size());
     return datagram;
 }
-
-// A consumer of the device data contract: it knows the source only by the names of its members, as
-// the devices module's data sources do.
-class ContractConsumer : public QObject
-{
-    Q_OBJECT
-
-public:
-    bool bind(QObject *source)
-    {
-        const bool dataConnected = connect(source, SIGNAL(dataReceived(QVariant)), this,
-            SLOT(onDataReceived(QVariant)), Qt::UniqueConnection);
-        const bool datagramConnected
-            = source->metaObject()->indexOfSignal("datagramReceived(QVariant,QString,quint16)") < 0
-            || connect(source, SIGNAL(datagramReceived(QVariant, QString, quint16)), this,
-                SLOT(onDataReceived(QVariant, QString, quint16)));
-        const bool errorConnected = connect(source, SIGNAL(errorChanged()), this, SLOT(onErrorChanged()));
-        return dataConnected && datagramConnected && errorConnected;
-    }
-
-    QString receivedData;
-
-signals:
-    void receivedDataChanged();
-
-public slots:
-    void onDataReceived(const QVariant &data, const QString &address = QString(), quint16 port = 0)
-    {
-        Q_UNUSED(address)
-        Q_UNUSED(port)
-        if (!data.isValid())
-            return;
-        receivedData = data.toString().trimmed();
-        emit receivedDataChanged();
-    }
-
-    void onErrorChanged() { receivedData = QString(); }
-};
 
 } // namespace
 
@@ -585,36 +553,37 @@ private slots:
         for (const char *property : { "connected", "readData", "writeData" })
             QCOMPARE(meta->indexOfProperty(property), -1);
         QCOMPARE(meta->indexOfSignal("readDataChanged()"), -1);
-
-        ContractConsumer consumer;
-        QVERIFY(consumer.bind(socket));
     }
 
-    void consumerReadsDatagramsAndChunks()
+#ifdef PALLORA_WITH_DATA_SOURCE
+    void dataSourceReadsDatagramsAndLines()
     {
         UdpSocket udp;
-        QVERIFY(udp.bind());
-        ContractConsumer consumer;
-        QVERIFY(consumer.bind(&udp));
-        QSignalSpy received(&consumer, &ContractConsumer::receivedDataChanged);
+        QVERIFY(udp.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        DataSource datagramSource;
+        datagramSource.setSource(QVariant::fromValue(&udp));
+        QSignalSpy datagramReceived(&datagramSource, &DataSource::receivedDataChanged);
         QUdpSocket sender;
         sender.writeDatagram("word\n", QHostAddress::LocalHost, udp.localPort());
-        QVERIFY(received.wait(10000));
-        QCOMPARE(consumer.receivedData, QStringLiteral("word"));
+        QVERIFY(datagramReceived.wait(10000));
+        QCOMPARE(datagramSource.receivedData(), QStringLiteral("word"));
 
         auto tcp = connectedSocket();
         QVERIFY(tcp);
-        ContractConsumer streamConsumer;
-        QVERIFY(streamConsumer.bind(tcp.get()));
-        QSignalSpy streamReceived(&streamConsumer, &ContractConsumer::receivedDataChanged);
-        m_peer->write("  $GPGGA,1*00  \r\n");
-        QVERIFY(streamReceived.wait(10000));
-        QCOMPARE(streamConsumer.receivedData, QStringLiteral("$GPGGA,1*00"));
+        DataSource lineSource;
+        lineSource.setSource(QVariant::fromValue(tcp.get()));
+        QSignalSpy lineReceived(&lineSource, &DataSource::receivedDataChanged);
+        m_peer->write("word\n");
+        QVERIFY(lineReceived.wait(10000));
+        QCOMPARE(lineSource.receivedData(), QStringLiteral("word"));
 
-        // A socket error clears what the consumer holds.
+        // A socket error clears what the source holds.
+        QSignalSpy errorChanged(tcp.get(), &AbstractSocket::errorChanged);
         m_peer->close();
-        QTRY_COMPARE(streamConsumer.receivedData, QString());
+        QVERIFY(errorChanged.wait(10000));
+        QVERIFY(lineSource.receivedData().isNull());
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestSockets)

@@ -1,7 +1,7 @@
 #include "GPSPositionInfoSourceInternal.h"
 #include "LogCapture.h"
 #include "PositioningTestSupport.h"
-#include "TestSockets.h"
+#include "UdpSocket.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -384,8 +384,8 @@ private slots:
     // A socket is taken as it is: it has no `connected` to write.
     void udpSocketAsSource()
     {
-        TestSockets::UdpSocket socket;
-        QVERIFY(socket.bind());
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
         NmeaSource nmea;
         nmea.setSource(QVariant::fromValue<QObject *>(&socket));
         GPSPositionInfoSourceInternal source(nullptr);
@@ -395,7 +395,7 @@ private slots:
         Emissions emissions(&source);
 
         QUdpSocket sender;
-        sender.writeDatagram(kRmc + "\n" + kGga + "\n", QHostAddress::LocalHost, socket.port());
+        sender.writeDatagram(kRmc + "\n" + kGga + "\n", QHostAddress::LocalHost, socket.localPort());
         QTRY_COMPARE(emissions.count(), 4);
         QCOMPARE(emissions.positions().last().coordinate().altitude(), 545.4);
     }
