@@ -91,5 +91,24 @@ enum class AreaUnitId {
 };
 Q_ENUM_NS(AreaUnitId)
 
+enum class SortOrder { SortOrderAscending = 0, SortOrderDescending = 1 };
+Q_ENUM_NS(SortOrder)
+
+enum class SpatialRelationship {
+    SpatialRelationshipUnknown = -1,
+    SpatialRelationshipRelate = 0,
+    SpatialRelationshipEquals = 1,
+    SpatialRelationshipDisjoint = 2,
+    SpatialRelationshipIntersects = 3,
+    SpatialRelationshipTouches = 4,
+    SpatialRelationshipCrosses = 5,
+    SpatialRelationshipWithin = 6,
+    SpatialRelationshipContains = 7,
+    SpatialRelationshipOverlaps = 8,
+    SpatialRelationshipEnvelopeIntersects = 9,
+    SpatialRelationshipIndexIntersects = 10
+};
+Q_ENUM_NS(SpatialRelationship)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

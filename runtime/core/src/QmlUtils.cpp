@@ -7,6 +7,8 @@
 #include "QmlGeodatabaseDataset.h"
 #include "QmlImageProvider.h"
 #include "QmlObject.h"
+#include "QmlOrderBy.h"
+#include "QmlQueryParameters.h"
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 
@@ -27,6 +29,8 @@
 #include "QmlPolyline.h"
 #include "QmlSpatialReference.h"
 
+#include "QmlTimeExtent.h"
+
 #include <QCoreApplication>
 
 QPointer<QmlImageProvider> QmlUtils::m_ImageProvider;
@@ -41,6 +45,10 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatableMetaObject(QmlEnums::staticMetaObject, uri, 0, "Enums");
     R::creatable<QmlError>(uri, 0, "Error");
     R::creatable<QmlError, 3>(uri, 3, "Error");
+    R::creatable<QmlOrderBy>(uri, 0, "OrderBy");
+    R::creatable<QmlQueryParameters>(uri, 0, "QueryParameters");
+    R::creatable<QmlQueryParameters, 1>(uri, 1, "QueryParameters");
+    R::creatable<QmlQueryParameters, 3>(uri, 3, "QueryParameters");
 
     // Geometry values, spatial references, units, point and part collections, segments. Where a singleton
     // and a type share a name, the singleton comes first and the later registration wins: declarations
@@ -80,6 +88,9 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlSegment, 4>(uri, 4, "Segment");
     registerSingleton<QmlLineSegment>(uri, 0, "LineSegment");
     R::creatable<QmlLineSegment>(uri, 0, "LineSegment");
+
+    // Service descriptions and time.
+    R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
 
     // Features, tables, statistics and geodatabases.
     R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");
