@@ -6,9 +6,12 @@
 #include "QmlError.h"
 #include "QmlGeodatabaseDataset.h"
 #include "QmlImageProvider.h"
+#include "QmlNetworkRequestProgress.h"
 #include "QmlObject.h"
 #include "QmlOrderBy.h"
 #include "QmlQueryParameters.h"
+#include "QmlRequestConfiguration.h"
+#include "QmlTerrikRuntimeEnvironment.h"
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 
@@ -45,6 +48,13 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatableMetaObject(QmlEnums::staticMetaObject, uri, 0, "Enums");
     R::creatable<QmlError>(uri, 0, "Error");
     R::creatable<QmlError, 3>(uri, 3, "Error");
+    // The environment's uncreatable twin comes first: the later registration wins, and the singleton
+    // must be the one scripts reach.
+    R::uncreatable<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
+    registerSingleton<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
+    R::creatable<QmlRequestConfiguration>(uri, 1, "RequestConfiguration");
+    R::uncreatable<QmlNetworkRequestProgress>(uri, 0, "NetworkRequestProgress");
+    R::uncreatable<QmlNetworkRequestProgress, 3>(uri, 3, "NetworkRequestProgress");
     R::creatable<QmlOrderBy>(uri, 0, "OrderBy");
     R::creatable<QmlQueryParameters>(uri, 0, "QueryParameters");
     R::creatable<QmlQueryParameters, 1>(uri, 1, "QueryParameters");
