@@ -110,5 +110,44 @@ enum class SpatialRelationship {
 };
 Q_ENUM_NS(SpatialRelationship)
 
+enum class AuthenticationType {
+    AuthenticationTypeUnknown = 0,
+    AuthenticationTypeToken = 1,
+    AuthenticationTypeHTTP = 2,
+    AuthenticationTypeCertificate = 3
+};
+Q_ENUM_NS(AuthenticationType)
+
+enum class AuthenticationChallengeType {
+    AuthenticationChallengeTypeUnknown = 0,
+    AuthenticationChallengeTypeUsernamePassword = 1,
+    AuthenticationChallengeTypeOAuth = 2,
+    AuthenticationChallengeTypeClientCertificate = 3,
+    AuthenticationChallengeTypeSslHandshake = 4
+};
+Q_ENUM_NS(AuthenticationChallengeType)
+
+enum class OAuthMode { OAuthModeUnknown = 0, OAuthModeUser = 1, OAuthModeApp = 2 };
+Q_ENUM_NS(OAuthMode)
+
+enum class LoginType {
+    LoginTypeUnknown = -1,
+    LoginTypeOAuth = 0,
+    LoginTypeClientCertificate = 1,
+    LoginTypeUsernamePassword = 2
+};
+Q_ENUM_NS(LoginType)
+
+enum class ItemType { ItemTypeUnknown = -1, ItemTypePortalItem = 0, ItemTypeLocalItem = 1 };
+Q_ENUM_NS(ItemType)
+
+enum class LocalItemType {
+    LocalItemTypeUnknown = -1,
+    LocalItemTypeMobileMap = 0,
+    LocalItemTypeMobileScene = 1,
+    LocalItemTypeMobileMapPackage = 2
+};
+Q_ENUM_NS(LocalItemType)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

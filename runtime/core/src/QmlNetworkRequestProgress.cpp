@@ -23,9 +23,9 @@ double QmlNetworkRequestProgress::checkedNumber(qint64 value, const char *proper
     // 2^63 is past the 64-bit range, so the cast back is only made below it.
     constexpr double int64Limit = 9223372036854775808.0;
     if (number >= int64Limit || static_cast<qint64>(number) != value) {
-        setError(errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                      .arg(QLatin1String(property), QString::number(value),
-                                          QString::number(number, 'f', 0))));
+        setError(errorWithMessage(
+            QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
+                .arg(QLatin1String(property), QString::number(value), QString::number(number, 'f', 0))));
     }
     return number;
 }
@@ -95,7 +95,8 @@ const QGVImpl::NetworkRequestProgressImpl *QmlNetworkRequestProgress::rtNetworkR
     return m_progress.get();
 }
 
-std::shared_ptr<QGVImpl::NetworkRequestProgressImpl> QmlNetworkRequestProgress::rtNetworkRequestProgressImplSP()
+std::shared_ptr<QGVImpl::NetworkRequestProgressImpl>
+QmlNetworkRequestProgress::rtNetworkRequestProgressImplSP()
 {
     return m_progress;
 }

@@ -110,7 +110,8 @@ std::shared_ptr<QGVImpl::RequestConfigurationImpl> QmlRequestConfiguration::rtRe
     return m_configuration;
 }
 
-std::shared_ptr<QGVImpl::RequestConfigurationImpl> QmlRequestConfiguration::rtRequestConfigurationImplSP() const
+std::shared_ptr<QGVImpl::RequestConfigurationImpl>
+QmlRequestConfiguration::rtRequestConfigurationImplSP() const
 {
     return m_configuration;
 }

@@ -16,7 +16,8 @@ class QmlRequestConfiguration : public QmlObject
 {
     Q_OBJECT
 
-    Q_PROPERTY(int timeoutInterval READ timeoutInterval WRITE setTimeoutInterval NOTIFY timeoutIntervalChanged)
+    Q_PROPERTY(
+        int timeoutInterval READ timeoutInterval WRITE setTimeoutInterval NOTIFY timeoutIntervalChanged)
     Q_PROPERTY(int maxNumberOfAttempts READ maxNumberOfAttempts WRITE setMaxNumberOfAttempts NOTIFY
             maxNumberOfAttemptsChanged)
     Q_PROPERTY(bool forcePost READ forcePost WRITE setForcePost NOTIFY forcePostChanged)

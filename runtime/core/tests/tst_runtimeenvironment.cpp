@@ -10,8 +10,8 @@
 #include "QmlUtility.h"
 #include "QmlUtils.h"
 #include "QueryParametersImpl.h"
-#include "Utility.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
+#include "Utility.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -51,9 +51,9 @@ private slots:
         QTest::newRow("point") << "Point" << QVariant(QVariantMap { { "x", 1 }, { "y", 2 } })
                                << QVariantMap { { "x", 1.0 }, { "y", 2.0 } };
         QTest::newRow("parameters not a map") << "Point" << QVariant(5) << QVariantMap();
-        QTest::newRow("JSON property") << "SpatialReference"
-                                       << QVariant(QVariantMap { { "json", QVariantMap { { "wkid", 3857 } } } })
-                                       << QVariantMap { { "wkid", 3857 } };
+        QTest::newRow("JSON property")
+            << "SpatialReference" << QVariant(QVariantMap { { "json", QVariantMap { { "wkid", 3857 } } } })
+            << QVariantMap { { "wkid", 3857 } };
         QTest::newRow("read-only property skipped")
             << "Point" << QVariant(QVariantMap { { "geometryType", 5 }, { "x", 3 }, { "y", 4 } })
             << QVariantMap { { "geometryType", 1 }, { "x", 3.0 }, { "y", 4.0 } };
@@ -125,8 +125,10 @@ private slots:
         LogCapture log;
         QCOMPARE(QmlUtility::createObject(&engine, type, QVariantMap { { "x", 1 } }, nullptr), nullptr);
         const QStringList lines = log.matching(QStringLiteral("Could not create type:"));
-        QCOMPARE(lines, QStringList { QStringLiteral("Qelvo.TerrikRuntime.Core.Utility|debug|Could not create type: \"%1\"")
-                                          .arg(type) });
+        QCOMPARE(lines,
+            QStringList {
+                QStringLiteral("Qelvo.TerrikRuntime.Core.Utility|debug|Could not create type: \"%1\"")
+                    .arg(type) });
     }
 
     void createObjectWithoutEngine()
@@ -134,7 +136,8 @@ private slots:
         LogCapture log;
         QCOMPARE(QmlUtility::createObject(nullptr, QStringLiteral("Point"), {}, nullptr), nullptr);
         QCOMPARE(log.matching(QStringLiteral("Null QML engine")).size(), 1);
-        QVERIFY(log.lines().first().startsWith(QStringLiteral("Qelvo.TerrikRuntime.Core.Utility|critical|static QObject* QmlUtility::createObject(")));
+        QVERIFY(log.lines().first().startsWith(QStringLiteral(
+            "Qelvo.TerrikRuntime.Core.Utility|critical|static QObject* QmlUtility::createObject(")));
     }
 
     void mapConversions()
@@ -167,7 +170,8 @@ private slots:
         QCOMPARE(spy.count(), 1);
 
         environment.setInstallDirectory(QStringLiteral("relative/folder"));
-        QCOMPARE(environment.installDirectory(), QDir::current().absoluteFilePath(QStringLiteral("relative/folder")));
+        QCOMPARE(environment.installDirectory(),
+            QDir::current().absoluteFilePath(QStringLiteral("relative/folder")));
         QCOMPARE(spy.count(), 2);
     }
 
@@ -248,7 +252,8 @@ private slots:
                 &QmlNetworkRequestProgress::totalBytesToReceive,
                 &QmlNetworkRequestProgress::totalBytesToReceiveAsInt },
             { "totalBytesToSendAsInt", &QGVImpl::NetworkRequestProgressImpl::setTotalBytesToSend,
-                &QmlNetworkRequestProgress::totalBytesToSend, &QmlNetworkRequestProgress::totalBytesToSendAsInt },
+                &QmlNetworkRequestProgress::totalBytesToSend,
+                &QmlNetworkRequestProgress::totalBytesToSendAsInt },
         };
         for (const Field &field : fields) {
             auto impl = std::make_shared<QGVImpl::NetworkRequestProgressImpl>();
