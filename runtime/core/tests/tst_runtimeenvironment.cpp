@@ -10,6 +10,7 @@
 #include "QmlUtility.h"
 #include "QmlUtils.h"
 #include "QueryParametersImpl.h"
+#include "SpatialReferenceImpl.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
 #include "Utility.h"
 
@@ -138,6 +139,27 @@ private slots:
         QCOMPARE(log.matching(QStringLiteral("Null QML engine")).size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral(
             "Qelvo.TerrikRuntime.Core.Utility|critical|static QObject* QmlUtility::createObject(")));
+    }
+
+    void queryLinksDieWithTheWrapper()
+    {
+        auto core = std::make_shared<QGVImpl::QueryParametersImpl>();
+        QmlPoint point;
+        point.classBegin();
+        point.setX(1);
+        point.setY(2);
+        point.componentComplete();
+        QmlSpatialReference spatialReference(QGVImpl::SpatialReferenceImpl::wgs84(), nullptr);
+        {
+            QmlQueryParameters query(core, nullptr);
+            query.setGeometry(&point);
+            query.setOutSpatialReference(&spatialReference);
+        }
+        // The core object keeps the links' records; the wrapper they served is gone.
+        emit point.objectChanged();
+        emit spatialReference.objectChanged();
+        QCOMPARE(core->geometry(), point.rtGeometryImplSP());
+        QCOMPARE(core->outSpatialReference(), spatialReference.rtSpatialReferenceImplSP());
     }
 
     void mapConversions()
