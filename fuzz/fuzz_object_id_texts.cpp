@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)quiet;
-    const QStringList texts
-        = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<int>(size)).split(QLatin1Char('\n'));
+    const QStringList texts = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<int>(size))
+                                  .split(QLatin1Char('\n'));
     const QList<qint64> ids = QGVImpl::Utility::fromQStringList(texts);
     if (ids.size() > texts.size())
         std::abort();

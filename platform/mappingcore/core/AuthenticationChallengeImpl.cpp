@@ -21,7 +21,8 @@ void AuthenticationChallengeImpl::continueWithCredential(const std::shared_ptr<C
     record(Answer::Credential);
 }
 
-void AuthenticationChallengeImpl::continueWithUsernamePassword(const QString &username, const QString &password)
+void AuthenticationChallengeImpl::continueWithUsernamePassword(
+    const QString &username, const QString &password)
 {
     m_answeredCredential = std::make_shared<CredentialImpl>();
     m_answeredCredential->setUsername(username);

@@ -37,11 +37,17 @@ public:
     ~AuthenticationChallengeImpl() override;
 
     Qelvo::TerrikRuntime::AuthenticationChallengeType authenticationChallengeType() const { return m_type; }
-    void setAuthenticationChallengeType(Qelvo::TerrikRuntime::AuthenticationChallengeType type) { m_type = type; }
+    void setAuthenticationChallengeType(Qelvo::TerrikRuntime::AuthenticationChallengeType type)
+    {
+        m_type = type;
+    }
     int failureCount() const { return m_failureCount; }
     void setFailureCount(int failureCount) { m_failureCount = failureCount; }
     std::shared_ptr<CredentialImpl> proposedCredential() const { return m_proposedCredential; }
-    void setProposedCredential(const std::shared_ptr<CredentialImpl> &credential) { m_proposedCredential = credential; }
+    void setProposedCredential(const std::shared_ptr<CredentialImpl> &credential)
+    {
+        m_proposedCredential = credential;
+    }
     std::shared_ptr<ErrorImpl> error() const { return m_error; }
     void setError(const std::shared_ptr<ErrorImpl> &error) { m_error = error; }
     QUrl requestUrl() const { return m_requestUrl; }

@@ -12,8 +12,9 @@ QString CredentialCacheImpl::key(const QUrl &url)
 {
     if (!url.isValid() || url.isEmpty())
         return QString();
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash
-                   | QUrl::NormalizePathSegments)
+    return url
+        .adjusted(
+            QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash | QUrl::NormalizePathSegments)
         .toString();
 }
 

@@ -31,8 +31,8 @@ QUrl CredentialImpl::authenticatingHost() const
 {
     if (!m_tokenServiceUrl.isValid() || m_tokenServiceUrl.host().isEmpty())
         return QUrl();
-    return m_tokenServiceUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-        | QUrl::RemoveUserInfo);
+    return m_tokenServiceUrl.adjusted(
+        QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
 bool CredentialImpl::operator==(const CredentialImpl &other) const

@@ -146,8 +146,9 @@ void ItemImpl::download(const QString &localPath)
 void ItemImpl::updateItemProperties()
 {
     auto failure = TestHooks::takeItemFailure();
-    const QString message = failure ? failure->message()
-                                    : QStringLiteral("Item properties cannot be updated: this core has no portal.");
+    const QString message = failure
+        ? failure->message()
+        : QStringLiteral("Item properties cannot be updated: this core has no portal.");
     if (!failure) {
         failure = std::make_shared<ErrorImpl>(
             message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());

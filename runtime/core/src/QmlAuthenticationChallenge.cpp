@@ -79,7 +79,8 @@ void QmlAuthenticationChallenge::continueWithCredential(QmlCredential *credentia
     m_challenge->continueWithCredential(credential ? credential->rtCredentialImplSP() : nullptr);
 }
 
-void QmlAuthenticationChallenge::continueWithUsernamePassword(const QString &username, const QString &password)
+void QmlAuthenticationChallenge::continueWithUsernamePassword(
+    const QString &username, const QString &password)
 {
     m_challenge->continueWithUsernamePassword(username, password);
 }
@@ -114,7 +115,8 @@ const QGVImpl::AuthenticationChallengeImpl *QmlAuthenticationChallenge::rtAuthen
     return m_challenge.get();
 }
 
-std::shared_ptr<QGVImpl::AuthenticationChallengeImpl> QmlAuthenticationChallenge::rtAuthenticationChallengeImplSP()
+std::shared_ptr<QGVImpl::AuthenticationChallengeImpl>
+QmlAuthenticationChallenge::rtAuthenticationChallengeImplSP()
 {
     return m_challenge;
 }

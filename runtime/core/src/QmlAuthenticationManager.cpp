@@ -29,18 +29,20 @@ QmlAuthenticationManager::~QmlAuthenticationManager() = default;
 
 void QmlAuthenticationManager::connectNotify(const QMetaMethod &signal)
 {
-    if (m_challengeConnection || signal != QMetaMethod::fromSignal(&QmlAuthenticationManager::authenticationChallenge))
+    if (m_challengeConnection
+        || signal != QMetaMethod::fromSignal(&QmlAuthenticationManager::authenticationChallenge))
         return;
-    m_challengeConnection = connect(AuthenticationManagerImpl::instance(),
-        &AuthenticationManagerImpl::authenticationChallenge, this,
-        [this](const std::shared_ptr<QGVImpl::AuthenticationChallengeImpl> &challenge) {
-            emit authenticationChallenge(javaScriptOwned<QmlAuthenticationChallenge>(challenge));
-        });
+    m_challengeConnection
+        = connect(AuthenticationManagerImpl::instance(), &AuthenticationManagerImpl::authenticationChallenge,
+            this, [this](const std::shared_ptr<QGVImpl::AuthenticationChallengeImpl> &challenge) {
+                emit authenticationChallenge(javaScriptOwned<QmlAuthenticationChallenge>(challenge));
+            });
 }
 
 void QmlAuthenticationManager::disconnectNotify(const QMetaMethod &signal)
 {
-    if (!m_challengeConnection || signal != QMetaMethod::fromSignal(&QmlAuthenticationManager::authenticationChallenge))
+    if (!m_challengeConnection
+        || signal != QMetaMethod::fromSignal(&QmlAuthenticationManager::authenticationChallenge))
         return;
     // Qt 5.15 calls this hook with the object's signal lock held when a connection object is
     // disconnected, and counting receivers takes that lock: count once the disconnection is over.
@@ -49,7 +51,8 @@ void QmlAuthenticationManager::disconnectNotify(const QMetaMethod &signal)
 
 void QmlAuthenticationManager::dropUnwatchedChallenges()
 {
-    if (m_challengeConnection && receivers(SIGNAL(authenticationChallenge(QmlAuthenticationChallenge *))) == 0) {
+    if (m_challengeConnection
+        && receivers(SIGNAL(authenticationChallenge(QmlAuthenticationChallenge *))) == 0) {
         disconnect(m_challengeConnection);
         m_challengeConnection = {};
     }

@@ -23,7 +23,8 @@ class QmlAuthenticationManager : public QmlObject
             credentialCacheEnabledChanged)
     // A new wrapper over the core's cache on every read.
     Q_PROPERTY(QmlCredentialCache *credentialCache READ credentialCache CONSTANT)
-    Q_PROPERTY(QStringList clientCertificateInfos READ clientCertificateInfos NOTIFY clientCertificateInfosChanged)
+    Q_PROPERTY(
+        QStringList clientCertificateInfos READ clientCertificateInfos NOTIFY clientCertificateInfosChanged)
 
 public:
     explicit QmlAuthenticationManager(QObject *parent = nullptr);

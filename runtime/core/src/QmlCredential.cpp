@@ -178,8 +178,9 @@ void QmlCredential::importPkcs12()
     } else if (!QSslCertificate::importPkcs12(
                    &file, &key, &localCertificate, &caCertificates, m_pkcs12Info->password().toUtf8())) {
         message = QStringLiteral("Failed to import PKCS#12 (pfx file) certificate: ") + certificate.toString()
-            + QStringLiteral(". Check your OpenSSL version, you need at least OpenSSL > 1.0 (your actual version "
-                             "is: ")
+            + QStringLiteral(
+                ". Check your OpenSSL version, you need at least OpenSSL > 1.0 (your actual version "
+                "is: ")
             + QSslSocket::sslLibraryVersionString() + QStringLiteral(").");
     }
     if (!message.isEmpty()) {

@@ -30,12 +30,13 @@ class QmlCredential : public QmlObject, public CreateModeOneToOne
     Q_PROPERTY(QString referer READ referer WRITE setReferer NOTIFY refererChanged)
     Q_PROPERTY(QString token READ token WRITE setToken NOTIFY tokenChanged)
     Q_PROPERTY(QDateTime tokenExpiry READ tokenExpiry WRITE setTokenExpiry NOTIFY tokenExpiryChanged)
-    Q_PROPERTY(QUrl tokenServiceUrl READ tokenServiceUrl WRITE setTokenServiceUrl NOTIFY tokenServiceUrlChanged)
+    Q_PROPERTY(
+        QUrl tokenServiceUrl READ tokenServiceUrl WRITE setTokenServiceUrl NOTIFY tokenServiceUrlChanged)
     // A new wrapper over the core's client information on every read; null when there is none.
     Q_PROPERTY(QmlOAuthClientInfo *oAuthClientInfo READ oAuthClientInfo WRITE setOAuthClientInfo NOTIFY
             oAuthClientInfoChanged)
-    Q_PROPERTY(QString oAuthAuthorizationCode READ oAuthAuthorizationCode WRITE setOAuthAuthorizationCode NOTIFY
-            oAuthAuthorizationCodeChanged)
+    Q_PROPERTY(QString oAuthAuthorizationCode READ oAuthAuthorizationCode WRITE setOAuthAuthorizationCode
+            NOTIFY oAuthAuthorizationCodeChanged)
     Q_PROPERTY(QString oAuthRefreshToken READ oAuthRefreshToken WRITE setOAuthRefreshToken NOTIFY
             oAuthRefreshTokenChanged REVISION 1)
     // Not owned; reads null once that object is destroyed.

@@ -4,7 +4,8 @@
 #include "CredentialImpl.h"
 #include "QmlCredential.h"
 
-QmlCredentialCache::QmlCredentialCache(const std::shared_ptr<QGVImpl::CredentialCacheImpl> &cache, QObject *parent)
+QmlCredentialCache::QmlCredentialCache(
+    const std::shared_ptr<QGVImpl::CredentialCacheImpl> &cache, QObject *parent)
     : QmlObject(parent)
     , m_cache(cache ? cache : std::make_shared<QGVImpl::CredentialCacheImpl>())
 {

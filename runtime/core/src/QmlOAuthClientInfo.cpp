@@ -7,7 +7,8 @@ QmlOAuthClientInfo::QmlOAuthClientInfo(QObject *parent)
     : QmlOAuthClientInfo(std::make_shared<QGVImpl::OAuthClientInfoImpl>(), parent)
 { }
 
-QmlOAuthClientInfo::QmlOAuthClientInfo(const std::shared_ptr<QGVImpl::OAuthClientInfoImpl> &info, QObject *parent)
+QmlOAuthClientInfo::QmlOAuthClientInfo(
+    const std::shared_ptr<QGVImpl::OAuthClientInfoImpl> &info, QObject *parent)
     : QmlObject(parent)
     , m_info(info ? info : std::make_shared<QGVImpl::OAuthClientInfoImpl>())
 {

@@ -156,7 +156,8 @@ QString QmlTerrikItem::snippet() const
 
 void QmlTerrikItem::setSnippet(const QString &snippet)
 {
-    setField(snippet, &QGVImpl::ItemImpl::snippet, &QGVImpl::ItemImpl::setSnippet, &QmlTerrikItem::snippetChanged);
+    setField(
+        snippet, &QGVImpl::ItemImpl::snippet, &QGVImpl::ItemImpl::setSnippet, &QmlTerrikItem::snippetChanged);
 }
 
 QString QmlTerrikItem::title() const
@@ -176,8 +177,8 @@ QString QmlTerrikItem::accessInformation() const
 
 void QmlTerrikItem::setAccessInformation(const QString &accessInformation)
 {
-    setField(accessInformation, &QGVImpl::ItemImpl::accessInformation, &QGVImpl::ItemImpl::setAccessInformation,
-        &QmlTerrikItem::accessInformationChanged);
+    setField(accessInformation, &QGVImpl::ItemImpl::accessInformation,
+        &QGVImpl::ItemImpl::setAccessInformation, &QmlTerrikItem::accessInformationChanged);
 }
 
 QString QmlTerrikItem::termsOfUse() const
@@ -215,7 +216,8 @@ void QmlTerrikItem::setSpatialReference(QmlSpatialReference *spatialReference)
         rtTerrikItemImpl()->setSpatialReference(spatialReference->rtSpatialReferenceImplSP());
         emit spatialReferenceChanged();
     });
-    rtTerrikItemImpl()->setSpatialReference(spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr);
+    rtTerrikItemImpl()->setSpatialReference(
+        spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr);
     emit spatialReferenceChanged();
 }
 

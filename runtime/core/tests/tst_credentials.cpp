@@ -43,7 +43,8 @@ const char *const receiverSource
     = "import QtQml 2.15\nimport Qelvo.TerrikRuntime.Copy 100.4\n"
       "Connections { target: AuthenticationManager; property var seen: []\n"
       "  function onAuthenticationChallenge(challenge) { seen = seen.concat([{ type: "
-      "challenge.authenticationChallengeType, url: challenge.requestUrl.toString(), ssl: challenge.sslErrors, "
+      "challenge.authenticationChallengeType, url: challenge.requestUrl.toString(), ssl: "
+      "challenge.sslErrors, "
       "failures: challenge.failureCount, host: challenge.authenticatingHost.toString() }]) } }";
 
 } // namespace
@@ -61,8 +62,8 @@ private slots:
         QVERIFY(runOpenssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out",
                                "cert.pem", "-subj", "/CN=Pallora Test", "-days", "2" },
             folder));
-        QVERIFY(runOpenssl({ "pkcs12", "-export", "-in", "cert.pem", "-inkey", "key.pem", "-out", "client.p12",
-                               "-passout", "pass:secret" },
+        QVERIFY(runOpenssl({ "pkcs12", "-export", "-in", "cert.pem", "-inkey", "key.pem", "-out",
+                               "client.p12", "-passout", "pass:secret" },
             folder));
         QVERIFY(runOpenssl({ "pkcs12", "-export", "-in", "cert.pem", "-inkey", "key.pem", "-out", "open.p12",
                                "-passout", "pass:" },
@@ -88,7 +89,8 @@ private slots:
         QCOMPARE(credential.authenticationType(), QmlEnums::AuthenticationType::AuthenticationTypeHTTP);
         credential.setToken(QStringLiteral("t0ken"));
         QCOMPARE(credential.authenticationType(), QmlEnums::AuthenticationType::AuthenticationTypeToken);
-        credential.setTokenServiceUrl(QUrl(QStringLiteral("https://host.example:8443/sharing/generateToken?x=1")));
+        credential.setTokenServiceUrl(
+            QUrl(QStringLiteral("https://host.example:8443/sharing/generateToken?x=1")));
         QVERIFY(credential.sslRequired());
         QCOMPARE(credential.authenticatingHost(), QUrl(QStringLiteral("https://host.example:8443")));
     }
@@ -100,10 +102,15 @@ private slots:
         QTest::addColumn<QString>("errorStart");
 
         const QString importFailure = QStringLiteral("Failed to import PKCS#12 (pfx file) certificate: ");
-        QTest::newRow("right password") << "client.p12" << "secret" << QString();
-        QTest::newRow("wrong password") << "client.p12" << "wrong" << importFailure;
-        QTest::newRow("damaged file") << "damaged.p12" << "secret" << importFailure;
-        QTest::newRow("missing file") << "missing.p12" << "secret" << "Failed to load certificate file: ";
+        QTest::newRow("right password") << "client.p12"
+                                        << "secret" << QString();
+        QTest::newRow("wrong password") << "client.p12"
+                                        << "wrong" << importFailure;
+        QTest::newRow("damaged file") << "damaged.p12"
+                                      << "secret" << importFailure;
+        QTest::newRow("missing file") << "missing.p12"
+                                      << "secret"
+                                      << "Failed to load certificate file: ";
     }
 
     void pkcs12Import()
@@ -124,10 +131,12 @@ private slots:
         std::unique_ptr<QmlError> error(credential.error());
         if (errorStart.isEmpty()) {
             QCOMPARE(errors.count(), 0);
-            const QSslCertificate local = credential.rtCredentialImpl()->sslConfiguration().localCertificate();
+            const QSslCertificate local
+                = credential.rtCredentialImpl()->sslConfiguration().localCertificate();
             QCOMPARE(local.subjectInfo(QSslCertificate::CommonName), QStringList { "Pallora Test" });
             QVERIFY(!credential.rtCredentialImpl()->sslConfiguration().privateKey().isNull());
-            QCOMPARE(credential.authenticationType(), QmlEnums::AuthenticationType::AuthenticationTypeCertificate);
+            QCOMPARE(
+                credential.authenticationType(), QmlEnums::AuthenticationType::AuthenticationTypeCertificate);
             QVERIFY(credential.sslRequired());
             return;
         }
@@ -278,7 +287,8 @@ private slots:
         // A script connection counts the same way.
         auto *manager = holder->property("manager").value<QmlAuthenticationManager *>();
         QVERIFY(manager);
-        const auto connection = connect(manager, &QmlAuthenticationManager::authenticationChallenge, this, [] { });
+        const auto connection
+            = connect(manager, &QmlAuthenticationManager::authenticationChallenge, this, [] {});
         QCOMPARE(TestHooks::challengeReceiverCount(), 1);
         disconnect(connection);
         QTRY_COMPARE(TestHooks::challengeReceiverCount(), 0);
@@ -295,7 +305,8 @@ private slots:
         challenge->setRequestUrl(QUrl(QStringLiteral("https://host.example/data")));
         challenge->setAuthenticatingHost(QUrl(QStringLiteral("https://host.example")));
         challenge->setFailureCount(2);
-        challenge->setSslErrors({ QSslError(QSslError::SelfSignedCertificate), QSslError(QSslError::HostNameMismatch) });
+        challenge->setSslErrors(
+            { QSslError(QSslError::SelfSignedCertificate), QSslError(QSslError::HostNameMismatch) });
         TestHooks::raiseChallenge(challenge);
         const QVariantList seen = receiver->property("seen").toList();
         QCOMPARE(seen.size(), 1);
@@ -351,16 +362,18 @@ private slots:
         QCOMPARE(passwordRequired.first().first().toUrl(), secured);
         QCOMPARE(infos.count(), 0);
 
-        QVERIFY(manager.addClientCertificate(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("open.p12")))));
+        QVERIFY(
+            manager.addClientCertificate(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("open.p12")))));
         QCOMPARE(infos.count(), 1);
         QVERIFY(manager.addClientCertificate(secured, QStringLiteral("secret")));
         QCOMPARE(manager.clientCertificateInfos().size(), before + 2);
         QVERIFY(manager.clientCertificateInfos().last().startsWith(QStringLiteral("Pallora Test ")));
 
-        QVERIFY(!manager.addClientCertificate(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("damaged.p12"))),
-            QStringLiteral("secret")));
+        QVERIFY(!manager.addClientCertificate(
+            QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("damaged.p12"))), QStringLiteral("secret")));
         QCOMPARE(passwordRequired.count(), 2);
-        QVERIFY(!manager.addClientCertificate(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("nothing.p12")))));
+        QVERIFY(!manager.addClientCertificate(
+            QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("nothing.p12")))));
         QCOMPARE(passwordRequired.count(), 2);
         QCOMPARE(infos.count(), 2);
     }

@@ -208,11 +208,14 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("errorStart");
-        QTest::newRow("404") << "/missing" << "Failed to download the item's data: ";
-        QTest::newRow("missing local file") << "file:missing" << "Failed to read the item's data: ";
+        QTest::newRow("404") << "/missing"
+                             << "Failed to download the item's data: ";
+        QTest::newRow("missing local file") << "file:missing"
+                                            << "Failed to read the item's data: ";
         QTest::newRow("not a local file") << "ftp://127.0.0.1/data.bin"
                                           << "The item's data cannot be fetched from: ";
-        QTest::newRow("no data URL") << "" << "The item's data cannot be fetched from: ";
+        QTest::newRow("no data URL") << ""
+                                     << "The item's data cannot be fetched from: ";
     }
 
     void failedFetchLeavesTheTarget()
@@ -302,7 +305,8 @@ private slots:
             else
                 item.updateItemProperties();
         };
-        const auto status = [&] { return fetch ? item.fetchDataStatus() : item.updateItemPropertiesStatus(); };
+        const auto status
+            = [&] { return fetch ? item.fetchDataStatus() : item.updateItemPropertiesStatus(); };
 
         TestHooks::holdCompletions();
         call();
@@ -331,7 +335,8 @@ private slots:
         auto core = std::make_shared<QGVImpl::PortalItemImpl>();
         core->setDataUrl(QUrl::fromLocalFile(source));
         QmlTerrikItem item(core, nullptr);
-        TestHooks::failNextItemCompletion(std::make_shared<QGVImpl::ErrorImpl>(QGVImpl::ErrorImpl::CodeNetwork));
+        TestHooks::failNextItemCompletion(
+            std::make_shared<QGVImpl::ErrorImpl>(QGVImpl::ErrorImpl::CodeNetwork));
         item.fetchData(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("never.bin"))));
         QTRY_COMPARE(item.fetchDataStatus(), TaskStatus::TaskStatusErrored);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.bin"))));
