@@ -91,5 +91,63 @@ enum class AreaUnitId {
 };
 Q_ENUM_NS(AreaUnitId)
 
+enum class SortOrder { SortOrderAscending = 0, SortOrderDescending = 1 };
+Q_ENUM_NS(SortOrder)
+
+enum class SpatialRelationship {
+    SpatialRelationshipUnknown = -1,
+    SpatialRelationshipRelate = 0,
+    SpatialRelationshipEquals = 1,
+    SpatialRelationshipDisjoint = 2,
+    SpatialRelationshipIntersects = 3,
+    SpatialRelationshipTouches = 4,
+    SpatialRelationshipCrosses = 5,
+    SpatialRelationshipWithin = 6,
+    SpatialRelationshipContains = 7,
+    SpatialRelationshipOverlaps = 8,
+    SpatialRelationshipEnvelopeIntersects = 9,
+    SpatialRelationshipIndexIntersects = 10
+};
+Q_ENUM_NS(SpatialRelationship)
+
+enum class AuthenticationType {
+    AuthenticationTypeUnknown = 0,
+    AuthenticationTypeToken = 1,
+    AuthenticationTypeHTTP = 2,
+    AuthenticationTypeCertificate = 3
+};
+Q_ENUM_NS(AuthenticationType)
+
+enum class AuthenticationChallengeType {
+    AuthenticationChallengeTypeUnknown = 0,
+    AuthenticationChallengeTypeUsernamePassword = 1,
+    AuthenticationChallengeTypeOAuth = 2,
+    AuthenticationChallengeTypeClientCertificate = 3,
+    AuthenticationChallengeTypeSslHandshake = 4
+};
+Q_ENUM_NS(AuthenticationChallengeType)
+
+enum class OAuthMode { OAuthModeUnknown = 0, OAuthModeUser = 1, OAuthModeApp = 2 };
+Q_ENUM_NS(OAuthMode)
+
+enum class LoginType {
+    LoginTypeUnknown = -1,
+    LoginTypeOAuth = 0,
+    LoginTypeClientCertificate = 1,
+    LoginTypeUsernamePassword = 2
+};
+Q_ENUM_NS(LoginType)
+
+enum class ItemType { ItemTypeUnknown = -1, ItemTypePortalItem = 0, ItemTypeLocalItem = 1 };
+Q_ENUM_NS(ItemType)
+
+enum class LocalItemType {
+    LocalItemTypeUnknown = -1,
+    LocalItemTypeMobileMap = 0,
+    LocalItemTypeMobileScene = 1,
+    LocalItemTypeMobileMapPackage = 2
+};
+Q_ENUM_NS(LocalItemType)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

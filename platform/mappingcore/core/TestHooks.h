@@ -4,6 +4,7 @@
 
 namespace QGVImpl {
 
+class AuthenticationChallengeImpl;
 class ErrorImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
@@ -21,6 +22,15 @@ public:
 
     // The next asynchronous operation answers a watcher that watches nothing (isValid() false).
     static void returnInvalidWatcherNext();
+
+    // The authentication manager raises this challenge now.
+    static void raiseChallenge(const std::shared_ptr<AuthenticationChallengeImpl> &challenge);
+    // How many receivers the authentication manager's challenge signal has.
+    static int challengeReceiverCount();
+
+    // The next item operation (fetching data, updating properties) fails with this error instead of running.
+    static void failNextItemCompletion(const std::shared_ptr<ErrorImpl> &error);
+    static std::shared_ptr<ErrorImpl> takeItemFailure();
 
     // Releases held completions and clears the switches.
     static void reset();

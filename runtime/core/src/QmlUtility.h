@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QList>
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QQmlListReference>
@@ -18,6 +19,8 @@ class PointImpl;
 class QmlGeometry;
 class QmlPart;
 class QmlPoint;
+class QQmlEngine;
+class QQmlProperty;
 
 // The implementation object of one wrapper, from the wrapper's own accessor, shared with the wrapper.
 // Called only with a wrapper that is not null; one instance per element class of QmlUtility::toImplList.
@@ -31,11 +34,27 @@ std::shared_ptr<QGVImpl::PointImpl> toTypeImplSP<QGVImpl::PointImpl, QmlPoint>(Q
 template<>
 std::shared_ptr<QGVImpl::PartImpl> toTypeImplSP<QGVImpl::PartImpl, QmlPart>(QmlPart *wrapper);
 
-// Conversions between the loosely typed values QML passes and what the core library expects.
+// Conversions between the loosely typed values QML passes and what the core library expects, and the
+// creation of mapping objects by type name.
 class QmlUtility
 {
 public:
     QmlUtility() = delete;
+
+    // The same keys, each value as a string variant.
+    static QVariantMap stringMapToVariantMap(const QMap<QString, QString> &map);
+    // The same keys, each value as QVariant::toString() gives it (empty for values without a text form).
+    static QMap<QString, QString> variantMapToStringMap(const QVariantMap &map);
+
+    // A new object of the mapping class "Qml" + typeName, made as QML makes one: begun, its writable
+    // properties written from parameters (a map; anything else writes nothing) in ascending key order, then
+    // completed. Keys that name no writable property are skipped silently. Owned by parent, or by
+    // JavaScript without one. Null, with a debug message, for a name that is no creatable mapping class.
+    static QObject *createObject(
+        QQmlEngine *engine, const QString &typeName, const QVariant &parameters, QObject *parent);
+    // Writes a script value the way the property takes it: JSON for a JSON property, the objects of a list
+    // for a list property (in order, unusable elements as null entries), the value itself otherwise.
+    static void writePropertyValue(QQmlProperty &property, const QVariant &value);
 
     // The implementation objects of the Wrapper elements of a script value, in order: a QML list property
     // (a list reference), a script array or anything that converts to a variant list. Other elements

@@ -1,12 +1,25 @@
 #include "QmlUtils.h"
 
+#include "QmlAuthenticationChallenge.h"
+#include "QmlAuthenticationManager.h"
+#include "QmlCredential.h"
+#include "QmlCredentialCache.h"
 #include "QmlDebug.h"
 #include "QmlEngineImageProvider.h"
 #include "QmlEnums.h"
 #include "QmlError.h"
 #include "QmlGeodatabaseDataset.h"
 #include "QmlImageProvider.h"
+#include "QmlLocalItem.h"
+#include "QmlNetworkRequestProgress.h"
+#include "QmlOAuthClientInfo.h"
 #include "QmlObject.h"
+#include "QmlOrderBy.h"
+#include "QmlPkcs12Info.h"
+#include "QmlQueryParameters.h"
+#include "QmlRequestConfiguration.h"
+#include "QmlTerrikItem.h"
+#include "QmlTerrikRuntimeEnvironment.h"
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 
@@ -27,6 +40,8 @@
 #include "QmlPolyline.h"
 #include "QmlSpatialReference.h"
 
+#include "QmlTimeExtent.h"
+
 #include <QCoreApplication>
 
 QPointer<QmlImageProvider> QmlUtils::m_ImageProvider;
@@ -41,6 +56,28 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatableMetaObject(QmlEnums::staticMetaObject, uri, 0, "Enums");
     R::creatable<QmlError>(uri, 0, "Error");
     R::creatable<QmlError, 3>(uri, 3, "Error");
+    // The environment's uncreatable twin comes first: the later registration wins, and the singleton
+    // must be the one scripts reach.
+    R::uncreatable<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
+    registerSingleton<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
+    R::uncreatable<QmlAuthenticationManager>(uri, 0, "AuthenticationManager");
+    registerSingleton<QmlAuthenticationManager>(uri, 0, "AuthenticationManager");
+    R::creatable<QmlAuthenticationChallenge>(uri, 0, "AuthenticationChallenge");
+    R::creatable<QmlCredential>(uri, 0, "Credential");
+    R::creatable<QmlCredential, 1>(uri, 1, "Credential");
+    R::creatable<QmlOAuthClientInfo>(uri, 0, "OAuthClientInfo");
+    R::creatable<QmlPkcs12Info>(uri, 0, "Pkcs12Info");
+    R::uncreatable<QmlCredentialCache>(uri, 0, "CredentialCache");
+    R::creatable<QmlRequestConfiguration>(uri, 1, "RequestConfiguration");
+    R::uncreatable<QmlNetworkRequestProgress>(uri, 0, "NetworkRequestProgress");
+    R::uncreatable<QmlNetworkRequestProgress, 3>(uri, 3, "NetworkRequestProgress");
+    R::uncreatable<QmlTerrikItem>(uri, 0, "TerrikItem");
+    R::uncreatable<QmlTerrikItem, 4>(uri, 4, "TerrikItem");
+    R::uncreatable<QmlLocalItem>(uri, 0, "LocalItem");
+    R::creatable<QmlOrderBy>(uri, 0, "OrderBy");
+    R::creatable<QmlQueryParameters>(uri, 0, "QueryParameters");
+    R::creatable<QmlQueryParameters, 1>(uri, 1, "QueryParameters");
+    R::creatable<QmlQueryParameters, 3>(uri, 3, "QueryParameters");
 
     // Geometry values, spatial references, units, point and part collections, segments. Where a singleton
     // and a type share a name, the singleton comes first and the later registration wins: declarations
@@ -80,6 +117,9 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlSegment, 4>(uri, 4, "Segment");
     registerSingleton<QmlLineSegment>(uri, 0, "LineSegment");
     R::creatable<QmlLineSegment>(uri, 0, "LineSegment");
+
+    // Service descriptions and time.
+    R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
 
     // Features, tables, statistics and geodatabases.
     R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");

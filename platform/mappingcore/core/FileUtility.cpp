@@ -1,0 +1,30 @@
+#include "FileUtility.h"
+
+#include <QDir>
+
+namespace QGVImpl {
+
+QString FileUtility::resolvedPath(const QString &pathOrUrl, bool absolute)
+{
+    if (pathOrUrl.isEmpty())
+        return QString();
+    QString path = pathOrUrl;
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        path = QUrl(path).toLocalFile();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (path.isEmpty())
+        return QString();
+    if (absolute && QDir::isRelativePath(path))
+        path = QDir::current().absoluteFilePath(path);
+    return QDir::cleanPath(path);
+}
+
+QString FileUtility::resolvedPath(const QUrl &url, bool absolute)
+{
+    if (url.isLocalFile())
+        return resolvedPath(url.toLocalFile(), absolute);
+    return resolvedPath(url.toString(), absolute);
+}
+
+} // namespace QGVImpl

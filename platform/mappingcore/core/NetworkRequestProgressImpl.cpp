@@ -1,0 +1,9 @@
+#include "NetworkRequestProgressImpl.h"
+
+namespace QGVImpl {
+
+NetworkRequestProgressImpl::NetworkRequestProgressImpl() = default;
+
+NetworkRequestProgressImpl::~NetworkRequestProgressImpl() = default;
+
+} // namespace QGVImpl
