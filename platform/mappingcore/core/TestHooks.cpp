@@ -47,7 +47,8 @@ void TestHooks::refuseNextCancel()
     CoreScheduler::setRefuseNextCancel(true);
 }
 
-std::shared_ptr<FeatureTableImpl> TestHooks::openFeatureTable(const QString &geoPackagePath, const QString &tableName)
+std::shared_ptr<FeatureTableImpl> TestHooks::openFeatureTable(
+    const QString &geoPackagePath, const QString &tableName)
 {
     return std::make_shared<FeatureTableImpl>(geoPackagePath, tableName);
 }
@@ -65,8 +66,8 @@ std::shared_ptr<GeoprocessingFeatureSetImpl> TestHooks::geoprocessingFeatureSetF
 {
     if (!table)
         return nullptr;
-    auto result = std::make_shared<FeatureQueryResultImpl>(
-        table->fields(), table->geometryType(), table->spatialReference(), QList<std::shared_ptr<FeatureImpl>>());
+    auto result = std::make_shared<FeatureQueryResultImpl>(table->fields(), table->geometryType(),
+        table->spatialReference(), QList<std::shared_ptr<FeatureImpl>>());
     return std::make_shared<GeoprocessingFeatureSetImpl>(result);
 }
 

@@ -36,7 +36,8 @@ public:
     static void refuseNextCancel();
 
     // A feature table (type 0) over a table of a GeoPackage file, not loaded.
-    static std::shared_ptr<FeatureTableImpl> openFeatureTable(const QString &geoPackagePath, const QString &tableName);
+    static std::shared_ptr<FeatureTableImpl> openFeatureTable(
+        const QString &geoPackagePath, const QString &tableName);
     // A layer over the table, which the table then reports as its layer.
     static std::shared_ptr<FeatureLayerImpl> featureLayerFor(const std::shared_ptr<FeatureTableImpl> &table);
     // A geoprocessing feature set of every row of a loaded table (no geometry filter, ordered by nothing).

@@ -30,8 +30,8 @@ class FeatureImpl : public ObjectImpl, public GeoElementImpl
     Q_OBJECT
 
 public:
-    FeatureImpl(const std::shared_ptr<FeatureTableImpl> &table, const std::shared_ptr<AttributeListImpl> &attributes,
-        const std::shared_ptr<GeometryImpl> &geometry);
+    FeatureImpl(const std::shared_ptr<FeatureTableImpl> &table,
+        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
     ~FeatureImpl() override;
 
     virtual Qelvo::TerrikRuntime::FeatureObjectType featureObjectType() const;

@@ -10,7 +10,8 @@ FeatureLayerImpl::FeatureLayerImpl(const std::shared_ptr<FeatureTableImpl> &tabl
 
 FeatureLayerImpl::~FeatureLayerImpl() = default;
 
-GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(const std::shared_ptr<FeatureQueryResultImpl> &features)
+GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(
+    const std::shared_ptr<FeatureQueryResultImpl> &features)
     : m_features(features)
 { }
 

@@ -20,7 +20,8 @@ std::shared_ptr<FeatureImpl> FeatureIteratorImpl::next()
 FeatureSetImpl::~FeatureSetImpl() = default;
 
 FeatureQueryResultImpl::FeatureQueryResultImpl(const QList<std::shared_ptr<FieldImpl>> &fields,
-    Qelvo::TerrikRuntime::GeometryType geometryType, const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
+    Qelvo::TerrikRuntime::GeometryType geometryType,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
     const QList<std::shared_ptr<FeatureImpl>> &features)
     : m_fields(fields)
     , m_geometryType(geometryType)

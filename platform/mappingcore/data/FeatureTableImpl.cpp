@@ -8,12 +8,12 @@
 #include "FieldImpl.h"
 #include "GeoPackageGeometry.h"
 #include "GeometryImpl.h"
+#include "OrderByImpl.h"
 #include "QueryParametersImpl.h"
 #include "SpatialGeos.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
 #include "TaskWatcherImpl.h"
-#include "OrderByImpl.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -83,7 +83,8 @@ public:
             return;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob64(
+                m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             return;
         }
         case QMetaType::QDateTime:
@@ -100,7 +101,8 @@ public:
     void bindText(int index, const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(
+            m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 
 private:
@@ -269,7 +271,8 @@ void FeatureTableImpl::loadContent(const LoadDone &done)
         sqlite3_close(m_db);
         m_db = nullptr;
         m_fields.clear();
-        done(std::make_shared<ErrorImpl>(error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError,
+        done(std::make_shared<ErrorImpl>(error,
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError,
             m_path + QStringLiteral(": ") + m_tableName));
         return;
     }
@@ -295,9 +298,10 @@ bool FeatureTableImpl::readSchema(QString *error)
 
     {
         Statement contents(m_db,
-            QStringLiteral("SELECT c.data_type, g.column_name, g.geometry_type_name, g.srs_id, g.z, g.m "
-                           "FROM gpkg_contents c LEFT JOIN gpkg_geometry_columns g ON g.table_name = c.table_name "
-                           "WHERE c.table_name = ?1"));
+            QStringLiteral(
+                "SELECT c.data_type, g.column_name, g.geometry_type_name, g.srs_id, g.z, g.m "
+                "FROM gpkg_contents c LEFT JOIN gpkg_geometry_columns g ON g.table_name = c.table_name "
+                "WHERE c.table_name = ?1"));
         if (!contents.ok()) {
             const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
             *error = why.contains(QLatin1String("not a database"))
@@ -306,7 +310,8 @@ bool FeatureTableImpl::readSchema(QString *error)
             return false;
         }
         contents.bindText(1, m_tableName);
-        if (contents.step() != SQLITE_ROW || columnText(contents.get(), 0).compare(QLatin1String("features"), Qt::CaseInsensitive) != 0) {
+        if (contents.step() != SQLITE_ROW
+            || columnText(contents.get(), 0).compare(QLatin1String("features"), Qt::CaseInsensitive) != 0) {
             *error = QStringLiteral("The GeoPackage has no feature table named ") + m_tableName;
             return false;
         }
@@ -320,7 +325,8 @@ bool FeatureTableImpl::readSchema(QString *error)
     m_fields.clear();
     m_oidColumn.clear();
     {
-        Statement columns(m_db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"));
+        Statement columns(
+            m_db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"));
         if (!columns.ok()) {
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
             return false;
@@ -339,20 +345,22 @@ bool FeatureTableImpl::readSchema(QString *error)
                 fieldType = FieldType::FieldTypeGeometry;
             }
             const bool editableField = m_editable && fieldType != FieldType::FieldTypeOID;
-            m_fields.append(std::make_shared<FieldImpl>(
-                name, fieldType, editableField, !notNull && fieldType != FieldType::FieldTypeOID, lengthOf(type)));
+            m_fields.append(std::make_shared<FieldImpl>(name, fieldType, editableField,
+                !notNull && fieldType != FieldType::FieldTypeOID, lengthOf(type)));
         }
     }
     if (m_fields.isEmpty() || m_oidColumn.isEmpty()) {
-        *error = QStringLiteral("The feature table ") + m_tableName + QStringLiteral(" has no integer primary key");
+        *error = QStringLiteral("The feature table ") + m_tableName
+            + QStringLiteral(" has no integer primary key");
         return false;
     }
 
     m_spatialReference.reset();
     {
         Statement srs(m_db,
-            QStringLiteral("SELECT organization, organization_coordsys_id, definition FROM gpkg_spatial_ref_sys "
-                           "WHERE srs_id = ?1"));
+            QStringLiteral(
+                "SELECT organization, organization_coordsys_id, definition FROM gpkg_spatial_ref_sys "
+                "WHERE srs_id = ?1"));
         if (srs.ok()) {
             sqlite3_bind_int(srs.get(), 1, m_srsId);
             if (srs.step() == SQLITE_ROW) {
@@ -370,7 +378,8 @@ bool FeatureTableImpl::readSchema(QString *error)
     m_hasOgrCount = false;
     m_count = 0;
     {
-        Statement ogr(m_db, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents WHERE table_name = ?1"));
+        Statement ogr(
+            m_db, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents WHERE table_name = ?1"));
         if (ogr.ok()) {
             ogr.bindText(1, m_tableName);
             if (ogr.step() == SQLITE_ROW && sqlite3_column_type(ogr.get(), 0) == SQLITE_INTEGER) {
@@ -406,8 +415,9 @@ bool FeatureTableImpl::readSchema(QString *error)
             if (GeoPackageGeometry::decode(blob, &model, nullptr))
                 growBounds(model, &any, &lower, &upper);
         }
-        m_extent = any ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)
-                       : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
+        m_extent = any
+            ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)
+            : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
     }
     return true;
 }
@@ -491,7 +501,8 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
         spatial = std::make_unique<SpatialGeos::Filter>(geometry->model(), parameters->spatialRelationship());
     }
 
-    QString sql = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + SqlText::quoted(m_tableName);
+    QString sql
+        = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + SqlText::quoted(m_tableName);
     const QString where = parameters->whereClause();
     if (!where.trimmed().isEmpty()) {
         if (!SqlText::isOneExpression(where, error))
@@ -506,7 +517,8 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 continue;
             auto f = field(orderBy->fieldName());
             if (!f) {
-                *error = QStringLiteral("No field named ") + orderBy->fieldName() + QStringLiteral(" to order by");
+                *error = QStringLiteral("No field named ") + orderBy->fieldName()
+                    + QStringLiteral(" to order by");
                 return false;
             }
             order.append(SqlText::quoted(f->name())
@@ -540,14 +552,17 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
         for (int i = 0; i < m_fields.size(); ++i) {
             const auto &f = m_fields.at(i);
             if (f->fieldType() == FieldType::FieldTypeGeometry) {
-                row.geometry = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                row.geometry = QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
                 continue;
             }
             QVariant value;
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(stmt, i);
-                value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? QVariant(int(v)) : QVariant(v);
+                value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                    ? QVariant(int(v))
+                    : QVariant(v);
                 if (f->fieldType() == FieldType::FieldTypeOID)
                     row.objectId = v;
                 break;
@@ -568,7 +583,8 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 break;
             }
             case SQLITE_BLOB:
-                value = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                value = QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
                 break;
             default:
                 value = QVariant::fromValue(nullptr);
@@ -600,7 +616,8 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
     return true;
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
 {
     QPointer<FeatureTableImpl> self(this);
     return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
@@ -609,7 +626,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(const std::shar
         Selection selection;
         QString error;
         std::shared_ptr<FeatureQueryResultImpl> result;
-        if (self->select(parameters, parameters && parameters->isReturnGeometry(), true, &selection, &error)) {
+        if (self->select(
+                parameters, parameters && parameters->isReturnGeometry(), true, &selection, &error)) {
             QList<std::shared_ptr<FeatureImpl>> features;
             for (const Row &row : qAsConst(selection.rows))
                 features.append(self->featureFromRow(row, parameters->isReturnGeometry()));
@@ -622,7 +640,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(const std::shar
     });
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(const std::shared_ptr<QueryParametersImpl> &parameters)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
 {
     QPointer<FeatureTableImpl> self(this);
     return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
@@ -636,7 +655,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(const std::
     });
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
 {
     QPointer<FeatureTableImpl> self(this);
     return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
@@ -654,8 +674,9 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(const std::shared
                     growBounds(model, &any, &lower, &upper);
             }
             // No rows give the empty envelope, never none.
-            extent = any ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, self->m_spatialReference)
-                         : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
+            extent = any
+                ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, self->m_spatialReference)
+                : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
         } else {
             self->fail(error);
         }
@@ -668,7 +689,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeature(const std::shared_
     return startEdit(Edit::Add, { feature }, &FeatureTableImpl::addFeatureCompleted);
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeatures(const QList<std::shared_ptr<FeatureImpl>> &features)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
 {
     return startEdit(Edit::Add, features, &FeatureTableImpl::addFeaturesCompleted);
 }
@@ -678,7 +700,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::updateFeature(const std::shar
     return startEdit(Edit::Update, { feature }, &FeatureTableImpl::updateFeatureCompleted);
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::updateFeatures(const QList<std::shared_ptr<FeatureImpl>> &features)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::updateFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
 {
     return startEdit(Edit::Update, features, &FeatureTableImpl::updateFeaturesCompleted);
 }
@@ -688,13 +711,15 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::deleteFeature(const std::shar
     return startEdit(Edit::Delete, { feature }, &FeatureTableImpl::deleteFeatureCompleted);
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::deleteFeatures(const QList<std::shared_ptr<FeatureImpl>> &features)
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::deleteFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
 {
     return startEdit(Edit::Delete, features, &FeatureTableImpl::deleteFeaturesCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::startEdit(Edit edit,
-    const QList<std::shared_ptr<FeatureImpl>> &features, void (FeatureTableImpl::*completed)(const QUuid &, bool))
+    const QList<std::shared_ptr<FeatureImpl>> &features,
+    void (FeatureTableImpl::*completed)(const QUuid &, bool))
 {
     QPointer<FeatureTableImpl> self(this);
     return TaskWatcherImpl::start(this, [self, edit, features, completed](const QUuid &taskId) {
@@ -708,7 +733,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::startEdit(Edit edit,
     });
 }
 
-bool FeatureTableImpl::runEdits(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error)
+bool FeatureTableImpl::runEdits(
+    Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error)
 {
     if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
         *error = notLoaded;
@@ -745,7 +771,8 @@ bool FeatureTableImpl::runEdits(Edit edit, const QList<std::shared_ptr<FeatureIm
         Q_UNUSED(oldId)
     }
     if (ok && m_hasOgrCount) {
-        Statement count(m_db, QStringLiteral("UPDATE gpkg_ogr_contents SET feature_count = ?1 WHERE table_name = ?2"));
+        Statement count(
+            m_db, QStringLiteral("UPDATE gpkg_ogr_contents SET feature_count = ?1 WHERE table_name = ?2"));
         sqlite3_bind_int64(count.get(), 1, m_count);
         count.bindText(2, m_tableName);
         if (!count.ok() || count.step() != SQLITE_DONE) {
@@ -785,7 +812,8 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
         return false;
     }
     if (edit == Edit::Delete) {
-        Statement statement(m_db, QStringLiteral("DELETE FROM ") + SqlText::quoted(m_tableName) + QStringLiteral(" WHERE ")
+        Statement statement(m_db,
+            QStringLiteral("DELETE FROM ") + SqlText::quoted(m_tableName) + QStringLiteral(" WHERE ")
                 + SqlText::quoted(m_oidColumn) + QStringLiteral(" = ?1"));
         sqlite3_bind_int64(statement.get(), 1, feature->objectId());
         if (!statement.ok() || statement.step() != SQLITE_DONE) {
@@ -815,7 +843,8 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
             continue;
         if (f->fieldType() == FieldType::FieldTypeGeometry) {
             columns.append(f->name());
-            values.append(geometry ? QVariant(GeoPackageGeometry::encode(geometry->model(), m_srsId)) : QVariant());
+            values.append(
+                geometry ? QVariant(GeoPackageGeometry::encode(geometry->model(), m_srsId)) : QVariant());
             continue;
         }
         if (attributes && attributes->containsAttribute(f->name())) {
@@ -832,19 +861,20 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
         QStringList marks;
         for (int i = 1; i <= columns.size(); ++i)
             marks.append(QLatin1Char('?') + QString::number(i));
-        sql = columns.isEmpty() ? QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName) + QStringLiteral(" DEFAULT VALUES")
-                                : QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName) + QStringLiteral(" (")
-                + quotedColumns.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
-                + QLatin1Char(')');
+        sql = columns.isEmpty() ? QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName)
+                + QStringLiteral(" DEFAULT VALUES")
+                                : QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName)
+                + QStringLiteral(" (") + quotedColumns.join(QLatin1String(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
     } else {
         if (columns.isEmpty())
             return true;
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i)
             sets.append(quotedColumns.at(i) + QStringLiteral(" = ?") + QString::number(i + 1));
-        sql = QStringLiteral("UPDATE ") + SqlText::quoted(m_tableName) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
-            + QStringLiteral(" WHERE ") + SqlText::quoted(m_oidColumn) + QStringLiteral(" = ?")
-            + QString::number(columns.size() + 1);
+        sql = QStringLiteral("UPDATE ") + SqlText::quoted(m_tableName) + QStringLiteral(" SET ")
+            + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + SqlText::quoted(m_oidColumn)
+            + QStringLiteral(" = ?") + QString::number(columns.size() + 1);
     }
     Statement statement(m_db, sql);
     if (!statement.ok()) {

@@ -33,7 +33,9 @@ class TaskWatcherImpl;
 // errorOccurred. Outside text (where clauses, field names) never changes what the SQL does beyond
 // filtering and ordering the table's rows: values are bound, names quoted, and the where clause is
 // checked to be one expression and prepared under an authorizer that allows reading this table only.
-class FeatureTableImpl : public LoadableImpl, public PopupSourceImpl, public std::enable_shared_from_this<FeatureTableImpl>
+class FeatureTableImpl : public LoadableImpl,
+                         public PopupSourceImpl,
+                         public std::enable_shared_from_this<FeatureTableImpl>
 {
     Q_OBJECT
 
@@ -79,7 +81,8 @@ public:
     std::shared_ptr<TaskWatcherImpl> deleteFeature(const std::shared_ptr<FeatureImpl> &feature);
     std::shared_ptr<TaskWatcherImpl> deleteFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
     std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters);
-    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(const std::shared_ptr<QueryParametersImpl> &parameters);
+    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
+        const std::shared_ptr<QueryParametersImpl> &parameters);
     std::shared_ptr<TaskWatcherImpl> queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters);
 
     // Reads the feature's stored row again into it; false when the row is gone or the feature is not ours.
@@ -105,8 +108,8 @@ private:
     struct Row;
     struct Selection;
 
-    std::shared_ptr<TaskWatcherImpl> startEdit(
-        Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, void (FeatureTableImpl::*completed)(const QUuid &, bool));
+    std::shared_ptr<TaskWatcherImpl> startEdit(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features,
+        void (FeatureTableImpl::*completed)(const QUuid &, bool));
     bool runEdits(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error);
     bool editOne(Edit edit, FeatureImpl *feature, QString *error);
     bool select(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry, bool ordered,
@@ -126,7 +129,8 @@ private:
     QList<std::shared_ptr<FieldImpl>> m_fields;
     QString m_oidColumn;
     QString m_geometryColumn;
-    Qelvo::TerrikRuntime::GeometryType m_geometryType = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
+    Qelvo::TerrikRuntime::GeometryType m_geometryType
+        = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
     bool m_hasZ = false;
     bool m_hasM = false;
     int m_srsId = 0;

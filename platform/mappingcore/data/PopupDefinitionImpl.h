@@ -24,7 +24,10 @@ public:
     bool popupEnabled() const { return m_popupEnabled; }
     void setPopupEnabled(bool enabled) { m_popupEnabled = enabled; }
     std::shared_ptr<PopupDefinitionImpl> popupDefinition() const { return m_popupDefinition; }
-    void setPopupDefinition(const std::shared_ptr<PopupDefinitionImpl> &definition) { m_popupDefinition = definition; }
+    void setPopupDefinition(const std::shared_ptr<PopupDefinitionImpl> &definition)
+    {
+        m_popupDefinition = definition;
+    }
 
 private:
     bool m_popupEnabled = true;

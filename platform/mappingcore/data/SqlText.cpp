@@ -15,7 +15,8 @@ bool SqlText::isOneExpression(const QString &clause, QString *error)
     const int size = clause.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = clause.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
             // A quote ends at its twin; a doubled twin inside stands for itself. Brackets do not double.
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             int j = i + 1;

@@ -44,7 +44,8 @@ class QmlQueryParameters : public QmlObject
             setSpatialRelationship NOTIFY spatialRelationshipChanged)
     Q_PROPERTY(QString whereClause READ whereClause WRITE setWhereClause NOTIFY whereClauseChanged)
     Q_PROPERTY(int resultOffset READ resultOffset WRITE setResultOffset NOTIFY resultOffsetChanged REVISION 3)
-    Q_PROPERTY(QmlTimeExtent *timeExtent READ timeExtent WRITE setTimeExtent NOTIFY timeExtentChanged REVISION 3)
+    Q_PROPERTY(
+        QmlTimeExtent *timeExtent READ timeExtent WRITE setTimeExtent NOTIFY timeExtentChanged REVISION 3)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
 public:
