@@ -16,11 +16,15 @@ class QmlGeoprocessingFeatureSet : public QmlObject, public QmlFeatureSet
     Q_OBJECT
 
 public:
-    QmlGeoprocessingFeatureSet(const std::shared_ptr<QGVImpl::GeoprocessingFeatureSetImpl> &features, QObject *parent);
+    QmlGeoprocessingFeatureSet(
+        const std::shared_ptr<QGVImpl::GeoprocessingFeatureSetImpl> &features, QObject *parent);
     ~QmlGeoprocessingFeatureSet() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    std::shared_ptr<QGVImpl::GeoprocessingFeatureSetImpl> rtGeoprocessingFeatureSetImplSP() const { return m_features; }
+    std::shared_ptr<QGVImpl::GeoprocessingFeatureSetImpl> rtGeoprocessingFeatureSetImplSP() const
+    {
+        return m_features;
+    }
 
     const QGVImpl::FeatureSetImpl *rtFeatureSetImpl() const override;
     QGVImpl::FeatureSetImpl *rtFeatureSetImpl() override;

@@ -106,7 +106,8 @@ bool QmlFeatureQueryResult::transferLimitExceeded() const
     return m_result && m_result->transferLimitExceeded();
 }
 
-QmlFeatureIterator::QmlFeatureIterator(const std::shared_ptr<QGVImpl::FeatureIteratorImpl> &iterator, QObject *parent)
+QmlFeatureIterator::QmlFeatureIterator(
+    const std::shared_ptr<QGVImpl::FeatureIteratorImpl> &iterator, QObject *parent)
     : QmlObject(parent)
     , m_iterator(iterator)
 { }

@@ -44,7 +44,8 @@ struct OperationText
 
 QString guardMessage(const char *what)
 {
-    return QStringLiteral("There is %1 currently in progress.Please try again after the current operation completes.")
+    return QStringLiteral(
+        "There is %1 currently in progress.Please try again after the current operation completes.")
         .arg(QLatin1String(what));
 }
 
@@ -103,8 +104,10 @@ void QmlFeatureTable::connectSignals()
     auto *impl = m_table.get();
     m_connections += QmlLoadableHelper::connectLoadableSignals(this, impl);
     const auto edit = [this, impl](void (Impl::*signal)(const QUuid &, bool), Operation operation) {
-        m_connections.append(connect(impl, signal, this,
-            [this, operation](const QUuid &taskId, bool success) { editCompleted(operation, taskId, success); }));
+        m_connections.append(
+            connect(impl, signal, this, [this, operation](const QUuid &taskId, bool success) {
+                editCompleted(operation, taskId, success);
+            }));
     };
     edit(&Impl::addFeatureCompleted, AddFeature);
     edit(&Impl::addFeaturesCompleted, AddFeatures);
@@ -118,8 +121,8 @@ void QmlFeatureTable::connectSignals()
                 return;
             m_queryExtentResult = extent;
             // An extent query that delivers no envelope failed.
-            m_ops[QueryExtent].status
-                = extent ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
+            m_ops[QueryExtent].status = extent ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                               : QmlEnums::TaskStatus::TaskStatusErrored;
             emit queryExtentStatusChanged();
         }));
     m_connections.append(connect(
@@ -130,15 +133,17 @@ void QmlFeatureTable::connectSignals()
             m_ops[QueryFeatureCount].status = QmlEnums::TaskStatus::TaskStatusCompleted;
             if (count > static_cast<unsigned long long>(most)) {
                 m_queryFeatureCountResult = most;
-                setError(errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                              .arg(QStringLiteral("queryFeatureCountResult"), QString::number(count),
-                                                  QString::number(most))));
+                setError(
+                    errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
+                                         .arg(QStringLiteral("queryFeatureCountResult"),
+                                             QString::number(count), QString::number(most))));
             } else {
                 m_queryFeatureCountResult = static_cast<int>(count);
             }
             emit queryFeatureCountStatusChanged();
         }));
-    m_connections.append(connect(impl, &Impl::queryFeaturesCompleted, this, &QmlFeatureTable::queryFeaturesCompleted));
+    m_connections.append(
+        connect(impl, &Impl::queryFeaturesCompleted, this, &QmlFeatureTable::queryFeaturesCompleted));
     QmlObject::connectSignals();
 }
 
@@ -196,7 +201,8 @@ void QmlFeatureTable::emitLoadablePropertiesChanged()
 
 QmlEnums::LoadStatus QmlFeatureTable::loadStatus() const
 {
-    return m_table ? static_cast<QmlEnums::LoadStatus>(m_table->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
+    return m_table ? static_cast<QmlEnums::LoadStatus>(m_table->loadStatus())
+                   : QmlEnums::LoadStatus::LoadStatusUnknown;
 }
 
 void QmlFeatureTable::cancelLoad()
@@ -439,7 +445,8 @@ QString QmlFeatureTable::startGuarded(
 bool QmlFeatureTable::takeCompletion(Operation operation, const QUuid &taskId)
 {
     GuardedOperation &op = m_ops[operation];
-    if (op.status != QmlEnums::TaskStatus::TaskStatusInProgress || op.running.isNull() || op.running != taskId)
+    if (op.status != QmlEnums::TaskStatus::TaskStatusInProgress || op.running.isNull()
+        || op.running != taskId)
         return false;
     op.running = QUuid();
     return true;
@@ -449,7 +456,8 @@ void QmlFeatureTable::editCompleted(Operation operation, const QUuid &taskId, bo
 {
     if (!takeCompletion(operation, taskId))
         return;
-    m_ops[operation].status = success ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
+    m_ops[operation].status
+        = success ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
     emitStatusChanged(operation);
 }
 

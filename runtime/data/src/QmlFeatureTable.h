@@ -61,18 +61,22 @@ class QmlFeatureTable : public QmlObject,
     Q_PROPERTY(QmlEnums::LoadStatus loadStatus READ loadStatus NOTIFY loadStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus addFeatureStatus READ addFeatureStatus NOTIFY addFeatureStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus addFeaturesStatus READ addFeaturesStatus NOTIFY addFeaturesStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus deleteFeatureStatus READ deleteFeatureStatus NOTIFY deleteFeatureStatusChanged)
     Q_PROPERTY(
-        QmlEnums::TaskStatus deleteFeaturesStatus READ deleteFeaturesStatus NOTIFY deleteFeaturesStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus updateFeatureStatus READ updateFeatureStatus NOTIFY updateFeatureStatusChanged)
+        QmlEnums::TaskStatus deleteFeatureStatus READ deleteFeatureStatus NOTIFY deleteFeatureStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus deleteFeaturesStatus READ deleteFeaturesStatus NOTIFY
+            deleteFeaturesStatusChanged)
     Q_PROPERTY(
-        QmlEnums::TaskStatus updateFeaturesStatus READ updateFeaturesStatus NOTIFY updateFeaturesStatusChanged)
+        QmlEnums::TaskStatus updateFeatureStatus READ updateFeatureStatus NOTIFY updateFeatureStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus updateFeaturesStatus READ updateFeaturesStatus NOTIFY
+            updateFeaturesStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus queryExtentStatus READ queryExtentStatus NOTIFY queryExtentStatusChanged
             REVISION 2)
     Q_PROPERTY(QmlEnums::TaskStatus queryFeatureCountStatus READ queryFeatureCountStatus NOTIFY
             queryFeatureCountStatusChanged REVISION 2)
-    Q_PROPERTY(QmlEnums::TaskStatus queryFeaturesStatus READ queryFeaturesStatus NOTIFY queryFeaturesStatusChanged)
-    Q_PROPERTY(QmlEnvelope *queryExtentResult READ queryExtentResult NOTIFY queryExtentStatusChanged REVISION 2)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus queryFeaturesStatus READ queryFeaturesStatus NOTIFY queryFeaturesStatusChanged)
+    Q_PROPERTY(
+        QmlEnvelope *queryExtentResult READ queryExtentResult NOTIFY queryExtentStatusChanged REVISION 2)
     Q_PROPERTY(int queryFeatureCountResult READ queryFeatureCountResult NOTIFY queryFeatureCountStatusChanged
             REVISION 2)
     Q_PROPERTY(
@@ -80,7 +84,8 @@ class QmlFeatureTable : public QmlObject,
     Q_PROPERTY(QVariantMap queryFeaturesResults READ queryFeaturesResults NOTIFY queryFeaturesResultsChanged)
     Q_PROPERTY(int maxQueryFeaturesResultsToStore READ maxQueryFeaturesResultsToStore WRITE
             setMaxQueryFeaturesResultsToStore NOTIFY maxQueryFeaturesResultsToStoreChanged)
-    Q_PROPERTY(bool popupEnabled READ popupEnabled WRITE setPopupEnabled NOTIFY popupEnabledChanged REVISION 1)
+    Q_PROPERTY(
+        bool popupEnabled READ popupEnabled WRITE setPopupEnabled NOTIFY popupEnabledChanged REVISION 1)
     Q_PROPERTY(QmlPopupDefinition *popupDefinition READ popupDefinition WRITE setPopupDefinition NOTIFY
             popupDefinitionChanged REVISION 1)
 
@@ -217,12 +222,14 @@ private:
         QUuid running;
     };
 
-    QString startGuarded(Operation operation, const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &start);
+    QString startGuarded(
+        Operation operation, const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &start);
     // True when the completion belongs to the run in progress, which it then ends.
     bool takeCompletion(Operation operation, const QUuid &taskId);
     void emitStatusChanged(Operation operation);
     void editCompleted(Operation operation, const QUuid &taskId, bool success);
-    void queryFeaturesCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void queryFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
     void trimStoredResults();
 
     std::shared_ptr<QGVImpl::FeatureTableImpl> m_table;

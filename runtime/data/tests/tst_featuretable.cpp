@@ -1,6 +1,7 @@
 #include "AttributeListImpl.h"
 #include "EnvelopeImpl.h"
 #include "FeatureImpl.h"
+#include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "OrderByImpl.h"
 #include "PointImpl.h"
@@ -8,9 +9,12 @@
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeature.h"
+#include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
+#include "QmlFeatureSet.h"
 #include "QmlFeatureTable.h"
 #include "QmlField.h"
+#include "QmlGeoprocessingFeatureSet.h"
 #include "QmlPoint.h"
 #include "QmlQueryParameters.h"
 #include "QmlSpatialReference.h"
@@ -74,22 +78,30 @@ QString writeFixture(const QTemporaryDir &dir, const QString &extraSql = QString
 {
     const QString path = dir.filePath(QStringLiteral("cities.gpkg"));
     QFile::remove(path);
-    const QString sql = QStringLiteral(
-        "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, organization TEXT "
-        "NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, description TEXT);"
-        "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'GEOGCS[\"WGS 84\"]', NULL);"
-        "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier TEXT, "
-        "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, "
-        "srs_id INTEGER);"
-        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('cities', 'features', 4326);"
-        "INSERT INTO gpkg_contents (table_name, data_type) VALUES ('notes', 'attributes');"
-        "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
-        "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT NULL);"
-        "INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);"
-        "CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT, pop INTEGER);"
-        "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
-        "INSERT INTO cities (geom, name, pop) VALUES (%1, 'A', 5), (%2, 'B', 20), (%3, 'C', 30);")
-                            .arg(pointBlob(1, 1), pointBlob(2, 3), pointBlob(5, 8))
+    const QString sql
+        = QStringLiteral(
+              "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
+              "organization TEXT "
+              "NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, description "
+              "TEXT);"
+              "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'GEOGCS[\"WGS 84\"]', "
+              "NULL);"
+              "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier "
+              "TEXT, "
+              "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, "
+              "max_y DOUBLE, "
+              "srs_id INTEGER);"
+              "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('cities', 'features', 4326);"
+              "INSERT INTO gpkg_contents (table_name, data_type) VALUES ('notes', 'attributes');"
+              "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
+              "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT "
+              "NULL);"
+              "INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);"
+              "CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT, pop "
+              "INTEGER);"
+              "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+              "INSERT INTO cities (geom, name, pop) VALUES (%1, 'A', 5), (%2, 'B', 20), (%3, 'C', 30);")
+              .arg(pointBlob(1, 1), pointBlob(2, 3), pointBlob(5, 8))
         + extraSql;
     const QString answer = sqlite(path, sql);
     return answer.isEmpty() ? path : answer;
@@ -103,7 +115,8 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-std::unique_ptr<QmlFeatureTable> openTable(const QString &path, const QString &name = QStringLiteral("cities"))
+std::unique_ptr<QmlFeatureTable> openTable(
+    const QString &path, const QString &name = QStringLiteral("cities"))
 {
     return std::make_unique<QmlFeatureTable>(TestHooks::openFeatureTable(path, name), nullptr);
 }
@@ -111,7 +124,8 @@ std::unique_ptr<QmlFeatureTable> openTable(const QString &path, const QString &n
 bool waitLoaded(QmlFeatureTable *table)
 {
     table->load();
-    if (!QTest::qWaitFor([table]() { return table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoading; }, 10000))
+    if (!QTest::qWaitFor(
+            [table]() { return table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoading; }, 10000))
         return false;
     return table->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded;
 }
@@ -190,9 +204,10 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("error");
-        for (const char *name : { "Feature", "FeatureTable", "FeatureQueryResult", "FeatureIterator", "AttributeListModel" })
-            QTest::newRow(name) << QStringLiteral("%1 {}").arg(QLatin1String(name))
-                                << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
+        for (const char *name :
+            { "Feature", "FeatureTable", "FeatureQueryResult", "FeatureIterator", "AttributeListModel" })
+            QTest::newRow(name) << QStringLiteral("%1 {}").arg(QLatin1String(
+                name)) << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
         QTest::newRow("Field") << "Field { name: \"a\"; fieldType: Enums.FieldTypeText }" << QString();
         QTest::newRow("PopupDefinition") << "PopupDefinition {}" << QString();
     }
@@ -203,7 +218,8 @@ private slots:
         QFETCH(QString, error);
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData(("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\n" + source).toUtf8(), QUrl());
+        component.setData(
+            ("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\n" + source).toUtf8(), QUrl());
         std::unique_ptr<QObject> object(component.create());
         if (error.isEmpty()) {
             QVERIFY2(object, qPrintable(component.errorString()));
@@ -217,7 +233,8 @@ private slots:
     {
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nField { name: \"a\" }", QUrl());
+        component.setData(
+            "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nField { name: \"a\" }", QUrl());
         std::unique_ptr<QObject> object(component.create());
         auto *field = qobject_cast<QmlField *>(object.get());
         QVERIFY(field);
@@ -227,7 +244,8 @@ private slots:
         QCOMPARE(field->name(), QStringLiteral("a"));
         QCOMPARE(names.count(), 0);
         std::unique_ptr<QmlError> error(field->error());
-        QCOMPARE(error->message(), QStringLiteral("Error:  Cannot change the name of Field after it is instantiated"));
+        QCOMPARE(error->message(),
+            QStringLiteral("Error:  Cannot change the name of Field after it is instantiated"));
     }
 
     void schema()
@@ -250,7 +268,8 @@ private slots:
         std::unique_ptr<QmlEnvelope> again(table->extent());
         QVERIFY(extent.get() != again.get());
         const auto e = extent->rtEnvelopeImplSP();
-        QCOMPARE(QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 1, 1, 5, 8 }));
+        QCOMPARE(
+            QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 1, 1, 5, 8 }));
 
         QQmlListProperty<QmlField> fields = table->fields();
         QCOMPARE(fields.count(&fields), 4);
@@ -263,8 +282,9 @@ private slots:
         }
         QCOMPARE(names, QStringList({ "fid", "geom", "name", "pop" }));
         QCOMPARE(types,
-            QList<QmlEnums::FieldType>({ QmlEnums::FieldType::FieldTypeOID, QmlEnums::FieldType::FieldTypeGeometry,
-                QmlEnums::FieldType::FieldTypeText, QmlEnums::FieldType::FieldTypeInt32 }));
+            QList<QmlEnums::FieldType>(
+                { QmlEnums::FieldType::FieldTypeOID, QmlEnums::FieldType::FieldTypeGeometry,
+                    QmlEnums::FieldType::FieldTypeText, QmlEnums::FieldType::FieldTypeInt32 }));
         QVERIFY(!table->field(QStringLiteral("nosuch")));
         QCOMPARE(table->maxQueryFeaturesResultsToStore(), 10);
 
@@ -279,10 +299,14 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("tableName");
-        QTest::newRow("missing table") << "cities.gpkg" << "towns";
-        QTest::newRow("attribute table") << "cities.gpkg" << "notes";
-        QTest::newRow("missing file") << "nosuch.gpkg" << "cities";
-        QTest::newRow("not SQLite") << "text.gpkg" << "cities";
+        QTest::newRow("missing table") << "cities.gpkg"
+                                       << "towns";
+        QTest::newRow("attribute table") << "cities.gpkg"
+                                         << "notes";
+        QTest::newRow("missing file") << "nosuch.gpkg"
+                                      << "cities";
+        QTest::newRow("not SQLite") << "text.gpkg"
+                                    << "cities";
     }
 
     void loadFailures()
@@ -318,9 +342,10 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<double>("asDouble");
         QTest::addColumn<QString>("error");
-        QTest::newRow("2^53+1") << "9007199254740993" << 9007199254740992.0
-                                << "Overflow detected on property numberOfFeaturesAsInt: 9007199254740993 truncated "
-                                   "to 9007199254740992";
+        QTest::newRow("2^53+1")
+            << "9007199254740993" << 9007199254740992.0
+            << "Overflow detected on property numberOfFeaturesAsInt: 9007199254740993 truncated "
+               "to 9007199254740992";
         QTest::newRow("2^53") << "9007199254740992" << 9007199254740992.0 << QString();
     }
 
@@ -331,8 +356,9 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString path = writeFixture(dir,
-            QStringLiteral("CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
-                           "INSERT INTO gpkg_ogr_contents VALUES ('cities', %1);")
+            QStringLiteral(
+                "CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
+                "INSERT INTO gpkg_ogr_contents VALUES ('cities', %1);")
                 .arg(count));
         auto table = openTable(path);
         QVERIFY(waitLoaded(table.get()));
@@ -361,7 +387,8 @@ private slots:
                                << QStringList({ "B@2,3", "C@5,8" });
         QTest::newRow("descending") << "" << none << true << 0 << 0 << true << false
                                     << QStringList({ "C@5,8", "B@2,3", "A@1,1" });
-        QTest::newRow("limit and offset") << "" << none << false << 1 << 1 << true << false << QStringList({ "B@2,3" });
+        QTest::newRow("limit and offset")
+            << "" << none << false << 1 << 1 << true << false << QStringList({ "B@2,3" });
         QTest::newRow("no limit") << "" << none << false << -5 << 0 << true << false
                                   << QStringList({ "A@1,1", "B@2,3", "C@5,8" });
         QTest::newRow("object ids") << "" << QList<qint64>({ 1, 3 }) << false << 0 << 0 << true << false
@@ -370,10 +397,10 @@ private slots:
                                      << QStringList({ "A@-" });
         QTest::newRow("intersects") << "" << none << false << 0 << 0 << true << true
                                     << QStringList({ "A@1,1", "B@2,3" });
-        QTest::newRow("trailing comment keeps the limit") << "pop > 0 --" << none << false << 1 << 0 << true << false
-                                                          << QStringList({ "A@1,1" });
-        QTest::newRow("text value") << "name = 'it''s' OR name IN ('C')" << none << false << 0 << 0 << true << false
-                                    << QStringList({ "C@5,8" });
+        QTest::newRow("trailing comment keeps the limit")
+            << "pop > 0 --" << none << false << 1 << 0 << true << false << QStringList({ "A@1,1" });
+        QTest::newRow("text value") << "name = 'it''s' OR name IN ('C')" << none << false << 0 << 0 << true
+                                    << false << QStringList({ "C@5,8" });
     }
 
     void queries()
@@ -427,7 +454,8 @@ private slots:
             sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities WHERE ") + where));
         std::unique_ptr<QmlEnvelope> extent(table->queryExtentResult());
         const auto e = extent->rtEnvelopeImplSP();
-        QCOMPARE(QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 2, 3, 5, 8 }));
+        QCOMPARE(
+            QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 2, 3, 5, 8 }));
 
         // No rows: the empty envelope, never none.
         auto nothing = parameters(matching(QStringLiteral("pop > 1000")));
@@ -459,8 +487,8 @@ private slots:
         QSignalSpy resultMaps(table.get(), &QmlFeatureTable::queryFeaturesResultsChanged);
         QSignalSpy limits(table.get(), &QmlFeatureTable::maxQueryFeaturesResultsToStoreChanged);
         TestHooks::holdCompletions();
-        const QStringList ids = { table->queryFeatures(p.get()), table->queryFeatures(p.get()),
-            table->queryFeatures(p.get()) };
+        const QStringList ids
+            = { table->queryFeatures(p.get()), table->queryFeatures(p.get()), table->queryFeatures(p.get()) };
         QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), 3);
         QCOMPARE(statuses.count(), 1);
         QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusInProgress);
@@ -545,16 +573,18 @@ private slots:
         QCOMPARE(errors.count(), 1);
         std::unique_ptr<QmlError> error(table->error());
         QCOMPARE(error->message(),
-            QStringLiteral("There is an addFeature operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is an addFeature operation currently in progress.Please try again after the "
+                "current operation completes."));
 
         auto p = parameters({});
         QVERIFY(table->queryExtent(p.get()) != QmlCancelable::invalidTaskId());
         QCOMPARE(table->queryExtent(p.get()), QmlCancelable::invalidTaskId());
         error.reset(table->error());
         QCOMPARE(error->message(),
-            QStringLiteral("There is a query for extent currently in progress.Please try again after the current "
-                           "operation completes."));
+            QStringLiteral(
+                "There is a query for extent currently in progress.Please try again after the current "
+                "operation completes."));
 
         // Cancel, restart, then the cancelled task's late end: the new run is not ended by it.
         TestHooks::deliverCancelledCompletions(true);
@@ -583,7 +613,8 @@ private slots:
         auto run = [&](const QString &script) {
             QQmlExpression expression(engine.rootContext(), nullptr, script);
             const QVariant value = expression.evaluate();
-            return expression.hasError() ? QStringLiteral("error: ") + expression.error().toString() : value.toString();
+            return expression.hasError() ? QStringLiteral("error: ") + expression.error().toString()
+                                         : value.toString();
         };
 
         QVERIFY(run("var e = table.createFeatureWithAttributes({name: 'D', pop: 40}, null);"
@@ -591,7 +622,8 @@ private slots:
                     "table.addFeatures([e, 5, f])")
                     .startsWith('{'));
         QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT group_concat(name) FROM cities")), QStringLiteral("A,B,C,D,E"));
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT group_concat(name) FROM cities")),
+            QStringLiteral("A,B,C,D,E"));
         QCOMPARE(table->numberOfFeatures(), QStringLiteral("5"));
 
         run("table.addFeatures(table.createFeature())");
@@ -606,8 +638,10 @@ private slots:
         table->addFeature(feature.get());
         QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusCompleted);
         const qint64 id = feature->rtFeatureImplSP()->objectId();
-        QCOMPARE(QString::number(id), sqlite(path, QStringLiteral("SELECT fid FROM cities WHERE name = 'F'")));
-        QCOMPARE(feature->rtFeatureImplSP()->attributes()->attributeValue(QStringLiteral("fid")).toLongLong(), id);
+        QCOMPARE(
+            QString::number(id), sqlite(path, QStringLiteral("SELECT fid FROM cities WHERE name = 'F'")));
+        QCOMPARE(
+            feature->rtFeatureImplSP()->attributes()->attributeValue(QStringLiteral("fid")).toLongLong(), id);
 
         // Adding it again is refused by the store.
         table->addFeature(feature.get());
@@ -616,7 +650,8 @@ private slots:
         feature->rtFeatureImplSP()->attributes()->replaceAttribute(QStringLiteral("pop"), 61);
         table->updateFeature(feature.get());
         QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT pop FROM cities WHERE fid = %1").arg(id)), QStringLiteral("61"));
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT pop FROM cities WHERE fid = %1").arg(id)),
+            QStringLiteral("61"));
 
         // A feature of another table is refused.
         QTemporaryDir otherDir;
@@ -628,7 +663,8 @@ private slots:
 
         table->deleteFeature(feature.get());
         QTRY_COMPARE(table->deleteFeatureStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities WHERE fid = %1").arg(id)), QStringLiteral("0"));
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities WHERE fid = %1").arg(id)),
+            QStringLiteral("0"));
         QCOMPARE(table->numberOfFeatures(), QStringLiteral("5"));
     }
 
@@ -636,25 +672,28 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeFixture(dir,
-            QStringLiteral("CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
-                           "INSERT INTO gpkg_ogr_contents VALUES ('cities', 3);"));
+            QStringLiteral(
+                "CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
+                "INSERT INTO gpkg_ogr_contents VALUES ('cities', 3);"));
         auto table = openTable(path);
         QVERIFY(waitLoaded(table.get()));
         std::unique_ptr<QmlFeature> good(table->createFeature());
         // A point where the table holds points is fine; a polygon is not.
         std::unique_ptr<QmlFeature> bad(table->createFeature());
-        bad->rtFeatureImplSP()->setGeometry(GeometryImpl::fromJson(
-            QStringLiteral("{\"type\":\"polygon\",\"parts\":[[[0,0],[1,0],[1,1]]]}")));
+        bad->rtFeatureImplSP()->setGeometry(
+            GeometryImpl::fromJson(QStringLiteral("{\"type\":\"polygon\",\"parts\":[[[0,0],[1,0],[1,1]]]}")));
         QVariantList both { QVariant::fromValue(good.get()), QVariant::fromValue(bad.get()) };
         table->addFeatures(both);
         QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusErrored);
         QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities")), QStringLiteral("3"));
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("3"));
+        QCOMPARE(
+            sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("3"));
         QVERIFY(!good->rtFeatureImplSP()->isStored());
 
         table->addFeatures(QVariantList { QVariant::fromValue(good.get()) });
         QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("4"));
+        QCOMPARE(
+            sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("4"));
     }
 
     void unsafeClausesFail_data()
@@ -725,6 +764,41 @@ private slots:
         // The point assigned before no longer reaches the feature.
         emit point.objectChanged();
         QCOMPARE(geometries.count(), 3);
+    }
+
+    // The layer is the table's one wrapper while it lives; feature sets get a new wrapper every time.
+    void layersAndFeatureSets()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QVERIFY(!table->featureLayer());
+        const auto layer = TestHooks::featureLayerFor(table->rtFeatureTableImplSP());
+        QmlFeatureLayer *first = table->featureLayer();
+        QVERIFY(first);
+        QCOMPARE(table->featureLayer(), first);
+        QCOMPARE(QmlFeatureTableFactory::create(table->rtFeatureTableImplSP()), table.get());
+
+        auto p = parameters(matching(QString()));
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        const auto set = result->rtFeatureSetImplSP();
+        std::unique_ptr<QmlObject> one(QmlFeatureSetFactory::create(set));
+        std::unique_ptr<QmlObject> two(QmlFeatureSetFactory::create(set));
+        QVERIFY(qobject_cast<QmlFeatureQueryResult *>(one.get()) && one.get() != two.get());
+        QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(one.get()), set);
+
+        const auto features = TestHooks::geoprocessingFeatureSetFor(table->rtFeatureTableImplSP());
+        std::unique_ptr<QmlObject> geoprocessing(QmlFeatureSetFactory::create(features));
+        QVERIFY(qobject_cast<QmlGeoprocessingFeatureSet *>(geoprocessing.get()));
+        QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(geoprocessing.get()).get(),
+            static_cast<FeatureSetImpl *>(features.get()));
+
+        std::unique_ptr<QmlFeatureIterator> iterator(result->iterator());
+        std::unique_ptr<QmlFeature> feature(iterator->next());
+        QVERIFY(!QmlFeatureSetFactory::toFeatureSetImpl(feature.get()));
+        QVERIFY(!QmlFeatureSetFactory::create(nullptr));
     }
 
     void pointAssignedWhileInstantiating()

@@ -46,7 +46,8 @@ void QmlField::setAlias(const QString &alias)
 
 QmlEnums::FieldType QmlField::fieldType() const
 {
-    return m_field ? static_cast<QmlEnums::FieldType>(m_field->fieldType()) : QmlEnums::FieldType::FieldTypeUnknown;
+    return m_field ? static_cast<QmlEnums::FieldType>(m_field->fieldType())
+                   : QmlEnums::FieldType::FieldTypeUnknown;
 }
 
 void QmlField::setFieldType(QmlEnums::FieldType fieldType)

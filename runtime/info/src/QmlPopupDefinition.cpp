@@ -6,7 +6,8 @@ QmlPopupDefinition::QmlPopupDefinition(QObject *parent)
     : QmlPopupDefinition(std::make_shared<QGVImpl::PopupDefinitionImpl>(), parent)
 { }
 
-QmlPopupDefinition::QmlPopupDefinition(const std::shared_ptr<QGVImpl::PopupDefinitionImpl> &definition, QObject *parent)
+QmlPopupDefinition::QmlPopupDefinition(
+    const std::shared_ptr<QGVImpl::PopupDefinitionImpl> &definition, QObject *parent)
     : QmlObject(parent)
     , m_definition(definition)
 {

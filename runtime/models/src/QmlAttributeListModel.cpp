@@ -18,7 +18,8 @@ QmlAttributeListModel::QmlAttributeListModel(
     m_roles.insert(AttributeNameRole, "attributeName");
     m_roles.insert(AttributeValueRole, "attributeValue");
     if (m_attributes) {
-        connect(m_attributes.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlAttributeListModel::setError);
+        connect(
+            m_attributes.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlAttributeListModel::setError);
         connect(m_attributes.get(), &QGVImpl::AttributeListImpl::attributesChanged, this,
             &QmlAttributeListModel::onAttributesChanged);
     }

@@ -20,7 +20,8 @@ class QmlAttributeListModel : public QAbstractListModel
     Q_OBJECT
 
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(QJsonValue attributesJson READ attributesJson WRITE setAttributesJson NOTIFY attributesJsonChanged)
+    Q_PROPERTY(
+        QJsonValue attributesJson READ attributesJson WRITE setAttributesJson NOTIFY attributesJsonChanged)
     Q_PROPERTY(QStringList attributeNames READ attributeNames NOTIFY attributeNamesChanged)
     Q_PROPERTY(QmlError *error READ error NOTIFY errorChanged)
 
