@@ -295,6 +295,10 @@ bool FeatureTableImpl::readSchema(QString *error)
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // The file comes from outside: its views and triggers may not call functions with side effects, and
+    // nothing may write to its schema or pages directly.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
     {
         Statement contents(m_db,
