@@ -33,8 +33,10 @@ bool writeFile(const QString &path)
     const char *schema
         = "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization TEXT, "
           "organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
-          "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'GEOGCS[\"WGS 84\"]', NULL);"
-          "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, srs_id INTEGER);"
+          "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'GEOGCS[\"WGS 84\"]', "
+          "NULL);"
+          "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, srs_id "
+          "INTEGER);"
           "INSERT INTO gpkg_contents VALUES ('cities', 'features', 'cities', 4326);"
           "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name TEXT, "
           "srs_id INTEGER, z TINYINT, m TINYINT);"
@@ -43,7 +45,9 @@ bool writeFile(const QString &path)
           "BEGIN;";
     bool ok = sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO cities (geom, name, pop) VALUES (?1, ?2, ?3)", -1, &insert, nullptr)
+    ok = ok
+        && sqlite3_prepare_v2(
+               db, "INSERT INTO cities (geom, name, pop) VALUES (?1, ?2, ?3)", -1, &insert, nullptr)
             == SQLITE_OK;
     for (int i = 0; ok && i < rowCount; ++i) {
         Vertex vertex;
@@ -85,8 +89,8 @@ int main(int argc, char **argv)
 
     auto parameters = std::make_shared<QueryParametersImpl>();
     parameters->setWhereClause(QString::fromLatin1(whereClause));
-    parameters->setOrderByFields(
-        { std::make_shared<OrderByImpl>(QStringLiteral("pop"), Qelvo::TerrikRuntime::SortOrder::SortOrderAscending) });
+    parameters->setOrderByFields({ std::make_shared<OrderByImpl>(
+        QStringLiteral("pop"), Qelvo::TerrikRuntime::SortOrder::SortOrderAscending) });
 
     constexpr int runs = 5;
     qint64 storeBest = -1;
@@ -122,9 +126,10 @@ int main(int argc, char **argv)
         cliBest = cliBest < 0 ? elapsed : std::min(cliBest, elapsed);
     }
 
-    std::printf("queryFeatures on %d rows, where \"%s\" ordered by pop, best of %d\n", rowCount, whereClause, runs);
+    std::printf(
+        "queryFeatures on %d rows, where \"%s\" ordered by pop, best of %d\n", rowCount, whereClause, runs);
     std::printf("  feature store: %6lld us, %d features\n", static_cast<long long>(storeBest), storeRows);
-    std::printf("  sqlite3 program: %6lld us, %d rows (process start included)\n", static_cast<long long>(cliBest),
-        cliRows);
+    std::printf("  sqlite3 program: %6lld us, %d rows (process start included)\n",
+        static_cast<long long>(cliBest), cliRows);
     return storeRows == cliRows ? 0 : 2;
 }

@@ -33,7 +33,8 @@ void runUntil(Condition condition)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     application = new QCoreApplication(*argc, *argv);
-    filePath = QDir::temp().filePath(QStringLiteral("fuzz_geopackage_file_%1.gpkg").arg(QCoreApplication::applicationPid()));
+    filePath = QDir::temp().filePath(
+        QStringLiteral("fuzz_geopackage_file_%1.gpkg").arg(QCoreApplication::applicationPid()));
     return 0;
 }
 
@@ -58,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     (void)result->iterator()->features();
                 ++done;
             });
-        QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::queryFeatureCountCompleted, [&done]() { ++done; });
-        QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::queryExtentCompleted, [&done]() { ++done; });
+        QObject::connect(
+            table.get(), &QGVImpl::FeatureTableImpl::queryFeatureCountCompleted, [&done]() { ++done; });
+        QObject::connect(
+            table.get(), &QGVImpl::FeatureTableImpl::queryExtentCompleted, [&done]() { ++done; });
         QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::addFeatureCompleted, [&done]() { ++done; });
         auto parameters = std::make_shared<QGVImpl::QueryParametersImpl>();
         parameters->setWhereClause(QStringLiteral("fid > 0"));

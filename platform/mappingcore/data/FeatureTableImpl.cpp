@@ -653,8 +653,10 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(
             return;
         Selection selection;
         QString error;
-        if (!self->select(parameters, false, false, &selection, &error))
+        if (!self->select(parameters, false, false, &selection, &error)) {
             self->fail(error);
+            emit self->queryFailed(taskId);
+        }
         emit self->queryFeatureCountCompleted(taskId, static_cast<unsigned long long>(selection.rows.size()));
     });
 }

@@ -97,6 +97,8 @@ signals:
     void updateFeaturesCompleted(const QUuid &taskId, bool success);
     void queryExtentCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::EnvelopeImpl> &extent);
     void queryFeatureCountCompleted(const QUuid &taskId, unsigned long long count);
+    // Emitted just before the completion of a query that failed, whose answer is then no answer.
+    void queryFailed(const QUuid &taskId);
     void queryFeaturesCompleted(
         const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
 

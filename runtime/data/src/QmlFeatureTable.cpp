@@ -130,7 +130,10 @@ void QmlFeatureTable::connectSignals()
             if (!takeCompletion(QueryFeatureCount, taskId))
                 return;
             constexpr int most = std::numeric_limits<int>::max();
-            m_ops[QueryFeatureCount].status = QmlEnums::TaskStatus::TaskStatusCompleted;
+            // A count the core could not make is no count of 0.
+            m_ops[QueryFeatureCount].status = m_failedQuery == taskId
+                ? QmlEnums::TaskStatus::TaskStatusErrored
+                : QmlEnums::TaskStatus::TaskStatusCompleted;
             if (count > static_cast<unsigned long long>(most)) {
                 m_queryFeatureCountResult = most;
                 setError(
@@ -144,6 +147,8 @@ void QmlFeatureTable::connectSignals()
         }));
     m_connections.append(
         connect(impl, &Impl::queryFeaturesCompleted, this, &QmlFeatureTable::queryFeaturesCompleted));
+    m_connections.append(
+        connect(impl, &Impl::queryFailed, this, [this](const QUuid &taskId) { m_failedQuery = taskId; }));
     QmlObject::connectSignals();
 }
 

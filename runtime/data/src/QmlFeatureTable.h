@@ -242,6 +242,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QmlEnums::TaskStatus m_queryFeaturesStatus = QmlEnums::TaskStatus::TaskStatusReady;
     QList<std::shared_ptr<QGVImpl::FieldImpl>> m_fields;
+    QUuid m_failedQuery;
 };
 
 class QmlFeatureTableFactory

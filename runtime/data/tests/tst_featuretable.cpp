@@ -723,6 +723,8 @@ private slots:
         QCOMPARE(errors.count(), 1);
         std::unique_ptr<QmlError> error(table->error());
         QVERIFY(!error->message().isEmpty());
+        table->queryFeatureCount(p.get());
+        QTRY_COMPARE(table->queryFeatureCountStatus(), TaskStatus::TaskStatusErrored);
         table.reset();
         QCOMPARE(fileHash(path), before);
     }
