@@ -148,6 +148,41 @@ enum class LocalItemType {
     LocalItemTypeMobileMapPackage = 2
 };
 Q_ENUM_NS(LocalItemType)
+enum class FieldType {
+    FieldTypeUnknown = -1,
+    FieldTypeInt16 = 0,
+    FieldTypeInt32 = 1,
+    FieldTypeGUID = 3,
+    FieldTypeFloat32 = 4,
+    FieldTypeFloat64 = 5,
+    FieldTypeDate = 6,
+    FieldTypeText = 7,
+    FieldTypeOID = 8,
+    FieldTypeGlobalID = 9,
+    FieldTypeBlob = 10,
+    FieldTypeGeometry = 11,
+    FieldTypeRaster = 12,
+    FieldTypeXml = 13
+};
+Q_ENUM_NS(FieldType)
+
+enum class FeatureTableType {
+    FeatureTableTypeUnknown = -1,
+    FeatureTableTypeFeatureTable = 0,
+    FeatureTableTypeServiceFeatureTable = 1,
+    FeatureTableTypeGeodatabaseFeatureTable = 2,
+    FeatureTableTypeFeatureCollectionTable = 3,
+    FeatureTableTypeShapefileFeatureTable = 4,
+    FeatureTableTypeGeoPackageFeatureTable = 5
+};
+Q_ENUM_NS(FeatureTableType)
+
+enum class FeatureObjectType {
+    FeatureObjectTypeUnknown = -1,
+    FeatureObjectTypeTerrikFeature = 0,
+    FeatureObjectTypeFeature = 1
+};
+Q_ENUM_NS(FeatureObjectType)
 
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -15,6 +15,7 @@ struct HeldCompletion
 {
     QPointer<QObject> context;
     std::function<void()> completion;
+    QUuid taskId;
 };
 
 struct SchedulerState
@@ -23,6 +24,8 @@ struct SchedulerState
     QVector<HeldCompletion> heldCompletions;
     std::shared_ptr<ErrorImpl> nextLoadFailure;
     bool invalidWatcherNext = false;
+    bool deliverCancelled = false;
+    bool refuseNextCancel = false;
 };
 
 SchedulerState &state()
@@ -40,13 +43,32 @@ void queue(QObject *context, std::function<void()> completion)
 
 void CoreScheduler::post(QObject *context, std::function<void()> completion)
 {
+    post(context, std::move(completion), QUuid());
+}
+
+void CoreScheduler::post(QObject *context, std::function<void()> completion, const QUuid &taskId)
+{
     if (!context || !completion)
         return;
     if (state().held) {
-        state().heldCompletions.append({ context, std::move(completion) });
+        state().heldCompletions.append({ context, std::move(completion), taskId });
         return;
     }
     queue(context, std::move(completion));
+}
+
+bool CoreScheduler::releaseOne(const QUuid &taskId)
+{
+    auto &held = state().heldCompletions;
+    for (int i = 0; i < held.size(); ++i) {
+        if (!taskId.isNull() && held.at(i).taskId == taskId) {
+            const HeldCompletion entry = held.takeAt(i);
+            if (entry.context)
+                queue(entry.context, entry.completion);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CoreScheduler::hold()
@@ -87,6 +109,26 @@ void CoreScheduler::setInvalidWatcherNext(bool invalid)
 bool CoreScheduler::takeInvalidWatcher()
 {
     return std::exchange(state().invalidWatcherNext, false);
+}
+
+void CoreScheduler::setDeliverCancelled(bool deliver)
+{
+    state().deliverCancelled = deliver;
+}
+
+bool CoreScheduler::deliverCancelled()
+{
+    return state().deliverCancelled;
+}
+
+void CoreScheduler::setRefuseNextCancel(bool refuse)
+{
+    state().refuseNextCancel = refuse;
+}
+
+bool CoreScheduler::takeRefuseCancel()
+{
+    return std::exchange(state().refuseNextCancel, false);
 }
 
 } // namespace QGVImpl

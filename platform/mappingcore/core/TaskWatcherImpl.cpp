@@ -15,7 +15,7 @@ TaskWatcherImpl::~TaskWatcherImpl() = default;
 
 bool TaskWatcherImpl::cancel()
 {
-    if (!isValid() || m_done)
+    if (!isValid() || m_done || CoreScheduler::takeRefuseCancel())
         return false;
     m_done = true;
     if (m_cancelHandler)
@@ -42,13 +42,17 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::start(
     // An operation of an object that goes away ends with it.
     connect(owner, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
     // The watcher is kept alive by the pending delivery, so the outcome arrives even when nobody holds it.
-    CoreScheduler::post(owner, [watcher, deliver = std::move(deliver)]() {
-        if (watcher->isDone())
-            return;
-        if (deliver)
-            deliver(watcher->taskId());
-        watcher->finish();
-    });
+    const QUuid taskId = watcher->taskId();
+    CoreScheduler::post(
+        owner,
+        [watcher, deliver = std::move(deliver)]() {
+            if (watcher->isDone() && !CoreScheduler::deliverCancelled())
+                return;
+            if (deliver)
+                deliver(watcher->taskId());
+            watcher->finish();
+        },
+        taskId);
     return watcher;
 }
 

@@ -4,6 +4,8 @@
 #include "AuthenticationManagerImpl.h"
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
+#include "FeatureTableImpl.h"
 
 #include <utility>
 
@@ -64,12 +66,53 @@ std::shared_ptr<ErrorImpl> TestHooks::takeItemFailure()
     return std::exchange(itemFailure(), nullptr);
 }
 
+bool TestHooks::releaseCompletion(const QUuid &taskId)
+{
+    return CoreScheduler::releaseOne(taskId);
+}
+
+void TestHooks::deliverCancelledCompletions(bool deliver)
+{
+    CoreScheduler::setDeliverCancelled(deliver);
+}
+
+void TestHooks::refuseNextCancel()
+{
+    CoreScheduler::setRefuseNextCancel(true);
+}
+
+std::shared_ptr<FeatureTableImpl> TestHooks::openFeatureTable(
+    const QString &geoPackagePath, const QString &tableName)
+{
+    return std::make_shared<FeatureTableImpl>(geoPackagePath, tableName);
+}
+
+std::shared_ptr<FeatureLayerImpl> TestHooks::featureLayerFor(const std::shared_ptr<FeatureTableImpl> &table)
+{
+    auto layer = std::make_shared<FeatureLayerImpl>(table);
+    if (table)
+        table->setFeatureLayer(layer);
+    return layer;
+}
+
+std::shared_ptr<GeoprocessingFeatureSetImpl> TestHooks::geoprocessingFeatureSetFor(
+    const std::shared_ptr<FeatureTableImpl> &table)
+{
+    if (!table)
+        return nullptr;
+    auto result = std::make_shared<FeatureQueryResultImpl>(table->fields(), table->geometryType(),
+        table->spatialReference(), QList<std::shared_ptr<FeatureImpl>>());
+    return std::make_shared<GeoprocessingFeatureSetImpl>(result);
+}
+
 void TestHooks::reset()
 {
     itemFailure() = nullptr;
     CoreScheduler::release();
     CoreScheduler::setNextLoadFailure(nullptr);
     CoreScheduler::setInvalidWatcherNext(false);
+    CoreScheduler::setDeliverCancelled(false);
+    CoreScheduler::setRefuseNextCancel(false);
 }
 
 } // namespace QGVImpl

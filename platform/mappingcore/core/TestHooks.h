@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+#include <QUuid>
+
 #include <memory>
 
 namespace QGVImpl {
 
 class AuthenticationChallengeImpl;
 class ErrorImpl;
+class FeatureLayerImpl;
+class FeatureTableImpl;
+class GeoprocessingFeatureSetImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -31,6 +37,21 @@ public:
     // The next item operation (fetching data, updating properties) fails with this error instead of running.
     static void failNextItemCompletion(const std::shared_ptr<ErrorImpl> &error);
     static std::shared_ptr<ErrorImpl> takeItemFailure();
+    // Queues the held completion of one task, in any order; false when none is held for it.
+    static bool releaseCompletion(const QUuid &taskId);
+    // A cancelled task still completes, as a real core may.
+    static void deliverCancelledCompletions(bool deliver);
+    // The next cancel() of a running task answers false and leaves it running.
+    static void refuseNextCancel();
+
+    // A feature table (type 0) over a table of a GeoPackage file, not loaded.
+    static std::shared_ptr<FeatureTableImpl> openFeatureTable(
+        const QString &geoPackagePath, const QString &tableName);
+    // A layer over the table, which the table then reports as its layer.
+    static std::shared_ptr<FeatureLayerImpl> featureLayerFor(const std::shared_ptr<FeatureTableImpl> &table);
+    // A geoprocessing feature set of every row of a loaded table (no geometry filter, ordered by nothing).
+    static std::shared_ptr<GeoprocessingFeatureSetImpl> geoprocessingFeatureSetFor(
+        const std::shared_ptr<FeatureTableImpl> &table);
 
     // Releases held completions and clears the switches.
     static void reset();

@@ -42,6 +42,15 @@
 
 #include "QmlTimeExtent.h"
 
+#include "QmlAttributeListModel.h"
+#include "QmlFeature.h"
+#include "QmlFeatureLayer.h"
+#include "QmlFeatureQueryResult.h"
+#include "QmlFeatureTable.h"
+#include "QmlField.h"
+#include "QmlGeoprocessingFeatureSet.h"
+#include "QmlPopupDefinition.h"
+
 #include <QCoreApplication>
 
 QPointer<QmlImageProvider> QmlUtils::m_ImageProvider;
@@ -120,9 +129,26 @@ void QmlUtils::registerTypes(const char *uri)
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
+    R::creatable<QmlField>(uri, 0, "Field");
+    R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
 
     // Features, tables, statistics and geodatabases.
     R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");
+    R::uncreatable<QmlFeature>(uri, 0, "Feature");
+    R::uncreatable<QmlFeature, 4>(uri, 4, "Feature");
+    R::uncreatable<QmlFeatureTable>(uri, 0, "FeatureTable");
+    R::uncreatable<QmlFeatureTable, 1>(uri, 1, "FeatureTable");
+    R::uncreatable<QmlFeatureTable, 2>(uri, 2, "FeatureTable");
+    R::uncreatable<QmlFeatureTable, 3>(uri, 3, "FeatureTable");
+    R::uncreatable<QmlFeatureQueryResult>(uri, 0, "FeatureQueryResult");
+    R::uncreatable<QmlFeatureIterator>(uri, 0, "FeatureIterator");
+
+    // List models.
+    R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
+
+    // Known as property types until their own types are registered.
+    R::anonymous<QmlFeatureLayer>(uri);
+    R::anonymous<QmlGeoprocessingFeatureSet>(uri);
 
     QmlUtils2::registerTypes(uri);
     registerEnumMetaTypes();

@@ -1,0 +1,83 @@
+// A GeoPackage file from outside, opened as the feature table "cities" of the mapping core's feature store:
+// it loads or fails to load, and a loaded one answers a feature query, a count and an extent, and takes an
+// added feature, without failing. geopackage_file_seeds.sh makes the seeds with the sqlite3 program.
+#include "FeatureImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "FeatureTableImpl.h"
+#include "PointImpl.h"
+#include "QueryParametersImpl.h"
+#include "TaskWatcherImpl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QCoreApplication *application = nullptr;
+QString filePath;
+
+// Runs queued work until the condition holds or nothing is left to run.
+template<typename Condition>
+void runUntil(Condition condition)
+{
+    for (int i = 0; i < 1000 && !condition(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    application = new QCoreApplication(*argc, *argv);
+    filePath = QDir::temp().filePath(
+        QStringLiteral("fuzz_geopackage_file_%1.gpkg").arg(QCoreApplication::applicationPid()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+
+    auto table = std::make_shared<QGVImpl::FeatureTableImpl>(filePath, QStringLiteral("cities"));
+    table->load();
+    using Qelvo::TerrikRuntime::LoadStatus;
+    runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
+    if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
+        int done = 0;
+        QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::queryFeaturesCompleted,
+            [&done](const QUuid &, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result) {
+                if (result)
+                    (void)result->iterator()->features();
+                ++done;
+            });
+        QObject::connect(
+            table.get(), &QGVImpl::FeatureTableImpl::queryFeatureCountCompleted, [&done]() { ++done; });
+        QObject::connect(
+            table.get(), &QGVImpl::FeatureTableImpl::queryExtentCompleted, [&done]() { ++done; });
+        QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::addFeatureCompleted, [&done]() { ++done; });
+        auto parameters = std::make_shared<QGVImpl::QueryParametersImpl>();
+        parameters->setWhereClause(QStringLiteral("fid > 0"));
+        parameters->setGeometry(std::make_shared<QGVImpl::PointImpl>(1, 1));
+        const auto everything = std::make_shared<QGVImpl::QueryParametersImpl>();
+        table->queryFeatures(everything);
+        table->queryFeatures(parameters);
+        table->queryFeatureCount(parameters);
+        table->queryExtent(everything);
+        auto feature = table->createFeature();
+        feature->setGeometry(std::make_shared<QGVImpl::PointImpl>(2, 3));
+        table->addFeature(feature);
+        runUntil([&]() { return done == 5; });
+    }
+    table.reset();
+    QFile::remove(filePath);
+    return 0;
+}

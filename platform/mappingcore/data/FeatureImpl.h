@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "ObjectImpl.h"
+
+#include <QMetaType>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class AttributeListImpl;
+class FeatureTableImpl;
+class GeometryImpl;
+
+// What features and graphics share: attributes and a geometry.
+class GeoElementImpl
+{
+public:
+    virtual ~GeoElementImpl();
+    virtual std::shared_ptr<AttributeListImpl> attributes() const = 0;
+    virtual std::shared_ptr<GeometryImpl> geometry() const = 0;
+    virtual void setGeometry(const std::shared_ptr<GeometryImpl> &geometry) = 0;
+};
+
+// One record of a feature table: attributes (every column but the geometry's) and a geometry. A feature
+// made by a table is not stored until the table adds it; a stored one knows its object id.
+class FeatureImpl : public ObjectImpl, public GeoElementImpl
+{
+    Q_OBJECT
+
+public:
+    FeatureImpl(const std::shared_ptr<FeatureTableImpl> &table,
+        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
+    ~FeatureImpl() override;
+
+    virtual Qelvo::TerrikRuntime::FeatureObjectType featureObjectType() const;
+    // Null once the table is gone, or for a feature of no table.
+    std::shared_ptr<FeatureTableImpl> featureTable() const { return m_table.lock(); }
+
+    std::shared_ptr<AttributeListImpl> attributes() const override { return m_attributes; }
+    std::shared_ptr<GeometryImpl> geometry() const override { return m_geometry; }
+    void setGeometry(const std::shared_ptr<GeometryImpl> &geometry) override { m_geometry = geometry; }
+
+    // Reads the stored row again; false for a feature that is not stored or whose row is gone.
+    bool refresh();
+
+    bool isStored() const { return m_stored; }
+    qint64 objectId() const { return m_objectId; }
+    // Set by the table when it stores or reads the row.
+    void setStored(qint64 objectId);
+    void setUnstored() { m_stored = false; }
+
+private:
+    std::weak_ptr<FeatureTableImpl> m_table;
+    std::shared_ptr<AttributeListImpl> m_attributes;
+    std::shared_ptr<GeometryImpl> m_geometry;
+    bool m_stored = false;
+    qint64 m_objectId = -1;
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::FeatureImpl>)

@@ -1,0 +1,936 @@
+#include "FeatureTableImpl.h"
+
+#include "AttributeListImpl.h"
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "FieldImpl.h"
+#include "GeoPackageGeometry.h"
+#include "GeometryImpl.h"
+#include "OrderByImpl.h"
+#include "QueryParametersImpl.h"
+#include "SpatialGeos.h"
+#include "SpatialReferenceImpl.h"
+#include "SqlText.h"
+#include "TaskWatcherImpl.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::FieldType;
+using Qelvo::TerrikRuntime::GeometryType;
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::SpatialRelationship;
+
+namespace {
+
+const QString notLoaded = QStringLiteral("The table is not loaded");
+const QString notSupported = QStringLiteral("not supported by this core");
+
+// The functions a where clause may call: plain value functions, none that reach the file or the process.
+const char *const allowedFunctions[] = { "abs", "coalesce", "ifnull", "nullif", "iif", "instr", "length",
+    "lower", "upper", "ltrim", "rtrim", "trim", "replace", "round", "substr", "substring", "typeof", "like",
+    "glob", "min", "max", "date", "time", "datetime", "julianday", "strftime", "unixepoch", "cast", "sign",
+    "hex", "unicode", "char", "printf", "format" };
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const char *tail = nullptr;
+        m_rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, &tail);
+        m_trailing = tail && *tail;
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
+    bool trailing() const { return m_trailing; }
+    sqlite3_stmt *get() const { return m_stmt; }
+    int step() { return sqlite3_step(m_stmt); }
+
+    void bind(int index, const QVariant &value)
+    {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(m_stmt, index);
+            return;
+        }
+        switch (value.userType()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(m_stmt, index, value.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob64(
+                m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QDateTime:
+            bindText(index, value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+            return;
+        case QMetaType::QDate:
+            bindText(index, value.toDate().toString(Qt::ISODate));
+            return;
+        default:
+            bindText(index, value.toString());
+        }
+    }
+
+    void bindText(int index, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text64(
+            m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_rc = SQLITE_ERROR;
+    bool m_trailing = false;
+};
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
+}
+
+// What a where clause's statement may do: read this table's columns and call the allowed functions.
+struct Authorization
+{
+    QByteArray table;
+};
+
+int authorize(void *data, int action, const char *a, const char *b, const char *, const char *)
+{
+    const auto *auth = static_cast<const Authorization *>(data);
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        return a && sqlite3_stricmp(a, auth->table.constData()) == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        for (const char *name : allowedFunctions) {
+            if (b && sqlite3_stricmp(b, name) == 0)
+                return SQLITE_OK;
+        }
+        return SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+FieldType fieldTypeOf(const QString &declared)
+{
+    const QString type = declared.trimmed().toUpper();
+    if (type == QLatin1String("DATE") || type == QLatin1String("DATETIME"))
+        return FieldType::FieldTypeDate;
+    if (type.contains(QLatin1String("INT")) || type == QLatin1String("BOOLEAN"))
+        return type == QLatin1String("SMALLINT") ? FieldType::FieldTypeInt16 : FieldType::FieldTypeInt32;
+    if (type == QLatin1String("FLOAT"))
+        return FieldType::FieldTypeFloat32;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUBLE")))
+        return FieldType::FieldTypeFloat64;
+    if (type.startsWith(QLatin1String("TEXT")) || type.contains(QLatin1String("CHAR")))
+        return FieldType::FieldTypeText;
+    if (type == QLatin1String("BLOB"))
+        return FieldType::FieldTypeBlob;
+    return FieldType::FieldTypeUnknown;
+}
+
+int lengthOf(const QString &declared)
+{
+    const int open = declared.indexOf(QLatin1Char('('));
+    const int close = declared.indexOf(QLatin1Char(')'));
+    return open > 0 && close > open ? declared.mid(open + 1, close - open - 1).toInt() : 0;
+}
+
+GeometryType geometryTypeOf(const QString &name)
+{
+    const QString type = name.toUpper();
+    if (type == QLatin1String("POINT"))
+        return GeometryType::GeometryTypePoint;
+    if (type == QLatin1String("MULTIPOINT"))
+        return GeometryType::GeometryTypeMultipoint;
+    if (type == QLatin1String("LINESTRING") || type == QLatin1String("MULTILINESTRING"))
+        return GeometryType::GeometryTypePolyline;
+    if (type == QLatin1String("POLYGON") || type == QLatin1String("MULTIPOLYGON"))
+        return GeometryType::GeometryTypePolygon;
+    return GeometryType::GeometryTypeUnknown;
+}
+
+void growBounds(const GeometryModel &model, bool *any, Vertex *lower, Vertex *upper)
+{
+    Vertex lo, hi;
+    if (!model.bounds(&lo, &hi))
+        return;
+    if (!*any) {
+        *lower = lo;
+        *upper = hi;
+        *any = true;
+        return;
+    }
+    lower->x = std::min(lower->x, lo.x);
+    lower->y = std::min(lower->y, lo.y);
+    upper->x = std::max(upper->x, hi.x);
+    upper->y = std::max(upper->y, hi.y);
+}
+
+} // namespace
+
+struct FeatureTableImpl::Row
+{
+    qint64 objectId = -1;
+    QList<QPair<QString, QVariant>> attributes;
+    QByteArray geometry;
+};
+
+struct FeatureTableImpl::Selection
+{
+    QList<Row> rows;
+};
+
+FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName)
+    : m_path(path)
+    , m_tableName(tableName)
+    , m_displayName(tableName)
+{ }
+
+FeatureTableImpl::~FeatureTableImpl()
+{
+    sqlite3_close(m_db);
+}
+
+Qelvo::TerrikRuntime::FeatureTableType FeatureTableImpl::featureTableType() const
+{
+    return Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureTable;
+}
+
+std::shared_ptr<FieldImpl> FeatureTableImpl::field(const QString &name) const
+{
+    for (const auto &f : m_fields) {
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+bool FeatureTableImpl::canDelete(const std::shared_ptr<FeatureImpl> &feature) const
+{
+    return m_editable && feature && feature->featureTable().get() == this && feature->isStored();
+}
+
+bool FeatureTableImpl::canUpdate(const std::shared_ptr<FeatureImpl> &feature) const
+{
+    return canDelete(feature);
+}
+
+void FeatureTableImpl::fail(const QString &message)
+{
+    emit errorOccurred(std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+}
+
+bool FeatureTableImpl::exec(const QString &sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+    sqlite3_free(message);
+    return false;
+}
+
+void FeatureTableImpl::loadContent(const LoadDone &done)
+{
+    // Schema reading is quick; the end still arrives queued through the load machinery.
+    QString error;
+    if (!readSchema(&error)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_fields.clear();
+        done(std::make_shared<ErrorImpl>(error,
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError,
+            m_path + QStringLiteral(": ") + m_tableName));
+        return;
+    }
+    done(nullptr);
+}
+
+bool FeatureTableImpl::readSchema(QString *error)
+{
+    const QFileInfo info(m_path);
+    if (!info.exists() || !info.isFile()) {
+        *error = QStringLiteral("File not found");
+        return false;
+    }
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    m_editable = info.isWritable();
+    const int flags = (m_editable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("Cannot open the file: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // The file comes from outside: its views and triggers may not call functions with side effects, and
+    // nothing may write to its schema or pages directly.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+    {
+        Statement contents(m_db,
+            QStringLiteral(
+                "SELECT c.data_type, g.column_name, g.geometry_type_name, g.srs_id, g.z, g.m "
+                "FROM gpkg_contents c LEFT JOIN gpkg_geometry_columns g ON g.table_name = c.table_name "
+                "WHERE c.table_name = ?1"));
+        if (!contents.ok()) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
+            *error = why.contains(QLatin1String("not a database"))
+                ? QStringLiteral("The file is not a GeoPackage (SQLite) file")
+                : QStringLiteral("The file is not a GeoPackage: ") + why;
+            return false;
+        }
+        contents.bindText(1, m_tableName);
+        if (contents.step() != SQLITE_ROW
+            || columnText(contents.get(), 0).compare(QLatin1String("features"), Qt::CaseInsensitive) != 0) {
+            *error = QStringLiteral("The GeoPackage has no feature table named ") + m_tableName;
+            return false;
+        }
+        m_geometryColumn = columnText(contents.get(), 1);
+        m_geometryType = geometryTypeOf(columnText(contents.get(), 2));
+        m_srsId = sqlite3_column_int(contents.get(), 3);
+        m_hasZ = sqlite3_column_int(contents.get(), 4) == 1;
+        m_hasM = sqlite3_column_int(contents.get(), 5) == 1;
+    }
+
+    m_fields.clear();
+    m_oidColumn.clear();
+    {
+        Statement columns(
+            m_db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"));
+        if (!columns.ok()) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        columns.bindText(1, m_tableName);
+        while (columns.step() == SQLITE_ROW) {
+            const QString name = columnText(columns.get(), 0);
+            const QString type = columnText(columns.get(), 1);
+            const bool notNull = sqlite3_column_int(columns.get(), 2) != 0;
+            const bool key = sqlite3_column_int(columns.get(), 3) == 1;
+            FieldType fieldType = fieldTypeOf(type);
+            if (key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                fieldType = FieldType::FieldTypeOID;
+                m_oidColumn = name;
+            } else if (name.compare(m_geometryColumn, Qt::CaseInsensitive) == 0) {
+                fieldType = FieldType::FieldTypeGeometry;
+            }
+            const bool editableField = m_editable && fieldType != FieldType::FieldTypeOID;
+            m_fields.append(std::make_shared<FieldImpl>(name, fieldType, editableField,
+                !notNull && fieldType != FieldType::FieldTypeOID, lengthOf(type)));
+        }
+    }
+    if (m_fields.isEmpty() || m_oidColumn.isEmpty()) {
+        *error = QStringLiteral("The feature table ") + m_tableName
+            + QStringLiteral(" has no integer primary key");
+        return false;
+    }
+
+    m_spatialReference.reset();
+    {
+        Statement srs(m_db,
+            QStringLiteral(
+                "SELECT organization, organization_coordsys_id, definition FROM gpkg_spatial_ref_sys "
+                "WHERE srs_id = ?1"));
+        if (srs.ok()) {
+            sqlite3_bind_int(srs.get(), 1, m_srsId);
+            if (srs.step() == SQLITE_ROW) {
+                const QString organization = columnText(srs.get(), 0);
+                const int code = sqlite3_column_int(srs.get(), 1);
+                const QString definition = columnText(srs.get(), 2);
+                if (organization.compare(QLatin1String("EPSG"), Qt::CaseInsensitive) == 0 && code > 0)
+                    m_spatialReference = std::make_shared<SpatialReferenceImpl>(code);
+                else if (!definition.isEmpty() && definition != QLatin1String("undefined"))
+                    m_spatialReference = std::make_shared<SpatialReferenceImpl>(definition);
+            }
+        }
+    }
+
+    m_hasOgrCount = false;
+    m_count = 0;
+    {
+        Statement ogr(
+            m_db, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents WHERE table_name = ?1"));
+        if (ogr.ok()) {
+            ogr.bindText(1, m_tableName);
+            if (ogr.step() == SQLITE_ROW && sqlite3_column_type(ogr.get(), 0) == SQLITE_INTEGER) {
+                m_hasOgrCount = true;
+                m_count = sqlite3_column_int64(ogr.get(), 0);
+            }
+        }
+    }
+    if (!m_hasOgrCount) {
+        Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
+        if (!count.ok() || count.step() != SQLITE_ROW) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        m_count = sqlite3_column_int64(count.get(), 0);
+    }
+
+    m_extent.reset();
+    if (hasGeometry()) {
+        Statement geometries(m_db,
+            QStringLiteral("SELECT ") + SqlText::quoted(m_geometryColumn) + QStringLiteral(" FROM ")
+                + SqlText::quoted(m_tableName));
+        if (!geometries.ok()) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        bool any = false;
+        Vertex lower, upper;
+        while (geometries.step() == SQLITE_ROW) {
+            const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
+                sqlite3_column_bytes(geometries.get(), 0));
+            GeometryModel model;
+            if (GeoPackageGeometry::decode(blob, &model, nullptr))
+                growBounds(model, &any, &lower, &upper);
+        }
+        m_extent = any
+            ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)
+            : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
+    }
+    return true;
+}
+
+QString FeatureTableImpl::columnList() const
+{
+    QStringList names;
+    for (const auto &f : m_fields)
+        names.append(SqlText::quoted(f->name()));
+    return names.join(QLatin1String(", "));
+}
+
+std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature()
+{
+    return createFeature(QVariantMap(), nullptr);
+}
+
+std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature(
+    const QVariantMap &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    QList<QPair<QString, QVariant>> entries;
+    for (const auto &f : m_fields) {
+        if (f->fieldType() == FieldType::FieldTypeGeometry)
+            continue;
+        QVariant value = QVariant::fromValue(nullptr);
+        if (f->fieldType() != FieldType::FieldTypeOID) {
+            for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+                if (it.key().compare(f->name(), Qt::CaseInsensitive) == 0)
+                    value = it.value();
+            }
+        }
+        entries.append({ f->name(), value });
+    }
+    auto list = std::make_shared<AttributeListImpl>();
+    list->coreSet(entries);
+    return std::make_shared<FeatureImpl>(shared_from_this(), list, geometry);
+}
+
+std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const Row &row, bool withGeometry)
+{
+    auto list = std::make_shared<AttributeListImpl>();
+    list->coreSet(row.attributes);
+    std::shared_ptr<GeometryImpl> geometry;
+    GeometryModel model;
+    if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
+        geometry = GeometryImpl::create(model, m_spatialReference);
+    auto feature = std::make_shared<FeatureImpl>(shared_from_this(), list, geometry);
+    feature->setStored(row.objectId);
+    return feature;
+}
+
+bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry,
+    bool ordered, Selection *selection, QString *error)
+{
+    if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        *error = notLoaded;
+        return false;
+    }
+    if (!parameters) {
+        *error = QStringLiteral("No query parameters");
+        return false;
+    }
+    if (parameters->outSpatialReference()
+        && !SpatialReferenceImpl::equal(parameters->outSpatialReference(), m_spatialReference)) {
+        *error = QStringLiteral("Projecting to another spatial reference is ") + notSupported;
+        return false;
+    }
+
+    std::unique_ptr<SpatialGeos::Filter> spatial;
+    if (auto geometry = parameters->geometry()) {
+        if (geometry->spatialReference() && m_spatialReference
+            && !SpatialReferenceImpl::equal(geometry->spatialReference(), m_spatialReference)) {
+            *error = QStringLiteral("A query geometry in another spatial reference is ") + notSupported;
+            return false;
+        }
+        if (parameters->spatialRelationship() == SpatialRelationship::SpatialRelationshipRelate
+            || parameters->spatialRelationship() == SpatialRelationship::SpatialRelationshipUnknown) {
+            *error = QStringLiteral("This spatial relationship without a pattern is ") + notSupported;
+            return false;
+        }
+        spatial = std::make_unique<SpatialGeos::Filter>(geometry->model(), parameters->spatialRelationship());
+    }
+
+    QString sql
+        = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + SqlText::quoted(m_tableName);
+    const QString where = parameters->whereClause();
+    if (!where.trimmed().isEmpty()) {
+        if (!SqlText::isOneExpression(where, error))
+            return false;
+        // Own lines, so that a trailing line comment ends before the closing parenthesis.
+        sql += QStringLiteral(" WHERE (\n") + where + QStringLiteral("\n)");
+    }
+    if (ordered) {
+        QStringList order;
+        for (const auto &orderBy : parameters->orderByFields()) {
+            if (!orderBy)
+                continue;
+            auto f = field(orderBy->fieldName());
+            if (!f) {
+                *error = QStringLiteral("No field named ") + orderBy->fieldName()
+                    + QStringLiteral(" to order by");
+                return false;
+            }
+            order.append(SqlText::quoted(f->name())
+                + (orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                        ? QStringLiteral(" DESC")
+                        : QStringLiteral(" ASC")));
+        }
+        if (!order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+    }
+
+    Authorization authorization { m_tableName.toUtf8() };
+    sqlite3_set_authorizer(m_db, authorize, &authorization);
+    Statement statement(m_db, sql);
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (!statement.ok() || statement.trailing() || !sqlite3_stmt_readonly(statement.get())) {
+        *error = statement.ok() ? QStringLiteral("The where clause is not one read-only expression")
+                                : QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+
+    const QList<qint64> ids = parameters->objectIds();
+    const QSet<qint64> idSet(ids.cbegin(), ids.cend());
+    const int offset = std::max(0, parameters->resultOffset());
+    const int limit = parameters->maxFeatures() > 0 && ordered ? parameters->maxFeatures() : -1;
+    int skipped = 0;
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+        Row row;
+        sqlite3_stmt *stmt = statement.get();
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const auto &f = m_fields.at(i);
+            if (f->fieldType() == FieldType::FieldTypeGeometry) {
+                row.geometry = QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                continue;
+            }
+            QVariant value;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, i);
+                value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                    ? QVariant(int(v))
+                    : QVariant(v);
+                if (f->fieldType() == FieldType::FieldTypeOID)
+                    row.objectId = v;
+                break;
+            }
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_TEXT: {
+                const QString text = columnText(stmt, i);
+                if (f->fieldType() == FieldType::FieldTypeDate) {
+                    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+                    if (!when.isValid())
+                        when = QDateTime::fromString(text, Qt::ISODate);
+                    value = when.isValid() ? QVariant(when) : QVariant(text);
+                } else {
+                    value = text;
+                }
+                break;
+            }
+            case SQLITE_BLOB:
+                value = QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                break;
+            default:
+                value = QVariant::fromValue(nullptr);
+            }
+            row.attributes.append({ f->name(), value });
+        }
+        if (!idSet.isEmpty() && !idSet.contains(row.objectId))
+            continue;
+        if (spatial) {
+            GeometryModel model;
+            if (row.geometry.isEmpty() || !GeoPackageGeometry::decode(row.geometry, &model, nullptr)
+                || !spatial->matches(model))
+                continue;
+        }
+        if (ordered && skipped < offset) {
+            ++skipped;
+            continue;
+        }
+        if (!withGeometry && ordered)
+            row.geometry.clear();
+        selection->rows.append(row);
+        if (limit > 0 && selection->rows.size() >= limit)
+            break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
+        if (!self)
+            return;
+        Selection selection;
+        QString error;
+        std::shared_ptr<FeatureQueryResultImpl> result;
+        if (self->select(
+                parameters, parameters && parameters->isReturnGeometry(), true, &selection, &error)) {
+            QList<std::shared_ptr<FeatureImpl>> features;
+            for (const Row &row : qAsConst(selection.rows))
+                features.append(self->featureFromRow(row, parameters->isReturnGeometry()));
+            result = std::make_shared<FeatureQueryResultImpl>(
+                self->m_fields, self->m_geometryType, self->m_spatialReference, features);
+        } else {
+            self->fail(error);
+        }
+        emit self->queryFeaturesCompleted(taskId, result);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
+        if (!self)
+            return;
+        Selection selection;
+        QString error;
+        if (!self->select(parameters, false, false, &selection, &error)) {
+            self->fail(error);
+            emit self->queryFailed(taskId);
+        }
+        emit self->queryFeatureCountCompleted(taskId, static_cast<unsigned long long>(selection.rows.size()));
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
+        if (!self)
+            return;
+        Selection selection;
+        QString error;
+        std::shared_ptr<EnvelopeImpl> extent;
+        if (self->select(parameters, true, false, &selection, &error)) {
+            bool any = false;
+            Vertex lower, upper;
+            for (const Row &row : qAsConst(selection.rows)) {
+                GeometryModel model;
+                if (GeoPackageGeometry::decode(row.geometry, &model, nullptr))
+                    growBounds(model, &any, &lower, &upper);
+            }
+            // No rows give the empty envelope, never none.
+            extent = any
+                ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, self->m_spatialReference)
+                : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
+        } else {
+            self->fail(error);
+        }
+        emit self->queryExtentCompleted(taskId, extent);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeature(const std::shared_ptr<FeatureImpl> &feature)
+{
+    return startEdit(Edit::Add, { feature }, &FeatureTableImpl::addFeatureCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    return startEdit(Edit::Add, features, &FeatureTableImpl::addFeaturesCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::updateFeature(const std::shared_ptr<FeatureImpl> &feature)
+{
+    return startEdit(Edit::Update, { feature }, &FeatureTableImpl::updateFeatureCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::updateFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    return startEdit(Edit::Update, features, &FeatureTableImpl::updateFeaturesCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::deleteFeature(const std::shared_ptr<FeatureImpl> &feature)
+{
+    return startEdit(Edit::Delete, { feature }, &FeatureTableImpl::deleteFeatureCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::deleteFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    return startEdit(Edit::Delete, features, &FeatureTableImpl::deleteFeaturesCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::startEdit(Edit edit,
+    const QList<std::shared_ptr<FeatureImpl>> &features,
+    void (FeatureTableImpl::*completed)(const QUuid &, bool))
+{
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::start(this, [self, edit, features, completed](const QUuid &taskId) {
+        if (!self)
+            return;
+        QString error;
+        const bool success = self->runEdits(edit, features, &error);
+        if (!success)
+            self->fail(error);
+        emit(self->*completed)(taskId, success);
+    });
+}
+
+bool FeatureTableImpl::runEdits(
+    Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error)
+{
+    if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        *error = notLoaded;
+        return false;
+    }
+    if (!m_editable) {
+        *error = QStringLiteral("The table is not editable");
+        return false;
+    }
+    // The edits of one call succeed together or not at all.
+    if (!exec(QStringLiteral("SAVEPOINT feature_edit"), error))
+        return false;
+    const qint64 countBefore = m_count;
+    QList<QPair<FeatureImpl *, qint64>> added;
+    QList<FeatureImpl *> deleted;
+    bool ok = true;
+    for (const auto &feature : features) {
+        if (!feature) {
+            *error = QStringLiteral("A feature is missing");
+            ok = false;
+            break;
+        }
+        const bool wasStored = feature->isStored();
+        const qint64 oldId = feature->objectId();
+        if (!editOne(edit, feature.get(), error)) {
+            ok = false;
+            break;
+        }
+        if (edit == Edit::Add)
+            added.append({ feature.get(), feature->objectId() });
+        else if (edit == Edit::Delete)
+            deleted.append(feature.get());
+        Q_UNUSED(wasStored)
+        Q_UNUSED(oldId)
+    }
+    if (ok && m_hasOgrCount) {
+        Statement count(
+            m_db, QStringLiteral("UPDATE gpkg_ogr_contents SET feature_count = ?1 WHERE table_name = ?2"));
+        sqlite3_bind_int64(count.get(), 1, m_count);
+        count.bindText(2, m_tableName);
+        if (!count.ok() || count.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            ok = false;
+        }
+    }
+    if (!ok) {
+        QString ignored;
+        exec(QStringLiteral("ROLLBACK TO feature_edit"), &ignored);
+        exec(QStringLiteral("RELEASE feature_edit"), &ignored);
+        m_count = countBefore;
+        // Features stay as they were before the call.
+        for (const auto &entry : added)
+            entry.first->setUnstored();
+        return false;
+    }
+    if (!exec(QStringLiteral("RELEASE feature_edit"), error))
+        return false;
+    for (FeatureImpl *feature : deleted)
+        feature->setUnstored();
+    return true;
+}
+
+bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
+{
+    if (feature->featureTable().get() != this) {
+        *error = QStringLiteral("The feature belongs to another table");
+        return false;
+    }
+    if (edit == Edit::Add && feature->isStored()) {
+        *error = QStringLiteral("The feature is already stored");
+        return false;
+    }
+    if (edit != Edit::Add && !feature->isStored()) {
+        *error = QStringLiteral("The feature is not stored");
+        return false;
+    }
+    if (edit == Edit::Delete) {
+        Statement statement(m_db,
+            QStringLiteral("DELETE FROM ") + SqlText::quoted(m_tableName) + QStringLiteral(" WHERE ")
+                + SqlText::quoted(m_oidColumn) + QStringLiteral(" = ?1"));
+        sqlite3_bind_int64(statement.get(), 1, feature->objectId());
+        if (!statement.ok() || statement.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        if (sqlite3_changes(m_db) == 0) {
+            *error = QStringLiteral("The feature's row is gone");
+            return false;
+        }
+        --m_count;
+        return true;
+    }
+
+    const auto geometry = feature->geometry();
+    if (geometry && hasGeometry() && m_geometryType != GeometryType::GeometryTypeUnknown
+        && geometry->geometryType() != m_geometryType) {
+        *error = QStringLiteral("The feature's geometry is not of the table's geometry type");
+        return false;
+    }
+
+    QStringList columns;
+    QVariantList values;
+    const auto attributes = feature->attributes();
+    for (const auto &f : qAsConst(m_fields)) {
+        if (f->fieldType() == FieldType::FieldTypeOID)
+            continue;
+        if (f->fieldType() == FieldType::FieldTypeGeometry) {
+            columns.append(f->name());
+            values.append(
+                geometry ? QVariant(GeoPackageGeometry::encode(geometry->model(), m_srsId)) : QVariant());
+            continue;
+        }
+        if (attributes && attributes->containsAttribute(f->name())) {
+            columns.append(f->name());
+            values.append(attributes->attributeValue(f->name()));
+        }
+    }
+
+    QString sql;
+    QStringList quotedColumns;
+    for (const QString &column : qAsConst(columns))
+        quotedColumns.append(SqlText::quoted(column));
+    if (edit == Edit::Add) {
+        QStringList marks;
+        for (int i = 1; i <= columns.size(); ++i)
+            marks.append(QLatin1Char('?') + QString::number(i));
+        sql = columns.isEmpty() ? QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName)
+                + QStringLiteral(" DEFAULT VALUES")
+                                : QStringLiteral("INSERT INTO ") + SqlText::quoted(m_tableName)
+                + QStringLiteral(" (") + quotedColumns.join(QLatin1String(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+    } else {
+        if (columns.isEmpty())
+            return true;
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i)
+            sets.append(quotedColumns.at(i) + QStringLiteral(" = ?") + QString::number(i + 1));
+        sql = QStringLiteral("UPDATE ") + SqlText::quoted(m_tableName) + QStringLiteral(" SET ")
+            + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + SqlText::quoted(m_oidColumn)
+            + QStringLiteral(" = ?") + QString::number(columns.size() + 1);
+    }
+    Statement statement(m_db, sql);
+    if (!statement.ok()) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    if (edit == Edit::Update)
+        sqlite3_bind_int64(statement.get(), values.size() + 1, feature->objectId());
+    if (statement.step() != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    if (edit == Edit::Update) {
+        if (sqlite3_changes(m_db) == 0) {
+            *error = QStringLiteral("The feature's row is gone");
+            return false;
+        }
+        return true;
+    }
+    const qint64 objectId = sqlite3_last_insert_rowid(m_db);
+    feature->setStored(objectId);
+    if (attributes) {
+        auto entries = attributes->entries();
+        for (auto &entry : entries) {
+            if (entry.first.compare(m_oidColumn, Qt::CaseInsensitive) == 0)
+                entry.second = objectId;
+        }
+        attributes->coreSet(entries);
+    }
+    ++m_count;
+    return true;
+}
+
+bool FeatureTableImpl::refreshFeature(FeatureImpl *feature)
+{
+    if (!feature || !feature->isStored() || !m_db || feature->featureTable().get() != this)
+        return false;
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setObjectIds({ feature->objectId() });
+    Selection selection;
+    QString error;
+    if (!select(parameters, true, true, &selection, &error) || selection.rows.isEmpty())
+        return false;
+    const auto fresh = featureFromRow(selection.rows.first(), true);
+    feature->attributes()->coreSet(fresh->attributes()->entries());
+    emit feature->attributes()->attributesChanged();
+    feature->setGeometry(fresh->geometry());
+    return true;
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "LoadableImpl.h"
+#include "PopupDefinitionImpl.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace QGVImpl {
+
+class EnvelopeImpl;
+class FeatureImpl;
+class FeatureLayerImpl;
+class FeatureQueryResultImpl;
+class FieldImpl;
+class GeometryImpl;
+class QueryParametersImpl;
+class SpatialReferenceImpl;
+class TaskWatcherImpl;
+
+// A feature table over one feature table of a GeoPackage file (SQLite). Loading opens the file and reads
+// the schema; before it has loaded, the schema reads are empty (no fields, unknown geometry type, no
+// extent or spatial reference, count 0) and every query or edit fails with "The table is not loaded".
+// Queries and edits run on the event loop and end with their completion signal; a failure also emits
+// errorOccurred. Outside text (where clauses, field names) never changes what the SQL does beyond
+// filtering and ordering the table's rows: values are bound, names quoted, and the where clause is
+// checked to be one expression and prepared under an authorizer that allows reading this table only.
+class FeatureTableImpl : public LoadableImpl,
+                         public PopupSourceImpl,
+                         public std::enable_shared_from_this<FeatureTableImpl>
+{
+    Q_OBJECT
+
+public:
+    FeatureTableImpl(const QString &path, const QString &tableName);
+    ~FeatureTableImpl() override;
+
+    virtual Qelvo::TerrikRuntime::FeatureTableType featureTableType() const;
+
+    QString tableName() const { return m_tableName; }
+    QString displayName() const { return m_displayName; }
+    void setDisplayName(const QString &displayName) { m_displayName = displayName; }
+    QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
+    // Names match without regard to case; null for none.
+    std::shared_ptr<FieldImpl> field(const QString &name) const;
+    Qelvo::TerrikRuntime::GeometryType geometryType() const { return m_geometryType; }
+    bool hasZ() const { return m_hasZ; }
+    bool hasM() const { return m_hasM; }
+    bool hasGeometry() const { return !m_geometryColumn.isEmpty(); }
+    bool editable() const { return m_editable; }
+    qint64 numberOfFeatures() const { return m_count; }
+    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
+    std::shared_ptr<EnvelopeImpl> extent() const { return m_extent; }
+
+    std::shared_ptr<FeatureLayerImpl> featureLayer() const { return m_layer.lock(); }
+    void setFeatureLayer(const std::shared_ptr<FeatureLayerImpl> &layer) { m_layer = layer; }
+
+    bool canAdd() const { return m_editable; }
+    bool canDelete(const std::shared_ptr<FeatureImpl> &feature) const;
+    bool canUpdate(const std::shared_ptr<FeatureImpl> &feature) const;
+    bool canEditGeometry() const { return m_editable && hasGeometry(); }
+
+    // A new feature of this table, not stored: every attribute null, or the entries of the map whose names
+    // are columns (the object id column excepted).
+    std::shared_ptr<FeatureImpl> createFeature();
+    std::shared_ptr<FeatureImpl> createFeature(
+        const QVariantMap &attributes, const std::shared_ptr<GeometryImpl> &geometry);
+
+    std::shared_ptr<TaskWatcherImpl> addFeature(const std::shared_ptr<FeatureImpl> &feature);
+    std::shared_ptr<TaskWatcherImpl> addFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
+    std::shared_ptr<TaskWatcherImpl> updateFeature(const std::shared_ptr<FeatureImpl> &feature);
+    std::shared_ptr<TaskWatcherImpl> updateFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
+    std::shared_ptr<TaskWatcherImpl> deleteFeature(const std::shared_ptr<FeatureImpl> &feature);
+    std::shared_ptr<TaskWatcherImpl> deleteFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
+    std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters);
+    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
+        const std::shared_ptr<QueryParametersImpl> &parameters);
+    std::shared_ptr<TaskWatcherImpl> queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters);
+
+    // Reads the feature's stored row again into it; false when the row is gone or the feature is not ours.
+    bool refreshFeature(FeatureImpl *feature);
+
+signals:
+    void addFeatureCompleted(const QUuid &taskId, bool success);
+    void addFeaturesCompleted(const QUuid &taskId, bool success);
+    void deleteFeatureCompleted(const QUuid &taskId, bool success);
+    void deleteFeaturesCompleted(const QUuid &taskId, bool success);
+    void updateFeatureCompleted(const QUuid &taskId, bool success);
+    void updateFeaturesCompleted(const QUuid &taskId, bool success);
+    void queryExtentCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::EnvelopeImpl> &extent);
+    void queryFeatureCountCompleted(const QUuid &taskId, unsigned long long count);
+    // Emitted just before the completion of a query that failed, whose answer is then no answer.
+    void queryFailed(const QUuid &taskId);
+    void queryFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    enum class Edit { Add, Update, Delete };
+    struct Row;
+    struct Selection;
+
+    std::shared_ptr<TaskWatcherImpl> startEdit(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features,
+        void (FeatureTableImpl::*completed)(const QUuid &, bool));
+    bool runEdits(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error);
+    bool editOne(Edit edit, FeatureImpl *feature, QString *error);
+    bool select(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry, bool ordered,
+        Selection *selection, QString *error);
+    std::shared_ptr<FeatureImpl> featureFromRow(const Row &row, bool withGeometry);
+    bool readSchema(QString *error);
+    bool exec(const QString &sql, QString *error);
+    void setCountStored(qint64 count);
+    void fail(const QString &message);
+    QString columnList() const;
+
+    QString m_path;
+    QString m_tableName;
+    QString m_displayName;
+    sqlite3 *m_db = nullptr;
+
+    QList<std::shared_ptr<FieldImpl>> m_fields;
+    QString m_oidColumn;
+    QString m_geometryColumn;
+    Qelvo::TerrikRuntime::GeometryType m_geometryType
+        = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
+    bool m_hasZ = false;
+    bool m_hasM = false;
+    int m_srsId = 0;
+    bool m_editable = false;
+    bool m_hasOgrCount = false;
+    qint64 m_count = 0;
+    std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    std::shared_ptr<EnvelopeImpl> m_extent;
+    std::weak_ptr<FeatureLayerImpl> m_layer;
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::FeatureTableImpl>)

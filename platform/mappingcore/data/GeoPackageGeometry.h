@@ -1,0 +1,23 @@
+#pragma once
+
+#include "GeometryModel.h"
+
+#include <QByteArray>
+
+namespace QGVImpl {
+
+// GeoPackage binary geometries: the "GP" header (version 0, flags, srs_id, optional envelope) followed by
+// ISO WKB of points, line strings, polygons and their multi kinds, with Z, M or both. Polylines are written
+// as multi line strings, polygons as one polygon of all their rings.
+class GeoPackageGeometry
+{
+public:
+    GeoPackageGeometry() = delete;
+
+    // False for a blob that is not a whole, well-formed GeoPackage geometry of a kind the core knows.
+    static bool decode(const QByteArray &blob, GeometryModel *model, int *srsId);
+    // Empty for a model of no kind.
+    static QByteArray encode(const GeometryModel &model, int srsId);
+};
+
+} // namespace QGVImpl

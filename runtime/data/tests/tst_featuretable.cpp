@@ -1,0 +1,829 @@
+#include "AttributeListImpl.h"
+#include "EnvelopeImpl.h"
+#include "FeatureImpl.h"
+#include "FeatureLayerImpl.h"
+#include "FeatureTableImpl.h"
+#include "OrderByImpl.h"
+#include "PointImpl.h"
+#include "QmlAttributeListModel.h"
+#include "QmlEnvelope.h"
+#include "QmlError.h"
+#include "QmlFeature.h"
+#include "QmlFeatureLayer.h"
+#include "QmlFeatureQueryResult.h"
+#include "QmlFeatureSet.h"
+#include "QmlFeatureTable.h"
+#include "QmlField.h"
+#include "QmlGeoprocessingFeatureSet.h"
+#include "QmlPoint.h"
+#include "QmlQueryParameters.h"
+#include "QmlSpatialReference.h"
+#include "QueryParametersImpl.h"
+#include "SpatialReferenceImpl.h"
+#include "TestHooks.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstring>
+
+using namespace QGVImpl;
+using TaskStatus = QmlEnums::TaskStatus;
+
+namespace {
+
+// The sqlite3 program's answer to one statement on the file.
+QString sqlite(const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), path, sql });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A GeoPackage point blob in SQL hex, written by hand: big-endian header without envelope, then a
+// big-endian WKB point, so that the reader is checked against an encoding it did not make.
+QString pointBlob(double x, double y)
+{
+    QByteArray blob("GP", 2);
+    blob.append(char(0));
+    blob.append(char(0));
+    uchar word[8];
+    qToBigEndian<qint32>(4326, word);
+    blob.append(reinterpret_cast<const char *>(word), 4);
+    blob.append(char(0));
+    qToBigEndian<quint32>(1, word);
+    blob.append(reinterpret_cast<const char *>(word), 4);
+    for (double value : { x, y }) {
+        quint64 bits;
+        std::memcpy(&bits, &value, 8);
+        qToBigEndian(bits, word);
+        blob.append(reinterpret_cast<const char *>(word), 8);
+    }
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(blob.toHex()));
+}
+
+// The "cities" table: A (5, at (1, 1)), B (20, (2, 3)), C (30, (5, 8)).
+QString writeFixture(const QTemporaryDir &dir, const QString &extraSql = QString())
+{
+    const QString path = dir.filePath(QStringLiteral("cities.gpkg"));
+    QFile::remove(path);
+    const QString sql
+        = QStringLiteral(
+              "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
+              "organization TEXT "
+              "NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, description "
+              "TEXT);"
+              "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'GEOGCS[\"WGS 84\"]', "
+              "NULL);"
+              "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier "
+              "TEXT, "
+              "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, "
+              "max_y DOUBLE, "
+              "srs_id INTEGER);"
+              "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('cities', 'features', 4326);"
+              "INSERT INTO gpkg_contents (table_name, data_type) VALUES ('notes', 'attributes');"
+              "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
+              "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT "
+              "NULL);"
+              "INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);"
+              "CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT, pop "
+              "INTEGER);"
+              "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+              "INSERT INTO cities (geom, name, pop) VALUES (%1, 'A', 5), (%2, 'B', 20), (%3, 'C', 30);")
+              .arg(pointBlob(1, 1), pointBlob(2, 3), pointBlob(5, 8))
+        + extraSql;
+    const QString answer = sqlite(path, sql);
+    return answer.isEmpty() ? path : answer;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+std::unique_ptr<QmlFeatureTable> openTable(
+    const QString &path, const QString &name = QStringLiteral("cities"))
+{
+    return std::make_unique<QmlFeatureTable>(TestHooks::openFeatureTable(path, name), nullptr);
+}
+
+bool waitLoaded(QmlFeatureTable *table)
+{
+    table->load();
+    if (!QTest::qWaitFor(
+            [table]() { return table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoading; }, 10000))
+        return false;
+    return table->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded;
+}
+
+struct Query
+{
+    QString where;
+    QList<qint64> ids;
+    QString orderBy;
+    bool descending = false;
+    int maxFeatures = 0;
+    int offset = 0;
+    bool returnGeometry = true;
+    std::shared_ptr<GeometryImpl> geometry;
+};
+
+Query matching(const QString &where, const QList<qint64> &ids = {})
+{
+    Query query;
+    query.where = where;
+    query.ids = ids;
+    return query;
+}
+
+std::unique_ptr<QmlQueryParameters> parameters(const Query &query)
+{
+    auto impl = std::make_shared<QueryParametersImpl>();
+    impl->setWhereClause(query.where);
+    impl->setObjectIds(query.ids);
+    if (!query.orderBy.isEmpty())
+        impl->setOrderByFields({ std::make_shared<OrderByImpl>(query.orderBy,
+            query.descending ? Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                             : Qelvo::TerrikRuntime::SortOrder::SortOrderAscending) });
+    impl->setMaxFeatures(query.maxFeatures);
+    impl->setResultOffset(query.offset);
+    impl->setReturnGeometry(query.returnGeometry);
+    impl->setGeometry(query.geometry);
+    return std::make_unique<QmlQueryParameters>(impl, nullptr);
+}
+
+// Names of the features of a result, with "@x,y" for each geometry or "@-" for none.
+QStringList describe(QmlFeatureQueryResult *result)
+{
+    QStringList rows;
+    std::unique_ptr<QmlFeatureIterator> iterator(result->iterator());
+    while (iterator->hasNext()) {
+        std::unique_ptr<QmlFeature> feature(iterator->next());
+        const auto attributes = feature->rtFeatureImplSP()->attributes();
+        const auto geometry = feature->rtFeatureImplSP()->geometry();
+        QString text = attributes->attributeValue(QStringLiteral("name")).toString();
+        if (auto point = std::dynamic_pointer_cast<PointImpl>(geometry))
+            text += QStringLiteral("@%1,%2").arg(point->x()).arg(point->y());
+        else
+            text += QStringLiteral("@-");
+        rows.append(text);
+    }
+    return rows;
+}
+
+std::shared_ptr<GeometryImpl> box(double xMin, double yMin, double xMax, double yMax)
+{
+    return std::make_shared<EnvelopeImpl>(xMin, yMin, xMax, yMax, SpatialReferenceImpl::wgs84());
+}
+
+} // namespace
+
+class TestFeatureTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestHooks::reset(); }
+    void cleanup() { TestHooks::reset(); }
+
+    void registration_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("error");
+        for (const char *name :
+            { "Feature", "FeatureTable", "FeatureQueryResult", "FeatureIterator", "AttributeListModel" })
+            QTest::newRow(name) << QStringLiteral("%1 {}").arg(QLatin1String(
+                name)) << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
+        QTest::newRow("Field") << "Field { name: \"a\"; fieldType: Enums.FieldTypeText }" << QString();
+        QTest::newRow("PopupDefinition") << "PopupDefinition {}" << QString();
+    }
+
+    void registration()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, error);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            ("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\n" + source).toUtf8(), QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (error.isEmpty()) {
+            QVERIFY2(object, qPrintable(component.errorString()));
+            return;
+        }
+        QVERIFY(!object);
+        QVERIFY2(component.errorString().contains(error), qPrintable(component.errorString()));
+    }
+
+    void fieldsRefuseLaterWrites()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nField { name: \"a\" }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        auto *field = qobject_cast<QmlField *>(object.get());
+        QVERIFY(field);
+        QCOMPARE(field->name(), QStringLiteral("a"));
+        QSignalSpy names(field, &QmlField::nameChanged);
+        field->setName(QStringLiteral("b"));
+        QCOMPARE(field->name(), QStringLiteral("a"));
+        QCOMPARE(names.count(), 0);
+        std::unique_ptr<QmlError> error(field->error());
+        QCOMPARE(error->message(),
+            QStringLiteral("Error:  Cannot change the name of Field after it is instantiated"));
+    }
+
+    void schema()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir);
+        auto table = openTable(path);
+        QCOMPARE(table->numberOfFeatures(), QStringLiteral("0"));
+        QVERIFY(!table->extent());
+        QVERIFY(waitLoaded(table.get()));
+
+        QCOMPARE(table->featureTableType(), QmlEnums::FeatureTableType::FeatureTableTypeFeatureTable);
+        QCOMPARE(table->geometryType(), QmlEnums::GeometryType::GeometryTypePoint);
+        QCOMPARE(table->numberOfFeatures(), sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities")));
+        QCOMPARE(table->numberOfFeatures(), QStringLiteral("3"));
+        QVERIFY(table->editable() && table->canAdd() && table->canEditGeometry());
+        std::unique_ptr<QmlSpatialReference> sr(table->spatialReference());
+        QCOMPARE(sr->wkid(), 4326);
+        std::unique_ptr<QmlEnvelope> extent(table->extent());
+        std::unique_ptr<QmlEnvelope> again(table->extent());
+        QVERIFY(extent.get() != again.get());
+        const auto e = extent->rtEnvelopeImplSP();
+        QCOMPARE(
+            QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 1, 1, 5, 8 }));
+
+        QQmlListProperty<QmlField> fields = table->fields();
+        QCOMPARE(fields.count(&fields), 4);
+        QStringList names;
+        QList<QmlEnums::FieldType> types;
+        for (int i = 0; i < 4; ++i) {
+            std::unique_ptr<QmlField> field(fields.at(&fields, i));
+            names.append(field->name());
+            types.append(field->fieldType());
+        }
+        QCOMPARE(names, QStringList({ "fid", "geom", "name", "pop" }));
+        QCOMPARE(types,
+            QList<QmlEnums::FieldType>(
+                { QmlEnums::FieldType::FieldTypeOID, QmlEnums::FieldType::FieldTypeGeometry,
+                    QmlEnums::FieldType::FieldTypeText, QmlEnums::FieldType::FieldTypeInt32 }));
+        QVERIFY(!table->field(QStringLiteral("nosuch")));
+        QCOMPARE(table->maxQueryFeaturesResultsToStore(), 10);
+
+        QSignalSpy displayNames(table.get(), &QmlFeatureTable::displayNameChanged);
+        table->setDisplayName(table->displayName());
+        QCOMPARE(displayNames.count(), 0);
+        table->setDisplayName(QStringLiteral("Cities"));
+        QCOMPARE(displayNames.count(), 1);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tableName");
+        QTest::newRow("missing table") << "cities.gpkg"
+                                       << "towns";
+        QTest::newRow("attribute table") << "cities.gpkg"
+                                         << "notes";
+        QTest::newRow("missing file") << "nosuch.gpkg"
+                                      << "cities";
+        QTest::newRow("not SQLite") << "text.gpkg"
+                                    << "cities";
+    }
+
+    void loadFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tableName);
+        QTemporaryDir dir;
+        writeFixture(dir);
+        QFile text(dir.filePath(QStringLiteral("text.gpkg")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+        text.close();
+
+        auto table = openTable(dir.filePath(file), tableName);
+        QSignalSpy loadErrors(table.get(), &QmlFeatureTable::loadErrorChanged);
+        QVERIFY(!waitLoaded(table.get()));
+        QCOMPARE(table->loadStatus(), QmlEnums::LoadStatus::LoadStatusFailedToLoad);
+        QCOMPARE(loadErrors.count(), 1);
+        std::unique_ptr<QmlError> error(table->loadError());
+        QVERIFY(error && !error->message().isEmpty());
+
+        // Nothing is made up for a table that did not load.
+        auto query = parameters({});
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        table->queryFeatures(query.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusErrored);
+        QVERIFY(!table->queryFeaturesResult());
+        QVERIFY(errors.count() >= 1);
+    }
+
+    void countOverflow_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<double>("asDouble");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("2^53+1")
+            << "9007199254740993" << 9007199254740992.0
+            << "Overflow detected on property numberOfFeaturesAsInt: 9007199254740993 truncated "
+               "to 9007199254740992";
+        QTest::newRow("2^53") << "9007199254740992" << 9007199254740992.0 << QString();
+    }
+
+    void countOverflow()
+    {
+        QFETCH(QString, count);
+        QFETCH(double, asDouble);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir,
+            QStringLiteral(
+                "CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
+                "INSERT INTO gpkg_ogr_contents VALUES ('cities', %1);")
+                .arg(count));
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QCOMPARE(table->numberOfFeatures(), count);
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        QCOMPARE(table->numberOfFeaturesAsInt(), asDouble);
+        QCOMPARE(errors.count(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty()) {
+            std::unique_ptr<QmlError> e(table->error());
+            QCOMPARE(e->message(), error);
+        }
+    }
+
+    void queries_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("maxFeatures");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("returnGeometry");
+        QTest::addColumn<bool>("spatial");
+        QTest::addColumn<QStringList>("expected");
+        const QList<qint64> none;
+        QTest::newRow("where") << "pop > 10" << none << false << 0 << 0 << true << false
+                               << QStringList({ "B@2,3", "C@5,8" });
+        QTest::newRow("descending") << "" << none << true << 0 << 0 << true << false
+                                    << QStringList({ "C@5,8", "B@2,3", "A@1,1" });
+        QTest::newRow("limit and offset")
+            << "" << none << false << 1 << 1 << true << false << QStringList({ "B@2,3" });
+        QTest::newRow("no limit") << "" << none << false << -5 << 0 << true << false
+                                  << QStringList({ "A@1,1", "B@2,3", "C@5,8" });
+        QTest::newRow("object ids") << "" << QList<qint64>({ 1, 3 }) << false << 0 << 0 << true << false
+                                    << QStringList({ "A@1,1", "C@5,8" });
+        QTest::newRow("no geometry") << "pop < 10" << none << false << 0 << 0 << false << false
+                                     << QStringList({ "A@-" });
+        QTest::newRow("intersects") << "" << none << false << 0 << 0 << true << true
+                                    << QStringList({ "A@1,1", "B@2,3" });
+        QTest::newRow("trailing comment keeps the limit")
+            << "pop > 0 --" << none << false << 1 << 0 << true << false << QStringList({ "A@1,1" });
+        QTest::newRow("text value") << "name = 'it''s' OR name IN ('C')" << none << false << 0 << 0 << true
+                                    << false << QStringList({ "C@5,8" });
+    }
+
+    void queries()
+    {
+        QFETCH(QString, where);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(bool, descending);
+        QFETCH(int, maxFeatures);
+        QFETCH(int, offset);
+        QFETCH(bool, returnGeometry);
+        QFETCH(bool, spatial);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        Query query;
+        query.where = where;
+        query.ids = ids;
+        query.orderBy = QStringLiteral("pop");
+        query.descending = descending;
+        query.maxFeatures = maxFeatures;
+        query.offset = offset;
+        query.returnGeometry = returnGeometry;
+        if (spatial)
+            query.geometry = box(0, 0, 3, 4);
+        auto p = parameters(query);
+        const QString taskId = table->queryFeatures(p.get());
+        QVERIFY(taskId != QmlCancelable::invalidTaskId());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QVERIFY(result);
+        QCOMPARE(describe(result.get()), expected);
+        QVERIFY(table->queryFeaturesResults().contains(taskId));
+    }
+
+    void countAndExtent()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir);
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QVERIFY(!table->queryExtentResult());
+        QCOMPARE(table->queryFeatureCountResult(), 0);
+        const QString where = QStringLiteral("pop > 10");
+        auto p = parameters(matching(where));
+        table->queryFeatureCount(p.get());
+        table->queryExtent(p.get());
+        QTRY_COMPARE(table->queryFeatureCountStatus(), TaskStatus::TaskStatusCompleted);
+        QTRY_COMPARE(table->queryExtentStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(QString::number(table->queryFeatureCountResult()),
+            sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities WHERE ") + where));
+        std::unique_ptr<QmlEnvelope> extent(table->queryExtentResult());
+        const auto e = extent->rtEnvelopeImplSP();
+        QCOMPARE(
+            QList<double>({ e->xMin(), e->yMin(), e->xMax(), e->yMax() }), QList<double>({ 2, 3, 5, 8 }));
+
+        // No rows: the empty envelope, never none.
+        auto nothing = parameters(matching(QStringLiteral("pop > 1000")));
+        table->queryExtent(nothing.get());
+        QTRY_COMPARE(table->queryExtentStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlEnvelope> empty(table->queryExtentResult());
+        QVERIFY(empty && empty->rtEnvelopeImplSP()->isEmpty());
+    }
+
+    void queryFeaturesNull()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QSignalSpy statuses(table.get(), &QmlFeatureTable::queryFeaturesStatusChanged);
+        QCOMPARE(table->queryFeatures(nullptr), QmlCancelable::invalidTaskId());
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusReady);
+        QCOMPARE(statuses.count(), 0);
+    }
+
+    void heldQueriesCompleteInAnyOrder()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters({});
+        QSignalSpy statuses(table.get(), &QmlFeatureTable::queryFeaturesStatusChanged);
+        QSignalSpy results(table.get(), &QmlFeatureTable::queryFeaturesResultChanged);
+        QSignalSpy resultMaps(table.get(), &QmlFeatureTable::queryFeaturesResultsChanged);
+        QSignalSpy limits(table.get(), &QmlFeatureTable::maxQueryFeaturesResultsToStoreChanged);
+        TestHooks::holdCompletions();
+        const QStringList ids
+            = { table->queryFeatures(p.get()), table->queryFeatures(p.get()), table->queryFeatures(p.get()) };
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), 3);
+        QCOMPARE(statuses.count(), 1);
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusInProgress);
+
+        for (int limit : { 0, -5, 10 })
+            table->setMaxQueryFeaturesResultsToStore(limit);
+        QCOMPARE(limits.count(), 0);
+        table->setMaxQueryFeaturesResultsToStore(2);
+        QCOMPARE(limits.count(), 1);
+
+        QVERIFY(TestHooks::releaseCompletion(QUuid(ids.at(2))));
+        QTRY_COMPARE(results.count(), 1);
+        QVERIFY(TestHooks::releaseCompletion(QUuid(ids.at(1))));
+        QTRY_COMPARE(results.count(), 2);
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusInProgress);
+        QCOMPARE(statuses.count(), 1);
+        QVERIFY(TestHooks::releaseCompletion(QUuid(ids.at(0))));
+        QTRY_COMPARE(statuses.count(), 2);
+        QCOMPARE(results.count(), 3);
+        QCOMPARE(resultMaps.count(), 3);
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QStringList kept = { ids.at(1), ids.at(0) };
+        kept.sort();
+        QCOMPARE(table->queryFeaturesResults().keys(), kept);
+    }
+
+    void cancelledQueryCompletesLate()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters({});
+        TestHooks::holdCompletions();
+        TestHooks::deliverCancelledCompletions(true);
+        const QString id = table->queryFeatures(p.get());
+        QVERIFY(table->cancelTask(id));
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusReady);
+        QSignalSpy statuses(table.get(), &QmlFeatureTable::queryFeaturesStatusChanged);
+        QSignalSpy results(table.get(), &QmlFeatureTable::queryFeaturesResultChanged);
+        QVERIFY(TestHooks::releaseCompletion(QUuid(id)));
+        // A later query's end shows the late one has been delivered before it.
+        TestHooks::releaseCompletions();
+        const QString later = table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(table->queryFeaturesResults().keys(), QStringList({ later }));
+        QCOMPARE(results.count(), 1);
+
+        TestHooks::returnInvalidWatcherNext();
+        QCOMPARE(table->queryFeatures(p.get()), QmlCancelable::invalidTaskId());
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusErrored);
+        QCOMPARE(statuses.count(), 3);
+    }
+
+    void refusedCancelLeavesQueryPending()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters({});
+        TestHooks::holdCompletions();
+        const QString id = table->queryFeatures(p.get());
+        TestHooks::refuseNextCancel();
+        QVERIFY(!table->cancelTask(id));
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusInProgress);
+        TestHooks::releaseCompletions();
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+    }
+
+    void guardedOperations()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        std::unique_ptr<QmlFeature> feature(table->createFeature());
+        TestHooks::holdCompletions();
+        const QString first = table->addFeature(feature.get());
+        QVERIFY(first != QmlCancelable::invalidTaskId());
+        QSignalSpy statuses(table.get(), &QmlFeatureTable::addFeatureStatusChanged);
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        QCOMPARE(table->addFeature(feature.get()), QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+        QCOMPARE(statuses.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        std::unique_ptr<QmlError> error(table->error());
+        QCOMPARE(error->message(),
+            QStringLiteral(
+                "There is an addFeature operation currently in progress.Please try again after the "
+                "current operation completes."));
+
+        auto p = parameters({});
+        QVERIFY(table->queryExtent(p.get()) != QmlCancelable::invalidTaskId());
+        QCOMPARE(table->queryExtent(p.get()), QmlCancelable::invalidTaskId());
+        error.reset(table->error());
+        QCOMPARE(error->message(),
+            QStringLiteral(
+                "There is a query for extent currently in progress.Please try again after the current "
+                "operation completes."));
+
+        // Cancel, restart, then the cancelled task's late end: the new run is not ended by it.
+        TestHooks::deliverCancelledCompletions(true);
+        QVERIFY(table->cancelTask(first));
+        QCOMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusReady);
+        const QString second = table->addFeature(feature.get());
+        QVERIFY(second != QmlCancelable::invalidTaskId());
+        QVERIFY(TestHooks::releaseCompletion(QUuid(first)));
+        QSignalSpy ends(table->rtFeatureTableImplSP().get(), &FeatureTableImpl::addFeatureCompleted);
+        QTRY_COMPARE(ends.count(), 1);
+        QCOMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusInProgress);
+        QVERIFY(TestHooks::releaseCompletion(QUuid(second)));
+        QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusErrored);
+    }
+
+    void edits()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir);
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QQmlEngine engine;
+        QQmlEngine::setObjectOwnership(table.get(), QQmlEngine::CppOwnership);
+        engine.rootContext()->setContextProperty(QStringLiteral("table"), table.get());
+
+        auto run = [&](const QString &script) {
+            QQmlExpression expression(engine.rootContext(), nullptr, script);
+            const QVariant value = expression.evaluate();
+            return expression.hasError() ? QStringLiteral("error: ") + expression.error().toString()
+                                         : value.toString();
+        };
+
+        QVERIFY(run("var e = table.createFeatureWithAttributes({name: 'D', pop: 40}, null);"
+                    "var f = table.createFeatureWithAttributes({name: 'E', pop: 50}, null);"
+                    "table.addFeatures([e, 5, f])")
+                    .startsWith('{'));
+        QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT group_concat(name) FROM cities")),
+            QStringLiteral("A,B,C,D,E"));
+        QCOMPARE(table->numberOfFeatures(), QStringLiteral("5"));
+
+        run("table.addFeatures(table.createFeature())");
+        QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities")), QStringLiteral("5"));
+
+        // The feature added gets its object id; updating and deleting it reach the file.
+        std::unique_ptr<QmlFeature> feature(table->createFeatureWithAttributes(
+            { { QStringLiteral("name"), QStringLiteral("F") }, { QStringLiteral("pop"), 60 } }, nullptr));
+        QmlPoint point(std::make_shared<PointImpl>(7, 9, SpatialReferenceImpl::wgs84()), nullptr);
+        feature->setGeometry(&point);
+        table->addFeature(feature.get());
+        QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        const qint64 id = feature->rtFeatureImplSP()->objectId();
+        QCOMPARE(
+            QString::number(id), sqlite(path, QStringLiteral("SELECT fid FROM cities WHERE name = 'F'")));
+        QCOMPARE(
+            feature->rtFeatureImplSP()->attributes()->attributeValue(QStringLiteral("fid")).toLongLong(), id);
+
+        // Adding it again is refused by the store.
+        table->addFeature(feature.get());
+        QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusErrored);
+
+        feature->rtFeatureImplSP()->attributes()->replaceAttribute(QStringLiteral("pop"), 61);
+        table->updateFeature(feature.get());
+        QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT pop FROM cities WHERE fid = %1").arg(id)),
+            QStringLiteral("61"));
+
+        // A feature of another table is refused.
+        QTemporaryDir otherDir;
+        auto other = openTable(writeFixture(otherDir));
+        QVERIFY(waitLoaded(other.get()));
+        std::unique_ptr<QmlFeature> foreign(other->createFeature());
+        table->addFeature(foreign.get());
+        QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusErrored);
+
+        table->deleteFeature(feature.get());
+        QTRY_COMPARE(table->deleteFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities WHERE fid = %1").arg(id)),
+            QStringLiteral("0"));
+        QCOMPARE(table->numberOfFeatures(), QStringLiteral("5"));
+    }
+
+    void listEditsAreAllOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir,
+            QStringLiteral(
+                "CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEGER);"
+                "INSERT INTO gpkg_ogr_contents VALUES ('cities', 3);"));
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        std::unique_ptr<QmlFeature> good(table->createFeature());
+        // A point where the table holds points is fine; a polygon is not.
+        std::unique_ptr<QmlFeature> bad(table->createFeature());
+        bad->rtFeatureImplSP()->setGeometry(
+            GeometryImpl::fromJson(QStringLiteral("{\"type\":\"polygon\",\"parts\":[[[0,0],[1,0],[1,1]]]}")));
+        QVariantList both { QVariant::fromValue(good.get()), QVariant::fromValue(bad.get()) };
+        table->addFeatures(both);
+        QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusErrored);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities")), QStringLiteral("3"));
+        QCOMPARE(
+            sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("3"));
+        QVERIFY(!good->rtFeatureImplSP()->isStored());
+
+        table->addFeatures(QVariantList { QVariant::fromValue(good.get()) });
+        QTRY_COMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(
+            sqlite(path, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents")), QStringLiteral("4"));
+    }
+
+    void unsafeClausesFail_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("second statement") << "pop > 0; DELETE FROM cities";
+        QTest::newRow("closing parenthesis") << "pop > 0) OR (1";
+        QTest::newRow("other table") << "pop IN (SELECT rootpage FROM sqlite_master)";
+        QTest::newRow("load_extension") << "load_extension('x') IS NULL";
+        QTest::newRow("unknown column") << "nosuch > 1";
+        QTest::newRow("open comment") << "pop > 0 /*";
+        QTest::newRow("write function") << "writefile('x', 'y') IS NULL";
+    }
+
+    void unsafeClausesFail()
+    {
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir);
+        const QByteArray before = fileHash(path);
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        auto p = parameters(matching(where, { 1 }));
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusErrored);
+        QCOMPARE(errors.count(), 1);
+        std::unique_ptr<QmlError> error(table->error());
+        QVERIFY(!error->message().isEmpty());
+        table->queryFeatureCount(p.get());
+        QTRY_COMPARE(table->queryFeatureCountStatus(), TaskStatus::TaskStatusErrored);
+        table.reset();
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void features()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters(matching(QStringLiteral("name = 'A'")));
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        std::unique_ptr<QmlFeatureIterator> iterator(result->iterator());
+        QQmlListProperty<QmlFeature> list = iterator->features();
+        std::unique_ptr<QmlFeature> first(list.at(&list, 0));
+        std::unique_ptr<QmlFeature> again(list.at(&list, 0));
+        QVERIFY(first && again && first.get() != again.get());
+        QVERIFY(!list.at(&list, -1) && !list.at(&list, 1));
+        QCOMPARE(first->featureTable(), table.get());
+        QCOMPARE(first->featureObjectType(), QmlEnums::FeatureObjectType::FeatureObjectTypeFeature);
+
+        std::unique_ptr<QmlAttributeListModel> one(first->attributes());
+        std::unique_ptr<QmlAttributeListModel> two(first->attributes());
+        QVERIFY(one.get() != two.get());
+        one->insertAttribute(QStringLiteral("pop"), 6);
+        QCOMPARE(two->attributeValue(QStringLiteral("pop")), QVariant(6));
+        QVERIFY(first->refresh());
+        QCOMPARE(two->attributeValue(QStringLiteral("pop")), QVariant(5));
+
+        QmlPoint point(std::make_shared<PointImpl>(3, 4, SpatialReferenceImpl::wgs84()), nullptr);
+        QSignalSpy geometries(first.get(), &QmlFeature::geometryChanged);
+        first->setGeometry(&point);
+        first->setGeometry(&point);
+        QCOMPARE(geometries.count(), 2);
+        first->setGeometry(nullptr);
+        QCOMPARE(geometries.count(), 3);
+        QVERIFY(!first->geometry());
+        // The point assigned before no longer reaches the feature.
+        emit point.objectChanged();
+        QCOMPARE(geometries.count(), 3);
+    }
+
+    // The layer is the table's one wrapper while it lives; feature sets get a new wrapper every time.
+    void layersAndFeatureSets()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QVERIFY(!table->featureLayer());
+        const auto layer = TestHooks::featureLayerFor(table->rtFeatureTableImplSP());
+        QmlFeatureLayer *first = table->featureLayer();
+        QVERIFY(first);
+        QCOMPARE(table->featureLayer(), first);
+        QCOMPARE(QmlFeatureTableFactory::create(table->rtFeatureTableImplSP()), table.get());
+
+        auto p = parameters(matching(QString()));
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        const auto set = result->rtFeatureSetImplSP();
+        std::unique_ptr<QmlObject> one(QmlFeatureSetFactory::create(set));
+        std::unique_ptr<QmlObject> two(QmlFeatureSetFactory::create(set));
+        QVERIFY(qobject_cast<QmlFeatureQueryResult *>(one.get()) && one.get() != two.get());
+        QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(one.get()), set);
+
+        const auto features = TestHooks::geoprocessingFeatureSetFor(table->rtFeatureTableImplSP());
+        std::unique_ptr<QmlObject> geoprocessing(QmlFeatureSetFactory::create(features));
+        QVERIFY(qobject_cast<QmlGeoprocessingFeatureSet *>(geoprocessing.get()));
+        QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(geoprocessing.get()).get(),
+            static_cast<FeatureSetImpl *>(features.get()));
+
+        std::unique_ptr<QmlFeatureIterator> iterator(result->iterator());
+        std::unique_ptr<QmlFeature> feature(iterator->next());
+        QVERIFY(!QmlFeatureSetFactory::toFeatureSetImpl(feature.get()));
+        QVERIFY(!QmlFeatureSetFactory::create(nullptr));
+    }
+
+    void pointAssignedWhileInstantiating()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        std::unique_ptr<QmlFeature> feature(table->createFeature());
+        // The way QML makes a point: begun, assigned on, written, completed.
+        QmlPoint point;
+        point.classBegin();
+        QSignalSpy geometries(feature.get(), &QmlFeature::geometryChanged);
+        feature->setGeometry(&point);
+        point.setX(6);
+        point.setY(7);
+        point.componentComplete();
+        QVERIFY(geometries.count() >= 2);
+        const auto geometry = std::dynamic_pointer_cast<PointImpl>(feature->rtFeatureImplSP()->geometry());
+        QVERIFY(geometry);
+        QCOMPARE(geometry->x(), 6.0);
+        QCOMPARE(geometry->y(), 7.0);
+    }
+};
+
+QTEST_MAIN(TestFeatureTable)
+#include "tst_featuretable.moc"

@@ -1,0 +1,57 @@
+#include "QmlGeoElement.h"
+
+#include "FeatureImpl.h"
+#include "QmlFeature.h"
+
+QmlGeoElement::~QmlGeoElement() = default;
+
+QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
+{
+    if (auto *feature = qobject_cast<QmlFeature *>(object))
+        return feature;
+    return nullptr;
+}
+
+namespace {
+
+using ElementList = QList<std::shared_ptr<QGVImpl::GeoElementImpl>>;
+
+ElementList *elements(QQmlListProperty<QmlObject> *list)
+{
+    return static_cast<ElementList *>(list->data);
+}
+
+} // namespace
+
+int QmlGeoElement::listCount(QQmlListProperty<QmlObject> *list)
+{
+    return elements(list) ? elements(list)->size() : 0;
+}
+
+QmlObject *QmlGeoElement::listAt(QQmlListProperty<QmlObject> *list, int index)
+{
+    ElementList *all = elements(list);
+    if (!all || index < 0 || index >= all->size())
+        return nullptr;
+    return QmlGeoElementFactory::create(all->at(index));
+}
+
+void QmlGeoElement::listAppend(QQmlListProperty<QmlObject> *list, QmlObject *object)
+{
+    QmlGeoElement *element = fromQObject(object);
+    if (elements(list) && element)
+        elements(list)->append(element->rtGeoElementImplSP());
+}
+
+void QmlGeoElement::listClear(QQmlListProperty<QmlObject> *list)
+{
+    if (elements(list))
+        elements(list)->clear();
+}
+
+QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElementImpl> &element)
+{
+    if (auto feature = std::dynamic_pointer_cast<QGVImpl::FeatureImpl>(element))
+        return QmlFeatureFactory::create(feature);
+    return nullptr;
+}
