@@ -110,5 +110,33 @@ enum class SpatialRelationship {
 };
 Q_ENUM_NS(SpatialRelationship)
 
+enum class DrawStatus { DrawStatusInProgress = 0, DrawStatusCompleted = 1 };
+Q_ENUM_NS(DrawStatus)
+
+enum class GeoViewType { GeoViewTypeMapView = 0, GeoViewTypeSceneView = 1, GeoViewTypeUnknown = -1 };
+Q_ENUM_NS(GeoViewType)
+
+enum class ViewpointType {
+    ViewpointTypeCenterAndScale = 0,
+    ViewpointTypeBoundingGeometry = 1,
+    ViewpointTypeUnknown = -1
+};
+Q_ENUM_NS(ViewpointType)
+
+// Why a view lets go of its drawing resources: 1 the application left the active state, 0 its renderer
+// is gone.
+enum class GraphicsHardwareResources {
+    GraphicsHardwareResourcesRenderer = 0,
+    GraphicsHardwareResourcesApplication = 1
+};
+Q_ENUM_NS(GraphicsHardwareResources)
+
+enum class FeatureRenderingMode {
+    FeatureRenderingModeAutomatic = 0,
+    FeatureRenderingModeStatic = 1,
+    FeatureRenderingModeDynamic = 2
+};
+Q_ENUM_NS(FeatureRenderingMode)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo
