@@ -54,6 +54,8 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     , m_backgroundGrid(std::make_shared<BackgroundGridImpl>())
     , m_interactionHandler(std::make_shared<InteractionHandler>(this))
 {
+    // drawStatusChanged crosses from the render thread.
+    qRegisterMetaType<Qelvo::TerrikRuntime::DrawStatus>("Qelvo::TerrikRuntime::DrawStatus");
     const InteractionHandler *handler = m_interactionHandler.get();
     connect(handler, &InteractionHandler::mousePressed, this, &GeoViewImpl::mousePressed);
     connect(handler, &InteractionHandler::mouseMoved, this, &GeoViewImpl::mouseMoved);

@@ -50,6 +50,8 @@ QmlGeoView::QmlGeoView(QQuickItem *parent)
 
 QmlGeoView::~QmlGeoView()
 {
+    // The item base announces losing its window after the subclass and its core view are gone.
+    disconnect(this, &QQuickItem::windowChanged, this, nullptr);
     disconnect(m_mouseMovedConnection);
     disconnect(m_screenConnection);
     delete m_attributionAnchor;
