@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -45,6 +46,7 @@ private slots:
     void windowGone();
     void viewDeletedUnderLiveWindow();
     void input();
+    void mousePositionWiredWhileListened();
 
 private:
     QQuickItem *show(const QByteArray &body = {});
@@ -292,6 +294,44 @@ void tst_GeoViewDrawing::input()
         QCOMPARE(
             view->property("navigation").toList(), take ? QVariantList() : (QVariantList { true, false }));
     }
+}
+
+void tst_GeoViewDrawing::mousePositionWiredWhileListened()
+{
+    QQuickItem *view = show(
+        "property int first: 0\nproperty int second: 0\nproperty int third: 0\n"
+        "property Component listener: Component { Connections { target: view; property string counter\n"
+        "function onMousePositionChanged() { view[counter]++ } } }\n");
+    QVERIFY(view);
+    auto *listener = view->property("listener").value<QQmlComponent *>();
+    QVERIFY(listener);
+    const auto listen = [listener, view](const char *counter) {
+        return std::unique_ptr<QObject>(
+            listener->createWithInitialProperties({ { "counter", counter } }, qmlContext(view)));
+    };
+    QQuickWindow *window = m_window.get();
+    const auto drag = [window] {
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mouseMove(window, QPoint(61, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(61, 60));
+    };
+    auto first = listen("first");
+    auto second = listen("second");
+    drag();
+    QCOMPARE(view->property("first").toInt(), 1);
+    QCOMPARE(view->property("second").toInt(), 1);
+
+    first.reset();
+    drag();
+    QCOMPARE(view->property("second").toInt(), 2);
+    QVERIFY(view->acceptHoverEvents());
+
+    second.reset();
+    QVERIFY(!view->acceptHoverEvents());
+    auto third = listen("third");
+    QVERIFY(view->acceptHoverEvents());
+    drag();
+    QCOMPARE(view->property("third").toInt(), 1);
 }
 
 int main(int argc, char **argv)
