@@ -123,14 +123,6 @@ enum class ViewpointType {
 };
 Q_ENUM_NS(ViewpointType)
 
-// Why a view lets go of its drawing resources: 1 the application left the active state, 0 its renderer
-// is gone.
-enum class GraphicsHardwareResources {
-    GraphicsHardwareResourcesRenderer = 0,
-    GraphicsHardwareResourcesApplication = 1
-};
-Q_ENUM_NS(GraphicsHardwareResources)
-
 enum class FeatureRenderingMode {
     FeatureRenderingModeAutomatic = 0,
     FeatureRenderingModeStatic = 1,

@@ -16,6 +16,13 @@
 
 namespace QGVImpl {
 
+// Why a view lets go of its drawing resources: 1 the application left the active state, 0 its renderer
+// is gone.
+enum class GraphicsHardwareResources {
+    GraphicsHardwareResourcesRenderer = 0,
+    GraphicsHardwareResourcesApplication = 1
+};
+
 class BackgroundGridImpl;
 class InteractionHandler;
 class PointImpl;
@@ -44,7 +51,6 @@ class GeoViewImpl : public ObjectImpl
 public:
     using DrawStatus = Qelvo::TerrikRuntime::DrawStatus;
     using GeoViewType = Qelvo::TerrikRuntime::GeoViewType;
-    using GraphicsHardwareResources = Qelvo::TerrikRuntime::GraphicsHardwareResources;
 
     GeoViewImpl(GeoViewType type, int width, int height);
     ~GeoViewImpl() override;

@@ -12,7 +12,7 @@ QmlFboRenderer::QmlFboRenderer(const std::shared_ptr<QGVImpl::GeoViewImpl> &view
 QmlFboRenderer::~QmlFboRenderer()
 {
     if (m_view)
-        m_view->pause(QGVImpl::GeoViewImpl::GraphicsHardwareResources::GraphicsHardwareResourcesRenderer);
+        m_view->pause(QGVImpl::GraphicsHardwareResources::GraphicsHardwareResourcesRenderer);
     m_window.clear();
     m_view.reset();
 }

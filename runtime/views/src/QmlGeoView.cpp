@@ -22,7 +22,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 
-using GraphicsHardwareResources = Qelvo::TerrikRuntime::GraphicsHardwareResources;
+using GraphicsHardwareResources = QGVImpl::GraphicsHardwareResources;
 
 namespace {
 bool fuzzyEqual(double a, double b)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreEnums.h"
+#include "GeoViewImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 
@@ -93,7 +93,7 @@ public:
     QQuickItem *geoViewSelf() { return this; }
     static void geoViewObjectAppend(QQmlListProperty<QObject> *list, QObject *object);
 
-    void pause(Qelvo::TerrikRuntime::GraphicsHardwareResources resources);
+    void pause(QGVImpl::GraphicsHardwareResources resources);
     void resume();
 
 signals:
