@@ -184,5 +184,25 @@ enum class FeatureObjectType {
 };
 Q_ENUM_NS(FeatureObjectType)
 
+enum class DrawStatus { DrawStatusInProgress = 0, DrawStatusCompleted = 1 };
+Q_ENUM_NS(DrawStatus)
+
+enum class GeoViewType { GeoViewTypeMapView = 0, GeoViewTypeSceneView = 1, GeoViewTypeUnknown = -1 };
+Q_ENUM_NS(GeoViewType)
+
+enum class ViewpointType {
+    ViewpointTypeCenterAndScale = 0,
+    ViewpointTypeBoundingGeometry = 1,
+    ViewpointTypeUnknown = -1
+};
+Q_ENUM_NS(ViewpointType)
+
+enum class FeatureRenderingMode {
+    FeatureRenderingModeAutomatic = 0,
+    FeatureRenderingModeStatic = 1,
+    FeatureRenderingModeDynamic = 2
+};
+Q_ENUM_NS(FeatureRenderingMode)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -6,7 +6,12 @@
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeoViewImpl.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
 #include <utility>
 
 namespace QGVImpl {
@@ -113,6 +118,56 @@ void TestHooks::reset()
     CoreScheduler::setInvalidWatcherNext(false);
     CoreScheduler::setDeliverCancelled(false);
     CoreScheduler::setRefuseNextCancel(false);
+}
+
+namespace {
+QMutex s_viewHooksMutex;
+QString s_attributionText;
+QStringList s_viewCalls;
+std::atomic<int> s_drawCount { 0 };
+} // namespace
+
+void TestHooks::setAttributionText(const QString &text)
+{
+    {
+        QMutexLocker locker(&s_viewHooksMutex);
+        s_attributionText = text;
+    }
+    GeoViewImpl::setAttributionTextForAll(text);
+}
+
+QString TestHooks::attributionText()
+{
+    QMutexLocker locker(&s_viewHooksMutex);
+    return s_attributionText;
+}
+
+QStringList TestHooks::viewCalls()
+{
+    QMutexLocker locker(&s_viewHooksMutex);
+    return s_viewCalls;
+}
+
+void TestHooks::clearViewCalls()
+{
+    QMutexLocker locker(&s_viewHooksMutex);
+    s_viewCalls.clear();
+}
+
+int TestHooks::drawCount()
+{
+    return s_drawCount.load();
+}
+
+void TestHooks::noteViewCall(const QString &call)
+{
+    QMutexLocker locker(&s_viewHooksMutex);
+    s_viewCalls.append(call);
+}
+
+void TestHooks::noteDraw()
+{
+    ++s_drawCount;
 }
 
 } // namespace QGVImpl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <memory>
@@ -55,6 +56,20 @@ public:
 
     // Releases held completions and clears the switches.
     static void reset();
+
+    // Every live and later view reports this as its attribution, as a map's layers would; empty ends it.
+    // Thread-safe, like the rest of the view hooks.
+    static void setAttributionText(const QString &text);
+    static QString attributionText();
+    // Views' calls in order: "resize(600,400)", "pause(1)", "pause(0)", "resume()".
+    static QStringList viewCalls();
+    static void clearViewCalls();
+    // Calls of a view's draw().
+    static int drawCount();
+
+    // What views report to the hooks above.
+    static void noteViewCall(const QString &call);
+    static void noteDraw();
 };
 
 } // namespace QGVImpl

@@ -43,13 +43,23 @@
 #include "QmlTimeExtent.h"
 
 #include "QmlAttributeListModel.h"
+#include "QmlBookmark.h"
+#include "QmlCamera.h"
 #include "QmlFeature.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureTable.h"
 #include "QmlField.h"
 #include "QmlGeoprocessingFeatureSet.h"
+#include "QmlKeyEvent.h"
+#include "QmlLoadSettings.h"
+#include "QmlMapView.h"
+#include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+
+#include "QmlViewpointCenter.h"
+#include "QmlViewpointExtent.h"
+#include "QmlWheelEvent.h"
 
 #include <QCoreApplication>
 
@@ -131,6 +141,29 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
     R::creatable<QmlField>(uri, 0, "Field");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
+
+    // Views and the values they take.
+    R::uncreatable<QmlGeoView>(uri, 0, "GeoView");
+    R::uncreatable<QmlGeoView, 1>(uri, 1, "GeoView");
+    R::uncreatable<QmlGeoView, 2>(uri, 2, "GeoView");
+    R::uncreatable<QmlGeoView, 3>(uri, 3, "GeoView");
+    R::uncreatable<QmlGeoView, 4>(uri, 4, "GeoView");
+    R::creatable<QmlMapView>(uri, 0, "MapView");
+    R::creatable<QmlMapView, 4>(uri, 4, "MapView");
+    R::uncreatable<QmlInputEvent>(uri, 0, "InputEvent");
+    R::uncreatable<QmlMouseEvent>(uri, 0, "MouseEvent");
+    R::uncreatable<QmlWheelEvent>(uri, 0, "WheelEvent");
+    R::uncreatable<QmlKeyEvent>(uri, 0, "KeyEvent");
+    R::creatable<QmlCamera>(uri, 0, "Camera");
+    R::creatable<QmlCamera, 4>(uri, 4, "Camera");
+    R::uncreatable<QmlViewpoint>(uri, 0, "Viewpoint");
+    R::uncreatable<QmlViewpoint, 4>(uri, 4, "Viewpoint");
+    R::creatable<QmlViewpointCenter>(uri, 0, "ViewpointCenter");
+    R::creatable<QmlViewpointCenter, 4>(uri, 4, "ViewpointCenter");
+    R::creatable<QmlViewpointExtent>(uri, 0, "ViewpointExtent");
+    R::creatable<QmlViewpointExtent, 4>(uri, 4, "ViewpointExtent");
+    R::creatable<QmlBookmark>(uri, 0, "Bookmark");
+    R::creatable<QmlLoadSettings>(uri, 2, "LoadSettings");
 
     // Features, tables, statistics and geodatabases.
     R::uncreatable<QmlGeodatabaseDataset>(uri, 0, "GeodatabaseDataset");

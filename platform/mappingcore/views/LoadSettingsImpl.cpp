@@ -1,0 +1,9 @@
+#include "LoadSettingsImpl.h"
+
+namespace QGVImpl {
+
+LoadSettingsImpl::LoadSettingsImpl() = default;
+
+LoadSettingsImpl::~LoadSettingsImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,460 @@
+#include "QmlGeoView.h"
+
+#include "ErrorImpl.h"
+#include "GeoViewImpl.h"
+#include "InteractionHandler.h"
+#include "PointImpl.h"
+#include "QmlError.h"
+#include "QmlFboRenderer.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlKeyEvent.h"
+#include "QmlMouseEvent.h"
+#include "QmlObject.h"
+#include "QmlPropertyConnection.h"
+#include "QmlSpatialReference.h"
+#include "QmlTimeExtent.h"
+#include "QmlWheelEvent.h"
+#include "SpatialReferenceImpl.h"
+#include "TimeExtentImpl.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickWindow>
+
+using GraphicsHardwareResources = QGVImpl::GraphicsHardwareResources;
+
+namespace {
+bool fuzzyEqual(double a, double b)
+{
+    return qAbs(a - b) * 1000000000000. <= qMin(qAbs(a), qAbs(b)) || a == b;
+}
+} // namespace
+
+QmlGeoView::QmlGeoView(QQuickItem *parent)
+    : QQuickFramebufferObject(parent)
+{
+    setMirrorVertically(true);
+    setFlag(QQuickItem::ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptHoverEvents(true);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            resume();
+        else
+            pause(GraphicsHardwareResources::GraphicsHardwareResourcesApplication);
+    });
+    m_attributionAnchor = new QQuickItem();
+    m_attributionAnchor->setParentItem(this);
+}
+
+QmlGeoView::~QmlGeoView()
+{
+    // The item base announces losing its window after the subclass and its core view are gone.
+    disconnect(this, &QQuickItem::windowChanged, this, nullptr);
+    disconnect(m_mouseMovedConnection);
+    disconnect(m_screenConnection);
+    delete m_attributionAnchor;
+}
+
+QQuickFramebufferObject::Renderer *QmlGeoView::createRenderer() const
+{
+    return new QmlFboRenderer(rtGeoViewImplSP());
+}
+
+void QmlGeoView::classBegin()
+{
+    m_instantiating = true;
+    QQuickFramebufferObject::classBegin();
+}
+
+void QmlGeoView::componentComplete()
+{
+    m_instantiating = false;
+    QQuickFramebufferObject::componentComplete();
+}
+
+QString QmlGeoView::setViewpoint(QmlViewpoint *)
+{
+    return invalidTaskId();
+}
+
+QString QmlGeoView::setViewpointAndSeconds(QmlViewpoint *, float)
+{
+    return invalidTaskId();
+}
+
+bool QmlGeoView::cancelTask(const QString &taskId)
+{
+    return cancelTask_(taskId);
+}
+
+QObject *QmlGeoView::qobject()
+{
+    return this;
+}
+
+std::shared_ptr<QGVImpl::ObjectImpl> QmlGeoView::rtObjectImplSP() const
+{
+    return {};
+}
+
+void QmlGeoView::connectSignals()
+{
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    connect(impl, &QGVImpl::GeoViewImpl::mousePressed, this, &QmlGeoView::onMousePressed);
+    connect(impl, &QGVImpl::GeoViewImpl::mouseReleased, this, &QmlGeoView::onMouseReleased);
+    connect(impl, &QGVImpl::GeoViewImpl::mouseClicked, this, &QmlGeoView::onMouseClicked);
+    connect(impl, &QGVImpl::GeoViewImpl::mouseDoubleClicked, this, &QmlGeoView::onMouseDoubleClicked);
+    connect(impl, &QGVImpl::GeoViewImpl::mousePressedAndHeld, this, &QmlGeoView::onMousePressedAndHeld);
+    connect(impl, &QGVImpl::GeoViewImpl::mouseWheelChanged, this, &QmlGeoView::onMouseWheelChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::keyPressed, this, &QmlGeoView::onKeyPressed);
+    connect(impl, &QGVImpl::GeoViewImpl::keyReleased, this, &QmlGeoView::onKeyReleased);
+    connect(impl, &QGVImpl::GeoViewImpl::drawRequested, this, &QQuickItem::update);
+    connect(impl, &QGVImpl::GeoViewImpl::spatialReferenceChanged, this, &QmlGeoView::spatialReferenceChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::viewpointChanged, this, &QmlGeoView::viewpointChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::navigatingChanged, this, &QmlGeoView::navigatingChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::attributionTextChanged, this, &QmlGeoView::attributionTextChanged);
+    connect(
+        impl, &QGVImpl::GeoViewImpl::wrapAroundEnabledChanged, this, &QmlGeoView::wrapAroundEnabledChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::rectChanged, this, &QmlGeoView::widthInPixelsChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::rectChanged, this, &QmlGeoView::heightInPixelsChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::drawStatusChanged, this, &QmlGeoView::drawStatusChanged);
+    connect(impl, &QGVImpl::GeoViewImpl::attributionRectChanged, this, &QmlGeoView::onAttributionRectChanged);
+    connect(impl, &QGVImpl::ObjectImpl::errorOccurred, this, &QmlGeoView::setError);
+    // Whenever the view gets a window it follows that window's screen alone, starting with the current one.
+    watchScreenOf(window());
+    connect(this, &QQuickItem::windowChanged, this, &QmlGeoView::watchScreenOf);
+}
+
+void QmlGeoView::watchScreenOf(QQuickWindow *window)
+{
+    disconnect(m_screenConnection);
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    if (!window || !impl)
+        return;
+    m_screenConnection
+        = connect(window, &QWindow::screenChanged, impl, &QGVImpl::GeoViewImpl::onScreenChanged);
+    impl->onScreenChanged(window->screen());
+}
+
+void QmlGeoView::pause(GraphicsHardwareResources resources)
+{
+    if (QGVImpl::GeoViewImpl *impl = rtGeoViewImpl())
+        impl->pause(resources);
+}
+
+void QmlGeoView::resume()
+{
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    if (impl && impl->isPaused())
+        impl->resume();
+}
+
+QString QmlGeoView::objectType() const
+{
+    // A view QML extends with members of its own has a generated class in between; skip it.
+    const QMetaObject *meta = metaObject();
+    while (meta && QByteArray(meta->className()).contains("_QML_"))
+        meta = meta->superClass();
+    const QString name = QString::fromLatin1(meta ? meta->className() : "QmlGeoView");
+    return name.mid(3);
+}
+
+QmlEnums::DrawStatus QmlGeoView::drawStatus() const
+{
+    return static_cast<QmlEnums::DrawStatus>(rtGeoViewImpl()->drawStatus());
+}
+
+QmlEnums::GeoViewType QmlGeoView::geoViewType() const
+{
+    return static_cast<QmlEnums::GeoViewType>(rtGeoViewImpl()->geoViewType());
+}
+
+QmlSpatialReference *QmlGeoView::spatialReference() const
+{
+    return javaScriptOwned<QmlSpatialReference>(rtGeoViewImpl()->spatialReference());
+}
+
+QString QmlGeoView::attributionText() const
+{
+    return rtGeoViewImpl()->attributionText();
+}
+
+bool QmlGeoView::attributionTextVisible() const
+{
+    return rtGeoViewImpl()->attributionTextVisible();
+}
+
+void QmlGeoView::setAttributionTextVisible(bool visible)
+{
+    if (visible == rtGeoViewImpl()->attributionTextVisible())
+        return;
+    rtGeoViewImpl()->setAttributionTextVisible(visible);
+    emit attributionTextVisibleChanged();
+}
+
+QVariant QmlGeoView::attributionTop() const
+{
+    return QQmlProperty::read(m_attributionAnchor, QStringLiteral("top"));
+}
+
+void QmlGeoView::placeAnchorAtBottom()
+{
+    m_attributionAnchor->setY(height());
+    emit attributionTopChanged();
+}
+
+void QmlGeoView::onAttributionRectChanged()
+{
+    const QRectF rect = rtGeoViewImpl()->attributionRect();
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        placeAnchorAtBottom();
+    } else {
+        m_attributionAnchor->setY(rect.y());
+        if (rect.y() != m_attributionRect.y())
+            emit attributionTopChanged();
+    }
+    if (!fuzzyEqual(rect.x(), m_attributionRect.x()) || !fuzzyEqual(rect.y(), m_attributionRect.y())
+        || !fuzzyEqual(rect.width(), m_attributionRect.width())
+        || !fuzzyEqual(rect.height(), m_attributionRect.height())) {
+        m_attributionRect = rect;
+        emit attributionRectChanged();
+    }
+}
+
+bool QmlGeoView::isNavigating() const
+{
+    return rtGeoViewImpl()->isNavigating();
+}
+
+bool QmlGeoView::isWrapAroundEnabled() const
+{
+    return rtGeoViewImpl()->isWrapAroundEnabled();
+}
+
+QmlError *QmlGeoView::error() const
+{
+    if (!m_lastError)
+        return nullptr;
+    if (!m_errorWrapper) {
+        auto *self = const_cast<QmlGeoView *>(this);
+        m_errorWrapper = new QmlError(m_lastError, self);
+        QQmlEngine::setObjectOwnership(m_errorWrapper, QQmlEngine::JavaScriptOwnership);
+    }
+    return m_errorWrapper;
+}
+
+void QmlGeoView::setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error)
+{
+    m_lastError = error;
+    // The next read wraps the new error; the old wrapper stays with whoever holds it.
+    m_errorWrapper.clear();
+    emit errorChanged();
+}
+
+int QmlGeoView::heightInPixels() const
+{
+    return rtGeoViewImpl()->heightInPixels();
+}
+
+int QmlGeoView::widthInPixels() const
+{
+    return rtGeoViewImpl()->widthInPixels();
+}
+
+QmlTimeExtent *QmlGeoView::timeExtent() const
+{
+    return javaScriptOwned<QmlTimeExtent>(rtGeoViewImpl()->timeExtent());
+}
+
+void QmlGeoView::setTimeExtent(QmlTimeExtent *timeExtent)
+{
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    if (timeExtent) {
+        const auto connection = connect(timeExtent, &QmlObject::objectChanged, this, [this, timeExtent] {
+            rtGeoViewImpl()->setTimeExtent(timeExtent->rtTimeExtentImplSP());
+            emit timeExtentChanged();
+        });
+        QmlPropertyConnection::keep(impl, "timeExtent", connection);
+    }
+    impl->setTimeExtent(timeExtent ? timeExtent->rtTimeExtentImplSP() : nullptr);
+    emit timeExtentChanged();
+}
+
+void QmlGeoView::geoViewObjectAppend(QQmlListProperty<QObject> *list, QObject *object)
+{
+    if (!object)
+        return;
+    auto *view = qobject_cast<QmlGeoView *>(list->object);
+    if (view)
+        object->setParent(view);
+}
+
+void QmlGeoView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    if (!impl)
+        return;
+    QQuickFramebufferObject::geometryChanged(newGeometry, oldGeometry);
+    impl->rectChangedEvent(newGeometry);
+    // A move alone resizes nothing.
+    if (!fuzzyEqual(newGeometry.width(), oldGeometry.width())
+        || !fuzzyEqual(newGeometry.height(), oldGeometry.height())) {
+        const int w = static_cast<int>(width());
+        const int h = static_cast<int>(height());
+        if (w >= 1 && h >= 1) {
+            const double ratio = impl->devicePixelRatio();
+            impl->resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+        }
+    } else if (fuzzyEqual(newGeometry.x(), oldGeometry.x()) && fuzzyEqual(newGeometry.y(), oldGeometry.y())) {
+        return;
+    }
+    const QRectF rect = impl->attributionRect();
+    if (rect.width() <= 0 || rect.height() <= 0)
+        placeAnchorAtBottom();
+}
+
+void QmlGeoView::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&QmlGeoView::mousePositionChanged) && !m_mouseMovedConnection
+        && rtGeoViewImpl()) {
+        m_mouseMovedConnection
+            = connect(rtGeoViewImpl(), &QGVImpl::GeoViewImpl::mouseMoved, this, &QmlGeoView::onMouseMoved);
+        setAcceptHoverEvents(true);
+    }
+    QQuickFramebufferObject::connectNotify(signal);
+}
+
+void QmlGeoView::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&QmlGeoView::mousePositionChanged)
+        && receivers(SIGNAL(mousePositionChanged(QmlMouseEvent *))) == 0) {
+        disconnect(m_mouseMovedConnection);
+        m_mouseMovedConnection = {};
+        setAcceptHoverEvents(false);
+    }
+    QQuickFramebufferObject::disconnectNotify(signal);
+}
+
+void QmlGeoView::mousePressEvent(QMouseEvent *event)
+{
+    QQuickFramebufferObject::mousePressEvent(event);
+    if (rtGeoViewImpl() && event) {
+        rtGeoViewImpl()->interactionHandler()->mousePressEvent(*event, event->isAccepted());
+        event->accept();
+    }
+}
+
+void QmlGeoView::mouseMoveEvent(QMouseEvent *event)
+{
+    QQuickFramebufferObject::mouseMoveEvent(event);
+    if (rtGeoViewImpl() && event)
+        rtGeoViewImpl()->interactionHandler()->mouseMoveEvent(*event, event->isAccepted());
+}
+
+void QmlGeoView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QQuickFramebufferObject::mouseReleaseEvent(event);
+    if (rtGeoViewImpl() && event)
+        rtGeoViewImpl()->interactionHandler()->mouseReleaseEvent(*event, event->isAccepted());
+}
+
+void QmlGeoView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QQuickFramebufferObject::mouseDoubleClickEvent(event);
+    if (!event)
+        return;
+    event->ignore();
+    if (rtGeoViewImpl())
+        rtGeoViewImpl()->interactionHandler()->mouseDoubleClickEvent(*event, false);
+}
+
+void QmlGeoView::wheelEvent(QWheelEvent *event)
+{
+    QQuickFramebufferObject::wheelEvent(event);
+    if (rtGeoViewImpl() && event) {
+        rtGeoViewImpl()->interactionHandler()->mouseWheelEvent(*event, event->isAccepted());
+        event->accept();
+    }
+}
+
+void QmlGeoView::touchEvent(QTouchEvent *event)
+{
+    QQuickFramebufferObject::touchEvent(event);
+    if (rtGeoViewImpl() && event) {
+        rtGeoViewImpl()->interactionHandler()->touchEvent(*event, event->isAccepted());
+        update();
+    }
+}
+
+void QmlGeoView::keyPressEvent(QKeyEvent *event)
+{
+    QQuickFramebufferObject::keyPressEvent(event);
+    if (rtGeoViewImpl() && event)
+        rtGeoViewImpl()->interactionHandler()->keyPressEvent(*event, event->isAccepted());
+}
+
+void QmlGeoView::keyReleaseEvent(QKeyEvent *event)
+{
+    QQuickFramebufferObject::keyReleaseEvent(event);
+    if (rtGeoViewImpl() && event)
+        rtGeoViewImpl()->interactionHandler()->keyReleaseEvent(*event, event->isAccepted());
+}
+
+void QmlGeoView::emitMouse(QMouseEvent &event, void (QmlGeoView::*signal)(QmlMouseEvent *))
+{
+    QmlMouseEvent mouse(event, rtGeoViewImpl()->screenToLocation(event.x(), event.y()), this);
+    emit(this->*signal)(&mouse);
+}
+
+void QmlGeoView::onMousePressed(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mousePressed);
+}
+
+void QmlGeoView::onMouseMoved(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mousePositionChanged);
+}
+
+void QmlGeoView::onMouseReleased(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mouseReleased);
+}
+
+void QmlGeoView::onMouseClicked(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mouseClicked);
+}
+
+void QmlGeoView::onMouseDoubleClicked(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mouseDoubleClicked);
+}
+
+void QmlGeoView::onMousePressedAndHeld(QMouseEvent &event)
+{
+    emitMouse(event, &QmlGeoView::mousePressedAndHeld);
+}
+
+void QmlGeoView::onMouseWheelChanged(QWheelEvent &event)
+{
+    QmlWheelEvent wheel(event,
+        rtGeoViewImpl()->screenToLocation(
+            static_cast<int>(event.position().x()), static_cast<int>(event.position().y())),
+        this);
+    emit mouseWheelChanged(&wheel);
+}
+
+void QmlGeoView::onKeyPressed(QKeyEvent &event)
+{
+    QmlKeyEvent key(event, nullptr);
+    emit keyPressed(&key);
+}
+
+void QmlGeoView::onKeyReleased(QKeyEvent &event)
+{
+    QmlKeyEvent key(event, nullptr);
+    emit keyReleased(&key);
+}
