@@ -1,5 +1,7 @@
 #include "GPSPositionInfoSourceInternal.h"
 
+#include "NmeaFedSource.h"
+
 #include <QQmlInfo>
 #include <QTimer>
 #include <QTimerEvent>
@@ -8,36 +10,10 @@
 
 namespace {
 
+using NmeaFedSource::ActivityWatch;
+
 constexpr int kMinimumInterval = 100;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-const char kNotConnected[] = "Failed to connect to source. Set Device's connected property to true or call "
-                             "connectToHost on the socket.";
-
-// Emits activityChanged() when the source's activity differs at the end of a step from its start.
-class ActivityWatch
-{
-public:
-    explicit ActivityWatch(GPSPositionInfoSourceInternal *source)
-        : ActivityWatch(source, source->isActive())
-    { }
-    // For a step that begins when a single-shot timer has already stopped itself.
-    ActivityWatch(GPSPositionInfoSourceInternal *source, bool before)
-        : m_source(source)
-        , m_before(before)
-    { }
-    ~ActivityWatch()
-    {
-        if (m_source->isActive() != m_before)
-            emit m_source->activityChanged();
-    }
-    ActivityWatch(const ActivityWatch &) = delete;
-    ActivityWatch &operator=(const ActivityWatch &) = delete;
-
-private:
-    GPSPositionInfoSourceInternal *m_source;
-    bool m_before;
-};
 
 } // namespace
 
@@ -59,21 +35,8 @@ GPSPositionInfoSourceInternal::~GPSPositionInfoSourceInternal()
 
 void GPSPositionInfoSourceInternal::setNmeaSource(const QVariant &value)
 {
-    if (NmeaSourceLink::isNullValue(value))
-        return;
-    const bool wasRunning = m_running;
-    if (wasRunning)
-        stopUpdates();
-    if (QObject *object = NmeaSourceLink::objectOf(value)) {
-        if (object != m_link.source()) {
-            QObject::disconnect(m_destroyedConnection);
-            m_link.setSource(object, this, "onSourceChanged()");
-            m_destroyedConnection = connect(
-                object, &QObject::destroyed, this, &GPSPositionInfoSourceInternal::onNmeaSourceDestroyed);
-        }
-    }
-    if (wasRunning)
-        startUpdates();
+    NmeaFedSource::relink(this, value, m_link, m_destroyedConnection, m_running,
+        &GPSPositionInfoSourceInternal::onNmeaSourceDestroyed);
 }
 
 void GPSPositionInfoSourceInternal::setUpdateInterval(int msec)
@@ -119,12 +82,12 @@ bool GPSPositionInfoSourceInternal::isRequestPending() const
 
 void GPSPositionInfoSourceInternal::warnNotConnected()
 {
-    qmlWarning(this) << kNotConnected;
+    qmlWarning(this) << NmeaFedSource::kNotConnected;
 }
 
 void GPSPositionInfoSourceInternal::startUpdates()
 {
-    ActivityWatch watch(this);
+    ActivityWatch<GPSPositionInfoSourceInternal> watch(this);
     m_error = NoError;
     if (!m_link.source()) {
         qmlWarning(this) << "No source specified.";
@@ -153,7 +116,7 @@ void GPSPositionInfoSourceInternal::stopUpdates()
 {
     if (!m_link.source())
         return;
-    ActivityWatch watch(this);
+    ActivityWatch<GPSPositionInfoSourceInternal> watch(this);
     m_link.disconnectData();
     m_running = false;
     m_updateTimer.stop();
@@ -171,7 +134,7 @@ void GPSPositionInfoSourceInternal::requestUpdate(int msec)
         return;
     }
 
-    ActivityWatch watch(this);
+    ActivityWatch<GPSPositionInfoSourceInternal> watch(this);
     if (!m_requestTimer) {
         m_requestTimer = new QTimer(this);
         m_requestTimer->setSingleShot(true);
@@ -196,7 +159,7 @@ void GPSPositionInfoSourceInternal::requestUpdate(int msec)
 void GPSPositionInfoSourceInternal::onRequestTimeout()
 {
     // The request was pending until now.
-    ActivityWatch watch(this, true);
+    ActivityWatch<GPSPositionInfoSourceInternal> watch(this, true);
     m_requestTimer->stop();
     emit updateTimeout();
 }
@@ -241,7 +204,7 @@ void GPSPositionInfoSourceInternal::notifyNewUpdate(
         return;
 
     if (isRequestPending()) {
-        ActivityWatch watch(this);
+        ActivityWatch<GPSPositionInfoSourceInternal> watch(this);
         m_requestTimer->stop();
         emitUpdated(position, positionInfo);
     } else if (!m_running) {
@@ -319,7 +282,7 @@ void GPSPositionInfoSourceInternal::onSourceChanged()
 void GPSPositionInfoSourceInternal::onNmeaSourceDestroyed()
 {
     // Behaves as having no NMEA source from now on; a pending request still ends with its time-out.
-    ActivityWatch watch(this);
+    ActivityWatch<GPSPositionInfoSourceInternal> watch(this);
     m_link.disconnectData();
     m_running = false;
     m_updateTimer.stop();

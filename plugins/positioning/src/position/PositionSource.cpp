@@ -3,6 +3,7 @@
 #include "GPSPositionInfoSourceInternal.h"
 #include "NmeaSourceLink.h"
 #include "PermissionUtility.h"
+#include "SourceState.h"
 
 #include <QFile>
 #include <QMetaEnum>
@@ -141,11 +142,8 @@ void PositionSource::update()
     QGeoPositionInfoSource *source = m_source ? m_source.data() : m_nmeaFed;
     if (!source)
         return;
-    if (!m_active) {
-        m_active = true;
-        m_singleUpdatePending = true;
+    if (SourceState::beginSingleUpdate(m_active, m_singleUpdatePending))
         emit activeChanged();
-    }
     source->requestUpdate(0);
     // The NMEA-fed source answers at once when it cannot serve the request.
     if (source == m_nmeaFed && m_nmeaFed && !m_nmeaFed->isActive())
@@ -167,11 +165,8 @@ void PositionSource::stop()
 
 void PositionSource::endSingleUpdate()
 {
-    m_singleUpdatePending = false;
-    if (m_active) {
-        m_active = false;
+    if (SourceState::endSingleUpdate(m_active, m_singleUpdatePending))
         emit activeChanged();
-    }
 }
 
 void PositionSource::onNmeaFedActivityChanged()
@@ -182,20 +177,10 @@ void PositionSource::onNmeaFedActivityChanged()
 
 void PositionSource::setUpdateInterval(int msec)
 {
-    if (QGeoPositionInfoSource *source = m_source ? m_source.data() : m_nmeaFed) {
-        const int before = source->updateInterval();
-        m_updateInterval = msec;
-        if (before == msec)
-            return;
-        source->setUpdateInterval(msec);
-        if (source->updateInterval() != before)
-            emit updateIntervalChanged();
-        return;
-    }
-    if (msec != m_updateInterval) {
-        m_updateInterval = msec;
+    if (SourceState::setUpdateInterval(
+            m_source ? static_cast<QGeoPositionInfoSource *>(m_source.data()) : m_nmeaFed, m_updateInterval,
+            msec))
         emit updateIntervalChanged();
-    }
 }
 
 void PositionSource::setPreferredPositioningMethods(PositioningMethods methods)
@@ -251,20 +236,8 @@ void PositionSource::positionInfoUpdateReceived(const PositionInfo &info)
 
 void PositionSource::sourceErrorReceived(QGeoPositionInfoSource::Error error)
 {
-    switch (error) {
-    case QGeoPositionInfoSource::AccessError:
-        m_sourceError = AccessError;
-        break;
-    case QGeoPositionInfoSource::ClosedError:
-        m_sourceError = ClosedError;
-        break;
-    case QGeoPositionInfoSource::NoError:
-        return;
-    default:
-        m_sourceError = UnknownSourceError;
-        break;
-    }
-    emit sourceErrorChanged();
+    if (SourceState::takeError(error, m_sourceError))
+        emit sourceErrorChanged();
 }
 
 void PositionSource::updateTimeoutReceived()

@@ -1,5 +1,6 @@
 #include "GPSSatelliteInfoSourceInternal.h"
 
+#include "NmeaFedSource.h"
 #include "PositionInfo.h"
 
 #include <QGeoPositionInfo>
@@ -7,36 +8,11 @@
 
 namespace {
 
+using NmeaFedSource::ActivityWatch;
+
 constexpr int kMinimumInterval = 50;
 // A request without a time-out waits two minutes.
 constexpr int kDefaultRequestTimeout = 120000;
-
-const char kNotConnected[] = "Failed to connect to source. Set Device's connected property to true or call "
-                             "connectToHost on the socket.";
-
-class ActivityWatch
-{
-public:
-    explicit ActivityWatch(GPSSatelliteInfoSourceInternal *source)
-        : ActivityWatch(source, source->isActive())
-    { }
-    // For a step that begins when a single-shot timer has already stopped itself.
-    ActivityWatch(GPSSatelliteInfoSourceInternal *source, bool before)
-        : m_source(source)
-        , m_before(before)
-    { }
-    ~ActivityWatch()
-    {
-        if (m_source->isActive() != m_before)
-            emit m_source->activityChanged();
-    }
-    ActivityWatch(const ActivityWatch &) = delete;
-    ActivityWatch &operator=(const ActivityWatch &) = delete;
-
-private:
-    GPSSatelliteInfoSourceInternal *m_source;
-    bool m_before;
-};
 
 } // namespace
 
@@ -59,21 +35,8 @@ GPSSatelliteInfoSourceInternal::~GPSSatelliteInfoSourceInternal()
 
 void GPSSatelliteInfoSourceInternal::setNmeaSource(const QVariant &value)
 {
-    if (NmeaSourceLink::isNullValue(value))
-        return;
-    const bool wasRunning = m_running;
-    if (wasRunning)
-        stopUpdates();
-    if (QObject *object = NmeaSourceLink::objectOf(value)) {
-        if (object != m_link.source()) {
-            QObject::disconnect(m_destroyedConnection);
-            m_link.setSource(object, this, "onSourceChanged()");
-            m_destroyedConnection = connect(
-                object, &QObject::destroyed, this, &GPSSatelliteInfoSourceInternal::onNmeaSourceDestroyed);
-        }
-    }
-    if (wasRunning)
-        startUpdates();
+    NmeaFedSource::relink(this, value, m_link, m_destroyedConnection, m_running,
+        &GPSSatelliteInfoSourceInternal::onNmeaSourceDestroyed);
 }
 
 void GPSSatelliteInfoSourceInternal::setUpdateInterval(int msec)
@@ -113,7 +76,7 @@ void GPSSatelliteInfoSourceInternal::startUpdates()
 {
     if (m_running)
         return;
-    ActivityWatch watch(this);
+    ActivityWatch<GPSSatelliteInfoSourceInternal> watch(this);
     m_running = true;
     m_error = NoError;
     if (!m_link.source()) {
@@ -125,14 +88,14 @@ void GPSSatelliteInfoSourceInternal::startUpdates()
     m_link.connectData(this, "onReceivedNmeaData()");
     // Running all the same: the device may still be connected by the app.
     if (m_link.connectDevice(true) != NmeaSourceLink::DeviceState::Ready)
-        qmlWarning(this) << kNotConnected;
+        qmlWarning(this) << NmeaFedSource::kNotConnected;
 }
 
 void GPSSatelliteInfoSourceInternal::stopUpdates()
 {
     if (!m_running)
         return;
-    ActivityWatch watch(this);
+    ActivityWatch<GPSSatelliteInfoSourceInternal> watch(this);
     stopRunning();
 }
 
@@ -153,7 +116,7 @@ void GPSSatelliteInfoSourceInternal::requestUpdate(int timeout)
     if (timeout == 0)
         timeout = kDefaultRequestTimeout;
 
-    ActivityWatch watch(this);
+    ActivityWatch<GPSSatelliteInfoSourceInternal> watch(this);
     m_requestTimer.start(timeout);
     // Running updates serve the request at their next emission.
     if (m_running && timeout >= updateInterval())
@@ -162,7 +125,7 @@ void GPSSatelliteInfoSourceInternal::requestUpdate(int timeout)
     m_link.connectData(this, "onReceivedNmeaData()");
     switch (m_link.connectDevice(true)) {
     case NmeaSourceLink::DeviceState::NoSourceProperty:
-        qmlWarning(this) << kNotConnected;
+        qmlWarning(this) << NmeaFedSource::kNotConnected;
         emit requestTimeout();
         m_requestTimer.stop();
         if (!m_running)
@@ -170,7 +133,7 @@ void GPSSatelliteInfoSourceInternal::requestUpdate(int timeout)
         setError(UnknownSourceError);
         return;
     case NmeaSourceLink::DeviceState::Refused:
-        qmlWarning(this) << kNotConnected;
+        qmlWarning(this) << NmeaFedSource::kNotConnected;
         return;
     case NmeaSourceLink::DeviceState::Ready:
         return;
@@ -247,7 +210,7 @@ void GPSSatelliteInfoSourceInternal::processSatelliteUpdateInUse(const QList<QGe
 void GPSSatelliteInfoSourceInternal::onRequestTimeout()
 {
     // The request was pending until now.
-    ActivityWatch watch(this, true);
+    ActivityWatch<GPSSatelliteInfoSourceInternal> watch(this, true);
     // An expiring request also ends running updates, and the feed a stopped request had opened.
     stopRunning();
     if (m_satellitesInView.isEmpty()) {
@@ -276,6 +239,6 @@ void GPSSatelliteInfoSourceInternal::onSourceChanged()
 void GPSSatelliteInfoSourceInternal::onNmeaSourceDestroyed()
 {
     // Behaves as having no NMEA source from now on; a pending request still ends with its time-out.
-    ActivityWatch watch(this);
+    ActivityWatch<GPSSatelliteInfoSourceInternal> watch(this);
     stopRunning();
 }

@@ -3,6 +3,7 @@
 #include "GPSSatelliteInfoSourceInternal.h"
 #include "NmeaSourceLink.h"
 #include "SatelliteListModel.h"
+#include "SourceState.h"
 
 #include <QQmlEngine>
 #include <QTimer>
@@ -103,11 +104,8 @@ void SatelliteInfoSource::requestUpdate()
     QGeoSatelliteInfoSource *source = currentSource();
     if (!source)
         return;
-    if (!m_active) {
-        m_active = true;
-        m_singleUpdatePending = true;
+    if (SourceState::beginSingleUpdate(m_active, m_singleUpdatePending))
         emit activeChanged();
-    }
     source->requestUpdate(0);
     if (m_nmeaFed && !m_nmeaFed->isActive())
         endSingleUpdate();
@@ -115,11 +113,8 @@ void SatelliteInfoSource::requestUpdate()
 
 void SatelliteInfoSource::endSingleUpdate()
 {
-    m_singleUpdatePending = false;
-    if (m_active) {
-        m_active = false;
+    if (SourceState::endSingleUpdate(m_active, m_singleUpdatePending))
         emit activeChanged();
-    }
 }
 
 void SatelliteInfoSource::onNmeaFedActivityChanged()
@@ -130,38 +125,16 @@ void SatelliteInfoSource::onNmeaFedActivityChanged()
 
 void SatelliteInfoSource::setUpdateInterval(int msec)
 {
-    if (QGeoSatelliteInfoSource *source = m_platformSource ? m_platformSource.data() : m_nmeaFed) {
-        const int before = source->updateInterval();
-        m_updateInterval = msec;
-        if (before == msec)
-            return;
-        source->setUpdateInterval(msec);
-        if (source->updateInterval() != before)
-            emit updateIntervalChanged();
-        return;
-    }
-    if (msec != m_updateInterval) {
-        m_updateInterval = msec;
+    if (SourceState::setUpdateInterval(
+            m_platformSource ? static_cast<QGeoSatelliteInfoSource *>(m_platformSource.data()) : m_nmeaFed,
+            m_updateInterval, msec))
         emit updateIntervalChanged();
-    }
 }
 
 void SatelliteInfoSource::sourceErrorReceived(QGeoSatelliteInfoSource::Error error)
 {
-    switch (error) {
-    case QGeoSatelliteInfoSource::AccessError:
-        m_sourceError = AccessError;
-        break;
-    case QGeoSatelliteInfoSource::ClosedError:
-        m_sourceError = ClosedError;
-        break;
-    case QGeoSatelliteInfoSource::NoError:
-        return;
-    default:
-        m_sourceError = UnknownSourceError;
-        break;
-    }
-    emit sourceErrorChanged();
+    if (SourceState::takeError(error, m_sourceError))
+        emit sourceErrorChanged();
 }
 
 void SatelliteInfoSource::satellitesInUseReceived(const QList<QGeoSatelliteInfo> &)
