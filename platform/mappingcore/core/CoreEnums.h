@@ -204,5 +204,29 @@ enum class FeatureRenderingMode {
 };
 Q_ENUM_NS(FeatureRenderingMode)
 
+enum class LayerType {
+    LayerTypeImageTiledLayer = 1,
+    LayerTypeServiceImageTiledLayer = 2,
+    LayerTypeTerrikMapImageLayer = 3,
+    LayerTypeTerrikTiledLayer = 4,
+    LayerTypeFeatureCollectionLayer = 5,
+    LayerTypeFeatureLayer = 6,
+    LayerTypeKMLLayer = 7,
+    LayerTypeBingMapLayer = 8,
+    LayerTypeRasterLayer = 9,
+    LayerTypeUnsupportedLayer = 10,
+    LayerTypeMobileBasemapLayer = 11,
+    LayerTypeTerrikVectorTiledLayer = 12,
+    LayerTypeTerrikSceneLayer = 13,
+    LayerTypeWmtsLayer = 14,
+    LayerTypeOpenStreetMapLayer = 15,
+    LayerTypeWebTiledLayer = 16,
+    LayerTypeBingMapsLayer = 17,
+    LayerTypeEncLayer = 18,
+    LayerTypeWmsLayer = 19,
+    LayerTypeUnknownLayer = -1
+};
+Q_ENUM_NS(LayerType)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -7,6 +7,7 @@
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
+#include "LayerContentImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -108,6 +109,40 @@ std::shared_ptr<GeoprocessingFeatureSetImpl> TestHooks::geoprocessingFeatureSetF
     auto result = std::make_shared<FeatureQueryResultImpl>(table->fields(), table->geometryType(),
         table->spatialReference(), QList<std::shared_ptr<FeatureImpl>>());
     return std::make_shared<GeoprocessingFeatureSetImpl>(result);
+}
+
+namespace {
+
+// A layer of a kind the core has no class for; it only reports its type.
+class BareLayerImpl : public LayerImpl
+{
+public:
+    explicit BareLayerImpl(int layerType)
+        : m_layerType(layerType)
+    { }
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::LayerType>(m_layerType);
+    }
+
+private:
+    int m_layerType;
+};
+
+} // namespace
+
+std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
+{
+    using Qelvo::TerrikRuntime::LayerType;
+    switch (static_cast<LayerType>(layerType)) {
+    case LayerType::LayerTypeUnknownLayer:
+        return std::make_shared<LayerImpl>();
+    case LayerType::LayerTypeUnsupportedLayer:
+        return std::make_shared<UnsupportedLayerImpl>();
+    default:
+        return std::make_shared<BareLayerImpl>(layerType);
+    }
 }
 
 void TestHooks::reset()

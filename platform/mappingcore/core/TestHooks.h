@@ -13,6 +13,7 @@ class ErrorImpl;
 class FeatureLayerImpl;
 class FeatureTableImpl;
 class GeoprocessingFeatureSetImpl;
+class LayerImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -53,6 +54,9 @@ public:
     // A geoprocessing feature set of every row of a loaded table (no geometry filter, ordered by nothing).
     static std::shared_ptr<GeoprocessingFeatureSetImpl> geoprocessingFeatureSetFor(
         const std::shared_ptr<FeatureTableImpl> &table);
+
+    // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
+    static std::shared_ptr<LayerImpl> makeLayer(int layerType);
 
     // Releases held completions and clears the switches.
     static void reset();

@@ -52,6 +52,9 @@
 #include "QmlField.h"
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlKeyEvent.h"
+#include "QmlLayer.h"
+#include "QmlLegendInfo.h"
+#include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
@@ -176,8 +179,16 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlFeatureQueryResult>(uri, 0, "FeatureQueryResult");
     R::uncreatable<QmlFeatureIterator>(uri, 0, "FeatureIterator");
 
+    // Layers.
+    R::uncreatable<QmlLayerContent>(uri, 0, "LayerContent");
+    R::uncreatable<QmlLayer>(uri, 0, "Layer");
+    R::uncreatable<QmlUnknownLayer>(uri, 0, "UnknownLayer");
+    R::uncreatable<QmlUnsupportedLayer>(uri, 0, "UnsupportedLayer");
+    R::uncreatable<QmlLegendInfo>(uri, 0, "LegendInfo");
+
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
+    R::uncreatable<QmlLegendInfoListModel>(uri, 0, "LegendInfoListModel");
 
     // Known as property types until their own types are registered.
     R::anonymous<QmlFeatureLayer>(uri);
@@ -260,6 +271,7 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::TaskStatus>("QmlEnums::TaskStatus");
     qRegisterMetaType<QmlEnums::TextAntialiasingMode>("QmlEnums::TextAntialiasingMode");
     qRegisterMetaType<QmlEnums::VerticalAlignment>("QmlEnums::VerticalAlignment");
+    qRegisterMetaType<QmlEnums::LayerType>("QmlEnums::LayerType");
     qRegisterMetaType<QmlEnums::LoadStatus>("QmlEnums::LoadStatus");
     qRegisterMetaType<QmlEnums::GeoViewType>("QmlEnums::GeoViewType");
     qRegisterMetaType<QmlEnums::ViewpointType>("QmlEnums::ViewpointType");

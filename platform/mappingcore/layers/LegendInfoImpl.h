@@ -1,0 +1,45 @@
+#pragma once
+
+#include "List.h"
+#include "ObjectImpl.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace QGVImpl {
+
+// One entry of a layer content's legend: a name and, once symbols exist, the symbol drawn beside it.
+class LegendInfoImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    explicit LegendInfoImpl(const QString &name = QString());
+    ~LegendInfoImpl() override;
+
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+// The legend entries of one layer content, in drawing order.
+class LegendInfoListImpl : public ObjectImpl, public List<LegendInfoImpl>
+{
+    Q_OBJECT
+
+public:
+    LegendInfoListImpl();
+    ~LegendInfoListImpl() override;
+
+signals:
+    void legendInfoAdded(int index);
+    void legendInfoRemoved(int index);
+
+protected:
+    void elementAdded(int index) override { emit legendInfoAdded(index); }
+    void elementRemoved(int index) override { emit legendInfoRemoved(index); }
+};
+
+} // namespace QGVImpl
