@@ -228,5 +228,24 @@ enum class LayerType {
 };
 Q_ENUM_NS(LayerType)
 
+enum class SymbolType {
+    SymbolTypeSimpleFillSymbol = 0,
+    SymbolTypePictureFillSymbol = 10,
+    SymbolTypeSimpleLineSymbol = 1,
+    SymbolTypeSimpleMarkerSymbol = 2,
+    SymbolTypePictureMarkerSymbol = 3,
+    SymbolTypeTextSymbol = 4,
+    SymbolTypeSimpleMarkerSceneSymbol = 5,
+    SymbolTypeModelSceneSymbol = 6,
+    SymbolTypeDistanceCompositeSceneSymbol = 7,
+    SymbolTypeUnsupportedSymbol = 8,
+    SymbolTypeCompositeSymbol = 9,
+    SymbolTypeMultilayerPointSymbol = 11,
+    SymbolTypeMultilayerPolylineSymbol = 12,
+    SymbolTypeMultilayerPolygonSymbol = 13,
+    SymbolTypeUnknown = -1
+};
+Q_ENUM_NS(SymbolType)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

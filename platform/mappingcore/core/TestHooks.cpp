@@ -8,6 +8,7 @@
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
 #include "LayerContentImpl.h"
+#include "SymbolImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -130,7 +131,37 @@ private:
     int m_layerType;
 };
 
+// A symbol of a kind the core has no class for; it only reports its type.
+class BareSymbolImpl : public SymbolImpl
+{
+public:
+    explicit BareSymbolImpl(int symbolType)
+        : m_symbolType(symbolType)
+    { }
+
+    Qelvo::TerrikRuntime::SymbolType symbolType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::SymbolType>(m_symbolType);
+    }
+
+protected:
+    QString typeName() const override { return QStringLiteral("bare%1").arg(m_symbolType); }
+    void readMembers(QJsonObject &) override { }
+    void writeMembers(QJsonObject &) const override { }
+
+private:
+    int m_symbolType;
+};
+
 } // namespace
+
+std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
+{
+    if (static_cast<Qelvo::TerrikRuntime::SymbolType>(symbolType)
+        == Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol)
+        return std::make_shared<UnsupportedSymbolImpl>();
+    return std::make_shared<BareSymbolImpl>(symbolType);
+}
 
 std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
 {

@@ -14,6 +14,7 @@ class FeatureLayerImpl;
 class FeatureTableImpl;
 class GeoprocessingFeatureSetImpl;
 class LayerImpl;
+class SymbolImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -57,6 +58,8 @@ public:
 
     // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
+    // The same for symbols.
+    static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
 
     // Releases held completions and clears the switches.
     static void reset();

@@ -91,7 +91,8 @@ QmlEnvelope *QmlLayer::fullExtent() const
 QmlEnums::LoadStatus QmlLayer::loadStatus() const
 {
     const auto *impl = rtLayerImpl();
-    return impl ? static_cast<QmlEnums::LoadStatus>(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
+    return impl ? static_cast<QmlEnums::LoadStatus>(impl->loadStatus())
+                : QmlEnums::LoadStatus::LoadStatusUnknown;
 }
 
 void QmlLayer::emitLoadablePropertiesChanged()
@@ -218,7 +219,8 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlLayer::rtObjectImplSP() const
 QmlEnums::LayerType QmlLayer::layerType() const
 {
     const auto *impl = rtLayerImpl();
-    return impl ? static_cast<QmlEnums::LayerType>(impl->layerType()) : QmlEnums::LayerType::LayerTypeUnknownLayer;
+    return impl ? static_cast<QmlEnums::LayerType>(impl->layerType())
+                : QmlEnums::LayerType::LayerTypeUnknownLayer;
 }
 
 QmlTerrikItem *QmlLayer::item() const

@@ -52,8 +52,8 @@ QQmlListProperty<QmlLayerContent> QmlLayerContent::subLayerContentsList()
         if (const auto *impl = rtLayerContentImpl())
             m_subLayerContents = impl->subLayerContents();
     }
-    return QQmlListProperty<QmlLayerContent>(this, &m_subLayerContents, &QmlLayerContent::listCount,
-        &QmlLayerContent::listAt);
+    return QQmlListProperty<QmlLayerContent>(
+        this, &m_subLayerContents, &QmlLayerContent::listCount, &QmlLayerContent::listAt);
 }
 
 int QmlLayerContent::listCount(QQmlListProperty<QmlLayerContent> *list)

@@ -84,7 +84,8 @@ private slots:
         QString errors;
         auto object = create(engine, (name + QStringLiteral(" {}")).toUtf8(), &errors);
         QVERIFY(!object);
-        QVERIFY2(errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(name)), qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(name)),
+            qPrintable(errors));
     }
 
     void layerFactory_data()
@@ -177,7 +178,8 @@ private slots:
         QQmlEngine engine;
         std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(10)));
         QQmlEngine::setObjectOwnership(layer.get(), QQmlEngine::CppOwnership);
-        auto watcher = create(engine, "QtObject { property var layer; property string shown: layer ? layer.name : \"\" }");
+        auto watcher = create(
+            engine, "QtObject { property var layer; property string shown: layer ? layer.name : \"\" }");
         QVERIFY(watcher);
         watcher->setProperty("layer", QVariant::fromValue<QObject *>(layer.get()));
         layer->setName(QStringLiteral("parcels"));
@@ -195,8 +197,9 @@ private slots:
         QTRY_COMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
         QVERIFY(!layer->loadError());
         QCOMPARE(*order,
-            QStringList({ "loadStatus", "loadStatus", "name", "legendInfos", "item", "description", "attribution",
-                "fullExtent", "spatialReference", "layerId", "minScale", "maxScale", "identifyEnabled" }));
+            QStringList({ "loadStatus", "loadStatus", "name", "legendInfos", "item", "description",
+                "attribution", "fullExtent", "spatialReference", "layerId", "minScale", "maxScale",
+                "identifyEnabled" }));
     }
 
     void failedLoadThenRetry()
