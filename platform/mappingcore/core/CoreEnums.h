@@ -247,5 +247,20 @@ enum class SymbolType {
 };
 Q_ENUM_NS(SymbolType)
 
+enum class TimeUnit {
+    TimeUnitUnknown = -1,
+    TimeUnitCenturies = 0,
+    TimeUnitDays = 1,
+    TimeUnitDecades = 2,
+    TimeUnitHours = 3,
+    TimeUnitMilliseconds = 4,
+    TimeUnitMinutes = 5,
+    TimeUnitMonths = 6,
+    TimeUnitSeconds = 7,
+    TimeUnitWeeks = 8,
+    TimeUnitYears = 9
+};
+Q_ENUM_NS(TimeUnit)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

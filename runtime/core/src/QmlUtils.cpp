@@ -41,6 +41,7 @@
 #include "QmlSpatialReference.h"
 
 #include "QmlTimeExtent.h"
+#include "QmlTimeValue.h"
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
@@ -142,6 +143,8 @@ void QmlUtils::registerTypes(const char *uri)
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
+    R::creatable<QmlTimeValue>(uri, 3, "TimeValue");
+    R::creatable<QmlTimeValue, 4>(uri, 4, "TimeValue");
     R::creatable<QmlField>(uri, 0, "Field");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
 
