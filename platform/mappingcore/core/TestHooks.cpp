@@ -163,6 +163,36 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
     return std::make_shared<BareSymbolImpl>(symbolType);
 }
 
+namespace {
+
+QMutex swatchCallsMutex;
+
+QStringList &swatchCallList()
+{
+    static QStringList calls;
+    return calls;
+}
+
+} // namespace
+
+QStringList TestHooks::swatchCalls()
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    return swatchCallList();
+}
+
+void TestHooks::clearSwatchCalls()
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    swatchCallList().clear();
+}
+
+void TestHooks::noteSwatchCall(const QString &call)
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    swatchCallList().append(call);
+}
+
 std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
 {
     using Qelvo::TerrikRuntime::LayerType;
@@ -184,6 +214,7 @@ void TestHooks::reset()
     CoreScheduler::setInvalidWatcherNext(false);
     CoreScheduler::setDeliverCancelled(false);
     CoreScheduler::setRefuseNextCancel(false);
+    clearSwatchCalls();
 }
 
 namespace {

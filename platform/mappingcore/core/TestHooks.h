@@ -60,6 +60,12 @@ public:
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
     // The same for symbols.
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
+    // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
+    // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
+    // "createSwatch(geometry,64,64,2,invalid)"; colours as #aarrggbb, an invalid one as "invalid".
+    static QStringList swatchCalls();
+    static void clearSwatchCalls();
+    static void noteSwatchCall(const QString &call);
 
     // Releases held completions and clears the switches.
     static void reset();

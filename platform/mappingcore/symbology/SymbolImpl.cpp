@@ -1,9 +1,15 @@
 #include "SymbolImpl.h"
 
+#include "TaskWatcherImpl.h"
+#include "TestHooks.h"
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPainter>
+
+#include <cmath>
 
 namespace QGVImpl {
 
@@ -79,6 +85,87 @@ bool SymbolImpl::operator==(const std::shared_ptr<SymbolImpl> &other) const
 std::shared_ptr<SymbolImpl> SymbolImpl::clone() const
 {
     return fromJson(toJson());
+}
+
+namespace {
+
+QString colorText(const QColor &color)
+{
+    return color.isValid() ? color.name(QColor::HexArgb) : QStringLiteral("invalid");
+}
+
+} // namespace
+
+QSizeF SymbolImpl::naturalSwatchSize() const
+{
+    return QSizeF(16, 16);
+}
+
+void SymbolImpl::drawSwatch(QPainter &, const QRectF &, const std::shared_ptr<GeometryImpl> &) const { }
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(const QColor &background)
+{
+    return startSwatch(
+        QStringLiteral("createSwatch(%1)").arg(colorText(background)), nullptr, QSizeF(), -1.0f, background);
+}
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(float screenScale, const QColor &background)
+{
+    return startSwatch(QStringLiteral("createSwatch(%1,%2)").arg(screenScale).arg(colorText(background)),
+        nullptr, QSizeF(), screenScale, background);
+}
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(
+    float width, float height, float screenScale, const QColor &background)
+{
+    return startSwatch(QStringLiteral("createSwatch(%1,%2,%3,%4)")
+                           .arg(width)
+                           .arg(height)
+                           .arg(screenScale)
+                           .arg(colorText(background)),
+        nullptr, QSizeF(width, height), screenScale, background);
+}
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(
+    const std::shared_ptr<GeometryImpl> &geometry, float width, float height, const QColor &background)
+{
+    return startSwatch(
+        QStringLiteral("createSwatch(geometry,%1,%2,%3)").arg(width).arg(height).arg(colorText(background)),
+        geometry, QSizeF(width, height), -1.0f, background);
+}
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(const std::shared_ptr<GeometryImpl> &geometry,
+    float width, float height, float screenScale, const QColor &background)
+{
+    return startSwatch(QStringLiteral("createSwatch(geometry,%1,%2,%3,%4)")
+                           .arg(width)
+                           .arg(height)
+                           .arg(screenScale)
+                           .arg(colorText(background)),
+        geometry, QSizeF(width, height), screenScale, background);
+}
+
+std::shared_ptr<TaskWatcherImpl> SymbolImpl::startSwatch(const QString &call,
+    const std::shared_ptr<GeometryImpl> &geometry, QSizeF size, float screenScale, const QColor &background)
+{
+    TestHooks::noteSwatchCall(call);
+    // Scales that are not a positive number draw at 1.
+    const qreal scale = (std::isfinite(screenScale) && screenScale > 0) ? screenScale : 1.0;
+    if (!size.isValid() || size.isEmpty())
+        size = naturalSwatchSize();
+    const QSize pixels(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+
+    // Drawn now, so the picture shows the symbol as it was asked for.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background.isValid() ? background : QColor(Qt::transparent));
+    image.setDevicePixelRatio(scale);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSwatch(painter, QRectF(QPointF(0, 0), QSizeF(pixels) / scale), geometry);
+    }
+    return TaskWatcherImpl::start(
+        this, [this, image](const QUuid &taskId) { emit createSwatchCompleted(taskId, image); });
 }
 
 UnsupportedSymbolImpl::UnsupportedSymbolImpl() = default;

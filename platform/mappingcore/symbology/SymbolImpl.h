@@ -3,13 +3,23 @@
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJsonObject>
+#include <QSizeF>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
 
+class QPainter;
+class QRectF;
+
 namespace QGVImpl {
+
+class GeometryImpl;
+class TaskWatcherImpl;
 
 // Base of the core's symbols. The JSON form is the core's own: an object whose "type" member names the
 // kind; members a kind does not read are kept as its unknown JSON and written back unchanged.
@@ -41,7 +51,31 @@ public:
     // A deep copy: shares nothing with this symbol.
     std::shared_ptr<SymbolImpl> clone() const;
 
+    // Swatches: each call draws the symbol as it is now and delivers the picture queued, in request
+    // order, through createSwatchCompleted with the watcher's task id. A width and height at screen
+    // scale s give round(w*s) x round(h*s) pixels with device pixel ratio s; without a size the
+    // symbol's natural size is used (scaled when a scale is given); a geometry is fitted into the
+    // swatch and the symbol drawn along it. An invalid background leaves the swatch transparent.
+    std::shared_ptr<TaskWatcherImpl> createSwatch(const QColor &background);
+    std::shared_ptr<TaskWatcherImpl> createSwatch(float screenScale, const QColor &background);
+    std::shared_ptr<TaskWatcherImpl> createSwatch(
+        float width, float height, float screenScale, const QColor &background);
+    std::shared_ptr<TaskWatcherImpl> createSwatch(
+        const std::shared_ptr<GeometryImpl> &geometry, float width, float height, const QColor &background);
+    std::shared_ptr<TaskWatcherImpl> createSwatch(const std::shared_ptr<GeometryImpl> &geometry, float width,
+        float height, float screenScale, const QColor &background);
+
+signals:
+    void createSwatchCompleted(const QUuid &taskId, const QImage &image);
+
 protected:
+    // The symbol's size in device-independent pixels when the swatch is given none.
+    virtual QSizeF naturalSwatchSize() const;
+    // Draws the symbol into rect (device-independent pixels); along geometry when one is given, its
+    // coordinates already fitted into rect.
+    virtual void drawSwatch(
+        QPainter &painter, const QRectF &rect, const std::shared_ptr<GeometryImpl> &geometry) const;
+
     // The kind's "type" name.
     virtual QString typeName() const = 0;
     // Takes the kind's members out of the object; what is left becomes the unknown JSON.
@@ -49,6 +83,10 @@ protected:
     virtual void writeMembers(QJsonObject &json) const = 0;
 
 private:
+    std::shared_ptr<TaskWatcherImpl> startSwatch(const QString &call,
+        const std::shared_ptr<GeometryImpl> &geometry, QSizeF size, float screenScale,
+        const QColor &background);
+
     QJsonObject m_unknownJson;
 };
 
