@@ -1,9 +1,12 @@
 #include "LegendInfoImpl.h"
 
+#include "SymbolImpl.h"
+
 namespace QGVImpl {
 
-LegendInfoImpl::LegendInfoImpl(const QString &name)
+LegendInfoImpl::LegendInfoImpl(const QString &name, const std::shared_ptr<SymbolImpl> &symbol)
     : m_name(name)
+    , m_symbol(symbol)
 { }
 
 LegendInfoImpl::~LegendInfoImpl() = default;

@@ -9,19 +9,25 @@
 
 namespace QGVImpl {
 
-// One entry of a layer content's legend: a name and, once symbols exist, the symbol drawn beside it.
+class SymbolImpl;
+
+// One entry of a layer content's legend: a name and the symbol drawn beside it.
 class LegendInfoImpl : public ObjectImpl
 {
     Q_OBJECT
 
 public:
-    explicit LegendInfoImpl(const QString &name = QString());
+    explicit LegendInfoImpl(
+        const QString &name = QString(), const std::shared_ptr<SymbolImpl> &symbol = nullptr);
     ~LegendInfoImpl() override;
 
     QString name() const { return m_name; }
+    // Null when the entry has none.
+    std::shared_ptr<SymbolImpl> symbol() const { return m_symbol; }
 
 private:
     QString m_name;
+    std::shared_ptr<SymbolImpl> m_symbol;
 };
 
 // The legend entries of one layer content, in drawing order.

@@ -1,6 +1,8 @@
 #include "QmlLegendInfo.h"
 
 #include "LegendInfoImpl.h"
+#include "QmlSymbol.h"
+#include "QmlSymbolFactory.h"
 
 #include <QQmlEngine>
 
@@ -21,6 +23,11 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlLegendInfo::rtObjectImplSP() const
 QString QmlLegendInfo::name() const
 {
     return m_impl ? m_impl->name() : QString();
+}
+
+QmlSymbol *QmlLegendInfo::symbol() const
+{
+    return m_impl ? QmlSymbolFactory::create(m_impl->symbol()) : nullptr;
 }
 
 int QmlLegendInfo::listCount(QQmlListProperty<QmlLegendInfo> *list)

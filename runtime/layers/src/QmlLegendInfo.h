@@ -10,6 +10,8 @@ namespace QGVImpl {
 class LegendInfoImpl;
 } // namespace QGVImpl
 
+class QmlSymbol;
+
 // One entry of a legend ("LegendInfo"): a label and the symbol drawn beside it. A new wrapper at every
 // hand-out.
 class QmlLegendInfo : public QmlObject
@@ -17,6 +19,8 @@ class QmlLegendInfo : public QmlObject
     Q_OBJECT
 
     Q_PROPERTY(QString name READ name CONSTANT)
+    // A new wrapper on every read; null when the entry has no symbol.
+    Q_PROPERTY(QmlSymbol *symbol READ symbol CONSTANT)
 
 public:
     QmlLegendInfo(const std::shared_ptr<QGVImpl::LegendInfoImpl> &impl, QObject *parent);
@@ -28,6 +32,7 @@ public:
     std::shared_ptr<QGVImpl::LegendInfoImpl> rtLegendInfoImplSP() const { return m_impl; }
 
     QString name() const;
+    QmlSymbol *symbol() const;
 
     static int listCount(QQmlListProperty<QmlLegendInfo> *list);
     static QmlLegendInfo *listAt(QQmlListProperty<QmlLegendInfo> *list, int index);
