@@ -79,7 +79,10 @@ QString SymbolImpl::toJson() const
 
 bool SymbolImpl::operator==(const std::shared_ptr<SymbolImpl> &other) const
 {
-    return other && other->symbolType() == symbolType() && other->toJsonObject() == toJsonObject();
+    // As maps: QJsonObject keeps keys holding a NUL character in an order of its own, so two objects
+    // of the same members may compare unequal.
+    return other && other->symbolType() == symbolType()
+        && other->toJsonObject().toVariantMap() == toJsonObject().toVariantMap();
 }
 
 std::shared_ptr<SymbolImpl> SymbolImpl::clone() const

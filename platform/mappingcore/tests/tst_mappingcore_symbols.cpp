@@ -137,6 +137,20 @@ private slots:
         }
     }
 
+    void keysWithNulCharactersCompareEqual()
+    {
+        // Qt orders keys read with raw NUL characters differently once they are written and read again;
+        // equality must not depend on that order.
+        static const char text[]
+            = "{\"type\":\"simpleLineSymbol\",\"\0ype\":1,\"\0\0markerSty\0markerStyle\":2}";
+        const auto line = SymbolImpl::fromJson(QString::fromUtf8(text, int(sizeof(text)) - 1));
+        QVERIFY(line);
+        QCOMPARE(line->unknownJson().size(), 2);
+        const auto again = SymbolImpl::fromJson(line->toJson());
+        QVERIFY(again && *again == line && *line == again);
+        QVERIFY(*line->clone() == line);
+    }
+
     void markerMembersRead()
     {
         const auto marker
