@@ -60,6 +60,8 @@
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlSwatchOptions.h"
+#include "QmlSymbol.h"
 
 #include "QmlViewpointCenter.h"
 #include "QmlViewpointExtent.h"
@@ -188,6 +190,10 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlUnknownLayer>(uri, 0, "UnknownLayer");
     R::uncreatable<QmlUnsupportedLayer>(uri, 0, "UnsupportedLayer");
     R::uncreatable<QmlLegendInfo>(uri, 0, "LegendInfo");
+
+    // Symbols and their swatches.
+    R::uncreatable<QmlSymbol>(uri, 0, "Symbol");
+    R::uncreatable<QmlSwatchOptions>(uri, 0, "SwatchOptions");
 
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
