@@ -17,10 +17,7 @@ const QString RotationExpressionKey = QStringLiteral("rotationExpression");
 const QString RotationTypeKey = QStringLiteral("rotationType");
 const QString ScenePropertiesKey = QStringLiteral("sceneProperties");
 
-const std::pair<RotationType, const char *> rotationTypeNames[] = {
-    { RotationType::RotationTypeArithmetic, "arithmetic" },
-    { RotationType::RotationTypeGeographic, "geographic" },
-};
+constexpr int RotationTypeCount = 2;
 
 // The kinds this core draws with, by their "type" name.
 std::shared_ptr<RendererImpl> makeKind(const QString &typeName)
@@ -92,7 +89,8 @@ void RendererImpl::setRotationExpression(const QString &expression)
 
 void RendererImpl::setRotationType(RotationType rotationType)
 {
-    if (m_rotationType == rotationType)
+    // A value outside the enumeration could not be written as JSON and read back.
+    if (m_rotationType == rotationType || int(rotationType) < 0 || int(rotationType) >= RotationTypeCount)
         return;
     m_rotationType = rotationType;
     emit rotationTypeChanged();
@@ -109,14 +107,15 @@ void RendererImpl::setSceneProperties(const std::shared_ptr<RendererScenePropert
 void RendererImpl::readMembers(QJsonObject &json)
 {
     m_rotationExpression = RendererJson::takeString(json, RotationExpressionKey);
-    m_rotationType = RendererJson::takeEnum(json, RotationTypeKey, rotationTypeNames);
+    m_rotationType = RendererJson::takeEnum(
+        json, RotationTypeKey, RotationTypeCount, RotationType::RotationTypeArithmetic);
     m_sceneProperties = RendererScenePropertiesImpl::fromJson(json.take(ScenePropertiesKey));
 }
 
 void RendererImpl::writeMembers(QJsonObject &json) const
 {
     json.insert(RotationExpressionKey, m_rotationExpression);
-    json.insert(RotationTypeKey, RendererJson::enumName(m_rotationType, rotationTypeNames));
+    RendererJson::putEnum(json, RotationTypeKey, m_rotationType);
     if (m_sceneProperties)
         json.insert(ScenePropertiesKey, m_sceneProperties->toJsonObject());
 }

@@ -4,8 +4,6 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <utility>
-
 namespace QGVImpl {
 namespace RendererJson {
 
@@ -16,26 +14,22 @@ inline QString takeString(QJsonObject &json, const QString &key)
     return value.isString() ? value.toString() : QString();
 }
 
-// Enumerations are written as their names; a name not in the table reads as the first entry.
-template<typename Enum, size_t N>
-Enum takeEnum(QJsonObject &json, const QString &key, const std::pair<Enum, const char *> (&names)[N])
+// Enumerations are written as their numbers; one out of the enumeration's range [0, count) reads as the
+// default.
+template<typename Enum>
+Enum takeEnum(QJsonObject &json, const QString &key, int count, Enum fallback)
 {
     const QJsonValue value = json.take(key);
-    for (const auto &entry : names) {
-        if (value.toString() == QLatin1String(entry.second))
-            return entry.first;
-    }
-    return names[0].first;
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 0 || number >= count || number != static_cast<int>(number))
+        return fallback;
+    return static_cast<Enum>(static_cast<int>(number));
 }
 
-template<typename Enum, size_t N>
-QString enumName(Enum value, const std::pair<Enum, const char *> (&names)[N])
+template<typename Enum>
+void putEnum(QJsonObject &json, const QString &key, Enum value)
 {
-    for (const auto &entry : names) {
-        if (entry.first == value)
-            return QString::fromLatin1(entry.second);
-    }
-    return QString::fromLatin1(names[0].second);
+    json.insert(key, static_cast<int>(value));
 }
 
 } // namespace RendererJson

@@ -8,13 +8,7 @@ using Qelvo::TerrikRuntime::ExtrusionMode;
 
 namespace {
 
-const std::pair<ExtrusionMode, const char *> extrusionModeNames[] = {
-    { ExtrusionMode::ExtrusionModeNone, "none" },
-    { ExtrusionMode::ExtrusionModeMinimum, "minimum" },
-    { ExtrusionMode::ExtrusionModeMaximum, "maximum" },
-    { ExtrusionMode::ExtrusionModeAbsoluteHeight, "absoluteHeight" },
-    { ExtrusionMode::ExtrusionModeBaseHeight, "baseHeight" },
-};
+constexpr int ExtrusionModeCount = 5;
 
 const QString ExtrusionModeKey = QStringLiteral("extrusionMode");
 const QString ExtrusionExpressionKey = QStringLiteral("extrusionExpression");
@@ -34,7 +28,8 @@ std::shared_ptr<RendererScenePropertiesImpl> RendererScenePropertiesImpl::fromJs
         return nullptr;
     QJsonObject object = json.toObject();
     auto properties = std::make_shared<RendererScenePropertiesImpl>();
-    properties->m_extrusionMode = RendererJson::takeEnum(object, ExtrusionModeKey, extrusionModeNames);
+    properties->m_extrusionMode = RendererJson::takeEnum(
+        object, ExtrusionModeKey, ExtrusionModeCount, ExtrusionMode::ExtrusionModeNone);
     properties->m_extrusionExpression = RendererJson::takeString(object, ExtrusionExpressionKey);
     properties->m_headingExpression = RendererJson::takeString(object, HeadingExpressionKey);
     properties->m_pitchExpression = RendererJson::takeString(object, PitchExpressionKey);
@@ -46,7 +41,7 @@ std::shared_ptr<RendererScenePropertiesImpl> RendererScenePropertiesImpl::fromJs
 QJsonObject RendererScenePropertiesImpl::toJsonObject() const
 {
     QJsonObject json = m_unknownJson;
-    json.insert(ExtrusionModeKey, RendererJson::enumName(m_extrusionMode, extrusionModeNames));
+    RendererJson::putEnum(json, ExtrusionModeKey, m_extrusionMode);
     json.insert(ExtrusionExpressionKey, m_extrusionExpression);
     json.insert(HeadingExpressionKey, m_headingExpression);
     json.insert(PitchExpressionKey, m_pitchExpression);
@@ -66,7 +61,9 @@ std::shared_ptr<RendererScenePropertiesImpl> RendererScenePropertiesImpl::clone(
 
 void RendererScenePropertiesImpl::setExtrusionMode(ExtrusionMode extrusionMode)
 {
-    if (m_extrusionMode == extrusionMode)
+    // A value outside the enumeration could not be written as JSON and read back.
+    if (m_extrusionMode == extrusionMode || int(extrusionMode) < 0
+        || int(extrusionMode) >= ExtrusionModeCount)
         return;
     m_extrusionMode = extrusionMode;
     emit extrusionModeChanged();

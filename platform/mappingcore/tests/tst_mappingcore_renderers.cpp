@@ -23,8 +23,8 @@ QJsonObject parsed(const QString &json)
 // Every member a simple renderer reads, an unknown one at each level, and a symbol of a kind no core knows.
 const char *const fullSimpleJson = R"({
     "type": "simple", "description": "Roads", "label": "All roads", "extra": [1, {"a": 2}],
-    "rotationExpression": "[heading]", "rotationType": "geographic",
-    "sceneProperties": {"extrusionMode": "baseHeight", "extrusionExpression": "[height]",
+    "rotationExpression": "[heading]", "rotationType": 1,
+    "sceneProperties": {"extrusionMode": 4, "extrusionExpression": "[height]",
         "headingExpression": "[h]", "pitchExpression": "[p]", "rollExpression": "[r]", "later": true},
     "symbol": {"type": "unheardOf", "size": 3}
 })";
@@ -118,8 +118,9 @@ private slots:
         QTest::newRow("nothing") << R"({"type":"simple"})";
         QTest::newRow("wrong types")
             << R"({"type":"simple","description":5,"label":["x"],"rotationExpression":{},)"
-               R"("rotationType":1,"symbol":"circle","sceneProperties":[1]})";
-        QTest::newRow("unknown names") << R"({"type":"simple","rotationType":"sideways","symbol":null})";
+               R"("rotationType":"geographic","symbol":"circle","sceneProperties":[1]})";
+        QTest::newRow("out of range") << R"({"type":"simple","rotationType":2,"symbol":null})";
+        QTest::newRow("not a whole number") << R"({"type":"simple","rotationType":0.5})";
     }
 
     void defaultsAndMembersOfTheWrongType()
@@ -138,10 +139,16 @@ private slots:
         QVERIFY(*renderer == RendererImpl::fromJson(renderer->toJson()));
         QVERIFY(*renderer == std::make_shared<SimpleRendererImpl>());
 
-        const auto scene = RendererScenePropertiesImpl::fromJson(parsed(R"({"extrusionMode":"upwards"})"));
+        const auto scene = RendererScenePropertiesImpl::fromJson(parsed(R"({"extrusionMode":5})"));
         QVERIFY(scene);
         QCOMPARE(scene->extrusionMode(), ExtrusionMode::ExtrusionModeNone);
         QVERIFY(!RendererScenePropertiesImpl::fromJson(QJsonValue(QStringLiteral("none"))));
+
+        // Values outside the enumerations could not come back from JSON: they are not taken.
+        renderer->setRotationType(static_cast<RotationType>(7));
+        QCOMPARE(renderer->rotationType(), RotationType::RotationTypeArithmetic);
+        scene->setExtrusionMode(static_cast<ExtrusionMode>(-2));
+        QCOMPARE(scene->extrusionMode(), ExtrusionMode::ExtrusionModeNone);
     }
 
     void cloneIsDeepAndEqualUntilEitherChanges()
@@ -176,7 +183,7 @@ private slots:
         QCOMPARE(renderer.sceneProperties(), scene);
         scene->setExtrusionMode(ExtrusionMode::ExtrusionModeMaximum);
         QCOMPARE(parsed(renderer.toJson()).value("sceneProperties").toObject().value("extrusionMode"),
-            QJsonValue(QStringLiteral("maximum")));
+            QJsonValue(2));
         renderer.setSymbol(nullptr);
         renderer.setSceneProperties(nullptr);
         QVERIFY(!parsed(renderer.toJson()).contains("symbol"));

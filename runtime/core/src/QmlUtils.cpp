@@ -60,6 +60,9 @@
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlRenderer.h"
+#include "QmlRendererSceneProperties.h"
+#include "QmlSimpleRenderer.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
 
@@ -194,6 +197,11 @@ void QmlUtils::registerTypes(const char *uri)
     // Symbols and their swatches.
     R::uncreatable<QmlSymbol>(uri, 0, "Symbol");
     R::uncreatable<QmlSwatchOptions>(uri, 0, "SwatchOptions");
+
+    // Renderers.
+    R::uncreatable<QmlRenderer>(uri, 0, "Renderer");
+    R::creatable<QmlSimpleRenderer>(uri, 0, "SimpleRenderer");
+    R::creatable<QmlRendererSceneProperties>(uri, 0, "RendererSceneProperties");
 
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
