@@ -273,9 +273,6 @@ enum class RendererType {
 };
 Q_ENUM_NS(RendererType)
 
-enum class RotationType { RotationTypeArithmetic = 0, RotationTypeGeographic = 1 };
-Q_ENUM_NS(RotationType)
-
 enum class ExtrusionMode {
     ExtrusionModeNone = 0,
     ExtrusionModeMinimum = 1,
@@ -284,6 +281,57 @@ enum class ExtrusionMode {
     ExtrusionModeBaseHeight = 4
 };
 Q_ENUM_NS(ExtrusionMode)
+
+enum class RotationType { RotationTypeArithmetic = 0, RotationTypeGeographic = 1 };
+Q_ENUM_NS(RotationType)
+
+enum class SimpleFillSymbolStyle {
+    SimpleFillSymbolStyleBackwardDiagonal = 0,
+    SimpleFillSymbolStyleCross = 1,
+    SimpleFillSymbolStyleDiagonalCross = 2,
+    SimpleFillSymbolStyleForwardDiagonal = 3,
+    SimpleFillSymbolStyleHorizontal = 4,
+    SimpleFillSymbolStyleNull = 5,
+    SimpleFillSymbolStyleSolid = 6,
+    SimpleFillSymbolStyleVertical = 7
+};
+Q_ENUM_NS(SimpleFillSymbolStyle)
+
+enum class SimpleLineSymbolStyle {
+    SimpleLineSymbolStyleDash = 0,
+    SimpleLineSymbolStyleDashDot = 1,
+    SimpleLineSymbolStyleDashDotDot = 2,
+    SimpleLineSymbolStyleDot = 3,
+    SimpleLineSymbolStyleNull = 4,
+    SimpleLineSymbolStyleSolid = 5
+};
+Q_ENUM_NS(SimpleLineSymbolStyle)
+
+enum class SimpleLineSymbolMarkerStyle {
+    SimpleLineSymbolMarkerStyleNone = 0,
+    SimpleLineSymbolMarkerStyleArrow = 1
+};
+Q_ENUM_NS(SimpleLineSymbolMarkerStyle)
+
+enum class SimpleLineSymbolMarkerPlacement {
+    SimpleLineSymbolMarkerPlacementBegin = 0,
+    SimpleLineSymbolMarkerPlacementEnd = 1,
+    SimpleLineSymbolMarkerPlacementBeginAndEnd = 2
+};
+Q_ENUM_NS(SimpleLineSymbolMarkerPlacement)
+
+enum class SimpleMarkerSymbolStyle {
+    SimpleMarkerSymbolStyleCircle = 0,
+    SimpleMarkerSymbolStyleCross = 1,
+    SimpleMarkerSymbolStyleDiamond = 2,
+    SimpleMarkerSymbolStyleSquare = 3,
+    SimpleMarkerSymbolStyleTriangle = 4,
+    SimpleMarkerSymbolStyleX = 5
+};
+Q_ENUM_NS(SimpleMarkerSymbolStyle)
+
+enum class SymbolAngleAlignment { SymbolAngleAlignmentMap = 0, SymbolAngleAlignmentScreen = 1 };
+Q_ENUM_NS(SymbolAngleAlignment)
 
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -9,6 +9,9 @@
 #include "GeoViewImpl.h"
 #include "LayerContentImpl.h"
 #include "RendererImpl.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleLineSymbolImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
 
@@ -159,9 +162,18 @@ private:
 
 std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
 {
-    if (static_cast<Qelvo::TerrikRuntime::SymbolType>(symbolType)
-        == Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol)
+    switch (static_cast<Qelvo::TerrikRuntime::SymbolType>(symbolType)) {
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleFillSymbol:
+        return std::make_shared<SimpleFillSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleLineSymbol:
+        return std::make_shared<SimpleLineSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSymbol:
+        return std::make_shared<SimpleMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
         return std::make_shared<UnsupportedSymbolImpl>();
+    default:
+        break;
+    }
     return std::make_shared<BareSymbolImpl>(symbolType);
 }
 

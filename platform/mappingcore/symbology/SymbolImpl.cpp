@@ -153,7 +153,9 @@ std::shared_ptr<TaskWatcherImpl> SymbolImpl::startSwatch(const QString &call,
     const qreal scale = (std::isfinite(screenScale) && screenScale > 0) ? screenScale : 1.0;
     if (!size.isValid() || size.isEmpty())
         size = naturalSwatchSize();
-    const QSize pixels(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+    // Sides beyond any sensible swatch are cut, so a huge symbol cannot exhaust memory.
+    const auto side = [scale](qreal length) { return qBound(1, qRound(qMin(length * scale, 4096.0)), 4096); };
+    const QSize pixels(side(size.width()), side(size.height()));
 
     // Drawn now, so the picture shows the symbol as it was asked for.
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

@@ -54,8 +54,9 @@ public:
     // Swatches: each call draws the symbol as it is now and delivers the picture queued, in request
     // order, through createSwatchCompleted with the watcher's task id. A width and height at screen
     // scale s give round(w*s) x round(h*s) pixels with device pixel ratio s; without a size the
-    // symbol's natural size is used (scaled when a scale is given); a geometry is fitted into the
-    // swatch and the symbol drawn along it. An invalid background leaves the swatch transparent.
+    // symbol's natural size is used (scaled when a scale is given); no side exceeds 4096 pixels. A
+    // geometry is fitted into the swatch and the symbol drawn along it. An invalid background leaves
+    // the swatch transparent.
     std::shared_ptr<TaskWatcherImpl> createSwatch(const QColor &background);
     std::shared_ptr<TaskWatcherImpl> createSwatch(float screenScale, const QColor &background);
     std::shared_ptr<TaskWatcherImpl> createSwatch(
@@ -71,8 +72,8 @@ signals:
 protected:
     // The symbol's size in device-independent pixels when the swatch is given none.
     virtual QSizeF naturalSwatchSize() const;
-    // Draws the symbol into rect (device-independent pixels); along geometry when one is given, its
-    // coordinates already fitted into rect.
+    // Draws the symbol into rect (device-independent pixels); along geometry when one is given, which
+    // the kind fits into rect (SwatchPainting::fit).
     virtual void drawSwatch(
         QPainter &painter, const QRectF &rect, const std::shared_ptr<GeometryImpl> &geometry) const;
 

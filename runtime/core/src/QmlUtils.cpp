@@ -66,6 +66,13 @@
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
 
+#include "QmlFillSymbol.h"
+#include "QmlLineSymbol.h"
+#include "QmlMarkerSymbol.h"
+#include "QmlSimpleFillSymbol.h"
+#include "QmlSimpleLineSymbol.h"
+#include "QmlSimpleMarkerSymbol.h"
+
 #include "QmlViewpointCenter.h"
 #include "QmlViewpointExtent.h"
 #include "QmlWheelEvent.h"
@@ -197,6 +204,13 @@ void QmlUtils::registerTypes(const char *uri)
     // Symbols and their swatches.
     R::uncreatable<QmlSymbol>(uri, 0, "Symbol");
     R::uncreatable<QmlSwatchOptions>(uri, 0, "SwatchOptions");
+    R::uncreatable<QmlFillSymbol>(uri, 0, "FillSymbol");
+    R::uncreatable<QmlLineSymbol>(uri, 0, "LineSymbol");
+    R::uncreatable<QmlMarkerSymbol>(uri, 0, "MarkerSymbol");
+    R::creatable<QmlSimpleFillSymbol>(uri, 0, "SimpleFillSymbol");
+    R::creatable<QmlSimpleLineSymbol>(uri, 0, "SimpleLineSymbol");
+    R::creatable<QmlSimpleLineSymbol, 2>(uri, 2, "SimpleLineSymbol");
+    R::creatable<QmlSimpleMarkerSymbol>(uri, 0, "SimpleMarkerSymbol");
 
     // Renderers.
     R::uncreatable<QmlRenderer>(uri, 0, "Renderer");

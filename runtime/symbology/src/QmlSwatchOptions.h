@@ -22,7 +22,8 @@ class QmlSwatchOptions : public QmlObject
     Q_PROPERTY(QSize size READ size WRITE setSize NOTIFY sizeChanged)
     // -1 means no scale.
     Q_PROPERTY(float screenScale READ screenScale WRITE setScreenScale NOTIFY screenScaleChanged)
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(
+        QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
 
 public:
     QmlSwatchOptions(QmlSymbol *symbol, QObject *parent);

@@ -130,7 +130,8 @@ void QmlSymbol::connectSignals()
 {
     if (m_swatchConnection)
         disconnect(m_swatchConnection);
-    m_swatchConnection = connect(m_symbolImage, &QmlSymbolImage::urlChanged, this, &QmlSymbol::swatchUrlChanged);
+    m_swatchConnection
+        = connect(m_symbolImage, &QmlSymbolImage::urlChanged, this, &QmlSymbol::swatchUrlChanged);
     m_symbolImage->connectSignals();
 }
 

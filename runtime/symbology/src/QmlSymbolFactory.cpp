@@ -1,6 +1,12 @@
 #include "QmlSymbolFactory.h"
 
+#include "QmlSimpleFillSymbol.h"
+#include "QmlSimpleLineSymbol.h"
+#include "QmlSimpleMarkerSymbol.h"
 #include "QmlSymbol.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleLineSymbolImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
 #include "SymbolImpl.h"
 
 #include <QQmlEngine>
@@ -32,6 +38,12 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
 
     using Type = Qelvo::TerrikRuntime::SymbolType;
     switch (impl->symbolType()) {
+    case Type::SymbolTypeSimpleFillSymbol:
+        return adopt<QmlSimpleFillSymbol, QGVImpl::SimpleFillSymbolImpl>(impl);
+    case Type::SymbolTypeSimpleLineSymbol:
+        return adopt<QmlSimpleLineSymbol, QGVImpl::SimpleLineSymbolImpl>(impl);
+    case Type::SymbolTypeSimpleMarkerSymbol:
+        return adopt<QmlSimpleMarkerSymbol, QGVImpl::SimpleMarkerSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
         // Still JSON and a swatch, as a bare symbol.
         return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);
