@@ -262,6 +262,26 @@ enum class TimeUnit {
 };
 Q_ENUM_NS(TimeUnit)
 
+enum class RendererType {
+    RendererTypeClassBreaksRenderer = 0,
+    RendererTypeDictionaryRenderer = 1,
+    RendererTypeSimpleRenderer = 2,
+    RendererTypeUniqueValueRenderer = 3,
+    RendererTypeUnsupportedRenderer = 4,
+    RendererTypeHeatmapRenderer = 5,
+    RendererTypeUnknown = -1
+};
+Q_ENUM_NS(RendererType)
+
+enum class ExtrusionMode {
+    ExtrusionModeNone = 0,
+    ExtrusionModeMinimum = 1,
+    ExtrusionModeMaximum = 2,
+    ExtrusionModeAbsoluteHeight = 3,
+    ExtrusionModeBaseHeight = 4
+};
+Q_ENUM_NS(ExtrusionMode)
+
 enum class RotationType { RotationTypeArithmetic = 0, RotationTypeGeographic = 1 };
 Q_ENUM_NS(RotationType)
 

@@ -8,9 +8,11 @@
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
 #include "LayerContentImpl.h"
+#include "RendererImpl.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
+#include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
 
 #include <QMutex>
@@ -215,6 +217,43 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<UnsupportedLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
+    }
+}
+
+namespace {
+
+// A renderer of a kind the core has no class for; it only reports its type.
+class BareRendererImpl : public RendererImpl
+{
+public:
+    explicit BareRendererImpl(int rendererType)
+        : m_rendererType(rendererType)
+    { }
+
+    Qelvo::TerrikRuntime::RendererType rendererType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::RendererType>(m_rendererType);
+    }
+
+protected:
+    QString typeName() const override { return QStringLiteral("bare%1").arg(m_rendererType); }
+
+private:
+    int m_rendererType;
+};
+
+} // namespace
+
+std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
+{
+    using Qelvo::TerrikRuntime::RendererType;
+    switch (static_cast<RendererType>(rendererType)) {
+    case RendererType::RendererTypeSimpleRenderer:
+        return std::make_shared<SimpleRendererImpl>();
+    case RendererType::RendererTypeUnsupportedRenderer:
+        return std::make_shared<UnsupportedRendererImpl>();
+    default:
+        return std::make_shared<BareRendererImpl>(rendererType);
     }
 }
 

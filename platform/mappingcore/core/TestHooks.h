@@ -14,6 +14,7 @@ class FeatureLayerImpl;
 class FeatureTableImpl;
 class GeoprocessingFeatureSetImpl;
 class LayerImpl;
+class RendererImpl;
 class SymbolImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
@@ -60,6 +61,8 @@ public:
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
     // The same for symbols.
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
+    // The same for renderers.
+    static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
     // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
     // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
     // "createSwatch(geometry,64,64,2,invalid)"; colours as #aarrggbb, an invalid one as "invalid".

@@ -60,6 +60,9 @@
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlRenderer.h"
+#include "QmlRendererSceneProperties.h"
+#include "QmlSimpleRenderer.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
 
@@ -208,6 +211,11 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlSimpleLineSymbol>(uri, 0, "SimpleLineSymbol");
     R::creatable<QmlSimpleLineSymbol, 2>(uri, 2, "SimpleLineSymbol");
     R::creatable<QmlSimpleMarkerSymbol>(uri, 0, "SimpleMarkerSymbol");
+
+    // Renderers.
+    R::uncreatable<QmlRenderer>(uri, 0, "Renderer");
+    R::creatable<QmlSimpleRenderer>(uri, 0, "SimpleRenderer");
+    R::creatable<QmlRendererSceneProperties>(uri, 0, "RendererSceneProperties");
 
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");

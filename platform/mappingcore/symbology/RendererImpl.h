@@ -1,0 +1,101 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "ObjectImpl.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class FeatureImpl;
+class RendererScenePropertiesImpl;
+class SymbolImpl;
+
+// Base of the core's renderers. The JSON form is the core's own: an object whose "type" member names the
+// kind, with the rotation ("rotationExpression", "rotationType") and the 3D settings ("sceneProperties")
+// every kind has; members a kind does not read are kept as its unknown JSON and written back unchanged.
+class RendererImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    RendererImpl();
+    ~RendererImpl() override;
+
+    virtual Qelvo::TerrikRuntime::RendererType rendererType() const = 0;
+
+    // Null for anything but a JSON object; an object of a kind the core does not know gives an
+    // unsupported renderer that keeps it.
+    static std::shared_ptr<RendererImpl> fromJson(const QString &json);
+
+    QString toJson() const;
+    QJsonObject toJsonObject() const;
+    QJsonObject unknownJson() const { return m_unknownJson; }
+    virtual QJsonObject unsupportedJson() const { return QJsonObject(); }
+
+    // Same kind and same content.
+    bool operator==(const std::shared_ptr<RendererImpl> &other) const;
+    // A deep copy: shares no symbol or scene properties with this renderer.
+    std::shared_ptr<RendererImpl> clone() const;
+
+    // The symbol that draws the feature; null when the renderer has none for it.
+    virtual std::shared_ptr<SymbolImpl> symbol(const std::shared_ptr<FeatureImpl> &feature) const;
+
+    QString rotationExpression() const { return m_rotationExpression; }
+    void setRotationExpression(const QString &expression);
+    Qelvo::TerrikRuntime::RotationType rotationType() const { return m_rotationType; }
+    void setRotationType(Qelvo::TerrikRuntime::RotationType rotationType);
+    // Null for none; a set object is shared, not copied.
+    std::shared_ptr<RendererScenePropertiesImpl> sceneProperties() const { return m_sceneProperties; }
+    void setSceneProperties(const std::shared_ptr<RendererScenePropertiesImpl> &sceneProperties);
+
+signals:
+    void rotationExpressionChanged();
+    void rotationTypeChanged();
+    void scenePropertiesChanged();
+
+protected:
+    // The kind's "type" name.
+    virtual QString typeName() const = 0;
+    // Take the members out of the object, what is left becomes the unknown JSON; the base's take and write
+    // the members every kind has, and the kinds call them first.
+    virtual void readMembers(QJsonObject &json);
+    virtual void writeMembers(QJsonObject &json) const;
+
+private:
+    QString m_rotationExpression;
+    Qelvo::TerrikRuntime::RotationType m_rotationType
+        = Qelvo::TerrikRuntime::RotationType::RotationTypeArithmetic;
+    std::shared_ptr<RendererScenePropertiesImpl> m_sceneProperties;
+    QJsonObject m_unknownJson;
+};
+
+// A renderer of a kind this core cannot draw with; it keeps its JSON whole and writes it back as it was.
+class UnsupportedRendererImpl : public RendererImpl
+{
+    Q_OBJECT
+
+public:
+    UnsupportedRendererImpl();
+    explicit UnsupportedRendererImpl(const QJsonObject &json);
+    ~UnsupportedRendererImpl() override;
+
+    Qelvo::TerrikRuntime::RendererType rendererType() const override
+    {
+        return Qelvo::TerrikRuntime::RendererType::RendererTypeUnsupportedRenderer;
+    }
+    QJsonObject unsupportedJson() const override { return m_json; }
+
+protected:
+    QString typeName() const override;
+    void readMembers(QJsonObject &json) override;
+    void writeMembers(QJsonObject &json) const override;
+
+private:
+    QJsonObject m_json;
+};
+
+} // namespace QGVImpl
