@@ -9,6 +9,7 @@
 #include "GeoViewImpl.h"
 #include "LayerContentImpl.h"
 #include "SymbolImpl.h"
+#include "TestTimeAwareLayerImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -204,6 +205,11 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }
+}
+
+std::shared_ptr<TestTimeAwareLayerImpl> TestHooks::makeTimeAwareLayer()
+{
+    return std::make_shared<TestTimeAwareLayerImpl>();
 }
 
 void TestHooks::reset()

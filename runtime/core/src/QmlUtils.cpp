@@ -53,6 +53,7 @@
 #include "QmlField.h"
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlKeyEvent.h"
+#include "QmlLabelDefinition.h"
 #include "QmlLayer.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
@@ -188,6 +189,9 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlUnknownLayer>(uri, 0, "UnknownLayer");
     R::uncreatable<QmlUnsupportedLayer>(uri, 0, "UnsupportedLayer");
     R::uncreatable<QmlLegendInfo>(uri, 0, "LegendInfo");
+
+    // Label definitions.
+    R::creatable<QmlLabelDefinition>(uri, 1, "LabelDefinition");
 
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
