@@ -1,13 +1,64 @@
 // The mapping core's label definition JSON reader: text from outside (an app's JSON, a web map). It reads
-// exactly the JSON objects, keeps them whole, and what it writes reads back as a label definition that
-// writes the same text. (Qt writes every number as a double, so integers past 2^53 come back rounded.)
+// exactly the JSON objects, keeps them whole, and what it writes reads back as the same members. Numbers
+// compare as JSON numbers (Qt writes them as doubles, so integers past 2^53 come back rounded), and
+// members by name: Qt may order keys holding NUL characters differently once they are escaped.
 #include "FuzzSupport.h"
 #include "LabelDefinitionImpl.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+
+namespace {
+
+using Member = std::pair<QString, QJsonValue>;
+
+QList<Member> members(const QJsonObject &object)
+{
+    QList<Member> result;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        result.append({ it.key(), it.value() });
+    std::sort(result.begin(), result.end(), [](const Member &a, const Member &b) { return a.first < b.first; });
+    return result;
+}
+
+bool sameJson(const QJsonValue &a, const QJsonValue &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isDouble())
+        return a.toDouble() == b.toDouble();
+    if (a.isArray()) {
+        const QJsonArray left = a.toArray();
+        const QJsonArray right = b.toArray();
+        if (left.size() != right.size())
+            return false;
+        for (int i = 0; i < left.size(); ++i) {
+            if (!sameJson(left.at(i), right.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (a.isObject()) {
+        const QList<Member> left = members(a.toObject());
+        const QList<Member> right = members(b.toObject());
+        if (left.size() != right.size())
+            return false;
+        for (int i = 0; i < left.size(); ++i) {
+            if (left.at(i).first != right.at(i).first || !sameJson(left.at(i).second, right.at(i).second))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(bool(definition) == (!document.isNull() && document.isObject()), text.left(200));
     if (!definition)
         return 0;
-    FUZZ_CHECK(definition->toJsonObject() == document.object(), text.left(200));
+    FUZZ_CHECK(sameJson(definition->toJsonObject(), document.object()), text.left(200));
     (void)definition->unknownJson();
     (void)definition->unsupportedJson();
 
     const QString written = definition->toJson();
     const auto again = QGVImpl::LabelDefinitionImpl::fromJson(written);
     FUZZ_CHECK(again, written.left(200));
-    FUZZ_CHECK(again->toJson() == written, written.left(200));
+    FUZZ_CHECK(sameJson(again->toJsonObject(), definition->toJsonObject()), written.left(200));
     return 0;
 }
