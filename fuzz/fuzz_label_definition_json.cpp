@@ -23,7 +23,8 @@ QList<Member> members(const QJsonObject &object)
     QList<Member> result;
     for (auto it = object.begin(); it != object.end(); ++it)
         result.append({ it.key(), it.value() });
-    std::sort(result.begin(), result.end(), [](const Member &a, const Member &b) { return a.first < b.first; });
+    std::sort(
+        result.begin(), result.end(), [](const Member &a, const Member &b) { return a.first < b.first; });
     return result;
 }
 

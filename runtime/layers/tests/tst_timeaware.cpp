@@ -37,7 +37,10 @@ public:
 
     QML_TIME_AWARE_ACCESSORS
 
-    QGVImpl::TimeAwareImpl *rtTimeAwareImpl() const { return dynamic_cast<TimeAwareImpl *>(rtLayerImplSP().get()); }
+    QGVImpl::TimeAwareImpl *rtTimeAwareImpl() const
+    {
+        return dynamic_cast<TimeAwareImpl *>(rtLayerImplSP().get());
+    }
 
     void emitLoadablePropertiesChanged() override
     {
@@ -58,8 +61,8 @@ std::shared_ptr<TimeValueImpl> days(double duration)
 
 std::shared_ptr<TimeExtentImpl> year(int year)
 {
-    return std::make_shared<TimeExtentImpl>(
-        QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC));
+    return std::make_shared<TimeExtentImpl>(QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 template<typename T>
@@ -82,13 +85,14 @@ private slots:
     void propertiesHaveOneShape()
     {
         const QMetaObject &meta = QmlTestTimeAwareLayer::staticMetaObject;
-        const struct {
+        const struct
+        {
             const char *name;
             const char *type;
             bool writable;
-        } expected[] = { { "fullTimeExtent", "QmlTimeExtent*", false }, { "timeFilteringEnabled", "bool", true },
-            { "supportsTimeFiltering", "bool", false }, { "timeInterval", "QmlTimeValue*", false },
-            { "timeOffset", "QmlTimeValue*", true } };
+        } expected[] = { { "fullTimeExtent", "QmlTimeExtent*", false },
+            { "timeFilteringEnabled", "bool", true }, { "supportsTimeFiltering", "bool", false },
+            { "timeInterval", "QmlTimeValue*", false }, { "timeOffset", "QmlTimeValue*", true } };
         for (const auto &property : expected) {
             const int index = meta.indexOfProperty(property.name);
             QVERIFY2(index >= meta.propertyOffset(), property.name);
@@ -106,7 +110,8 @@ private slots:
         QmlTestTimeAwareLayer layer(TestHooks::makeTimeAwareLayer(), nullptr);
         QObject *object = &layer;
         QCOMPARE(qobject_cast<QmlTimeAware *>(object), static_cast<QmlTimeAware *>(&layer));
-        QCOMPARE(object->qt_metacast("QmlTimeAware"), static_cast<void *>(static_cast<QmlTimeAware *>(&layer)));
+        QCOMPARE(
+            object->qt_metacast("QmlTimeAware"), static_cast<void *>(static_cast<QmlTimeAware *>(&layer)));
         QCOMPARE(qobject_cast<QmlLayer *>(object), &layer);
 
         QPointer<QmlLayer> plain = QmlLayerFactory::create(TestHooks::makeLayer(-1));
@@ -212,7 +217,8 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("layer.fullTimeExtent !== layer.fullTimeExtent")).toBool(), true);
         QCOMPARE(evaluate(QStringLiteral("layer.fullTimeExtent.startTime.getUTCFullYear()")).toInt(), 2021);
         QCOMPARE(evaluate(QStringLiteral("layer.timeInterval.duration")).toDouble(), 1.0);
-        evaluate(QStringLiteral("layer.timeOffset = offset; layer.timeOffset = offset; layer.timeOffset = null"));
+        evaluate(
+            QStringLiteral("layer.timeOffset = offset; layer.timeOffset = offset; layer.timeOffset = null"));
         QCOMPARE(changed.count(), 3);
         QCOMPARE(evaluate(QStringLiteral("layer.timeOffset === null")).toBool(), true);
     }

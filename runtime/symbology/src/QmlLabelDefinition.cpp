@@ -9,7 +9,8 @@ QmlLabelDefinition::QmlLabelDefinition(QObject *parent)
     : QmlLabelDefinition(std::make_shared<QGVImpl::LabelDefinitionImpl>(), parent)
 { }
 
-QmlLabelDefinition::QmlLabelDefinition(const std::shared_ptr<QGVImpl::LabelDefinitionImpl> &impl, QObject *parent)
+QmlLabelDefinition::QmlLabelDefinition(
+    const std::shared_ptr<QGVImpl::LabelDefinitionImpl> &impl, QObject *parent)
     : QmlObject(parent)
 {
     adopt(impl);
@@ -57,7 +58,8 @@ void QmlLabelDefinition::setJson(const QJsonValue &json)
     emit objectChanged();
 }
 
-void QmlLabelDefinition::listAppend(QQmlListProperty<QmlLabelDefinition> *list, QmlLabelDefinition *definition)
+void QmlLabelDefinition::listAppend(
+    QQmlListProperty<QmlLabelDefinition> *list, QmlLabelDefinition *definition)
 {
     if (definition && definition->m_impl)
         static_cast<DefinitionList *>(list->data)->append(definition->m_impl);
