@@ -14,6 +14,7 @@
 #include "SimpleMarkerSymbolImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
+#include "TestTimeAwareLayerImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -255,6 +256,11 @@ std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
     default:
         return std::make_shared<BareRendererImpl>(rendererType);
     }
+}
+
+std::shared_ptr<TestTimeAwareLayerImpl> TestHooks::makeTimeAwareLayer()
+{
+    return std::make_shared<TestTimeAwareLayerImpl>();
 }
 
 void TestHooks::reset()

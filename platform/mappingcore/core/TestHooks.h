@@ -16,6 +16,7 @@ class GeoprocessingFeatureSetImpl;
 class LayerImpl;
 class RendererImpl;
 class SymbolImpl;
+class TestTimeAwareLayerImpl;
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -59,6 +60,8 @@ public:
 
     // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
+    // A time-aware layer (type -1) with no time information yet.
+    static std::shared_ptr<TestTimeAwareLayerImpl> makeTimeAwareLayer();
     // The same for symbols.
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
     // The same for renderers.

@@ -53,6 +53,7 @@
 #include "QmlField.h"
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlKeyEvent.h"
+#include "QmlLabelDefinition.h"
 #include "QmlLayer.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
@@ -216,6 +217,8 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlRenderer>(uri, 0, "Renderer");
     R::creatable<QmlSimpleRenderer>(uri, 0, "SimpleRenderer");
     R::creatable<QmlRendererSceneProperties>(uri, 0, "RendererSceneProperties");
+    // Label definitions.
+    R::creatable<QmlLabelDefinition>(uri, 1, "LabelDefinition");
 
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
