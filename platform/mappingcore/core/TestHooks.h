@@ -1,5 +1,7 @@
 #pragma once
 
+#include "List.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -60,6 +62,27 @@ public:
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
     // The same for symbols.
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
+
+    // Changes a core list makes on its own (modifiedByApi() false), as while it reads a document. Callable
+    // from any thread: the change runs in the list's thread, queued when asked from another one.
+    template<typename L>
+    static void coreAppend(const std::shared_ptr<L> &list, const typename L::Element &element)
+    {
+        if (list)
+            coreList(*list).coreAppend(element);
+    }
+    template<typename L>
+    static void coreInsert(const std::shared_ptr<L> &list, int index, const typename L::Element &element)
+    {
+        if (list)
+            coreList(*list).coreInsert(index, element);
+    }
+    template<typename L>
+    static void coreRemoveAt(const std::shared_ptr<L> &list, int index)
+    {
+        if (list)
+            coreList(*list).coreRemoveAt(index);
+    }
     // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
     // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
     // "createSwatch(geometry,64,64,2,invalid)"; colours as #aarrggbb, an invalid one as "invalid".
@@ -83,6 +106,13 @@ public:
     // What views report to the hooks above.
     static void noteViewCall(const QString &call);
     static void noteDraw();
+
+private:
+    template<typename L>
+    static List<typename L::Element::element_type> &coreList(L &list)
+    {
+        return list;
+    }
 };
 
 } // namespace QGVImpl

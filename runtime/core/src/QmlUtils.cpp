@@ -45,6 +45,7 @@
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
+#include "QmlBookmarkListModel.h"
 #include "QmlCamera.h"
 #include "QmlFeature.h"
 #include "QmlFeatureLayer.h"
@@ -54,6 +55,7 @@
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlKeyEvent.h"
 #include "QmlLayer.h"
+#include "QmlLayerListModel.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
@@ -192,6 +194,8 @@ void QmlUtils::registerTypes(const char *uri)
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
     R::uncreatable<QmlLegendInfoListModel>(uri, 0, "LegendInfoListModel");
+    R::uncreatable<QmlBookmarkListModel>(uri, 0, "BookmarkListModel");
+    R::uncreatable<QmlLayerListModel>(uri, 0, "LayerListModel");
 
     // Known as property types until their own types are registered.
     R::anonymous<QmlFeatureLayer>(uri);
