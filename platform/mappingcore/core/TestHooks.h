@@ -18,6 +18,15 @@ class GeoprocessingFeatureSetImpl;
 class LayerImpl;
 class SymbolImpl;
 
+namespace detail {
+// The generic list under a concrete one, whose core changes TestHooks may make.
+template<typename L>
+List<typename L::Element::element_type> &coreList(L &list)
+{
+    return list;
+}
+} // namespace detail
+
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
 class TestHooks
@@ -69,19 +78,19 @@ public:
     static void coreAppend(const std::shared_ptr<L> &list, const typename L::Element &element)
     {
         if (list)
-            coreList(*list).coreAppend(element);
+            detail::coreList(*list).coreAppend(element);
     }
     template<typename L>
     static void coreInsert(const std::shared_ptr<L> &list, int index, const typename L::Element &element)
     {
         if (list)
-            coreList(*list).coreInsert(index, element);
+            detail::coreList(*list).coreInsert(index, element);
     }
     template<typename L>
     static void coreRemoveAt(const std::shared_ptr<L> &list, int index)
     {
         if (list)
-            coreList(*list).coreRemoveAt(index);
+            detail::coreList(*list).coreRemoveAt(index);
     }
     // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
     // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
@@ -106,13 +115,6 @@ public:
     // What views report to the hooks above.
     static void noteViewCall(const QString &call);
     static void noteDraw();
-
-private:
-    template<typename L>
-    static List<typename L::Element::element_type> &coreList(L &list)
-    {
-        return list;
-    }
 };
 
 } // namespace QGVImpl

@@ -75,8 +75,8 @@ protected:
         return wrapper;
     }
 
-    // Watches every element added while not loaded until its loading ends: the end's error becomes the
-    // model's error, and the rows the element holds then are refreshed with these roles (none: all roles).
+    // Watches every element added while not loaded: each end of its loading sets the model's error (empty on
+    // success) and refreshes the rows the element holds then with these roles (none: all roles).
     void watchLoading(const QVector<int> &roles)
     {
         static_assert(std::is_base_of<QGVImpl::LoadableImpl, ElementImpl>::value, "elements must load");

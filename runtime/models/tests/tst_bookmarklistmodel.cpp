@@ -9,6 +9,7 @@
 #include "QmlViewpointCenter.h"
 #include "TestHooks.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -546,6 +547,27 @@ private slots:
         auto object = script(engine, f.model, "function run() {\n" + body + "\n}");
         QVERIFY(object);
         QCOMPARE(run(object.get()), result);
+    }
+
+    void forEachLeavesAParentlessModelToItsHolder()
+    {
+        auto list = std::make_shared<BookmarkListImpl>();
+        list->append(bookmark(QStringLiteral("b0")));
+        auto model = std::make_unique<QmlBookmarkListModel>(list, nullptr);
+        QPointer<QmlBookmarkListModel> watched(model.get());
+        {
+            QQmlEngine engine;
+            auto object = script(engine, model.get(),
+                "function run() { var n = 0; model.forEach(function() { ++n }); return String(n) }");
+            QVERIFY(object);
+            QCOMPARE(run(object.get()), QStringLiteral("1"));
+            object.reset();
+            engine.collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The engine collected and deleted what it owned; the model was never its own.
+        QVERIFY(watched);
+        QCOMPARE(QQmlEngine::objectOwnership(model.get()), QQmlEngine::CppOwnership);
     }
 };
 
