@@ -554,6 +554,7 @@ private slots:
         auto list = std::make_shared<BookmarkListImpl>();
         list->append(bookmark(QStringLiteral("b0")));
         auto model = std::make_unique<QmlBookmarkListModel>(list, nullptr);
+        ModelTesterLog::attach(model.get());
         QPointer<QmlBookmarkListModel> watched(model.get());
         {
             QQmlEngine engine;
