@@ -1,5 +1,7 @@
 #pragma once
 
+#include "List.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -17,6 +19,15 @@ class LayerImpl;
 class RendererImpl;
 class SymbolImpl;
 class TestTimeAwareLayerImpl;
+
+namespace detail {
+// The generic list under a concrete one, whose core changes TestHooks may make.
+template<typename L>
+List<typename L::Element::element_type> &coreList(L &list)
+{
+    return list;
+}
+} // namespace detail
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -66,6 +77,27 @@ public:
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
     // The same for renderers.
     static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
+
+    // Changes a core list makes on its own (modifiedByApi() false), as while it reads a document. Callable
+    // from any thread: the change runs in the list's thread, queued when asked from another one.
+    template<typename L>
+    static void coreAppend(const std::shared_ptr<L> &list, const typename L::Element &element)
+    {
+        if (list)
+            detail::coreList(*list).coreAppend(element);
+    }
+    template<typename L>
+    static void coreInsert(const std::shared_ptr<L> &list, int index, const typename L::Element &element)
+    {
+        if (list)
+            detail::coreList(*list).coreInsert(index, element);
+    }
+    template<typename L>
+    static void coreRemoveAt(const std::shared_ptr<L> &list, int index)
+    {
+        if (list)
+            detail::coreList(*list).coreRemoveAt(index);
+    }
     // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
     // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
     // "createSwatch(geometry,64,64,2,invalid)"; colours as #aarrggbb, an invalid one as "invalid".

@@ -45,6 +45,7 @@
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
+#include "QmlBookmarkListModel.h"
 #include "QmlCamera.h"
 #include "QmlFeature.h"
 #include "QmlFeatureLayer.h"
@@ -55,6 +56,7 @@
 #include "QmlKeyEvent.h"
 #include "QmlLabelDefinition.h"
 #include "QmlLayer.h"
+#include "QmlLayerListModel.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
@@ -223,6 +225,8 @@ void QmlUtils::registerTypes(const char *uri)
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
     R::uncreatable<QmlLegendInfoListModel>(uri, 0, "LegendInfoListModel");
+    R::uncreatable<QmlBookmarkListModel>(uri, 0, "BookmarkListModel");
+    R::uncreatable<QmlLayerListModel>(uri, 0, "LayerListModel");
 
     // Known as property types until their own types are registered.
     R::anonymous<QmlFeatureLayer>(uri);
