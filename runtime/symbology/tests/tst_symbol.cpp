@@ -109,7 +109,8 @@ private slots:
         QString errors;
         auto object = create("import Qelvo.TerrikRuntime 100.0\n" + name.toUtf8() + " {}", &errors);
         QVERIFY(!object);
-        QVERIFY2(errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(name)), qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(name)),
+            qPrintable(errors));
     }
 
     void factory_data()
@@ -204,8 +205,8 @@ private slots:
 
         // JSON the core makes nothing of changes nothing and emits nothing.
         const std::shared_ptr<SymbolImpl> replaced = symbol->rtSymbolImplSP();
-        for (const QJsonValue &unreadable :
-            { QJsonValue(QStringLiteral("garbage")), QJsonValue(5), QJsonValue(QJsonArray { 1 }), QJsonValue() }) {
+        for (const QJsonValue &unreadable : { QJsonValue(QStringLiteral("garbage")), QJsonValue(5),
+                 QJsonValue(QJsonArray { 1 }), QJsonValue() }) {
             symbol->setJson(unreadable);
             QCOMPARE(symbol->rtSymbolImplSP(), replaced);
         }
@@ -239,8 +240,9 @@ private slots:
 
         auto geometry = point();
         QVERIFY(geometry);
-        for (const QVariant &other : { QVariant(), QVariant(5), QVariant(QStringLiteral("{\"type\":\"hatch\"}")),
-                 QVariant::fromValue<QObject *>(geometry.get()), QVariant(QVariantList { 1 }) })
+        for (const QVariant &other :
+            { QVariant(), QVariant(5), QVariant(QStringLiteral("{\"type\":\"hatch\"}")),
+                QVariant::fromValue<QObject *>(geometry.get()), QVariant(QVariantList { 1 }) })
             QCOMPARE(QmlSymbol::rtSymbol(other), nullptr);
     }
 
@@ -274,8 +276,9 @@ private slots:
         QCOMPARE(changed.count(), 1);
 
         const QUrl url = symbol->swatchImage();
-        const QRegularExpression form(QStringLiteral(
-            "^image://terrikruntimeimageprovider/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/image$"));
+        const QRegularExpression form(
+            QStringLiteral("^image://terrikruntimeimageprovider/"
+                           "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/image$"));
         QVERIFY2(form.match(url.toString()).hasMatch(), qPrintable(url.toString()));
         QCOMPARE(symbol->swatchImage(), url);
         QCOMPARE(TestHooks::swatchCalls().size(), 1);
@@ -288,7 +291,8 @@ private slots:
         QCOMPARE(image.pixelColor(8, 8).alpha(), 0);
 
         // Another id of the same source is not a swatch.
-        QVERIFY(provider()->requestImage(url.path().section('/', 1, 1) + "/picture", &size, QSize()).isNull());
+        QVERIFY(
+            provider()->requestImage(url.path().section('/', 1, 1) + "/picture", &size, QSize()).isNull());
     }
 
     void optionsCall_data()
@@ -303,16 +307,19 @@ private slots:
         QTest::newRow("background") << QSize(-1, -1) << -1.0f << false << QColor(Qt::white)
                                     << "createSwatch(#ffffffff)";
         QTest::newRow("scale") << QSize(-1, -1) << 2.0f << false << none << "createSwatch(2,invalid)";
-        QTest::newRow("geometry without size") << QSize(-1, -1) << -1.0f << true << none << "createSwatch(invalid)";
+        QTest::newRow("geometry without size")
+            << QSize(-1, -1) << -1.0f << true << none << "createSwatch(invalid)";
         QTest::newRow("geometry and scale without size")
             << QSize(-1, -1) << 2.0f << true << none << "createSwatch(2,invalid)";
-        QTest::newRow("size and scale") << QSize(64, 64) << 2.0f << false << none << "createSwatch(64,64,2,invalid)";
-        QTest::newRow("size and geometry") << QSize(64, 32) << -1.0f << true << QColor(Qt::red)
-                                           << "createSwatch(geometry,64,32,#ffff0000)";
+        QTest::newRow("size and scale")
+            << QSize(64, 64) << 2.0f << false << none << "createSwatch(64,64,2,invalid)";
+        QTest::newRow("size and geometry")
+            << QSize(64, 32) << -1.0f << true << QColor(Qt::red) << "createSwatch(geometry,64,32,#ffff0000)";
         QTest::newRow("size, geometry and scale")
             << QSize(64, 64) << 1.5f << true << none << "createSwatch(geometry,64,64,1.5,invalid)";
         QTest::newRow("size alone") << QSize(64, 64) << -1.0f << false << none << "";
-        QTest::newRow("empty side counts as no size") << QSize(0, 64) << 2.0f << false << none << "createSwatch(2,invalid)";
+        QTest::newRow("empty side counts as no size")
+            << QSize(0, 64) << 2.0f << false << none << "createSwatch(2,invalid)";
         QTest::newRow("negative side counts as no size")
             << QSize(64, -3) << -1.0f << false << none << "createSwatch(invalid)";
     }
@@ -560,6 +567,34 @@ private slots:
         QTRY_COMPARE(completed.count(), 2);
         QCOMPARE(TestHooks::swatchCalls(), QStringList { "createSwatch(24,12,1,invalid)" });
         QCOMPARE(served(url).size(), QSize(24, 12));
+    }
+
+    // A symbol destroyed while another thread keeps asking for its swatch: the source leaves the
+    // provider first, and requests posted to it before are dropped with it.
+    void destroyedWhileRequested()
+    {
+        auto symbol = bareSymbol();
+        const QUrl url = completedUrl(symbol.get());
+        QVERIFY(!url.isEmpty());
+        symbol->swatchOptions()->setScreenScale(1.0f);
+
+        QAtomicInt requests;
+        QAtomicInt stop;
+        QScopedPointer<QThread> loader(QThread::create([&] {
+            while (!stop.loadAcquire()) {
+                served(url, nullptr, QSize(8, 8));
+                requests.fetchAndAddRelease(1);
+            }
+        }));
+        loader->start();
+        QTRY_VERIFY(requests.loadAcquire() > 20);
+        symbol.reset();
+        const int afterDestruction = requests.loadAcquire() + 20;
+        QTRY_VERIFY(requests.loadAcquire() > afterDestruction);
+        stop.storeRelease(1);
+        QVERIFY(loader->wait(5000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(served(url).isNull());
     }
 
     // An asynchronous Image of a pending swatch: Qt's loader thread asks, the GUI thread requests.
