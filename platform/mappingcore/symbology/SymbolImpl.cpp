@@ -47,7 +47,10 @@ std::shared_ptr<SymbolImpl> SymbolImpl::fromJson(const QString &json)
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return nullptr;
-    QJsonObject object = document.object();
+    // Kept as it reads once written: Qt holds integers beyond 2^53 exactly but writes them as doubles,
+    // and a symbol must equal what its own JSON reads back as.
+    QJsonObject object
+        = QJsonDocument::fromJson(QJsonDocument(document.object()).toJson(QJsonDocument::Compact)).object();
     Maker maker;
     {
         QMutexLocker lock(&kindsMutex());

@@ -151,6 +151,26 @@ private slots:
         QVERIFY(*line->clone() == line);
     }
 
+    void largeIntegersKeepEquality_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("unknown member") << "{\"type\":\"simpleMarkerSymbol\",\"tY\":-2222222222222222224}";
+        QTest::newRow("unsupported kind") << "{\"type\":\"sparkle\",\"n\":[9007199254740993]}";
+        QTest::newRow("nested outline")
+            << "{\"type\":\"simpleFillSymbol\",\"outline\":{\"type\":\"sparkle\",\"n\":9007199254740993}}";
+    }
+
+    void largeIntegersKeepEquality()
+    {
+        // Qt writes such integers as the nearest double: a symbol still equals its copy and its JSON.
+        QFETCH(QString, json);
+        const auto symbol = SymbolImpl::fromJson(json);
+        QVERIFY(symbol);
+        QVERIFY(*symbol->clone() == symbol);
+        const auto again = SymbolImpl::fromJson(symbol->toJson());
+        QVERIFY(again && *again == symbol && *symbol == again);
+    }
+
     void markerMembersRead()
     {
         const auto marker
