@@ -1,8 +1,8 @@
 #include "FillSymbolImpl.h"
 
+#include "JsonMembers.h"
 #include "LineSymbolImpl.h"
 #include "SwatchPainting.h"
-#include "SymbolMembers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -57,16 +57,16 @@ void FillSymbolImpl::drawSwatch(
 
 void FillSymbolImpl::readMembers(QJsonObject &json)
 {
-    m_color = SymbolMembers::takeColor(json, QStringLiteral("color"), m_color);
+    m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
     // An outline that is no symbol object stays in the unknown JSON.
-    m_outline = SymbolMembers::nestedSymbol(json, OutlineKey);
+    m_outline = JsonMembers::nestedSymbol(json, OutlineKey);
     if (m_outline)
         json.remove(OutlineKey);
 }
 
 void FillSymbolImpl::writeMembers(QJsonObject &json) const
 {
-    SymbolMembers::putColor(json, QStringLiteral("color"), m_color);
+    JsonMembers::putColor(json, QStringLiteral("color"), m_color);
     if (m_outline)
         json.insert(OutlineKey, m_outline->toJsonObject());
 }

@@ -1,7 +1,7 @@
 #include "LineSymbolImpl.h"
 
+#include "JsonMembers.h"
 #include "SwatchPainting.h"
-#include "SymbolMembers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -79,16 +79,16 @@ void LineSymbolImpl::drawSwatch(
 
 void LineSymbolImpl::readMembers(QJsonObject &json)
 {
-    m_color = SymbolMembers::takeColor(json, QStringLiteral("color"), m_color);
-    m_width = SymbolMembers::takeNumber(json, QStringLiteral("width"), m_width);
-    m_antiAlias = SymbolMembers::takeBool(json, QStringLiteral("antiAlias"), m_antiAlias);
+    m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
+    m_width = JsonMembers::takeNumber(json, QStringLiteral("width"), m_width);
+    m_antiAlias = JsonMembers::takeBool(json, QStringLiteral("antiAlias"), m_antiAlias);
 }
 
 void LineSymbolImpl::writeMembers(QJsonObject &json) const
 {
-    SymbolMembers::putColor(json, QStringLiteral("color"), m_color);
-    SymbolMembers::putNumber(json, QStringLiteral("width"), m_width);
-    SymbolMembers::putBool(json, QStringLiteral("antiAlias"), m_antiAlias);
+    JsonMembers::putColor(json, QStringLiteral("color"), m_color);
+    JsonMembers::putNumber(json, QStringLiteral("width"), m_width);
+    JsonMembers::putBool(json, QStringLiteral("antiAlias"), m_antiAlias);
 }
 
 } // namespace QGVImpl

@@ -1,7 +1,7 @@
 #include "MarkerSymbolImpl.h"
 
+#include "JsonMembers.h"
 #include "SwatchPainting.h"
-#include "SymbolMembers.h"
 
 #include <QPainter>
 
@@ -78,26 +78,26 @@ void MarkerSymbolImpl::drawAt(QPainter &painter, const QPointF &position) const
 
 void MarkerSymbolImpl::readMembers(QJsonObject &json)
 {
-    m_angle = SymbolMembers::takeNumber(json, QStringLiteral("angle"), m_angle);
+    m_angle = JsonMembers::takeNumber(json, QStringLiteral("angle"), m_angle);
     m_angleAlignment = SymbolAngleAlignment(
-        SymbolMembers::takeEnum(json, QStringLiteral("angleAlignment"), int(m_angleAlignment), 2));
-    m_leaderOffsetX = SymbolMembers::takeNumber(json, QStringLiteral("leaderOffsetX"), m_leaderOffsetX);
-    m_leaderOffsetY = SymbolMembers::takeNumber(json, QStringLiteral("leaderOffsetY"), m_leaderOffsetY);
-    m_offsetX = SymbolMembers::takeNumber(json, QStringLiteral("offsetX"), m_offsetX);
-    m_offsetY = SymbolMembers::takeNumber(json, QStringLiteral("offsetY"), m_offsetY);
+        JsonMembers::takeEnum(json, QStringLiteral("angleAlignment"), int(m_angleAlignment), 2));
+    m_leaderOffsetX = JsonMembers::takeNumber(json, QStringLiteral("leaderOffsetX"), m_leaderOffsetX);
+    m_leaderOffsetY = JsonMembers::takeNumber(json, QStringLiteral("leaderOffsetY"), m_leaderOffsetY);
+    m_offsetX = JsonMembers::takeNumber(json, QStringLiteral("offsetX"), m_offsetX);
+    m_offsetY = JsonMembers::takeNumber(json, QStringLiteral("offsetY"), m_offsetY);
     m_rotationType
-        = RotationType(SymbolMembers::takeEnum(json, QStringLiteral("rotationType"), int(m_rotationType), 2));
+        = RotationType(JsonMembers::takeEnum(json, QStringLiteral("rotationType"), int(m_rotationType), 2));
 }
 
 void MarkerSymbolImpl::writeMembers(QJsonObject &json) const
 {
-    SymbolMembers::putNumber(json, QStringLiteral("angle"), m_angle);
-    SymbolMembers::putEnum(json, QStringLiteral("angleAlignment"), int(m_angleAlignment));
-    SymbolMembers::putNumber(json, QStringLiteral("leaderOffsetX"), m_leaderOffsetX);
-    SymbolMembers::putNumber(json, QStringLiteral("leaderOffsetY"), m_leaderOffsetY);
-    SymbolMembers::putNumber(json, QStringLiteral("offsetX"), m_offsetX);
-    SymbolMembers::putNumber(json, QStringLiteral("offsetY"), m_offsetY);
-    SymbolMembers::putEnum(json, QStringLiteral("rotationType"), int(m_rotationType));
+    JsonMembers::putNumber(json, QStringLiteral("angle"), m_angle);
+    JsonMembers::putEnum(json, QStringLiteral("angleAlignment"), int(m_angleAlignment));
+    JsonMembers::putNumber(json, QStringLiteral("leaderOffsetX"), m_leaderOffsetX);
+    JsonMembers::putNumber(json, QStringLiteral("leaderOffsetY"), m_leaderOffsetY);
+    JsonMembers::putNumber(json, QStringLiteral("offsetX"), m_offsetX);
+    JsonMembers::putNumber(json, QStringLiteral("offsetY"), m_offsetY);
+    JsonMembers::putEnum(json, QStringLiteral("rotationType"), int(m_rotationType));
 }
 
 } // namespace QGVImpl

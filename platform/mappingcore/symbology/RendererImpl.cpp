@@ -1,10 +1,8 @@
 #include "RendererImpl.h"
 
-#include "RendererJson.h"
+#include "JsonMembers.h"
 #include "RendererScenePropertiesImpl.h"
 #include "SimpleRendererImpl.h"
-
-#include <QJsonDocument>
 
 namespace QGVImpl {
 
@@ -12,7 +10,6 @@ using Qelvo::TerrikRuntime::RotationType;
 
 namespace {
 
-const QString TypeKey = QStringLiteral("type");
 const QString RotationExpressionKey = QStringLiteral("rotationExpression");
 const QString RotationTypeKey = QStringLiteral("rotationType");
 const QString ScenePropertiesKey = QStringLiteral("sceneProperties");
@@ -35,38 +32,13 @@ RendererImpl::~RendererImpl() = default;
 
 std::shared_ptr<RendererImpl> RendererImpl::fromJson(const QString &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return nullptr;
-    QJsonObject object = document.object();
-    std::shared_ptr<RendererImpl> renderer = makeKind(object.value(TypeKey).toString());
-    if (!renderer)
-        return std::make_shared<UnsupportedRendererImpl>(object);
-    object.remove(TypeKey);
-    renderer->readMembers(object);
-    renderer->m_unknownJson = object;
-    return renderer;
-}
-
-QJsonObject RendererImpl::toJsonObject() const
-{
-    QJsonObject json = m_unknownJson;
-    writeMembers(json);
-    const QString type = typeName();
-    if (!type.isEmpty())
-        json.insert(TypeKey, type);
-    return json;
-}
-
-QString RendererImpl::toJson() const
-{
-    return QString::fromUtf8(QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact));
+    return read<RendererImpl>(json, makeKind,
+        [](const QJsonObject &object) { return std::make_shared<UnsupportedRendererImpl>(object); });
 }
 
 bool RendererImpl::operator==(const std::shared_ptr<RendererImpl> &other) const
 {
-    return other && other->rendererType() == rendererType() && other->toJsonObject() == toJsonObject();
+    return other && other->rendererType() == rendererType() && sameJson(*other);
 }
 
 std::shared_ptr<RendererImpl> RendererImpl::clone() const
@@ -106,16 +78,16 @@ void RendererImpl::setSceneProperties(const std::shared_ptr<RendererScenePropert
 
 void RendererImpl::readMembers(QJsonObject &json)
 {
-    m_rotationExpression = RendererJson::takeString(json, RotationExpressionKey);
-    m_rotationType = RendererJson::takeEnum(
-        json, RotationTypeKey, RotationTypeCount, RotationType::RotationTypeArithmetic);
+    m_rotationExpression = JsonMembers::takeString(json, RotationExpressionKey);
+    m_rotationType = JsonMembers::takeEnum(
+        json, RotationTypeKey, RotationType::RotationTypeArithmetic, RotationTypeCount);
     m_sceneProperties = RendererScenePropertiesImpl::fromJson(json.take(ScenePropertiesKey));
 }
 
 void RendererImpl::writeMembers(QJsonObject &json) const
 {
     json.insert(RotationExpressionKey, m_rotationExpression);
-    RendererJson::putEnum(json, RotationTypeKey, m_rotationType);
+    JsonMembers::putEnum(json, RotationTypeKey, m_rotationType);
     if (m_sceneProperties)
         json.insert(ScenePropertiesKey, m_sceneProperties->toJsonObject());
 }
@@ -136,14 +108,12 @@ QString UnsupportedRendererImpl::typeName() const
 
 void UnsupportedRendererImpl::readMembers(QJsonObject &json)
 {
-    m_json = json;
-    json = QJsonObject();
+    m_json = keepWhole(json);
 }
 
 void UnsupportedRendererImpl::writeMembers(QJsonObject &json) const
 {
-    for (auto it = m_json.begin(); it != m_json.end(); ++it)
-        json.insert(it.key(), it.value());
+    writeKept(json, m_json);
 }
 
 } // namespace QGVImpl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreEnums.h"
+#include "KindJson.h"
 #include "ObjectImpl.h"
 
 #include <QJsonObject>
@@ -14,10 +15,9 @@ class FeatureImpl;
 class RendererScenePropertiesImpl;
 class SymbolImpl;
 
-// Base of the core's renderers. The JSON form is the core's own: an object whose "type" member names the
-// kind, with the rotation ("rotationExpression", "rotationType") and the 3D settings ("sceneProperties")
-// every kind has; members a kind does not read are kept as its unknown JSON and written back unchanged.
-class RendererImpl : public ObjectImpl
+// Base of the core's renderers, in the core's own JSON form (KindJson), with the rotation
+// ("rotationExpression", "rotationType") and the 3D settings ("sceneProperties") every kind has.
+class RendererImpl : public ObjectImpl, public KindJson
 {
     Q_OBJECT
 
@@ -30,11 +30,6 @@ public:
     // Null for anything but a JSON object; an object of a kind the core does not know gives an
     // unsupported renderer that keeps it.
     static std::shared_ptr<RendererImpl> fromJson(const QString &json);
-
-    QString toJson() const;
-    QJsonObject toJsonObject() const;
-    QJsonObject unknownJson() const { return m_unknownJson; }
-    virtual QJsonObject unsupportedJson() const { return QJsonObject(); }
 
     // Same kind and same content.
     bool operator==(const std::shared_ptr<RendererImpl> &other) const;
@@ -58,19 +53,15 @@ signals:
     void scenePropertiesChanged();
 
 protected:
-    // The kind's "type" name.
-    virtual QString typeName() const = 0;
-    // Take the members out of the object, what is left becomes the unknown JSON; the base's take and write
-    // the members every kind has, and the kinds call them first.
-    virtual void readMembers(QJsonObject &json);
-    virtual void writeMembers(QJsonObject &json) const;
+    // The members every kind has; the kinds call these first.
+    void readMembers(QJsonObject &json) override;
+    void writeMembers(QJsonObject &json) const override;
 
 private:
     QString m_rotationExpression;
     Qelvo::TerrikRuntime::RotationType m_rotationType
         = Qelvo::TerrikRuntime::RotationType::RotationTypeArithmetic;
     std::shared_ptr<RendererScenePropertiesImpl> m_sceneProperties;
-    QJsonObject m_unknownJson;
 };
 
 // A renderer of a kind this core cannot draw with; it keeps its JSON whole and writes it back as it was.

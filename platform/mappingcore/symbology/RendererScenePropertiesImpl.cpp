@@ -1,6 +1,6 @@
 #include "RendererScenePropertiesImpl.h"
 
-#include "RendererJson.h"
+#include "JsonMembers.h"
 
 namespace QGVImpl {
 
@@ -28,12 +28,12 @@ std::shared_ptr<RendererScenePropertiesImpl> RendererScenePropertiesImpl::fromJs
         return nullptr;
     QJsonObject object = json.toObject();
     auto properties = std::make_shared<RendererScenePropertiesImpl>();
-    properties->m_extrusionMode = RendererJson::takeEnum(
-        object, ExtrusionModeKey, ExtrusionModeCount, ExtrusionMode::ExtrusionModeNone);
-    properties->m_extrusionExpression = RendererJson::takeString(object, ExtrusionExpressionKey);
-    properties->m_headingExpression = RendererJson::takeString(object, HeadingExpressionKey);
-    properties->m_pitchExpression = RendererJson::takeString(object, PitchExpressionKey);
-    properties->m_rollExpression = RendererJson::takeString(object, RollExpressionKey);
+    properties->m_extrusionMode = JsonMembers::takeEnum(
+        object, ExtrusionModeKey, ExtrusionMode::ExtrusionModeNone, ExtrusionModeCount);
+    properties->m_extrusionExpression = JsonMembers::takeString(object, ExtrusionExpressionKey);
+    properties->m_headingExpression = JsonMembers::takeString(object, HeadingExpressionKey);
+    properties->m_pitchExpression = JsonMembers::takeString(object, PitchExpressionKey);
+    properties->m_rollExpression = JsonMembers::takeString(object, RollExpressionKey);
     properties->m_unknownJson = object;
     return properties;
 }
@@ -41,7 +41,7 @@ std::shared_ptr<RendererScenePropertiesImpl> RendererScenePropertiesImpl::fromJs
 QJsonObject RendererScenePropertiesImpl::toJsonObject() const
 {
     QJsonObject json = m_unknownJson;
-    RendererJson::putEnum(json, ExtrusionModeKey, m_extrusionMode);
+    JsonMembers::putEnum(json, ExtrusionModeKey, m_extrusionMode);
     json.insert(ExtrusionExpressionKey, m_extrusionExpression);
     json.insert(HeadingExpressionKey, m_headingExpression);
     json.insert(PitchExpressionKey, m_pitchExpression);

@@ -1,6 +1,6 @@
 #include "SimpleFillSymbolImpl.h"
 
-#include "SymbolMembers.h"
+#include "JsonMembers.h"
 
 namespace QGVImpl {
 
@@ -63,13 +63,13 @@ void SimpleFillSymbolImpl::readMembers(QJsonObject &json)
 {
     FillSymbolImpl::readMembers(json);
     m_style = SimpleFillSymbolStyle(
-        SymbolMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
 }
 
 void SimpleFillSymbolImpl::writeMembers(QJsonObject &json) const
 {
     FillSymbolImpl::writeMembers(json);
-    SymbolMembers::putEnum(json, QStringLiteral("style"), int(m_style));
+    JsonMembers::putEnum(json, QStringLiteral("style"), int(m_style));
 }
 
 } // namespace QGVImpl

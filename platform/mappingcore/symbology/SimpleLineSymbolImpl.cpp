@@ -1,7 +1,7 @@
 #include "SimpleLineSymbolImpl.h"
 
+#include "JsonMembers.h"
 #include "SwatchPainting.h"
-#include "SymbolMembers.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -134,19 +134,19 @@ void SimpleLineSymbolImpl::readMembers(QJsonObject &json)
 {
     LineSymbolImpl::readMembers(json);
     m_style = SimpleLineSymbolStyle(
-        SymbolMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
     m_markerStyle = SimpleLineSymbolMarkerStyle(
-        SymbolMembers::takeEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle), MarkerStyleCount));
-    m_markerPlacement = SimpleLineSymbolMarkerPlacement(SymbolMembers::takeEnum(
+        JsonMembers::takeEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle), MarkerStyleCount));
+    m_markerPlacement = SimpleLineSymbolMarkerPlacement(JsonMembers::takeEnum(
         json, QStringLiteral("markerPlacement"), int(m_markerPlacement), MarkerPlacementCount));
 }
 
 void SimpleLineSymbolImpl::writeMembers(QJsonObject &json) const
 {
     LineSymbolImpl::writeMembers(json);
-    SymbolMembers::putEnum(json, QStringLiteral("style"), int(m_style));
-    SymbolMembers::putEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle));
-    SymbolMembers::putEnum(json, QStringLiteral("markerPlacement"), int(m_markerPlacement));
+    JsonMembers::putEnum(json, QStringLiteral("style"), int(m_style));
+    JsonMembers::putEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle));
+    JsonMembers::putEnum(json, QStringLiteral("markerPlacement"), int(m_markerPlacement));
 }
 
 } // namespace QGVImpl

@@ -1,8 +1,8 @@
 #include "SimpleMarkerSymbolImpl.h"
 
+#include "JsonMembers.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SwatchPainting.h"
-#include "SymbolMembers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -109,25 +109,24 @@ QString SimpleMarkerSymbolImpl::typeName() const
 void SimpleMarkerSymbolImpl::readMembers(QJsonObject &json)
 {
     MarkerSymbolImpl::readMembers(json);
-    m_color = SymbolMembers::takeColor(json, QStringLiteral("color"), m_color);
+    m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
     // Only a simple line outlines a simple marker; any other outline stays in the unknown JSON.
-    m_outline
-        = std::dynamic_pointer_cast<SimpleLineSymbolImpl>(SymbolMembers::nestedSymbol(json, OutlineKey));
+    m_outline = std::dynamic_pointer_cast<SimpleLineSymbolImpl>(JsonMembers::nestedSymbol(json, OutlineKey));
     if (m_outline)
         json.remove(OutlineKey);
-    m_size = SymbolMembers::takeNumber(json, QStringLiteral("size"), m_size);
+    m_size = JsonMembers::takeNumber(json, QStringLiteral("size"), m_size);
     m_style = SimpleMarkerSymbolStyle(
-        SymbolMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
 }
 
 void SimpleMarkerSymbolImpl::writeMembers(QJsonObject &json) const
 {
     MarkerSymbolImpl::writeMembers(json);
-    SymbolMembers::putColor(json, QStringLiteral("color"), m_color);
+    JsonMembers::putColor(json, QStringLiteral("color"), m_color);
     if (m_outline)
         json.insert(OutlineKey, m_outline->toJsonObject());
-    SymbolMembers::putNumber(json, QStringLiteral("size"), m_size);
-    SymbolMembers::putEnum(json, QStringLiteral("style"), int(m_style));
+    JsonMembers::putNumber(json, QStringLiteral("size"), m_size);
+    JsonMembers::putEnum(json, QStringLiteral("style"), int(m_style));
 }
 
 } // namespace QGVImpl

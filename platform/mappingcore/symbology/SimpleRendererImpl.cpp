@@ -1,6 +1,6 @@
 #include "SimpleRendererImpl.h"
 
-#include "RendererJson.h"
+#include "JsonMembers.h"
 #include "SymbolImpl.h"
 
 #include <QJsonDocument>
@@ -61,8 +61,8 @@ void SimpleRendererImpl::setSymbol(const std::shared_ptr<SymbolImpl> &symbol)
 void SimpleRendererImpl::readMembers(QJsonObject &json)
 {
     RendererImpl::readMembers(json);
-    m_description = RendererJson::takeString(json, DescriptionKey);
-    m_label = RendererJson::takeString(json, LabelKey);
+    m_description = JsonMembers::takeString(json, DescriptionKey);
+    m_label = JsonMembers::takeString(json, LabelKey);
     const QJsonValue symbol = json.take(SymbolKey);
     m_symbol = symbol.isObject() ? SymbolImpl::fromJson(
                    QString::fromUtf8(QJsonDocument(symbol.toObject()).toJson(QJsonDocument::Compact)))

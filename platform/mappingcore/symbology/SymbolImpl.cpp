@@ -4,7 +4,6 @@
 #include "TestHooks.h"
 
 #include <QHash>
-#include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
@@ -14,8 +13,6 @@
 namespace QGVImpl {
 
 namespace {
-
-const QString TypeKey = QStringLiteral("type");
 
 QMutex &kindsMutex()
 {
@@ -43,49 +40,22 @@ void SymbolImpl::registerKind(const QString &typeName, const Maker &maker)
 
 std::shared_ptr<SymbolImpl> SymbolImpl::fromJson(const QString &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return nullptr;
-    // Kept as it reads once written: Qt holds integers beyond 2^53 exactly but writes them as doubles,
-    // and a symbol must equal what its own JSON reads back as.
-    QJsonObject object
-        = QJsonDocument::fromJson(QJsonDocument(document.object()).toJson(QJsonDocument::Compact)).object();
-    Maker maker;
-    {
-        QMutexLocker lock(&kindsMutex());
-        maker = kinds().value(object.value(TypeKey).toString());
-    }
-    if (!maker)
-        return std::make_shared<UnsupportedSymbolImpl>(object);
-    std::shared_ptr<SymbolImpl> symbol = maker();
-    object.remove(TypeKey);
-    symbol->readMembers(object);
-    symbol->m_unknownJson = object;
-    return symbol;
-}
-
-QJsonObject SymbolImpl::toJsonObject() const
-{
-    QJsonObject json = m_unknownJson;
-    writeMembers(json);
-    const QString type = typeName();
-    if (!type.isEmpty())
-        json.insert(TypeKey, type);
-    return json;
-}
-
-QString SymbolImpl::toJson() const
-{
-    return QString::fromUtf8(QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact));
+    return read<SymbolImpl>(
+        json,
+        [](const QString &typeName) -> std::shared_ptr<SymbolImpl> {
+            Maker maker;
+            {
+                QMutexLocker lock(&kindsMutex());
+                maker = kinds().value(typeName);
+            }
+            return maker ? maker() : nullptr;
+        },
+        [](const QJsonObject &object) { return std::make_shared<UnsupportedSymbolImpl>(object); });
 }
 
 bool SymbolImpl::operator==(const std::shared_ptr<SymbolImpl> &other) const
 {
-    // As maps: QJsonObject keeps keys holding a NUL character in an order of its own, so two objects
-    // of the same members may compare unequal.
-    return other && other->symbolType() == symbolType()
-        && other->toJsonObject().toVariantMap() == toJsonObject().toVariantMap();
+    return other && other->symbolType() == symbolType() && sameJson(*other);
 }
 
 std::shared_ptr<SymbolImpl> SymbolImpl::clone() const
@@ -192,14 +162,12 @@ QString UnsupportedSymbolImpl::typeName() const
 
 void UnsupportedSymbolImpl::readMembers(QJsonObject &json)
 {
-    m_json = json;
-    json = QJsonObject();
+    m_json = keepWhole(json);
 }
 
 void UnsupportedSymbolImpl::writeMembers(QJsonObject &json) const
 {
-    for (auto it = m_json.begin(); it != m_json.end(); ++it)
-        json.insert(it.key(), it.value());
+    writeKept(json, m_json);
 }
 
 } // namespace QGVImpl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreEnums.h"
+#include "KindJson.h"
 #include "ObjectImpl.h"
 
 #include <QColor>
@@ -21,9 +22,8 @@ namespace QGVImpl {
 class GeometryImpl;
 class TaskWatcherImpl;
 
-// Base of the core's symbols. The JSON form is the core's own: an object whose "type" member names the
-// kind; members a kind does not read are kept as its unknown JSON and written back unchanged.
-class SymbolImpl : public ObjectImpl
+// Base of the core's symbols, in the core's own JSON form (KindJson).
+class SymbolImpl : public ObjectImpl, public KindJson
 {
     Q_OBJECT
 
@@ -40,11 +40,6 @@ public:
     static std::shared_ptr<SymbolImpl> fromJson(const QString &json);
     // Kinds make themselves known under their "type" name.
     static void registerKind(const QString &typeName, const Maker &maker);
-
-    QString toJson() const;
-    QJsonObject toJsonObject() const;
-    QJsonObject unknownJson() const { return m_unknownJson; }
-    virtual QJsonObject unsupportedJson() const { return QJsonObject(); }
 
     // Same kind and same content.
     bool operator==(const std::shared_ptr<SymbolImpl> &other) const;
@@ -77,18 +72,10 @@ protected:
     virtual void drawSwatch(
         QPainter &painter, const QRectF &rect, const std::shared_ptr<GeometryImpl> &geometry) const;
 
-    // The kind's "type" name.
-    virtual QString typeName() const = 0;
-    // Takes the kind's members out of the object; what is left becomes the unknown JSON.
-    virtual void readMembers(QJsonObject &json) = 0;
-    virtual void writeMembers(QJsonObject &json) const = 0;
-
 private:
     std::shared_ptr<TaskWatcherImpl> startSwatch(const QString &call,
         const std::shared_ptr<GeometryImpl> &geometry, QSizeF size, float screenScale,
         const QColor &background);
-
-    QJsonObject m_unknownJson;
 };
 
 // A symbol of a kind this core cannot draw; it keeps its JSON whole.

@@ -1,4 +1,4 @@
-#include "SymbolMembers.h"
+#include "JsonMembers.h"
 
 #include "SymbolImpl.h"
 
@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace QGVImpl {
-namespace SymbolMembers {
+namespace JsonMembers {
 
 float takeNumber(QJsonObject &json, const QString &key, float fallback)
 {
@@ -55,6 +55,12 @@ void putColor(QJsonObject &json, const QString &key, const QColor &value)
         key, value.isValid() ? QJsonValue(value.name(QColor::HexArgb)) : QJsonValue(QJsonValue::Null));
 }
 
+QString takeString(QJsonObject &json, const QString &key)
+{
+    const QJsonValue value = json.take(key);
+    return value.isString() ? value.toString() : QString();
+}
+
 int takeEnum(QJsonObject &json, const QString &key, int fallback, int count)
 {
     const QJsonValue value = json.take(key);
@@ -80,5 +86,5 @@ std::shared_ptr<SymbolImpl> nestedSymbol(const QJsonObject &json, const QString 
         QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
 }
 
-} // namespace SymbolMembers
+} // namespace JsonMembers
 } // namespace QGVImpl
