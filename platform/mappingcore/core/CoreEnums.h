@@ -204,5 +204,134 @@ enum class FeatureRenderingMode {
 };
 Q_ENUM_NS(FeatureRenderingMode)
 
+enum class LayerType {
+    LayerTypeImageTiledLayer = 1,
+    LayerTypeServiceImageTiledLayer = 2,
+    LayerTypeTerrikMapImageLayer = 3,
+    LayerTypeTerrikTiledLayer = 4,
+    LayerTypeFeatureCollectionLayer = 5,
+    LayerTypeFeatureLayer = 6,
+    LayerTypeKMLLayer = 7,
+    LayerTypeBingMapLayer = 8,
+    LayerTypeRasterLayer = 9,
+    LayerTypeUnsupportedLayer = 10,
+    LayerTypeMobileBasemapLayer = 11,
+    LayerTypeTerrikVectorTiledLayer = 12,
+    LayerTypeTerrikSceneLayer = 13,
+    LayerTypeWmtsLayer = 14,
+    LayerTypeOpenStreetMapLayer = 15,
+    LayerTypeWebTiledLayer = 16,
+    LayerTypeBingMapsLayer = 17,
+    LayerTypeEncLayer = 18,
+    LayerTypeWmsLayer = 19,
+    LayerTypeUnknownLayer = -1
+};
+Q_ENUM_NS(LayerType)
+
+enum class SymbolType {
+    SymbolTypeSimpleFillSymbol = 0,
+    SymbolTypePictureFillSymbol = 10,
+    SymbolTypeSimpleLineSymbol = 1,
+    SymbolTypeSimpleMarkerSymbol = 2,
+    SymbolTypePictureMarkerSymbol = 3,
+    SymbolTypeTextSymbol = 4,
+    SymbolTypeSimpleMarkerSceneSymbol = 5,
+    SymbolTypeModelSceneSymbol = 6,
+    SymbolTypeDistanceCompositeSceneSymbol = 7,
+    SymbolTypeUnsupportedSymbol = 8,
+    SymbolTypeCompositeSymbol = 9,
+    SymbolTypeMultilayerPointSymbol = 11,
+    SymbolTypeMultilayerPolylineSymbol = 12,
+    SymbolTypeMultilayerPolygonSymbol = 13,
+    SymbolTypeUnknown = -1
+};
+Q_ENUM_NS(SymbolType)
+
+enum class TimeUnit {
+    TimeUnitUnknown = -1,
+    TimeUnitCenturies = 0,
+    TimeUnitDays = 1,
+    TimeUnitDecades = 2,
+    TimeUnitHours = 3,
+    TimeUnitMilliseconds = 4,
+    TimeUnitMinutes = 5,
+    TimeUnitMonths = 6,
+    TimeUnitSeconds = 7,
+    TimeUnitWeeks = 8,
+    TimeUnitYears = 9
+};
+Q_ENUM_NS(TimeUnit)
+
+enum class RendererType {
+    RendererTypeClassBreaksRenderer = 0,
+    RendererTypeDictionaryRenderer = 1,
+    RendererTypeSimpleRenderer = 2,
+    RendererTypeUniqueValueRenderer = 3,
+    RendererTypeUnsupportedRenderer = 4,
+    RendererTypeHeatmapRenderer = 5,
+    RendererTypeUnknown = -1
+};
+Q_ENUM_NS(RendererType)
+
+enum class ExtrusionMode {
+    ExtrusionModeNone = 0,
+    ExtrusionModeMinimum = 1,
+    ExtrusionModeMaximum = 2,
+    ExtrusionModeAbsoluteHeight = 3,
+    ExtrusionModeBaseHeight = 4
+};
+Q_ENUM_NS(ExtrusionMode)
+
+enum class RotationType { RotationTypeArithmetic = 0, RotationTypeGeographic = 1 };
+Q_ENUM_NS(RotationType)
+
+enum class SimpleFillSymbolStyle {
+    SimpleFillSymbolStyleBackwardDiagonal = 0,
+    SimpleFillSymbolStyleCross = 1,
+    SimpleFillSymbolStyleDiagonalCross = 2,
+    SimpleFillSymbolStyleForwardDiagonal = 3,
+    SimpleFillSymbolStyleHorizontal = 4,
+    SimpleFillSymbolStyleNull = 5,
+    SimpleFillSymbolStyleSolid = 6,
+    SimpleFillSymbolStyleVertical = 7
+};
+Q_ENUM_NS(SimpleFillSymbolStyle)
+
+enum class SimpleLineSymbolStyle {
+    SimpleLineSymbolStyleDash = 0,
+    SimpleLineSymbolStyleDashDot = 1,
+    SimpleLineSymbolStyleDashDotDot = 2,
+    SimpleLineSymbolStyleDot = 3,
+    SimpleLineSymbolStyleNull = 4,
+    SimpleLineSymbolStyleSolid = 5
+};
+Q_ENUM_NS(SimpleLineSymbolStyle)
+
+enum class SimpleLineSymbolMarkerStyle {
+    SimpleLineSymbolMarkerStyleNone = 0,
+    SimpleLineSymbolMarkerStyleArrow = 1
+};
+Q_ENUM_NS(SimpleLineSymbolMarkerStyle)
+
+enum class SimpleLineSymbolMarkerPlacement {
+    SimpleLineSymbolMarkerPlacementBegin = 0,
+    SimpleLineSymbolMarkerPlacementEnd = 1,
+    SimpleLineSymbolMarkerPlacementBeginAndEnd = 2
+};
+Q_ENUM_NS(SimpleLineSymbolMarkerPlacement)
+
+enum class SimpleMarkerSymbolStyle {
+    SimpleMarkerSymbolStyleCircle = 0,
+    SimpleMarkerSymbolStyleCross = 1,
+    SimpleMarkerSymbolStyleDiamond = 2,
+    SimpleMarkerSymbolStyleSquare = 3,
+    SimpleMarkerSymbolStyleTriangle = 4,
+    SimpleMarkerSymbolStyleX = 5
+};
+Q_ENUM_NS(SimpleMarkerSymbolStyle)
+
+enum class SymbolAngleAlignment { SymbolAngleAlignmentMap = 0, SymbolAngleAlignmentScreen = 1 };
+Q_ENUM_NS(SymbolAngleAlignment)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

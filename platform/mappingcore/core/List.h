@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
 
 #include <memory>
+#include <utility>
 
 namespace QGVImpl {
+
+class TestHooks;
 
 // The core's list of implementation objects. A template cannot carry signals, so each concrete list is a
 // QObject class that derives from ObjectImpl and List<T> and turns elementAdded/elementRemoved into its own
@@ -12,9 +18,13 @@ namespace QGVImpl {
 // change is made: an added element is already in the list, a removed one has already left it.
 // modifiedByApi() is true while the change being signalled came through the edits below, false for
 // changes the core makes on its own (coreInsert, coreRemoveAt). Indices outside the list are ignored.
+// A list changes and signals only in its own thread: a core change asked from another thread is carried
+// there, queued, so whoever watches the list in that thread sees every change happen in order.
 template<typename T>
 class List
 {
+    friend class TestHooks;
+
 public:
     using Element = std::shared_ptr<T>;
 
@@ -65,9 +75,18 @@ protected:
     virtual void elementRemoved(int index) = 0;
 
     // Changes the core makes itself, for instance while it reads a document.
-    void coreInsert(int index, const Element &element) { doInsert(index, element); }
-    void coreAppend(const Element &element) { doInsert(size(), element); }
-    void coreRemoveAt(int index) { doRemoveAt(index); }
+    void coreInsert(int index, const Element &element)
+    {
+        inOwnThread([this, index, element] { doInsert(index, element); });
+    }
+    void coreAppend(const Element &element)
+    {
+        inOwnThread([this, element] { doInsert(size(), element); });
+    }
+    void coreRemoveAt(int index)
+    {
+        inOwnThread([this, index] { doRemoveAt(index); });
+    }
 
 private:
     class ApiChange
@@ -87,6 +106,17 @@ private:
     };
 
     bool isIndex(int index) const { return index >= 0 && index < m_elements.size(); }
+
+    // A change queued for a list that is destroyed before it runs is dropped with the list.
+    template<typename Change>
+    void inOwnThread(Change &&change)
+    {
+        QObject *self = dynamic_cast<QObject *>(this);
+        if (!self || self->thread() == QThread::currentThread())
+            change();
+        else
+            QMetaObject::invokeMethod(self, std::forward<Change>(change), Qt::QueuedConnection);
+    }
 
     void doInsert(int index, const Element &element)
     {

@@ -7,6 +7,14 @@
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
+#include "LayerContentImpl.h"
+#include "RendererImpl.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleLineSymbolImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
+#include "SimpleRendererImpl.h"
+#include "SymbolImpl.h"
+#include "TestTimeAwareLayerImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -110,6 +118,151 @@ std::shared_ptr<GeoprocessingFeatureSetImpl> TestHooks::geoprocessingFeatureSetF
     return std::make_shared<GeoprocessingFeatureSetImpl>(result);
 }
 
+namespace {
+
+// A layer of a kind the core has no class for; it only reports its type.
+class BareLayerImpl : public LayerImpl
+{
+public:
+    explicit BareLayerImpl(int layerType)
+        : m_layerType(layerType)
+    { }
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::LayerType>(m_layerType);
+    }
+
+private:
+    int m_layerType;
+};
+
+// A symbol of a kind the core has no class for; it only reports its type.
+class BareSymbolImpl : public SymbolImpl
+{
+public:
+    explicit BareSymbolImpl(int symbolType)
+        : m_symbolType(symbolType)
+    { }
+
+    Qelvo::TerrikRuntime::SymbolType symbolType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::SymbolType>(m_symbolType);
+    }
+
+protected:
+    QString typeName() const override { return QStringLiteral("bare%1").arg(m_symbolType); }
+    void readMembers(QJsonObject &) override { }
+    void writeMembers(QJsonObject &) const override { }
+
+private:
+    int m_symbolType;
+};
+
+} // namespace
+
+std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
+{
+    switch (static_cast<Qelvo::TerrikRuntime::SymbolType>(symbolType)) {
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleFillSymbol:
+        return std::make_shared<SimpleFillSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleLineSymbol:
+        return std::make_shared<SimpleLineSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSymbol:
+        return std::make_shared<SimpleMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
+        return std::make_shared<UnsupportedSymbolImpl>();
+    default:
+        break;
+    }
+    return std::make_shared<BareSymbolImpl>(symbolType);
+}
+
+namespace {
+
+QMutex swatchCallsMutex;
+
+QStringList &swatchCallList()
+{
+    static QStringList calls;
+    return calls;
+}
+
+} // namespace
+
+QStringList TestHooks::swatchCalls()
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    return swatchCallList();
+}
+
+void TestHooks::clearSwatchCalls()
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    swatchCallList().clear();
+}
+
+void TestHooks::noteSwatchCall(const QString &call)
+{
+    QMutexLocker lock(&swatchCallsMutex);
+    swatchCallList().append(call);
+}
+
+std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
+{
+    using Qelvo::TerrikRuntime::LayerType;
+    switch (static_cast<LayerType>(layerType)) {
+    case LayerType::LayerTypeUnknownLayer:
+        return std::make_shared<LayerImpl>();
+    case LayerType::LayerTypeUnsupportedLayer:
+        return std::make_shared<UnsupportedLayerImpl>();
+    default:
+        return std::make_shared<BareLayerImpl>(layerType);
+    }
+}
+
+namespace {
+
+// A renderer of a kind the core has no class for; it only reports its type.
+class BareRendererImpl : public RendererImpl
+{
+public:
+    explicit BareRendererImpl(int rendererType)
+        : m_rendererType(rendererType)
+    { }
+
+    Qelvo::TerrikRuntime::RendererType rendererType() const override
+    {
+        return static_cast<Qelvo::TerrikRuntime::RendererType>(m_rendererType);
+    }
+
+protected:
+    QString typeName() const override { return QStringLiteral("bare%1").arg(m_rendererType); }
+
+private:
+    int m_rendererType;
+};
+
+} // namespace
+
+std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
+{
+    using Qelvo::TerrikRuntime::RendererType;
+    switch (static_cast<RendererType>(rendererType)) {
+    case RendererType::RendererTypeSimpleRenderer:
+        return std::make_shared<SimpleRendererImpl>();
+    case RendererType::RendererTypeUnsupportedRenderer:
+        return std::make_shared<UnsupportedRendererImpl>();
+    default:
+        return std::make_shared<BareRendererImpl>(rendererType);
+    }
+}
+
+std::shared_ptr<TestTimeAwareLayerImpl> TestHooks::makeTimeAwareLayer()
+{
+    return std::make_shared<TestTimeAwareLayerImpl>();
+}
+
 void TestHooks::reset()
 {
     itemFailure() = nullptr;
@@ -118,6 +271,7 @@ void TestHooks::reset()
     CoreScheduler::setInvalidWatcherNext(false);
     CoreScheduler::setDeliverCancelled(false);
     CoreScheduler::setRefuseNextCancel(false);
+    clearSwatchCalls();
 }
 
 namespace {

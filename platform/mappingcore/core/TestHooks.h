@@ -1,5 +1,7 @@
 #pragma once
 
+#include "List.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -13,6 +15,19 @@ class ErrorImpl;
 class FeatureLayerImpl;
 class FeatureTableImpl;
 class GeoprocessingFeatureSetImpl;
+class LayerImpl;
+class RendererImpl;
+class SymbolImpl;
+class TestTimeAwareLayerImpl;
+
+namespace detail {
+// The generic list under a concrete one, whose core changes TestHooks may make.
+template<typename L>
+List<typename L::Element::element_type> &coreList(L &list)
+{
+    return list;
+}
+} // namespace detail
 
 // Switches for tests of the wrappers, to reach the refusals and error paths the real core shows only
 // under load or failure. Wrappers never call these.
@@ -53,6 +68,42 @@ public:
     // A geoprocessing feature set of every row of a loaded table (no geometry filter, ordered by nothing).
     static std::shared_ptr<GeoprocessingFeatureSetImpl> geoprocessingFeatureSetFor(
         const std::shared_ptr<FeatureTableImpl> &table);
+
+    // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
+    static std::shared_ptr<LayerImpl> makeLayer(int layerType);
+    // A time-aware layer (type -1) with no time information yet.
+    static std::shared_ptr<TestTimeAwareLayerImpl> makeTimeAwareLayer();
+    // The same for symbols.
+    static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
+    // The same for renderers.
+    static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
+
+    // Changes a core list makes on its own (modifiedByApi() false), as while it reads a document. Callable
+    // from any thread: the change runs in the list's thread, queued when asked from another one.
+    template<typename L>
+    static void coreAppend(const std::shared_ptr<L> &list, const typename L::Element &element)
+    {
+        if (list)
+            detail::coreList(*list).coreAppend(element);
+    }
+    template<typename L>
+    static void coreInsert(const std::shared_ptr<L> &list, int index, const typename L::Element &element)
+    {
+        if (list)
+            detail::coreList(*list).coreInsert(index, element);
+    }
+    template<typename L>
+    static void coreRemoveAt(const std::shared_ptr<L> &list, int index)
+    {
+        if (list)
+            detail::coreList(*list).coreRemoveAt(index);
+    }
+    // The swatch calls of every symbol in order, with their arguments: "createSwatch(#ffffffff)",
+    // "createSwatch(2,invalid)", "createSwatch(64,64,2,invalid)", "createSwatch(geometry,64,64,invalid)",
+    // "createSwatch(geometry,64,64,2,invalid)"; colours as #aarrggbb, an invalid one as "invalid".
+    static QStringList swatchCalls();
+    static void clearSwatchCalls();
+    static void noteSwatchCall(const QString &call);
 
     // Releases held completions and clears the switches.
     static void reset();

@@ -1,8 +1,11 @@
 #include "List.h"
 #include "ObjectImpl.h"
+#include "TestHooks.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace QGVImpl;
 
@@ -17,8 +20,9 @@ public:
     void coreAdd(const Element &element) { coreAppend(element); }
     void coreDrop(int index) { coreRemoveAt(index); }
 
-    // What the list looked like, and what it said, when each signal went out.
+    // What the list looked like, and what it said, when each signal went out, and in which thread.
     QStringList log;
+    QVector<QThread *> threads;
 
 signals:
     void markAdded(int index);
@@ -39,6 +43,7 @@ protected:
 private:
     void record(const QString &what, int index)
     {
+        threads.append(QThread::currentThread());
         log.append(
             QStringLiteral("%1 %2 size %3 api %4").arg(what).arg(index).arg(size()).arg(modifiedByApi()));
     }
@@ -176,6 +181,47 @@ private slots:
         list.coreDrop(0);
         QCOMPARE(list.log,
             QStringList({ "added 0 size 1 api 0", "added 1 size 2 api 0", "removed 0 size 1 api 0" }));
+    }
+
+    void coreChangesAskedFromAnotherThreadRunInTheListsThread()
+    {
+        auto list = std::make_shared<MarkListImpl>();
+        list->append(named(QStringLiteral("a")));
+        list->log.clear();
+        list->threads.clear();
+
+        std::unique_ptr<QThread> worker(QThread::create([list] {
+            TestHooks::coreAppend(list, named(QStringLiteral("c")));
+            TestHooks::coreInsert(list, 1, named(QStringLiteral("b")));
+            TestHooks::coreRemoveAt(list, 0);
+        }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        QCOMPARE(names(*list), QStringList({ "a" }));
+
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(names(*list), QStringList({ "b", "c" }));
+        QCOMPARE(list->log,
+            QStringList({ "added 1 size 2 api 0", "added 1 size 3 api 0", "removed 0 size 2 api 0" }));
+        QCOMPARE(list->threads, QVector<QThread *>(3, QThread::currentThread()));
+
+        // In the list's own thread the change is made at once.
+        TestHooks::coreRemoveAt(list, 0);
+        QCOMPARE(names(*list), QStringList({ "c" }));
+    }
+
+    void aQueuedCoreChangeDiesWithItsList()
+    {
+        auto list = std::make_shared<MarkListImpl>();
+        std::unique_ptr<QThread> worker(
+            QThread::create([list] { TestHooks::coreAppend(list, named(QStringLiteral("a"))); }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        worker.reset();
+        QPointer<MarkListImpl> watched(list.get());
+        list.reset();
+        QVERIFY(!watched);
+        QCoreApplication::sendPostedEvents();
     }
 };
 

@@ -41,9 +41,11 @@
 #include "QmlSpatialReference.h"
 
 #include "QmlTimeExtent.h"
+#include "QmlTimeValue.h"
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
+#include "QmlBookmarkListModel.h"
 #include "QmlCamera.h"
 #include "QmlFeature.h"
 #include "QmlFeatureLayer.h"
@@ -52,10 +54,27 @@
 #include "QmlField.h"
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlKeyEvent.h"
+#include "QmlLabelDefinition.h"
+#include "QmlLayer.h"
+#include "QmlLayerListModel.h"
+#include "QmlLegendInfo.h"
+#include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlRenderer.h"
+#include "QmlRendererSceneProperties.h"
+#include "QmlSimpleRenderer.h"
+#include "QmlSwatchOptions.h"
+#include "QmlSymbol.h"
+
+#include "QmlFillSymbol.h"
+#include "QmlLineSymbol.h"
+#include "QmlMarkerSymbol.h"
+#include "QmlSimpleFillSymbol.h"
+#include "QmlSimpleLineSymbol.h"
+#include "QmlSimpleMarkerSymbol.h"
 
 #include "QmlViewpointCenter.h"
 #include "QmlViewpointExtent.h"
@@ -139,6 +158,8 @@ void QmlUtils::registerTypes(const char *uri)
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
+    R::creatable<QmlTimeValue>(uri, 3, "TimeValue");
+    R::creatable<QmlTimeValue, 4>(uri, 4, "TimeValue");
     R::creatable<QmlField>(uri, 0, "Field");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
 
@@ -176,8 +197,36 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlFeatureQueryResult>(uri, 0, "FeatureQueryResult");
     R::uncreatable<QmlFeatureIterator>(uri, 0, "FeatureIterator");
 
+    // Layers.
+    R::uncreatable<QmlLayerContent>(uri, 0, "LayerContent");
+    R::uncreatable<QmlLayer>(uri, 0, "Layer");
+    R::uncreatable<QmlUnknownLayer>(uri, 0, "UnknownLayer");
+    R::uncreatable<QmlUnsupportedLayer>(uri, 0, "UnsupportedLayer");
+    R::uncreatable<QmlLegendInfo>(uri, 0, "LegendInfo");
+
+    // Symbols and their swatches.
+    R::uncreatable<QmlSymbol>(uri, 0, "Symbol");
+    R::uncreatable<QmlSwatchOptions>(uri, 0, "SwatchOptions");
+    R::uncreatable<QmlFillSymbol>(uri, 0, "FillSymbol");
+    R::uncreatable<QmlLineSymbol>(uri, 0, "LineSymbol");
+    R::uncreatable<QmlMarkerSymbol>(uri, 0, "MarkerSymbol");
+    R::creatable<QmlSimpleFillSymbol>(uri, 0, "SimpleFillSymbol");
+    R::creatable<QmlSimpleLineSymbol>(uri, 0, "SimpleLineSymbol");
+    R::creatable<QmlSimpleLineSymbol, 2>(uri, 2, "SimpleLineSymbol");
+    R::creatable<QmlSimpleMarkerSymbol>(uri, 0, "SimpleMarkerSymbol");
+
+    // Renderers.
+    R::uncreatable<QmlRenderer>(uri, 0, "Renderer");
+    R::creatable<QmlSimpleRenderer>(uri, 0, "SimpleRenderer");
+    R::creatable<QmlRendererSceneProperties>(uri, 0, "RendererSceneProperties");
+    // Label definitions.
+    R::creatable<QmlLabelDefinition>(uri, 1, "LabelDefinition");
+
     // List models.
     R::uncreatable<QmlAttributeListModel>(uri, 0, "AttributeListModel");
+    R::uncreatable<QmlLegendInfoListModel>(uri, 0, "LegendInfoListModel");
+    R::uncreatable<QmlBookmarkListModel>(uri, 0, "BookmarkListModel");
+    R::uncreatable<QmlLayerListModel>(uri, 0, "LayerListModel");
 
     // Known as property types until their own types are registered.
     R::anonymous<QmlFeatureLayer>(uri);
@@ -260,6 +309,7 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::TaskStatus>("QmlEnums::TaskStatus");
     qRegisterMetaType<QmlEnums::TextAntialiasingMode>("QmlEnums::TextAntialiasingMode");
     qRegisterMetaType<QmlEnums::VerticalAlignment>("QmlEnums::VerticalAlignment");
+    qRegisterMetaType<QmlEnums::LayerType>("QmlEnums::LayerType");
     qRegisterMetaType<QmlEnums::LoadStatus>("QmlEnums::LoadStatus");
     qRegisterMetaType<QmlEnums::GeoViewType>("QmlEnums::GeoViewType");
     qRegisterMetaType<QmlEnums::ViewpointType>("QmlEnums::ViewpointType");

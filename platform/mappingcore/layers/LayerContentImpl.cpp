@@ -1,0 +1,89 @@
+#include "LayerContentImpl.h"
+
+#include "EnvelopeImpl.h"
+#include "ItemImpl.h"
+#include "LegendInfoImpl.h"
+#include "SpatialReferenceImpl.h"
+
+#include <cmath>
+
+namespace QGVImpl {
+
+LayerContentImpl::LayerContentImpl()
+    : m_legendInfos(std::make_shared<LegendInfoListImpl>())
+{ }
+
+LayerContentImpl::~LayerContentImpl() = default;
+
+void LayerContentImpl::setName(const QString &name)
+{
+    m_name = name;
+}
+
+void LayerContentImpl::setVisible(bool visible)
+{
+    m_visible = visible;
+}
+
+void LayerContentImpl::setShowInLegend(bool showInLegend)
+{
+    m_showInLegend = showInLegend;
+}
+
+void LayerContentImpl::setAutoFetchLegendInfos(bool autoFetch)
+{
+    m_autoFetchLegendInfos = autoFetch;
+}
+
+void LayerContentImpl::setMinScale(double minScale)
+{
+    m_minScale = minScale;
+}
+
+void LayerContentImpl::setMaxScale(double maxScale)
+{
+    m_maxScale = maxScale;
+}
+
+bool LayerContentImpl::isVisibleAtScale(double scale) const
+{
+    if (std::isnan(scale))
+        return false;
+    return (m_minScale == 0.0 || scale <= m_minScale) && (m_maxScale == 0.0 || scale >= m_maxScale);
+}
+
+void LayerContentImpl::setSubLayerContents(const QList<std::shared_ptr<LayerContentImpl>> &contents)
+{
+    m_subLayerContents = contents;
+    emit subLayerContentChanged();
+}
+
+void LayerContentImpl::loadContent(const LoadDone &done)
+{
+    done(nullptr);
+}
+
+LayerImpl::LayerImpl() = default;
+
+LayerImpl::~LayerImpl() = default;
+
+void LayerImpl::setDescription(const QString &description)
+{
+    m_description = description;
+}
+
+void LayerImpl::setLayerId(const QString &layerId)
+{
+    m_layerId = layerId;
+}
+
+void LayerImpl::setOpacity(float opacity)
+{
+    m_opacity = opacity;
+}
+
+UnsupportedLayerImpl::UnsupportedLayerImpl() = default;
+
+UnsupportedLayerImpl::~UnsupportedLayerImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "LoadableImpl.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class EnvelopeImpl;
+class ItemImpl;
+class LegendInfoListImpl;
+class SpatialReferenceImpl;
+
+// Whatever can stand in a map's layer tree: layers and sublayers. Every layer content loads.
+class LayerContentImpl : public LoadableImpl
+{
+    Q_OBJECT
+
+public:
+    LayerContentImpl();
+    ~LayerContentImpl() override;
+
+    virtual QString name() const { return m_name; }
+    virtual void setName(const QString &name);
+    virtual bool isVisible() const { return m_visible; }
+    virtual void setVisible(bool visible);
+    virtual bool canChangeVisibility() const { return true; }
+    virtual bool showInLegend() const { return m_showInLegend; }
+    virtual void setShowInLegend(bool showInLegend);
+    bool autoFetchLegendInfos() const { return m_autoFetchLegendInfos; }
+    void setAutoFetchLegendInfos(bool autoFetch);
+    std::shared_ptr<LegendInfoListImpl> legendInfos() const { return m_legendInfos; }
+
+    double minScale() const { return m_minScale; }
+    void setMinScale(double minScale);
+    double maxScale() const { return m_maxScale; }
+    void setMaxScale(double maxScale);
+    // False for NaN; otherwise inside the scale range, where a bound of 0 means none.
+    virtual bool isVisibleAtScale(double scale) const;
+
+    virtual QList<std::shared_ptr<LayerContentImpl>> subLayerContents() const { return m_subLayerContents; }
+    // The core's own change of the nested contents (as when a service's description arrives).
+    void setSubLayerContents(const QList<std::shared_ptr<LayerContentImpl>> &contents);
+
+signals:
+    void subLayerContentChanged();
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    QString m_name;
+    bool m_visible = true;
+    bool m_showInLegend = true;
+    bool m_autoFetchLegendInfos = false;
+    double m_minScale = 0.0;
+    double m_maxScale = 0.0;
+    std::shared_ptr<LegendInfoListImpl> m_legendInfos;
+    QList<std::shared_ptr<LayerContentImpl>> m_subLayerContents;
+};
+
+// A layer of a map or scene. The base layer has nothing to load.
+class LayerImpl : public LayerContentImpl
+{
+    Q_OBJECT
+
+public:
+    LayerImpl();
+    ~LayerImpl() override;
+
+    virtual Qelvo::TerrikRuntime::LayerType layerType() const
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeUnknownLayer;
+    }
+
+    std::shared_ptr<ItemImpl> item() const { return m_item; }
+    QString description() const { return m_description; }
+    void setDescription(const QString &description);
+    QString attribution() const { return m_attribution; }
+    std::shared_ptr<EnvelopeImpl> fullExtent() const { return m_fullExtent; }
+    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
+    QString layerId() const { return m_layerId; }
+    void setLayerId(const QString &layerId);
+    float opacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    bool identifyEnabled() const { return m_identifyEnabled; }
+
+private:
+    std::shared_ptr<ItemImpl> m_item;
+    QString m_description;
+    QString m_attribution;
+    std::shared_ptr<EnvelopeImpl> m_fullExtent;
+    std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    QString m_layerId;
+    float m_opacity = 1.0f;
+    bool m_identifyEnabled = false;
+};
+
+// A layer of a kind this core reads but cannot draw.
+class UnsupportedLayerImpl : public LayerImpl
+{
+    Q_OBJECT
+
+public:
+    UnsupportedLayerImpl();
+    ~UnsupportedLayerImpl() override;
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeUnsupportedLayer;
+    }
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "LayerContentImpl.h"
+#include "List.h"
+#include "ObjectImpl.h"
+
+namespace QGVImpl {
+
+// The layers of a map, scene or basemap, from the bottom of the drawing order to the top.
+class LayerListImpl : public ObjectImpl, public List<LayerImpl>
+{
+    Q_OBJECT
+
+public:
+    LayerListImpl();
+    ~LayerListImpl() override;
+
+    // The list's own edits; they keep the generic rules until maps give them more.
+    void append(const Element &layer);
+    void insert(int index, const Element &layer);
+    void move(int from, int to);
+
+signals:
+    void layerAdded(int index);
+    void layerRemoved(int index);
+
+protected:
+    void elementAdded(int index) override { emit layerAdded(index); }
+    void elementRemoved(int index) override { emit layerRemoved(index); }
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,74 @@
+#include "FillSymbolImpl.h"
+
+#include "JsonMembers.h"
+#include "LineSymbolImpl.h"
+#include "SwatchPainting.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace QGVImpl {
+
+namespace {
+
+const QString OutlineKey = QStringLiteral("outline");
+
+} // namespace
+
+FillSymbolImpl::FillSymbolImpl() = default;
+
+FillSymbolImpl::~FillSymbolImpl() = default;
+
+void FillSymbolImpl::setOutline(const std::shared_ptr<LineSymbolImpl> &outline)
+{
+    m_outline = outline;
+}
+
+void FillSymbolImpl::drawSwatch(
+    QPainter &painter, const QRectF &rect, const std::shared_ptr<GeometryImpl> &geometry) const
+{
+    const auto line = std::dynamic_pointer_cast<LineSymbolImpl>(m_outline);
+    const qreal margin = line ? line->halfWidth() : 0;
+    QVector<QPolygonF> rings;
+    if (geometry) {
+        const SwatchPainting::FittedGeometry fitted = SwatchPainting::fit(geometry, rect, margin);
+        if (fitted.points)
+            return;
+        rings = fitted.parts;
+    } else {
+        rings.append(QPolygonF(rect.adjusted(margin, margin, -margin, -margin)));
+    }
+
+    const Qt::BrushStyle style = brushStyle();
+    if (m_color.isValid() && style != Qt::NoBrush) {
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        for (const QPolygonF &ring : rings) {
+            area.addPolygon(ring);
+            area.closeSubpath();
+        }
+        painter.fillPath(area, QBrush(m_color, style));
+    }
+    if (line) {
+        for (const QPolygonF &ring : rings)
+            line->drawLine(painter, ring, true);
+    }
+}
+
+void FillSymbolImpl::readMembers(QJsonObject &json)
+{
+    m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
+    // An outline that is no symbol object stays in the unknown JSON.
+    m_outline = JsonMembers::nestedSymbol(json, OutlineKey);
+    if (m_outline)
+        json.remove(OutlineKey);
+}
+
+void FillSymbolImpl::writeMembers(QJsonObject &json) const
+{
+    JsonMembers::putColor(json, QStringLiteral("color"), m_color);
+    if (m_outline)
+        json.insert(OutlineKey, m_outline->toJsonObject());
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QJSValue>
+
+#include <memory>
+
+namespace QGVImpl {
+class ErrorImpl;
+} // namespace QGVImpl
+
+class QmlError;
+
+// The frame every list model of the mapping module shares: the Qt model interface, `count`, the last error
+// of the collection, and the script operations that read and write rows through element wrappers. A model
+// supplies its roles, the wrapper of a row and the reading and writing of its roles, and publishes the script
+// operations it offers under its own element types (the edits live in QmlCoreListModel).
+class QmlListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    ~QmlListModel() override;
+
+    // A child row has no rows: the model is a flat list.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // True whenever the row has an element, also when nothing changed.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Removes the whole range or nothing.
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return rowCount(); }
+
+    // A new parentless error owned by the script engine on every read; null without an error.
+    QmlError *error() const;
+    void setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
+
+signals:
+    void countChanged();
+    void errorChanged();
+
+protected:
+    enum class ErrorSignal {
+        // Every stored error emits errorChanged, an empty one and the same one again too.
+        Always,
+        // An empty error clears the error silently.
+        OnlyForError
+    };
+
+    explicit QmlListModel(QObject *parent);
+
+    void addRole(int role, const QByteArray &name) { m_roles.insert(role, name); }
+    void setErrorSignal(ErrorSignal errorSignal) { m_errorSignal = errorSignal; }
+
+    virtual bool hasList() const = 0;
+    virtual int rows() const = 0;
+    // The element's wrapper as get() hands it to scripts; null when there is none.
+    virtual QObject *element(int row) const = 0;
+    // The wrapper that reads and writes a row's roles and properties. `created` tells a wrapper made for the
+    // call, which the frame deletes afterwards, from the element's own wrapper, which it never deletes.
+    virtual QObject *wrapperForRow(int row, bool &created) const = 0;
+    // A role of the table, read from the wrapper.
+    virtual QVariant roleValue(QObject *wrapper, int role) const = 0;
+    // Writes a role when the value differs and then emits roleChanged(); any other role changes nothing.
+    virtual void writeRole(QObject *wrapper, const QModelIndex &index, const QVariant &value, int role) = 0;
+    // Removes a range that the frame checked to lie inside the list.
+    virtual void removeElements(int index, int count) = 0;
+
+    void roleChanged(const QModelIndex &index, int role);
+    // The same row range check for remove() and removeRows(), free of overflow.
+    bool isRange(int index, int count) const;
+
+    // Script operations the models publish as forEach and setProperty.
+    QJSValue forEachElement(const QJSValue &function, const QJSValue &instance);
+    void setElementProperty(int index, const QString &property, const QVariant &value);
+
+private:
+    QHash<int, QByteArray> m_roles;
+    std::shared_ptr<QGVImpl::ErrorImpl> m_error;
+    ErrorSignal m_errorSignal = ErrorSignal::Always;
+};

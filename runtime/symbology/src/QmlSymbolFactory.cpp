@@ -1,0 +1,54 @@
+#include "QmlSymbolFactory.h"
+
+#include "QmlSimpleFillSymbol.h"
+#include "QmlSimpleLineSymbol.h"
+#include "QmlSimpleMarkerSymbol.h"
+#include "QmlSymbol.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleLineSymbolImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
+#include "SymbolImpl.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+QmlSymbol *javaScriptOwned(QmlSymbol *symbol)
+{
+    if (symbol)
+        QQmlEngine::setObjectOwnership(symbol, QQmlEngine::JavaScriptOwnership);
+    return symbol;
+}
+
+// A kind's wrapper over the core symbol, only when the core object is of the kind's class: a type getter
+// alone does not make it one.
+template<typename Wrapper, typename Impl>
+QmlSymbol *adopt(const std::shared_ptr<QGVImpl::SymbolImpl> &impl)
+{
+    auto kindImpl = std::dynamic_pointer_cast<Impl>(impl);
+    return kindImpl ? javaScriptOwned(new Wrapper(kindImpl, nullptr)) : nullptr;
+}
+
+} // namespace
+
+QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &impl)
+{
+    if (!impl)
+        return nullptr;
+
+    using Type = Qelvo::TerrikRuntime::SymbolType;
+    switch (impl->symbolType()) {
+    case Type::SymbolTypeSimpleFillSymbol:
+        return adopt<QmlSimpleFillSymbol, QGVImpl::SimpleFillSymbolImpl>(impl);
+    case Type::SymbolTypeSimpleLineSymbol:
+        return adopt<QmlSimpleLineSymbol, QGVImpl::SimpleLineSymbolImpl>(impl);
+    case Type::SymbolTypeSimpleMarkerSymbol:
+        return adopt<QmlSimpleMarkerSymbol, QGVImpl::SimpleMarkerSymbolImpl>(impl);
+    case Type::SymbolTypeUnsupportedSymbol:
+        // Still JSON and a swatch, as a bare symbol.
+        return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);
+    default:
+        // Kinds whose wrappers do not exist yet, and unknown ones.
+        return nullptr;
+    }
+}

@@ -1,0 +1,154 @@
+#include "QmlSymbolImage.h"
+
+#include "QmlGeometry.h"
+#include "QmlSwatchOptions.h"
+#include "QmlSymbol.h"
+#include "SymbolImpl.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+const QString kImageId = QStringLiteral("image");
+
+bool hasArea(const QSize &size)
+{
+    return size.width() >= 1 && size.height() >= 1;
+}
+
+} // namespace
+
+QmlSymbolImage::QmlSymbolImage(QObject *parent)
+    : QmlObject(parent)
+    , QmlImageSource(this)
+    , m_symbol(qobject_cast<QmlSymbol *>(parent))
+{
+    m_swatchOptions = new QmlSwatchOptions(m_symbol, this);
+    connectSignals();
+}
+
+QmlSymbolImage::~QmlSymbolImage()
+{
+    // Leave the provider before the swatch goes; this waits for a request being answered.
+    unregisterImageSource();
+}
+
+void QmlSymbolImage::setPending()
+{
+    QMutexLocker locker(&m_mutex);
+    m_pending = true;
+}
+
+void QmlSymbolImage::connectSignals()
+{
+    if (!m_optionsConnection) {
+        m_optionsConnection
+            = connect(m_swatchOptions, &QmlSwatchOptions::swatchOptionsChanged, this, [this]() {
+                  setPending();
+                  emit urlChanged();
+              });
+    }
+
+    if (m_completionConnection)
+        disconnect(m_completionConnection);
+    QGVImpl::SymbolImpl *impl = m_symbol ? m_symbol->rtSymbolImpl() : nullptr;
+    if (!impl)
+        return;
+
+    // Any completion becomes the swatch, also that of an older request.
+    m_completionConnection = connect(
+        impl, &QGVImpl::SymbolImpl::createSwatchCompleted, this, [this](const QUuid &, const QImage &image) {
+            {
+                QMutexLocker locker(&m_mutex);
+                m_swatch = image;
+                m_pending = false;
+            }
+            emit urlChanged();
+        });
+    // Picture markers redraw their swatch once their picture has loaded; they come with their own kind.
+}
+
+QUrl QmlSymbolImage::url()
+{
+    if (!m_symbol || !m_symbol->rtSymbolImpl())
+        return QUrl();
+    bool ready = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        ready = !m_swatch.isNull() && !m_pending;
+    }
+    if (!ready) {
+        createNewSwatch(QSize(-1, -1));
+        return QUrl();
+    }
+    return requestImageUrl(kImageId);
+}
+
+void QmlSymbolImage::createNewSwatch(const QSize &size)
+{
+    QGVImpl::SymbolImpl *impl = m_symbol ? m_symbol->rtSymbolImpl() : nullptr;
+    if (!impl)
+        return;
+
+    QSize effective(-1, -1);
+    if (hasArea(size))
+        effective = size;
+    else if (hasArea(m_swatchOptions->size()))
+        effective = m_swatchOptions->size();
+
+    const float screenScale = m_swatchOptions->screenScale();
+    const bool scaled = screenScale != -1.0f;
+    const QColor background = m_swatchOptions->backgroundColor();
+    QmlGeometry *geometryWrapper = m_swatchOptions->geometry();
+    const std::shared_ptr<QGVImpl::GeometryImpl> geometry
+        = geometryWrapper ? geometryWrapper->rtGeometryImplSP() : nullptr;
+
+    if (!hasArea(effective)) {
+        if (scaled)
+            impl->createSwatch(screenScale, background);
+        else
+            impl->createSwatch(background);
+        return;
+    }
+
+    const auto width = static_cast<float>(effective.width());
+    const auto height = static_cast<float>(effective.height());
+    if (scaled && geometry)
+        impl->createSwatch(geometry, width, height, screenScale, background);
+    else if (scaled)
+        impl->createSwatch(width, height, screenScale, background);
+    else if (geometry)
+        impl->createSwatch(geometry, width, height, background);
+    // A size without a scale or a geometry requests nothing.
+}
+
+QImage QmlSymbolImage::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    if (!m_symbol || id != kImageId)
+        return defaultImage(id, size, requestedSize);
+
+    QImage swatch;
+    bool pending = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        swatch = m_swatch;
+        pending = m_pending;
+    }
+
+    if (!pending) {
+        if (size)
+            *size = swatch.size();
+        return swatch;
+    }
+
+    // The core and the options belong to the GUI thread: a request from the loading thread is made there.
+    if (QThread::currentThread() == thread())
+        createNewSwatch(requestedSize);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, requestedSize]() { createNewSwatch(requestedSize); }, Qt::QueuedConnection);
+    if (size)
+        *size = QSize(-1, -1);
+    return QImage();
+}
