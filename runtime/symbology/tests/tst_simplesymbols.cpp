@@ -544,6 +544,35 @@ private slots:
         QCOMPARE(image.pixelColor(0, 0), corner);
     }
 
+    void createSwatchServesTheNewColourUnderTheSameUrl()
+    {
+        QQmlEngine engine;
+        auto symbol = createAs<QmlSymbol>(engine, "SimpleMarkerSymbol { color: \"red\"; size: 24 }");
+        QVERIFY(symbol);
+        QSignalSpy urlSpy(symbol.get(), &QmlSymbol::swatchImageChanged);
+        QCOMPARE(symbol->swatchImage(), QUrl());
+        QVERIFY(urlSpy.wait());
+        const QUrl url = symbol->swatchImage();
+        auto *provider = dynamic_cast<QQuickImageProvider *>(engine.imageProvider(url.host()));
+        QVERIFY(provider);
+        const auto middleOf = [&]() {
+            QSize size;
+            const QImage image = provider->requestImage(url.path().mid(1), &size, QSize());
+            return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+        };
+        QCOMPARE(middleOf(), QColor(Qt::red));
+
+        QVERIFY(symbol->setProperty("color", QColor(Qt::blue)));
+        // A change of the symbol's own properties asks for no swatch by itself.
+        QCOMPARE(middleOf(), QColor(Qt::red));
+        QSignalSpy completed(symbol->rtSymbolImpl(), &SymbolImpl::createSwatchCompleted);
+        symbol->createSwatch();
+        QVERIFY(completed.wait());
+        QCOMPARE(middleOf(), QColor(Qt::blue));
+        QCOMPARE(symbol->swatchImage(), url);
+        QCOMPARE(urlSpy.count(), 1);
+    }
+
 private:
     static QVariantMap propertiesOf(QObject *symbol)
     {
