@@ -21,7 +21,8 @@ bool KindJson::parseObject(const QString &json, QJsonObject *object)
         return false;
     // Kept as it reads once written: Qt holds integers beyond 2^53 exactly but writes them as doubles,
     // and an object must equal what its own JSON reads back as.
-    *object = QJsonDocument::fromJson(QJsonDocument(document.object()).toJson(QJsonDocument::Compact)).object();
+    *object
+        = QJsonDocument::fromJson(QJsonDocument(document.object()).toJson(QJsonDocument::Compact)).object();
     return true;
 }
 

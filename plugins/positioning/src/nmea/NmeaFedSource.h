@@ -9,8 +9,9 @@
 // What the NMEA-fed position and satellite sources share.
 namespace NmeaFedSource {
 
-inline constexpr char kNotConnected[] = "Failed to connect to source. Set Device's connected property to true or "
-                                        "call connectToHost on the socket.";
+inline constexpr char kNotConnected[]
+    = "Failed to connect to source. Set Device's connected property to true or "
+      "call connectToHost on the socket.";
 
 // Emits the source's activityChanged() when its activity differs at the end of a step from its start.
 template<typename Source>
@@ -41,8 +42,8 @@ private:
 // Points the source's link at the NMEA source a QML value holds (a null value changes nothing), and
 // watches that object's destruction; a running source is stopped around the change and started again.
 template<typename Source>
-void relink(Source *source, const QVariant &value, NmeaSourceLink &link, QMetaObject::Connection &destroyedConnection,
-    bool running, void (Source::*onDestroyed)())
+void relink(Source *source, const QVariant &value, NmeaSourceLink &link,
+    QMetaObject::Connection &destroyedConnection, bool running, void (Source::*onDestroyed)())
 {
     if (NmeaSourceLink::isNullValue(value))
         return;
