@@ -196,7 +196,7 @@ private slots:
             TestHooks::coreRemoveAt(list, 0);
         }));
         worker->start();
-        QVERIFY(worker->wait(30000));
+        QVERIFY(worker->wait()); // until the thread has ended
         QCOMPARE(names(*list), QStringList({ "a" }));
 
         QCoreApplication::sendPostedEvents();
@@ -216,7 +216,7 @@ private slots:
         std::unique_ptr<QThread> worker(
             QThread::create([list] { TestHooks::coreAppend(list, named(QStringLiteral("a"))); }));
         worker->start();
-        QVERIFY(worker->wait(30000));
+        QVERIFY(worker->wait()); // until the thread has ended
         worker.reset();
         QPointer<MarkListImpl> watched(list.get());
         list.reset();

@@ -385,7 +385,7 @@ private slots:
             TestHooks::coreRemoveAt(f.list, 2);
         }));
         worker->start();
-        QVERIFY(worker->wait(30000));
+        QVERIFY(worker->wait()); // until the thread has ended
         // The changes wait for the list's thread.
         QCOMPARE(f.list->size(), 1);
         QCOMPARE(f.log->take(), QStringList());

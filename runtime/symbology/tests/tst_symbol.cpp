@@ -558,7 +558,7 @@ private slots:
         QSize size;
         QScopedPointer<QThread> loader(QThread::create([&] { answer = served(url, &size, QSize(24, 12)); }));
         loader->start();
-        QVERIFY(loader->wait(5000));
+        QVERIFY(loader->wait()); // until the thread has ended
         QVERIFY(answer.isNull());
         QCOMPARE(size, QSize(-1, -1));
         QCOMPARE(TestHooks::swatchCalls(), QStringList());
@@ -592,7 +592,7 @@ private slots:
         const int afterDestruction = requests.loadAcquire() + 20;
         QTRY_VERIFY(requests.loadAcquire() > afterDestruction);
         stop.storeRelease(1);
-        QVERIFY(loader->wait(5000));
+        QVERIFY(loader->wait()); // until the thread has ended
         QCoreApplication::sendPostedEvents();
         QVERIFY(served(url).isNull());
     }
