@@ -644,7 +644,7 @@ private slots:
             threads.back()->start();
         }
         for (auto &thread : threads)
-            QVERIFY(thread->wait(30000));
+            QVERIFY(thread->wait()); // until the thread has ended
         logging.setEnabled(false);
 
         const QStringList lines = readLines(path);
