@@ -6,6 +6,7 @@
 #include "PallforgeLogging.h"
 #include "SharedData.h"
 #include "SynchronousProcess.h"
+#include "TypeRegistration.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -13,29 +14,11 @@
 #include <QTranslator>
 #include <qqml.h>
 
+using namespace TypeRegistration;
+
 QPointer<QObject> PallforgePlugin::m_pallforge;
 
 namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-QString notCreatable(const char *qmlName)
-{
-    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
-}
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName, notCreatable(qmlName));
-}
-
-template<typename T>
-void registerCreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterType<T>(uri, kMajor, kMinor, qmlName);
-}
 
 // The catalogues each engine installs: prefix, resource folder and the message when installing fails.
 struct Catalogue
@@ -50,7 +33,6 @@ const Catalogue kCatalogues[] = {
     { "qtquickcontrols_", ":/qt_translations", "qtquickcontrols_ installTranslator() Failed" },
     { "qt_", ":/qt_translations", "qt_ installTranslator() Failed" },
 };
-
 } // namespace
 
 PallforgePlugin::PallforgePlugin(QObject *parent)

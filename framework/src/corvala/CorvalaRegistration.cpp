@@ -34,6 +34,7 @@
 #include "SettingsBase.h"
 #include "StandardPaths.h"
 #include "StorageInfo.h"
+#include "TypeRegistration.h"
 #include "UrlInfo.h"
 #include "ZipFileInfo.h"
 #include "ZipReader.h"
@@ -42,29 +43,7 @@
 #include <QQmlEngine>
 #include <qqml.h>
 
-namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-QString notCreatable(const char *qmlName)
-{
-    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
-}
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName, notCreatable(qmlName));
-}
-
-template<typename T>
-void registerCreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterType<T>(uri, kMajor, kMinor, qmlName);
-}
-
-} // namespace
+using namespace TypeRegistration;
 
 void CorvalaRegistration::registerTypes(const char *uri)
 {

@@ -9,6 +9,7 @@
 #include "NmeaSource.h"
 #include "SerialBluetoothDevice.h"
 #include "SerialDevice.h"
+#include "TypeRegistration.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -16,22 +17,10 @@
 #include <QTranslator>
 #include <qqml.h>
 
+using namespace TypeRegistration;
+
 QPointer<QObject> DevicesPlugin::m_Singleton;
 QPointer<QObject> DevicesPlugin::m_deviceSingleton;
-
-namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName,
-        QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName)));
-}
-
-} // namespace
 
 DevicesPlugin::DevicesPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)

@@ -7,22 +7,16 @@
 #include "NetworkInterface.h"
 #include "Networking.h"
 #include "TcpSocket.h"
+#include "TypeRegistration.h"
 #include "UdpSocket.h"
 
 #include <QDebug>
 #include <QQmlEngine>
 #include <qqml.h>
 
+using namespace TypeRegistration;
+
 QPointer<QObject> NetworkingPlugin::m_networking;
-
-namespace {
-
-QString notCreatable(const char *qmlName)
-{
-    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
-}
-
-} // namespace
 
 NetworkingPlugin::NetworkingPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)

@@ -7,6 +7,7 @@
 #include "SatelliteInfo.h"
 #include "SatelliteInfoSource.h"
 #include "SatelliteListModel.h"
+#include "TypeRegistration.h"
 
 #include <QGeoCoordinate>
 #include <QGeoPositionInfo>
@@ -14,33 +15,13 @@
 #include <QQmlEngine>
 #include <qqml.h>
 
+using namespace TypeRegistration;
+
 // Outside any namespace, as Qt's resource initialiser requires.
 static void initializeModuleResources()
 {
     Q_INIT_RESOURCE(CorvalaPositioningPlugin_qmldir);
 }
-
-namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName,
-        QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName)));
-}
-
-// A value type keeps the registration another module may have made first.
-template<typename T>
-void registerValueType(const char *typeName)
-{
-    if (QMetaType::type(typeName) == QMetaType::UnknownType)
-        qRegisterMetaType<T>(typeName);
-}
-
-} // namespace
 
 PositioningPlugin::PositioningPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)

@@ -26,12 +26,15 @@
 #include "SqlSingleton.h"
 #include "SqlTable.h"
 #include "SqlTableModel.h"
+#include "TypeRegistration.h"
 
 #include <QCoreApplication>
 #include <QGeoCoordinate>
 #include <QGeoRectangle>
 #include <QQmlEngine>
 #include <qqml.h>
+
+using namespace TypeRegistration;
 
 // Outside any namespace, as Qt's resource initialiser requires.
 static void initializeModuleResources()
@@ -40,34 +43,6 @@ static void initializeModuleResources()
 }
 
 namespace {
-
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-
-QString notCreatable(const char *qmlName)
-{
-    return QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(qmlName));
-}
-
-template<typename T>
-void registerUncreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterUncreatableType<T>(uri, kMajor, kMinor, qmlName, notCreatable(qmlName));
-}
-
-template<typename T>
-void registerCreatable(const char *uri, const char *qmlName)
-{
-    qmlRegisterType<T>(uri, kMajor, kMinor, qmlName);
-}
-
-// A value type keeps the registration another module may have made first.
-template<typename T>
-void registerValueType(const char *typeName)
-{
-    if (QMetaType::type(typeName) == QMetaType::UnknownType)
-        qRegisterMetaType<T>(typeName);
-}
 
 const char kEngineProperty[] = "STEngine";
 
@@ -78,7 +53,6 @@ QQmlEngine *storedEngine()
         ? *static_cast<QQmlEngine *const *>(value.constData())
         : nullptr;
 }
-
 } // namespace
 
 SqlPlugin::SqlPlugin(QObject *parent)
