@@ -24,6 +24,11 @@ void QQuickViewController::setView(QNativeViewController *view)
 
 QQuickViewController::~QQuickViewController()
 {
+    // QQuickItem's destructor takes the item out of its window and emits windowChanged and
+    // visibleChanged: no slot of this part of the object may run once it is gone.
+    disconnect(this, nullptr, this, nullptr);
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
     delete m_changeListener;
 }
 
