@@ -255,6 +255,68 @@ private slots:
         QVERIFY(!cached.isLocal());
     }
 
+    void namedQmlFileIsTheMainFile_data()
+    {
+        QTest::addColumn<QByteArray>("appInfo");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("mainFile");
+        QTest::addColumn<QString>("storedMainFile");
+
+        QTest::newRow("QML file, no description") << QByteArray() << "app.qml"
+                                                  << "app.qml"
+                                                  << "main.qml";
+        QTest::newRow("QML file, description names another")
+            << QByteArray(R"({"mainFile": "other.qml"})") << "app.qml"
+            << "app.qml"
+            << "other.qml";
+        QTest::newRow("QML file, upper-case suffix") << QByteArray("{}") << "APP.QML"
+                                                     << "APP.QML"
+                                                     << "main.qml";
+        QTest::newRow("folder") << QByteArray(R"({"mainFile": "other.qml"})") << ""
+                                << "other.qml"
+                                << "other.qml";
+        QTest::newRow("file that is not QML") << QByteArray(R"({"mainFile": "other.qml"})") << "notes.txt"
+                                              << "other.qml"
+                                              << "other.qml";
+    }
+
+    // The file a user names is the one that runs; the folder's description stays as it is stored.
+    void namedQmlFileIsTheMainFile()
+    {
+        QFETCH(QByteArray, appInfo);
+        QFETCH(QString, fileName);
+        QFETCH(QString, mainFile);
+        QFETCH(QString, storedMainFile);
+
+        const QString folder = makeApp(appInfo, R"({"title": "Named"})");
+        AppInfo info(fileName.isEmpty() ? folder : folder + QLatin1Char('/') + fileName);
+        QCOMPARE(info.path(), folder);
+        QCOMPARE(info.title(), QStringLiteral("Named"));
+        QCOMPARE(info.mainFile(), mainFile);
+        QCOMPARE(info.source(), QUrl::fromLocalFile(folder + QLatin1Char('/') + mainFile));
+        QCOMPARE(info.contentUrl(info.mainFile()), info.source());
+        QCOMPARE(info.json().value(QStringLiteral("mainFile")).toString(), storedMainFile);
+
+        if (!appInfo.isNull()) {
+            info.write();
+            QCOMPARE(readJson(folder + QStringLiteral("/appinfo.json")).value(QStringLiteral("mainFile")),
+                QVariant(storedMainFile));
+        }
+
+        // Naming the folder afterwards forgets the named file.
+        info.setPath(folder);
+        QCOMPARE(info.mainFile(), storedMainFile);
+    }
+
+    void namedResourceQmlFileIsTheMainFile()
+    {
+        AppInfo info(QUrl(QStringLiteral("qrc:/app/page.qml")));
+        QCOMPARE(info.path(), QStringLiteral(":/app"));
+        QCOMPARE(info.title(), QStringLiteral("Valid App"));
+        QCOMPARE(info.mainFile(), QStringLiteral("page.qml"));
+        QCOMPARE(info.source().toString(), QStringLiteral("qrc:/app/page.qml"));
+    }
+
     void setPathSignalsEveryGroupOnce()
     {
         const QString folder = makeApp("{}", "{}");

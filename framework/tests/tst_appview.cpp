@@ -61,6 +61,22 @@ private slots:
         QCOMPARE(view.rootObject()->property("label").toString(), QStringLiteral("second"));
     }
 
+    void namedQmlFileRuns()
+    {
+        const QString app = makeApp(QStringLiteral("named"), R"({"mainFile": "other.qml"})", mainQml("main"));
+        writeFile(app + QStringLiteral("/other.qml"), mainQml("other"));
+        writeFile(app + QStringLiteral("/app.qml"), mainQml("app"));
+        AppView view(nullptr);
+
+        QVERIFY(view.loadApplet(app + QStringLiteral("/app.qml")));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        QCOMPARE(view.rootObject()->property("label").toString(), QStringLiteral("app"));
+
+        QVERIFY(view.loadApplet(app));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        QCOMPARE(view.rootObject()->property("label").toString(), QStringLiteral("other"));
+    }
+
     void notAnApp()
     {
         const QString app = makeApp(QStringLiteral("shown"), "{}", mainQml("shown"));

@@ -21,6 +21,7 @@ class TestPallplay : public QObject
 
 private:
     QTemporaryDir m_home;
+    int m_namedApps = 0;
 
     QString makeApp(const QString &name, const QByteArray &mainQml, const QByteArray &appInfo = "{}")
     {
@@ -48,10 +49,12 @@ private:
     }
 
     // Runs the player until it ends by itself.
-    Run runPlayer(const QStringList &arguments, int timeoutMs = 30000)
+    Run runPlayer(
+        const QStringList &arguments, const QString &workingDirectory = QString(), int timeoutMs = 30000)
     {
         QProcess process;
         process.setProcessEnvironment(playerEnvironment());
+        process.setWorkingDirectory(workingDirectory);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(PALLORA_BIN_DIR "/Pallplay"), arguments);
         Run run;
@@ -165,6 +168,85 @@ Item {
         // Named before the player is built, so its settings already use the player's own INI store.
         QVERIFY(run.output.contains(
             QStringLiteral("Settings: \"") + m_home.filePath(QStringLiteral(".config/Qelvo/Pallplay.ini"))));
+    }
+
+    void namedQmlFileRuns_data()
+    {
+        QTest::addColumn<QByteArray>("appInfo");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("ran");
+
+        // APP is the app folder's full path, NAME its name relative to the player's working folder.
+        QTest::newRow("QML file, no main.qml, no description")
+            << QByteArray() << QStringList { QStringLiteral("app.qml") } << "APP/app.qml"
+            << "app.qml";
+        QTest::newRow("QML file beside main.qml")
+            << QByteArray("{}") << QStringList { QStringLiteral("app.qml"), QStringLiteral("main.qml") }
+            << "APP/app.qml"
+            << "app.qml";
+        QTest::newRow("folder holding app.qml and main.qml")
+            << QByteArray("{}") << QStringList { QStringLiteral("app.qml"), QStringLiteral("main.qml") }
+            << "APP"
+            << "main.qml";
+        QTest::newRow("QML file, description names another")
+            << QByteArray(R"({"mainFile": "other.qml"})")
+            << QStringList { QStringLiteral("app.qml"), QStringLiteral("other.qml") } << "APP/app.qml"
+            << "app.qml";
+        QTest::newRow("folder whose description names another")
+            << QByteArray(R"({"mainFile": "other.qml"})")
+            << QStringList { QStringLiteral("app.qml"), QStringLiteral("other.qml") } << "APP"
+            << "other.qml";
+        QTest::newRow("relative QML file path")
+            << QByteArray("{}") << QStringList { QStringLiteral("app.qml"), QStringLiteral("main.qml") }
+            << "NAME/app.qml"
+            << "app.qml";
+    }
+
+    // A QML file named as the start path is the file that runs, not the folder's main file.
+    void namedQmlFileRuns()
+    {
+        QFETCH(QByteArray, appInfo);
+        QFETCH(QStringList, files);
+        QFETCH(QString, start);
+        QFETCH(QString, ran);
+
+        const QString parent = m_home.filePath(QStringLiteral("named"));
+        const QString name = QStringLiteral("app%1").arg(++m_namedApps);
+        const QString app = parent + QLatin1Char('/') + name;
+        if (!appInfo.isNull()) {
+            writeFile(app + QStringLiteral("/appinfo.json"), appInfo);
+            writeFile(app + QStringLiteral("/iteminfo.json"), R"({"title": "Test App"})");
+        }
+        for (const QString &file : files) {
+            writeFile(app + QLatin1Char('/') + file,
+                "import QtQuick 2.15\nItem { Component.onCompleted: { console.log(\"ran=" + file.toUtf8()
+                    + "\"); Qt.quit() } }\n");
+        }
+        // NAME first: the full path may hold any text, and is not to be touched again.
+        start.replace(QStringLiteral("NAME"), name).replace(QStringLiteral("APP"), app);
+
+        const Run run = runPlayer({ start }, parent);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
+        QVERIFY2(run.output.contains(QStringLiteral("ran=") + ran), qPrintable(run.output.right(2000)));
+        QCOMPARE(run.output.count(QStringLiteral("ran=")), 1);
+        QVERIFY(!run.output.contains(QStringLiteral("QQuickView::Error")));
+    }
+
+    // Naming the folder still asks for its main file, and says which one is missing.
+    void folderWithoutMainFileShowsErrorPage()
+    {
+        const QString app = m_home.filePath(QStringLiteral("named/nomain"));
+        writeFile(app + QStringLiteral("/appinfo.json"), "{}");
+        writeFile(app + QStringLiteral("/iteminfo.json"), "{}");
+        writeFile(app + QStringLiteral("/app.qml"),
+            "import QtQuick 2.15\nItem { Component.onCompleted: Qt.quit() }\n");
+        const Run run
+            = runUntil({ app }, { QStringLiteral("QQuickView::Error"), QStringLiteral("QQuickView::Ready") });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
+        QVERIFY2(run.output.contains(app + QStringLiteral("/main.qml: No such file or directory")),
+            qPrintable(run.output.right(2000)));
     }
 
     void failingAppShowsErrorPage()

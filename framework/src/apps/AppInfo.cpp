@@ -80,6 +80,7 @@ void AppInfo::setPath(const QString &path)
     emit statusChanged();
 
     const QFileInfo info(resolved);
+    QString namedMainFile;
     if (resolved.isEmpty()) {
         // No path: no folder either, so nothing is read from the working folder.
         m_folder = QDir(QString());
@@ -101,8 +102,13 @@ void AppInfo::setPath(const QString &path)
         } else {
             m_thumbnailPath.clear();
             readItemInfo(m_folder.filePath(kItemInfoFileName));
+            // A QML file named on its own is what the user asked to run, whatever the folder's
+            // description names as its main file.
+            if (info.suffix().compare(QLatin1String("qml"), Qt::CaseInsensitive) == 0)
+                namedMainFile = info.fileName();
         }
     }
+    m_namedMainFile = namedMainFile;
 
     readAppInfo();
     readLocalInfo();
@@ -159,6 +165,8 @@ QString AppInfo::helpPath() const
 
 QString AppInfo::mainFile() const
 {
+    if (!m_namedMainFile.isEmpty())
+        return m_namedMainFile;
     return appInfoString(QStringLiteral("mainFile"), kDefaultMainFile);
 }
 

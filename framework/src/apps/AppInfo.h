@@ -90,6 +90,8 @@ public:
     QUrl aboutSource() const { return contentUrl(aboutFile()); }
     QString helpPath() const;
 
+    // The QML file that the path names, when it names one; else the description's "mainFile".
+    // The named file is never stored in the description, so a write keeps the folder's own.
     QString mainFile() const;
     QString settingsFile() const;
     QString aboutFile() const;
@@ -229,6 +231,7 @@ private:
     QVariantMap m_itemInfo;
     QVariantMap m_localInfo;
     QString m_thumbnailPath;
+    QString m_namedMainFile;
     bool m_isLocal = false;
     bool m_isUpdateAvailable = false;
     bool m_isUpdatedLocally = false;
