@@ -2,6 +2,7 @@
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
+#include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
 #include "UnZipFile.h"
@@ -21,6 +22,7 @@
 
 #include <sys/stat.h>
 #include <utime.h>
+#include <zlib.h>
 
 namespace {
 
@@ -65,6 +67,57 @@ QStringList filesBelow(const QString &folder)
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     return files;
+}
+
+// One piece of a raw deflate stream that ends on a full flush: it needs nothing before it, so copies of it
+// can follow each other.
+QByteArray deflatePiece(z_stream &stream, const QByteArray &data, int flush)
+{
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.truncate(out.size() - int(stream.avail_out));
+    return out;
+}
+
+// An archive with one deflated entry of `size` bytes of `fill`. Each mebibyte is compressed once and
+// written again and again, so a few megabytes of archive stand for gigabytes of data.
+bool writeRepeatedEntry(const QString &archive, const char *name, char fill, qint64 size)
+{
+    constexpr int blockSize = 1 << 20;
+    const QByteArray block(blockSize, fill);
+    const QByteArray rest(int(size % blockSize), fill);
+    z_stream stream {};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const QByteArray blockPiece = deflatePiece(stream, block, Z_FULL_FLUSH);
+    const QByteArray restPiece = deflatePiece(stream, rest, Z_FULL_FLUSH);
+    const QByteArray end = deflatePiece(stream, QByteArray(), Z_FINISH);
+    deflateEnd(&stream);
+
+    const auto crcOf = [](const QByteArray &data) {
+        return crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
+    };
+    zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    zip_fileinfo info {};
+    bool written = zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
+                       1, size >= 0xffffffffLL ? 1 : 0)
+        == ZIP_OK;
+    uLong crc = crc32(0, nullptr, 0);
+    for (qint64 i = 0; written && i < size / blockSize; ++i) {
+        written = zipWriteInFileInZip(zip, blockPiece.constData(), unsigned(blockPiece.size())) == ZIP_OK;
+        crc = crc32_combine(crc, crcOf(block), blockSize);
+    }
+    crc = crc32_combine(crc, crcOf(rest), rest.size());
+    written = written && zipWriteInFileInZip(zip, restPiece.constData(), unsigned(restPiece.size())) == ZIP_OK
+        && zipWriteInFileInZip(zip, end.constData(), unsigned(end.size())) == ZIP_OK
+        && zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc) == ZIP_OK;
+    return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
 } // namespace
@@ -359,6 +412,52 @@ private slots:
         QVERIFY(info);
         QCOMPARE(info->size(), qint64(0xFFFFFF00));
         QCOMPARE(reader.readTextFile(QStringLiteral("small.txt")), QStringLiteral("hello small world"));
+    }
+
+    void entryReadIntoMemoryIsBounded_data()
+    {
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<qint64>("size");
+        constexpr qint64 bound = ZipReader::kMaximumReadSize;
+        QTest::newRow("at the bound") << 'a' << bound;
+        QTest::newRow("one byte over") << 'a' << bound + 1;
+        QTest::newRow("3 GiB of zeros") << '\0' << (qint64(3) << 30);
+    }
+
+    void entryReadIntoMemoryIsBounded()
+    {
+        QFETCH(char, fill);
+        QFETCH(qint64, size);
+        const QString archive = path(QStringLiteral("repeated.zip"));
+        QVERIFY(writeRepeatedEntry(archive, "data.txt", fill, size));
+        QVERIFY(QFileInfo(archive).size() < 8 * 1024 * 1024);
+
+        ZipReader reader;
+        reader.setPath(archive);
+        if (size <= ZipReader::kMaximumReadSize) {
+            QCOMPARE(reader.readTextFile(QStringLiteral("data.txt")), QString(int(size), QLatin1Char(fill)));
+            return;
+        }
+
+        LogCapture log;
+        const ResidentMemory memory;
+        QCOMPARE(reader.readTextFile(QStringLiteral("data.txt")), QString());
+        QCOMPARE(reader.readJsonFile(QStringLiteral("data.txt")), QVariantMap());
+        const qint64 growth = memory.peakGrowth();
+        const QStringList refusals
+            = log.matching(QStringLiteral("Entry larger than %1 bytes").arg(ZipReader::kMaximumReadSize));
+        QCOMPARE(refusals.size(), 2);
+        QVERIFY(refusals.first().contains(QLatin1String("|critical|")));
+        // What was read is dropped at the bound; sanitizer builds keep freed blocks a while.
+        QVERIFY2(growth < 4 * ZipReader::kMaximumReadSize,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
+
+        // A file target takes what memory does not.
+        if (size < (qint64(1) << 30)) {
+            const QString out = path(QStringLiteral("data.txt"));
+            QVERIFY(reader.extractFile(QStringLiteral("data.txt"), out));
+            QCOMPARE(QFileInfo(out).size(), size);
+        }
     }
 
     void fileInfoDescribesEntry()
