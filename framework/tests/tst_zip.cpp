@@ -2,6 +2,7 @@
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
+#include "RepeatedDeflate.h"
 #include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
@@ -22,7 +23,6 @@
 
 #include <sys/stat.h>
 #include <utime.h>
-#include <zlib.h>
 
 namespace {
 
@@ -69,54 +69,20 @@ QStringList filesBelow(const QString &folder)
     return files;
 }
 
-// One piece of a raw deflate stream that ends on a full flush: it needs nothing before it, so copies of it
-// can follow each other.
-QByteArray deflatePiece(z_stream &stream, const QByteArray &data, int flush)
-{
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, flush);
-    out.truncate(out.size() - int(stream.avail_out));
-    return out;
-}
-
-// An archive with one deflated entry of `size` bytes of `fill`. Each mebibyte is compressed once and
-// written again and again, so a few megabytes of archive stand for gigabytes of data.
+// An archive with one deflated entry of `size` bytes of `fill`, a few megabytes however large the entry.
 bool writeRepeatedEntry(const QString &archive, const char *name, char fill, qint64 size)
 {
-    constexpr int blockSize = 1 << 20;
-    const QByteArray block(blockSize, fill);
-    const QByteArray rest(int(size % blockSize), fill);
-    z_stream stream {};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    const QByteArray blockPiece = deflatePiece(stream, block, Z_FULL_FLUSH);
-    const QByteArray restPiece = deflatePiece(stream, rest, Z_FULL_FLUSH);
-    const QByteArray end = deflatePiece(stream, QByteArray(), Z_FINISH);
-    deflateEnd(&stream);
-
-    const auto crcOf = [](const QByteArray &data) {
-        return crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
-    };
+    const RepeatedDeflate data(fill, size);
     zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
     zip_fileinfo info {};
-    bool written = zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
-                       1, size >= 0xffffffffLL ? 1 : 0)
-        == ZIP_OK;
-    uLong crc = crc32(0, nullptr, 0);
-    for (qint64 i = 0; written && i < size / blockSize; ++i) {
-        written = zipWriteInFileInZip(zip, blockPiece.constData(), unsigned(blockPiece.size())) == ZIP_OK;
-        crc = crc32_combine(crc, crcOf(block), blockSize);
-    }
-    crc = crc32_combine(crc, crcOf(rest), rest.size());
-    written = written && zipWriteInFileInZip(zip, restPiece.constData(), unsigned(restPiece.size())) == ZIP_OK
-        && zipWriteInFileInZip(zip, end.constData(), unsigned(end.size())) == ZIP_OK
-        && zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc) == ZIP_OK;
+    const QByteArray raw = data.raw();
+    const bool written = zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                             Z_DEFLATED, 9, 1, size >= 0xffffffffLL ? 1 : 0)
+            == ZIP_OK
+        && zipWriteInFileInZip(zip, raw.constData(), unsigned(raw.size())) == ZIP_OK
+        && zipCloseFileInZipRaw64(zip, ZPOS64_T(size), data.crc()) == ZIP_OK;
     return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
