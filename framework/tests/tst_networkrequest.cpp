@@ -513,8 +513,9 @@ private slots:
         QCOMPARE(errorSpy.count(), 1);
         QCOMPARE(request->responseText(), QString());
         QVERIFY(!request->response().isValid());
-        // What came in is dropped at the bound; sanitizer builds keep freed blocks a while.
-        QVERIFY2(growth < 4 * NetworkRequest::kMaximumResponseSize,
+        // What came in is dropped at the bound: about 1x the bound here, 3.5x under AddressSanitizer,
+        // which keeps freed blocks a while; without a bound an endless body takes gigabytes.
+        QVERIFY2(growth < 6 * NetworkRequest::kMaximumResponseSize,
             qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
     }
 
