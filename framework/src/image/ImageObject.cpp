@@ -234,7 +234,7 @@ bool ImageObject::loadFromData(const QJSValue &data, const QString &format)
 
 bool ImageObject::read(QImageReader &reader)
 {
-    // A header that gives no size (or a format that needs decoding to know it) is read as before.
+    // Formats whose header gives no size are decoded without this check.
     const QSize size = reader.size();
     if (size.isValid()) {
         const QImage::Format format = reader.imageFormat();
