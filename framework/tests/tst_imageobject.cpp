@@ -6,6 +6,8 @@
 #include "LogCapture.h"
 #include "PermissionUtility.h"
 #include "QExifImageHeader.h"
+#include "RepeatedDeflate.h"
+#include "ResidentMemory.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <atomic>
 #include <memory>
@@ -66,6 +69,30 @@ std::unique_ptr<QQmlEngine> pluginEngine()
     paths.append(QStringLiteral("qrc:/qt-project.org/imports"));
     engine->setImportPathList(paths);
     return engine;
+}
+
+// A complete, valid PNG of 8-bit samples, every one 0; the file stays small however large the image.
+QByteArray zeroPng(int width, int height, int colourType, int samplesPerPixel)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        uchar length[4];
+        uchar crc[4];
+        const QByteArray typed = type + data;
+        qToBigEndian<quint32>(quint32(data.size()), length);
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), crc);
+        return QByteArray(reinterpret_cast<const char *>(length), 4) + typed
+            + QByteArray(reinterpret_cast<const char *>(crc), 4);
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8;
+    header[9] = char(colourType);
+    // Each row is a filter byte followed by its samples.
+    const RepeatedDeflate rows('\0', qint64(height) * (1 + qint64(width) * samplesPerPixel));
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", rows.zlib())
+        + chunk("IEND", QByteArray());
 }
 
 } // namespace
@@ -368,6 +395,52 @@ private slots:
         QVERIFY(image.loadFromData(QJSValue(png)));
         QCOMPARE(image.size(), QSize(3, 2));
         QVERIFY(!image.save(path(QStringLiteral("no-such-folder/x.png"))));
+    }
+
+    void hugeImagesAreRefused_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<int>("samples");
+        // 1.6 GB, 800 MB and 720 MB of pixels, from files of 1.6 MB and less.
+        QTest::newRow("RGBA 20000 x 20000") << 20000 << 20000 << 6 << 4;
+        QTest::newRow("RGBA strip 1000000 x 200") << 1000000 << 200 << 6 << 4;
+        QTest::newRow("grey 30000 x 24000") << 30000 << 24000 << 0 << 1;
+    }
+
+    void hugeImagesAreRefused()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, colourType);
+        QFETCH(int, samples);
+        const QByteArray png = zeroPng(width, height, colourType, samples);
+        QVERIFY(png.size() < 2 * 1024 * 1024);
+        const QString file = path(QStringLiteral("huge.png"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(png);
+        }
+
+        ImageObject image(filled(3, 3));
+        QSignalSpy changed(&image, &ImageObject::imageChanged);
+        QSignalSpy text(&image, &ImageObject::textChanged);
+        LogCapture log;
+        const ResidentMemory memory;
+        QVERIFY(!image.load(file));
+        QVERIFY(!image.loadFromData(QJSValue(QString::fromLatin1(png.toBase64()))));
+        const qint64 growth = memory.peakGrowth();
+
+        // Refused like any failed load: empty, and announced.
+        QVERIFY(image.isEmpty());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(text.count(), 2);
+        QCOMPARE(
+            log.matching(QStringLiteral("Image too large: %1 x %2 pixels").arg(width).arg(height)).size(), 2);
+        QVERIFY2(growth < 64 * 1024 * 1024,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
     }
 
     void providerIds_data()

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "NetworkRequest.h"
 #include "NetworkRequestHeaders.h"
+#include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
 
@@ -13,10 +14,70 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 using ReadyState = NetworkRequest::ReadyState;
+
+namespace {
+
+// A peer on 127.0.0.1 that answers every request with `size` bytes of "a", or with a body that never
+// ends when the size is negative, written as fast as the connection takes it.
+class BodyServer : public QTcpServer
+{
+public:
+    BodyServer(qint64 size, bool declared)
+        : m_size(size)
+        , m_declared(declared)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/body").arg(serverPort()); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        auto left = std::make_shared<qint64>(m_size);
+        const auto feed = [socket, left] {
+            static const QByteArray block(1024 * 1024, 'a');
+            while (*left != 0 && socket->bytesToWrite() < 4 * block.size()) {
+                const qint64 count = *left < 0 ? block.size() : qMin<qint64>(*left, block.size());
+                socket->write(block.constData(), count);
+                if (*left > 0)
+                    *left -= count;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request, feed] {
+            if (request->contains("\r\n\r\n"))
+                return;
+            *request += socket->readAll();
+            if (!request->contains("\r\n\r\n"))
+                return;
+            QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+            if (m_declared)
+                header += "Content-Length: " + QByteArray::number(m_size) + "\r\n";
+            socket->write(header + "\r\n");
+            feed();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    qint64 m_size = -1;
+    bool m_declared = false;
+};
+
+} // namespace
 
 // Requests made the way an app makes them (declared in QML, on the engine's manager) against the local
 // peer of tests/servers.
@@ -414,6 +475,48 @@ private slots:
                 progress.at(i) >= 0.5 && progress.at(i) <= 1.0, qPrintable(QString::number(progress.at(i))));
             QVERIFY(progress.at(i) >= progress.at(i - 1));
         }
+    }
+
+    void responseInMemoryIsBounded_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("declared");
+        constexpr qint64 bound = NetworkRequest::kMaximumResponseSize;
+        QTest::newRow("at the bound") << bound << false;
+        QTest::newRow("one byte over") << bound + 1 << false;
+        QTest::newRow("declared beyond the bound") << (qint64(1) << 40) << true;
+        QTest::newRow("endless") << qint64(-1) << false;
+    }
+
+    void responseInMemoryIsBounded()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, declared);
+        BodyServer server(size, declared);
+        QVERIFY(server.isListening());
+        NetworkRequest *request
+            = create(QStringLiteral("responseType: \"xml\"; url: \"%1\"").arg(server.url()));
+        QSignalSpy errorSpy(request, &NetworkRequest::error);
+        const ResidentMemory memory;
+        request->send();
+        QVERIFY(waitDone(request));
+        const qint64 growth = memory.peakGrowth();
+
+        if (size >= 0 && size <= NetworkRequest::kMaximumResponseSize) {
+            QCOMPARE(request->errorCode(), 0);
+            QCOMPARE(request->responseText().size(), int(size));
+            return;
+        }
+        QCOMPARE(request->errorCode(), int(QNetworkReply::UnknownContentError));
+        QVERIFY2(request->errorText().contains(QString::number(NetworkRequest::kMaximumResponseSize)),
+            qPrintable(request->errorText()));
+        QCOMPARE(errorSpy.count(), 1);
+        QCOMPARE(request->responseText(), QString());
+        QVERIFY(!request->response().isValid());
+        // What came in is dropped at the bound: about 1x the bound here, 3.5x under AddressSanitizer,
+        // which keeps freed blocks a while; without a bound an endless body takes gigabytes.
+        QVERIFY2(growth < 6 * NetworkRequest::kMaximumResponseSize,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
     }
 
     void responseFileThatCannotBeOpened()

@@ -2,6 +2,8 @@
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
+#include "RepeatedDeflate.h"
+#include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
 #include "UnZipFile.h"
@@ -65,6 +67,23 @@ QStringList filesBelow(const QString &folder)
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     return files;
+}
+
+// An archive with one deflated entry of `size` bytes of `fill`, a few megabytes however large the entry.
+bool writeRepeatedEntry(const QString &archive, const char *name, char fill, qint64 size)
+{
+    const RepeatedDeflate data(fill, size);
+    zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    zip_fileinfo info {};
+    const QByteArray raw = data.raw();
+    const bool written = zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                             Z_DEFLATED, 9, 1, size >= 0xffffffffLL ? 1 : 0)
+            == ZIP_OK
+        && zipWriteInFileInZip(zip, raw.constData(), unsigned(raw.size())) == ZIP_OK
+        && zipCloseFileInZipRaw64(zip, ZPOS64_T(size), data.crc()) == ZIP_OK;
+    return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
 } // namespace
@@ -359,6 +378,52 @@ private slots:
         QVERIFY(info);
         QCOMPARE(info->size(), qint64(0xFFFFFF00));
         QCOMPARE(reader.readTextFile(QStringLiteral("small.txt")), QStringLiteral("hello small world"));
+    }
+
+    void entryReadIntoMemoryIsBounded_data()
+    {
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<qint64>("size");
+        constexpr qint64 bound = ZipReader::kMaximumReadSize;
+        QTest::newRow("at the bound") << 'a' << bound;
+        QTest::newRow("one byte over") << 'a' << bound + 1;
+        QTest::newRow("3 GiB of zeros") << '\0' << (qint64(3) << 30);
+    }
+
+    void entryReadIntoMemoryIsBounded()
+    {
+        QFETCH(char, fill);
+        QFETCH(qint64, size);
+        const QString archive = path(QStringLiteral("repeated.zip"));
+        QVERIFY(writeRepeatedEntry(archive, "data.txt", fill, size));
+        QVERIFY(QFileInfo(archive).size() < 8 * 1024 * 1024);
+
+        ZipReader reader;
+        reader.setPath(archive);
+        if (size <= ZipReader::kMaximumReadSize) {
+            QCOMPARE(reader.readTextFile(QStringLiteral("data.txt")), QString(int(size), QLatin1Char(fill)));
+            return;
+        }
+
+        LogCapture log;
+        const ResidentMemory memory;
+        QCOMPARE(reader.readTextFile(QStringLiteral("data.txt")), QString());
+        const qint64 growth = memory.peakGrowth();
+        const QStringList refusals
+            = log.matching(QStringLiteral("Entry larger than %1 bytes").arg(ZipReader::kMaximumReadSize));
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY(refusals.first().contains(QLatin1String("|critical|")));
+        // What was read is dropped at the bound: about 1x the bound here, 3.5x under AddressSanitizer,
+        // which keeps freed blocks a while; unbounded, the 3 GiB entry takes gigabytes.
+        QVERIFY2(growth < 6 * ZipReader::kMaximumReadSize,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
+
+        // A file target takes what memory does not.
+        if (size < (qint64(1) << 30)) {
+            const QString out = path(QStringLiteral("data.txt"));
+            QVERIFY(reader.extractFile(QStringLiteral("data.txt"), out));
+            QCOMPARE(QFileInfo(out).size(), size);
+        }
     }
 
     void fileInfoDescribesEntry()

@@ -8,6 +8,7 @@
 #include "ImageRegistry.h"
 #include "PermissionUtility.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDebug>
 #include <QFile>
@@ -152,7 +153,8 @@ bool ImageObject::load(const QString &path, const QString &format)
 {
     const QString resolved = FileUtility::resolvedPath(path, true);
     const QByteArray name = formatName(format);
-    const bool loaded = m_image.load(resolved, formatOrNull(name));
+    QImageReader reader(resolved, formatOrNull(name));
+    const bool loaded = read(reader);
     if (loaded) {
         m_exifInfo->clear();
         if (isJpeg(resolved))
@@ -221,10 +223,35 @@ bool ImageObject::loadFromData(const QJSValue &data, const QString &format)
     }
 
     const QByteArray name = formatName(format);
-    const bool loaded = m_image.loadFromData(bytes, formatOrNull(name));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, formatOrNull(name));
+    const bool loaded = read(reader);
     announceChange();
     emit textChanged();
     return loaded;
+}
+
+bool ImageObject::read(QImageReader &reader)
+{
+    // Formats whose header gives no size are decoded without this check.
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        const int bits = format == QImage::Format_Invalid
+            ? 32
+            : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+        // Dimensions may be up to 2^31 each: compare pixels, which cannot overflow.
+        if (qint64(size.width()) * size.height() > kMaximumImageBytes * 8 / bits) {
+            qCWarning(FRAMEWORK_IMAGE)
+                << Q_FUNC_INFO << "Image too large:" << size.width() << "x" << size.height() << "pixels of"
+                << bits << "bits; the limit is" << kMaximumImageBytes << "bytes";
+            m_image = QImage();
+            return false;
+        }
+    }
+    m_image = reader.read();
+    return !m_image.isNull();
 }
 
 bool ImageObject::save(const QString &path, const QString &format, int quality)

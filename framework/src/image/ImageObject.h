@@ -16,6 +16,8 @@
 
 // One raster image in memory for QML: load, save, transform, pixels, text pairs, the clipboard and the
 // EXIF record of JPEG files. QML shows it through the "imageobject" provider at `url`.
+class QImageReader;
+
 class ImageObject : public QObject
 {
     Q_OBJECT
@@ -111,6 +113,10 @@ public:
 
     quint64 registryId() const { return m_registryId; }
 
+    // The most pixel data a load may decode. Larger images are refused from their header alone, before
+    // anything is decoded: a few kilobytes of file can declare gigabytes of pixels.
+    static constexpr qint64 kMaximumImageBytes = 512 * 1024 * 1024;
+
     Q_INVOKABLE void clear(int width = 0, int height = 0, ImageFormat format = ImageFormatARGB32);
     Q_INVOKABLE ImageObject *create(int width, int height, ImageFormat format = ImageFormatARGB32) const;
 
@@ -172,6 +178,9 @@ private:
     void announceContentChange();
     bool loadFromProvider(const QUrl &url);
     bool isJpeg(const QString &path) const;
+    // Decodes what the reader holds into the image, unless its header declares more pixel data than
+    // kMaximumImageBytes; the image is empty after a failure, as after any failed load.
+    bool read(QImageReader &reader);
     ImageObject *produce(const QImage &image) const;
     QImage rotatedImage(double angle, int x, int y, TransformationMode transformationMode) const;
 

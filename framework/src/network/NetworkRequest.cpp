@@ -20,6 +20,9 @@
 namespace {
 
 const QString kContentType = QStringLiteral("Content-Type");
+// What a reply may hold before the request reads it. Without it the network thread queues a fast body
+// in memory while the request is busy, also on its way to a response file.
+constexpr qint64 kReplyBufferSize = 1024 * 1024;
 
 bool isRedirect(int status)
 {
@@ -540,6 +543,7 @@ void NetworkRequest::send(
     m_status = 0;
     m_statusText.clear();
     m_abort = false;
+    m_responseTooLarge = false;
     m_responseAttributes.clear();
     m_responseFileError.clear();
     emit responseHeadersChanged();
@@ -610,6 +614,7 @@ QNetworkReply *NetworkRequest::issue(const QString &method, const QVariant &body
 void NetworkRequest::attachReply(QNetworkReply *reply)
 {
     m_reply = reply;
+    reply->setReadBufferSize(kReplyBufferSize);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { handleReadyRead(reply); });
 }
 
@@ -641,6 +646,11 @@ void NetworkRequest::handleReadyRead(QNetworkReply *reply)
     }
 
     m_expectedLength = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    // A declared length beyond the bound fails before any of it is read.
+    if (m_responsePath.isEmpty() && m_expectedLength > kMaximumResponseSize) {
+        refuseResponse();
+        return;
+    }
     appendResponse(reply->readAll());
 }
 
@@ -663,14 +673,32 @@ void NetworkRequest::appendResponse(const QByteArray &bytes)
         }
     }
 
-    if (m_responseFile)
+    if (m_responseFile) {
         m_responseFile->write(bytes);
-    else
+    } else if (m_responseBytes.size() + qint64(bytes.size()) > kMaximumResponseSize) {
+        refuseResponse();
+        return;
+    } else {
         m_responseBytes.append(bytes);
+    }
     m_receivedCount += bytes.size();
     emit responseTextChanged();
     if (m_expectedLength > 0)
         setProgress(0.5 + 0.5 * static_cast<double>(m_receivedCount) / m_expectedLength);
+}
+
+void NetworkRequest::refuseResponse()
+{
+    if (m_responseTooLarge)
+        return;
+    qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Response larger than" << kMaximumResponseSize
+                                 << "bytes:" << SecretMask::url(m_reply ? m_reply->url() : m_url);
+    m_responseTooLarge = true;
+    m_responseBytes.clear();
+    emit responseTextChanged();
+    // Finishes the reply, which reports the refusal.
+    if (m_reply)
+        m_reply->abort();
 }
 
 void NetworkRequest::onReadProgress(double progress)
@@ -794,10 +822,16 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
 
     m_expectedLength = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     setProgress(1);
-    if (!m_abort && !tooManyRedirects && !refusedRedirect)
+    if (!m_abort && !m_responseTooLarge && !tooManyRedirects && !refusedRedirect)
         appendResponse(reply->readAll());
 
-    if (tooManyRedirects) {
+    if (m_responseTooLarge) {
+        setErrorCode(QNetworkReply::UnknownContentError);
+        setErrorText(
+            QStringLiteral("Response larger than %1 bytes, the most kept in memory: set responsePath "
+                           "to receive it into a file")
+                .arg(kMaximumResponseSize));
+    } else if (tooManyRedirects) {
         qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "url: " << SecretMask::url(reply->url());
         setErrorCode(QNetworkReply::TooManyRedirectsError);
         setErrorText(QStringLiteral("Too many redirects: stopped after %1").arg(kMaximumRedirects));
@@ -844,7 +878,8 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         if (m_abort)
             QFile::remove(path);
     } else {
-        m_response = m_abort ? QVariant() : decodeResponse(m_responseBytes, m_responseType);
+        m_response
+            = m_abort || m_responseTooLarge ? QVariant() : decodeResponse(m_responseBytes, m_responseType);
         emit responseChanged();
     }
 

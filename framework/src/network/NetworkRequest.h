@@ -155,6 +155,9 @@ public:
 
     // Redirects followed for one send before it fails with TooManyRedirectsError.
     static constexpr int kMaximumRedirects = 50;
+    // The most a response kept in memory may hold; a larger one fails with UnknownContentError. A
+    // response received into responsePath has no bound.
+    static constexpr qint64 kMaximumResponseSize = 64 * 1024 * 1024;
 
     explicit NetworkRequest(QObject *parent = nullptr);
     ~NetworkRequest() override;
@@ -253,6 +256,7 @@ private:
     void onReadProgress(double progress);
     void setProgress(double progress);
     bool followRedirect(QNetworkReply *reply, int status);
+    void refuseResponse();
     QNetworkReply *issue(const QString &method, const QVariant &body);
     void attachReply(QNetworkReply *reply);
     void releaseFormData();
@@ -285,6 +289,8 @@ private:
     QVariant m_response;
     QString m_uploadPrefix = QStringLiteral("@");
     bool m_abort = false;
+    // The response outgrew memory's bound: its reply was aborted and what it sent dropped.
+    bool m_responseTooLarge = false;
     NetworkFormData *m_formData = nullptr;
     QString m_user;
     QString m_password;

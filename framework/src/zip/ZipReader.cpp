@@ -163,8 +163,11 @@ QByteArray ZipReader::readEntry(const QString &fileName)
     }
     unz_file_info64 record {};
     ZipUtility::currentEntry(m_zip, nullptr, &record);
-    const int result = ZipUtility::readCurrentEntry(m_zip, &data);
-    if (result != UNZ_OK)
+    const int result = ZipUtility::readCurrentEntry(m_zip, &data, kMaximumReadSize);
+    if (result == ZipUtility::kEntryTooLarge)
+        qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "Entry larger than" << kMaximumReadSize
+                                   << "bytes, not read:" << fileName << "(extract it to a file instead)";
+    else if (result != UNZ_OK)
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "unzReadCurrentFile error:" << result << fileName
                                    << "Size:" << record.uncompressed_size;
     return data;

@@ -34,6 +34,10 @@ public:
     };
     Q_ENUM(Result)
 
+    // The most readTextFile and readJsonFile take from one entry; larger entries are refused (extract
+    // them to a file instead, which has no bound).
+    static constexpr qint64 kMaximumReadSize = 64 * 1024 * 1024;
+
     explicit ZipReader(QObject *parent = nullptr);
     ~ZipReader() override;
 

@@ -122,7 +122,7 @@ tm_zip ZipUtility::toZipDate(const QDateTime &dateTime)
     return date;
 }
 
-int ZipUtility::readCurrentEntry(unzFile zip, QByteArray *data)
+int ZipUtility::readCurrentEntry(unzFile zip, QByteArray *data, qint64 maximumSize)
 {
     data->clear();
     int result = unzOpenCurrentFile(zip);
@@ -142,6 +142,12 @@ int ZipUtility::readCurrentEntry(unzFile zip, QByteArray *data)
         }
         if (count == 0)
             break;
+        // A few kilobytes of deflate can stand for gigabytes: stop at the bound, not at the end.
+        if (data->size() + qint64(count) > maximumSize) {
+            unzCloseCurrentFile(zip);
+            data->clear();
+            return kEntryTooLarge;
+        }
         data->append(chunk.constData(), count);
     }
     result = unzCloseCurrentFile(zip);

@@ -32,9 +32,13 @@ public:
     static QDateTime toDateTime(const tm_unz &date);
     static tm_zip toZipDate(const QDateTime &dateTime);
 
+    // What readCurrentEntry returns for an entry whose data goes past the maximum size.
+    static constexpr int kEntryTooLarge = 1;
+
     // Reads the current entry into memory in chunks until its data ends; the declared size is not
-    // trusted. Returns UNZ_OK, or the failing minizip code (UNZ_CRCERROR for damaged data).
-    static int readCurrentEntry(unzFile zip, QByteArray *data);
+    // trusted. Returns UNZ_OK, the failing minizip code (UNZ_CRCERROR for damaged data) or
+    // kEntryTooLarge once more than maximumSize bytes come out; `data` is empty on failure.
+    static int readCurrentEntry(unzFile zip, QByteArray *data, qint64 maximumSize);
 
     struct ExtractResult
     {

@@ -4,6 +4,7 @@
 #include "UdpSocket.h"
 
 #include "LogCapture.h"
+#include "ResidentMemory.h"
 
 // The devices module's data source, when that module is built too: it binds to a socket by signal
 // names only.
@@ -282,6 +283,70 @@ private slots:
         }
         QCOMPARE(int(socket->error()), error);
         QVERIFY(!socket->errorString().isEmpty());
+    }
+
+    void longLinesArrive_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line at the bound") << QByteArray(int(TcpSocket::kMaximumLineLength), 'x') + '\n'
+                                               << 1;
+        // Far more than the bound waits in the socket at once, all of it in complete lines.
+        QTest::newRow("short lines beyond the bound in all")
+            << QByteArray(63, 'y').append('\n').repeated(65536) << 65536;
+    }
+
+    void longLinesArrive()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, lines);
+        auto socket = connectedSocket();
+        QVERIFY(socket);
+        QSignalSpy received(socket.get(), &AbstractSocket::dataReceived);
+        QSignalSpy errorChanged(socket.get(), &AbstractSocket::errorChanged);
+        m_peer->write(data);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), lines, 30000);
+        QCOMPARE(received.constLast().at(0).toString().size(), data.size() / lines);
+        QCOMPARE(errorChanged.count(), 0);
+        QCOMPARE(socket->state(), AbstractSocket::StateConnected);
+    }
+
+    void lineWithoutEndIsRefused()
+    {
+        auto socket = connectedSocket();
+        QVERIFY(socket);
+        QSignalSpy received(socket.get(), &AbstractSocket::dataReceived);
+        QSignalSpy errorChanged(socket.get(), &AbstractSocket::errorChanged);
+        const ResidentMemory memory;
+
+        // The peer sends "x" as fast as the connection takes it, up to far beyond the bound.
+        const QByteArray block(256 * 1024, 'x');
+        qint64 left = 64 * TcpSocket::kMaximumLineLength;
+        const auto feed = [&] {
+            while (left > 0 && m_peer->state() == QAbstractSocket::ConnectedState
+                && m_peer->bytesToWrite() < 4 * block.size()) {
+                m_peer->write(block);
+                left -= block.size();
+            }
+        };
+        connect(m_peer.get(), &QTcpSocket::bytesWritten, this, feed);
+        feed();
+
+        QVERIFY(errorChanged.wait(30000));
+        const qint64 growth = memory.peakGrowth();
+        QCOMPARE(errorChanged.count(), 1);
+        QCOMPARE(socket->error(), AbstractSocket::ErrorSocketResource);
+        QVERIFY2(socket->errorString().contains(QString::number(TcpSocket::kMaximumLineLength)),
+            qPrintable(socket->errorString()));
+        QCOMPARE(socket->state(), AbstractSocket::StateUnconnected);
+        QCOMPARE(socket->socket()->bytesAvailable(), qint64(0));
+        QCOMPARE(received.count(), 0);
+        // The peer learns of it as a closed connection, long before it ran out of data to send.
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->state(), QAbstractSocket::UnconnectedState, 10000);
+        QVERIFY(left > 0);
+        // Sanitizer builds keep freed blocks a while.
+        QVERIFY2(growth < 64 * 1024 * 1024,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
     }
 
     void destructionReachesNoHandler()
