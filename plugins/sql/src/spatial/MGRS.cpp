@@ -68,6 +68,52 @@ const QString kSquarePattern = QStringLiteral(
 const QString kZonePattern
     = QStringLiteral(R"x(^\s*(?:MGRS:?|USNG:?)?\s*((?:0?[1-9]|[1-5]\d|60)[C-HJ-NP-X])\s*$)x");
 
+// The full-reference expressions (index n - 1) and the 100 km one, compiled and optimised once for
+// the process.
+class ReferencePatterns
+{
+public:
+    ReferencePatterns()
+    {
+        for (int n = 1; n <= kMaxDigits; ++n)
+            m_full[n - 1] = optimized(kFullPattern.arg(n));
+        m_square = optimized(kSquarePattern);
+    }
+
+    const QRegularExpression &full(int n) const { return m_full[n - 1]; }
+    const QRegularExpression &square() const { return m_square; }
+
+    static const ReferencePatterns &instance()
+    {
+        static const ReferencePatterns patterns;
+        return patterns;
+    }
+
+    static constexpr int kMaxDigits = 8;
+
+private:
+    static QRegularExpression optimized(const QString &pattern)
+    {
+        QRegularExpression expression(pattern, kCaseInsensitive);
+        expression.optimize();
+        return expression;
+    }
+
+    QRegularExpression m_full[kMaxDigits];
+    QRegularExpression m_square;
+};
+
+// What \d takes: ASCII digits only.
+int asciiDigitCount(const QString &text)
+{
+    int count = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            ++count;
+    }
+    return count;
+}
+
 // 8-bit reading: a character above 255 is 0, which matches no letter.
 char latin1At(const QString &text, int index)
 {
@@ -382,31 +428,34 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
     int digitCount = 0;
     double scale = kSquare;
 
-    for (int n = 8; n >= 1 && gridZoneDesignator.isEmpty(); --n) {
-        const QRegularExpressionMatch match
-            = RegExpUtility::matchCached(kFullPattern.arg(n), subject, kCaseInsensitive);
-        if (!match.hasMatch())
-            continue;
-        qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched MGRS:" << match.capturedTexts();
-        gridZoneDesignator = match.captured(1).toUpper();
-        squareId = match.captured(2).toUpper();
-        eastingText = match.captured(3);
-        northingText = match.captured(4);
-        eastingDigits = eastingText.toUInt();
-        northingDigits = northingText.toUInt();
-        scale = std::pow(10.0, 5 - n);
-        digitCount = n;
+    // Only digits are counted in the patterns: the zone has one or two and each coordinate n, so the
+    // count of digits leaves one n that can match (an odd count a one-digit zone) and rules out the
+    // shorter references past two digits.
+    const int digits = asciiDigitCount(subject);
+    const int n = (digits - (digits % 2 == 0 ? 2 : 1)) / 2;
+    if (n >= 1 && n <= ReferencePatterns::kMaxDigits) {
+        const QRegularExpressionMatch match = ReferencePatterns::instance().full(n).match(subject);
+        if (match.hasMatch()) {
+            qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched MGRS:" << match.capturedTexts();
+            gridZoneDesignator = match.captured(1).toUpper();
+            squareId = match.captured(2).toUpper();
+            eastingText = match.captured(3);
+            northingText = match.captured(4);
+            eastingDigits = eastingText.toUInt();
+            northingDigits = northingText.toUInt();
+            scale = std::pow(10.0, 5 - n);
+            digitCount = n;
+        }
     }
-    if (gridZoneDesignator.isEmpty()) {
-        const QRegularExpressionMatch match
-            = RegExpUtility::matchCached(kSquarePattern, subject, kCaseInsensitive);
+    if (gridZoneDesignator.isEmpty() && digits <= 2) {
+        const QRegularExpressionMatch match = ReferencePatterns::instance().square().match(subject);
         if (match.hasMatch()) {
             qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched 100K:" << match.capturedTexts();
             gridZoneDesignator = match.captured(1).toUpper();
             squareId = match.captured(2).toUpper();
         }
     }
-    if (gridZoneDesignator.isEmpty()) {
+    if (gridZoneDesignator.isEmpty() && digits <= 2) {
         const QRegularExpressionMatch match = RegExpUtility::match(kZonePattern, subject, kCaseInsensitive);
         if (match.hasMatch()) {
             qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched GZD:" << kZonePattern << "text:" << text
