@@ -114,6 +114,36 @@ int asciiDigitCount(const QString &text)
     return count;
 }
 
+// The value of a digit group as the full pattern captures it: at most eight ASCII digits.
+unsigned int digitValue(const QString &digits)
+{
+    unsigned int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + unsigned(c.unicode() - '0');
+    return value;
+}
+
+// The number right-aligned in `width` characters with leading zeros, as QString::arg pads it.
+void appendPadded(QString &text, unsigned int value, int width)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i)
+        text += QLatin1Char('0');
+    while (count > 0)
+        text += QLatin1Char(digits[--count]);
+}
+
+// Keys given in ascending order go in at the end without a search.
+void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
+{
+    map.insert(map.constEnd(), key, value);
+}
+
 // 8-bit reading: a character above 255 is 0, which matches no letter.
 char latin1At(const QString &text, int index)
 {
@@ -281,7 +311,7 @@ void MGRS::gridSquareOrigin(const QString &gridZoneDesignator, const QString &gr
         qCCritical(SQL_COORDINATE) << Q_FUNC_INFO << "Polar GZD";
         return;
     }
-    zone = gridZoneDesignator.left(gridZoneDesignator.size() - 1).toInt();
+    zone = gridZoneDesignator.leftRef(gridZoneDesignator.size() - 1).toInt();
     if (!gridSquareId.isEmpty()) {
         easting = gridSquareEasting(zone, gridSquareId);
         northing = gridSquareNorthing(zone, gridSquareId);
@@ -295,8 +325,9 @@ void MGRS::gridSquareOrigin(const QString &gridZoneDesignator, const QString &gr
 
 QGeoRectangle MGRS::boundingBox(const QString &gridZoneDesignator)
 {
-    const int zone
-        = gridZoneDesignator.size() < 2 ? 0 : gridZoneDesignator.left(gridZoneDesignator.size() - 1).toInt();
+    const int zone = gridZoneDesignator.size() < 2
+        ? 0
+        : gridZoneDesignator.leftRef(gridZoneDesignator.size() - 1).toInt();
     const char band = gridZoneDesignator.isEmpty() ? 0 : gridZoneDesignator.back().toUpper().toLatin1();
     return UniversalGrid::utmBoundingBox(zone, band);
 }
@@ -336,11 +367,17 @@ QString MGRS::toString(const QString &gridZoneDesignator, const QString &gridSqu
     QString text = gridZoneDesignator;
     if (gridSquareId.isEmpty())
         return text;
-    const QString blank = spaces ? QStringLiteral(" ") : QString();
-    text += blank + gridSquareId;
+    text.reserve(text.size() + 3 + gridSquareId.size() + 2 * qBound(0, digitCount, 16));
+    if (spaces)
+        text += QLatin1Char(' ');
+    text += gridSquareId;
     if (digitCount > 0) {
-        text += blank + QStringLiteral("%1").arg(easting, digitCount, 10, QLatin1Char('0'));
-        text += blank + QStringLiteral("%1").arg(northing, digitCount, 10, QLatin1Char('0'));
+        if (spaces)
+            text += QLatin1Char(' ');
+        appendPadded(text, easting, digitCount);
+        if (spaces)
+            text += QLatin1Char(' ');
+        appendPadded(text, northing, digitCount);
     }
     return text;
 }
@@ -441,8 +478,8 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
             squareId = match.captured(2).toUpper();
             eastingText = match.captured(3);
             northingText = match.captured(4);
-            eastingDigits = eastingText.toUInt();
-            northingDigits = northingText.toUInt();
+            eastingDigits = digitValue(eastingText);
+            northingDigits = digitValue(northingText);
             scale = std::pow(10.0, 5 - n);
             digitCount = n;
         }
@@ -481,26 +518,22 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
 
     Coordinate::setCoordinate(result, coordinate);
     const bool spaces = options.value(QStringLiteral("spaces")).toBool();
-    QVariantMap mgrs {
-        { QStringLiteral("gridZoneDesignator"), gridZoneDesignator },
-        { QStringLiteral("gridSquareId"), squareId },
-        { QStringLiteral("gridEasting"), eastingText },
-        { QStringLiteral("gridNorthing"), northingText },
-        { QStringLiteral("precision"), scale },
-        { QStringLiteral("universalGrid"), info },
-    };
     const double easting = info.value(QStringLiteral("easting")).toDouble();
     const double northing = info.value(QStringLiteral("northing")).toDouble();
-    QGeoRectangle box;
-    if (digitCount > 0)
-        box = boundingBox(info.value(QStringLiteral("srid")).toInt(), easting, northing, scale);
-    else if (!squareId.isEmpty())
-        box = boundingBox(gridZoneDesignator, squareId);
-    else
-        box = boundingBox(gridZoneDesignator);
-    mgrs.insert(QStringLiteral("boundingBox"), Coordinate::toVariant(box));
-    mgrs.insert(QStringLiteral("text"),
+    const QGeoRectangle box = digitCount > 0
+        ? boundingBox(info.value(QStringLiteral("srid")).toInt(), easting, northing, scale)
+        : !squareId.isEmpty() ? boundingBox(gridZoneDesignator, squareId)
+                              : boundingBox(gridZoneDesignator);
+    QVariantMap mgrs;
+    appendInOrder(mgrs, QStringLiteral("boundingBox"), Coordinate::toVariant(box));
+    appendInOrder(mgrs, QStringLiteral("gridEasting"), eastingText);
+    appendInOrder(mgrs, QStringLiteral("gridNorthing"), northingText);
+    appendInOrder(mgrs, QStringLiteral("gridSquareId"), squareId);
+    appendInOrder(mgrs, QStringLiteral("gridZoneDesignator"), gridZoneDesignator);
+    appendInOrder(mgrs, QStringLiteral("precision"), scale);
+    appendInOrder(mgrs, QStringLiteral("text"),
         toString(gridZoneDesignator, squareId, eastingDigits, northingDigits, spaces, digitCount));
+    appendInOrder(mgrs, QStringLiteral("universalGrid"), info);
     result.insert(QStringLiteral("mgrs"), mgrs);
     return true;
 }
