@@ -79,12 +79,16 @@ struct ProjState
         if (lastOperation && source.isSharedWith(lastSource) && target.isSharedWith(lastTarget))
             return lastOperation;
         PJ *found = operations.value(qMakePair(source, target));
-        if (found) {
-            lastSource = source;
-            lastTarget = target;
-            lastOperation = found;
-        }
+        if (found)
+            remember(source, target, found);
         return found;
+    }
+
+    void remember(const QString &source, const QString &target, PJ *operation)
+    {
+        lastSource = source;
+        lastTarget = target;
+        lastOperation = operation;
     }
 };
 
@@ -221,6 +225,7 @@ int Proj4::transform(const Proj4 &target, double &x, double &y, double *z) const
             return code ? code : PROJ_ERR_COORD_TRANSFM_NO_OPERATION;
         }
         s.operations.insert(key, operation);
+        s.remember(m_definition, target.m_definition, operation);
     }
 
     proj_errno_reset(operation);
