@@ -465,11 +465,10 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
     int digitCount = 0;
     double scale = kSquare;
 
-    // Only digits are counted in the patterns: the zone has one or two and each coordinate n, so the
-    // count of digits leaves one n that can match (an odd count a one-digit zone) and rules out the
-    // shorter references past two digits.
+    // Digits appear in the patterns only as the zone's one or two and the n of each coordinate, so the
+    // count of digits leaves one n that can match and rules out the shorter references past two.
     const int digits = asciiDigitCount(subject);
-    const int n = (digits - (digits % 2 == 0 ? 2 : 1)) / 2;
+    const int n = (digits - 1) / 2;
     if (n >= 1 && n <= ReferencePatterns::kMaxDigits) {
         const QRegularExpressionMatch match = ReferencePatterns::instance().full(n).match(subject);
         if (match.hasMatch()) {
