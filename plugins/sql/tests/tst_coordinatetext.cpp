@@ -2,6 +2,7 @@
 #include "CoordinateTestSupport.h"
 #include "LogCapture.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -45,6 +46,59 @@ Written write(const QString &format, double value, bool isLatitude, const QVaria
     return w;
 }
 
+// The degree parser as written out: every pair of forms in order, each arrangement with its own
+// expression, nothing skipped.
+struct EveryPairTried
+{
+    bool matched = false;
+    double latitude = -999;
+    double longitude = -999;
+    double altitude = -999;
+    QString pair;
+};
+
+EveryPairTried parseTryingEveryPair(const QString &text)
+{
+    static QHash<QString, QRegularExpression> compiled;
+    const QString start = QStringLiteral(R"x(^\s*)x");
+    const QString separator = QStringLiteral(R"x((?:[,;_\|\s])\s*)x");
+    const QString end = QStringLiteral(R"x(\s*$)x");
+    const QString altitude = QStringLiteral(R"x((?:((?:\+|-)?(?:\d+)(?:(?:\.\d*)?))\s*(FT|M?)))x");
+    EveryPairTried tried;
+    for (const LatitudeLongitudePattern &p : kLatitudeLongitudePatterns) {
+        for (const LatitudeLongitudePattern &q : kLatitudeLongitudePatterns) {
+            const QString latitude = QString::fromUtf8(p.latitudePattern);
+            const QString longitude = QString::fromUtf8(q.longitudePattern);
+            for (int arrangement = 0; arrangement < 4; ++arrangement) {
+                const bool longitudeFirst = arrangement % 2 == 1;
+                const bool withAltitude = arrangement >= 2;
+                if (longitudeFirst && !(p.hasHemisphere && q.hasHemisphere))
+                    continue;
+                const QString pattern = start
+                    + (longitudeFirst ? longitude + separator + latitude : latitude + separator + longitude)
+                    + (withAltitude ? separator + altitude : QString()) + end;
+                auto found = compiled.find(pattern);
+                if (found == compiled.end())
+                    found = compiled.insert(
+                        pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+                const QRegularExpressionMatch match = found->match(text);
+                if (!match.hasMatch())
+                    continue;
+                const QStringList captured = match.capturedTexts();
+                const int second = (longitudeFirst ? q.captureCount : p.captureCount) + 1;
+                tried.matched = true;
+                tried.latitude = toOridinate(captured, longitudeFirst ? second : 1, p);
+                tried.longitude = toOridinate(captured, longitudeFirst ? 1 : second, q);
+                if (withAltitude)
+                    tried.altitude = Coordinate::toAltitude(captured, p.captureCount + q.captureCount + 1);
+                tried.pair = QString::fromUtf8(p.name) + QLatin1Char(' ') + QString::fromUtf8(q.name);
+                return tried;
+            }
+        }
+    }
+    return tried;
+}
+
 } // namespace
 
 class tst_CoordinateText : public QObject
@@ -56,6 +110,8 @@ private slots:
     void degreeParse_data();
     void degreeParse();
     void degreeParseLog();
+    void degreeParseAsEveryPairTried_data();
+    void degreeParseAsEveryPairTried();
     void degreeFormat_data();
     void degreeFormat();
     void degreeConverters();
@@ -165,6 +221,76 @@ void tst_CoordinateText::degreeParseLog()
     log.clear();
     QVERIFY(!Coordinate::parse(QStringLiteral("nothing"), lat, lon, alt));
     QVERIFY(log.lines().isEmpty());
+}
+
+// The parser runs only the expressions that a text's numbers, letters and ends allow: the answer and
+// the pair that gives it are those of trying every pair. Texts at the edges of those shortcuts, then
+// written and damaged ones.
+void tst_CoordinateText::degreeParseAsEveryPairTried_data()
+{
+    QTest::addColumn<QStringList>("texts");
+
+    const auto row = [](const char *tag, const char *text) {
+        QTest::newRow(tag) << QStringList { QString::fromUtf8(text) };
+    };
+    row("altitude after a letter", "40 26 46 N 79 58 56 W 120m");
+    row("longitude first with feet", "W 79 58.933, N 40 26.767, 30 FT");
+    row("letters first with altitude", "N 12.5 E 45.3 100 ft");
+    row("degree mark D last", "12.5D 45.3d");
+    row("minute mark M last", "12 30M 45 10m");
+    row("long s last", "45.3E 12.5\u017F");
+    row("trailing newline", "45.3E 12.5N\n");
+    row("tabs", "\t12.5\t45.3\t");
+    row("signs", "+12.5;-45.3");
+    row("leading point", ".5 45");
+    row("two points", "12.5. 45.3");
+    row("seven numbers", "1 2 3 4 5 6 7");
+    row("limits", "90.0 180.000");
+    row("letter on the latitude only", "12.5N 45.3");
+    row("lower-case letters first", "e 45.3 n 12.5");
+    row("longitude letter first, unsigned latitude", "E 45.3, 12.5");
+    row("a mark where a letter could be", "12 30 45 10 M");
+    row("no numbers", "N E");
+
+    QStringList written;
+    QRandomGenerator random(2718);
+    const QStringList joins { QStringLiteral(" "), QStringLiteral(", "), QStringLiteral(";"),
+        QStringLiteral("_"), QStringLiteral("\t") };
+    const QStringList damage { QStringLiteral(""), QStringLiteral("N"), QStringLiteral("s"),
+        QStringLiteral("E"), QStringLiteral("w"), QStringLiteral("."), QStringLiteral("-"),
+        QStringLiteral("7"), QStringLiteral(" "), QStringLiteral("D"), QStringLiteral("m") };
+    for (const QGeoCoordinate &point : CoordinateTest::randomPoints(120, 3141)) {
+        const QString format = QStringList { "dd", "ddm", "dms" }.at(int(random.bounded(3)));
+        const QVariantMap options { { QStringLiteral("precision"), int(random.bounded(4)) } };
+        const QString latitude = write(format, point.latitude(), true, options).text;
+        const QString longitude = write(format, point.longitude(), false, options).text;
+        const QString join = joins.at(int(random.bounded(joins.size())));
+        QString text = random.bounded(2) ? latitude + join + longitude : longitude + join + latitude;
+        if (random.bounded(3) == 0)
+            text += join + QString::number(random.bounded(2000)) + (random.bounded(2) ? "ft" : "");
+        written << text;
+        const int at = int(random.bounded(text.size()));
+        written << text.replace(at, 1, damage.at(int(random.bounded(damage.size()))));
+    }
+    QTest::newRow("written and damaged") << written;
+}
+
+void tst_CoordinateText::degreeParseAsEveryPairTried()
+{
+    QFETCH(QStringList, texts);
+    for (const QString &text : qAsConst(texts)) {
+        const EveryPairTried expected = parseTryingEveryPair(text);
+        LogCapture log;
+        double latitude = -999, longitude = -999, altitude = -999;
+        QVERIFY2(
+            Coordinate::parse(text, latitude, longitude, altitude) == expected.matched, qPrintable(text));
+        QVERIFY2(
+            latitude == expected.latitude && longitude == expected.longitude && altitude == expected.altitude,
+            qPrintable(text));
+        if (expected.matched)
+            QVERIFY2(log.contains(QStringLiteral("Matched: ") + expected.pair),
+                qPrintable(text + QStringLiteral(": ") + expected.pair));
+    }
 }
 
 void tst_CoordinateText::degreeFormat_data()

@@ -382,6 +382,12 @@ void tst_MGRS::parse_data()
     QTest::newRow("8 digits") << "4QFJ1234567867890123" << true << "4Q" << 0.001 << 612345.678 << 2367890.123
                               << "4QFJ1234567867890123";
     QTest::newRow("1 digit") << "4QFJ12" << true << "4Q" << 10000.0 << 610000.0 << 2320000.0 << "4QFJ12";
+    // A two-digit zone makes the count of digits even.
+    QTest::newRow("two-digit zone, 8 digits") << "04QFJ1234567867890123" << true << "04Q" << 0.001
+                                              << 612345.678 << 2367890.123 << "04QFJ1234567867890123";
+    QTest::newRow("two-digit zone, 1 digit")
+        << "04QFJ12" << true << "04Q" << 10000.0 << 610000.0 << 2320000.0 << "04QFJ12";
+    QTest::newRow("two-digit zone alone") << "33S" << true << "33S" << 100000.0 << 0.0 << 0.0 << "33S";
     QTest::newRow("100 km square") << "USNG 4QFJ" << true << "4Q" << 100000.0 << 600000.0 << 2300000.0
                                    << "4QFJ";
     QTest::newRow("zone and band") << "4Q" << true << "4Q" << 100000.0 << 0.0 << 0.0 << "4Q";

@@ -202,6 +202,33 @@ private slots:
         QCOMPARE(qRound(z), 0);
     }
 
+    // Transformations in a row reuse the operation they found; a source redefined since, a copy, or
+    // new search paths (which drop every operation) still get the operation of the texts at hand.
+    void operationFollowsTheDefinitions()
+    {
+        SearchPathsReset reset;
+        const Proj4 wgs84(builtIn(4326));
+        Proj4 utm(QStringLiteral("+proj=utm +zone=4 +datum=WGS84 +units=m +no_defs"));
+        // On the central meridian.
+        const auto longitudeOf = [&](const Proj4 &source) {
+            double x = 500000;
+            double y = 2000000;
+            return source.transform(wgs84, x, y) == 0 ? x : NAN;
+        };
+        QVERIFY(std::abs(longitudeOf(utm) + 159) < 1e-9);
+        QVERIFY(std::abs(longitudeOf(utm) + 159) < 1e-9);
+        utm.setDefinition(QStringLiteral("+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs"));
+        QVERIFY(std::abs(longitudeOf(utm) - 15) < 1e-9);
+        const Proj4 copy(utm);
+        QVERIFY(std::abs(longitudeOf(copy) - 15) < 1e-9);
+        Proj4::setSearchPaths({});
+        QVERIFY(std::abs(longitudeOf(utm) - 15) < 1e-9);
+        double x = 15;
+        double y = 18;
+        QCOMPARE(wgs84.transform(utm, x, y), 0);
+        QVERIFY(std::abs(x - 500000) < 1e-6);
+    }
+
     // A position PROJ cannot project comes back with its error number and text.
     void failedTransformation()
     {

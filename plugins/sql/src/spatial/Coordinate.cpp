@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -165,54 +166,249 @@ double toOridinate(const QStringList &captured, int index, const LatitudeLongitu
     return magnitude * sign;
 }
 
+namespace {
+
+// The four combined expressions of a pair of rows, in the order they are tried.
+enum Arrangement {
+    LatitudeFirst,
+    LongitudeFirst,
+    LatitudeFirstWithAltitude,
+    LongitudeFirstWithAltitude,
+    ArrangementCount
+};
+
+bool isLongitudeFirst(int arrangement)
+{
+    return arrangement == LongitudeFirst || arrangement == LongitudeFirstWithAltitude;
+}
+
+bool hasAltitude(int arrangement)
+{
+    return arrangement >= LatitudeFirstWithAltitude;
+}
+
+// One combined expression, kept for the process and optimised on its first use: most of the 324 are
+// never needed, and compiling all of them at once would stall the first parse.
+class CombinedPattern
+{
+public:
+    void setPattern(const QString &pattern) { m_expression = QRegularExpression(pattern, kCaseInsensitive); }
+    QRegularExpressionMatch match(const QString &text) const
+    {
+        std::call_once(m_optimized, [this] { m_expression.optimize(); });
+        return m_expression.match(text);
+    }
+
+private:
+    QRegularExpression m_expression;
+    mutable std::once_flag m_optimized;
+};
+
+// The text of one combined expression, as a trial builds it.
+QString combinedPattern(const LatitudeLongitudePattern &latitudePattern,
+    const LatitudeLongitudePattern &longitudePattern, int arrangement)
+{
+    const QString latitude = QString::fromUtf8(latitudePattern.latitudePattern);
+    const QString longitude = QString::fromUtf8(longitudePattern.longitudePattern);
+    const QString pair = isLongitudeFirst(arrangement) ? longitude + kSeparator + latitude
+                                                       : latitude + kSeparator + longitude;
+    return kStart + pair + (hasAltitude(arrangement) ? kSeparator + kAltitude : QString()) + kEnd;
+}
+
+// Every pair of rows of the table in every arrangement.
+class CombinedPatterns
+{
+public:
+    CombinedPatterns()
+    {
+        for (int i = 0; i < 9; ++i) {
+            for (int j = 0; j < 9; ++j) {
+                for (int arrangement = 0; arrangement < ArrangementCount; ++arrangement)
+                    m_patterns[i][j][arrangement].setPattern(combinedPattern(
+                        kLatitudeLongitudePatterns[i], kLatitudeLongitudePatterns[j], arrangement));
+            }
+        }
+    }
+
+    const CombinedPattern &get(int latitudeRow, int longitudeRow, int arrangement) const
+    {
+        return m_patterns[latitudeRow][longitudeRow][arrangement];
+    }
+
+    static const CombinedPatterns &instance()
+    {
+        static const CombinedPatterns patterns;
+        return patterns;
+    }
+
+private:
+    CombinedPattern m_patterns[9][9][ArrangementCount];
+};
+
+// What the text has that an expression needs, read in one pass, so that the expressions that cannot
+// match are never run. Exact, not a guess:
+// - digits and points are taken only by the number groups, and between two numbers every expression
+//   has a mark, a letter or a separator, so a match has as many runs of digits and points as the
+//   expression has numbers;
+// - the first and last characters that are not blanks (what \s takes: ASCII white space) are those
+//   of the expression's first and last parts: a hemisphere letter, or a number (sign or digit first)
+//   and the marks, units and digits, none of which is a hemisphere letter.
+// Case-insensitive matching also lets the long s (U+017F) stand for "S".
+struct TextShape
+{
+    int numberCount = 0;
+    QChar first;
+    QChar last;
+    bool hasLatitudeLetter = false;
+    bool hasLongitudeLetter = false;
+};
+
+bool isBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+bool isLatitudeLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == 'N' || u == 'n' || u == 'S' || u == 's' || u == 0x017F;
+}
+
+bool isLongitudeLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == 'E' || u == 'e' || u == 'W' || u == 'w';
+}
+
+bool isLetterOf(QChar c, bool latitude)
+{
+    return latitude ? isLatitudeLetter(c) : isLongitudeLetter(c);
+}
+
+bool isNumberStart(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || u == '+' || u == '-';
+}
+
+TextShape shapeOf(const QString &text)
+{
+    TextShape shape;
+    bool inNumber = false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool numeric = (u >= '0' && u <= '9') || u == '.';
+        if (numeric && !inNumber)
+            ++shape.numberCount;
+        inNumber = numeric;
+        if (isBlank(c))
+            continue;
+        if (shape.first.isNull())
+            shape.first = c;
+        shape.last = c;
+        shape.hasLatitudeLetter = shape.hasLatitudeLetter || isLatitudeLetter(c);
+        shape.hasLongitudeLetter = shape.hasLongitudeLetter || isLongitudeLetter(c);
+    }
+    return shape;
+}
+
+bool letterBefore(const LatitudeLongitudePattern &pattern)
+{
+    return pattern.hemisphereIndex == 0;
+}
+
+bool letterAfter(const LatitudeLongitudePattern &pattern)
+{
+    return pattern.hasHemisphere && pattern.hemisphereIndex != 0;
+}
+
+// Whether the combined expression of the two rows in this arrangement can match a text of this shape.
+bool canMatch(const TextShape &shape, const LatitudeLongitudePattern &latitudePattern,
+    const LatitudeLongitudePattern &longitudePattern, int arrangement)
+{
+    const bool altitude = hasAltitude(arrangement);
+    if (shape.numberCount != latitudePattern.notation + longitudePattern.notation + 2 + (altitude ? 1 : 0))
+        return false;
+    if ((latitudePattern.hasHemisphere && !shape.hasLatitudeLetter)
+        || (longitudePattern.hasHemisphere && !shape.hasLongitudeLetter))
+        return false;
+    const bool longitudeFirst = isLongitudeFirst(arrangement);
+    const LatitudeLongitudePattern &first = longitudeFirst ? longitudePattern : latitudePattern;
+    const LatitudeLongitudePattern &second = longitudeFirst ? latitudePattern : longitudePattern;
+    if (letterBefore(first) ? !isLetterOf(shape.first, !longitudeFirst) : !isNumberStart(shape.first))
+        return false;
+    if (!altitude && letterAfter(second))
+        return isLetterOf(shape.last, longitudeFirst);
+    return !isLatitudeLetter(shape.last) && !isLongitudeLetter(shape.last);
+}
+
+// The row of the table, -1 for a form of the caller's own.
+int rowOf(const LatitudeLongitudePattern &pattern)
+{
+    for (int row = 0; row < 9; ++row) {
+        if (&pattern == &kLatitudeLongitudePatterns[row])
+            return row;
+    }
+    return -1;
+}
+
+// Tries the arrangements of one pair of forms in order; `matched` runs the expression of an arrangement
+// and `possible` says whether it can match at all.
+template<typename Possible, typename Matched>
+bool matchArrangements(const LatitudeLongitudePattern &latitudePattern,
+    const LatitudeLongitudePattern &longitudePattern, double &latitude, double &longitude, double &altitude,
+    const Possible &possible, const Matched &matched)
+{
+    const bool bothLettered = latitudePattern.hasHemisphere && longitudePattern.hasHemisphere;
+    for (int arrangement = 0; arrangement < ArrangementCount; ++arrangement) {
+        const bool longitudeFirst = isLongitudeFirst(arrangement);
+        if ((longitudeFirst && !bothLettered) || !possible(arrangement))
+            continue;
+        const QRegularExpressionMatch match = matched(arrangement);
+        if (!match.hasMatch())
+            continue;
+        const QStringList captured = match.capturedTexts();
+        const int secondIndex
+            = (longitudeFirst ? longitudePattern.captureCount : latitudePattern.captureCount) + 1;
+        latitude = toOridinate(captured, longitudeFirst ? secondIndex : 1, latitudePattern);
+        longitude = toOridinate(captured, longitudeFirst ? 1 : secondIndex, longitudePattern);
+        if (hasAltitude(arrangement))
+            altitude = Coordinate::toAltitude(
+                captured, latitudePattern.captureCount + longitudePattern.captureCount + 1);
+        return true;
+    }
+    return false;
+}
+
+bool matchRows(const QString &text, const TextShape &shape, int latitudeRow, int longitudeRow,
+    double &latitude, double &longitude, double &altitude)
+{
+    const LatitudeLongitudePattern &latitudePattern = kLatitudeLongitudePatterns[latitudeRow];
+    const LatitudeLongitudePattern &longitudePattern = kLatitudeLongitudePatterns[longitudeRow];
+    const CombinedPatterns &patterns = CombinedPatterns::instance();
+    return matchArrangements(
+        latitudePattern, longitudePattern, latitude, longitude, altitude,
+        [&](int arrangement) { return canMatch(shape, latitudePattern, longitudePattern, arrangement); },
+        [&](int arrangement) { return patterns.get(latitudeRow, longitudeRow, arrangement).match(text); });
+}
+
+} // namespace
+
 bool matchOrdinates(const QString &text, const LatitudeLongitudePattern &latitudePattern,
     const LatitudeLongitudePattern &longitudePattern, double &latitude, double &longitude, double &altitude)
 {
-    // Built for each trial, compiled once per text through the cache.
-    const QString latitudeText = QString::fromUtf8(latitudePattern.latitudePattern);
-    const QString longitudeText = QString::fromUtf8(longitudePattern.longitudePattern);
-    const bool bothLettered = latitudePattern.hasHemisphere && longitudePattern.hasHemisphere;
-    const int latitudeCount = latitudePattern.captureCount;
-    const int longitudeCount = longitudePattern.captureCount;
-    const int altitudeIndex = latitudeCount + longitudeCount + 1;
-
-    const auto matched = [&](const QString &pattern) {
-        const QRegularExpressionMatch match = RegExpUtility::matchCached(pattern, text, kCaseInsensitive);
-        return match.hasMatch() ? match.capturedTexts() : QStringList();
-    };
-
-    QStringList captured = matched(kStart + latitudeText + kSeparator + longitudeText + kEnd);
-    if (!captured.isEmpty()) {
-        latitude = toOridinate(captured, 1, latitudePattern);
-        longitude = toOridinate(captured, latitudeCount + 1, longitudePattern);
-        return true;
-    }
-    if (bothLettered) {
-        captured = matched(kStart + longitudeText + kSeparator + latitudeText + kEnd);
-        if (!captured.isEmpty()) {
-            longitude = toOridinate(captured, 1, longitudePattern);
-            latitude = toOridinate(captured, longitudeCount + 1, latitudePattern);
-            return true;
-        }
-    }
-    captured = matched(kStart + latitudeText + kSeparator + longitudeText + kSeparator + kAltitude + kEnd);
-    if (!captured.isEmpty()) {
-        latitude = toOridinate(captured, 1, latitudePattern);
-        longitude = toOridinate(captured, latitudeCount + 1, longitudePattern);
-        altitude = Coordinate::toAltitude(captured, altitudeIndex);
-        return true;
-    }
-    if (bothLettered) {
-        captured
-            = matched(kStart + longitudeText + kSeparator + latitudeText + kSeparator + kAltitude + kEnd);
-        if (!captured.isEmpty()) {
-            longitude = toOridinate(captured, 1, longitudePattern);
-            latitude = toOridinate(captured, longitudeCount + 1, latitudePattern);
-            altitude = Coordinate::toAltitude(captured, altitudeIndex);
-            return true;
-        }
-    }
-    return false;
+    const int latitudeRow = rowOf(latitudePattern);
+    const int longitudeRow = rowOf(longitudePattern);
+    if (latitudeRow >= 0 && longitudeRow >= 0)
+        return matchRows(text, shapeOf(text), latitudeRow, longitudeRow, latitude, longitude, altitude);
+    // Forms of the caller's own: built and compiled for this call, and no shortcut assumed of them.
+    return matchArrangements(
+        latitudePattern, longitudePattern, latitude, longitude, altitude, [](int) { return true; },
+        [&](int arrangement) {
+            return RegExpUtility::match(
+                combinedPattern(latitudePattern, longitudePattern, arrangement), text, kCaseInsensitive);
+        });
 }
 
 QVariant Coordinate::toVariant(const QGeoCoordinate &coordinate)
@@ -260,11 +456,12 @@ double Coordinate::toAltitude(const QStringList &captured, int index)
 
 bool Coordinate::parse(const QString &text, double &latitude, double &longitude, double &altitude)
 {
-    for (const LatitudeLongitudePattern &latitudePattern : kLatitudeLongitudePatterns) {
-        for (const LatitudeLongitudePattern &longitudePattern : kLatitudeLongitudePatterns) {
-            if (matchOrdinates(text, latitudePattern, longitudePattern, latitude, longitude, altitude)) {
-                qCDebug(SQL_COORDINATE)
-                    << Q_FUNC_INFO << "Matched:" << latitudePattern.name << longitudePattern.name;
+    const TextShape shape = shapeOf(text);
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 9; ++j) {
+            if (matchRows(text, shape, i, j, latitude, longitude, altitude)) {
+                qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched:" << kLatitudeLongitudePatterns[i].name
+                                        << kLatitudeLongitudePatterns[j].name;
                 return true;
             }
         }

@@ -68,6 +68,82 @@ const QString kSquarePattern = QStringLiteral(
 const QString kZonePattern
     = QStringLiteral(R"x(^\s*(?:MGRS:?|USNG:?)?\s*((?:0?[1-9]|[1-5]\d|60)[C-HJ-NP-X])\s*$)x");
 
+// The full-reference expressions (index n - 1) and the 100 km one, compiled and optimised once for
+// the process.
+class ReferencePatterns
+{
+public:
+    ReferencePatterns()
+    {
+        for (int n = 1; n <= kMaxDigits; ++n)
+            m_full[n - 1] = optimized(kFullPattern.arg(n));
+        m_square = optimized(kSquarePattern);
+    }
+
+    const QRegularExpression &full(int n) const { return m_full[n - 1]; }
+    const QRegularExpression &square() const { return m_square; }
+
+    static const ReferencePatterns &instance()
+    {
+        static const ReferencePatterns patterns;
+        return patterns;
+    }
+
+    static constexpr int kMaxDigits = 8;
+
+private:
+    static QRegularExpression optimized(const QString &pattern)
+    {
+        QRegularExpression expression(pattern, kCaseInsensitive);
+        expression.optimize();
+        return expression;
+    }
+
+    QRegularExpression m_full[kMaxDigits];
+    QRegularExpression m_square;
+};
+
+// What \d takes: ASCII digits only.
+int asciiDigitCount(const QString &text)
+{
+    int count = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            ++count;
+    }
+    return count;
+}
+
+// The value of a digit group as the full pattern captures it: at most eight ASCII digits.
+unsigned int digitValue(const QString &digits)
+{
+    unsigned int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + unsigned(c.unicode() - '0');
+    return value;
+}
+
+// The number right-aligned in `width` characters with leading zeros, as QString::arg pads it.
+void appendPadded(QString &text, unsigned int value, int width)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i)
+        text += QLatin1Char('0');
+    while (count > 0)
+        text += QLatin1Char(digits[--count]);
+}
+
+// Keys given in ascending order go in at the end without a search.
+void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
+{
+    map.insert(map.constEnd(), key, value);
+}
+
 // 8-bit reading: a character above 255 is 0, which matches no letter.
 char latin1At(const QString &text, int index)
 {
@@ -235,7 +311,7 @@ void MGRS::gridSquareOrigin(const QString &gridZoneDesignator, const QString &gr
         qCCritical(SQL_COORDINATE) << Q_FUNC_INFO << "Polar GZD";
         return;
     }
-    zone = gridZoneDesignator.left(gridZoneDesignator.size() - 1).toInt();
+    zone = gridZoneDesignator.leftRef(gridZoneDesignator.size() - 1).toInt();
     if (!gridSquareId.isEmpty()) {
         easting = gridSquareEasting(zone, gridSquareId);
         northing = gridSquareNorthing(zone, gridSquareId);
@@ -249,8 +325,9 @@ void MGRS::gridSquareOrigin(const QString &gridZoneDesignator, const QString &gr
 
 QGeoRectangle MGRS::boundingBox(const QString &gridZoneDesignator)
 {
-    const int zone
-        = gridZoneDesignator.size() < 2 ? 0 : gridZoneDesignator.left(gridZoneDesignator.size() - 1).toInt();
+    const int zone = gridZoneDesignator.size() < 2
+        ? 0
+        : gridZoneDesignator.leftRef(gridZoneDesignator.size() - 1).toInt();
     const char band = gridZoneDesignator.isEmpty() ? 0 : gridZoneDesignator.back().toUpper().toLatin1();
     return UniversalGrid::utmBoundingBox(zone, band);
 }
@@ -290,11 +367,17 @@ QString MGRS::toString(const QString &gridZoneDesignator, const QString &gridSqu
     QString text = gridZoneDesignator;
     if (gridSquareId.isEmpty())
         return text;
-    const QString blank = spaces ? QStringLiteral(" ") : QString();
-    text += blank + gridSquareId;
+    text.reserve(text.size() + 3 + gridSquareId.size() + 2 * qBound(0, digitCount, 16));
+    if (spaces)
+        text += QLatin1Char(' ');
+    text += gridSquareId;
     if (digitCount > 0) {
-        text += blank + QStringLiteral("%1").arg(easting, digitCount, 10, QLatin1Char('0'));
-        text += blank + QStringLiteral("%1").arg(northing, digitCount, 10, QLatin1Char('0'));
+        if (spaces)
+            text += QLatin1Char(' ');
+        appendPadded(text, easting, digitCount);
+        if (spaces)
+            text += QLatin1Char(' ');
+        appendPadded(text, northing, digitCount);
     }
     return text;
 }
@@ -382,31 +465,33 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
     int digitCount = 0;
     double scale = kSquare;
 
-    for (int n = 8; n >= 1 && gridZoneDesignator.isEmpty(); --n) {
-        const QRegularExpressionMatch match
-            = RegExpUtility::matchCached(kFullPattern.arg(n), subject, kCaseInsensitive);
-        if (!match.hasMatch())
-            continue;
-        qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched MGRS:" << match.capturedTexts();
-        gridZoneDesignator = match.captured(1).toUpper();
-        squareId = match.captured(2).toUpper();
-        eastingText = match.captured(3);
-        northingText = match.captured(4);
-        eastingDigits = eastingText.toUInt();
-        northingDigits = northingText.toUInt();
-        scale = std::pow(10.0, 5 - n);
-        digitCount = n;
+    // Digits appear in the patterns only as the zone's one or two and the n of each coordinate, so the
+    // count of digits leaves one n that can match and rules out the shorter references past two.
+    const int digits = asciiDigitCount(subject);
+    const int n = (digits - 1) / 2;
+    if (n >= 1 && n <= ReferencePatterns::kMaxDigits) {
+        const QRegularExpressionMatch match = ReferencePatterns::instance().full(n).match(subject);
+        if (match.hasMatch()) {
+            qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched MGRS:" << match.capturedTexts();
+            gridZoneDesignator = match.captured(1).toUpper();
+            squareId = match.captured(2).toUpper();
+            eastingText = match.captured(3);
+            northingText = match.captured(4);
+            eastingDigits = digitValue(eastingText);
+            northingDigits = digitValue(northingText);
+            scale = std::pow(10.0, 5 - n);
+            digitCount = n;
+        }
     }
-    if (gridZoneDesignator.isEmpty()) {
-        const QRegularExpressionMatch match
-            = RegExpUtility::matchCached(kSquarePattern, subject, kCaseInsensitive);
+    if (gridZoneDesignator.isEmpty() && digits <= 2) {
+        const QRegularExpressionMatch match = ReferencePatterns::instance().square().match(subject);
         if (match.hasMatch()) {
             qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched 100K:" << match.capturedTexts();
             gridZoneDesignator = match.captured(1).toUpper();
             squareId = match.captured(2).toUpper();
         }
     }
-    if (gridZoneDesignator.isEmpty()) {
+    if (gridZoneDesignator.isEmpty() && digits <= 2) {
         const QRegularExpressionMatch match = RegExpUtility::match(kZonePattern, subject, kCaseInsensitive);
         if (match.hasMatch()) {
             qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched GZD:" << kZonePattern << "text:" << text
@@ -432,26 +517,22 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
 
     Coordinate::setCoordinate(result, coordinate);
     const bool spaces = options.value(QStringLiteral("spaces")).toBool();
-    QVariantMap mgrs {
-        { QStringLiteral("gridZoneDesignator"), gridZoneDesignator },
-        { QStringLiteral("gridSquareId"), squareId },
-        { QStringLiteral("gridEasting"), eastingText },
-        { QStringLiteral("gridNorthing"), northingText },
-        { QStringLiteral("precision"), scale },
-        { QStringLiteral("universalGrid"), info },
-    };
     const double easting = info.value(QStringLiteral("easting")).toDouble();
     const double northing = info.value(QStringLiteral("northing")).toDouble();
-    QGeoRectangle box;
-    if (digitCount > 0)
-        box = boundingBox(info.value(QStringLiteral("srid")).toInt(), easting, northing, scale);
-    else if (!squareId.isEmpty())
-        box = boundingBox(gridZoneDesignator, squareId);
-    else
-        box = boundingBox(gridZoneDesignator);
-    mgrs.insert(QStringLiteral("boundingBox"), Coordinate::toVariant(box));
-    mgrs.insert(QStringLiteral("text"),
+    const QGeoRectangle box = digitCount > 0
+        ? boundingBox(info.value(QStringLiteral("srid")).toInt(), easting, northing, scale)
+        : !squareId.isEmpty() ? boundingBox(gridZoneDesignator, squareId)
+                              : boundingBox(gridZoneDesignator);
+    QVariantMap mgrs;
+    appendInOrder(mgrs, QStringLiteral("boundingBox"), Coordinate::toVariant(box));
+    appendInOrder(mgrs, QStringLiteral("gridEasting"), eastingText);
+    appendInOrder(mgrs, QStringLiteral("gridNorthing"), northingText);
+    appendInOrder(mgrs, QStringLiteral("gridSquareId"), squareId);
+    appendInOrder(mgrs, QStringLiteral("gridZoneDesignator"), gridZoneDesignator);
+    appendInOrder(mgrs, QStringLiteral("precision"), scale);
+    appendInOrder(mgrs, QStringLiteral("text"),
         toString(gridZoneDesignator, squareId, eastingDigits, northingDigits, spaces, digitCount));
+    appendInOrder(mgrs, QStringLiteral("universalGrid"), info);
     result.insert(QStringLiteral("mgrs"), mgrs);
     return true;
 }

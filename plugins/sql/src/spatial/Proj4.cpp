@@ -55,14 +55,40 @@ struct ProjState
     QStringList dataFolders;
     // Transformations by source and target definition, normalised so that x is the longitude.
     QHash<QPair<QString, QString>, PJ *> operations;
+    // The operation found last, for runs of transformations between the same two projections: a
+    // definition is hundreds of characters to hash. Holding the two texts keeps their data alive, so
+    // the same data means the same text.
+    QString lastSource;
+    QString lastTarget;
+    PJ *lastOperation = nullptr;
     QByteArray foundPath;
     QByteArray environmentValue;
 
     void clearOperations()
     {
+        lastSource.clear();
+        lastTarget.clear();
+        lastOperation = nullptr;
         for (PJ *operation : qAsConst(operations))
             proj_destroy(operation);
         operations.clear();
+    }
+
+    PJ *operation(const QString &source, const QString &target)
+    {
+        if (lastOperation && source.isSharedWith(lastSource) && target.isSharedWith(lastTarget))
+            return lastOperation;
+        PJ *found = operations.value(qMakePair(source, target));
+        if (found)
+            remember(source, target, found);
+        return found;
+    }
+
+    void remember(const QString &source, const QString &target, PJ *operation)
+    {
+        lastSource = source;
+        lastTarget = target;
+        lastOperation = operation;
     }
 };
 
@@ -185,9 +211,9 @@ int Proj4::transform(const Proj4 &target, double &x, double &y, double *z) const
         return NoTargetProjection;
 
     ProjState &s = state();
-    const QPair<QString, QString> key(m_definition, target.m_definition);
-    PJ *operation = s.operations.value(key);
+    PJ *operation = s.operation(m_definition, target.m_definition);
     if (!operation) {
+        const QPair<QString, QString> key(m_definition, target.m_definition);
         PJ_CONTEXT *ctx = context();
         PJ *found = proj_create_crs_to_crs_from_pj(ctx, m_projection, target.m_projection, nullptr, nullptr);
         if (found) {
@@ -199,6 +225,7 @@ int Proj4::transform(const Proj4 &target, double &x, double &y, double *z) const
             return code ? code : PROJ_ERR_COORD_TRANSFM_NO_OPERATION;
         }
         s.operations.insert(key, operation);
+        s.remember(m_definition, target.m_definition, operation);
     }
 
     proj_errno_reset(operation);

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -57,6 +58,24 @@ QString bandText(char band)
 QGeoRectangle rectangle(double top, double left, double bottom, double right)
 {
     return QGeoRectangle(QGeoCoordinate(top, left), QGeoCoordinate(bottom, right));
+}
+
+// Keys given in ascending order go in at the end without a search.
+void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
+{
+    map.insert(map.constEnd(), key, value);
+}
+
+// The band letters as strings, shared by every info map.
+QString bandString(char band)
+{
+    static const auto letters = [] {
+        std::array<QString, 26> strings;
+        for (int i = 0; i < 26; ++i)
+            strings[std::size_t(i)] = QString(QLatin1Char(char('A' + i)));
+        return strings;
+    }();
+    return band >= 'A' && band <= 'Z' ? letters[std::size_t(band - 'A')] : bandText(band);
 }
 
 } // namespace
@@ -272,21 +291,42 @@ bool UniversalGrid::toUniversalGrid(const QGeoCoordinate &coordinate, int &srid,
 QVariantMap UniversalGrid::toInfo(
     int srid, int zone, char band, double easting, double northing, bool withType)
 {
-    QVariantMap info;
-    if (withType)
-        info.insert(QStringLiteral("type"), zone != 0 ? QStringLiteral("UTM") : QStringLiteral("UPS"));
-    info.insert(QStringLiteral("srid"), srid);
-    if (band != 0)
-        info.insert(QStringLiteral("band"), bandText(band));
-    info.insert(QStringLiteral("easting"), easting);
-    info.insert(QStringLiteral("northing"), northing);
+    // The areas of the zones in both hemispheres and of the two caps, made once: every map holds one.
+    static const auto zoneBoxes = [] {
+        std::array<QVariant, 121> boxes;
+        for (int signedZone = -60; signedZone <= 60; ++signedZone) {
+            if (signedZone != 0)
+                boxes[std::size_t(signedZone + 60)] = Coordinate::toVariant(utmBoundingBox(signedZone));
+        }
+        return boxes;
+    }();
+    static const QVariant capBoxes[2]
+        = { Coordinate::toVariant(upsBoundingBox(false)), Coordinate::toVariant(upsBoundingBox(true)) };
+
+    const QVariant *boundingBox = &capBoxes[band < 'C' ? 1 : 0];
+    QVariant otherZoneBox;
     if (zone != 0) {
-        info.insert(QStringLiteral("zone"), std::abs(zone));
         const int signedZone = band < 'N' ? -std::abs(zone) : std::abs(zone);
-        info.insert(QStringLiteral("boundingBox"), Coordinate::toVariant(utmBoundingBox(signedZone)));
-    } else {
-        info.insert(QStringLiteral("boundingBox"), Coordinate::toVariant(upsBoundingBox(band < 'C')));
+        if (std::abs(zone) <= 60) {
+            boundingBox = &zoneBoxes[std::size_t(signedZone + 60)];
+        } else {
+            otherZoneBox = Coordinate::toVariant(utmBoundingBox(signedZone));
+            boundingBox = &otherZoneBox;
+        }
     }
+
+    QVariantMap info;
+    if (band != 0)
+        appendInOrder(info, QStringLiteral("band"), bandString(band));
+    appendInOrder(info, QStringLiteral("boundingBox"), *boundingBox);
+    appendInOrder(info, QStringLiteral("easting"), easting);
+    appendInOrder(info, QStringLiteral("northing"), northing);
+    appendInOrder(info, QStringLiteral("srid"), srid);
+    if (withType)
+        appendInOrder(
+            info, QStringLiteral("type"), zone != 0 ? QStringLiteral("UTM") : QStringLiteral("UPS"));
+    if (zone != 0)
+        appendInOrder(info, QStringLiteral("zone"), std::abs(zone));
     return info;
 }
 
