@@ -1,7 +1,8 @@
 // Outside bytes as a tile package: the input holds the configuration, the item description, the
 // service description, a bundle index and its bundle, which are written as a package folder and as a
-// zip archive (minizip). Tiles are then read at the level, row and column the input names, oversampled
-// from their ancestors, and served by the package's map source.
+// zip archive (minizip). Tiles are then read at the level, row and column the input names, read again in
+// the opposite order (which must give the same bytes), oversampled from their ancestors, and served by the
+// package's map source.
 //
 // Input: 9 parameter bytes, then the parts, each after the separator "\n@@\n" (the bundle takes the rest):
 //   conf.xml, iteminfo.xml, mapserver.json, the ".bundlx", the ".bundle".
@@ -133,10 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         TilePackage package(debug);
         package.open(path);
-        package.readTile(level, row, column);
-        package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty"));
+        const QByteArray tile = package.readTile(level, row, column);
+        const QByteArray inner
+            = package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty"));
         package.thumbnailData();
-        package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn);
+        const QByteArray origin
+            = package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn);
+        // Read again backwards, from the bundles the reader keeps: the same bytes in any order.
+        if (package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn) != origin
+            || package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty")) != inner
+            || package.readTile(level, row, column) != tile
+            || package.bundleCacheBytes() > TilePackage::BundleCacheSize)
+            std::abort();
         if (oversample)
             TilePackageGeoTiledMapReply::oversampledTile(package, level, row, column);
     }

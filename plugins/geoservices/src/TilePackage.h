@@ -12,14 +12,25 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <list>
+
 // Reads a compact tile package, an unpacked folder or a zip archive: its descriptive metadata, its
 // tiling configuration and single tiles by level, row and column. Also owns the process-wide fallback
 // tiles (the null tile and the error tile).
+//
+// A map view asks for tiles in any order, so no tile read starts a bundle over: the indexes of recently
+// used bundles stay in memory, tiles of a folder or of a stored archive entry are read where they lie,
+// and a deflated bundle entry is inflated once and kept. One reader is used by one thread at a time.
 class TilePackage : public QObject
 {
     Q_OBJECT
 
 public:
+    // The most bytes one open reader keeps of its bundles: indexes and inflated bundle entries, least
+    // recently used first out. A deflated bundle that does not fit beside its index (or is larger than
+    // one read may be) is read from the archive as it streams, where a step back starts it again.
+    static constexpr qint64 BundleCacheSize = 96 * 1024 * 1024;
+
     explicit TilePackage(bool debug = false, QObject *parent = nullptr);
     ~TilePackage() override;
 
@@ -46,6 +57,8 @@ public:
     qint64 tileLength(int level, int row, int column);
     // The tile's bytes, `emptyTile` for a tile the bundle has no data for, a null array on failure.
     QByteArray readTile(int level, int row, int column, const QByteArray &emptyTile = QByteArray());
+    // What the bundle cache holds now, never more than BundleCacheSize.
+    qint64 bundleCacheBytes() const { return m_BundleCacheBytes; }
 
     static void initializeStaticTiles();
     static void initializeStaticTile(const QString &path, QByteArray &data, QString &format, QImage &image);
@@ -88,7 +101,56 @@ public:
     static inline QImage m_ErrorTileImage;
 
 private:
+    enum class BundleAccess {
+        None,
+        File, // a bundle file of a folder, or a stored entry read in place in the archive file
+        Inflated, // a deflated entry inflated into memory
+        Streamed, // the archive's open entry
+    };
+    struct CachedBundle
+    {
+        int level = 0;
+        int row = 0;
+        int column = 0;
+        QString path;
+        QByteArray index;
+        QByteArray data;
+        BundleAccess access = BundleAccess::None;
+        qint64 offset = 0; // of the bundle's first byte in the archive file
+        qint64 size = 0;
+        // A deflated entry that fits the cache: streamed while read in order, inflated at the first
+        // step back or far ahead.
+        bool inflatable = false;
+    };
+
     void resetDescription();
     // A file of the package by its path below the package root; empty while no package is open.
     QString packageFilePath(const QString &name) const;
+    bool loadBundle(int level, int bundleRow, int bundleColumn);
+    bool activateBundle(CachedBundle &bundle);
+    bool inflateBundle();
+    QByteArray readIndex(const QString &path, qint64 size);
+    // Drops the least recently used bundles, but `keep`, until `bytes` more fit.
+    void makeRoom(qint64 bytes, const CachedBundle *keep = nullptr);
+    void clearBundleCache();
+    bool seekBundle(qint64 position);
+    qint64 readBundle(char *buffer, qint64 size);
+    qint64 readFileBundle(char *buffer, qint64 size);
+
+    // Most recently used first; the open bundle is one of them.
+    std::list<CachedBundle> m_Bundles;
+    qint64 m_BundleCacheBytes = 0;
+    CachedBundle *m_Bundle = nullptr;
+    int m_BundleLevel = 0;
+    BundleAccess m_BundleAccess = BundleAccess::None;
+    QByteArray m_BundleData;
+    // The archive itself, for stored bundle entries; open from the first such bundle until close().
+    QFile m_ArchiveFile;
+    QFile *m_TileFile = nullptr;
+    // Bytes of the open bundle from m_ReadAheadStart: one read serves the next tiles read in order.
+    QByteArray m_ReadAhead;
+    qint64 m_ReadAheadStart = 0;
+    qint64 m_BundleOffset = 0;
+    qint64 m_BundleSize = 0;
+    qint64 m_BundlePosition = 0;
 };
