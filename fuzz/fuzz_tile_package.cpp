@@ -8,7 +8,8 @@
 //   conf.xml, iteminfo.xml, mapserver.json, the ".bundlx", the ".bundle".
 //   Parameters: level, row (2 bytes, little-endian), column (2 bytes), levels from the tile up to the
 //   bundle's level, flags (bit 0 zipped, bit 1 stored rather than deflated, bit 2 oversample, bit 3
-//   debug), a row and a column inside the bundle for a second read.
+//   debug, bit 4 read through the files rather than memory mappings), a row and a column inside the bundle
+//   for a second read.
 #include "TilePackageGeoTiledMapReply.h"
 #include "TilePackageMapSource.h"
 
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool stored = flags & 2;
     const bool oversample = flags & 4;
     const bool debug = flags & 8;
+    const bool unmapped = flags & 16;
     const int innerRow = data[7] & 127;
     const int innerColumn = data[8] & 127;
 
@@ -133,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     {
         TilePackage package(debug);
+        package.setMemoryMapping(!unmapped);
         package.open(path);
         const QByteArray tile = package.readTile(level, row, column);
         const QByteArray inner

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -40,6 +42,11 @@ constexpr qint64 maximumStreamedSkip = 64 * 1024;
 constexpr qint64 sequentialReadAhead = 64 * 1024;
 constexpr qint64 randomReadAhead = 4 * 1024;
 
+// The largest file mapped: any on 64 bits; on 32 bits a few such files must still leave the process
+// room, and a larger one is read through the file.
+constexpr qint64 maximumMappedSize
+    = sizeof(void *) >= 8 ? std::numeric_limits<qint64>::max() : qint64(512) * 1024 * 1024;
+
 // Reads `size` bytes at `position` of the file, or fewer at its end; -1 on failure.
 qint64 readAt(QFile &file, qint64 position, char *buffer, qint64 size)
 {
@@ -62,6 +69,55 @@ qint64 readAt(QFile &file, qint64 position, char *buffer, qint64 size)
 #endif
     return file.seek(position) ? file.read(buffer, size) : -1;
 }
+
+} // namespace
+
+TilePackage::Mapping::Mapping(Mapping &&other) noexcept
+    : m_Data(std::exchange(other.m_Data, nullptr))
+    , m_Size(std::exchange(other.m_Size, 0))
+{ }
+
+TilePackage::Mapping &TilePackage::Mapping::operator=(Mapping &&other) noexcept
+{
+    if (this != &other) {
+        unmap();
+        m_Data = std::exchange(other.m_Data, nullptr);
+        m_Size = std::exchange(other.m_Size, 0);
+    }
+    return *this;
+}
+
+bool TilePackage::Mapping::map(const QFile &file)
+{
+    unmap();
+#ifdef Q_OS_UNIX
+    // An empty file has nothing to map; the mapping outlives the file's handle.
+    const qint64 size = file.size();
+    if (file.handle() < 0 || size <= 0 || size > maximumMappedSize)
+        return false;
+    void *address = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.handle(), 0);
+    if (address == MAP_FAILED)
+        return false;
+    m_Data = static_cast<const char *>(address);
+    m_Size = size;
+    return true;
+#else
+    Q_UNUSED(file)
+    return false;
+#endif
+}
+
+void TilePackage::Mapping::unmap()
+{
+#ifdef Q_OS_UNIX
+    if (m_Data)
+        ::munmap(const_cast<char *>(m_Data), size_t(m_Size));
+#endif
+    m_Data = nullptr;
+    m_Size = 0;
+}
+
+namespace {
 
 QString elementText(const QDomElement &parent, const char *name)
 {
@@ -121,6 +177,7 @@ void TilePackage::close()
     m_Path.clear();
     closeBundle();
     clearBundleCache();
+    m_ArchiveMapping.unmap();
     m_ArchiveFile.close();
     m_ZipPackage.close();
 }
@@ -356,6 +413,11 @@ bool TilePackage::loadBundle(int level, int bundleRow, int bundleColumn)
     bundle.path = bundlePath;
     bundle.index = index;
     bundle.access = BundleAccess::File;
+    if (!m_Zipped && m_MemoryMapping) {
+        QFile file(bundlePath);
+        if (file.open(QIODevice::ReadOnly))
+            bundle.mapping.map(file);
+    }
     if (m_Zipped) {
         if (!m_ZipPackage.openFile(bundlePath)) {
             if (m_Debug)
@@ -369,7 +431,8 @@ bool TilePackage::loadBundle(int level, int bundleRow, int bundleColumn)
         if (storage.stored) {
             if (!m_ArchiveFile.isOpen()) {
                 m_ArchiveFile.setFileName(m_Path);
-                m_ArchiveFile.open(QIODevice::ReadOnly);
+                if (m_ArchiveFile.open(QIODevice::ReadOnly) && m_MemoryMapping)
+                    m_ArchiveMapping.map(m_ArchiveFile);
             }
             if (m_ArchiveFile.isOpen()) {
                 bundle.access = BundleAccess::File;
@@ -395,10 +458,21 @@ bool TilePackage::activateBundle(CachedBundle &bundle)
     m_TileFile = nullptr;
     m_ReadAhead.resize(0);
     m_ReadAheadStart = 0;
+    m_BundleBytes = nullptr;
     switch (bundle.access) {
     case BundleAccess::File:
-        if (m_Zipped) {
+        if (m_Zipped && m_ArchiveMapping.data()) {
+            // The entry's place comes from the archive: only what lies within the file is the bundle.
+            const qint64 start = qMin(bundle.offset, m_ArchiveMapping.size());
+            m_BundleAccess = BundleAccess::Mapped;
+            m_BundleBytes = m_ArchiveMapping.data() + start;
+            m_BundleSize = qMin(bundle.size, m_ArchiveMapping.size() - start);
+        } else if (m_Zipped) {
             m_TileFile = &m_ArchiveFile;
+        } else if (bundle.mapping.data()) {
+            m_BundleAccess = BundleAccess::Mapped;
+            m_BundleBytes = bundle.mapping.data();
+            m_BundleSize = bundle.mapping.size();
         } else {
             m_BundleFile.setFileName(bundle.path);
             if (!m_BundleFile.open(QIODevice::ReadOnly)) {
@@ -413,6 +487,7 @@ bool TilePackage::activateBundle(CachedBundle &bundle)
         break;
     case BundleAccess::Inflated:
         m_BundleData = bundle.data;
+        m_BundleBytes = m_BundleData.constData();
         break;
     case BundleAccess::Streamed:
         if (!m_ZipPackage.openFile(bundle.path)) {
@@ -422,6 +497,7 @@ bool TilePackage::activateBundle(CachedBundle &bundle)
             return false;
         }
         break;
+    case BundleAccess::Mapped:
     case BundleAccess::None:
         return false;
     }
@@ -453,6 +529,7 @@ bool TilePackage::inflateBundle()
     bundle.access = BundleAccess::Inflated;
     m_BundleCacheBytes += data.size();
     m_BundleData = data;
+    m_BundleBytes = m_BundleData.constData();
     m_BundleAccess = BundleAccess::Inflated;
     return true;
 }
@@ -497,6 +574,7 @@ void TilePackage::closeBundle()
     m_BundlePath.clear();
     m_BundleIndex.clear();
     m_BundleData.clear();
+    m_BundleBytes = nullptr;
     m_Bundle = nullptr;
     m_BundleAccess = BundleAccess::None;
     m_TileFile = nullptr;
@@ -518,6 +596,7 @@ bool TilePackage::seekBundle(qint64 position)
         m_BundlePosition = position;
         return true;
     case BundleAccess::File:
+    case BundleAccess::Mapped:
     case BundleAccess::Inflated: {
         // Past the end leaves the position at the end, where reads deliver nothing.
         m_BundlePosition = qMin(position, m_BundleSize);
@@ -564,9 +643,11 @@ qint64 TilePackage::readBundle(char *buffer, qint64 size)
     case BundleAccess::File:
         read = readFileBundle(buffer, qMin(size, m_BundleSize - m_BundlePosition));
         break;
+    case BundleAccess::Mapped:
     case BundleAccess::Inflated:
+        // The position never passes the size, which lies within the mapping or the inflated data.
         read = qMin(size, m_BundleSize - m_BundlePosition);
-        std::memcpy(buffer, m_BundleData.constData() + m_BundlePosition, size_t(read));
+        std::memcpy(buffer, m_BundleBytes + m_BundlePosition, size_t(read));
         break;
     case BundleAccess::None:
         break;

@@ -19,8 +19,13 @@
 // tiles (the null tile and the error tile).
 //
 // A map view asks for tiles in any order, so no tile read starts a bundle over: the indexes of recently
-// used bundles stay in memory, tiles of a folder or of a stored archive entry are read where they lie,
-// and a deflated bundle entry is inflated once and kept. One reader is used by one thread at a time.
+// used bundles stay in memory, tiles of a folder or of a stored archive entry are read where they lie
+// (from a read-only memory mapping of the file where it can be mapped, else from the file), and a
+// deflated bundle entry is inflated once and kept. One reader is used by one thread at a time.
+//
+// A mapped file that shrinks while mapped faults the process on the next read past its new end: a
+// package file must not be truncated or rewritten in place while a reader has it open (replacing it by
+// a rename is safe). Where that cannot be ruled out, setMemoryMapping(false) reads through the file.
 class TilePackage : public QObject
 {
     Q_OBJECT
@@ -36,6 +41,9 @@ public:
 
     // Opening the path that is open already reads nothing; another path starts from a fresh reader.
     bool open(const QString &path);
+    // Whether tiles are read from memory mappings of the package files (the default) or through the
+    // files; applies to packages opened after the call.
+    void setMemoryMapping(bool enabled) { m_MemoryMapping = enabled; }
     void close();
 
     // A file of the package: an entry of the archive, or a file of the folder.
@@ -104,8 +112,29 @@ private:
     enum class BundleAccess {
         None,
         File, // a bundle file of a folder, or a stored entry read in place in the archive file
+        Mapped, // the same, read from the file's memory mapping (never the access of a cached bundle)
         Inflated, // a deflated entry inflated into memory
         Streamed, // the archive's open entry
+    };
+    // A whole file mapped read-only, or nothing where it cannot be: the page cache holds its bytes, so
+    // it takes no room in the bundle cache.
+    class Mapping
+    {
+    public:
+        Mapping() = default;
+        Mapping(Mapping &&other) noexcept;
+        Mapping &operator=(Mapping &&other) noexcept;
+        Mapping(const Mapping &) = delete;
+        Mapping &operator=(const Mapping &) = delete;
+        ~Mapping() { unmap(); }
+        bool map(const QFile &file);
+        void unmap();
+        const char *data() const { return m_Data; }
+        qint64 size() const { return m_Size; }
+
+    private:
+        const char *m_Data = nullptr;
+        qint64 m_Size = 0;
     };
     struct CachedBundle
     {
@@ -115,6 +144,8 @@ private:
         QString path;
         QByteArray index;
         QByteArray data;
+        // The bundle file of a folder, where it maps.
+        Mapping mapping;
         BundleAccess access = BundleAccess::None;
         qint64 offset = 0; // of the bundle's first byte in the archive file
         qint64 size = 0;
@@ -144,8 +175,13 @@ private:
     int m_BundleLevel = 0;
     BundleAccess m_BundleAccess = BundleAccess::None;
     QByteArray m_BundleData;
-    // The archive itself, for stored bundle entries; open from the first such bundle until close().
+    // The open bundle's first byte, read from memory: mapped or inflated.
+    const char *m_BundleBytes = nullptr;
+    bool m_MemoryMapping = true;
+    // The archive itself, for stored bundle entries; open (and mapped where it maps) from the first
+    // such bundle until close().
     QFile m_ArchiveFile;
+    Mapping m_ArchiveMapping;
     QFile *m_TileFile = nullptr;
     // Bytes of the open bundle from m_ReadAheadStart: one read serves the next tiles read in order.
     QByteArray m_ReadAhead;

@@ -347,16 +347,20 @@ void TestTilePackage::anyOrderReadsAsBundleOrder_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<bool>("inflated"); // the bundles end up in the cache
     QTest::addColumn<QStringList>("logs"); // what each bundle logs once
+    QTest::addColumn<bool>("mapped"); // files read from memory mappings, else through the files
 
     const QStringList damaged { "CRC error", "Damaged bundle entry, read as it streams:" };
-    QTest::newRow("folder") << "folder" << false << QStringList();
-    QTest::newRow("stored zip") << "stored" << false << QStringList();
-    QTest::newRow("deflated zip") << "deflated" << true << QStringList();
+    QTest::newRow("folder") << "folder" << false << QStringList() << true;
+    QTest::newRow("folder, read through the files") << "folder" << false << QStringList() << false;
+    QTest::newRow("stored zip") << "stored" << false << QStringList() << true;
+    QTest::newRow("stored zip, read through the file") << "stored" << false << QStringList() << false;
+    QTest::newRow("deflated zip") << "deflated" << true << QStringList() << true;
     // Too large for the cache by what it declares: read as it streams, without a buffer of that size.
-    QTest::newRow("deflated zip declaring 4 GiB bundles") << "declares 4 GiB" << false << QStringList();
+    QTest::newRow("deflated zip declaring 4 GiB bundles")
+        << "declares 4 GiB" << false << QStringList() << true;
     // Damaged: what reads of it is what streaming gives.
-    QTest::newRow("deflated zip with a wrong CRC") << "wrong CRC" << false << damaged;
-    QTest::newRow("deflated zip declaring 20,000 bytes less") << "declares less" << false << damaged;
+    QTest::newRow("deflated zip with a wrong CRC") << "wrong CRC" << false << damaged << true;
+    QTest::newRow("deflated zip declaring 20,000 bytes less") << "declares less" << false << damaged << true;
 }
 
 void TestTilePackage::anyOrderReadsAsBundleOrder()
@@ -364,6 +368,7 @@ void TestTilePackage::anyOrderReadsAsBundleOrder()
     QFETCH(QString, form);
     QFETCH(bool, inflated);
     QFETCH(QStringList, logs);
+    QFETCH(bool, mapped);
 
     // Two neighbouring bundles of about 300 tiles each, some records without data between them.
     QRandomGenerator random(7);
@@ -428,6 +433,7 @@ void TestTilePackage::anyOrderReadsAsBundleOrder()
     order << keys.constLast() << keys.constFirst() << keys.constFirst() << keys.at(keys.size() / 2 + 1)
           << keys.at(1) << keys.constLast();
     TilePackage anyOrder;
+    anyOrder.setMemoryMapping(mapped);
     QVERIFY(anyOrder.open(path));
     capture.clear();
     AllocationLimit limit(256);
