@@ -1,8 +1,11 @@
 // Tiles out of a zipped tile package: TilePackage::readTile against `unzip -p` of the same bundle entries
 // (tiles cut by the index), on a package of several 128 x 128 bundles made in a temporary folder and
 // zipped by the zip program (deflated, and stored with -0). Bundle order reads every tile in the order
-// the bundles hold them; random order reads a sample of tiles in a shuffled order, where every step back
-// inside a compressed entry starts the entry again. Exits non-zero when a tile differs.
+// the bundles hold them; random order reads every tile once in a shuffled order across the bundles, as
+// a map view asks for them; the sample reads 200 random tiles with a fresh reader, so it also pays for
+// the first look at each bundle. Aims: random order at least half the bundle-order rate for stored
+// packages, and at least the rate of unzip -p for deflated ones, with the reader's bundle cache within
+// TilePackage::BundleCacheSize. Exits non-zero when a tile differs.
 //   bench_tile_package [BUNDLES]      (default 4)
 #include "TilePackage.h"
 
@@ -213,33 +216,53 @@ int main(int argc, char **argv)
         ordered.seconds = timer.nsecsElapsed() / 1e9;
         ordered.tiles = peer.tiles;
 
-        // TilePackage in random order, a sample: a step back restarts the compressed entry.
-        QVector<const Tile *> sample;
-        for (int i = 0; i < 200; ++i) {
-            const QVector<Tile> &bundle = bundles.at(int(random.bounded(bundles.size())));
-            sample.append(&bundle.at(int(random.bounded(bundle.size()))));
+        // TilePackage in random order: every tile once, shuffled across the bundles.
+        QVector<const Tile *> shuffledTiles;
+        for (const QVector<Tile> &bundle : qAsConst(bundles)) {
+            for (const Tile &tile : bundle)
+                shuffledTiles.append(&tile);
         }
-        Figures shuffled;
-        TilePackage randomPackage;
-        timer.restart();
-        randomPackage.open(archive);
-        for (const Tile *tile : qAsConst(sample)) {
-            const QByteArray bytes = randomPackage.readTile(level, tile->row, tile->column);
-            if (bytes != tile->bytes) {
-                std::fprintf(
-                    stderr, "Tile %d/%d/%d differs in random order\n", level, tile->row, tile->column);
-                status = 1;
+        std::shuffle(shuffledTiles.begin(), shuffledTiles.end(), random);
+        const auto readInOrder = [&](const QVector<const Tile *> &order, qint64 *peakCache) {
+            Figures figures;
+            TilePackage reader;
+            QElapsedTimer clock;
+            clock.start();
+            if (!reader.open(archive))
+                qFatal("The package does not open");
+            for (const Tile *tile : order) {
+                const QByteArray bytes = reader.readTile(level, tile->row, tile->column);
+                if (bytes != tile->bytes) {
+                    std::fprintf(
+                        stderr, "Tile %d/%d/%d differs in random order\n", level, tile->row, tile->column);
+                    status = 1;
+                }
+                figures.bytes += bytes.size();
+                *peakCache = qMax(*peakCache, reader.bundleCacheBytes());
             }
-            shuffled.bytes += bytes.size();
-        }
-        shuffled.seconds = timer.nsecsElapsed() / 1e9;
-        shuffled.tiles = sample.size();
+            figures.seconds = clock.nsecsElapsed() / 1e9;
+            figures.tiles = order.size();
+            return figures;
+        };
+        qint64 peakCache = 0;
+        const Figures shuffled = readInOrder(shuffledTiles, &peakCache);
+        const Figures sample = readInOrder(shuffledTiles.mid(0, 200), &peakCache);
 
         print("unzip -p, cut by the index", peer);
         print("TilePackage::readTile, bundle order", ordered);
         print("TilePackage::readTile, random order", shuffled);
-        std::printf("  bundle order: %.2f x the time of unzip -p; random order: %.1f x its time per tile\n",
-            ordered.seconds / peer.seconds, peer.tilesPerSecond() / shuffled.tilesPerSecond());
+        print("TilePackage::readTile, 200 random", sample);
+        const double toOrdered = shuffled.tilesPerSecond() / ordered.tilesPerSecond();
+        const double toPeer = shuffled.tilesPerSecond() / peer.tilesPerSecond();
+        std::printf("  bundle order: %.2f x the time of unzip -p\n", ordered.seconds / peer.seconds);
+        std::printf("  random order: %.2f x the bundle-order rate, %.2f x the unzip -p rate (aim: %s)\n",
+            toOrdered, toPeer, stored ? "0.5 x bundle order" : "1 x unzip -p");
+        std::printf(
+            "  bundle cache: at most %lld bytes held, bound %lld\n", peakCache, TilePackage::BundleCacheSize);
+        if (peakCache > TilePackage::BundleCacheSize) {
+            std::fprintf(stderr, "The bundle cache outgrew its bound\n");
+            status = 1;
+        }
     }
     return status;
 }

@@ -1,13 +1,15 @@
 // Outside bytes as a tile package: the input holds the configuration, the item description, the
 // service description, a bundle index and its bundle, which are written as a package folder and as a
-// zip archive (minizip). Tiles are then read at the level, row and column the input names, oversampled
-// from their ancestors, and served by the package's map source.
+// zip archive (minizip). Tiles are then read at the level, row and column the input names, read again in
+// the opposite order (which must give the same bytes), oversampled from their ancestors, and served by the
+// package's map source.
 //
 // Input: 9 parameter bytes, then the parts, each after the separator "\n@@\n" (the bundle takes the rest):
 //   conf.xml, iteminfo.xml, mapserver.json, the ".bundlx", the ".bundle".
 //   Parameters: level, row (2 bytes, little-endian), column (2 bytes), levels from the tile up to the
 //   bundle's level, flags (bit 0 zipped, bit 1 stored rather than deflated, bit 2 oversample, bit 3
-//   debug), a row and a column inside the bundle for a second read.
+//   debug, bit 4 read through the files rather than memory mappings), a row and a column inside the bundle
+//   for a second read.
 #include "TilePackageGeoTiledMapReply.h"
 #include "TilePackageMapSource.h"
 
@@ -83,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool stored = flags & 2;
     const bool oversample = flags & 4;
     const bool debug = flags & 8;
+    const bool unmapped = flags & 16;
     const int innerRow = data[7] & 127;
     const int innerColumn = data[8] & 127;
 
@@ -132,11 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     {
         TilePackage package(debug);
+        package.setMemoryMapping(!unmapped);
         package.open(path);
-        package.readTile(level, row, column);
-        package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty"));
+        const QByteArray tile = package.readTile(level, row, column);
+        const QByteArray inner
+            = package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty"));
         package.thumbnailData();
-        package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn);
+        const QByteArray origin
+            = package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn);
+        // Read again backwards, from the bundles the reader keeps: the same bytes in any order.
+        if (package.readTile(bundleLevel, bundleRow - innerRow, bundleColumn - innerColumn) != origin
+            || package.readTile(bundleLevel, bundleRow, bundleColumn, QByteArrayLiteral("empty")) != inner
+            || package.readTile(level, row, column) != tile
+            || package.bundleCacheBytes() > TilePackage::BundleCacheSize)
+            std::abort();
         if (oversample)
             TilePackageGeoTiledMapReply::oversampledTile(package, level, row, column);
     }

@@ -8,6 +8,17 @@
 #include <QGeoCoordinate>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString layersName = QStringLiteral("Layers");
@@ -17,6 +28,96 @@ constexpr int bundleMask = ~127;
 
 // An index of 5 * P * P + 32 bytes stays within the read bound up to this packet size.
 constexpr qint64 maximumPacketSize = 3663;
+static_assert(5 * maximumPacketSize * maximumPacketSize + 32 <= ZipPackage::MaximumReadSize
+        && ZipPackage::MaximumReadSize <= TilePackage::BundleCacheSize,
+    "the largest index fits the bundle cache");
+
+// Bundles kept at most, whatever their size: a map view's bundles over a few levels, with room to spare.
+constexpr size_t maximumCachedBundles = 64;
+
+// How far ahead a deflated bundle read in order may skip before it is inflated instead: a few tiles.
+constexpr qint64 maximumStreamedSkip = 64 * 1024;
+
+// Read-ahead of a bundle read in place: far when reading on, about a tile after a jump.
+constexpr qint64 sequentialReadAhead = 64 * 1024;
+constexpr qint64 randomReadAhead = 4 * 1024;
+
+// The largest file mapped: any on 64 bits; on 32 bits a few such files must still leave the process
+// room, and a larger one is read through the file.
+constexpr qint64 maximumMappedSize
+    = sizeof(void *) >= 8 ? std::numeric_limits<qint64>::max() : qint64(512) * 1024 * 1024;
+
+// Reads `size` bytes at `position` of the file, or fewer at its end; -1 on failure.
+qint64 readAt(QFile &file, qint64 position, char *buffer, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    if (sizeof(off_t) >= sizeof(qint64) || position + size <= std::numeric_limits<off_t>::max()) {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t read
+                = ::pread(file.handle(), buffer + done, size_t(size - done), off_t(position + done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0)
+                return done > 0 ? done : -1;
+            if (read == 0)
+                break;
+            done += read;
+        }
+        return done;
+    }
+#endif
+    return file.seek(position) ? file.read(buffer, size) : -1;
+}
+
+} // namespace
+
+TilePackage::Mapping::Mapping(Mapping &&other) noexcept
+    : m_Data(std::exchange(other.m_Data, nullptr))
+    , m_Size(std::exchange(other.m_Size, 0))
+{ }
+
+TilePackage::Mapping &TilePackage::Mapping::operator=(Mapping &&other) noexcept
+{
+    if (this != &other) {
+        unmap();
+        m_Data = std::exchange(other.m_Data, nullptr);
+        m_Size = std::exchange(other.m_Size, 0);
+    }
+    return *this;
+}
+
+bool TilePackage::Mapping::map(const QFile &file)
+{
+    unmap();
+#ifdef Q_OS_UNIX
+    // An empty file has nothing to map; the mapping outlives the file's handle.
+    const qint64 size = file.size();
+    if (file.handle() < 0 || size <= 0 || size > maximumMappedSize)
+        return false;
+    void *address = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.handle(), 0);
+    if (address == MAP_FAILED)
+        return false;
+    m_Data = static_cast<const char *>(address);
+    m_Size = size;
+    return true;
+#else
+    Q_UNUSED(file)
+    return false;
+#endif
+}
+
+void TilePackage::Mapping::unmap()
+{
+#ifdef Q_OS_UNIX
+    if (m_Data)
+        ::munmap(const_cast<char *>(m_Data), size_t(m_Size));
+#endif
+    m_Data = nullptr;
+    m_Size = 0;
+}
+
+namespace {
 
 QString elementText(const QDomElement &parent, const char *name)
 {
@@ -75,6 +176,9 @@ void TilePackage::close()
 {
     m_Path.clear();
     closeBundle();
+    clearBundleCache();
+    m_ArchiveMapping.unmap();
+    m_ArchiveFile.close();
     m_ZipPackage.close();
 }
 
@@ -119,8 +223,9 @@ QByteArray TilePackage::readFile(const QString &path, int maxSize)
 
 QByteArray TilePackage::readPackageFile(const QString &path, int maxSize)
 {
-    // Reading another entry ends the bundle's entry: close the bundle so the next tile opens it again.
-    if (m_Zipped && !m_BundlePath.isEmpty())
+    // Reading another entry ends a streamed bundle's entry: close the bundle so the next tile opens it
+    // again. Other bundles are not entries held open.
+    if (m_Zipped && m_BundleAccess == BundleAccess::Streamed)
         closeBundle();
     return m_ZipPackage.readFile(path, maxSize);
 }
@@ -257,30 +362,43 @@ bool TilePackage::openBundle(int level, int row, int column)
 {
     const int bundleRow = row & bundleMask;
     const int bundleColumn = column & bundleMask;
+    if (!m_BundlePath.isEmpty() && level == m_BundleLevel && bundleRow == m_BundleRow
+        && bundleColumn == m_BundleColumn)
+        return true;
+    closeBundle();
+    // Without a package there is no layer folder, and paths would lead into the working folder.
+    if (m_Path.isEmpty())
+        return false;
+
+    const auto cached = std::find_if(m_Bundles.begin(), m_Bundles.end(), [&](const CachedBundle &bundle) {
+        return bundle.level == level && bundle.row == bundleRow && bundle.column == bundleColumn;
+    });
+    if (cached != m_Bundles.end())
+        m_Bundles.splice(m_Bundles.begin(), m_Bundles, cached);
+    else if (!loadBundle(level, bundleRow, bundleColumn))
+        return false;
+    return activateBundle(m_Bundles.front());
+}
+
+bool TilePackage::loadBundle(int level, int bundleRow, int bundleColumn)
+{
     const QString bundleName = QStringLiteral("_alllayers/L%1/R%2C%3")
                                    .arg(level, 2, 10, QLatin1Char('0'))
                                    .arg(bundleRow, 4, 16, QLatin1Char('0'))
                                    .arg(bundleColumn, 4, 16, QLatin1Char('0'));
     const QString bundlePath = m_LayerDir.filePath(bundleName + QStringLiteral(".bundle"));
-    if (bundlePath == m_BundlePath)
-        return true;
-    closeBundle();
-
     const QString indexPath = m_LayerDir.filePath(bundleName + QStringLiteral(".bundlx"));
     // The packet size comes from the configuration: past the read bound no index is read (nor computed).
     const qint64 packetSize = qAbs(qint64(m_PacketSize));
     const qint64 indexSize = packetSize <= maximumPacketSize ? 5 * packetSize * packetSize + 32 : -1;
     QByteArray index;
-    if (indexSize >= 0 && indexSize <= ZipPackage::MaximumReadSize) {
-        if (m_Zipped) {
-            // An archive entry shorter than asked comes with a zero tail, which would read as offsets:
-            // take the whole entry and require the full index.
-            index = readFile(indexPath, -1);
-            if (index.size() >= indexSize)
-                index.truncate(int(indexSize));
-        } else {
-            index = readFile(indexPath, int(indexSize));
+    if (indexSize >= 0) {
+        while (m_Bundles.size() >= maximumCachedBundles) {
+            m_BundleCacheBytes -= m_Bundles.back().index.size() + m_Bundles.back().data.size();
+            m_Bundles.pop_back();
         }
+        makeRoom(indexSize);
+        index = readIndex(indexPath, indexSize);
     }
     if (index.size() != indexSize) {
         if (m_Debug)
@@ -288,25 +406,163 @@ bool TilePackage::openBundle(int level, int row, int column)
         return false;
     }
 
+    CachedBundle bundle;
+    bundle.level = level;
+    bundle.row = bundleRow;
+    bundle.column = bundleColumn;
+    bundle.path = bundlePath;
+    bundle.index = index;
+    bundle.access = BundleAccess::File;
+    if (!m_Zipped && m_MemoryMapping) {
+        QFile file(bundlePath);
+        if (file.open(QIODevice::ReadOnly))
+            bundle.mapping.map(file);
+    }
     if (m_Zipped) {
         if (!m_ZipPackage.openFile(bundlePath)) {
             if (m_Debug)
                 qCritical() << Q_FUNC_INFO << "Error opening zip bundle:" << bundlePath;
             return false;
         }
-    } else {
-        m_BundleFile.setFileName(bundlePath);
-        if (!m_BundleFile.open(QIODevice::ReadOnly)) {
-            if (m_Debug)
-                qCritical() << Q_FUNC_INFO << "Error opening bundle:" << bundlePath;
-            return false;
+        const ZipPackage::Storage storage = m_ZipPackage.currentFileStorage();
+        m_ZipPackage.closeCurrentFile();
+        bundle.access = BundleAccess::Streamed;
+        bundle.size = qint64(qMin(storage.size, quint64(std::numeric_limits<qint64>::max())));
+        if (storage.stored) {
+            if (!m_ArchiveFile.isOpen()) {
+                m_ArchiveFile.setFileName(m_Path);
+                if (m_ArchiveFile.open(QIODevice::ReadOnly) && m_MemoryMapping)
+                    m_ArchiveMapping.map(m_ArchiveFile);
+            }
+            if (m_ArchiveFile.isOpen()) {
+                bundle.access = BundleAccess::File;
+                bundle.offset = storage.offset;
+            }
+        } else {
+            // Larger entries would take more than the cache, or than one read may: they stay streamed.
+            bundle.inflatable = storage.deflated && bundle.size <= ZipPackage::MaximumReadSize
+                && index.size() + bundle.size <= BundleCacheSize;
         }
     }
-    m_BundleIndex = index;
-    m_BundlePath = bundlePath;
-    m_BundleRow = bundleRow;
-    m_BundleColumn = bundleColumn;
+    m_BundleCacheBytes += bundle.index.size();
+    m_Bundles.push_front(std::move(bundle));
     return true;
+}
+
+bool TilePackage::activateBundle(CachedBundle &bundle)
+{
+    m_BundleAccess = bundle.access;
+    m_BundleOffset = bundle.offset;
+    m_BundleSize = bundle.size;
+    m_BundlePosition = 0;
+    m_TileFile = nullptr;
+    m_ReadAhead.resize(0);
+    m_ReadAheadStart = 0;
+    m_BundleBytes = nullptr;
+    switch (bundle.access) {
+    case BundleAccess::File:
+        if (m_Zipped && m_ArchiveMapping.data()) {
+            // The entry's place comes from the archive: only what lies within the file is the bundle.
+            const qint64 start = qMin(bundle.offset, m_ArchiveMapping.size());
+            m_BundleAccess = BundleAccess::Mapped;
+            m_BundleBytes = m_ArchiveMapping.data() + start;
+            m_BundleSize = qMin(bundle.size, m_ArchiveMapping.size() - start);
+        } else if (m_Zipped) {
+            m_TileFile = &m_ArchiveFile;
+        } else if (bundle.mapping.data()) {
+            m_BundleAccess = BundleAccess::Mapped;
+            m_BundleBytes = bundle.mapping.data();
+            m_BundleSize = bundle.mapping.size();
+        } else {
+            m_BundleFile.setFileName(bundle.path);
+            if (!m_BundleFile.open(QIODevice::ReadOnly)) {
+                if (m_Debug)
+                    qCritical() << Q_FUNC_INFO << "Error opening bundle:" << bundle.path;
+                m_BundleAccess = BundleAccess::None;
+                return false;
+            }
+            m_TileFile = &m_BundleFile;
+            m_BundleSize = m_BundleFile.size();
+        }
+        break;
+    case BundleAccess::Inflated:
+        m_BundleData = bundle.data;
+        m_BundleBytes = m_BundleData.constData();
+        break;
+    case BundleAccess::Streamed:
+        if (!m_ZipPackage.openFile(bundle.path)) {
+            if (m_Debug)
+                qCritical() << Q_FUNC_INFO << "Error opening zip bundle:" << bundle.path;
+            m_BundleAccess = BundleAccess::None;
+            return false;
+        }
+        break;
+    case BundleAccess::Mapped:
+    case BundleAccess::None:
+        return false;
+    }
+    m_Bundle = &bundle;
+    m_BundleIndex = bundle.index;
+    m_BundlePath = bundle.path;
+    m_BundleLevel = bundle.level;
+    m_BundleRow = bundle.row;
+    m_BundleColumn = bundle.column;
+    return true;
+}
+
+bool TilePackage::inflateBundle()
+{
+    CachedBundle &bundle = *m_Bundle;
+    bundle.inflatable = false;
+    makeRoom(bundle.size, &bundle);
+    // The declared size bounds the buffer, and minizip delivers no more than the entry declares.
+    QByteArray data = m_ZipPackage.readFile(bundle.path, -1);
+    if (data.size() != bundle.size) {
+        // Tiles before the damage may still read, as they always did.
+        qWarning() << Q_FUNC_INFO << "Damaged bundle entry, read as it streams:" << bundle.path;
+        m_BundlePosition = 0;
+        if (!m_ZipPackage.openFile(bundle.path))
+            m_BundleAccess = BundleAccess::None;
+        return false;
+    }
+    bundle.data = data;
+    bundle.access = BundleAccess::Inflated;
+    m_BundleCacheBytes += data.size();
+    m_BundleData = data;
+    m_BundleBytes = m_BundleData.constData();
+    m_BundleAccess = BundleAccess::Inflated;
+    return true;
+}
+
+QByteArray TilePackage::readIndex(const QString &path, qint64 size)
+{
+    if (size > ZipPackage::MaximumReadSize)
+        return QByteArray();
+    if (!m_Zipped)
+        return readFile(path, int(size));
+    // An archive entry shorter than asked comes with a zero tail, which would read as offsets: require
+    // the full index, and read no more than it of a longer entry.
+    if (!m_ZipPackage.locateFile(path) || m_ZipPackage.currentFileSize() < size)
+        return QByteArray();
+    return readFile(path, int(size));
+}
+
+void TilePackage::makeRoom(qint64 bytes, const CachedBundle *keep)
+{
+    auto bundle = m_Bundles.end();
+    while (bundle != m_Bundles.begin() && m_BundleCacheBytes + bytes > BundleCacheSize) {
+        --bundle;
+        if (&*bundle == keep)
+            continue;
+        m_BundleCacheBytes -= bundle->index.size() + bundle->data.size();
+        bundle = m_Bundles.erase(bundle);
+    }
+}
+
+void TilePackage::clearBundleCache()
+{
+    m_Bundles.clear();
+    m_BundleCacheBytes = 0;
 }
 
 void TilePackage::closeBundle()
@@ -317,6 +573,88 @@ void TilePackage::closeBundle()
         m_BundleFile.close();
     m_BundlePath.clear();
     m_BundleIndex.clear();
+    m_BundleData.clear();
+    m_BundleBytes = nullptr;
+    m_Bundle = nullptr;
+    m_BundleAccess = BundleAccess::None;
+    m_TileFile = nullptr;
+}
+
+bool TilePackage::seekBundle(qint64 position)
+{
+    switch (m_BundleAccess) {
+    case BundleAccess::Streamed:
+        // Reading on streams; a step back would start the entry again, and a long step ahead would
+        // inflate what it skips: inflate the bundle once instead.
+        if (m_Bundle->inflatable
+            && (position < m_BundlePosition || position - m_BundlePosition > maximumStreamedSkip)) {
+            inflateBundle();
+            return seekBundle(position);
+        }
+        if (!m_ZipPackage.seekCurrentFile(quint64(position)))
+            return false;
+        m_BundlePosition = position;
+        return true;
+    case BundleAccess::File:
+    case BundleAccess::Mapped:
+    case BundleAccess::Inflated: {
+        // Past the end leaves the position at the end, where reads deliver nothing.
+        m_BundlePosition = qMin(position, m_BundleSize);
+        return true;
+    }
+    case BundleAccess::None:
+        break;
+    }
+    return false;
+}
+
+qint64 TilePackage::readFileBundle(char *buffer, qint64 size)
+{
+    if (size <= 0)
+        return 0;
+    const qint64 aheadEnd = m_ReadAheadStart + m_ReadAhead.size();
+    if (m_BundlePosition >= m_ReadAheadStart && m_BundlePosition + size <= aheadEnd) {
+        std::memcpy(buffer, m_ReadAhead.constData() + (m_BundlePosition - m_ReadAheadStart), size_t(size));
+        return size;
+    }
+    // Reading on reads far ahead; a jump reads little more than the tile it is for.
+    const bool onward = m_BundlePosition >= m_ReadAheadStart && m_BundlePosition <= aheadEnd;
+    const qint64 chunk = onward ? sequentialReadAhead : randomReadAhead;
+    if (size > chunk)
+        return readAt(*m_TileFile, m_BundleOffset + m_BundlePosition, buffer, size);
+    m_ReadAhead.reserve(int(sequentialReadAhead));
+    m_ReadAhead.resize(int(qMin(chunk, m_BundleSize - m_BundlePosition)));
+    m_ReadAheadStart = m_BundlePosition;
+    const qint64 read
+        = readAt(*m_TileFile, m_BundleOffset + m_BundlePosition, m_ReadAhead.data(), m_ReadAhead.size());
+    m_ReadAhead.resize(int(qMax(read, qint64(0))));
+    const qint64 delivered = qMin(size, qint64(m_ReadAhead.size()));
+    std::memcpy(buffer, m_ReadAhead.constData(), size_t(delivered));
+    return read < 0 ? -1 : delivered;
+}
+
+qint64 TilePackage::readBundle(char *buffer, qint64 size)
+{
+    qint64 read = -1;
+    switch (m_BundleAccess) {
+    case BundleAccess::Streamed:
+        read = m_ZipPackage.readCurrentFile(buffer, int(qMin(size, qint64(ZipPackage::MaximumReadSize))));
+        break;
+    case BundleAccess::File:
+        read = readFileBundle(buffer, qMin(size, m_BundleSize - m_BundlePosition));
+        break;
+    case BundleAccess::Mapped:
+    case BundleAccess::Inflated:
+        // The position never passes the size, which lies within the mapping or the inflated data.
+        read = qMin(size, m_BundleSize - m_BundlePosition);
+        std::memcpy(buffer, m_BundleBytes + m_BundlePosition, size_t(read));
+        break;
+    case BundleAccess::None:
+        break;
+    }
+    if (read > 0)
+        m_BundlePosition += read;
+    return read;
 }
 
 qint64 TilePackage::tileOffset(int level, int row, int column)
@@ -348,17 +686,15 @@ qint64 TilePackage::tileLength(int level, int row, int column)
         }
         return -1;
     }
-    if (m_Zipped) {
-        if (!m_ZipPackage.seekCurrentFile(quint64(offset))) {
+    if (!seekBundle(offset)) {
+        if (m_Zipped)
             qCritical() << Q_FUNC_INFO << "Package seek error:" << offset;
-            return -1;
-        }
-    } else if (!m_BundleFile.seek(offset)) {
-        qCritical() << Q_FUNC_INFO << "Local seek error:" << offset;
+        else
+            qCritical() << Q_FUNC_INFO << "Local seek error:" << offset;
         return -1;
     }
     char bytes[4];
-    const qint64 read = m_Zipped ? m_ZipPackage.readCurrentFile(bytes, 4) : m_BundleFile.read(bytes, 4);
+    const qint64 read = readBundle(bytes, 4);
     if (read < 4) {
         qCritical() << Q_FUNC_INFO << "Tile length read error" << read << "@" << offset;
         return -1;
@@ -384,14 +720,13 @@ QByteArray TilePackage::readTile(int level, int row, int column, const QByteArra
                     << row << "Col" << column;
         return QByteArray();
     }
-    if (!m_Zipped && length > m_BundleFile.size() - m_BundleFile.pos()) {
+    if (m_BundleAccess != BundleAccess::Streamed && length > m_BundleSize - m_BundlePosition) {
         qCritical() << Q_FUNC_INFO << "Tile data past the end of the bundle:" << length << "@"
-                    << m_BundleFile.pos();
+                    << m_BundlePosition;
         return QByteArray();
     }
     QByteArray data(int(length), Qt::Uninitialized);
-    const qint64 read = m_Zipped ? m_ZipPackage.readCurrentFile(data.data(), int(length))
-                                 : m_BundleFile.read(data.data(), length);
+    const qint64 read = readBundle(data.data(), length);
     if (read != length) {
         qCritical() << Q_FUNC_INFO << "Tile data read error" << read << "of" << length;
         return QByteArray();

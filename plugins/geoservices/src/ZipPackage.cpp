@@ -7,6 +7,7 @@
 #include <unzip.h>
 
 #include <cstring>
+#include <limits>
 
 ZipPackage::ZipPackage(bool debug, QObject *parent)
     : QObject(parent)
@@ -152,6 +153,38 @@ void ZipPackage::closeCurrentFile()
 {
     if (m_Zip)
         unzCloseCurrentFile(m_Zip);
+}
+
+qint64 ZipPackage::currentFileSize()
+{
+    if (!m_Zip)
+        return -1;
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(m_Zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return -1;
+    return qint64(qMin(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+}
+
+ZipPackage::Storage ZipPackage::currentFileStorage()
+{
+    Storage storage;
+    if (!m_Zip)
+        return storage;
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(m_Zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return storage;
+    // Known only once the entry is open and its local header read; 0 without an open entry.
+    const ZPOS64_T position = unzGetCurrentFileZStreamPos64(m_Zip);
+    if (position == 0 || position > ZPOS64_T(std::numeric_limits<qint64>::max()))
+        return storage;
+    storage.offset = qint64(position);
+    const bool encrypted = (info.flag & 1) != 0;
+    storage.stored = info.compression_method == 0 && !encrypted;
+    storage.deflated = info.compression_method == Z_DEFLATED && !encrypted;
+    // minizip stops a stored entry at the smaller of its two declared sizes.
+    storage.size
+        = storage.stored ? qMin(info.compressed_size, info.uncompressed_size) : info.uncompressed_size;
+    return storage;
 }
 
 bool ZipPackage::seekCurrentFile(quint64 position)

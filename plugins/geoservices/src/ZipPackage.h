@@ -32,8 +32,21 @@ public:
     QString currentFileName();
     QDateTime currentFileDateTime();
 
+    // Where the bytes of an entry lie in the archive file and how they are kept, for reading them in
+    // place. `size` is the declared uncompressed size, or for a stored entry the bytes it holds.
+    struct Storage
+    {
+        qint64 offset = -1; // of the entry's first byte in the archive file; -1 without an open entry
+        quint64 size = 0;
+        bool stored = false; // neither compressed nor encrypted: the bytes are the content
+        bool deflated = false; // deflated and not encrypted
+    };
+
     bool openFile(const QString &name);
     void closeCurrentFile();
+    // The declared uncompressed size of the current entry, -1 without one.
+    qint64 currentFileSize();
+    Storage currentFileStorage();
     // Moves the read position of the open entry; a position past its end leaves it at the end.
     bool seekCurrentFile(quint64 position);
     // Always `size` bytes (those not delivered are zero), or empty when `size` is out of range.

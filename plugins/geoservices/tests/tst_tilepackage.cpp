@@ -6,10 +6,147 @@
 
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <minizip/zip.h>
+#include <zlib.h>
+
 #include <algorithm>
+
+namespace {
+
+// Packages the tests write themselves, for bundles larger than the script's and archives that lie.
+struct PackageFile
+{
+    QString name;
+    QByteArray data;
+};
+
+// (column, row) to the tile's bytes: the map's order is the order of the index records.
+using Tiles = QMap<QPair<int, int>, QByteArray>;
+
+constexpr int testLevel = 7;
+
+QByteArray confXml()
+{
+    return "<CacheInfo><TileCacheInfo><SpatialReference><WKID>3857</WKID></SpatialReference>"
+           "<TileCols>256</TileCols><TileRows>256</TileRows><LODInfos><LODInfo><LevelID>7</LevelID>"
+           "</LODInfo></LODInfos></TileCacheInfo><CacheStorageInfo><PacketSize>128</PacketSize>"
+           "</CacheStorageInfo></CacheInfo>";
+}
+
+// A bundle's index and data: the tiles in record order after a 64-byte header, whose last four bytes
+// are the zero length that records without a tile point at; `padding` zero bytes before the last tile.
+QVector<PackageFile> bundleFiles(int row0, int column0, const Tiles &tiles, int padding = 0)
+{
+    QByteArray data(64, '\0');
+    QByteArray index(16 + 5 * 128 * 128 + 16, '\0');
+    const auto setRecord = [&](int record, qint64 offset) {
+        char bytes[8];
+        qToLittleEndian<quint64>(quint64(offset), bytes);
+        index.replace(16 + 5 * record, 5, bytes, 5);
+    };
+    for (int record = 0; record < 128 * 128; ++record)
+        setRecord(record, 60);
+    for (auto tile = tiles.begin(); tile != tiles.end(); ++tile) {
+        if (tile + 1 == tiles.end())
+            data.append(QByteArray(padding, '\0'));
+        setRecord((tile.key().first - column0) * 128 + (tile.key().second - row0), data.size());
+        char length[4];
+        qToLittleEndian<qint32>(tile.value().size(), length);
+        data.append(length, 4).append(tile.value());
+    }
+    const QString name = QStringLiteral("v101/Layers/_alllayers/L%1/R%2C%3")
+                             .arg(testLevel, 2, 10, QLatin1Char('0'))
+                             .arg(row0, 4, 16, QLatin1Char('0'))
+                             .arg(column0, 4, 16, QLatin1Char('0'));
+    return { { name + ".bundlx", index }, { name + ".bundle", data } };
+}
+
+// Random tiles of 200 to 5,000 bytes, each starting like a PNG.
+QByteArray randomTile(QRandomGenerator &random)
+{
+    QByteArray tile(int(random.bounded(200, 5000)), Qt::Uninitialized);
+    for (char &byte : tile)
+        byte = char(random.bounded(256));
+    return tile.replace(0, 8, QByteArray("\x89PNG\r\n\x1a\n", 8));
+}
+
+bool writeFolder(const QString &folder, const QVector<PackageFile> &files)
+{
+    for (const PackageFile &file : files) {
+        const QString path = folder + '/' + file.name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.data) != file.data.size())
+            return false;
+    }
+    return true;
+}
+
+// How the bundle entries are zipped: stored or deflated, and deflated with a declared size or CRC
+// that differs from what the data gives.
+struct ZipForm
+{
+    bool stored = false;
+    qint64 declaredBundleSize = -1;
+    qint64 undeclaredBundleBytes = 0;
+    bool wrongBundleCrc = false;
+};
+
+QByteArray rawDeflate(const QByteArray &data)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+bool writeZip(const QString &path, const QVector<PackageFile> &files, const ZipForm &form)
+{
+    zipFile zip = zipOpen64(path.toLocal8Bit().constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (const PackageFile &file : files) {
+        const bool lies = file.name.endsWith(".bundle") && !form.stored
+            && (form.declaredBundleSize >= 0 || form.undeclaredBundleBytes > 0 || form.wrongBundleCrc);
+        const QByteArray bytes = lies ? rawDeflate(file.data) : file.data;
+        zip_fileinfo info {};
+        ok = ok
+            && zipOpenNewFileInZip4_64(zip, file.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                   nullptr, form.stored ? 0 : Z_DEFLATED, form.stored ? 0 : Z_BEST_SPEED, lies ? 1 : 0,
+                   -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 1)
+                == ZIP_OK
+            && zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK;
+        if (lies) {
+            const uLong crc
+                = crc32(0, reinterpret_cast<const Bytef *>(file.data.constData()), uInt(file.data.size()));
+            ok = ok
+                && zipCloseFileInZipRaw64(zip,
+                       ZPOS64_T(form.declaredBundleSize >= 0 ? form.declaredBundleSize
+                                                             : file.data.size() - form.undeclaredBundleBytes),
+                       form.wrongBundleCrc ? crc ^ 1 : crc)
+                    == ZIP_OK;
+        } else {
+            ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+        }
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+} // namespace
 
 // Tile packages as a folder and zipped by the zip program, deflated and stored; tiles compared with the
 // script's own copies and with unzip's view of the bundles.
@@ -25,6 +162,9 @@ private slots:
     void tiles();
     void tilesInAnyOrder_data();
     void tilesInAnyOrder();
+    void anyOrderReadsAsBundleOrder_data();
+    void anyOrderReadsAsBundleOrder();
+    void bundleCacheStaysBounded();
     void failingTiles_data();
     void failingTiles();
     void bundles();
@@ -202,6 +342,152 @@ void TestTilePackage::tilesInAnyOrder()
     QVERIFY2(capture.lines().isEmpty(), qPrintable(capture.lines().join('\n')));
 }
 
+void TestTilePackage::anyOrderReadsAsBundleOrder_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("inflated"); // the bundles end up in the cache
+    QTest::addColumn<QStringList>("logs"); // what each bundle logs once
+    QTest::addColumn<bool>("mapped"); // files read from memory mappings, else through the files
+
+    const QStringList damaged { "CRC error", "Damaged bundle entry, read as it streams:" };
+    QTest::newRow("folder") << "folder" << false << QStringList() << true;
+    QTest::newRow("folder, read through the files") << "folder" << false << QStringList() << false;
+    QTest::newRow("stored zip") << "stored" << false << QStringList() << true;
+    QTest::newRow("stored zip, read through the file") << "stored" << false << QStringList() << false;
+    QTest::newRow("deflated zip") << "deflated" << true << QStringList() << true;
+    // Too large for the cache by what it declares: read as it streams, without a buffer of that size.
+    QTest::newRow("deflated zip declaring 4 GiB bundles")
+        << "declares 4 GiB" << false << QStringList() << true;
+    // Damaged: what reads of it is what streaming gives.
+    QTest::newRow("deflated zip with a wrong CRC") << "wrong CRC" << false << damaged << true;
+    QTest::newRow("deflated zip declaring 20,000 bytes less") << "declares less" << false << damaged << true;
+}
+
+void TestTilePackage::anyOrderReadsAsBundleOrder()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, inflated);
+    QFETCH(QStringList, logs);
+    QFETCH(bool, mapped);
+
+    // Two neighbouring bundles of about 300 tiles each, some records without data between them.
+    QRandomGenerator random(7);
+    QVector<PackageFile> files { { "v101/Layers/conf.xml", confXml() } };
+    QVector<QPair<int, int>> keys; // (row, column)
+    QHash<QPair<int, int>, QByteArray> written;
+    qint64 bundleBytes = 0;
+    for (const int column0 : { 0, 128 }) {
+        Tiles tiles;
+        for (int column = column0; column < column0 + 128; column += 3) {
+            for (int row = 0; row < 128; row += 16) {
+                if (random.bounded(8) != 0) {
+                    tiles.insert({ column, row }, randomTile(random));
+                    written.insert({ row, column }, tiles.value({ column, row }));
+                }
+                keys.append({ row, column });
+            }
+        }
+        const QVector<PackageFile> bundle = bundleFiles(0, column0, tiles);
+        files << bundle;
+        bundleBytes += bundle.constLast().data.size();
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath("package");
+    if (form == "folder") {
+        QVERIFY(writeFolder(path, files));
+    } else {
+        ZipForm zipForm;
+        zipForm.stored = form == "stored";
+        if (form == "declares 4 GiB")
+            zipForm.declaredBundleSize = qint64(1) << 32;
+        if (form == "declares less")
+            zipForm.undeclaredBundleBytes = 20000;
+        zipForm.wrongBundleCrc = form == "wrong CRC";
+        path += ".tpk";
+        QVERIFY(writeZip(path, files, zipForm));
+    }
+
+    // Bundle order: the records of each bundle in the order they lie.
+    TilePackage ordered;
+    QVERIFY(ordered.open(path));
+    QHash<QPair<int, int>, QByteArray> expected;
+    LogCapture capture;
+    for (const auto &key : qAsConst(keys))
+        expected.insert(key, ordered.readTile(testLevel, key.first, key.second, "EMPTY"));
+    if (form == "declares less") {
+        // The tail of each bundle is past its declared end.
+        const auto last = std::find_if(
+            keys.crbegin(), keys.crend(), [&](const auto &key) { return written.contains(key); });
+        QVERIFY(expected.value(*last).isNull());
+        QCOMPARE(expected.value(keys.constFirst()), written.value(keys.constFirst(), "EMPTY"));
+    } else {
+        for (const auto &key : qAsConst(keys))
+            QCOMPARE(expected.value(key), written.value(key, "EMPTY"));
+    }
+
+    // Any order: steps back and far ahead, the same tile again, from bundle to bundle, and other
+    // entries of the package read in between.
+    QVector<QPair<int, int>> order = keys;
+    std::shuffle(order.begin(), order.end(), random);
+    order << keys.constLast() << keys.constFirst() << keys.constFirst() << keys.at(keys.size() / 2 + 1)
+          << keys.at(1) << keys.constLast();
+    TilePackage anyOrder;
+    anyOrder.setMemoryMapping(mapped);
+    QVERIFY(anyOrder.open(path));
+    capture.clear();
+    AllocationLimit limit(256);
+    for (int i = 0; i < order.size(); ++i) {
+        const auto &key = order.at(i);
+        QCOMPARE(anyOrder.readTile(testLevel, key.first, key.second, "EMPTY"), expected.value(key));
+        QVERIFY(anyOrder.bundleCacheBytes() <= TilePackage::BundleCacheSize);
+        if (i % 50 == 0)
+            anyOrder.readFile(anyOrder.m_LayerDir.filePath("conf.xml"));
+    }
+    const qint64 indexBytes = 2 * (16 + 5 * 128 * 128 + 16);
+    QCOMPARE(anyOrder.bundleCacheBytes(), indexBytes + (inflated ? bundleBytes : 0));
+    // Past the declared end, tiles fail as they are read.
+    const QStringList lines
+        = capture.lines().filter(QRegularExpression("^(?!.*Tile (length|data) read error)"));
+    QCOMPARE(lines.size(), 2 * logs.size());
+    for (const QString &part : qAsConst(logs))
+        QCOMPARE(lines.filter(part).size(), 2);
+}
+
+void TestTilePackage::bundleCacheStaysBounded()
+{
+    // Two deflated bundles that inflate to 50 MiB each, a tile at either end: together more than the
+    // cache holds, each alone within it.
+    constexpr int padding = 50 * 1024 * 1024;
+    QVERIFY(2 * qint64(padding) > TilePackage::BundleCacheSize);
+    QRandomGenerator random(11);
+    QHash<QPair<int, int>, QByteArray> written;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.tpk");
+    {
+        QVector<PackageFile> files { { "v101/Layers/conf.xml", confXml() } };
+        for (const int column0 : { 0, 128 }) {
+            const Tiles tiles { { { column0, 0 }, randomTile(random) },
+                { { column0 + 127, 127 }, randomTile(random) } };
+            for (auto tile = tiles.begin(); tile != tiles.end(); ++tile)
+                written.insert({ tile.key().second, tile.key().first }, tile.value());
+            files << bundleFiles(0, column0, tiles, padding);
+        }
+        QVERIFY(writeZip(path, files, ZipForm()));
+    }
+
+    TilePackage package;
+    QVERIFY(package.open(path));
+    // Far less than the two bundles together.
+    AllocationLimit limit(90);
+    const QVector<QPair<int, int>> order { { 127, 127 }, { 127, 255 }, { 0, 0 }, { 127, 127 }, { 0, 128 },
+        { 127, 255 }, { 0, 0 } };
+    for (const auto &key : order) {
+        QCOMPARE(package.readTile(testLevel, key.first, key.second), written.value(key));
+        QVERIFY(package.bundleCacheBytes() <= TilePackage::BundleCacheSize);
+    }
+}
+
 void TestTilePackage::failingTiles_data()
 {
     QTest::addColumn<QString>("form");
@@ -213,8 +499,10 @@ void TestTilePackage::failingTiles_data()
         QTest::newRow(tag + ": top bit of the length set") << form << "5/204/300" << QString();
         QTest::newRow(tag + ": length of 2 GiB - 16") << form << "5/205/300"
                                                       << "Tile length out of range: 2147483632";
+        // Read in place or from memory, the bundle's size is known before the read; streamed, it is not.
         QTest::newRow(tag + ": data past the end of the bundle")
-            << form << "5/206/300" << (tag == "city" ? "past the end" : "Tile data read error 10 of 1000");
+            << form << "5/206/300"
+            << (tag == "city.tpk" ? "Tile data read error 10 of 1000" : "past the end");
         QTest::newRow(tag + ": offset past the end of the bundle") << form << "5/207/300"
                                                                    << "Tile length read error 0 @ 1000000000";
         QTest::newRow(tag + ": bundle missing") << form << "6/0/0" << QString();

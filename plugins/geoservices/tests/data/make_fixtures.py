@@ -339,15 +339,18 @@ def tile_seed(params, conf, iteminfo, mapserver, bundlx, bundle):
     return SEPARATOR.join([params, conf, iteminfo, mapserver, bundlx, bundle])
 
 
-def small_bundle(packet, tiles):
-    """An index for the packet size and its bundle; tiles: {(row, column): bytes or a length int}."""
+def small_bundle(packet, tiles, padding=0):
+    """An index for the packet size and its bundle; tiles: {(row, column): bytes or a length int}, the
+    last one after `padding` zero bytes."""
     data = bytearray(BUNDLE_HEADER)
     index = bytearray(16 + 5 * packet * packet + 16)
     for r in range(packet):
         for c in range(packet):
             pos = 16 + 5 * (c * packet + r)
             index[pos:pos + 5] = EMPTY_OFFSET.to_bytes(5, 'little')
-    for (row, column), content in tiles.items():
+    for number, ((row, column), content) in enumerate(tiles.items()):
+        if number == len(tiles) - 1:
+            data += bytes(padding)
         pos = 16 + 5 * (column * packet + row)
         index[pos:pos + 5] = len(data).to_bytes(5, 'little')
         if isinstance(content, int):
@@ -392,6 +395,11 @@ def make_fuzz_seeds(out, fixtures):
     index128, bundle128 = small_bundle(128, {(2, 1): gradient, (100, 120): small})
     seeds['packet-128'] = tile_seed(params(17, 5, 3, 1, 0b0101, 100, 120), conf_xml(tile=16).encode(), iteminfo,
                                     mapserver, index128, bundle128)
+    # The first tile far into the bundle: a deflated bundle is inflated at once, a stored one read in place.
+    index_far, bundle_far = small_bundle(128, {(2, 1): gradient, (100, 120): small}, padding=70000)
+    for name, flags in (('zip-deflated-far', 0b0001), ('zip-stored-far', 0b0011)):
+        seeds[name] = tile_seed(params(17, 100, 120, 0, flags, 2, 1), conf_xml(tile=16).encode(), iteminfo,
+                                mapserver, index_far, bundle_far)
     for name, content in seeds.items():
         with open(os.path.join(tile_seeds, name), 'wb') as f:
             f.write(content)
