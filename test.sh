@@ -7,6 +7,8 @@ install_missing_packages
 "$ROOT/scripts/check-format.sh"
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
+cache_before=$(ccache_counts)
+trap 'ccache_report "$cache_before"' EXIT
 configure_and_build "$BUILD_DIR"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
 

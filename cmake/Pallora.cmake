@@ -131,6 +131,10 @@ set(PALLORA_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LC_ALL=C.UTF-8")
 
+option(PALLORA_PRECOMPILED_HEADERS "Precompile the Qt headers every test includes" ON)
+set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlComponent> <QQmlEngine>
+    <QRegularExpression> <QSignalSpy> <QTemporaryDir> <QTest>)
+
 # pallora_add_tests(LABEL <component> [LIBS ...] [ENVIRONMENT VAR=value ...])
 # Every tst_*.cpp beside the calling CMakeLists becomes a Qt Test executable and a CTest test;
 # tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder is a CTest
@@ -139,18 +143,36 @@ set(PALLORA_TEST_ENVIRONMENT
 function(pallora_add_tests)
     cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+    set(test_definitions
+        PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"
+        PALLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+        PALLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The folder's tests share one precompiled header of the Qt headers they all parse. It belongs to a
+    # program of its own with the tests' libraries and flags, so that what a folder adds to one test
+    # (a definition, a library) does not make the header unusable for the others.
+    set(pch_owner "")
+    if(PALLORA_PRECOMPILED_HEADERS AND cpp_tests)
+        file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+        string(MAKE_C_IDENTIFIER "pch_${folder}" pch_owner)
+        add_executable(${pch_owner} "${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp")
+        target_link_libraries(${pch_owner} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
+        target_include_directories(${pch_owner} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include")
+        target_compile_definitions(${pch_owner} PRIVATE ${test_definitions})
+        target_precompile_headers(${pch_owner} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
+        set_target_properties(${pch_owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
     foreach(src ${cpp_tests})
         get_filename_component(name "${src}" NAME_WE)
         set(target "${ARG_LABEL}_${name}")
         add_executable(${target} "${src}")
         target_link_libraries(${target} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
         target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include")
-        target_compile_definitions(${target} PRIVATE
-            PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-            PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"
-            PALLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-            PALLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        target_compile_definitions(${target} PRIVATE ${test_definitions})
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+        if(pch_owner)
+            target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+        endif()
         set(labels ${ARG_LABEL})
         if(name MATCHES "^tst_gui_")
             add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
@@ -233,4 +255,22 @@ function(pallora_add_benchmark)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# pallora_unity_build_libraries(<folder>)
+# Compiles the sources of every library declared in <folder> and below in batches. Programs and tests are
+# one source each and stay as they are.
+function(pallora_unity_build_libraries dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(SHARED|STATIC|MODULE|OBJECT)_LIBRARY$")
+            set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                UNITY_BUILD_BATCH_SIZE ${PALLORA_UNITY_BATCH_SIZE})
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        pallora_unity_build_libraries("${subdir}")
+    endforeach()
 endfunction()

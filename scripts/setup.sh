@@ -113,3 +113,25 @@ configure_and_build() {
     configure_only "$dir" "$@"
     cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# ccache_counts: "<hits> <misses>" of the compiler cache so far (nothing without ccache).
+ccache_counts() {
+    command -v ccache >/dev/null || return 0
+    ccache --print-stats 2>/dev/null | awk -F'\t' '
+        $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h += $2 }
+        $1 == "cache_miss" { m += $2 }
+        END { print h + 0, m + 0 }'
+}
+
+# ccache_report BEFORE: prints the hit rate of the compilations since BEFORE (an output of ccache_counts).
+ccache_report() {
+    local before="$1" after
+    after=$(ccache_counts)
+    [[ -n "$before" && -n "$after" ]] || return 0
+    read -r h0 m0 <<<"$before"
+    read -r h1 m1 <<<"$after"
+    awk -v h=$((h1 - h0)) -v m=$((m1 - m0)) 'BEGIN {
+        t = h + m
+        if (t == 0) print "ccache: no compilations"
+        else printf "ccache: %d of %d compilations from the cache (%.0f%%)\n", h, t, 100 * h / t }'
+}

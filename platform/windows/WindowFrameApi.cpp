@@ -15,8 +15,7 @@
 
 namespace PalloraWindows {
 
-namespace {
-
+// Outside the anonymous namespace: DeviceContext, declared in the header, holds one.
 struct NativeWindow
 {
     QPointer<QWindow> window;
@@ -27,6 +26,8 @@ struct NativeWindow
     QString drawnText;
     int redraws = 0;
 };
+
+namespace {
 
 using WindowTable = std::map<WindowHandle, std::shared_ptr<NativeWindow>>;
 

@@ -17,7 +17,7 @@ struct QExifValue::Data
 
 namespace {
 
-const char kDateTimeFormat[] = "yyyy:MM:dd HH:mm:ss";
+const char kExifValueDateTimeFormat[] = "yyyy:MM:dd HH:mm:ss";
 
 // The 8-byte character codes that begin an encoded text, by TextEncoding.
 QByteArray characterCode(QExifValue::TextEncoding encoding)
@@ -145,7 +145,7 @@ QExifValue::QExifValue(const QDateTime &dateTime)
     auto data = std::make_shared<Data>();
     data->type = Ascii;
     data->count = 20;
-    data->text = dateTime.toString(QLatin1String(kDateTimeFormat));
+    data->text = dateTime.toString(QLatin1String(kExifValueDateTimeFormat));
     d = std::move(data);
 }
 
@@ -250,7 +250,7 @@ QDateTime QExifValue::toDateTime() const
 {
     if (d->type != Ascii || d->count != 20)
         return QDateTime();
-    return QDateTime::fromString(d->text, QLatin1String(kDateTimeFormat));
+    return QDateTime::fromString(d->text, QLatin1String(kExifValueDateTimeFormat));
 }
 
 QVector<quint8> QExifValue::toByteVector() const

@@ -10,12 +10,12 @@
 
 namespace {
 
-struct BackEnd
+struct CheckPermissionBackEnd
 {
     std::unique_ptr<CheckPermissionInterface> object { CheckPermissionPlatform::getPlatform() };
 };
 
-Q_GLOBAL_STATIC(BackEnd, s_backEnd)
+Q_GLOBAL_STATIC(CheckPermissionBackEnd, s_checkPermissionBackEnd)
 
 } // namespace
 
@@ -28,5 +28,5 @@ CheckPermissionInterface *CheckPermissionPlatform::getPlatform()
 
 CheckPermissionInterface *CheckPermissionPlatform::instance()
 {
-    return s_backEnd()->object.get();
+    return s_checkPermissionBackEnd()->object.get();
 }

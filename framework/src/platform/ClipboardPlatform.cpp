@@ -10,12 +10,12 @@
 
 namespace {
 
-struct BackEnd
+struct ClipboardBackEnd
 {
     std::unique_ptr<ClipboardInterface> object { ClipboardPlatform::getPlatform() };
 };
 
-Q_GLOBAL_STATIC(BackEnd, s_backEnd)
+Q_GLOBAL_STATIC(ClipboardBackEnd, s_clipboardBackEnd)
 
 } // namespace
 
@@ -28,5 +28,5 @@ ClipboardInterface *ClipboardPlatform::getPlatform()
 
 ClipboardInterface *ClipboardPlatform::instance()
 {
-    return s_backEnd()->object.get();
+    return s_clipboardBackEnd()->object.get();
 }

@@ -10,12 +10,12 @@
 
 namespace {
 
-struct BackEnd
+struct SysInfoBackEnd
 {
     std::unique_ptr<SysInfoInterface> object { SysInfoPlatform::getPlatform() };
 };
 
-Q_GLOBAL_STATIC(BackEnd, s_backEnd)
+Q_GLOBAL_STATIC(SysInfoBackEnd, s_sysInfoBackEnd)
 
 } // namespace
 
@@ -28,5 +28,5 @@ SysInfoInterface *SysInfoPlatform::getPlatform()
 
 SysInfoInterface *SysInfoPlatform::instance()
 {
-    return s_backEnd()->object.get();
+    return s_sysInfoBackEnd()->object.get();
 }

@@ -7,11 +7,6 @@ namespace QGVImpl {
 
 namespace {
 
-Vertex vertexOf(const std::shared_ptr<PointImpl> &point)
-{
-    return point ? point->vertex() : Vertex();
-}
-
 // The segment's two points; false when it lacks one of them or one has no x and y.
 bool endsOf(const std::shared_ptr<SegmentImpl> &segment, Vertex *start, Vertex *end)
 {

@@ -4,15 +4,6 @@
 
 namespace QGVImpl {
 
-namespace {
-
-Vertex vertexOf(const std::shared_ptr<PointImpl> &point)
-{
-    return point ? point->vertex() : Vertex();
-}
-
-} // namespace
-
 PointCollectionImpl::PointCollectionImpl(const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : ImmutablePointCollectionImpl({}, spatialReference)
 { }

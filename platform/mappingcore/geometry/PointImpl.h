@@ -25,6 +25,12 @@ public:
     double m() const { return vertex().m; }
 };
 
+// A point's vertex; an empty one when there is no point.
+inline Vertex vertexOf(const std::shared_ptr<PointImpl> &point)
+{
+    return point ? point->vertex() : Vertex();
+}
+
 } // namespace QGVImpl
 
 Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::PointImpl>)

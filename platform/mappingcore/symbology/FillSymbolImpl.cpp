@@ -11,7 +11,7 @@ namespace QGVImpl {
 
 namespace {
 
-const QString OutlineKey = QStringLiteral("outline");
+const QString FillOutlineKey = QStringLiteral("outline");
 
 } // namespace
 
@@ -59,16 +59,16 @@ void FillSymbolImpl::readMembers(QJsonObject &json)
 {
     m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
     // An outline that is no symbol object stays in the unknown JSON.
-    m_outline = JsonMembers::nestedSymbol(json, OutlineKey);
+    m_outline = JsonMembers::nestedSymbol(json, FillOutlineKey);
     if (m_outline)
-        json.remove(OutlineKey);
+        json.remove(FillOutlineKey);
 }
 
 void FillSymbolImpl::writeMembers(QJsonObject &json) const
 {
     JsonMembers::putColor(json, QStringLiteral("color"), m_color);
     if (m_outline)
-        json.insert(OutlineKey, m_outline->toJsonObject());
+        json.insert(FillOutlineKey, m_outline->toJsonObject());
 }
 
 } // namespace QGVImpl

@@ -8,9 +8,9 @@ using Qelvo::TerrikRuntime::SimpleFillSymbolStyle;
 
 namespace {
 
-constexpr int StyleCount = 8;
+constexpr int FillStyleCount = 8;
 
-const bool registered = [] {
+const bool fillKindRegistered = [] {
     SymbolImpl::registerKind(
         QStringLiteral("simpleFillSymbol"), [] { return std::make_shared<SimpleFillSymbolImpl>(); });
     return true;
@@ -20,14 +20,14 @@ const bool registered = [] {
 
 SimpleFillSymbolImpl::SimpleFillSymbolImpl()
 {
-    Q_UNUSED(registered)
+    Q_UNUSED(fillKindRegistered)
 }
 
 SimpleFillSymbolImpl::~SimpleFillSymbolImpl() = default;
 
 void SimpleFillSymbolImpl::setStyle(SimpleFillSymbolStyle style)
 {
-    if (int(style) >= 0 && int(style) < StyleCount)
+    if (int(style) >= 0 && int(style) < FillStyleCount)
         m_style = style;
 }
 
@@ -63,7 +63,7 @@ void SimpleFillSymbolImpl::readMembers(QJsonObject &json)
 {
     FillSymbolImpl::readMembers(json);
     m_style = SimpleFillSymbolStyle(
-        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), FillStyleCount));
 }
 
 void SimpleFillSymbolImpl::writeMembers(QJsonObject &json) const

@@ -14,11 +14,11 @@ using Qelvo::TerrikRuntime::SimpleLineSymbolStyle;
 
 namespace {
 
-constexpr int StyleCount = 6;
-constexpr int MarkerStyleCount = 2;
-constexpr int MarkerPlacementCount = 3;
+constexpr int LineStyleCount = 6;
+constexpr int LineMarkerStyleCount = 2;
+constexpr int LineMarkerPlacementCount = 3;
 
-const bool registered = [] {
+const bool lineKindRegistered = [] {
     SymbolImpl::registerKind(
         QStringLiteral("simpleLineSymbol"), [] { return std::make_shared<SimpleLineSymbolImpl>(); });
     return true;
@@ -33,26 +33,26 @@ bool inRange(int value, int count)
 
 SimpleLineSymbolImpl::SimpleLineSymbolImpl()
 {
-    Q_UNUSED(registered)
+    Q_UNUSED(lineKindRegistered)
 }
 
 SimpleLineSymbolImpl::~SimpleLineSymbolImpl() = default;
 
 void SimpleLineSymbolImpl::setStyle(SimpleLineSymbolStyle style)
 {
-    if (inRange(int(style), StyleCount))
+    if (inRange(int(style), LineStyleCount))
         m_style = style;
 }
 
 void SimpleLineSymbolImpl::setMarkerStyle(SimpleLineSymbolMarkerStyle markerStyle)
 {
-    if (inRange(int(markerStyle), MarkerStyleCount))
+    if (inRange(int(markerStyle), LineMarkerStyleCount))
         m_markerStyle = markerStyle;
 }
 
 void SimpleLineSymbolImpl::setMarkerPlacement(SimpleLineSymbolMarkerPlacement markerPlacement)
 {
-    if (inRange(int(markerPlacement), MarkerPlacementCount))
+    if (inRange(int(markerPlacement), LineMarkerPlacementCount))
         m_markerPlacement = markerPlacement;
 }
 
@@ -134,11 +134,11 @@ void SimpleLineSymbolImpl::readMembers(QJsonObject &json)
 {
     LineSymbolImpl::readMembers(json);
     m_style = SimpleLineSymbolStyle(
-        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), LineStyleCount));
     m_markerStyle = SimpleLineSymbolMarkerStyle(
-        JsonMembers::takeEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle), MarkerStyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("markerStyle"), int(m_markerStyle), LineMarkerStyleCount));
     m_markerPlacement = SimpleLineSymbolMarkerPlacement(JsonMembers::takeEnum(
-        json, QStringLiteral("markerPlacement"), int(m_markerPlacement), MarkerPlacementCount));
+        json, QStringLiteral("markerPlacement"), int(m_markerPlacement), LineMarkerPlacementCount));
 }
 
 void SimpleLineSymbolImpl::writeMembers(QJsonObject &json) const

@@ -16,10 +16,10 @@ using Qelvo::TerrikRuntime::SimpleMarkerSymbolStyle;
 
 namespace {
 
-constexpr int StyleCount = 6;
-const QString OutlineKey = QStringLiteral("outline");
+constexpr int MarkerSymbolStyleCount = 6;
+const QString MarkerOutlineKey = QStringLiteral("outline");
 
-const bool registered = [] {
+const bool markerKindRegistered = [] {
     SymbolImpl::registerKind(
         QStringLiteral("simpleMarkerSymbol"), [] { return std::make_shared<SimpleMarkerSymbolImpl>(); });
     return true;
@@ -39,14 +39,14 @@ QPainterPath plus(qreal length, qreal thickness)
 
 SimpleMarkerSymbolImpl::SimpleMarkerSymbolImpl()
 {
-    Q_UNUSED(registered)
+    Q_UNUSED(markerKindRegistered)
 }
 
 SimpleMarkerSymbolImpl::~SimpleMarkerSymbolImpl() = default;
 
 void SimpleMarkerSymbolImpl::setStyle(SimpleMarkerSymbolStyle style)
 {
-    if (int(style) >= 0 && int(style) < StyleCount)
+    if (int(style) >= 0 && int(style) < MarkerSymbolStyleCount)
         m_style = style;
 }
 
@@ -111,12 +111,13 @@ void SimpleMarkerSymbolImpl::readMembers(QJsonObject &json)
     MarkerSymbolImpl::readMembers(json);
     m_color = JsonMembers::takeColor(json, QStringLiteral("color"), m_color);
     // Only a simple line outlines a simple marker; any other outline stays in the unknown JSON.
-    m_outline = std::dynamic_pointer_cast<SimpleLineSymbolImpl>(JsonMembers::nestedSymbol(json, OutlineKey));
+    m_outline
+        = std::dynamic_pointer_cast<SimpleLineSymbolImpl>(JsonMembers::nestedSymbol(json, MarkerOutlineKey));
     if (m_outline)
-        json.remove(OutlineKey);
+        json.remove(MarkerOutlineKey);
     m_size = JsonMembers::takeNumber(json, QStringLiteral("size"), m_size);
     m_style = SimpleMarkerSymbolStyle(
-        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), StyleCount));
+        JsonMembers::takeEnum(json, QStringLiteral("style"), int(m_style), MarkerSymbolStyleCount));
 }
 
 void SimpleMarkerSymbolImpl::writeMembers(QJsonObject &json) const
@@ -124,7 +125,7 @@ void SimpleMarkerSymbolImpl::writeMembers(QJsonObject &json) const
     MarkerSymbolImpl::writeMembers(json);
     JsonMembers::putColor(json, QStringLiteral("color"), m_color);
     if (m_outline)
-        json.insert(OutlineKey, m_outline->toJsonObject());
+        json.insert(MarkerOutlineKey, m_outline->toJsonObject());
     JsonMembers::putNumber(json, QStringLiteral("size"), m_size);
     JsonMembers::putEnum(json, QStringLiteral("style"), int(m_style));
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kImageId = QStringLiteral("thumbnail");
+const QString kThumbnailImageId = QStringLiteral("thumbnail");
 
 } // namespace
 
@@ -31,7 +31,7 @@ QUrl QmlImageProviderHelper::url()
         }
     }
     if (produced) {
-        m_url = requestImageUrl(kImageId);
+        m_url = requestImageUrl(kThumbnailImageId);
         emit urlChanged();
     }
     return m_url;
@@ -46,7 +46,7 @@ void QmlImageProviderHelper::reset()
 
 QImage QmlImageProviderHelper::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    if (id != kImageId)
+    if (id != kThumbnailImageId)
         return defaultImage(id, size, requestedSize);
     QMutexLocker locker(&m_mutex);
     if (m_image.isNull() && m_producer)

@@ -15,3 +15,12 @@ Wrapper *javaScriptOwned(const std::shared_ptr<Impl> &impl)
     QQmlEngine::setObjectOwnership(wrapper, QQmlEngine::JavaScriptOwnership);
     return wrapper;
 }
+
+// object, now owned by JavaScript; null stays null.
+template<typename T>
+T *javaScriptOwned(T *object)
+{
+    if (object)
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
+    return object;
+}

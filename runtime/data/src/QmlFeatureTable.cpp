@@ -15,6 +15,7 @@
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
 #include "QmlGeometry.h"
+#include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlQueryParameters.h"
 #include "QmlSpatialReference.h"
@@ -60,14 +61,6 @@ const OperationText operationTexts[] = {
     { "QString QmlFeatureTable::queryFeatureCount(QmlQueryParameters*)", "a query for feature count" },
     { "QString QmlFeatureTable::queryStatistics(QmlStatisticsQueryParameters*)", "a query for statistics" },
 };
-
-template<typename T>
-T *javaScriptOwned(T *object)
-{
-    if (object)
-        QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
-    return object;
-}
 
 std::shared_ptr<QGVImpl::FeatureImpl> implOf(QmlFeature *feature)
 {

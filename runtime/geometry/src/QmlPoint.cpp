@@ -8,7 +8,7 @@
 namespace {
 
 // Both numbers and equal; a NaN on either side is a change.
-bool sameNumber(double a, double b)
+bool sameCoordinate(double a, double b)
 {
     return !qIsNaN(a) && !qIsNaN(b) && a == b;
 }
@@ -110,7 +110,7 @@ void QmlPoint::setCoordinate(Coordinate coordinate, double value)
     if (!isInstantiating() || !m_builder)
         return;
     const double current[4] = { m_builder->x(), m_builder->y(), m_builder->z(), m_builder->m() };
-    if (m_written[coordinate] && sameNumber(current[coordinate], value))
+    if (m_written[coordinate] && sameCoordinate(current[coordinate], value))
         return;
     m_written[coordinate] = true;
     switch (coordinate) {

@@ -6,23 +6,13 @@
 #include "LayerContentImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
 #include "SpatialReferenceImpl.h"
 
 #include <QQmlEngine>
-
-namespace {
-
-template<typename T>
-T *javaScriptOwned(T *object)
-{
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
-    return object;
-}
-
-} // namespace
 
 QmlLayer::QmlLayer(const std::shared_ptr<QGVImpl::LayerImpl> &impl, QObject *parent)
     : QmlLayerContent(parent)

@@ -1,5 +1,6 @@
 #include "QmlSymbolFactory.h"
 
+#include "QmlJavaScriptOwned.h"
 #include "QmlSimpleFillSymbol.h"
 #include "QmlSimpleLineSymbol.h"
 #include "QmlSimpleMarkerSymbol.h"
@@ -12,13 +13,6 @@
 #include <QQmlEngine>
 
 namespace {
-
-QmlSymbol *javaScriptOwned(QmlSymbol *symbol)
-{
-    if (symbol)
-        QQmlEngine::setObjectOwnership(symbol, QQmlEngine::JavaScriptOwnership);
-    return symbol;
-}
 
 // A kind's wrapper over the core symbol, only when the core object is of the kind's class: a type getter
 // alone does not make it one.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kImageId = QStringLiteral("image");
+const QString kSymbolImageId = QStringLiteral("image");
 
 bool hasArea(const QSize &size)
 {
@@ -82,7 +82,7 @@ QUrl QmlSymbolImage::url()
         createNewSwatch(QSize(-1, -1));
         return QUrl();
     }
-    return requestImageUrl(kImageId);
+    return requestImageUrl(kSymbolImageId);
 }
 
 void QmlSymbolImage::createNewSwatch(const QSize &size)
@@ -125,7 +125,7 @@ void QmlSymbolImage::createNewSwatch(const QSize &size)
 
 QImage QmlSymbolImage::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    if (!m_symbol || id != kImageId)
+    if (!m_symbol || id != kSymbolImageId)
         return defaultImage(id, size, requestedSize);
 
     QImage swatch;

@@ -12,16 +12,16 @@ namespace {
 
 using NmeaFedSource::ActivityWatch;
 
-constexpr int kMinimumInterval = 100;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kMinimumPositionInterval = 100;
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
 GPSPositionInfoSourceInternal::GPSPositionInfoSourceInternal(QObject *parent)
     : QGeoPositionInfoSource(parent)
     , m_parser(std::make_unique<NmeaParser>())
-    , m_horizontalAccuracy(kNaN)
-    , m_verticalAccuracy(kNaN)
+    , m_horizontalAccuracy(kNoValue)
+    , m_verticalAccuracy(kNoValue)
 {
     qRegisterMetaType<PositionInfo>("PositionInfo");
 }
@@ -41,7 +41,7 @@ void GPSPositionInfoSourceInternal::setNmeaSource(const QVariant &value)
 
 void GPSPositionInfoSourceInternal::setUpdateInterval(int msec)
 {
-    const int interval = msec == 0 ? 0 : qMax(msec, kMinimumInterval);
+    const int interval = msec == 0 ? 0 : qMax(msec, kMinimumPositionInterval);
     QGeoPositionInfoSource::setUpdateInterval(interval);
     if (m_running) {
         stopUpdates();
@@ -61,7 +61,7 @@ QGeoPositionInfoSource::PositioningMethods GPSPositionInfoSourceInternal::suppor
 
 int GPSPositionInfoSourceInternal::minimumUpdateInterval() const
 {
-    return kMinimumInterval;
+    return kMinimumPositionInterval;
 }
 
 QGeoPositionInfoSource::Error GPSPositionInfoSourceInternal::error() const
@@ -129,7 +129,7 @@ void GPSPositionInfoSourceInternal::requestUpdate(int msec)
 {
     if (!m_link.source() || isRequestPending())
         return;
-    if (msec < kMinimumInterval) {
+    if (msec < kMinimumPositionInterval) {
         emit updateTimeout();
         return;
     }
@@ -267,8 +267,8 @@ void GPSPositionInfoSourceInternal::onSourceChanged()
     m_parser->resetParser();
     // What the previous receiver reported says nothing about the next one.
     m_currentDate = QDate();
-    m_horizontalAccuracy = kNaN;
-    m_verticalAccuracy = kNaN;
+    m_horizontalAccuracy = kNoValue;
+    m_verticalAccuracy = kNoValue;
     m_hasPending = false;
     m_pendingPosition = QGeoPositionInfo();
     m_lastPosition = QGeoPositionInfo();

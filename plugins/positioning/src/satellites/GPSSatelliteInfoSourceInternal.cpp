@@ -10,7 +10,7 @@ namespace {
 
 using NmeaFedSource::ActivityWatch;
 
-constexpr int kMinimumInterval = 50;
+constexpr int kMinimumSatelliteInterval = 50;
 // A request without a time-out waits two minutes.
 constexpr int kDefaultRequestTimeout = 120000;
 
@@ -41,7 +41,7 @@ void GPSSatelliteInfoSourceInternal::setNmeaSource(const QVariant &value)
 
 void GPSSatelliteInfoSourceInternal::setUpdateInterval(int msec)
 {
-    const int interval = msec == 0 ? 0 : qMax(msec, kMinimumInterval);
+    const int interval = msec == 0 ? 0 : qMax(msec, kMinimumSatelliteInterval);
     if (interval == updateInterval())
         return;
     QGeoSatelliteInfoSource::setUpdateInterval(interval);
@@ -50,7 +50,7 @@ void GPSSatelliteInfoSourceInternal::setUpdateInterval(int msec)
 
 int GPSSatelliteInfoSourceInternal::minimumUpdateInterval() const
 {
-    return kMinimumInterval;
+    return kMinimumSatelliteInterval;
 }
 
 QGeoSatelliteInfoSource::Error GPSSatelliteInfoSourceInternal::error() const
@@ -109,7 +109,7 @@ void GPSSatelliteInfoSourceInternal::requestUpdate(int timeout)
 {
     if (m_requestTimer.isActive())
         return;
-    if (timeout != 0 && timeout < kMinimumInterval) {
+    if (timeout != 0 && timeout < kMinimumSatelliteInterval) {
         emit requestTimeout();
         return;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr auto kCaseInsensitive = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kCoordinateCaseInsensitive = QRegularExpression::CaseInsensitiveOption;
 
 // The blocks the degree forms are made of.
 #define PL_SIGN R"x((?:\+|-)?)x"
@@ -57,7 +57,7 @@ const QString kSrsAltitudePattern = QStringLiteral(
 const QString kPrecision = QStringLiteral("precision");
 
 constexpr double kFeetPerMetre = 3.28084;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kCoordinateNaN = std::numeric_limits<double>::quiet_NaN();
 
 // 0 to 15 decimals: below 0 means none, and a double holds no more decimals of a degree, minute or
 // second; more would only write noise (or "nan" once 10^p overflows).
@@ -192,7 +192,10 @@ bool hasAltitude(int arrangement)
 class CombinedPattern
 {
 public:
-    void setPattern(const QString &pattern) { m_expression = QRegularExpression(pattern, kCaseInsensitive); }
+    void setPattern(const QString &pattern)
+    {
+        m_expression = QRegularExpression(pattern, kCoordinateCaseInsensitive);
+    }
     QRegularExpressionMatch match(const QString &text) const
     {
         std::call_once(m_optimized, [this] { m_expression.optimize(); });
@@ -263,12 +266,6 @@ struct TextShape
     bool hasLongitudeLetter = false;
 };
 
-bool isBlank(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == ' ' || (u >= '\t' && u <= '\r');
-}
-
 bool isLatitudeLetter(QChar c)
 {
     const ushort u = c.unicode();
@@ -302,7 +299,7 @@ TextShape shapeOf(const QString &text)
         if (numeric && !inNumber)
             ++shape.numberCount;
         inNumber = numeric;
-        if (isBlank(c))
+        if (RegExpUtility::isBlank(c))
             continue;
         if (shape.first.isNull())
             shape.first = c;
@@ -406,8 +403,8 @@ bool matchOrdinates(const QString &text, const LatitudeLongitudePattern &latitud
     return matchArrangements(
         latitudePattern, longitudePattern, latitude, longitude, altitude, [](int) { return true; },
         [&](int arrangement) {
-            return RegExpUtility::match(
-                combinedPattern(latitudePattern, longitudePattern, arrangement), text, kCaseInsensitive);
+            return RegExpUtility::match(combinedPattern(latitudePattern, longitudePattern, arrangement), text,
+                kCoordinateCaseInsensitive);
         });
 }
 
@@ -446,7 +443,7 @@ double Coordinate::hemiSign(const QChar &letter)
 double Coordinate::toAltitude(const QStringList &captured, int index)
 {
     if (index < 0 || index >= captured.size())
-        return kNaN;
+        return kCoordinateNaN;
     double value = captured.at(index).toDouble();
     if (index + 1 < captured.size()
         && captured.at(index + 1).compare(QLatin1String("ft"), Qt::CaseInsensitive) == 0)
@@ -472,9 +469,9 @@ bool Coordinate::parse(const QString &text, double &latitude, double &longitude,
 bool Coordinate::parse(const QString &text, QVariantMap &result, const QVariantMap &options)
 {
     Q_UNUSED(options)
-    double latitude = kNaN;
-    double longitude = kNaN;
-    double altitude = kNaN;
+    double latitude = kCoordinateNaN;
+    double longitude = kCoordinateNaN;
+    double altitude = kCoordinateNaN;
     if (!parse(text, latitude, longitude, altitude))
         return false;
     const QGeoCoordinate coordinate(latitude, longitude, altitude);
@@ -609,7 +606,8 @@ QVariantMap Coordinate::convertDMS(const QGeoCoordinate &coordinate, const QVari
 bool Coordinate::parseGeoUri(const QString &text, QVariantMap &result, const QVariantMap &options)
 {
     Q_UNUSED(options)
-    const QRegularExpressionMatch match = RegExpUtility::match(kGeoUriPattern, text, kCaseInsensitive);
+    const QRegularExpressionMatch match
+        = RegExpUtility::match(kGeoUriPattern, text, kCoordinateCaseInsensitive);
     if (!match.hasMatch())
         return false;
     qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched geouri:" << match.capturedTexts();
@@ -623,10 +621,10 @@ bool Coordinate::parseGeoUri(const QString &text, QVariantMap &result, const QVa
 bool Coordinate::parseSRS(const QString &text, QVariantMap &result, const QVariantMap &options)
 {
     Q_UNUSED(options)
-    double altitude = kNaN;
-    QRegularExpressionMatch match = RegExpUtility::match(kSrsPattern, text, kCaseInsensitive);
+    double altitude = kCoordinateNaN;
+    QRegularExpressionMatch match = RegExpUtility::match(kSrsPattern, text, kCoordinateCaseInsensitive);
     if (!match.hasMatch()) {
-        match = RegExpUtility::match(kSrsAltitudePattern, text, kCaseInsensitive);
+        match = RegExpUtility::match(kSrsAltitudePattern, text, kCoordinateCaseInsensitive);
         if (!match.hasMatch())
             return false;
         altitude = toAltitude(match.capturedTexts(), 4);

@@ -43,6 +43,11 @@ public:
     static QVariant toVariant(const QGeoCoordinate &coordinate);
     static QVariant toVariant(const QGeoRectangle &rectangle);
     static QVariant toVariant(const QGeoCircle &circle);
+    // Keys given in ascending order go in at the end without a search.
+    static void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
+    {
+        map.insert(map.constEnd(), key, value);
+    }
     static void setCoordinate(QVariantMap &result, const QGeoCoordinate &coordinate);
     static double hemiSign(const QChar &letter);
     // Metres from captured[index] and its unit in captured[index + 1] ("ft" or metres); NaN when absent.

@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kSquare = 100000;
 constexpr double kRowCycle = 2000000;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr auto kCaseInsensitive = QRegularExpression::CaseInsensitiveOption;
+constexpr double kMgrsNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr auto kMgrsCaseInsensitive = QRegularExpression::CaseInsensitiveOption;
 
 // Column letters restart every 6 zones; row letters are offset by five letters in even zones.
 const char kGridOriginX[] = "AJSAJS";
@@ -94,7 +94,7 @@ public:
 private:
     static QRegularExpression optimized(const QString &pattern)
     {
-        QRegularExpression expression(pattern, kCaseInsensitive);
+        QRegularExpression expression(pattern, kMgrsCaseInsensitive);
         expression.optimize();
         return expression;
     }
@@ -136,12 +136,6 @@ void appendPadded(QString &text, unsigned int value, int width)
         text += QLatin1Char('0');
     while (count > 0)
         text += QLatin1Char(digits[--count]);
-}
-
-// Keys given in ascending order go in at the end without a search.
-void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
-{
-    map.insert(map.constEnd(), key, value);
 }
 
 // 8-bit reading: a character above 255 is 0, which matches no letter.
@@ -342,8 +336,8 @@ QGeoRectangle MGRS::boundingBox(const QString &gridZoneDesignator, const QString
     gridSquareOrigin(gridZoneDesignator, gridSquareId, srid, zone, band, easting, northing);
     const QGeoRectangle zoneBox = UniversalGrid::utmBoundingBox(zone, band);
     const ST_Projection &projection = ST_ProjectionCache::get(srid);
-    const QGeoCoordinate southEast = projection.toCoordinate(easting + kSquare, northing, kNaN);
-    const QGeoCoordinate northWest = projection.toCoordinate(easting, northing + kSquare, kNaN);
+    const QGeoCoordinate southEast = projection.toCoordinate(easting + kSquare, northing, kMgrsNaN);
+    const QGeoCoordinate northWest = projection.toCoordinate(easting, northing + kSquare, kMgrsNaN);
     // fmin and fmax take the other operand when one is NaN.
     const QGeoCoordinate topLeft(std::fmin(northWest.latitude(), zoneBox.topLeft().latitude()),
         std::fmax(northWest.longitude(), zoneBox.topLeft().longitude()));
@@ -358,7 +352,7 @@ QGeoRectangle MGRS::boundingBox(int srid, double easting, double northing, doubl
     const double n = cellCorner(northing, size);
     const ST_Projection &projection = ST_ProjectionCache::get(srid);
     return QGeoRectangle(
-        projection.toCoordinate(e, n + size, kNaN), projection.toCoordinate(e + size, n, kNaN));
+        projection.toCoordinate(e, n + size, kMgrsNaN), projection.toCoordinate(e + size, n, kMgrsNaN));
 }
 
 QString MGRS::toString(const QString &gridZoneDesignator, const QString &gridSquareId, unsigned int easting,
@@ -387,8 +381,8 @@ QVariantMap MGRS::convert(const QGeoCoordinate &coordinate, const QVariantMap &o
     int srid = 0;
     int zone = 0;
     char band = 0;
-    double easting = kNaN;
-    double northing = kNaN;
+    double easting = kMgrsNaN;
+    double northing = kMgrsNaN;
     if (!UniversalGrid::toUniversalGrid(coordinate, srid, zone, band, easting, northing, options))
         return QVariantMap();
     return toInfo(zone, band, easting, northing, options);
@@ -402,7 +396,7 @@ QVariantMap MGRS::toInfo(int zone, char band, double easting, double northing, c
     if (precisionOption != options.constEnd()) {
         bool ok = false;
         const double value = precisionOption->toDouble(&ok);
-        const double logarithm = ok ? std::log10(value) : kNaN;
+        const double logarithm = ok ? std::log10(value) : kMgrsNaN;
         const double whole = std::round(logarithm);
         // A power of ten, and no finer than 0.1 mm: ten digits would not fit the digit values.
         if (ok && value > 0 && std::isfinite(logarithm) && std::abs(logarithm - whole) < 1e-12
@@ -492,7 +486,8 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
         }
     }
     if (gridZoneDesignator.isEmpty() && digits <= 2) {
-        const QRegularExpressionMatch match = RegExpUtility::match(kZonePattern, subject, kCaseInsensitive);
+        const QRegularExpressionMatch match
+            = RegExpUtility::match(kZonePattern, subject, kMgrsCaseInsensitive);
         if (match.hasMatch()) {
             qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << "Matched GZD:" << kZonePattern << "text:" << text
                                     << "==>" << match.capturedTexts();
@@ -524,15 +519,15 @@ bool MGRS::parse(const QString &text, QVariantMap &result, const QVariantMap &op
         : !squareId.isEmpty() ? boundingBox(gridZoneDesignator, squareId)
                               : boundingBox(gridZoneDesignator);
     QVariantMap mgrs;
-    appendInOrder(mgrs, QStringLiteral("boundingBox"), Coordinate::toVariant(box));
-    appendInOrder(mgrs, QStringLiteral("gridEasting"), eastingText);
-    appendInOrder(mgrs, QStringLiteral("gridNorthing"), northingText);
-    appendInOrder(mgrs, QStringLiteral("gridSquareId"), squareId);
-    appendInOrder(mgrs, QStringLiteral("gridZoneDesignator"), gridZoneDesignator);
-    appendInOrder(mgrs, QStringLiteral("precision"), scale);
-    appendInOrder(mgrs, QStringLiteral("text"),
+    Coordinate::appendInOrder(mgrs, QStringLiteral("boundingBox"), Coordinate::toVariant(box));
+    Coordinate::appendInOrder(mgrs, QStringLiteral("gridEasting"), eastingText);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("gridNorthing"), northingText);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("gridSquareId"), squareId);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("gridZoneDesignator"), gridZoneDesignator);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("precision"), scale);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("text"),
         toString(gridZoneDesignator, squareId, eastingDigits, northingDigits, spaces, digitCount));
-    appendInOrder(mgrs, QStringLiteral("universalGrid"), info);
+    Coordinate::appendInOrder(mgrs, QStringLiteral("universalGrid"), info);
     result.insert(QStringLiteral("mgrs"), mgrs);
     return true;
 }
@@ -554,7 +549,7 @@ QVariantMap MGRS::universalGridFromMGRS(QGeoCoordinate &coordinate, const QStrin
         }
         easting = scaled(easting, scale) + squareEasting;
         northing = scaled(northing, scale) + squareNorthing;
-        coordinate = projection.toCoordinate(easting, northing, kNaN);
+        coordinate = projection.toCoordinate(easting, northing, kMgrsNaN);
     } else {
         coordinate = QGeoCoordinate(UniversalGrid::utmBandLatitude(band), UniversalGrid::utmMeridian(zone));
         qCDebug(SQL_COORDINATE) << Q_FUNC_INFO << coordinate;

@@ -23,17 +23,6 @@ QRegularExpressionMatch RegExpUtility::matchCached(
     return get(pattern, options).match(text);
 }
 
-namespace {
-
-// What "\s" takes without Unicode properties.
-bool isBlank(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == ' ' || (u >= '\t' && u <= '\r');
-}
-
-} // namespace
-
 QString RegExpUtility::withoutLeadingBlanks(const QString &text)
 {
     int start = 0;

@@ -26,6 +26,12 @@ public:
     // (every place that takes a blank also takes any number after it) but where several "\s*" in a row
     // would try every split of a long run.
     static QString withSingleBlanks(const QString &text);
+    // What "\s" takes without Unicode properties.
+    static bool isBlank(QChar c)
+    {
+        const ushort u = c.unicode();
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    }
 
 private:
     static QHash<QString, QRegularExpression> m_Cache;

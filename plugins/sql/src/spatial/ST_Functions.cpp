@@ -13,7 +13,7 @@ namespace {
 using Handler = void (*)(sqlite3_context *, int, sqlite3_value **);
 using Value = double (ST_Geometry::*)() const;
 
-struct Registration
+struct FunctionRegistration
 {
     const char *name;
     int arguments;
@@ -45,7 +45,7 @@ QString text(const char *function, const ST_GeometryPointer &geometry)
 
 int ST_Functions::registerFunctions(sqlite3 *connection)
 {
-    static const Registration functions[] = {
+    static const FunctionRegistration functions[] = {
         { "ST_Point", -1, &_ST_Point, true },
         { "ST_IsEmpty", 1, &ST_IsEmpty, true },
         { "ST_GeometryType", 1, &ST_GeometryType, true },
@@ -75,7 +75,7 @@ int ST_Functions::registerFunctions(sqlite3 *connection)
         { "ST_Distance", 2, &ST_Distance, false },
     };
     int result = SQLITE_OK;
-    for (const Registration &function : functions) {
+    for (const FunctionRegistration &function : functions) {
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | (function.innocuous ? SQLITE_INNOCUOUS : 0);
         result = sqlite3_create_function(
             connection, function.name, function.arguments, flags, this, function.handler, nullptr, nullptr);

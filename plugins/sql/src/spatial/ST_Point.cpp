@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kWgs84 = 4326;
+constexpr int kPointWgs84 = 4326;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 } // namespace
@@ -34,7 +34,7 @@ ST_Point::ST_Point(const QPointF &point, double z, double m, int srid)
 { }
 
 ST_Point::ST_Point(const QGeoCoordinate &coordinate)
-    : ST_Point(coordinate.longitude(), coordinate.latitude(), coordinate.altitude(), NaN, kWgs84)
+    : ST_Point(coordinate.longitude(), coordinate.latitude(), coordinate.altitude(), NaN, kPointWgs84)
 { }
 
 ST_Point::ST_Point(const QString &text, int srid)
@@ -59,11 +59,11 @@ void ST_Point::set(double x, double y, double z, double m)
 
 QGeoCoordinate ST_Point::coordinate() const
 {
-    if (m_srid > 0 && m_srid != kWgs84) {
+    if (m_srid > 0 && m_srid != kPointWgs84) {
         const ST_Projection &projection = ST_ProjectionCache::get(m_srid);
         if (projection.isValid())
             return projection.toCoordinate(m_x, m_y, m_z);
-        qCWarning(SQL_ST) << Q_FUNC_INFO << "SRID warning:" << m_srid << "!=" << kWgs84;
+        qCWarning(SQL_ST) << Q_FUNC_INFO << "SRID warning:" << m_srid << "!=" << kPointWgs84;
     }
     if (!std::isfinite(m_x) || !std::isfinite(m_y))
         return QGeoCoordinate();
@@ -72,7 +72,7 @@ QGeoCoordinate ST_Point::coordinate() const
 
 void ST_Point::setCoordinate(const QGeoCoordinate &coordinate)
 {
-    m_srid = kWgs84;
+    m_srid = kPointWgs84;
     m_x = coordinate.longitude();
     m_y = coordinate.latitude();
     m_z = coordinate.altitude();

@@ -12,7 +12,7 @@ ST_Projection::LookupSridFunction ST_Projection::m_LookupSridFunction = nullptr;
 
 namespace {
 
-constexpr int kWgs84 = 4326;
+constexpr int kProjectionWgs84 = 4326;
 
 // Debug text of a lookup function: its address.
 template<typename Function>
@@ -85,7 +85,7 @@ QPointF ST_Projection::transform(const QGeoCoordinate &coordinate) const
 QGeoCoordinate ST_Projection::toCoordinate(double x, double y, double z) const
 {
     const bool hasZ = std::isfinite(z);
-    if (m_srid != kWgs84)
+    if (m_srid != kProjectionWgs84)
         Proj4::transform(wgs84(), x, y, hasZ ? &z : nullptr);
     return hasZ ? QGeoCoordinate(y, x, z) : QGeoCoordinate(y, x);
 }
@@ -174,8 +174,8 @@ const ST_Projection &ST_Projection::wgs84()
     // outlive it may still transform at exit.
     static const ST_Projection *projection = [] {
         auto p = new ST_Projection;
-        p->setDefinition(sridData().value(kWgs84));
-        p->m_srid = kWgs84;
+        p->setDefinition(sridData().value(kProjectionWgs84));
+        p->m_srid = kProjectionWgs84;
         return p;
     }();
     return *projection;

@@ -21,13 +21,13 @@ Cache &cache()
     return *c;
 }
 
-constexpr int kWgs84 = 4326;
+constexpr int kCacheWgs84 = 4326;
 
 } // namespace
 
 const ST_Projection &ST_ProjectionCache::get(int srid)
 {
-    if (srid == kWgs84)
+    if (srid == kCacheWgs84)
         return ST_Projection::wgs84();
     Cache &c = cache();
     if (const auto found = c.bySrid.constFind(srid); found != c.bySrid.constEnd())

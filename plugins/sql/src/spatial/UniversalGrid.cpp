@@ -38,7 +38,7 @@ const UniversalGrid::UtmBandInfo UniversalGrid::m_UtmBandInfo[20] = {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGridNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kUpsNorth = 32661;
 constexpr int kUpsSouth = 32761;
 
@@ -58,12 +58,6 @@ QString bandText(char band)
 QGeoRectangle rectangle(double top, double left, double bottom, double right)
 {
     return QGeoRectangle(QGeoCoordinate(top, left), QGeoCoordinate(bottom, right));
-}
-
-// Keys given in ascending order go in at the end without a search.
-void appendInOrder(QVariantMap &map, const QString &key, const QVariant &value)
-{
-    map.insert(map.constEnd(), key, value);
 }
 
 // The band letters as strings, shared by every info map.
@@ -317,16 +311,16 @@ QVariantMap UniversalGrid::toInfo(
 
     QVariantMap info;
     if (band != 0)
-        appendInOrder(info, QStringLiteral("band"), bandString(band));
-    appendInOrder(info, QStringLiteral("boundingBox"), *boundingBox);
-    appendInOrder(info, QStringLiteral("easting"), easting);
-    appendInOrder(info, QStringLiteral("northing"), northing);
-    appendInOrder(info, QStringLiteral("srid"), srid);
+        Coordinate::appendInOrder(info, QStringLiteral("band"), bandString(band));
+    Coordinate::appendInOrder(info, QStringLiteral("boundingBox"), *boundingBox);
+    Coordinate::appendInOrder(info, QStringLiteral("easting"), easting);
+    Coordinate::appendInOrder(info, QStringLiteral("northing"), northing);
+    Coordinate::appendInOrder(info, QStringLiteral("srid"), srid);
     if (withType)
-        appendInOrder(
+        Coordinate::appendInOrder(
             info, QStringLiteral("type"), zone != 0 ? QStringLiteral("UTM") : QStringLiteral("UPS"));
     if (zone != 0)
-        appendInOrder(info, QStringLiteral("zone"), std::abs(zone));
+        Coordinate::appendInOrder(info, QStringLiteral("zone"), std::abs(zone));
     return info;
 }
 
@@ -335,8 +329,8 @@ QVariantMap UniversalGrid::convert(const QGeoCoordinate &coordinate, const QVari
     int srid = 0;
     int zone = 0;
     char band = 0;
-    double easting = kNaN;
-    double northing = kNaN;
+    double easting = kGridNaN;
+    double northing = kGridNaN;
     if (!toUniversalGrid(coordinate, srid, zone, band, easting, northing, options))
         return QVariantMap();
     return toInfo(srid, zone, band, easting, northing, true);
@@ -351,8 +345,8 @@ QVariantMap UniversalGrid::convertUTM(const QGeoCoordinate &coordinate, const QV
     int srid = 0;
     int zone = 0;
     char band = 0;
-    double easting = kNaN;
-    double northing = kNaN;
+    double easting = kGridNaN;
+    double northing = kGridNaN;
     if (!toUniversalGrid(coordinate, srid, zone, band, easting, northing, options))
         return QVariantMap();
     return toInfo(srid, zone, band, easting, northing, false);
@@ -367,8 +361,8 @@ QVariantMap UniversalGrid::convertUPS(const QGeoCoordinate &coordinate, const QV
     int srid = 0;
     int zone = 0;
     char band = 0;
-    double easting = kNaN;
-    double northing = kNaN;
+    double easting = kGridNaN;
+    double northing = kGridNaN;
     if (!toUniversalGrid(coordinate, srid, zone, band, easting, northing, options))
         return QVariantMap();
     return toInfo(srid, zone, band, easting, northing, false);
@@ -397,8 +391,8 @@ bool UniversalGrid::parseUTM(const QString &text, QVariantMap &result, const QVa
     constexpr auto caseInsensitive = QRegularExpression::CaseInsensitiveOption;
     int zone = 0;
     char band = 0;
-    double easting = kNaN;
-    double northing = kNaN;
+    double easting = kGridNaN;
+    double northing = kGridNaN;
     const QString subject = RegExpUtility::withSingleBlanks(text);
     QRegularExpressionMatch match = RegExpUtility::match(kZoneBandPattern, subject, caseInsensitive);
     if (match.hasMatch()) {

@@ -1,0 +1,5 @@
+// Holds the precompiled header a folder's tests share; never run.
+int main()
+{
+    return 0;
+}
