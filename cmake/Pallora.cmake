@@ -223,6 +223,8 @@ function(pallora_add_translations out_var)
     file(CONFIGURE OUTPUT "${qrc}" CONTENT "${text}" @ONLY)
     # rcc as a plain custom command, which waits for lrelease; AUTORCC would not.
     qt5_add_resources(rcc_sources "${qrc}")
+    # Every compiled resource defines the same static tables: one batch cannot hold two.
+    set_source_files_properties(${rcc_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     set(${out_var} ${rcc_sources} PARENT_SCOPE)
 endfunction()
 
