@@ -172,6 +172,9 @@ function(pallora_add_tests)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
         if(pch_owner)
             target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+            # A test includes its own moc output, so this file is empty: loading the header would cost more.
+            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
         set(labels ${ARG_LABEL})
         if(name MATCHES "^tst_gui_")
