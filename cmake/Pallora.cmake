@@ -1,5 +1,7 @@
 # Build helpers shared by every component.
 
+include("${CMAKE_CURRENT_LIST_DIR}/PalloraQmlTypes.cmake")
+
 # Writes the text of a module's qmldir into <out_var>: the module line, then the plugin lines (when
 # given), a "<Type> <version> <File>.qml" line per QML file, the "depends" lines and any extra lines.
 function(_pallora_qmldir_text out_var)
@@ -60,24 +62,18 @@ endfunction()
 # RESOURCE_QMLDIR also compiles the same qmldir (and the QML files) into the plugin's resources under
 # ":/qt-project.org/imports/<uri as path>/". QML_FILES are copied beside the plugin; each *.qml file
 # whose name starts with a capital becomes a type of QML_VERSION (default 1.0).
-# TYPEINFO names the type information file in the resource qmldir, as the module's description asks;
-# the qmldir on disk names it only when the file exists beside the CMakeLists and is copied there, so
-# no tool is sent to a file that is not there.
+# TYPEINFO names the type information file in both qmldirs; the build writes it beside the plugin with
+# qmlplugindump each time the plugin links (see PalloraQmlTypes.cmake).
 function(pallora_add_qml_module)
     cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO;QML_VERSION"
         "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES" ${ARGN})
     string(REPLACE "." "/" uri_path "${ARG_URI}")
     set(out_dir "${PALLORA_QML_OUTPUT_DIR}/${uri_path}")
 
-    set(disk_typeinfo "")
-    if(ARG_TYPEINFO AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}")
-        set(disk_typeinfo "${ARG_TYPEINFO}")
-        configure_file("${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}" "${out_dir}/${ARG_TYPEINFO}" COPYONLY)
-    endif()
     set(qmldir_arguments URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
-        QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
+        TYPEINFO "${ARG_TYPEINFO}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
         DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
-    _pallora_qmldir_text(qmldir_text TYPEINFO "${disk_typeinfo}" ${qmldir_arguments})
+    _pallora_qmldir_text(qmldir_text ${qmldir_arguments})
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_qmldir")
     file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
     file(MAKE_DIRECTORY "${out_dir}")
@@ -89,10 +85,8 @@ function(pallora_add_qml_module)
 
     set(sources ${ARG_SOURCES})
     if(ARG_RESOURCE_QMLDIR)
-        _pallora_qmldir_text(resource_qmldir_text TYPEINFO "${ARG_TYPEINFO}" ${qmldir_arguments})
-        file(WRITE "${gen_dir}/resource/qmldir" "${resource_qmldir_text}")
         _pallora_qmldir_qrc(qrc "${gen_dir}" "${ARG_TARGET}_qmldir" "/qt-project.org/imports/${uri_path}"
-            "${gen_dir}/resource/qmldir" QML_FILES ${ARG_QML_FILES})
+            "${gen_dir}/qmldir" QML_FILES ${ARG_QML_FILES})
         list(APPEND sources "${qrc}")
     endif()
 
@@ -103,6 +97,11 @@ function(pallora_add_qml_module)
         PREFIX "lib"
         LIBRARY_OUTPUT_DIRECTORY "${out_dir}"
         AUTOMOC_MOC_OPTIONS "-Muri=${ARG_URI}")
+    # Another module's type information dump finds this plugin by its URI.
+    add_library(PalloraQml::${ARG_URI} ALIAS ${ARG_TARGET})
+    if(ARG_TYPEINFO)
+        _pallora_qml_typeinfo(${ARG_TARGET} ${ARG_URI} "${out_dir}/${ARG_TYPEINFO}" DEPENDS ${ARG_DEPENDS})
+    endif()
 endfunction()
 
 # pallora_add_qml_resources(<target> URI <dotted uri> PREFIX <resource folder>
