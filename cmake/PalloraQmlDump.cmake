@@ -1,6 +1,7 @@
 # Writes one QML module's type information file with qmlplugindump. The build runs it as
 #   cmake -DQMLPLUGINDUMP=<tool> -DURI=<module> -DIMPORT_PATH=<build>/qml -DOUTPUT=<file>
-#         -DDEPENDENCIES=<modules it depends on, as JSON> [-DPRELOAD=<runtime>:<runtime>] -P PalloraQmlDump.cmake
+#         -DDEPENDENCIES=<modules it depends on, as JSON> [-DPRELOAD=<runtime>:<runtime>]
+#         -P PalloraQmlDump.cmake
 # The file is written only from a dump that succeeded and describes the module; otherwise the build
 # stops with the tool's messages and no file is left behind, so no tool reads a stale or empty one.
 
@@ -25,8 +26,8 @@ if(PRELOAD)
 endif()
 
 file(REMOVE "${OUTPUT}")
-# -noinstantiate: the types are described from their registrations alone, so no object is created
-# (no database, device or web engine is touched) and the file is the same on every run.
+# -noinstantiate: the C++ types are described from their registrations alone, so none is created (no
+# database, device or web engine is touched) and the file is the same on every run.
 execute_process(COMMAND "${QMLPLUGINDUMP}" -nonrelocatable -noinstantiate -dependencies "${DEPENDENCIES}"
         "${URI}" 1.0
     OUTPUT_VARIABLE types
@@ -35,7 +36,10 @@ execute_process(COMMAND "${QMLPLUGINDUMP}" -nonrelocatable -noinstantiate -depen
     TIMEOUT 120)
 
 string(REPLACE "." "\\." uri_pattern "${URI}")
-if(NOT result STREQUAL "0")
+if(result STREQUAL "3")
+    # Its import error, often without a word of its own.
+    set(problem "qmlplugindump could not import it or a module it depends on (${DEPENDENCIES})")
+elseif(NOT result STREQUAL "0")
     set(problem "qmlplugindump ended with ${result}")
 elseif(NOT types MATCHES "\nModule {")
     set(problem "qmlplugindump wrote no module description")
@@ -45,8 +49,9 @@ endif()
 if(problem)
     # The tool's own messages as they came (FATAL_ERROR would rewrap them), then the verdict.
     string(STRIP "${errors}" errors)
-    message(NOTICE "qmlplugindump -nonrelocatable -noinstantiate -dependencies ${DEPENDENCIES} ${URI} 1.0\n"
-        "  with QT_QPA_PLATFORM=offscreen QML2_IMPORT_PATH=${IMPORT_PATH} LD_PRELOAD=${PRELOAD}\n${errors}")
+    message(NOTICE "qmlplugindump -nonrelocatable -noinstantiate -dependencies ${DEPENDENCIES} "
+        "${URI} 1.0\n  with QT_QPA_PLATFORM=offscreen QML2_IMPORT_PATH=${IMPORT_PATH} "
+        "LD_PRELOAD=${PRELOAD}\n${errors}")
     message(FATAL_ERROR "Cannot write the type information of ${URI} (${OUTPUT}): ${problem}.")
 endif()
 

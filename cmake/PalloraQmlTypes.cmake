@@ -31,7 +31,8 @@ endfunction()
 
 # _pallora_qml_typeinfo(<plugin target> <uri> <output file> [DEPENDS "<module> <version>" ...])
 # Writes <output file> with qmlplugindump once <plugin target> has linked, and again whenever it
-# relinks. A DEPENDS module that is one of ours has its plugin built first, since the dump loads it.
+# relinks. A DEPENDS module that is one of ours has its plugin built first, since the dump loads it,
+# and the dump runs again when that plugin relinks.
 function(_pallora_qml_typeinfo target uri output)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     if(NOT PALLORA_QMLPLUGINDUMP)
@@ -54,10 +55,11 @@ function(_pallora_qml_typeinfo target uri output)
     get_property(preload GLOBAL PROPERTY _PALLORA_SANITIZER_PRELOAD)
     string(REPLACE ";" ":" preload "${preload}")
 
-    # The dump leaves out what the modules it depends on describe. They are the qmldir's "depends"
-    # modules (Qt Quick when none is named, as qmlplugindump would), not what qmlimportscanner finds:
-    # that would follow Qt's own modules into ones Debian packages apart (QtQml needs
-    # QtQml.WorkerScript) and fail the dump where they are not installed.
+    # The dump loads the modules it depends on first and leaves out what they describe. They are the
+    # ones given here (Qt Quick when none is named, as qmlplugindump would), not what qmlimportscanner
+    # finds: that would follow Qt's own modules into ones Debian packages apart (QtQml needs
+    # QtQml.WorkerScript) and fail the dump where they are not installed. A missing one fails the
+    # dump; without it qmlplugindump would silently leave out the QML types that import it.
     set(json "")
     set(module_targets "")
     if(NOT ARG_DEPENDS MATCHES "(^|;)QtQuick ")
@@ -68,7 +70,8 @@ function(_pallora_qml_typeinfo target uri output)
         if(NOT valid)
             message(FATAL_ERROR "${uri}: \"${dep}\" is not \"<module> <version>\"")
         endif()
-        string(APPEND json "    { \"name\": \"${CMAKE_MATCH_1}\", \"type\": \"module\", \"version\": \"${CMAKE_MATCH_2}\" },\n")
+        string(APPEND json "    { \"name\": \"${CMAKE_MATCH_1}\", \"type\": \"module\", "
+            "\"version\": \"${CMAKE_MATCH_2}\" },\n")
         # Our modules are found by their URI at generation time, whichever folder defines them later.
         list(APPEND module_targets "$<TARGET_NAME_IF_EXISTS:PalloraQml::${CMAKE_MATCH_1}>")
     endforeach()
@@ -82,7 +85,8 @@ function(_pallora_qml_typeinfo target uri output)
         COMMAND "${CMAKE_COMMAND}" "-DQMLPLUGINDUMP=${PALLORA_QMLPLUGINDUMP}" "-DURI=${uri}"
             "-DIMPORT_PATH=${PALLORA_QML_OUTPUT_DIR}" "-DDEPENDENCIES=${dependencies}" "-DOUTPUT=${output}"
             "-DPRELOAD=${preload}" -P "${_PALLORA_QMLTYPES_SCRIPT}"
-        DEPENDS ${target} "${out_dir}/qmldir" "${dependencies}" "${_PALLORA_QMLTYPES_SCRIPT}" ${module_targets}
+        DEPENDS ${target} "${out_dir}/qmldir" "${dependencies}" "${_PALLORA_QMLTYPES_SCRIPT}"
+            ${module_targets}
         COMMENT "Writing the type information of ${uri} (${name})"
         VERBATIM)
     add_custom_target(${target}_qmltypes ALL DEPENDS "${output}")
