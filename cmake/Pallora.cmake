@@ -1,5 +1,19 @@
 # Build helpers shared by every component.
 
+include("${CMAKE_CURRENT_LIST_DIR}/PalloraQmlTypes.cmake")
+
+# Writes <text> to <path> only when it differs, so a new configure run leaves the file's time alone and
+# nothing that depends on it (resources, plugins, type information) is built again.
+function(_pallora_write_if_changed path text)
+    if(EXISTS "${path}")
+        file(READ "${path}" old)
+        if(old STREQUAL text)
+            return()
+        endif()
+    endif()
+    file(WRITE "${path}" "${text}")
+endfunction()
+
 # Writes the text of a module's qmldir into <out_var>: the module line, then the plugin lines (when
 # given), a "<Type> <version> <File>.qml" line per QML file, the "depends" lines and any extra lines.
 function(_pallora_qmldir_text out_var)
@@ -49,37 +63,34 @@ function(_pallora_qmldir_qrc out_var dir name prefix qmldir_file)
         string(APPEND text "    <file alias=\"${alias}\">${abs}</file>\n")
     endforeach()
     string(APPEND text "  </qresource>\n</RCC>\n")
-    file(WRITE "${dir}/${name}.qrc" "${text}")
+    _pallora_write_if_changed("${dir}/${name}.qrc" "${text}")
     set(${out_var} "${dir}/${name}.qrc" PARENT_SCOPE)
 endfunction()
 
 # pallora_add_qml_module(TARGET <plugin target> URI <dotted uri> CLASSNAME <plugin class>
-#     SOURCES ... [LIBS ...] [TYPEINFO <file>] [RESOURCE_QMLDIR]
-#     [QML_FILES ...] [QML_VERSION <version>] [DEPENDS "<module> <version>" ...] [QMLDIR_LINES ...])
+#     SOURCES ... [LIBS ...] [TYPEINFO <file> [TYPEINFO_DEPENDS "<module> <version>" ...]]
+#     [RESOURCE_QMLDIR] [QML_FILES ...] [QML_VERSION <version>] [DEPENDS "<module> <version>" ...]
+#     [QMLDIR_LINES ...])
 # Builds a thin QML plugin into build/qml/<uri as path>/ and writes its qmldir there.
 # RESOURCE_QMLDIR also compiles the same qmldir (and the QML files) into the plugin's resources under
 # ":/qt-project.org/imports/<uri as path>/". QML_FILES are copied beside the plugin; each *.qml file
 # whose name starts with a capital becomes a type of QML_VERSION (default 1.0).
-# TYPEINFO names the type information file in the resource qmldir, as the module's description asks;
-# the qmldir on disk names it only when the file exists beside the CMakeLists and is copied there, so
-# no tool is sent to a file that is not there.
+# TYPEINFO names the type information file in both qmldirs; the build writes it beside the plugin with
+# qmlplugindump each time the plugin links (see PalloraQmlTypes.cmake). TYPEINFO_DEPENDS names further
+# modules ("<module> <version>") that the plugin's own QML imports without a "depends" line: the dump
+# loads them first, so a QML type of the plugin is described, not silently left out.
 function(pallora_add_qml_module)
     cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO;QML_VERSION"
-        "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES" ${ARGN})
+        "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES;TYPEINFO_DEPENDS" ${ARGN})
     string(REPLACE "." "/" uri_path "${ARG_URI}")
     set(out_dir "${PALLORA_QML_OUTPUT_DIR}/${uri_path}")
 
-    set(disk_typeinfo "")
-    if(ARG_TYPEINFO AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}")
-        set(disk_typeinfo "${ARG_TYPEINFO}")
-        configure_file("${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TYPEINFO}" "${out_dir}/${ARG_TYPEINFO}" COPYONLY)
-    endif()
     set(qmldir_arguments URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
-        QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
+        TYPEINFO "${ARG_TYPEINFO}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
         DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
-    _pallora_qmldir_text(qmldir_text TYPEINFO "${disk_typeinfo}" ${qmldir_arguments})
+    _pallora_qmldir_text(qmldir_text ${qmldir_arguments})
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_qmldir")
-    file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
+    _pallora_write_if_changed("${gen_dir}/qmldir" "${qmldir_text}")
     file(MAKE_DIRECTORY "${out_dir}")
     configure_file("${gen_dir}/qmldir" "${out_dir}/qmldir" COPYONLY)
     foreach(file ${ARG_QML_FILES})
@@ -89,10 +100,8 @@ function(pallora_add_qml_module)
 
     set(sources ${ARG_SOURCES})
     if(ARG_RESOURCE_QMLDIR)
-        _pallora_qmldir_text(resource_qmldir_text TYPEINFO "${ARG_TYPEINFO}" ${qmldir_arguments})
-        file(WRITE "${gen_dir}/resource/qmldir" "${resource_qmldir_text}")
         _pallora_qmldir_qrc(qrc "${gen_dir}" "${ARG_TARGET}_qmldir" "/qt-project.org/imports/${uri_path}"
-            "${gen_dir}/resource/qmldir" QML_FILES ${ARG_QML_FILES})
+            "${gen_dir}/qmldir" QML_FILES ${ARG_QML_FILES})
         list(APPEND sources "${qrc}")
     endif()
 
@@ -103,6 +112,12 @@ function(pallora_add_qml_module)
         PREFIX "lib"
         LIBRARY_OUTPUT_DIRECTORY "${out_dir}"
         AUTOMOC_MOC_OPTIONS "-Muri=${ARG_URI}")
+    # Another module's type information dump finds this plugin by its URI.
+    add_library(PalloraQml::${ARG_URI} ALIAS ${ARG_TARGET})
+    if(ARG_TYPEINFO)
+        _pallora_qml_typeinfo(${ARG_TARGET} ${ARG_URI} "${out_dir}/${ARG_TYPEINFO}"
+            DEPENDS ${ARG_DEPENDS} ${ARG_TYPEINFO_DEPENDS})
+    endif()
 endfunction()
 
 # pallora_add_qml_resources(<target> URI <dotted uri> PREFIX <resource folder>
@@ -115,7 +130,7 @@ function(pallora_add_qml_resources target)
         QML_FILES ${ARG_QML_FILES} DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
     string(REPLACE "." "_" name "${ARG_URI}")
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_qmldir")
-    file(WRITE "${gen_dir}/qmldir" "${qmldir_text}")
+    _pallora_write_if_changed("${gen_dir}/qmldir" "${qmldir_text}")
     _pallora_qmldir_qrc(qrc "${gen_dir}" "${name}" "${ARG_PREFIX}" "${gen_dir}/qmldir"
         QML_FILES ${ARG_QML_FILES} FILES ${ARG_FILES} BASE_DIR "${ARG_BASE_DIR}")
     target_sources(${target} PRIVATE "${qrc}")

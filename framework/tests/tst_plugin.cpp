@@ -62,28 +62,21 @@ private slots:
             qPrintable(component.errorString()));
     }
 
-    // The resource qmldir has its four lines; the one on disk names a type information file only when
-    // there is one, so tools that read it are not sent to a missing file.
+    // The resource qmldir and the one beside the plugin have the same four lines.
     void qmldirs()
     {
         auto engine = newEngine();
         std::unique_ptr<QObject> object(
             create(*engine, "import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {}"));
         QVERIFY(object);
-        QFile resource(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/qmldir"));
-        QVERIFY(resource.open(QIODevice::ReadOnly | QIODevice::Text));
-        QCOMPARE(QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QStringList({ "module Terrik.Corvala", "plugin CorvalaPlugin", "classname CorvalaPlugin",
-                "typeinfo CorvalaPlugin.qmltypes" }));
-
-        const QString folder = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/");
-        QFile disk(folder + QStringLiteral("qmldir"));
-        QVERIFY(disk.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList lines = QString::fromUtf8(disk.readAll()).split(QLatin1Char('\n'));
-        QVERIFY(lines.contains(QStringLiteral("plugin CorvalaPlugin")));
-        for (const QString &line : lines) {
-            if (line.startsWith(QLatin1String("typeinfo ")))
-                QVERIFY2(QFile::exists(folder + line.mid(9)), qPrintable(line));
+        const QStringList expected { "module Terrik.Corvala", "plugin CorvalaPlugin",
+            "classname CorvalaPlugin", "typeinfo CorvalaPlugin.qmltypes" };
+        for (const char *path :
+            { ":/qt-project.org/imports/Terrik/Corvala/qmldir", PALLORA_QML_DIR "/Terrik/Corvala/qmldir" }) {
+            QFile file(QString::fromUtf8(path));
+            QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), path);
+            QCOMPARE(
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
         }
     }
 

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,12 +45,7 @@ private slots:
 
     void qmldir()
     {
-        // Whether it names a type information file depends on one being shipped beside the plugin.
-        QStringList lines = TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Pallforge/qmldir"));
-        lines.erase(std::remove_if(lines.begin(), lines.end(),
-                        [](const QString &line) { return line.startsWith(QLatin1String("typeinfo ")); }),
-            lines.end());
-        QCOMPARE(lines,
+        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Pallforge/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Pallforge"),
                 QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin") }));
         // The module's own qmldir is not among the resources; the Controls module's is.

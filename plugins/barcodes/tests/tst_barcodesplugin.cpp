@@ -19,13 +19,10 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("typeinfo");
 
-        // Beside the plugin the type information file is named only when one is shipped.
-        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Barcodes/qmldir")
-                                 << false;
+        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Barcodes/qmldir");
         QTest::newRow("in the resources")
-            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Barcodes/qmldir") << true;
+            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Barcodes/qmldir");
     }
 
     void qmldir()
@@ -33,12 +30,9 @@ private slots:
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QFETCH(bool, typeinfo);
-        QStringList expected { QStringLiteral("module Terrik.Corvala.Barcodes"),
-            QStringLiteral("plugin CorvalaBarcodesPlugin"),
-            QStringLiteral("classname CorvalaBarcodesPlugin") };
-        if (typeinfo)
-            expected << QStringLiteral("typeinfo CorvalaBarcodesPlugin.qmltypes");
+        const QStringList expected { QStringLiteral("module Terrik.Corvala.Barcodes"),
+            QStringLiteral("plugin CorvalaBarcodesPlugin"), QStringLiteral("classname CorvalaBarcodesPlugin"),
+            QStringLiteral("typeinfo CorvalaBarcodesPlugin.qmltypes") };
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     }
 

@@ -23,7 +23,7 @@ private slots:
             QStringLiteral("classname CorvalaMultimediaPlugin"),
             QStringLiteral("typeinfo CorvalaMultimediaPlugin.qmltypes") };
         QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Multimedia/qmldir")),
-            TestQml::withoutTypeinfo(expected));
+            expected);
 
         auto engine = TestQml::newEngine();
         std::unique_ptr<QObject> object(

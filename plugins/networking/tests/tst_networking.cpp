@@ -148,23 +148,18 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("typeinfo");
-        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/Networking/qmldir" << false;
-        QTest::newRow("in the resources")
-            << ":/qt-project.org/imports/Terrik/Corvala/Networking/qmldir" << true;
+        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/Networking/qmldir";
+        QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/Networking/qmldir";
     }
 
     void qmldir()
     {
         QFETCH(QString, path);
-        QFETCH(bool, typeinfo);
         SingletonUser user;
         QVERIFY(user.networking());
-        QStringList expected = { "module Terrik.Corvala.Networking", "plugin CorvalaNetworkingPlugin",
+        const QStringList expected = { "module Terrik.Corvala.Networking", "plugin CorvalaNetworkingPlugin",
             "classname NetworkingPlugin", "typeinfo CorvalaNetworkingPlugin.qmltypes" };
-        QStringList lines = TestQml::fileLines(path);
-        // Beside the plugin the type information file is named only when one is shipped.
-        QCOMPARE(lines, typeinfo ? expected : TestQml::withoutTypeinfo(expected));
+        QCOMPARE(TestQml::fileLines(path), expected);
     }
 
     void specialAddressTexts_data()

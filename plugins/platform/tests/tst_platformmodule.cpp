@@ -16,8 +16,8 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Platform"),
             QStringLiteral("plugin CorvalaPlatformPlugin"), QStringLiteral("classname PlatformPlugin"),
             QStringLiteral("typeinfo CorvalaPlatformPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Platform/qmldir")),
-            TestQml::withoutTypeinfo(expected));
+        QCOMPARE(
+            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Platform/qmldir")), expected);
 
         // The plugin carries the same lines in its resources.
         auto engine = TestQml::newEngine();

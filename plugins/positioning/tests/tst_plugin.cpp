@@ -142,10 +142,9 @@ private slots:
             = "module Terrik.Corvala.Positioning\nplugin CorvalaPositioningPlugin\n"
               "classname PositioningPlugin\ntypeinfo CorvalaPositioningPlugin.qmltypes\n";
         QCOMPARE(qmldir.readAll(), expected);
-        // On disk the type information file is named only when one is shipped.
+        // The qmldir beside the plugin has the same lines.
         QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Positioning/qmldir")),
-            TestQml::withoutTypeinfo(
-                QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
+            QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
 
     void loggingCategories_data()

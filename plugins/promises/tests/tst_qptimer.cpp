@@ -139,8 +139,8 @@ private slots:
             QStringLiteral("plugin CorvalaPromisesPlugin"), QStringLiteral("classname PromisesPlugin"),
             QStringLiteral("typeinfo CorvalaPromisesPlugin.qmltypes"), QStringLiteral("depends QtQuick 2.7"),
             QStringLiteral("depends QtQml 2.2") };
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Promises/qmldir")),
-            TestQml::withoutTypeinfo(expected));
+        QCOMPARE(
+            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Promises/qmldir")), expected);
 
         LogCapture log;
         auto engine = TestQml::newEngine();

@@ -38,19 +38,14 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("typeinfo");
-        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/WebView/qmldir" << false;
-        QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/WebView/qmldir" << true;
+        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/WebView/qmldir";
+        QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/WebView/qmldir";
     }
 
     void qmldir()
     {
         QFETCH(QString, path);
-        QFETCH(bool, typeinfo);
-        QStringList expected = kQmldir;
-        const QStringList lines = TestQml::fileLines(path);
-        // Beside the plugin the type information file is named only when one is shipped.
-        QCOMPARE(lines, typeinfo ? expected : TestQml::withoutTypeinfo(expected));
+        QCOMPARE(TestQml::fileLines(path), kQmldir);
     }
 
     void panelFiles()

@@ -21,8 +21,8 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Speech"),
             QStringLiteral("plugin CorvalaSpeechPlugin"), QStringLiteral("classname SpeechPlugin"),
             QStringLiteral("typeinfo CorvalaSpeechPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Speech/qmldir")),
-            TestQml::withoutTypeinfo(expected));
+        QCOMPARE(
+            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Speech/qmldir")), expected);
 
         auto engine = TestQml::newEngine();
         std::unique_ptr<QObject> object(

@@ -19,13 +19,10 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("typeinfo");
 
-        // Beside the plugin the type information file is named only when one is shipped.
-        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir")
-                                 << false;
+        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir");
         QTest::newRow("in the resources")
-            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir") << true;
+            << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir");
     }
 
     void qmldir()
@@ -33,12 +30,10 @@ private slots:
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QFETCH(bool, typeinfo);
-        QStringList expected { QStringLiteral("module Terrik.Corvala.VideoFilters"),
+        const QStringList expected { QStringLiteral("module Terrik.Corvala.VideoFilters"),
             QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
-            QStringLiteral("classname VideoFiltersPlugin") };
-        if (typeinfo)
-            expected << QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes");
+            QStringLiteral("classname VideoFiltersPlugin"),
+            QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes") };
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     }
 };
