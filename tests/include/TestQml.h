@@ -50,14 +50,4 @@ inline QStringList fileLines(const QString &path)
     return lines;
 }
 
-// The qmldir beside a plugin names its type information file only when one is shipped; the one in the
-// plugin's resources always names it.
-inline QStringList withoutTypeinfo(QStringList lines)
-{
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                    [](const QString &line) { return line.startsWith(QLatin1String("typeinfo ")); }),
-        lines.end());
-    return lines;
-}
-
 } // namespace TestQml
