@@ -9,11 +9,35 @@ install_missing_packages
 
 cache_before=$(ccache_counts)
 trap 'ccache_report "$cache_before"' EXIT
-configure_and_build "$BUILD_DIR"
-(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
 
-if [[ "${PALLORA_SANITIZE_PASS:-1}" != 0 ]]; then
-    echo "Sanitizer pass (AddressSanitizer, UndefinedBehaviorSanitizer)"
-    configure_and_build "$BUILD_DIR-sanitize" -DPALLORA_SANITIZE=ON
-    (cd "$BUILD_DIR-sanitize" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
+run_tests() {
+    local dir="$1"
+    shift
+    (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
+}
+
+configure_and_build "$BUILD_DIR"
+if [[ "${PALLORA_SANITIZE_PASS:-1}" == 0 ]]; then
+    run_tests "$BUILD_DIR" "$@"
+    exit 0
 fi
+
+# The first pass's tests mostly wait (timers, local servers, child programs): meanwhile the sanitizer
+# build takes the idle processors, at the lowest priority so that the tests keep theirs.
+log="$BUILD_DIR/Testing/first-pass.log"
+mkdir -p "$(dirname "$log")"
+run_tests "$BUILD_DIR" "$@" >"$log" 2>&1 &
+tests=$!
+build_status=0
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    configure_and_build "$BUILD_DIR-sanitize" -DPALLORA_SANITIZE=ON
+) || build_status=$?
+tests_status=0
+wait "$tests" || tests_status=$?
+cat "$log"
+((tests_status == 0)) || exit "$tests_status"
+((build_status == 0)) || exit "$build_status"
+
+echo "Sanitizer pass (AddressSanitizer, UndefinedBehaviorSanitizer)"
+run_tests "$BUILD_DIR-sanitize" "$@"
