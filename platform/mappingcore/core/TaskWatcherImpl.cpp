@@ -24,25 +24,33 @@ QThreadPool &workers()
     return pool;
 }
 
+// The work's hand-overs between the threads go through Qt's queues; these flags make each one also a
+// release and an acquire of our own, which ThreadSanitizer sees (it does not see inside Qt).
+using HandOver = std::shared_ptr<std::atomic_bool>;
+
 class WorkRunnable : public QRunnable
 {
 public:
     WorkRunnable(TaskWatcherImpl *watcher, std::function<void(const TaskCancel &)> work, TaskCancel cancel,
-        std::function<void()> ended)
+        std::function<void()> ended, HandOver handedBack)
         : m_watcher(watcher)
         , m_work(std::move(work))
         , m_cancel(std::move(cancel))
         , m_ended(std::move(ended))
+        , m_handedBack(std::move(handedBack))
     {
         setAutoDelete(true);
+        m_handedOver.store(true, std::memory_order_release);
     }
 
     void run() override
     {
+        m_handedOver.load(std::memory_order_acquire);
         if (!m_cancel.isCancelled())
             m_work(m_cancel);
-        // What the work holds goes here, before the hand-over: its result is the owner thread's from then on.
+        // What the work holds goes here, before the hand-back: its result is the owner thread's from then on.
         m_work = nullptr;
+        m_handedBack->store(true, std::memory_order_release);
         // The watcher keeps itself alive until it has run this, and is not touched here otherwise.
         QMetaObject::invokeMethod(m_watcher, std::move(m_ended), Qt::QueuedConnection);
     }
@@ -52,6 +60,8 @@ private:
     std::function<void(const TaskCancel &)> m_work;
     TaskCancel m_cancel;
     std::function<void()> m_ended;
+    HandOver m_handedBack;
+    std::atomic_bool m_handedOver { false };
 };
 
 } // namespace
@@ -152,7 +162,14 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
         raw->taskId());
 
     auto begin = [raw, work = std::move(work)]() mutable {
-        workers().start(new WorkRunnable(raw, std::move(work), raw->m_cancel, [raw]() { raw->workEnded(); }));
+        const HandOver handedBack = std::make_shared<std::atomic_bool>(false);
+        workers().start(new WorkRunnable(
+            raw, std::move(work), raw->m_cancel,
+            [raw, handedBack]() {
+                handedBack->load(std::memory_order_acquire);
+                raw->workEnded();
+            },
+            handedBack));
     };
     if (gate)
         gate->enterShared(std::move(begin));
