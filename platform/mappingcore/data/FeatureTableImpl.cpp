@@ -202,10 +202,12 @@ void growBounds(const GeometryModel &model, bool *any, Vertex *lower, Vertex *up
 
 } // namespace
 
+// One row as a query reads it: the values of the attribute columns in order (every column but the
+// geometry's), and the geometry as stored. Few allocations a row: a query may read millions.
 struct FeatureTableImpl::Row
 {
     qint64 objectId = -1;
-    QList<QPair<QString, QVariant>> attributes;
+    QVector<QVariant> values;
     QByteArray geometry;
 };
 
@@ -216,8 +218,9 @@ struct FeatureTableImpl::Plan
     QString error;
     QString sql;
     QByteArray tableName;
-    QStringList names;
     QVector<FieldType> types;
+    // Of the columns but the geometry's, in order.
+    QStringList attributeNames;
     QSet<qint64> ids;
     bool spatial = false;
     GeometryModel spatialGeometry;
@@ -480,10 +483,15 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature(
 }
 
 std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
-    const Row &row, bool withGeometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+    const QStringList &names, const Row &row, bool withGeometry,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
+    QList<QPair<QString, QVariant>> entries;
+    entries.reserve(row.values.size());
+    for (int i = 0; i < row.values.size() && i < names.size(); ++i)
+        entries.append({ names.at(i), row.values.at(i) });
     auto list = std::make_shared<AttributeListImpl>();
-    list->coreSet(row.attributes);
+    list->coreSet(entries);
     std::shared_ptr<GeometryImpl> geometry;
     GeometryModel model;
     if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
@@ -560,8 +568,9 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
     plan.sql = sql;
     plan.tableName = m_tableName.toUtf8();
     for (const auto &f : m_fields) {
-        plan.names.append(f->name());
         plan.types.append(f->fieldType());
+        if (f->fieldType() != FieldType::FieldTypeGeometry)
+            plan.attributeNames.append(f->name());
     }
     const QList<qint64> ids = parameters->objectIds();
     plan.ids = QSet<qint64>(ids.cbegin(), ids.cend());
@@ -593,6 +602,7 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
         if (cancel && cancel->isCancelled())
             return SQLITE_INTERRUPT;
         Row row;
+        row.values.reserve(plan.attributeNames.size());
         sqlite3_stmt *stmt = statement.get();
         for (int i = 0; i < plan.types.size(); ++i) {
             const FieldType type = plan.types.at(i);
@@ -634,7 +644,7 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
             default:
                 value = QVariant::fromValue(nullptr);
             }
-            row.attributes.append({ plan.names.at(i), value });
+            row.values.append(value);
         }
         if (!plan.ids.isEmpty() && !plan.ids.contains(row.objectId))
             continue;
@@ -698,7 +708,7 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 answer.rows.clear();
             return answer;
         },
-        [self, withGeometry](const QUuid &taskId, Answer &answer) {
+        [self, withGeometry, names = plan.attributeNames](const QUuid &taskId, Answer &answer) {
             if (!self)
                 return;
             std::shared_ptr<FeatureQueryResultImpl> result;
@@ -708,9 +718,9 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 const std::weak_ptr<FeatureTableImpl> table = self->shared_from_this();
                 const auto spatialReference = self->m_spatialReference;
                 auto iterator = std::make_shared<FeatureIteratorImpl>(
-                    rows->size(), [table, rows, withGeometry, spatialReference](int index) {
+                    rows->size(), [table, names, rows, withGeometry, spatialReference](int index) {
                         const Row row = std::exchange((*rows)[index], Row());
-                        return featureFromRow(table.lock(), row, withGeometry, spatialReference);
+                        return featureFromRow(table.lock(), names, row, withGeometry, spatialReference);
                     });
                 result = std::make_shared<FeatureQueryResultImpl>(
                     self->m_fields, self->m_geometryType, spatialReference, iterator);
@@ -1041,7 +1051,8 @@ bool FeatureTableImpl::refreshFeature(FeatureImpl *feature)
     if (!plan.error.isEmpty() || readRows(m_db, plan, nullptr, take, &message) != SQLITE_DONE
         || found.objectId < 0)
         return false;
-    const auto fresh = featureFromRow(shared_from_this(), found, true, m_spatialReference);
+    const auto fresh
+        = featureFromRow(shared_from_this(), plan.attributeNames, found, true, m_spatialReference);
     feature->attributes()->coreSet(fresh->attributes()->entries());
     emit feature->attributes()->attributesChanged();
     feature->setGeometry(fresh->geometry());

@@ -131,7 +131,8 @@ private:
     static QString read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
         const TaskCancel &cancel, const std::function<bool(Row &)> &take);
     static std::shared_ptr<FeatureImpl> featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
-        const Row &row, bool withGeometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+        const QStringList &names, const Row &row, bool withGeometry,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     bool readSchema(QString *error);
     bool exec(const QString &sql, QString *error);
     void setCountStored(qint64 count);
