@@ -1,6 +1,8 @@
 // Feature queries of the mapping core's feature store against the sqlite3 program on the same GeoPackage
 // file of 100k points: one where clause with an order, run through the store (rows read, geometries
-// decoded, features made) and through sqlite3 (rows printed).
+// decoded, features made) and through sqlite3 (rows printed). Then the same query over 1M points, with the
+// longest time the calling (GUI) thread went without running its event loop while the query ran: the aim is
+// under 50 ms.
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoPackageGeometry.h"
@@ -13,6 +15,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -23,9 +26,10 @@ using namespace QGVImpl;
 namespace {
 
 constexpr int rowCount = 100000;
+constexpr int largeRowCount = 1000000;
 const char *const whereClause = "pop > 50000 AND name LIKE 'city 1%'";
 
-bool writeFile(const QString &path)
+bool writeFile(const QString &path, int rows)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
@@ -49,7 +53,7 @@ bool writeFile(const QString &path)
         && sqlite3_prepare_v2(
                db, "INSERT INTO cities (geom, name, pop) VALUES (?1, ?2, ?3)", -1, &insert, nullptr)
             == SQLITE_OK;
-    for (int i = 0; ok && i < rowCount; ++i) {
+    for (int i = 0; ok && i < rows; ++i) {
         Vertex vertex;
         vertex.x = (i % 360) - 180.0;
         vertex.y = (i % 170) - 85.0;
@@ -67,6 +71,83 @@ bool writeFile(const QString &path)
     return ok;
 }
 
+std::shared_ptr<FeatureTableImpl> loadedTable(const QString &path)
+{
+    auto table = std::make_shared<FeatureTableImpl>(path, QStringLiteral("cities"));
+    QEventLoop loop;
+    QObject::connect(table.get(), &FeatureTableImpl::doneLoading, &loop, &QEventLoop::quit);
+    table->load();
+    loop.exec();
+    return table;
+}
+
+struct Run
+{
+    qint64 micros = 0;
+    qint64 featureMicros = 0;
+    int rows = 0;
+    qint64 longestStallMicros = 0;
+};
+
+// One query from its start to its completion signal, then the reading of all its features. A timer on this
+// thread notes the longest gap between its ticks until the completion: how long the query held up the
+// event loop.
+Run runQuery(FeatureTableImpl *table, const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    Run run;
+    QElapsedTimer timer;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&]() {
+        run.longestStallMicros = std::max(run.longestStallMicros, sinceTick.nsecsElapsed() / 1000);
+        sinceTick.restart();
+    });
+    QEventLoop loop;
+    std::shared_ptr<FeatureQueryResultImpl> answer;
+    QObject::connect(table, &FeatureTableImpl::queryFeaturesCompleted, &loop,
+        [&](const QUuid &, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            run.micros = timer.nsecsElapsed() / 1000;
+            // The gap that ends with the completion counts too.
+            run.longestStallMicros = std::max(run.longestStallMicros, sinceTick.nsecsElapsed() / 1000);
+            ticks.stop();
+            answer = result;
+            loop.quit();
+        });
+    timer.start();
+    sinceTick.start();
+    ticks.start();
+    table->queryFeatures(parameters);
+    loop.exec();
+    QElapsedTimer reading;
+    reading.start();
+    run.rows = answer ? answer->iterator()->features().size() : -1;
+    run.featureMicros = reading.nsecsElapsed() / 1000;
+    return run;
+}
+
+// The longest gap between the ticks of the same timer over a time with nothing else to do: what the
+// machine's own scheduling adds to any stall measured here.
+qint64 idleStallMicros(int millis)
+{
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&]() {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1000);
+        sinceTick.restart();
+    });
+    QEventLoop loop;
+    QTimer::singleShot(millis, &loop, &QEventLoop::quit);
+    sinceTick.start();
+    ticks.start();
+    loop.exec();
+    return longest;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,19 +155,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.gpkg"));
-    if (!writeFile(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return 1;
+    const QString largePath = dir.filePath(QStringLiteral("large.gpkg"));
+    for (const auto &file : { std::make_pair(path, rowCount), std::make_pair(largePath, largeRowCount) }) {
+        if (!writeFile(file.first, file.second)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.first));
+            return 1;
+        }
     }
 
-    auto table = std::make_shared<FeatureTableImpl>(path, QStringLiteral("cities"));
-    {
-        QEventLoop loop;
-        QObject::connect(table.get(), &FeatureTableImpl::doneLoading, &loop, &QEventLoop::quit);
-        table->load();
-        loop.exec();
-    }
-
+    auto table = loadedTable(path);
     auto parameters = std::make_shared<QueryParametersImpl>();
     parameters->setWhereClause(QString::fromLatin1(whereClause));
     parameters->setOrderByFields({ std::make_shared<OrderByImpl>(
@@ -96,18 +173,10 @@ int main(int argc, char **argv)
     qint64 storeBest = -1;
     int storeRows = 0;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QEventLoop loop;
-        QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, &loop,
-            [&](const QUuid &, const std::shared_ptr<FeatureQueryResultImpl> &result) {
-                storeRows = result ? result->iterator()->features().size() : -1;
-                loop.quit();
-            });
-        table->queryFeatures(parameters);
-        loop.exec();
-        const qint64 elapsed = timer.nsecsElapsed() / 1000;
-        storeBest = storeBest < 0 ? elapsed : std::min(storeBest, elapsed);
+        const Run one = runQuery(table.get(), parameters);
+        storeRows = one.rows;
+        const qint64 whole = one.micros + one.featureMicros;
+        storeBest = storeBest < 0 ? whole : std::min(storeBest, whole);
     }
 
     qint64 cliBest = -1;
@@ -131,5 +200,24 @@ int main(int argc, char **argv)
     std::printf("  feature store: %6lld us, %d features\n", static_cast<long long>(storeBest), storeRows);
     std::printf("  sqlite3 program: %6lld us, %d rows (process start included)\n",
         static_cast<long long>(cliBest), cliRows);
+
+    // The GUI thread's view of a large query: the median run by time, and the longest stall of all runs.
+    auto large = loadedTable(largePath);
+    QList<Run> largeRuns;
+    for (int run = 0; run < runs; ++run)
+        largeRuns.append(runQuery(large.get(), parameters));
+    std::sort(
+        largeRuns.begin(), largeRuns.end(), [](const Run &a, const Run &b) { return a.micros < b.micros; });
+    qint64 longestStall = 0;
+    for (const Run &run : qAsConst(largeRuns))
+        longestStall = std::max(longestStall, run.longestStallMicros);
+    std::printf("queryFeatures on %d rows, same query, %d runs\n", largeRowCount, runs);
+    const Run &median = largeRuns.at(runs / 2);
+    std::printf("  feature store: %6lld us to the completion (median), then %lld us reading %d features\n",
+        static_cast<long long>(median.micros), static_cast<long long>(median.featureMicros), median.rows);
+    std::printf("  longest GUI thread stall while it ran: %lld us (aim: under 50000 us)\n",
+        static_cast<long long>(longestStall));
+    std::printf("  longest stall of the same timer over as long with no query: %lld us\n",
+        static_cast<long long>(idleStallMicros(int(median.micros / 1000) * runs)));
     return storeRows == cliRows ? 0 : 2;
 }

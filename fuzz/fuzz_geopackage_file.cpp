@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +22,17 @@ namespace {
 QCoreApplication *application = nullptr;
 QString filePath;
 
-// Runs queued work until the condition holds or nothing is left to run.
+// Runs queued work, waiting for what the core's workers hand back, until the condition holds (10 s at most:
+// every operation here ends, so a longer wait is a fault).
 template<typename Condition>
 void runUntil(Condition condition)
 {
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;
+    wake.start(50);
+    while (!condition() && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace

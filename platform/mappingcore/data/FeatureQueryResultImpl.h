@@ -4,7 +4,9 @@
 #include "ObjectImpl.h"
 
 #include <QList>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace QGVImpl {
@@ -19,17 +21,25 @@ class FeatureIteratorImpl : public ObjectImpl
     Q_OBJECT
 
 public:
+    using Maker = std::function<std::shared_ptr<FeatureImpl>(int index)>;
+
     explicit FeatureIteratorImpl(const QList<std::shared_ptr<FeatureImpl>> &features);
+    // count features that make makes when they are first asked for, so that a large answer costs its
+    // receiver's thread nothing until it is read. Each index is made once.
+    FeatureIteratorImpl(int count, Maker make);
     ~FeatureIteratorImpl() override;
 
     bool hasNext() const { return m_position < m_features.size(); }
     // Null past the end.
     std::shared_ptr<FeatureImpl> next();
     void reset() { m_position = 0; }
-    QList<std::shared_ptr<FeatureImpl>> features() const { return m_features; }
+    QList<std::shared_ptr<FeatureImpl>> features() const;
 
 private:
-    QList<std::shared_ptr<FeatureImpl>> m_features;
+    std::shared_ptr<FeatureImpl> at(int index) const;
+
+    mutable QVector<std::shared_ptr<FeatureImpl>> m_features;
+    Maker m_make;
     int m_position = 0;
 };
 
@@ -54,6 +64,10 @@ public:
         Qelvo::TerrikRuntime::GeometryType geometryType,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
         const QList<std::shared_ptr<FeatureImpl>> &features);
+    FeatureQueryResultImpl(const QList<std::shared_ptr<FieldImpl>> &fields,
+        Qelvo::TerrikRuntime::GeometryType geometryType,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
+        const std::shared_ptr<FeatureIteratorImpl> &iterator);
     ~FeatureQueryResultImpl() override;
 
     QList<std::shared_ptr<FieldImpl>> fields() const override { return m_fields; }

@@ -9,10 +9,12 @@
 #include "GeoPackageGeometry.h"
 #include "GeometryImpl.h"
 #include "OrderByImpl.h"
+#include "QueryConnections.h"
 #include "QueryParametersImpl.h"
 #include "SpatialGeos.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "TaskGate.h"
 #include "TaskWatcherImpl.h"
 
 #include <QDateTime>
@@ -200,22 +202,40 @@ void growBounds(const GeometryModel &model, bool *any, Vertex *lower, Vertex *up
 
 } // namespace
 
+// One row as a query reads it: the values of the attribute columns in order (every column but the
+// geometry's), and the geometry as stored. Few allocations a row: a query may read millions.
 struct FeatureTableImpl::Row
 {
     qint64 objectId = -1;
-    QList<QPair<QString, QVariant>> attributes;
+    QVector<QVariant> values;
     QByteArray geometry;
 };
 
-struct FeatureTableImpl::Selection
+// Plain values only: a plan is copied to a worker.
+struct FeatureTableImpl::Plan
 {
-    QList<Row> rows;
+    // Set when the read cannot run; its work then only answers this.
+    QString error;
+    QString sql;
+    QByteArray tableName;
+    QVector<FieldType> types;
+    // Of the columns but the geometry's, in order.
+    QStringList attributeNames;
+    QSet<qint64> ids;
+    bool spatial = false;
+    GeometryModel spatialGeometry;
+    SpatialRelationship relationship = SpatialRelationship::SpatialRelationshipUnknown;
+    int offset = 0;
+    int limit = -1;
+    bool ordered = false;
+    bool withGeometry = false;
 };
 
 FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName)
     : m_path(path)
     , m_tableName(tableName)
     , m_displayName(tableName)
+    , m_gate(std::make_shared<TaskGate>())
 { }
 
 FeatureTableImpl::~FeatureTableImpl()
@@ -267,6 +287,7 @@ void FeatureTableImpl::loadContent(const LoadDone &done)
 {
     // Schema reading is quick; the end still arrives queued through the load machinery.
     QString error;
+    m_readers.reset();
     if (!readSchema(&error)) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -276,6 +297,7 @@ void FeatureTableImpl::loadContent(const LoadDone &done)
             m_path + QStringLiteral(": ") + m_tableName));
         return;
     }
+    m_readers = std::make_shared<QueryConnections>(m_path);
     done(nullptr);
 }
 
@@ -460,57 +482,67 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature(
     return std::make_shared<FeatureImpl>(shared_from_this(), list, geometry);
 }
 
-std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const Row &row, bool withGeometry)
+std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
+    const QStringList &names, const Row &row, bool withGeometry,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
+    QList<QPair<QString, QVariant>> entries;
+    entries.reserve(row.values.size());
+    for (int i = 0; i < row.values.size() && i < names.size(); ++i)
+        entries.append({ names.at(i), row.values.at(i) });
     auto list = std::make_shared<AttributeListImpl>();
-    list->coreSet(row.attributes);
+    list->coreSet(entries);
     std::shared_ptr<GeometryImpl> geometry;
     GeometryModel model;
     if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
-        geometry = GeometryImpl::create(model, m_spatialReference);
-    auto feature = std::make_shared<FeatureImpl>(shared_from_this(), list, geometry);
+        geometry = GeometryImpl::create(model, spatialReference);
+    auto feature = std::make_shared<FeatureImpl>(table, list, geometry);
     feature->setStored(row.objectId);
     return feature;
 }
 
-bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry,
-    bool ordered, Selection *selection, QString *error)
+FeatureTableImpl::Plan FeatureTableImpl::plan(
+    const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry, bool ordered) const
 {
+    Plan plan;
+    plan.withGeometry = withGeometry;
+    plan.ordered = ordered;
     if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        *error = notLoaded;
-        return false;
+        plan.error = notLoaded;
+        return plan;
     }
     if (!parameters) {
-        *error = QStringLiteral("No query parameters");
-        return false;
+        plan.error = QStringLiteral("No query parameters");
+        return plan;
     }
     if (parameters->outSpatialReference()
         && !SpatialReferenceImpl::equal(parameters->outSpatialReference(), m_spatialReference)) {
-        *error = QStringLiteral("Projecting to another spatial reference is ") + notSupported;
-        return false;
+        plan.error = QStringLiteral("Projecting to another spatial reference is ") + notSupported;
+        return plan;
     }
 
-    std::unique_ptr<SpatialGeos::Filter> spatial;
     if (auto geometry = parameters->geometry()) {
         if (geometry->spatialReference() && m_spatialReference
             && !SpatialReferenceImpl::equal(geometry->spatialReference(), m_spatialReference)) {
-            *error = QStringLiteral("A query geometry in another spatial reference is ") + notSupported;
-            return false;
+            plan.error = QStringLiteral("A query geometry in another spatial reference is ") + notSupported;
+            return plan;
         }
         if (parameters->spatialRelationship() == SpatialRelationship::SpatialRelationshipRelate
             || parameters->spatialRelationship() == SpatialRelationship::SpatialRelationshipUnknown) {
-            *error = QStringLiteral("This spatial relationship without a pattern is ") + notSupported;
-            return false;
+            plan.error = QStringLiteral("This spatial relationship without a pattern is ") + notSupported;
+            return plan;
         }
-        spatial = std::make_unique<SpatialGeos::Filter>(geometry->model(), parameters->spatialRelationship());
+        plan.spatial = true;
+        plan.spatialGeometry = geometry->model();
+        plan.relationship = parameters->spatialRelationship();
     }
 
     QString sql
         = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + SqlText::quoted(m_tableName);
     const QString where = parameters->whereClause();
     if (!where.trimmed().isEmpty()) {
-        if (!SqlText::isOneExpression(where, error))
-            return false;
+        if (!SqlText::isOneExpression(where, &plan.error))
+            return plan;
         // Own lines, so that a trailing line comment ends before the closing parenthesis.
         sql += QStringLiteral(" WHERE (\n") + where + QStringLiteral("\n)");
     }
@@ -521,9 +553,9 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 continue;
             auto f = field(orderBy->fieldName());
             if (!f) {
-                *error = QStringLiteral("No field named ") + orderBy->fieldName()
+                plan.error = QStringLiteral("No field named ") + orderBy->fieldName()
                     + QStringLiteral(" to order by");
-                return false;
+                return plan;
             }
             order.append(SqlText::quoted(f->name())
                 + (orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
@@ -533,29 +565,48 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
         if (!order.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
     }
-
-    Authorization authorization { m_tableName.toUtf8() };
-    sqlite3_set_authorizer(m_db, authorize, &authorization);
-    Statement statement(m_db, sql);
-    sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    if (!statement.ok() || statement.trailing() || !sqlite3_stmt_readonly(statement.get())) {
-        *error = statement.ok() ? QStringLiteral("The where clause is not one read-only expression")
-                                : QString::fromUtf8(sqlite3_errmsg(m_db));
-        return false;
+    plan.sql = sql;
+    plan.tableName = m_tableName.toUtf8();
+    for (const auto &f : m_fields) {
+        plan.types.append(f->fieldType());
+        if (f->fieldType() != FieldType::FieldTypeGeometry)
+            plan.attributeNames.append(f->name());
     }
-
     const QList<qint64> ids = parameters->objectIds();
-    const QSet<qint64> idSet(ids.cbegin(), ids.cend());
-    const int offset = std::max(0, parameters->resultOffset());
-    const int limit = parameters->maxFeatures() > 0 && ordered ? parameters->maxFeatures() : -1;
+    plan.ids = QSet<qint64>(ids.cbegin(), ids.cend());
+    plan.offset = std::max(0, parameters->resultOffset());
+    plan.limit = parameters->maxFeatures() > 0 && ordered ? parameters->maxFeatures() : -1;
+    return plan;
+}
+
+int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
+    const std::function<bool(Row &)> &take, QString *message)
+{
+    Authorization authorization { plan.tableName };
+    sqlite3_set_authorizer(db, authorize, &authorization);
+    Statement statement(db, plan.sql);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (!statement.ok()) {
+        *message = QString::fromUtf8(sqlite3_errmsg(db));
+        return sqlite3_extended_errcode(db) != SQLITE_OK ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    }
+    if (statement.trailing() || !sqlite3_stmt_readonly(statement.get()))
+        return SQLITE_MISUSE;
+
+    std::unique_ptr<SpatialGeos::Filter> spatial;
+    if (plan.spatial)
+        spatial = std::make_unique<SpatialGeos::Filter>(plan.spatialGeometry, plan.relationship);
     int skipped = 0;
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW) {
+        if (cancel && cancel->isCancelled())
+            return SQLITE_INTERRUPT;
         Row row;
+        row.values.reserve(plan.attributeNames.size());
         sqlite3_stmt *stmt = statement.get();
-        for (int i = 0; i < m_fields.size(); ++i) {
-            const auto &f = m_fields.at(i);
-            if (f->fieldType() == FieldType::FieldTypeGeometry) {
+        for (int i = 0; i < plan.types.size(); ++i) {
+            const FieldType type = plan.types.at(i);
+            if (type == FieldType::FieldTypeGeometry) {
                 row.geometry = QByteArray(
                     static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
                 continue;
@@ -567,7 +618,7 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
                     ? QVariant(int(v))
                     : QVariant(v);
-                if (f->fieldType() == FieldType::FieldTypeOID)
+                if (type == FieldType::FieldTypeOID)
                     row.objectId = v;
                 break;
             }
@@ -576,7 +627,7 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 break;
             case SQLITE_TEXT: {
                 const QString text = columnText(stmt, i);
-                if (f->fieldType() == FieldType::FieldTypeDate) {
+                if (type == FieldType::FieldTypeDate) {
                     QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
                     if (!when.isValid())
                         when = QDateTime::fromString(text, Qt::ISODate);
@@ -593,9 +644,9 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
             default:
                 value = QVariant::fromValue(nullptr);
             }
-            row.attributes.append({ f->name(), value });
+            row.values.append(value);
         }
-        if (!idSet.isEmpty() && !idSet.contains(row.objectId))
+        if (!plan.ids.isEmpty() && !plan.ids.contains(row.objectId))
             continue;
         if (spatial) {
             GeometryModel model;
@@ -603,91 +654,155 @@ bool FeatureTableImpl::select(const std::shared_ptr<QueryParametersImpl> &parame
                 || !spatial->matches(model))
                 continue;
         }
-        if (ordered && skipped < offset) {
+        if (plan.ordered && skipped < plan.offset) {
             ++skipped;
             continue;
         }
-        if (!withGeometry && ordered)
+        if (!plan.withGeometry && plan.ordered)
             row.geometry.clear();
-        selection->rows.append(row);
-        if (limit > 0 && selection->rows.size() >= limit)
-            break;
+        if (!take(row))
+            return SQLITE_DONE;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE)
+        *message = QString::fromUtf8(sqlite3_errmsg(db));
+    return rc;
+}
+
+QString FeatureTableImpl::read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
+    const TaskCancel &cancel, const std::function<bool(Row &)> &take)
+{
+    if (!plan.error.isEmpty())
+        return plan.error;
+    QueryConnections::Lease lease(connections, cancel);
+    if (!lease.db())
+        return lease.openError();
+    QString message;
+    const int rc = readRows(lease.db(), plan, &cancel, take, &message);
+    if (rc == SQLITE_DONE)
+        return QString();
+    if (rc == SQLITE_MISUSE)
+        return QStringLiteral("The where clause is not one read-only expression");
+    return lease.failure(rc, message);
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
     const std::shared_ptr<QueryParametersImpl> &parameters)
 {
-    QPointer<FeatureTableImpl> self(this);
-    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
-        if (!self)
-            return;
-        Selection selection;
+    struct Answer
+    {
         QString error;
-        std::shared_ptr<FeatureQueryResultImpl> result;
-        if (self->select(
-                parameters, parameters && parameters->isReturnGeometry(), true, &selection, &error)) {
-            QList<std::shared_ptr<FeatureImpl>> features;
-            for (const Row &row : qAsConst(selection.rows))
-                features.append(self->featureFromRow(row, parameters->isReturnGeometry()));
-            result = std::make_shared<FeatureQueryResultImpl>(
-                self->m_fields, self->m_geometryType, self->m_spatialReference, features);
-        } else {
-            self->fail(error);
-        }
-        emit self->queryFeaturesCompleted(taskId, result);
-    });
+        QVector<Row> rows;
+    };
+    const bool withGeometry = parameters && parameters->isReturnGeometry();
+    const Plan plan = this->plan(parameters, withGeometry, true);
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::startWork<Answer>(
+        this,
+        [plan, readers = m_readers](const TaskCancel &cancel) {
+            Answer answer;
+            answer.error = read(readers, plan, cancel, [&](Row &row) {
+                answer.rows.append(std::move(row));
+                return plan.limit <= 0 || answer.rows.size() < plan.limit;
+            });
+            if (!answer.error.isEmpty())
+                answer.rows.clear();
+            return answer;
+        },
+        [self, withGeometry, names = plan.attributeNames](const QUuid &taskId, Answer &answer) {
+            if (!self)
+                return;
+            std::shared_ptr<FeatureQueryResultImpl> result;
+            if (answer.error.isEmpty()) {
+                // Features are made when they are read, on this thread, each row's data then let go.
+                auto rows = std::make_shared<QVector<Row>>(std::move(answer.rows));
+                const std::weak_ptr<FeatureTableImpl> table = self->shared_from_this();
+                const auto spatialReference = self->m_spatialReference;
+                auto iterator = std::make_shared<FeatureIteratorImpl>(
+                    rows->size(), [table, names, rows, withGeometry, spatialReference](int index) {
+                        const Row row = std::exchange((*rows)[index], Row());
+                        return featureFromRow(table.lock(), names, row, withGeometry, spatialReference);
+                    });
+                result = std::make_shared<FeatureQueryResultImpl>(
+                    self->m_fields, self->m_geometryType, spatialReference, iterator);
+            } else {
+                self->fail(answer.error);
+            }
+            emit self->queryFeaturesCompleted(taskId, result);
+        },
+        m_gate);
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatureCount(
     const std::shared_ptr<QueryParametersImpl> &parameters)
 {
-    QPointer<FeatureTableImpl> self(this);
-    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
-        if (!self)
-            return;
-        Selection selection;
+    struct Answer
+    {
         QString error;
-        if (!self->select(parameters, false, false, &selection, &error)) {
-            self->fail(error);
-            emit self->queryFailed(taskId);
-        }
-        emit self->queryFeatureCountCompleted(taskId, static_cast<unsigned long long>(selection.rows.size()));
-    });
+        unsigned long long count = 0;
+    };
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::startWork<Answer>(
+        this,
+        [plan = plan(parameters, false, false), readers = m_readers](const TaskCancel &cancel) {
+            Answer answer;
+            answer.error = read(readers, plan, cancel, [&answer](Row &) {
+                ++answer.count;
+                return true;
+            });
+            return answer;
+        },
+        [self](const QUuid &taskId, Answer &answer) {
+            if (!self)
+                return;
+            if (!answer.error.isEmpty()) {
+                self->fail(answer.error);
+                emit self->queryFailed(taskId);
+                answer.count = 0;
+            }
+            emit self->queryFeatureCountCompleted(taskId, answer.count);
+        },
+        m_gate);
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(
     const std::shared_ptr<QueryParametersImpl> &parameters)
 {
-    QPointer<FeatureTableImpl> self(this);
-    return TaskWatcherImpl::start(this, [self, parameters](const QUuid &taskId) {
-        if (!self)
-            return;
-        Selection selection;
+    struct Answer
+    {
         QString error;
-        std::shared_ptr<EnvelopeImpl> extent;
-        if (self->select(parameters, true, false, &selection, &error)) {
-            bool any = false;
-            Vertex lower, upper;
-            for (const Row &row : qAsConst(selection.rows)) {
+        bool any = false;
+        Vertex lower;
+        Vertex upper;
+    };
+    QPointer<FeatureTableImpl> self(this);
+    return TaskWatcherImpl::startWork<Answer>(
+        this,
+        [plan = plan(parameters, true, false), readers = m_readers](const TaskCancel &cancel) {
+            Answer answer;
+            answer.error = read(readers, plan, cancel, [&answer](Row &row) {
                 GeometryModel model;
                 if (GeoPackageGeometry::decode(row.geometry, &model, nullptr))
-                    growBounds(model, &any, &lower, &upper);
+                    growBounds(model, &answer.any, &answer.lower, &answer.upper);
+                return true;
+            });
+            return answer;
+        },
+        [self](const QUuid &taskId, Answer &answer) {
+            if (!self)
+                return;
+            std::shared_ptr<EnvelopeImpl> extent;
+            if (answer.error.isEmpty()) {
+                // No rows give the empty envelope, never none.
+                extent = answer.any
+                    ? std::make_shared<EnvelopeImpl>(answer.lower.x, answer.lower.y, answer.upper.x,
+                        answer.upper.y, self->m_spatialReference)
+                    : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
+            } else {
+                self->fail(answer.error);
             }
-            // No rows give the empty envelope, never none.
-            extent = any
-                ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, self->m_spatialReference)
-                : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
-        } else {
-            self->fail(error);
-        }
-        emit self->queryExtentCompleted(taskId, extent);
-    });
+            emit self->queryExtentCompleted(taskId, extent);
+        },
+        m_gate);
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::addFeature(const std::shared_ptr<FeatureImpl> &feature)
@@ -728,15 +843,18 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::startEdit(Edit edit,
     void (FeatureTableImpl::*completed)(const QUuid &, bool))
 {
     QPointer<FeatureTableImpl> self(this);
-    return TaskWatcherImpl::start(this, [self, edit, features, completed](const QUuid &taskId) {
-        if (!self)
-            return;
-        QString error;
-        const bool success = self->runEdits(edit, features, &error);
-        if (!success)
-            self->fail(error);
-        emit(self->*completed)(taskId, success);
-    });
+    return TaskWatcherImpl::start(
+        this,
+        [self, edit, features, completed](const QUuid &taskId) {
+            if (!self)
+                return;
+            QString error;
+            const bool success = self->runEdits(edit, features, &error);
+            if (!success)
+                self->fail(error);
+            emit(self->*completed)(taskId, success);
+        },
+        {}, m_gate);
 }
 
 bool FeatureTableImpl::runEdits(
@@ -922,11 +1040,19 @@ bool FeatureTableImpl::refreshFeature(FeatureImpl *feature)
         return false;
     auto parameters = std::make_shared<QueryParametersImpl>();
     parameters->setObjectIds({ feature->objectId() });
-    Selection selection;
-    QString error;
-    if (!select(parameters, true, true, &selection, &error) || selection.rows.isEmpty())
+    const Plan plan = this->plan(parameters, true, true);
+    Row found;
+    const auto take = [&found](Row &row) {
+        found = std::move(row);
         return false;
-    const auto fresh = featureFromRow(selection.rows.first(), true);
+    };
+    // A read by id on the table's own connection: no outside text, so no bounds needed.
+    QString message;
+    if (!plan.error.isEmpty() || readRows(m_db, plan, nullptr, take, &message) != SQLITE_DONE
+        || found.objectId < 0)
+        return false;
+    const auto fresh
+        = featureFromRow(shared_from_this(), plan.attributeNames, found, true, m_spatialReference);
     feature->attributes()->coreSet(fresh->attributes()->entries());
     emit feature->attributes()->attributesChanged();
     feature->setGeometry(fresh->geometry());

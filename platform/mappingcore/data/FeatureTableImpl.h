@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -22,17 +23,23 @@ class FeatureLayerImpl;
 class FeatureQueryResultImpl;
 class FieldImpl;
 class GeometryImpl;
+class QueryConnections;
 class QueryParametersImpl;
 class SpatialReferenceImpl;
+class TaskCancel;
+class TaskGate;
 class TaskWatcherImpl;
 
 // A feature table over one feature table of a GeoPackage file (SQLite). Loading opens the file and reads
 // the schema; before it has loaded, the schema reads are empty (no fields, unknown geometry type, no
 // extent or spatial reference, count 0) and every query or edit fails with "The table is not loaded".
-// Queries and edits run on the event loop and end with their completion signal; a failure also emits
-// errorOccurred. Outside text (where clauses, field names) never changes what the SQL does beyond
-// filtering and ordering the table's rows: values are bound, names quoted, and the where clause is
-// checked to be one expression and prepared under an authorizer that allows reading this table only.
+// Queries, counts and extents read on the core's workers, each over a read-only connection of its own and
+// within the bounds of QueryConnections; edits run on the table's thread with its own connection, and never
+// while a read runs, so a read sees the table before an edit or after it. Each ends with its completion
+// signal on the table's thread; a failure also emits errorOccurred. Outside text (where clauses, field
+// names) never changes what the SQL does beyond filtering and ordering the table's rows: values are bound,
+// names quoted, and the where clause is checked to be one expression and prepared under an authorizer that
+// allows reading this table only.
 class FeatureTableImpl : public LoadableImpl,
                          public PopupSourceImpl,
                          public std::enable_shared_from_this<FeatureTableImpl>
@@ -108,15 +115,24 @@ protected:
 private:
     enum class Edit { Add, Update, Delete };
     struct Row;
-    struct Selection;
+    struct Plan;
 
     std::shared_ptr<TaskWatcherImpl> startEdit(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features,
         void (FeatureTableImpl::*completed)(const QUuid &, bool));
     bool runEdits(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error);
     bool editOne(Edit edit, FeatureImpl *feature, QString *error);
-    bool select(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry, bool ordered,
-        Selection *selection, QString *error);
-    std::shared_ptr<FeatureImpl> featureFromRow(const Row &row, bool withGeometry);
+    // What a read needs, fixed on the table's thread when it starts.
+    Plan plan(const std::shared_ptr<QueryParametersImpl> &parameters, bool withGeometry, bool ordered) const;
+    // The plan's rows, one by one to take until it answers false; SQLite's answer code at the end, and
+    // its message when that is a failure.
+    static int readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
+        const std::function<bool(Row &)> &take, QString *message);
+    // readRows on a leased connection, on a worker: an empty text, or why it failed.
+    static QString read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
+        const TaskCancel &cancel, const std::function<bool(Row &)> &take);
+    static std::shared_ptr<FeatureImpl> featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
+        const QStringList &names, const Row &row, bool withGeometry,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     bool readSchema(QString *error);
     bool exec(const QString &sql, QString *error);
     void setCountStored(qint64 count);
@@ -127,6 +143,8 @@ private:
     QString m_tableName;
     QString m_displayName;
     sqlite3 *m_db = nullptr;
+    std::shared_ptr<QueryConnections> m_readers;
+    std::shared_ptr<TaskGate> m_gate;
 
     QList<std::shared_ptr<FieldImpl>> m_fields;
     QString m_oidColumn;

@@ -1,13 +1,18 @@
 #include "ErrorImpl.h"
 #include "LoadableImpl.h"
+#include "TaskGate.h"
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace QGVImpl;
 using Qelvo::TerrikRuntime::LoadStatus;
@@ -66,6 +71,68 @@ public:
 
 signals:
     void doubleValueCompleted(const QUuid &taskId, int result);
+};
+
+// What a test sees of one operation's work on a worker. The work waits for go (or its cancel) before it
+// sums, and leaves the sum's buffer here so that a test can tell it was let go.
+struct Probe
+{
+    QSemaphore go;
+    std::atomic_bool started { false };
+    std::atomic_bool ended { false };
+    std::atomic_bool sawCancel { false };
+    std::atomic<Qt::HANDLE> thread { nullptr };
+    std::weak_ptr<QByteArray> buffer;
+};
+
+// A core object whose operation runs on the core's workers: it sums 1..n. Its gate tells when a sum's
+// work has handed back (no shared work left).
+class SummerImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    using Sum = std::shared_ptr<QByteArray>;
+
+    const std::shared_ptr<TaskGate> gate = std::make_shared<TaskGate>();
+
+    // An operation on this thread that the gate lets run only while no sum works.
+    std::shared_ptr<TaskWatcherImpl> mark(QStringList *log)
+    {
+        return TaskWatcherImpl::start(
+            this, [log](const QUuid &) { log->append(QStringLiteral("mark")); }, {}, gate);
+    }
+
+    std::shared_ptr<TaskWatcherImpl> sum(int n, const std::shared_ptr<Probe> &probe = nullptr)
+    {
+        return TaskWatcherImpl::startWork<Sum>(
+            this,
+            [n, probe](const TaskCancel &cancel) {
+                auto sum = std::make_shared<QByteArray>();
+                if (probe) {
+                    probe->thread = QThread::currentThreadId();
+                    probe->buffer = sum;
+                    probe->started = true;
+                    while (!probe->go.tryAcquire(1, 5)) {
+                        if (cancel.isCancelled()) {
+                            probe->sawCancel = true;
+                            break;
+                        }
+                    }
+                }
+                qint64 total = 0;
+                for (int i = 1; i <= n && !cancel.isCancelled(); ++i)
+                    total += i;
+                *sum = QByteArray::number(total);
+                if (probe)
+                    probe->ended = true;
+                return sum;
+            },
+            [this](const QUuid &taskId, Sum &sum) { emit sumCompleted(taskId, sum->toLongLong()); }, gate);
+    }
+
+signals:
+    void sumCompleted(const QUuid &taskId, qint64 total);
 };
 
 LoadStatus statusAt(const QSignalSpy &spy, int index)
@@ -313,6 +380,139 @@ private slots:
         QVERIFY(!watcher->cancel());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(completedSpy.count(), 1);
+    }
+
+    void workRunsOnAWorkerAndDeliversOnTheOwnersThread()
+    {
+        SummerImpl impl;
+        QStringList order;
+        connect(&impl, &SummerImpl::sumCompleted, this, [&]() { order.append(QStringLiteral("sum")); });
+        auto probe = std::make_shared<Probe>();
+        probe->go.release();
+        auto watcher = impl.sum(10, probe);
+        QVERIFY(watcher->isValid());
+        connect(watcher.get(), &TaskWatcherImpl::taskCompleted, this,
+            [&]() { order.append(QStringLiteral("task")); });
+        QSignalSpy sums(&impl, &SummerImpl::sumCompleted);
+        QVERIFY(sums.wait());
+        QCOMPARE(sums.at(0).at(0).toUuid(), watcher->taskId());
+        QCOMPARE(sums.at(0).at(1).toLongLong(), 55);
+        QVERIFY(probe->thread.load() != QThread::currentThreadId());
+        QCOMPARE(order, QStringList({ "sum", "task" }));
+        QVERIFY(!watcher->cancel());
+    }
+
+    void resultsArriveInTheOrderTheWorkEnds()
+    {
+        SummerImpl impl;
+        QSignalSpy sums(&impl, &SummerImpl::sumCompleted);
+        auto slowProbe = std::make_shared<Probe>();
+        const auto slow = impl.sum(3, slowProbe);
+        const auto quick = impl.sum(4);
+        QVERIFY(sums.wait());
+        QCOMPARE(sums.count(), 1);
+        QCOMPARE(sums.at(0).at(0).toUuid(), quick->taskId());
+        QCOMPARE(sums.at(0).at(1).toLongLong(), 10);
+        QTRY_VERIFY(slowProbe->started);
+        slowProbe->go.release();
+        QVERIFY(sums.wait());
+        QCOMPARE(sums.at(1).at(0).toUuid(), slow->taskId());
+        QCOMPARE(sums.at(1).at(1).toLongLong(), 6);
+    }
+
+    void cancelStopsTheWorkAndDropsItsResult_data()
+    {
+        QTest::addColumn<bool>("byOwnersEnd");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("owner's end") << true;
+    }
+
+    void cancelStopsTheWorkAndDropsItsResult()
+    {
+        QFETCH(bool, byOwnersEnd);
+        auto impl = std::make_unique<SummerImpl>();
+        QSignalSpy sums(impl.get(), &SummerImpl::sumCompleted);
+        auto probe = std::make_shared<Probe>();
+        auto watcher = impl->sum(100, probe);
+        QSignalSpy completed(watcher.get(), &TaskWatcherImpl::taskCompleted);
+        QTRY_VERIFY(probe->started);
+        if (byOwnersEnd)
+            impl.reset();
+        else
+            QVERIFY(watcher->cancel());
+        QCOMPARE(completed.count(), 1);
+        QTRY_VERIFY(probe->ended);
+        QVERIFY(probe->sawCancel);
+
+        // The watcher goes once the work has handed back, and the work's result with it, undelivered.
+        const std::weak_ptr<TaskWatcherImpl> gone = watcher;
+        watcher.reset();
+        QTRY_VERIFY(gone.expired());
+        QVERIFY(probe->buffer.expired());
+        QCOMPARE(sums.count(), 0);
+        QCOMPARE(completed.count(), 1);
+    }
+
+    void heldWorkCompletionArrivesOnRelease()
+    {
+        SummerImpl impl;
+        QSignalSpy sums(&impl, &SummerImpl::sumCompleted);
+        TestHooks::holdCompletions();
+        auto probe = std::make_shared<Probe>();
+        probe->go.release();
+        const auto watcher = impl.sum(5, probe);
+        QCOMPARE(TestHooks::heldCompletionCount(), 1);
+        // The work has handed back; the held completion keeps the delivery back.
+        QTRY_COMPARE(impl.gate->sharedCount(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(sums.count(), 0);
+        QVERIFY(TestHooks::releaseCompletion(watcher->taskId()));
+        QVERIFY(sums.wait());
+        QCOMPARE(sums.at(0).at(1).toLongLong(), 15);
+    }
+
+    void operationOnTheOwnersThreadWaitsForRunningWork()
+    {
+        SummerImpl impl;
+        QStringList log;
+        connect(&impl, &SummerImpl::sumCompleted, this, [&log]() { log.append(QStringLiteral("sum")); });
+        auto probe = std::make_shared<Probe>();
+        impl.sum(2, probe);
+        QTRY_VERIFY(probe->started);
+        const auto marked = impl.mark(&log);
+        QSignalSpy completed(marked.get(), &TaskWatcherImpl::taskCompleted);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(log, QStringList());
+        QCOMPARE(impl.gate->waitingCount(), 1);
+        probe->go.release();
+        QVERIFY(completed.wait());
+        QCOMPARE(log, QStringList({ "mark", "sum" }));
+    }
+
+    // Reads run together; a write waits for the reads before it, and reads asked after a waiting write
+    // wait for it.
+    void gateOrdersReadsAndWrites()
+    {
+        auto gate = std::make_shared<TaskGate>();
+        QStringList log;
+        const auto note
+            = [&log](const char *what) { return [&log, what]() { log.append(QLatin1String(what)); }; };
+        gate->enterShared(note("read 1"));
+        gate->enterShared(note("read 2"));
+        gate->runExclusive(note("write 1"));
+        gate->enterShared(note("read 3"));
+        gate->runExclusive(note("write 2"));
+        QCOMPARE(log, QStringList({ "read 1", "read 2" }));
+        gate->leaveShared();
+        QCOMPARE(log.size(), 2);
+        gate->leaveShared();
+        QCOMPARE(log, QStringList({ "read 1", "read 2", "write 1", "read 3" }));
+        QCOMPARE(gate->sharedCount(), 1);
+        gate->leaveShared();
+        QCOMPARE(log.last(), QStringLiteral("write 2"));
+        QCOMPARE(gate->waitingCount(), 0);
+        gate->runExclusive(note("write 3"));
+        QCOMPARE(log.last(), QStringLiteral("write 3"));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "QmlPoint.h"
 #include "QmlQueryParameters.h"
 #include "QmlSpatialReference.h"
+#include "QueryConnections.h"
 #include "QueryParametersImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cstring>
@@ -105,6 +107,36 @@ QString writeFixture(const QTemporaryDir &dir, const QString &extraSql = QString
         + extraSql;
     const QString answer = sqlite(path, sql);
     return answer.isEmpty() ? path : answer;
+}
+
+// The fixture and 297 more cities, "city 4" to "city 300" at (0, 0) with their number as pop: enough rows
+// for a clause that joins the table with itself to ask for hours of work.
+QString writeLargeFixture(const QTemporaryDir &dir)
+{
+    return writeFixture(dir,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO cities (geom, name, pop) SELECT %1, 'city ' || i, i FROM n;")
+            .arg(pointBlob(0, 0)));
+}
+
+// A clause that would run for hours over 300 rows, and one that would make a value of 900 MB per row.
+const QString crossJoin = QStringLiteral(
+    "pop > 299 AND (SELECT max(a.pop) FROM cities a, cities b, cities c, cities d, cities e) > 0");
+const QString hugeValue = QStringLiteral("length(printf('%.*c', 900000000, 'x')) > 0");
+
+// A QML object over the table, which its script reaches as "table".
+std::unique_ptr<QObject> qmlOver(QQmlEngine *engine, QmlFeatureTable *table, const QString &body)
+{
+    QQmlEngine::setObjectOwnership(table, QQmlEngine::CppOwnership);
+    engine->rootContext()->setContextProperty(QStringLiteral("table"), table);
+    QQmlComponent component(engine);
+    component.setData(
+        ("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nQtObject {\n" + body + "\n}").toUtf8(),
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        qWarning() << component.errorString();
+    return object;
 }
 
 QByteArray fileHash(const QString &path)
@@ -401,6 +433,8 @@ private slots:
             << "pop > 0 --" << none << false << 1 << 0 << true << false << QStringList({ "A@1,1" });
         QTest::newRow("text value") << "name = 'it''s' OR name IN ('C')" << none << false << 0 << 0 << true
                                     << false << QStringList({ "C@5,8" });
+        QTest::newRow("printf") << "printf('%03d', pop) = '020' OR format('%s', name) = 'C'" << none << false
+                                << 0 << 0 << true << false << QStringList({ "B@2,3", "C@5,8" });
     }
 
     void queries()
@@ -463,6 +497,218 @@ private slots:
         QTRY_COMPARE(table->queryExtentStatus(), TaskStatus::TaskStatusCompleted);
         std::unique_ptr<QmlEnvelope> empty(table->queryExtentResult());
         QVERIFY(empty && empty->rtEnvelopeImplSP()->isEmpty());
+    }
+
+    // Past a bound a query fails with an error that names it, and the table goes on answering.
+    void boundedQueries_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("work, features") << crossJoin << "features" << QueryConnections::workExceeded();
+        QTest::newRow("work, count") << crossJoin << "count" << QueryConnections::workExceeded();
+        QTest::newRow("value size, features") << hugeValue << "features" << QueryConnections::valueExceeded();
+        QTest::newRow("value size, extent") << hugeValue << "extent" << QueryConnections::valueExceeded();
+    }
+
+    void boundedQueries()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, operation);
+        QFETCH(QString, error);
+        QCOMPARE(QueryConnections::valueExceeded(),
+            QStringLiteral("The query was stopped: a value exceeded 67108864 bytes."));
+        QTemporaryDir dir;
+        auto table = openTable(writeLargeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        auto p = parameters(matching(where));
+        const auto status = [&]() {
+            return operation == QLatin1String("features") ? table->queryFeaturesStatus()
+                : operation == QLatin1String("count")     ? table->queryFeatureCountStatus()
+                                                          : table->queryExtentStatus();
+        };
+        if (operation == QLatin1String("features"))
+            table->queryFeatures(p.get());
+        else if (operation == QLatin1String("count"))
+            table->queryFeatureCount(p.get());
+        else
+            table->queryExtent(p.get());
+        QTRY_COMPARE_WITH_TIMEOUT(status(), TaskStatus::TaskStatusErrored, 60000);
+        QCOMPARE(errors.count(), 1);
+        std::unique_ptr<QmlError> failure(table->error());
+        QCOMPARE(failure->message(), error);
+        QVERIFY(!table->queryFeaturesResult());
+
+        auto fine = parameters(matching(QStringLiteral("pop > 298")));
+        table->queryFeatures(fine.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QCOMPARE(describe(result.get()), QStringList({ "city 299@0,0", "city 300@0,0" }));
+    }
+
+    void longQueryLeavesTheGuiThreadFree()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeLargeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QQmlEngine engine;
+        // The timer counts its ticks while the query runs; the GUI thread has to be free for each.
+        auto object = qmlOver(&engine, table.get(),
+            QStringLiteral(R"(
+            property int ticksWhileQuerying: 0
+            property var parameters: QueryParameters { whereClause: "%1" }
+            property string taskId: table.queryFeatures(parameters)
+            property var timer: Timer {
+                interval: 20; repeat: true; running: true
+                onTriggered: if (table.queryFeaturesStatus === Enums.TaskStatusInProgress) ++ticksWhileQuerying
+            })")
+                .arg(crossJoin));
+        QVERIFY(object);
+        QTRY_VERIFY_WITH_TIMEOUT(object->property("ticksWhileQuerying").toInt() >= 20, 30000);
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusInProgress);
+        QVERIFY(table->cancelTask(object->property("taskId").toString()));
+    }
+
+    void cancelStopsARunningQuery()
+    {
+        QTemporaryDir dir;
+        const QString path = writeLargeFixture(dir);
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QList<QUuid> ends;
+        connect(table->rtFeatureTableImplSP().get(), &FeatureTableImpl::queryFeaturesCompleted, this,
+            [&ends](const QUuid &taskId) { ends.append(taskId); });
+        QSignalSpy errors(table.get(), &QmlObject::errorChanged);
+        QQmlEngine engine;
+        // Cancelled from QML once the query has run for a few ticks.
+        auto object = qmlOver(&engine, table.get(),
+            QStringLiteral(R"(
+            property int ticks: 0
+            property bool cancelled: false
+            property var parameters: QueryParameters { whereClause: "%1" }
+            property string taskId: table.queryFeatures(parameters)
+            property var timer: Timer {
+                interval: 20; repeat: true; running: !cancelled
+                onTriggered: if (++ticks === 5) cancelled = table.cancelTask(taskId)
+            })")
+                .arg(crossJoin));
+        QVERIFY(object);
+        QTRY_VERIFY(object->property("cancelled").toBool());
+        QCOMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusReady);
+
+        // An edit waits for every read that runs: it ends soon only when the cancelled query's work did.
+        std::unique_ptr<QmlFeature> feature(table->createFeature());
+        table->addFeature(feature.get());
+        QTRY_COMPARE_WITH_TIMEOUT(table->addFeatureStatus(), TaskStatus::TaskStatusCompleted, 1000);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ends.count(), 0);
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(table->queryFeaturesResults().isEmpty());
+
+        auto next = parameters(matching(QStringLiteral("pop > 299")));
+        const QString nextId = table->queryFeatures(next.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(table->queryFeaturesResults().keys(), QStringList({ nextId }));
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QCOMPARE(describe(result.get()), QStringList({ "city 300@0,0" }));
+    }
+
+    void queriesEndInTheOrderTheyFinish()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeLargeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        QList<QUuid> ends;
+        connect(table->rtFeatureTableImplSP().get(), &FeatureTableImpl::queryFeaturesCompleted, this,
+            [&ends](const QUuid &taskId) { ends.append(taskId); });
+        // Some millions of steps, within the bound, against a few.
+        auto slow = parameters(matching(QStringLiteral(
+            "pop > 298 AND (SELECT max(a.pop + b.pop + c.pop) FROM cities a, cities b, cities c) > 0")));
+        auto quick = parameters(matching(QStringLiteral("pop < 10")));
+        const QString slowId = table->queryFeatures(slow.get());
+        const QString quickId = table->queryFeatures(quick.get());
+        QTRY_COMPARE_WITH_TIMEOUT(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted, 60000);
+        QCOMPARE(ends, QList<QUuid>({ QUuid(quickId), QUuid(slowId) }));
+        const QVariantMap results = table->queryFeaturesResults();
+        QCOMPARE(describe(results.value(quickId).value<QmlFeatureQueryResult *>()),
+            QStringList({ "A@1,1", "city 4@0,0", "city 5@0,0", "city 6@0,0", "city 7@0,0", "city 8@0,0",
+                "city 9@0,0" }));
+        QCOMPARE(describe(results.value(slowId).value<QmlFeatureQueryResult *>()),
+            QStringList({ "city 299@0,0", "city 300@0,0" }));
+        for (const QVariant &result : results)
+            delete result.value<QmlFeatureQueryResult *>();
+    }
+
+    // Each edit adds a batch of ten; a query started before or after it, while it waits or runs, sees all
+    // of the batch or none of it, and batches only in their order.
+    void editsAndQueriesInterleavedFromQml()
+    {
+        QTemporaryDir dir;
+        const QString path = writeLargeFixture(dir);
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        QQmlEngine engine;
+        auto object = qmlOver(&engine, table.get(), QStringLiteral(R"(
+            property int rounds: 8
+            property int round: 0
+            property bool failed: false
+            property var queries: []
+            property var everything: QueryParameters {
+                whereClause: "pop >= 0 AND (SELECT max(a.pop + b.pop) FROM cities a, cities b) > 0"
+            }
+            function step() {
+                if (round === rounds)
+                    return
+                const batch = []
+                for (let i = 0; i < 10; ++i)
+                    batch.push(table.createFeatureWithAttributes({ name: "r" + round + "-" + i, pop: 1000 }, null))
+                queries = queries.concat([table.queryFeatures(everything)])
+                table.addFeatures(batch)
+                queries = queries.concat([table.queryFeatures(everything)])
+                ++round
+            }
+            property var edits: Connections {
+                target: table
+                function onAddFeaturesStatusChanged() {
+                    if (table.addFeaturesStatus === Enums.TaskStatusErrored)
+                        failed = true
+                    else if (table.addFeaturesStatus === Enums.TaskStatusCompleted)
+                        step()
+                }
+            }
+            Component.onCompleted: {
+                table.maxQueryFeaturesResultsToStore = 100
+                step()
+            })"));
+        QVERIFY(object);
+        const auto finished = [&]() {
+            return object->property("round").toInt() == 8
+                && table->addFeaturesStatus() != TaskStatus::TaskStatusInProgress
+                && table->queryFeaturesStatus() == TaskStatus::TaskStatusCompleted;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
+        QVERIFY(!object->property("failed").toBool());
+        QCOMPARE(table->addFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT COUNT(*) FROM cities")), QStringLiteral("380"));
+
+        const QStringList queries = object->property("queries").toStringList();
+        QCOMPARE(queries.size(), 16);
+        const QVariantMap results = table->queryFeaturesResults();
+        for (const QString &taskId : queries) {
+            std::unique_ptr<QmlFeatureQueryResult> result(
+                results.value(taskId).value<QmlFeatureQueryResult *>());
+            QVERIFY2(result, qPrintable(taskId));
+            QMap<int, int> perRound;
+            for (const QString &row : describe(result.get())) {
+                if (row.startsWith(QLatin1Char('r')))
+                    ++perRound[row.mid(1, row.indexOf(QLatin1Char('-')) - 1).toInt()];
+            }
+            for (auto it = perRound.cbegin(); it != perRound.cend(); ++it) {
+                QCOMPARE(it.key(), int(std::distance(perRound.cbegin(), it)));
+                QCOMPARE(it.value(), 10);
+            }
+        }
     }
 
     void queryFeaturesNull()

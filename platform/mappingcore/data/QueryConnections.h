@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+namespace QGVImpl {
+
+class TaskCancel;
+
+// Read-only connections to one GeoPackage file for the queries that run on the core's workers, opened with
+// the settings of the table's own connection (untrusted schema, defensive). A connection serves one query
+// at a time, and so one thread at a time; an idle one waits for the next query.
+//
+// A where clause is outside text: checked to be one expression that reads this table only, it can still
+// ask for any amount of work. So every query runs within two bounds, and past one it ends with an error that
+// names it while its table stays usable:
+// - work: at most stepBudget steps of SQLite's virtual machine. An ordinary where clause costs a few dozen
+//   steps a row, order included, so a query over several million rows stays well below; a join of the
+//   table with itself several times over reaches it within seconds.
+// - size: no value longer than valueLimit bytes, whether the file holds it or the clause makes it
+//   (SQLITE_LIMIT_LENGTH): a stored value above it cannot be read by a query either.
+class QueryConnections
+{
+public:
+    static constexpr long long stepBudget = 500000000;
+    static constexpr int valueLimit = 64 * 1024 * 1024;
+
+    static QString workExceeded();
+    static QString valueExceeded();
+
+    explicit QueryConnections(const QString &path);
+    ~QueryConnections();
+    QueryConnections(const QueryConnections &) = delete;
+    QueryConnections &operator=(const QueryConnections &) = delete;
+
+    struct Connection;
+
+    // One query's connection, with its bounds and the cancel flag in SQLite's progress handler; given
+    // back when the lease ends. Used by one thread.
+    class Lease
+    {
+    public:
+        Lease(const std::shared_ptr<QueryConnections> &connections, const TaskCancel &cancel);
+        ~Lease();
+        Lease(const Lease &) = delete;
+        Lease &operator=(const Lease &) = delete;
+
+        // Null when the file could not be opened; openError() says why.
+        sqlite3 *db() const;
+        QString openError() const { return m_openError; }
+        // Why a call on db() answered rc: a bound, the cancellation, or else SQLite's message.
+        QString failure(int rc, const QString &message) const;
+
+    private:
+        enum class Stop { None, Cancelled, Budget };
+        static int progress(void *lease);
+
+        std::shared_ptr<QueryConnections> m_connections;
+        const TaskCancel &m_cancel;
+        std::unique_ptr<Connection> m_connection;
+        QString m_openError;
+        long long m_steps = 0;
+        Stop m_stop = Stop::None;
+    };
+
+private:
+    std::unique_ptr<Connection> take(QString *error);
+    void giveBack(std::unique_ptr<Connection> connection);
+
+    QString m_path;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Connection>> m_idle;
+};
+
+} // namespace QGVImpl
