@@ -1,6 +1,9 @@
 // Every QML module of the build as a tool finds it on disk: the qmldir beside the plugin has exactly the
 // module's lines, and the type information file it names is there, up to date and lists the module's
 // types.
+
+#include "TestQml.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -143,17 +146,6 @@ QStringList builtModules()
     return uris;
 }
 
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 class TestQmlModules : public QObject
@@ -183,7 +175,7 @@ private slots:
         QVERIFY2(expected, qPrintable(QStringLiteral("no qmldir lines known for ") + uri));
         const QString folder = QStringLiteral(PALLORA_QML_DIR "/") + QString(uri).replace('.', '/') + '/';
 
-        const QStringList lines = fileLines(folder + QStringLiteral("qmldir"));
+        const QStringList lines = TestQml::fileLines(folder + QStringLiteral("qmldir"));
         QCOMPARE(lines, expected->qmldir);
 
         QString plugin;
