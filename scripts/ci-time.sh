@@ -60,7 +60,8 @@ env CCACHE_DIR="$work/ccache" CI=true \
 kill "$sampler" 2>/dev/null || true
 wait "$sampler" 2>/dev/null || true
 
-read -r wall user sys maxrss <"$work/time"
+# GNU time puts "Command exited with non-zero status N" first when the run fails.
+read -r wall user sys maxrss < <(tail -n 1 "$work/time")
 peak=$(cat "$peak_file")
 awk -v w="$wall" -v u="$user" -v s="$sys" -v m="$maxrss" -v p="$peak" -v b="$base_mem" -v st="$status" \
     -v c="${cores:-$(nproc)}" 'BEGIN {

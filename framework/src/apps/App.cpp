@@ -18,7 +18,9 @@
 App::App(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
-    m_releaseType = qApp ? qApp->property("releaseType").toString() : QString();
+    m_releaseType = QCoreApplication::instance()
+        ? QCoreApplication::instance()->property("releaseType").toString()
+        : QString();
     qCDebug(FRAMEWORK_CORE) << Q_FUNC_INFO << "releaseType:" << m_releaseType;
     setRenderTarget(QQuickPaintedItem::FramebufferObject);
     setFillColor(Qt::white);

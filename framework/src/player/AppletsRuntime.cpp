@@ -16,7 +16,8 @@ using PlayerPointer = QPointer<AppletsPlayer>;
 
 PlayerPointer storedPlayer(bool *registered = nullptr)
 {
-    const QVariant property = qApp ? qApp->property(kPlayerProperty) : QVariant();
+    const QVariant property
+        = QCoreApplication::instance() ? QCoreApplication::instance()->property(kPlayerProperty) : QVariant();
     if (registered)
         *registered = property.isValid();
     return property.value<PlayerPointer>();
@@ -39,8 +40,9 @@ void AppletsRuntime::setAppletsPlayer(AppletsPlayer *player)
 {
     QQmlEngine::setObjectOwnership(player, QQmlEngine::CppOwnership);
     qDebug() << Q_FUNC_INFO << "playerProperty=" << player;
-    if (qApp)
-        qApp->setProperty(kPlayerProperty, QVariant::fromValue(PlayerPointer(player)));
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->setProperty(
+            kPlayerProperty, QVariant::fromValue(PlayerPointer(player)));
 }
 
 AppletsPlayer *AppletsRuntime::appletsPlayer()
@@ -51,7 +53,7 @@ AppletsPlayer *AppletsRuntime::appletsPlayer()
         return player;
 
     qCritical() << Q_FUNC_INFO << "Applet player is NULL, creating default player instance";
-    if (qApp)
-        qApp->setProperty(kPlayerProperty, QVariant());
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->setProperty(kPlayerProperty, QVariant());
     return new AppletsPlayer();
 }

@@ -48,7 +48,7 @@ const char kEngineProperty[] = "STEngine";
 
 QQmlEngine *storedEngine()
 {
-    const QVariant value = qApp->property(kEngineProperty);
+    const QVariant value = QCoreApplication::instance()->property(kEngineProperty);
     return value.userType() == qMetaTypeId<QQmlEngine *>()
         ? *static_cast<QQmlEngine *const *>(value.constData())
         : nullptr;
@@ -112,7 +112,7 @@ void SqlPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
         app->setProperty(kEngineProperty, QVariant::fromValue(engine));
         QObject::connect(engine, &QObject::destroyed, app, [engine]() {
             if (storedEngine() == engine)
-                qApp->setProperty(kEngineProperty, QVariant());
+                QCoreApplication::instance()->setProperty(kEngineProperty, QVariant());
         });
     }
 

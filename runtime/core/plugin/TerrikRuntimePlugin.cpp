@@ -27,7 +27,9 @@ void TerrikRuntimePlugin::initializeEngine(QQmlEngine *engine, const char *uri)
         QmlUtils::initializeRuntimeLogging();
         qCDebug(QML_PLUGIN) << Q_FUNC_INFO << uri;
 
-        QString apiInfo = qApp ? qApp->property("Qelvo.TerrikRuntime.ApiInfo").toString() : QString();
+        QString apiInfo = QCoreApplication::instance()
+            ? QCoreApplication::instance()->property("Qelvo.TerrikRuntime.ApiInfo").toString()
+            : QString();
         if (apiInfo.isEmpty())
             apiInfo = QStringLiteral("QML");
         QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->setApiInfoObject(

@@ -56,8 +56,9 @@ QmlImageProvider *QmlImageSource::imageProvider()
         return m_provider;
     }
 
-    const QVariant global
-        = qApp ? qApp->property(QmlImageProvider::providerName().toLatin1().constData()) : QVariant();
+    const QVariant global = QCoreApplication::instance()
+        ? QCoreApplication::instance()->property(QmlImageProvider::providerName().toLatin1().constData())
+        : QVariant();
     if (auto *provider = static_cast<QmlImageProvider *>(global.value<void *>())) {
         qCDebug(QML_CORE) << Q_FUNC_INFO << "Using global image provider" << global << provider;
         m_provider = provider;

@@ -249,8 +249,8 @@ void QmlUtils::initializeImageProvider(QQmlEngine *engine)
     if (!m_ImageProvider) {
         // The process owns it; it lives until the process ends.
         m_ImageProvider = new QmlImageProvider();
-        if (qApp)
-            qApp->setProperty(
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->setProperty(
                 name.toLatin1().constData(), QVariant::fromValue(static_cast<void *>(m_ImageProvider)));
     }
     if (engine && !engine->imageProvider(name))

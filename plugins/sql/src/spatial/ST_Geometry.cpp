@@ -388,7 +388,8 @@ void ST_Geometry::initializeBinary(QByteArray &bytes, BinaryFormat format) const
 
 QQmlEngine *ST_Geometry::engine()
 {
-    const QVariant value = qApp ? qApp->property("STEngine") : QVariant();
+    const QVariant value
+        = QCoreApplication::instance() ? QCoreApplication::instance()->property("STEngine") : QVariant();
     // Read as it was stored, without a cast that would look into the object.
     QQmlEngine *engine = value.userType() == qMetaTypeId<QQmlEngine *>()
         ? *static_cast<QQmlEngine *const *>(value.constData())
