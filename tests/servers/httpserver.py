@@ -25,8 +25,24 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     GET  .../content/items/<id>             DIR/items/<id>.json
     GET  .../content/items/<id>/data        DIR/data/<id>
     GET  .../content/items/<id>/info/<p>    DIR/info/<id>/<p>
-    DIR/faults.json {"search"|"item"|"data"|"thumbnail": "500" | "drop" | "error:<message>"} makes that
-    kind of request fail; the file is read on every request.
+    POST .../oauth2/token                   form grant_type "authorization_code" (code, client_id,
+                                            redirect_uri) or "refresh_token" (refresh_token, client_id):
+                                            {"access_token", "expires_in", "username"[, "refresh_token"]};
+                                            code "bad" or refresh token "revoked": a 200 portal error;
+                                            GET: 405. DIR/token.json {"expires_in", "username"} overrides.
+    GET  .../oauth2/authorize/              the success page below (title "SUCCESS code=abc")
+    POST .../portals/self                   with an issued token: the portal's description
+    POST .../community/users/<name>         with an issued token: the user's description
+    GET  .../community/users/<name>/info/<p> a small PNG
+    POST .../content/users/<name>[/<folder>]/addItem          {"success", "id"}; title "error": a
+                                            200 portal error
+    POST .../content/users/<name>[/<folder>]/items/<id>/update|delete   {"success", "id"}; id
+                                            "missing": 404
+    POST .../content/users/<name>[/<folder>]/<id>               {"id", "owner"}
+    /en/pallora/versions.json               DIR/versions.json, or {} when there is none
+    /oauth/success, /oauth/denied           pages titled "SUCCESS code=abc", "Denied error=access_denied"
+    DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions": "500" | "drop" |
+    "error:<message>"} makes that kind of request fail; the file is read on every request.
 """
 
 import argparse
@@ -47,6 +63,8 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PRINT_LOCK = threading.Lock()
+# What the listeners share: the access tokens issued, so that any listener accepts them.
+SHARED = {"issued": 0, "tokens": set(), "items": 0}
 BODY_LIMIT = 1 << 20
 
 
@@ -195,7 +213,20 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, ("welcome %s" % user).encode())
         if path == "/drop":
             return self.drop()
+        if path == "/en/pallora/versions.json" and self.server.portal_root:
+            if self.fault("versions"):
+                return
+            data = self.portal_file("versions.json")
+            return self.send(200, data if data is not None else b"{}", "application/json")
+        if path == "/oauth/success":
+            return self.page("SUCCESS code=abc")
+        if path == "/oauth/denied":
+            return self.page("Denied error=access_denied")
         return self.send(200, b"ok")
+
+    def page(self, title):
+        html = "<html><head><title>%s</title></head><body><p>%s</p></body></html>" % (title, title)
+        return self.send(200, html.encode(), "text/html; charset=utf-8")
 
     # Portal -----------------------------------------------------------------------------------------
     def fault(self, kind):
@@ -223,7 +254,94 @@ class Handler(BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             return f.read()
 
+    def settings(self, name):
+        data = self.portal_file(name)
+        try:
+            return json.loads(data) if data else {}
+        except ValueError:
+            return {}
+
+    def form(self):
+        fields = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        if self.command in ("POST", "PUT"):
+            fields.update(urllib.parse.parse_qs(self.body.decode("utf-8", "replace")))
+        return {k: v[0] for k, v in fields.items()}
+
+    def portal_error(self, code, message):
+        return self.send_json({"error": {"code": code, "message": message, "details": []}})
+
+    def token(self):
+        if self.fault("token"):
+            return
+        if self.command != "POST":
+            return self.send_json({"error": {"code": 405, "message": "POST only"}}, 405)
+        form = self.form()
+        overrides = self.settings("token.json")
+        grant = form.get("grant_type", "")
+        answer = {"expires_in": overrides.get("expires_in", 1800), "username": overrides.get("username", "alice")}
+        if grant == "authorization_code":
+            if not form.get("code") or form.get("code") == "bad" or not form.get("client_id"):
+                return self.portal_error(400, "Invalid authorization code")
+            answer["refresh_token"] = "rt-secret-" + form["code"]
+        elif grant == "refresh_token":
+            if not form.get("refresh_token") or form.get("refresh_token") == "revoked":
+                return self.portal_error(498, "Invalid refresh token")
+        else:
+            return self.portal_error(400, "Unsupported grant type")
+        with PRINT_LOCK:
+            self.server.shared["issued"] += 1
+            answer["access_token"] = "at-%d" % self.server.shared["issued"]
+            self.server.shared["tokens"].add(answer["access_token"])
+        return self.send_json(answer)
+
+    def signed_in(self):
+        return self.form().get("token") in self.server.shared["tokens"]
+
+    def user_content(self, segments):
+        # segments: ["", "content", "users", name, ...rest]
+        name = urllib.parse.unquote(segments[3])
+        rest = segments[4:]
+        if rest and rest[-1] == "addItem":
+            form = self.form()
+            if form.get("title") == "error":
+                return self.portal_error(400, "Item could not be added")
+            with PRINT_LOCK:
+                self.server.shared["items"] += 1
+                item_id = "item%04d" % self.server.shared["items"]
+            return self.send_json({"success": True, "id": item_id, "folder": rest[0] if len(rest) > 1 else ""})
+        if len(rest) >= 3 and rest[-3] == "items" and rest[-1] in ("update", "delete"):
+            item_id = rest[-2]
+            if item_id == "missing":
+                return self.send(404, b"not found")
+            return self.send_json({"success": True, "id": item_id})
+        if rest:
+            return self.send_json({"id": rest[-1], "owner": name})
+        return self.send_json({"username": name, "items": []})
+
     def portal(self, rest):
+        segments = rest.split("/")
+        if rest == "/oauth2/token":
+            return self.token()
+        if rest.startswith("/oauth2/authorize"):
+            return self.page("SUCCESS code=abc")
+        if rest == "/portals/self":
+            if not self.signed_in():
+                return self.portal_error(498, "Invalid token")
+            return self.send_json({"isPortal": False, "id": "org123", "name": "Local portal",
+                                   "urlKey": "local"})
+        if len(segments) >= 4 and segments[1] == "community" and segments[2] == "users":
+            name = urllib.parse.unquote(segments[3])
+            if len(segments) >= 6 and segments[4] == "info":
+                png = base64.b64decode(
+                    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==")
+                return self.send(200, png, "image/png")
+            if not self.signed_in():
+                return self.portal_error(498, "Invalid token")
+            return self.send_json({"username": name, "fullName": "Alice Example", "firstName": "Alice",
+                                   "lastName": "Example", "email": name + "@example.invalid",
+                                   "orgId": "org123", "thumbnail": "me.png"})
+        if len(segments) >= 4 and segments[1] == "content" and segments[2] == "users":
+            return self.user_content(segments)
         if rest == "/search":
             if self.fault("search"):
                 return
@@ -241,7 +359,6 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_json(
                 {"total": len(items), "start": start, "num": num, "nextStart": next_start, "results": page}
             )
-        segments = rest.split("/")
         if len(segments) >= 4 and segments[1] == "content" and segments[2] == "items":
             item_id = urllib.parse.unquote(segments[3])
             if len(segments) == 4:
@@ -275,6 +392,7 @@ class Server(ThreadingHTTPServer):
         self.name = name
         self.portal_root = portal_root
         self.context = context
+        self.shared = SHARED
 
     def server_bind(self):
         # The base class looks up the host's full name, which can take seconds; nothing here needs it.

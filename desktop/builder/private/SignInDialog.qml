@@ -1,0 +1,115 @@
+import QtQuick 2.12
+import QtQuick.Controls 1.4
+import QtQuick.Window 2.12
+import Terrik.Corvala 1.0
+import Terrik.Corvala.WebView 1.0
+
+import "portalutil.js" as PortalUtil
+
+// The portal's own sign-in page in a window of its own; the page's title hands back the code.
+Window {
+    id: dialog
+
+    readonly property real unit: Corvala.displayScaleFactor
+
+    property url authorizationUrl
+    property string authorizationCode
+    property color bannerColor: "#7213b4"
+    property color bannerTextColor: "white"
+
+    signal accepted()
+    signal rejected()
+
+    function open() {
+        authorizationCode = ""
+        show()
+        raise()
+    }
+
+    function accept() {
+        close()
+        accepted()
+    }
+
+    function reject() {
+        close()
+        rejected()
+    }
+
+    title: qsTr("Sign In")
+    width: 640 * unit
+    height: 480 * unit
+    modality: Qt.ApplicationModal
+
+    onVisibleChanged: {
+        if (visible)
+            webView.url = authorizationUrl
+    }
+
+    Rectangle {
+        id: banner
+
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 40 * unit
+        color: dialog.bannerColor
+
+        Text {
+            anchors.centerIn: parent
+            text: dialog.title
+            color: dialog.bannerTextColor
+            font.pointSize: 16
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onPressAndHold: dialog.reject()
+        }
+    }
+
+    WebView {
+        id: webView
+
+        anchors { left: parent.left; right: parent.right; top: banner.bottom; bottom: parent.bottom }
+
+        // The title is read once a page has loaded, when the URL is the page's own and no longer the
+        // one that redirected to it, and on later changes of a loaded page's title.
+        function readTitle() {
+            var result = PortalUtil.readSignInTitle(title, url, dialog.authorizationUrl)
+            if (!result)
+                return
+            if (result.code !== undefined) {
+                dialog.authorizationCode = result.code
+                dialog.accept()
+            } else if (result.denied) {
+                dialog.reject()
+            }
+        }
+
+        onTitleChanged: {
+            if (!loading)
+                readTitle()
+        }
+
+        onLoadingChanged: {
+            if (loading)
+                return
+            forceActiveFocus()
+            readTitle()
+        }
+    }
+
+    ProgressBar {
+        anchors { left: parent.left; right: parent.right; top: banner.bottom }
+        height: 3
+        visible: webView.loading
+        minimumValue: 0
+        maximumValue: 100
+        value: webView.loadProgress
+    }
+
+    BusyIndicator {
+        anchors.centerIn: webView
+        running: webView.loading
+        visible: running
+    }
+}
