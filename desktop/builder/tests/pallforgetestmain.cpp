@@ -5,8 +5,8 @@
 //   server                                 records() of the requests received, clear()
 //   portalRoot                             the peer's portal folder (faults.json, token.json, ...)
 //   commandLine, productVersion, toolsPath, localeArg, enableHighDPIArg, appsView
-// toolsPath holds one script per tool name; each writes its arguments, one a line, to
-// "<name>.args" there. The deployment file that PALLORA_DEPLOYMENT names points at the peer.
+// toolsPath holds one script per tool name; each writes its process id to "<name>.pid" and then its
+// arguments, one a line, to "<name>.args" there. testFolder is the runner's own temporary folder. The deployment file that PALLORA_DEPLOYMENT names points at the peer.
 #include "HttpTestServer.h"
 #include "PalloraVersion.h"
 #include "QtWebView.h"
@@ -114,7 +114,8 @@ public slots:
         for (const QString &tool : tools) {
             QFile script(m_toolsPath + QLatin1Char('/') + tool);
             if (script.open(QIODevice::WriteOnly)) {
-                script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
+                script.write("#!/bin/sh\necho $$ > \"$0.pid\"\n"
+                             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
                              "mv \"$0.args.tmp\" \"$0.args\"\n");
                 script.close();
                 script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -157,6 +158,7 @@ public slots:
         context->setContextProperty(QStringLiteral("httpsServer"), m_https);
         context->setContextProperty(QStringLiteral("server"), m_testServer.get());
         context->setContextProperty(QStringLiteral("portalRoot"), m_portalRoot);
+        context->setContextProperty(QStringLiteral("testFolder"), m_folder->path());
         context->setContextProperty(QStringLiteral("commandLine"), commandLine);
         context->setContextProperty(QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
         context->setContextProperty(QStringLiteral("toolsPath"), m_toolsPath);
