@@ -12,6 +12,8 @@ Window {
 
     property url authorizationUrl
     property string authorizationCode
+    // The page's view, for those who need its state (tests, a tool's own progress).
+    readonly property alias webView: webView
     property color bannerColor: PalloraTheme.brandPurple200
 
     signal accepted()
@@ -20,7 +22,6 @@ Window {
     function open() {
         authorizationCode = ""
         show()
-        raise()
     }
 
     function accept() {

@@ -14,6 +14,8 @@ Window {
 
     property url authorizationUrl
     property string authorizationCode
+    // The page's view, for those who need its state (tests, a tool's own progress).
+    readonly property alias webView: webView
     property color bannerColor: "#7213b4"
     property color bannerTextColor: "white"
 
@@ -23,7 +25,6 @@ Window {
     function open() {
         authorizationCode = ""
         show()
-        raise()
     }
 
     function accept() {
