@@ -4,6 +4,7 @@
 //   httpServer, otherServer, httpsServer   the peer's listeners (no trailing slash)
 //   server                                 records() of the requests received, clear()
 //   portalRoot                             the peer's portal folder (faults.json, token.json, ...)
+//   peerTool, peerToolArguments            a second tool (peer/SecondTool.qml) to start
 //   commandLine, productVersion, toolsPath, localeArg, enableHighDPIArg, appsView
 // toolsPath holds one script per tool name; each writes its process id to "<name>.pid" and then its
 // arguments, one a line, to "<name>.args" there. testFolder is the runner's own temporary folder. The deployment file that PALLORA_DEPLOYMENT names points at the peer.
@@ -159,6 +160,10 @@ public slots:
         context->setContextProperty(QStringLiteral("server"), m_testServer.get());
         context->setContextProperty(QStringLiteral("portalRoot"), m_portalRoot);
         context->setContextProperty(QStringLiteral("testFolder"), m_folder->path());
+        // A second tool: the program, its arguments before the app folder.
+        context->setContextProperty(QStringLiteral("peerTool"), QStringLiteral(PALLFORGE_TOOL));
+        context->setContextProperty(QStringLiteral("peerToolArguments"),
+            QStringList { QStringLiteral(PALLFORGE_QML_DIR), QStringLiteral(PALLFORGE_PEER_DIR "/SecondTool.qml") });
         context->setContextProperty(QStringLiteral("commandLine"), commandLine);
         context->setContextProperty(QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
         context->setContextProperty(QStringLiteral("toolsPath"), m_toolsPath);
