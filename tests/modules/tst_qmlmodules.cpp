@@ -115,6 +115,11 @@ const QList<Module> &modules()
             pluginLines(QStringLiteral("Terrik.Corvala.Devices"), QStringLiteral("CorvalaDevicesPlugin"),
                 QStringLiteral("DevicesPlugin"), false),
             {} },
+        // QML only: no plugin, no type information.
+        { "Terrik.Corvala.Desktop",
+            { QStringLiteral("module Terrik.Corvala.Desktop"),
+                QStringLiteral("DesktopInfo 1.0 DesktopInfo.qml") },
+            {} },
         { "Terrik.Pallforge",
             pluginLines(QStringLiteral("Terrik.Pallforge"), QStringLiteral("PallforgePlugin"),
                 QStringLiteral("PallforgePlugin"), false),
@@ -185,6 +190,15 @@ private slots:
                 plugin = folder + QStringLiteral("lib") + line.mid(7) + QStringLiteral(".so");
             else if (line.startsWith(QLatin1String("typeinfo ")))
                 typeinfo = folder + line.mid(9);
+        }
+        // A QML-only module names no plugin; its files lie beside the qmldir.
+        if (plugin.isEmpty()) {
+            for (const QString &line : lines) {
+                const QStringList parts = line.split(QLatin1Char(' '));
+                if (parts.size() == 3 && parts.at(2).endsWith(QLatin1String(".qml")))
+                    QVERIFY2(QFileInfo::exists(folder + parts.at(2)), qPrintable(folder + parts.at(2)));
+            }
+            return;
         }
         QVERIFY2(QFileInfo::exists(plugin), qPrintable(plugin));
         if (typeinfo.isEmpty())

@@ -7,7 +7,8 @@
 //   peerTool, peerToolArguments            a second tool (peer/SecondTool.qml) to start
 //   commandLine, productVersion, toolsPath, localeArg, enableHighDPIArg, appsView
 // toolsPath holds one script per tool name; each writes its process id to "<name>.pid" and then its
-// arguments, one a line, to "<name>.args" there. testFolder is the runner's own temporary folder. The deployment file that PALLORA_DEPLOYMENT names points at the peer.
+// arguments, one a line, to "<name>.args" there. testFolder is the runner's own temporary folder. The
+// deployment file that PALLORA_DEPLOYMENT names points at the peer.
 #include "HttpTestServer.h"
 #include "PalloraVersion.h"
 #include "QtWebView.h"
@@ -59,7 +60,9 @@ class TestServer : public QObject
     Q_OBJECT
 
 public:
-    explicit TestServer(HttpTestServer *server) : m_server(server) {}
+    explicit TestServer(HttpTestServer *server)
+        : m_server(server)
+    { }
 
     Q_INVOKABLE QVariantList records() const
     {
@@ -90,7 +93,9 @@ class Setup : public QObject
     Q_OBJECT
 
 public:
-    explicit Setup(QTemporaryDir *folder) : m_folder(folder) {}
+    explicit Setup(QTemporaryDir *folder)
+        : m_folder(folder)
+    { }
 
 public slots:
     void applicationAvailable()
@@ -163,7 +168,8 @@ public slots:
         // A second tool: the program, its arguments before the app folder.
         context->setContextProperty(QStringLiteral("peerTool"), QStringLiteral(PALLFORGE_TOOL));
         context->setContextProperty(QStringLiteral("peerToolArguments"),
-            QStringList { QStringLiteral(PALLFORGE_QML_DIR), QStringLiteral(PALLFORGE_PEER_DIR "/SecondTool.qml") });
+            QStringList {
+                QStringLiteral(PALLFORGE_QML_DIR), QStringLiteral(PALLFORGE_PEER_DIR "/SecondTool.qml") });
         context->setContextProperty(QStringLiteral("commandLine"), commandLine);
         context->setContextProperty(QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
         context->setContextProperty(QStringLiteral("toolsPath"), m_toolsPath);

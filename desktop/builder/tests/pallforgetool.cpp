@@ -22,9 +22,9 @@ class PeerCommandLine : public QObject
 
 public:
     explicit PeerCommandLine(const QStringList &positional, QObject *parent = nullptr)
-        : QObject(parent), m_positionalArguments(positional)
-    {
-    }
+        : QObject(parent)
+        , m_positionalArguments(positional)
+    { }
 
 private:
     QStringList m_positionalArguments;
