@@ -253,8 +253,8 @@ Item {
         if (request.status !== 200)
             return { error: "HTTP " + request.status + " " + request.statusText }
         var response = request.response
-        if (!response || typeof response !== "object")
-            return { error: "Not a JSON answer" }
+        if (!response || typeof response !== "object" || Array.isArray(response))
+            return { error: "Not a JSON object" }
         if (response.error)
             return { error: JSON.stringify(PortalUtil.maskValue(response.error)) }
         return { response: response }
