@@ -23,7 +23,7 @@ ApplicationWindow {
     property bool showStatusBar: showAppSummary
     property int appTypes: AppInfo.App
     property string appTitle
-    property string currentInfoText: qmlFolderReady ? readHtml("toolSummary") : ""
+    property string currentInfoText: readHtml("toolSummary")
     property bool autoRefreshAppGallery: Corvala.settings.boolValue("autoRefreshAppGallery", true)
     property bool showSignInButton: true
     property bool allowManagePortals: false
@@ -46,7 +46,6 @@ ApplicationWindow {
     property var signInDialog: null
 
     property bool quitOnRejected: false
-    readonly property bool qmlFolderReady: true
 
     signal appWindowInitialized()
     signal openUrl(var url)

@@ -54,7 +54,14 @@ Item {
     signal oAuthSignIn()
     signal expired()
 
+    // Set while the portal is made: the first URL is no change of portal and keeps a stored sign-in.
+    property bool completed: false
+
+    Component.onCompleted: completed = true
+
     onUrlChanged: {
+        if (!completed)
+            return
         info = null
         signOut()
     }

@@ -84,6 +84,17 @@ Item {
             verify(failed, "a singleton cannot be declared")
         }
 
+        function test_sideBarHidesItself() {
+            var bar = create("import Terrik.Pallforge 1.0\nimport Terrik.Pallforge.Private 1.0",
+                             "SideBar { height: 200; autoHide: true; autoHideTimeout: 50; animationDuration: 20 }")
+            compare(bar.visible, false)
+            bar.show()
+            compare(bar.visible, true)
+            tryCompare(bar, "x", 0)
+            tryCompare(bar, "visible", false)
+            compare(bar.x, -bar.width)
+        }
+
         function test_desktopModule() {
             var info = create("import Terrik.Corvala.Desktop 1.0", "Item { property var info: DesktopInfo {} }").info
             compare(info.platformName, Qt.platform.os)

@@ -47,7 +47,10 @@ Item {
         }
 
         function test_certificateRefusedByDefault() {
-            var portal = createTemporaryObject(portalComponent, root)
+            // A host name of its own: the engine's connections to 127.0.0.1 that other tests opened with the
+            // certificate accepted are reused without a new check.
+            var portal = createTemporaryObject(portalComponent, root,
+                                               { url: httpsServer.replace("127.0.0.1", "localhost") })
             compare(portal.ignoreSslErrors, false)
             portal.setAuthorizationCode("abc")
             compare(portal.busy, true)
@@ -146,6 +149,40 @@ Item {
             compare(portal.refreshToken, "rt-shared")
             var grant = requests("/oauth2/token")[0].bodyText
             verify(grant.indexOf("grant_type=refresh_token") >= 0)
+        }
+
+        function test_autoLoginWithStoredRefreshToken() {
+            var folder = Corvala.fileFolder(testFolder)
+            folder.removeFile("oauth.ini")
+            var store = folder.settingsFile("oauth.ini")
+            store.setValue("OAuth/client_id", "testclientid")
+            store.setValue("OAuth/refresh_token", "rt-stored")
+            var portal = createTemporaryObject(portalComponent, root, { ignoreSslErrors: true, localStorage: store })
+            portal.autoLogin()
+            tryCompare(portal, "signedIn", true, timeout)
+            verify(requests("/oauth2/token")[0].bodyText.indexOf("refresh_token=rt-stored") >= 0)
+            compare(store.value("OAuth/refresh_token"), "rt-stored")
+            portal.signOut()
+            compare(store.contains("OAuth/refresh_token"), false)
+            compare(store.contains("OAuth/client_id"), false)
+        }
+
+        function test_signInButton() {
+            var portal = signedInPortal()
+            var button = createTemporaryQmlObject("import Terrik.Pallforge.Private 1.0\nSignInButton {}", root)
+            button.portal = portal
+            compare(button.text, "Sign out")
+            compare(button.tooltip, "Sign out Alice Example")
+            spy.clear()
+            spy.target = portal
+            spy.signalName = "oAuthSignIn"
+            button.clicked()
+            compare(portal.signedIn, false)
+            compare(button.text, "Sign in")
+            button.clicked()
+            compare(spy.count, 1)
+            button.portal = null
+            button.clicked()
         }
 
         function test_authorizationUrl() {
