@@ -169,6 +169,47 @@ Item {
             Corvala.settings.remove("Portal/portalUrl")
         }
 
+        function test_downloadPrompt() {
+            var appPath = makeApp("Prompted")
+            commandLine.positionalArguments = [appPath]
+            var window = createTemporaryObject(appWindowComponent, root)
+            window.downloadApp(window.appInfo)
+            var box = window.messageBox
+            tryCompare(box, "opened", true, timeout)
+            compare(box.title, "Download App")
+            compare(box.text, "Prompted is already on your local system.\n\nWould you like to download it again?")
+            compare(box.yesNo, true)
+            box.answerNo()
+            tryCompare(box, "visible", false, timeout)
+        }
+
+        function test_toolWindowSharedSignIn_data() {
+            return [
+                { tag: "same portal", shared: "http", dialog: false },
+                { tag: "other portal", shared: "http://127.0.0.1:1", dialog: true },
+            ]
+        }
+
+        function test_toolWindowSharedSignIn(data) {
+            Corvala.settings.setValue("Portal/portalUrl", httpServer)
+            var sharedUrl = data.shared === "http" ? httpServer : data.shared
+            Pallforge.sharedData.object = { signedIn: true, portalUrl: sharedUrl, refreshToken: "rt-shared" }
+            server.clear()
+            var window = createTemporaryObject(toolWindowComponent, root)
+            if (data.dialog) {
+                verify(window.signInDialog !== null)
+                compare(window.portal.signedIn, false)
+                compare(Pallforge.sharedData.object.signedIn, false)
+                window.signInDialog.close()
+            } else {
+                tryCompare(window.portal, "signedIn", true, timeout)
+                compare(window.signInDialog, null)
+                var grant = server.records().filter(function(r) { return r.path.indexOf("/oauth2/token") >= 0 })[0]
+                verify(grant.bodyText.indexOf("refresh_token=rt-shared") >= 0)
+            }
+            Corvala.settings.remove("Portal/portalUrl")
+        }
+
         function test_toolWindowSideBar_data() {
             return [
                 { tag: "hidden last time", toolId: "Old", stored: false, visible: false },
