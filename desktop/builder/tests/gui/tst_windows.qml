@@ -169,6 +169,21 @@ Item {
             Corvala.settings.remove("Portal/portalUrl")
         }
 
+        function test_userPanel() {
+            commandLine.positionalArguments = [makeApp("Panel")]
+            var window = createTemporaryObject(appWindowComponent, root)
+            var panel = findChild(window, "userPanel")
+            var button = findChild(window.header, "userButton")
+            compare(panel.visible, false)
+            button.action.trigger()
+            compare(panel.visible, true)
+            compare(findChild(window, "userPanelCatcher").visible, true)
+            compare(findChild(panel, "signInOutButton").buttonText, "Sign In")
+            button.action.trigger()
+            compare(panel.visible, false)
+            compare(findChild(window, "userPanelCatcher").visible, false)
+        }
+
         function test_downloadPrompt() {
             var appPath = makeApp("Prompted")
             commandLine.positionalArguments = [appPath]

@@ -266,6 +266,25 @@ Item {
             compare(action.toolPid, 0)
         }
 
+        // A tool without the app's context starts for the gallery's current app.
+        function test_runForGalleryItem() {
+            toolsFolder().removeFile("Pallconf.args")
+            var galleryApp = makeApp("galleryitem", {})
+            var current = Qt.createQmlObject("import Terrik.Corvala 1.0\nAppInfo {}", root)
+            current.path = galleryApp
+            appsView.currentItem = current
+            commandLine.options = { locale: "fr" }
+            var action = createTemporaryObject(toolActionComponent, appWindow.contentItem, {
+                palloraToolName: "Settings", palloraToolCommand: "Pallconf", appContext: false
+            })
+            action.currentApp.path = makeApp("activeapp", {})
+            action.trigger()
+            verify(action.toolPid > 0)
+            compare(startedArguments("Pallconf"), [galleryApp, "--locale", "fr"])
+            appsView.currentItem = null
+            current.destroy()
+        }
+
         function test_customTool() {
             toolsFolder().removeFile("customtool.args")
             Corvala.settings.setValue("Tool-Editor/command", toolsPath + "/customtool")
