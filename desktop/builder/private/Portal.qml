@@ -195,20 +195,29 @@ Item {
         busy = false
     }
 
+    // A member of an answer that must be text: anything else (an object, a list) counts as missing.
+    function textOf(value) {
+        return typeof value === "string" ? value : typeof value === "number" ? String(value) : ""
+    }
+
     function tokenResponse(response) {
-        if (response && response.refresh_token)
-            refreshToken = response.refresh_token
-        username = response && response.username ? response.username : ""
-        token = response && response.access_token ? response.access_token : ""
+        if (!response || typeof response !== "object")
+            response = {}
+        if (textOf(response.refresh_token) !== "")
+            refreshToken = textOf(response.refresh_token)
+        username = textOf(response.username)
+        token = textOf(response.access_token)
         var now = new Date()
         lastRenewed = now
-        var seconds = response && response.expires_in ? Number(response.expires_in) : 0
+        var seconds = Number(response.expires_in)
+        if (!isFinite(seconds))
+            seconds = 0
         expires = new Date(now.getTime() + seconds * 1000)
         isBusy = false
         if (token === "") {
             // No access token, no sign-in: the answer's error goes to the log only.
             console.error("Portal token response without a token:",
-                          PortalUtil.maskJson(response && response.error ? response.error : response))
+                          PortalUtil.maskJson(response.error ? response.error : response))
             busy = false
             return
         }
@@ -219,7 +228,7 @@ Item {
         }
         // Five seconds before expiry, but never a loop of renewals for a token that lives a moment.
         if (seconds > 0) {
-            expiryTimer.interval = Math.max(1000, expires.getTime() - now.getTime() - 5000)
+            expiryTimer.interval = Math.min(2147483647, Math.max(1000, seconds * 1000 - 5000))
             expiryTimer.start()
         }
         sendDescriptionRequests()

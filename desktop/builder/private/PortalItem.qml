@@ -63,7 +63,8 @@ Item {
 
     function addItem(info) {
         start(userContentUrl + "/addItem", null, prepareFields(info), function(request) {
-            itemId = request.response.id || ""
+            var id = request.response ? request.response.id : undefined
+            itemId = typeof id === "string" ? id : typeof id === "number" ? String(id) : ""
             added()
         })
     }
