@@ -198,6 +198,59 @@ Item {
             tryCompare(box, "visible", false, timeout)
         }
 
+        // A portal app comes down into the apps folder, becomes the active app, and the caller hears of it.
+        function test_downloadPortalApp() {
+            Corvala.settings.setValue("Portal/portalUrl", httpServer)
+            commandLine.positionalArguments = [makeApp("Before")]
+            var window = createTemporaryObject(appWindowComponent, root)
+            var itemId = "0a1b2c3d4e5f60718293a4b5c6d7e8f9"
+            var source = Corvala.fileFolder(testFolder)
+            source.makePath("zipsource")
+            source.folder("zipsource").writeJsonFile("appinfo.json", { title: "Fetched" })
+            source.folder("zipsource").writeTextFile("main.qml", "import QtQuick 2.12\nItem {}\n")
+            var zip = Qt.createQmlObject("import Terrik.Corvala 1.0\nZipWriter {}", root)
+            zip.path = portalRoot + "/data/" + itemId
+            verify(zip.addFile(testFolder + "/zipsource/appinfo.json", "appinfo.json"))
+            verify(zip.addFile(testFolder + "/zipsource/main.qml", "main.qml"))
+            zip.close()
+            zip.destroy()
+            Corvala.fileFolder(portalRoot).writeJsonFile("items/" + itemId + ".json",
+                { id: itemId, title: "Fetched", type: "Native Application", owner: "alice" })
+
+            var info = Qt.createQmlObject("import Terrik.Corvala 1.0\nAppInfo {}", root)
+            info.itemId = itemId
+            info.title = "Fetched"
+            var called = 0
+            window.downloadApp(info, function() { ++called }, true)
+            var box = window.messageBox
+            tryCompare(box, "opened", true, timeout)
+            compare(box.title, "Download Completed")
+            compare(box.text, "Fetched download completed")
+            tryCompare(window.appInfo, "isValid", true, timeout)
+            compare(window.appInfo.title, "Fetched")
+            verify(window.appInfo.path.indexOf("/Terrik/Pallora/Apps/") >= 0, window.appInfo.path)
+            box.accept()
+            tryCompare(box, "visible", false, timeout)
+            compare(called, 1)
+            info.destroy()
+            Corvala.settings.remove("Portal/portalUrl")
+        }
+
+        function test_downloadError() {
+            commandLine.positionalArguments = [makeApp("Erring")]
+            var window = createTemporaryObject(appWindowComponent, root)
+            var info = Qt.createQmlObject("import Terrik.Corvala 1.0\nAppInfo {}", root)
+            info.itemId = "../outside"
+            window.downloadApp(info, null, true)
+            var box = window.messageBox
+            tryCompare(box, "opened", true, timeout)
+            compare(box.title, "Download Error")
+            compare(box.text, "Invalid item id: ../outside")
+            box.accept()
+            compare(window.appInfo.title, "Erring")
+            info.destroy()
+        }
+
         function test_toolWindowSharedSignIn_data() {
             return [
                 { tag: "same portal", shared: "http", dialog: false },
