@@ -20,6 +20,22 @@ Item {
         autoRefresh: false
     }
 
+    Private.Portal {
+        id: galleryPortal
+
+        url: httpServer
+    }
+
+    Component {
+        id: portalListComponent
+
+        AppInfoList {
+            autoRefresh: false
+            signinRequired: false
+            portal: galleryPortal
+        }
+    }
+
     Component {
         id: galleryComponent
 
@@ -109,6 +125,28 @@ Item {
             var cover = findChild(gallery, "noResults")
             compare(cover.visible, true)
             compare(findChild(gallery, "noResultsText").text, "No results found")
+        }
+
+        // An app only on the portal: veiled, and its Download button waits for an update.
+        function test_portalOnlyApp() {
+            var itemId = "f0e1d2c3b4a5968778695a4b3c2d1e0f"
+            Corvala.fileFolder(portalRoot).writeJsonFile("items/" + itemId + ".json", {
+                id: itemId, title: "Remote", type: "Native Application", owner: "bob",
+                modified: Date.now() - 3600 * 1000, typeKeywords: []
+            })
+            var list = createTemporaryObject(portalListComponent, root)
+            Corvala.fileFolder(testFolder).makePath("nolocal")
+            list.searchPaths = [testFolder + "/nolocal"]
+            list.refresh(true)
+            tryVerify(function() { return list.filteredApps.length === 1 }, 10000)
+            var gallery = createTemporaryObject(galleryComponent, root, { appInfoList: list })
+            var card = null
+            tryVerify(function() { card = findChild(gallery.gridView, "galleryItem"); return card !== null })
+            compare(card.appInfo.title, "Remote")
+            compare(card.isLocal, false)
+            compare(findChild(card, "downloadVeil").visible, true)
+            compare(findChild(card, "downloadButton").enabled, card.isUpdateAvailable)
+            Corvala.fileFolder(portalRoot).removeFile("items/" + itemId + ".json")
         }
 
         function test_privateGallery() {
