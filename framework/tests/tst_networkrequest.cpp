@@ -621,6 +621,31 @@ private slots:
         }
     }
 
+    // The engine's manager keeps connections open between requests: one whose certificate a request
+    // chose to ignore must not carry a later request that did not.
+    void ignoredTlsErrorsStayWithTheirRequest()
+    {
+        const QString target = url(QStringLiteral("/text"), QStringLiteral("tls"));
+        NetworkRequest *lenient = create(QStringLiteral("ignoreSslErrors: true; url: \"%1\"").arg(target));
+        lenient->send();
+        QVERIFY(waitDone(lenient));
+        QCOMPARE(lenient->errorCode(), 0);
+
+        NetworkRequest *strict = create(QStringLiteral("url: \"%1\"").arg(target));
+        QSignalSpy errorsSpy(strict, &NetworkRequest::sslErrors);
+        strict->send();
+        QVERIFY(waitDone(strict));
+        QCOMPARE(errorsSpy.count(), 1);
+        QCOMPARE(strict->errorCode(), int(QNetworkReply::SslHandshakeFailedError));
+        QVERIFY(strict->responseText().isEmpty());
+
+        // And the lenient one still reaches the host after a refused one.
+        NetworkRequest *again = create(QStringLiteral("ignoreSslErrors: true; url: \"%1\"").arg(target));
+        again->send();
+        QVERIFY(waitDone(again));
+        QCOMPARE(again->errorCode(), 0);
+    }
+
     void abortStopsAtTheNextData()
     {
         const QString target = m_dir->filePath(QStringLiteral("partial.bin"));

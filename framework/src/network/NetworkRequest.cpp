@@ -553,9 +553,7 @@ void NetworkRequest::send(
     clearErrorText();
     setReadyState(ReadyState::ReadyStateSending);
 
-    m_request = std::make_unique<QNetworkRequest>(url);
-    for (auto it = m_requestAttributes.cbegin(); it != m_requestAttributes.cend(); ++it)
-        m_request->setAttribute(static_cast<QNetworkRequest::Attribute>(it.key()), it.value());
+    m_request = newRequest(url);
 
     QVariantMap requestHeaders = headers;
     if (!requestHeaders.contains(kContentType))
@@ -746,6 +744,20 @@ void NetworkRequest::onAuthenticationRequired(QNetworkReply *reply, QAuthenticat
         authenticator->setRealm(m_realm);
 }
 
+std::unique_ptr<QNetworkRequest> NetworkRequest::newRequest(const QUrl &url) const
+{
+    auto request = std::make_unique<QNetworkRequest>(url);
+    for (auto it = m_requestAttributes.cbegin(); it != m_requestAttributes.cend(); ++it)
+        request->setAttribute(static_cast<QNetworkRequest::Attribute>(it.key()), it.value());
+    // The manager keeps a connection open for the next request to the same host, and a connection
+    // whose certificate was once ignored is not checked again. The verify name is part of the key the
+    // manager pools connections by, so naming the host (which verifies exactly as the default does)
+    // keeps the connections of requests that ignore errors apart from those of requests that do not.
+    if (m_ignoreSslErrors && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        request->setPeerVerifyName(url.host());
+    return request;
+}
+
 void NetworkRequest::onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
 {
     if (reply != m_reply)
@@ -784,9 +796,7 @@ bool NetworkRequest::followRedirect(QNetworkReply *reply, int status)
     m_reply = nullptr;
     ++m_redirectCount;
 
-    m_request = std::make_unique<QNetworkRequest>(target);
-    for (auto it = m_requestAttributes.cbegin(); it != m_requestAttributes.cend(); ++it)
-        m_request->setAttribute(static_cast<QNetworkRequest::Attribute>(it.key()), it.value());
+    m_request = newRequest(target);
 
     QNetworkReply *next = nullptr;
     if (status == 307 || status == 308) {

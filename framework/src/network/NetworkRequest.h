@@ -258,6 +258,7 @@ private:
     bool followRedirect(QNetworkReply *reply, int status);
     void refuseResponse();
     QNetworkReply *issue(const QString &method, const QVariant &body);
+    std::unique_ptr<QNetworkRequest> newRequest(const QUrl &url) const;
     void attachReply(QNetworkReply *reply);
     void releaseFormData();
     bool isOwnOrigin(const QUrl &url) const;
