@@ -28,7 +28,8 @@ void GeometryBuilderImpl::replaceGeometry(const std::shared_ptr<GeometryImpl> &g
     }
     if (!validateGeomeryType(geometry))
         return;
-    setSpatialReference(geometry->spatialReference());
+    if (geometry->spatialReference())
+        setSpatialReference(geometry->spatialReference());
     replaceContent(geometry);
 }
 

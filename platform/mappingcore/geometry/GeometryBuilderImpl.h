@@ -18,8 +18,8 @@ class SpatialReferenceImpl;
 // point, a polyline with a part of two points, a polygon with a part of three.
 //
 // A builder takes only a geometry of its own kind (validateGeomeryType); replacing the content with one
-// takes its vertices and its spatial reference, and an empty pointer clears the content (the spatial
-// reference stays).
+// takes its vertices and its spatial reference (one without keeps the builder's), and an empty pointer
+// clears the content (the spatial reference stays).
 class GeometryBuilderImpl : public ObjectImpl
 {
     Q_OBJECT
