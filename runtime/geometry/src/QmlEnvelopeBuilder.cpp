@@ -12,7 +12,8 @@ QmlEnvelopeBuilder::QmlEnvelopeBuilder(QObject *parent)
     : QmlEnvelopeBuilder(std::make_shared<QGVImpl::EnvelopeBuilderImpl>(), parent)
 { }
 
-QmlEnvelopeBuilder::QmlEnvelopeBuilder(const std::shared_ptr<QGVImpl::EnvelopeBuilderImpl> &builder, QObject *parent)
+QmlEnvelopeBuilder::QmlEnvelopeBuilder(
+    const std::shared_ptr<QGVImpl::EnvelopeBuilderImpl> &builder, QObject *parent)
     : QmlGeometryBuilder(builder, parent)
 { }
 

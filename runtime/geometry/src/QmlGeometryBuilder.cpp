@@ -130,7 +130,8 @@ void QmlGeometryBuilder::setSpatialReference(QmlSpatialReference *spatialReferen
     setSpatialReference(spatialReference->rtSpatialReferenceImplSP());
 }
 
-void QmlGeometryBuilder::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlGeometryBuilder::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     applySpatialReference(spatialReference);
 }
@@ -166,8 +167,8 @@ void QmlGeometryBuilder::checkSpatialRefChanged(const std::shared_ptr<QGVImpl::S
 
 QQmlListProperty<QObject> QmlGeometryBuilder::objects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlGeometryBuilder::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &QmlGeometryBuilder::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlGeometryBuilder::objectAppend(QQmlListProperty<QObject> *list, QObject *child)

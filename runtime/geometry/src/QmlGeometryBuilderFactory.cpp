@@ -12,7 +12,8 @@
 #include "QmlPolygonBuilder.h"
 #include "QmlPolylineBuilder.h"
 
-QmlGeometryBuilder *QmlGeometryBuilderFactory::create(const std::shared_ptr<QGVImpl::GeometryBuilderImpl> &builder)
+QmlGeometryBuilder *QmlGeometryBuilderFactory::create(
+    const std::shared_ptr<QGVImpl::GeometryBuilderImpl> &builder)
 {
     if (!builder)
         return nullptr;
@@ -23,16 +24,20 @@ QmlGeometryBuilder *QmlGeometryBuilderFactory::create(const std::shared_ptr<QGVI
         wrapper = new QmlPointBuilder(std::static_pointer_cast<QGVImpl::PointBuilderImpl>(builder), nullptr);
         break;
     case Type::GeometryBuilderTypeEnvelopeBuilder:
-        wrapper = new QmlEnvelopeBuilder(std::static_pointer_cast<QGVImpl::EnvelopeBuilderImpl>(builder), nullptr);
+        wrapper = new QmlEnvelopeBuilder(
+            std::static_pointer_cast<QGVImpl::EnvelopeBuilderImpl>(builder), nullptr);
         break;
     case Type::GeometryBuilderTypePolylineBuilder:
-        wrapper = new QmlPolylineBuilder(std::static_pointer_cast<QGVImpl::PolylineBuilderImpl>(builder), nullptr);
+        wrapper = new QmlPolylineBuilder(
+            std::static_pointer_cast<QGVImpl::PolylineBuilderImpl>(builder), nullptr);
         break;
     case Type::GeometryBuilderTypePolygonBuilder:
-        wrapper = new QmlPolygonBuilder(std::static_pointer_cast<QGVImpl::PolygonBuilderImpl>(builder), nullptr);
+        wrapper
+            = new QmlPolygonBuilder(std::static_pointer_cast<QGVImpl::PolygonBuilderImpl>(builder), nullptr);
         break;
     case Type::GeometryBuilderTypeMultipointBuilder:
-        wrapper = new QmlMultipointBuilder(std::static_pointer_cast<QGVImpl::MultipointBuilderImpl>(builder), nullptr);
+        wrapper = new QmlMultipointBuilder(
+            std::static_pointer_cast<QGVImpl::MultipointBuilderImpl>(builder), nullptr);
         break;
     default:
         break;

@@ -111,7 +111,8 @@ bool QmlGeometryEngine::relate(QmlGeometry *geometry1, QmlGeometry *geometry2, c
 
 QmlGeometry *QmlGeometryEngine::unionOf(QmlGeometry *geometry1, QmlGeometry *geometry2)
 {
-    return QmlGeometryFactory::create(engineCore()->unionOf(engineArgument(geometry1), engineArgument(geometry2)));
+    return QmlGeometryFactory::create(
+        engineCore()->unionOf(engineArgument(geometry1), engineArgument(geometry2)));
 }
 
 QmlGeometry *QmlGeometryEngine::unionOfGeometries(const QVariant &geometries)
@@ -121,7 +122,8 @@ QmlGeometry *QmlGeometryEngine::unionOfGeometries(const QVariant &geometries)
 
 QmlGeometry *QmlGeometryEngine::intersection(QmlGeometry *geometry1, QmlGeometry *geometry2)
 {
-    return QmlGeometryFactory::create(engineCore()->intersection(engineArgument(geometry1), engineArgument(geometry2)));
+    return QmlGeometryFactory::create(
+        engineCore()->intersection(engineArgument(geometry1), engineArgument(geometry2)));
 }
 
 QVariantList QmlGeometryEngine::intersections(QmlGeometry *geometry1, QmlGeometry *geometry2)
@@ -135,7 +137,8 @@ QVariantList QmlGeometryEngine::intersections(QmlGeometry *geometry1, QmlGeometr
 
 QmlGeometry *QmlGeometryEngine::difference(QmlGeometry *geometry1, QmlGeometry *geometry2)
 {
-    return QmlGeometryFactory::create(engineCore()->difference(engineArgument(geometry1), engineArgument(geometry2)));
+    return QmlGeometryFactory::create(
+        engineCore()->difference(engineArgument(geometry1), engineArgument(geometry2)));
 }
 
 QmlGeometry *QmlGeometryEngine::symmetricDifference(QmlGeometry *geometry1, QmlGeometry *geometry2)
@@ -215,7 +218,8 @@ QmlGeometry *QmlGeometryEngine::densify(QmlGeometry *geometry, double maxSegment
     return QmlGeometryFactory::create(engineCore()->densify(engineArgument(geometry), maxSegmentLength));
 }
 
-QmlGeometry *QmlGeometryEngine::generalize(QmlGeometry *geometry, double maxDeviation, bool removeDegenerateParts)
+QmlGeometry *QmlGeometryEngine::generalize(
+    QmlGeometry *geometry, double maxDeviation, bool removeDegenerateParts)
 {
     return QmlGeometryFactory::create(
         engineCore()->generalize(engineArgument(geometry), maxDeviation, removeDegenerateParts));
@@ -226,8 +230,8 @@ QmlGeometry *QmlGeometryEngine::simplify(QmlGeometry *geometry)
     return QmlGeometryFactory::create(engineCore()->simplify(engineArgument(geometry)));
 }
 
-QmlGeometry *QmlGeometryEngine::offset(QmlGeometry *geometry, double distance, QmlEnums::GeometryOffsetType offsetType,
-    double bevelRatio, double flattenError)
+QmlGeometry *QmlGeometryEngine::offset(QmlGeometry *geometry, double distance,
+    QmlEnums::GeometryOffsetType offsetType, double bevelRatio, double flattenError)
 {
     return QmlGeometryFactory::create(engineCore()->offset(engineArgument(geometry), distance,
         static_cast<Qelvo::TerrikRuntime::GeometryOffsetType>(offsetType), bevelRatio, flattenError));
@@ -270,8 +274,9 @@ QmlGeometry *QmlGeometryEngine::removeZAndM(QmlGeometry *geometry)
 
 QmlMultipart *QmlGeometryEngine::reshape(QmlMultipart *geometry, QmlPolyline *reshaper)
 {
-    return qobject_cast<QmlMultipart *>(QmlGeometryFactory::create(engineCore()->reshape(
-        geometry ? geometry->rtMultipartImplSP() : nullptr, reshaper ? reshaper->rtPolylineImplSP() : nullptr)));
+    return qobject_cast<QmlMultipart *>(
+        QmlGeometryFactory::create(engineCore()->reshape(geometry ? geometry->rtMultipartImplSP() : nullptr,
+            reshaper ? reshaper->rtPolylineImplSP() : nullptr)));
 }
 
 QmlPolyline *QmlGeometryEngine::extend(
@@ -283,7 +288,8 @@ QmlPolyline *QmlGeometryEngine::extend(
     return result && !result->isEmpty() ? javaScriptOwned<QmlPolyline>(result) : nullptr;
 }
 
-QVariantList QmlGeometryEngine::autoComplete(const QVariant &existingBoundaries, const QVariant &newBoundaries)
+QVariantList QmlGeometryEngine::autoComplete(
+    const QVariant &existingBoundaries, const QVariant &newBoundaries)
 {
     const auto existing = engineList(existingBoundaries);
     const auto added = engineList(newBoundaries);
@@ -298,7 +304,8 @@ QmlPoint *QmlGeometryEngine::labelPoint(QmlPolygon *polygon)
 
 QmlPoint *QmlGeometryEngine::createPointAlong(QmlPolyline *polyline, double distance)
 {
-    const auto point = engineCore()->createPointAlong(polyline ? polyline->rtPolylineImplSP() : nullptr, distance);
+    const auto point
+        = engineCore()->createPointAlong(polyline ? polyline->rtPolylineImplSP() : nullptr, distance);
     return point && !point->isEmpty() ? javaScriptOwned<QmlPoint>(point) : nullptr;
 }
 

@@ -50,11 +50,13 @@ public:
     Q_REVISION(1) Q_INVOKABLE QVariantList cut(QmlGeometry *geometry, QmlPolyline *cutter);
     Q_INVOKABLE QmlGeometry *boundary(QmlGeometry *geometry);
     Q_INVOKABLE QmlGeometry *convexHull(QmlGeometry *geometry);
-    Q_REVISION(1) Q_INVOKABLE QVariantList convexHullOfGeometries(const QVariant &geometries, bool unionResult);
+    Q_REVISION(1)
+    Q_INVOKABLE QVariantList convexHullOfGeometries(const QVariant &geometries, bool unionResult);
     Q_INVOKABLE QmlPolygon *buffer(QmlGeometry *geometry, double distance);
     // Each distance stays at its geometry's position: 0 passes as 0, an element that is no number as NaN.
-    Q_REVISION(1) Q_INVOKABLE QVariantList bufferOfGeometries(
-        const QVariant &geometries, const QVariantList &distances, bool unionResult);
+    Q_REVISION(1)
+    Q_INVOKABLE QVariantList
+        bufferOfGeometries(const QVariant &geometries, const QVariantList &distances, bool unionResult);
 
     Q_INVOKABLE double area(QmlGeometry *geometry);
     Q_INVOKABLE double length(QmlGeometry *geometry);
@@ -62,10 +64,11 @@ public:
     Q_INVOKABLE bool isSimple(QmlGeometry *geometry);
 
     Q_INVOKABLE QmlGeometry *densify(QmlGeometry *geometry, double maxSegmentLength);
-    Q_INVOKABLE QmlGeometry *generalize(QmlGeometry *geometry, double maxDeviation, bool removeDegenerateParts);
+    Q_INVOKABLE QmlGeometry *generalize(
+        QmlGeometry *geometry, double maxDeviation, bool removeDegenerateParts);
     Q_INVOKABLE QmlGeometry *simplify(QmlGeometry *geometry);
-    Q_INVOKABLE QmlGeometry *offset(QmlGeometry *geometry, double distance, QmlEnums::GeometryOffsetType offsetType,
-        double bevelRatio, double flattenError);
+    Q_INVOKABLE QmlGeometry *offset(QmlGeometry *geometry, double distance,
+        QmlEnums::GeometryOffsetType offsetType, double bevelRatio, double flattenError);
     Q_INVOKABLE QmlGeometry *normalizeCentralMeridian(QmlGeometry *geometry);
     Q_REVISION(1) Q_INVOKABLE QmlGeometry *setM(QmlGeometry *geometry, double m);
     Q_REVISION(1) Q_INVOKABLE QmlGeometry *setZ(QmlGeometry *geometry, double z);
@@ -74,9 +77,11 @@ public:
     Q_REVISION(1) Q_INVOKABLE QmlGeometry *removeZ(QmlGeometry *geometry);
     Q_REVISION(1) Q_INVOKABLE QmlGeometry *removeZAndM(QmlGeometry *geometry);
     Q_REVISION(1) Q_INVOKABLE QmlMultipart *reshape(QmlMultipart *geometry, QmlPolyline *reshaper);
-    Q_REVISION(1) Q_INVOKABLE QmlPolyline *extend(
+    Q_REVISION(1)
+    Q_INVOKABLE QmlPolyline *extend(
         QmlPolyline *polyline, QmlPolyline *extender, QmlEnums::GeometryExtendOptions extendOptions);
-    Q_REVISION(1) Q_INVOKABLE QVariantList autoComplete(const QVariant &existingBoundaries, const QVariant &newBoundaries);
+    Q_REVISION(1)
+    Q_INVOKABLE QVariantList autoComplete(const QVariant &existingBoundaries, const QVariant &newBoundaries);
 
     Q_INVOKABLE QmlPoint *labelPoint(QmlPolygon *polygon);
     Q_REVISION(2) Q_INVOKABLE QmlPoint *createPointAlong(QmlPolyline *polyline, double distance);

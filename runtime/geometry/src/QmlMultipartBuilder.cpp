@@ -10,13 +10,15 @@
 #include "SpatialReferenceImpl.h"
 #include "TerrikRuntimeLogging.h"
 
-QmlMultipartBuilder::QmlMultipartBuilder(const std::shared_ptr<QGVImpl::MultipartBuilderImpl> &builder, QObject *parent)
+QmlMultipartBuilder::QmlMultipartBuilder(
+    const std::shared_ptr<QGVImpl::MultipartBuilderImpl> &builder, QObject *parent)
     : QmlGeometryBuilder(builder, parent)
 { }
 
 QmlMultipartBuilder::~QmlMultipartBuilder() = default;
 
-void QmlMultipartBuilder::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlMultipartBuilder::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     if (!spatialReference)
         return;
@@ -29,7 +31,8 @@ void QmlMultipartBuilder::setSpatialReference(const std::shared_ptr<QGVImpl::Spa
         emit spatialReferenceChanged();
         return;
     }
-    const QString name = geometryBuilderType() == QmlEnums::GeometryBuilderType::GeometryBuilderTypePolygonBuilder
+    const QString name
+        = geometryBuilderType() == QmlEnums::GeometryBuilderType::GeometryBuilderTypePolygonBuilder
         ? QStringLiteral("PolygonBuilder")
         : QStringLiteral("PolylineBuilder");
     setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
@@ -90,8 +93,8 @@ void QmlMultipartBuilder::addPoints(const QVariant &points)
 
 QQmlListProperty<QObject> QmlMultipartBuilder::objects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlMultipartBuilder::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &QmlMultipartBuilder::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlMultipartBuilder::objectAppend(QQmlListProperty<QObject> *list, QObject *child)

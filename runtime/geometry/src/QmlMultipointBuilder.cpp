@@ -18,7 +18,8 @@ QmlMultipointBuilder::QmlMultipointBuilder(
 
 QmlMultipointBuilder::~QmlMultipointBuilder() = default;
 
-void QmlMultipointBuilder::setSpatialReference(const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
+void QmlMultipointBuilder::setSpatialReference(
+    const std::shared_ptr<QGVImpl::SpatialReferenceImpl> &spatialReference)
 {
     if (!spatialReference)
         return;
@@ -32,7 +33,8 @@ void QmlMultipointBuilder::setSpatialReference(const std::shared_ptr<QGVImpl::Sp
         return;
     }
     setRefusal(QML_GEOMETRY(), Q_FUNC_INFO,
-        QStringLiteral("Error:  Cannot change SpatialReference. The MultipointBuilder already contains points."));
+        QStringLiteral(
+            "Error:  Cannot change SpatialReference. The MultipointBuilder already contains points."));
 }
 
 QmlPointCollection *QmlMultipointBuilder::points() const
@@ -58,8 +60,8 @@ void QmlMultipointBuilder::setPointCollection(const std::shared_ptr<QGVImpl::Poi
 
 QQmlListProperty<QObject> QmlMultipointBuilder::objects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlMultipointBuilder::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &QmlMultipointBuilder::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlMultipointBuilder::objectAppend(QQmlListProperty<QObject> *list, QObject *child)

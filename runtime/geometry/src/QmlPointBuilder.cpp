@@ -101,10 +101,12 @@ QString QmlPointBuilder::toText() const
     const auto sr = rtPointBuilderImpl()->spatialReference();
     const qlonglong wkid = sr ? sr->wkid() : 0;
     const QChar blank = QLatin1Char(' ');
-    const auto number = [blank](const QString &text, double value) { return text.arg(value, 0, 'g', -1, blank); };
+    const auto number
+        = [blank](const QString &text, double value) { return text.arg(value, 0, 'g', -1, blank); };
     QString text;
     if (hasZ() && hasM())
-        text = number(number(number(number(QStringLiteral("Point(%1, %2, %3, %4) WKID:%5"), x()), y()), z()), m());
+        text = number(
+            number(number(number(QStringLiteral("Point(%1, %2, %3, %4) WKID:%5"), x()), y()), z()), m());
     else if (hasZ())
         text = number(number(number(QStringLiteral("PointZ(%1, %2, %3) WKID:%4"), x()), y()), z());
     else if (hasM())

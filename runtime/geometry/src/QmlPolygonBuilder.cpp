@@ -10,7 +10,8 @@ QmlPolygonBuilder::QmlPolygonBuilder(QObject *parent)
     : QmlPolygonBuilder(std::make_shared<QGVImpl::PolygonBuilderImpl>(), parent)
 { }
 
-QmlPolygonBuilder::QmlPolygonBuilder(const std::shared_ptr<QGVImpl::PolygonBuilderImpl> &builder, QObject *parent)
+QmlPolygonBuilder::QmlPolygonBuilder(
+    const std::shared_ptr<QGVImpl::PolygonBuilderImpl> &builder, QObject *parent)
     : QmlMultipartBuilder(builder, parent)
 {
     connect(this, &QmlGeometryBuilder::geometryChanged, this, &QmlPolygonBuilder::polylineChanged);

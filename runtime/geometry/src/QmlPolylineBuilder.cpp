@@ -5,12 +5,12 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPartCollection.h"
 
-
 QmlPolylineBuilder::QmlPolylineBuilder(QObject *parent)
     : QmlPolylineBuilder(std::make_shared<QGVImpl::PolylineBuilderImpl>(), parent)
 { }
 
-QmlPolylineBuilder::QmlPolylineBuilder(const std::shared_ptr<QGVImpl::PolylineBuilderImpl> &builder, QObject *parent)
+QmlPolylineBuilder::QmlPolylineBuilder(
+    const std::shared_ptr<QGVImpl::PolylineBuilderImpl> &builder, QObject *parent)
     : QmlMultipartBuilder(builder, parent)
 { }
 

@@ -5,7 +5,8 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPoint.h"
 
-QmlProximityResult::QmlProximityResult(const std::shared_ptr<QGVImpl::ProximityResultImpl> &result, QObject *parent)
+QmlProximityResult::QmlProximityResult(
+    const std::shared_ptr<QGVImpl::ProximityResultImpl> &result, QObject *parent)
     : QmlObject(parent)
     , m_result(result)
 { }
