@@ -62,9 +62,12 @@ Geometry fromGeos(GeometryEngineImpl *engine, GEOSGeometry *result, int dimensio
         return nullptr;
     }
     const GeometryModel model = GeosConversion::fromGeos(result, dimension, singlePoint);
-    if (model.isEmpty())
-        return nullptr;
-    return GeometryImpl::create(model, spatialReference);
+    return made(model, spatialReference);
+}
+
+Geometry made(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+{
+    return model.isEmpty() ? nullptr : GeometryImpl::create(model, spatialReference);
 }
 
 void reportGeos(GeometryEngineImpl *engine, const char *operation)

@@ -30,6 +30,8 @@ GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry);
 // otherwise a geometry of the dimension's kind (-1: the highest present).
 Geometry fromGeos(GeometryEngineImpl *engine, GEOSGeometry *result, int dimension, bool singlePoint,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+// The geometry of the model; null for an empty one, as every engine answer.
+Geometry made(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
 // Reports GEOS's last error, or the operation's name when GEOS gave none.
 void reportGeos(GeometryEngineImpl *engine, const char *operation);
 // A GEOS collection of the geometries; null when one of them cannot be handed over (reported).

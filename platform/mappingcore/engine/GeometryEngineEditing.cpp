@@ -153,8 +153,7 @@ Geometry GeometryEngineImpl::setZ(const Geometry &geometry, double z)
         for (Vertex &v : part)
             v.z = z;
     }
-    return GeometryImpl::create(
-        withParts(geometry->model(), parts, true, geometry->hasM()), geometry->spatialReference());
+    return made(withParts(geometry->model(), parts, true, geometry->hasM()), geometry->spatialReference());
 }
 
 Geometry GeometryEngineImpl::setZAndM(const Geometry &geometry, double z, double m)
@@ -175,7 +174,7 @@ Geometry GeometryEngineImpl::setZAndM(const Geometry &geometry, double z, double
             v.m = m;
         }
     }
-    return GeometryImpl::create(
+    return made(
         withParts(geometry->model(), parts, withZ || geometry->hasZ(), true), geometry->spatialReference());
 }
 
@@ -188,8 +187,7 @@ Geometry GeometryEngineImpl::removeM(const Geometry &geometry)
         for (Vertex &v : part)
             v.m = qQNaN();
     }
-    return GeometryImpl::create(
-        withParts(geometry->model(), parts, geometry->hasZ(), false), geometry->spatialReference());
+    return made(withParts(geometry->model(), parts, geometry->hasZ(), false), geometry->spatialReference());
 }
 
 Geometry GeometryEngineImpl::removeZ(const Geometry &geometry)
@@ -201,8 +199,7 @@ Geometry GeometryEngineImpl::removeZ(const Geometry &geometry)
         for (Vertex &v : part)
             v.z = qQNaN();
     }
-    return GeometryImpl::create(
-        withParts(geometry->model(), parts, false, geometry->hasM()), geometry->spatialReference());
+    return made(withParts(geometry->model(), parts, false, geometry->hasM()), geometry->spatialReference());
 }
 
 Geometry GeometryEngineImpl::removeZAndM(const Geometry &geometry)
@@ -216,8 +213,7 @@ Geometry GeometryEngineImpl::removeZAndM(const Geometry &geometry)
             v.m = qQNaN();
         }
     }
-    return GeometryImpl::create(
-        withParts(geometry->model(), parts, false, false), geometry->spatialReference());
+    return made(withParts(geometry->model(), parts, false, false), geometry->spatialReference());
 }
 
 Geometry GeometryEngineImpl::densify(const Geometry &geometry, double maxSegmentLength)
@@ -231,11 +227,11 @@ Geometry GeometryEngineImpl::densify(const Geometry &geometry, double maxSegment
     if (geometry->isEmpty())
         return nullptr;
     if (geometry->dimension() == 0)
-        return GeometryImpl::create(geometry->model(), geometry->spatialReference());
+        return made(geometry->model(), geometry->spatialReference());
     const GeometryModel shape = polygonOfEnvelope(geometry->model());
     const bool rings = shape.type() == GeometryType::GeometryTypePolygon;
     QVector<GeometryModel::Path> parts;
-    double made = 0;
+    double pieceTotal = 0;
     for (const GeometryModel::Path &run : segmentRuns(shape)) {
         GeometryModel::Path dense;
         for (int i = 0; i < run.size(); ++i) {
@@ -245,8 +241,8 @@ Geometry GeometryEngineImpl::densify(const Geometry &geometry, double maxSegment
             const Vertex &a = run.at(i);
             const Vertex &b = run.at(i + 1);
             const double pieces = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / maxSegmentLength);
-            made += pieces;
-            if (!(made < s_editVertexLimit)) {
+            pieceTotal += pieces;
+            if (!(pieceTotal < s_editVertexLimit)) {
                 report(QStringLiteral("Densifying would make more than %1 vertices").arg(s_editVertexLimit));
                 return nullptr;
             }
@@ -257,8 +253,7 @@ Geometry GeometryEngineImpl::densify(const Geometry &geometry, double maxSegment
             dense.removeLast();
         parts.append(dense);
     }
-    return GeometryImpl::create(
-        withParts(shape, parts, shape.hasZ(), shape.hasM()), geometry->spatialReference());
+    return made(withParts(shape, parts, shape.hasZ(), shape.hasM()), geometry->spatialReference());
 }
 
 Geometry GeometryEngineImpl::generalize(
@@ -290,7 +285,7 @@ Geometry GeometryEngineImpl::generalize(
     }
     if (kept.isEmpty())
         return nullptr;
-    return GeometryImpl::create(
+    return made(
         withParts(simpler->model(), kept, simpler->hasZ(), simpler->hasM()), simpler->spatialReference());
 }
 
@@ -398,7 +393,7 @@ Geometry GeometryEngineImpl::normalizeCentralMeridian(const Geometry &geometry)
             for (Vertex &v : part)
                 v.x -= strip(v.x) * world;
         }
-        return GeometryImpl::create(withParts(shape, parts, shape.hasZ(), shape.hasM()), reference);
+        return made(withParts(shape, parts, shape.hasZ(), shape.hasM()), reference);
     }
     Vertex lower, upper;
     shape.bounds(&lower, &upper);
@@ -428,7 +423,7 @@ Geometry GeometryEngineImpl::normalizeCentralMeridian(const Geometry &geometry)
         }
     }
     const bool hasZ = GeometryModel::anyZ(parts);
-    return GeometryImpl::create(withParts(shape, parts, hasZ, false), reference);
+    return made(withParts(shape, parts, hasZ, false), reference);
 }
 
 GeometryEngineImpl::GeometryList GeometryEngineImpl::cut(
@@ -462,9 +457,9 @@ GeometryEngineImpl::GeometryList GeometryEngineImpl::cut(
         }
         const bool hasZ = geometry->hasZ(), hasM = geometry->hasM();
         if (!left.isEmpty())
-            pieces.append(GeometryImpl::create(GeometryModel::polyline(left, hasZ, hasM), reference));
+            pieces.append(made(GeometryModel::polyline(left, hasZ, hasM), reference));
         if (!right.isEmpty())
-            pieces.append(GeometryImpl::create(GeometryModel::polyline(right, hasZ, hasM), reference));
+            pieces.append(made(GeometryModel::polyline(right, hasZ, hasM), reference));
         if (left.isEmpty() || right.isEmpty())
             pieces.clear();
         return pieces;

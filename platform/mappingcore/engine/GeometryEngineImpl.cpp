@@ -251,7 +251,7 @@ GeometryEngineImpl::GeometryList GeometryEngineImpl::intersections(
             continue;
         const GeometryModel model = GeosConversion::fromGeos(shared.get(), dimension, false);
         if (!model.isEmpty())
-            results.append(GeometryImpl::create(model, reference));
+            results.append(made(model, reference));
     }
     return results;
 }
@@ -640,7 +640,7 @@ Geometry GeometryEngineImpl::project(
     if (geometry->isEmpty())
         return nullptr;
     if (SpatialReferenceImpl::equal(from, spatialReference))
-        return GeometryImpl::create(geometry->model(), spatialReference);
+        return made(geometry->model(), spatialReference);
     const ProjObject source = crsOfReference(*from);
     const ProjObject target = crsOfReference(*spatialReference);
     if (!source || !target) {
@@ -703,7 +703,7 @@ Geometry GeometryEngineImpl::project(
                 v.z = z[i];
         }
     }
-    return GeometryImpl::create(withParts(model, parts, model.hasZ(), model.hasM()), spatialReference);
+    return made(withParts(model, parts, model.hasZ(), model.hasM()), spatialReference);
 }
 
 } // namespace QGVImpl
