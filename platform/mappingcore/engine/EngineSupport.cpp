@@ -45,6 +45,14 @@ bool commonReference(GeometryEngineImpl *engine, const QList<Geometry> &geometri
     return true;
 }
 
+bool boxesApart(const GeometryImpl &a, const GeometryImpl &b)
+{
+    double a0, a1, a2, a3, b0, b1, b2, b3;
+    if (a.isEmpty() || b.isEmpty() || !a.xyBox(&a0, &a1, &a2, &a3) || !b.xyBox(&b0, &b1, &b2, &b3))
+        return false;
+    return a2 < b0 || b2 < a0 || a3 < b1 || b3 < a1;
+}
+
 GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry)
 {
     GeosGeometry converted = GeosConversion::toGeos(geometry.model());

@@ -24,6 +24,9 @@ bool sameReference(GeometryEngineImpl *engine, const std::shared_ptr<SpatialRefe
 // that exist differ.
 bool commonReference(GeometryEngineImpl *engine, const QList<Geometry> &geometries,
     std::shared_ptr<SpatialReferenceImpl> *common);
+// True when both geometries have content and their bounding boxes do not meet: every relation but
+// disjointness is false then, and their intersection empty, without asking GEOS.
+bool boxesApart(const GeometryImpl &a, const GeometryImpl &b);
 // The geometry in GEOS; null, with the error reported, when GEOS refuses it.
 GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry);
 // Takes the GEOS result: null, with GEOS's error reported, for a failed call; null for an empty result;

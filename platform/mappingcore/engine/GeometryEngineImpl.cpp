@@ -102,12 +102,15 @@ void GeometryEngineImpl::report(const QString &message)
 
 namespace {
 
-bool engineRelation(
-    GeometryEngineImpl *engine, const Geometry &geometry1, const Geometry &geometry2, GeosPredicate predicate)
+// whenApart: the answer for geometries whose boxes do not meet, -1 to ask GEOS all the same.
+bool engineRelation(GeometryEngineImpl *engine, const Geometry &geometry1, const Geometry &geometry2,
+    GeosPredicate predicate, int whenApart = 0)
 {
     if (!present(engine, geometry1.get(), "geometry1") || !present(engine, geometry2.get(), "geometry2")
         || !sameReference(engine, geometry1->spatialReference(), geometry2->spatialReference()))
         return false;
+    if (whenApart >= 0 && boxesApart(*geometry1, *geometry2))
+        return whenApart == 1;
     const GeosGeometry a = toGeos(engine, *geometry1);
     const GeosGeometry b = a ? toGeos(engine, *geometry2) : nullptr;
     if (!b)
@@ -125,6 +128,8 @@ Geometry engineOverlay(GeometryEngineImpl *engine, const Geometry &geometry1, co
 {
     if (!present(engine, geometry1.get(), "geometry1") || !present(engine, geometry2.get(), "geometry2")
         || !sameReference(engine, geometry1->spatialReference(), geometry2->spatialReference()))
+        return nullptr;
+    if (overlay == &GEOSIntersection_r && boxesApart(*geometry1, *geometry2))
         return nullptr;
     const GeosGeometry a = toGeos(engine, *geometry1);
     const GeosGeometry b = a ? toGeos(engine, *geometry2) : nullptr;
@@ -155,7 +160,7 @@ bool GeometryEngineImpl::crosses(const Geometry &geometry1, const Geometry &geom
 
 bool GeometryEngineImpl::disjoint(const Geometry &geometry1, const Geometry &geometry2)
 {
-    return engineRelation(this, geometry1, geometry2, &GEOSDisjoint_r);
+    return engineRelation(this, geometry1, geometry2, &GEOSDisjoint_r, 1);
 }
 
 bool GeometryEngineImpl::intersects(const Geometry &geometry1, const Geometry &geometry2)
@@ -190,9 +195,11 @@ bool GeometryEngineImpl::relate(const Geometry &geometry1, const Geometry &geome
     static thread_local QByteArray s_pattern;
     s_pattern = pattern;
     return engineRelation(
-        this, geometry1, geometry2, [](GEOSContextHandle_t h, const GEOSGeometry *a, const GEOSGeometry *b) {
+        this, geometry1, geometry2,
+        [](GEOSContextHandle_t h, const GEOSGeometry *a, const GEOSGeometry *b) {
             return GEOSRelatePattern_r(h, a, b, s_pattern.constData());
-        });
+        },
+        -1);
 }
 
 Geometry GeometryEngineImpl::unionOf(const Geometry &geometry1, const Geometry &geometry2)

@@ -54,25 +54,19 @@ GEOSCoordSequence *geosSequence(GEOSContextHandle_t h, const GeometryModel::Path
 {
     const bool addClose
         = close && !path.isEmpty() && (path.first().x != path.last().x || path.first().y != path.last().y);
-    const unsigned size = unsigned(path.size() + (addClose ? 1 : 0));
-    GEOSCoordSequence *seq = GEOSCoordSeq_create_r(h, size, hasZ ? 3 : 2);
-    if (!seq)
-        return nullptr;
-    for (int i = 0; i < path.size(); ++i) {
-        const Vertex &v = path.at(i);
+    const int stride = hasZ ? 3 : 2;
+    const int size = path.size() + (addClose ? 1 : 0);
+    // One copy of a flat buffer is much cheaper than a call per vertex.
+    std::vector<double> buffer(size_t(size * stride));
+    double *at = buffer.data();
+    for (int i = 0; i < size; ++i) {
+        const Vertex &v = path.at(i < path.size() ? i : 0);
+        *at++ = v.x;
+        *at++ = v.y;
         if (hasZ)
-            GEOSCoordSeq_setXYZ_r(h, seq, unsigned(i), v.x, v.y, v.z);
-        else
-            GEOSCoordSeq_setXY_r(h, seq, unsigned(i), v.x, v.y);
+            *at++ = v.z;
     }
-    if (addClose) {
-        const Vertex &v = path.first();
-        if (hasZ)
-            GEOSCoordSeq_setXYZ_r(h, seq, size - 1, v.x, v.y, v.z);
-        else
-            GEOSCoordSeq_setXY_r(h, seq, size - 1, v.x, v.y);
-    }
-    return seq;
+    return GEOSCoordSeq_copyFromBuffer_r(h, buffer.data(), unsigned(size), hasZ ? 1 : 0, 0);
 }
 
 GEOSGeometry *geosPoint(GEOSContextHandle_t h, const Vertex &v, bool hasZ)
@@ -177,6 +171,9 @@ GEOSGeometry *geosPolygons(GEOSContextHandle_t h, const QVector<GeometryModel::P
         }
     }
     polygons.erase(std::remove(polygons.begin(), polygons.end(), nullptr), polygons.end());
+    // A lone polygon goes as itself: GEOS does more work for a collection of one (buffers, for instance).
+    if (polygons.size() == 1)
+        return polygons.front();
     return GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, polygons.data(), unsigned(polygons.size()));
 }
 
@@ -185,7 +182,6 @@ struct Gathered
     GeometryModel::Path points;
     QVector<GeometryModel::Path> lines;
     QVector<GeometryModel::Path> rings;
-    bool hasZ = false;
 };
 
 GeometryModel::Path readSequence(GEOSContextHandle_t h, const GEOSGeometry *g)
@@ -193,13 +189,21 @@ GeometryModel::Path readSequence(GEOSContextHandle_t h, const GEOSGeometry *g)
     GeometryModel::Path path;
     const GEOSCoordSequence *seq = GEOSGeom_getCoordSeq_r(h, g);
     unsigned size = 0;
-    if (!seq || !GEOSCoordSeq_getSize_r(h, seq, &size))
+    unsigned dimensions = 0;
+    if (!seq || !GEOSCoordSeq_getSize_r(h, seq, &size) || !GEOSCoordSeq_getDimensions_r(h, seq, &dimensions))
         return path;
-    path.reserve(int(size));
-    for (unsigned i = 0; i < size; ++i) {
-        Vertex v;
-        GEOSCoordSeq_getXYZ_r(h, seq, i, &v.x, &v.y, &v.z);
-        path.append(v);
+    const bool hasZ = dimensions > 2;
+    const int stride = hasZ ? 3 : 2;
+    std::vector<double> buffer(size_t(size) * size_t(stride));
+    if (!GEOSCoordSeq_copyToBuffer_r(h, seq, buffer.data(), hasZ ? 1 : 0, 0))
+        return path;
+    path.resize(int(size));
+    const double *at = buffer.data();
+    for (Vertex &v : path) {
+        v.x = *at++;
+        v.y = *at++;
+        if (hasZ)
+            v.z = *at++;
     }
     return path;
 }
@@ -286,6 +290,8 @@ GeosGeometry GeosConversion::toGeos(const GeometryModel &model)
             if (GEOSGeometry *line = GEOSGeom_createLineString_r(h, geosSequence(h, path, false, hasZ)))
                 lines.push_back(line);
         }
+        if (lines.size() == 1)
+            return GeosGeometry(lines.front());
         return GeosGeometry(
             GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, lines.data(), unsigned(lines.size())));
     }

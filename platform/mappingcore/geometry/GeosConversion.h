@@ -31,8 +31,8 @@ using GeosGeometry = std::unique_ptr<GEOSGeometry, GeosDeleter>;
 // The one converter between the core's geometry model and GEOS geometries, for the geometry engine and the
 // feature store's spatial filter.
 //
-// To GEOS: a point is a point, a multipoint a multipoint, a polyline a multilinestring, an envelope its
-// rectangle, a polygon a multipolygon whose rings are sorted by nesting: a ring inside an odd number of
+// To GEOS: a point is a point, a multipoint a multipoint, a polyline a (multi)linestring, an envelope its
+// rectangle, a polygon a (multi)polygon whose rings are sorted by nesting: a ring inside an odd number of
 // other rings is a hole of the smallest ring around it, any other ring is an outer ring. Vertices without x
 // and y are left out, as are runs of fewer than two points and rings of fewer than three; z goes along when
 // the model has it (GEOS has no m). An empty model gives an empty geometry of its kind.
