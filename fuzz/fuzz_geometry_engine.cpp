@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!numeric)
         distance = qQNaN();
     const QString relation = QString::fromUtf8(parts.at(3)).trimmed();
+    const int extendOptions = qAbs(distance) < 1e9 ? int(qAbs(distance)) & 31 : 0;
     QGVImpl::GeometryEngineImpl *engine = QGVImpl::GeometryEngineImpl::instance();
 
     (void)engine->equals(a, b);
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         "reshape");
     checkAnswer(engine->extend(std::dynamic_pointer_cast<QGVImpl::PolylineImpl>(a),
                     std::dynamic_pointer_cast<QGVImpl::PolylineImpl>(b),
-                    static_cast<Qelvo::TerrikRuntime::GeometryExtendOptions>(int(qAbs(distance)) & 31)),
+                    static_cast<Qelvo::TerrikRuntime::GeometryExtendOptions>(extendOptions)),
         "extend");
     checkAnswers(engine->autoComplete(a ? QList<Geometry> { a } : QList<Geometry>(),
                      b ? QList<Geometry> { b } : QList<Geometry>()),
