@@ -88,6 +88,9 @@ GeosGeometry collection(GeometryEngineImpl *engine, const QList<Geometry> &geome
 {
     std::vector<GEOSGeometry *> members;
     for (const Geometry &geometry : geometries) {
+        // Empty members add nothing, and GEOS 3.11's unions crash on some.
+        if (geometry->isEmpty())
+            continue;
         GeosGeometry member = toGeos(engine, *geometry);
         if (!member) {
             for (GEOSGeometry *done : members)

@@ -37,7 +37,8 @@ Geometry fromGeos(GeometryEngineImpl *engine, GEOSGeometry *result, int dimensio
 Geometry made(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
 // Reports GEOS's last error, or the operation's name when GEOS gave none.
 void reportGeos(GeometryEngineImpl *engine, const char *operation);
-// A GEOS collection of the geometries; null when one of them cannot be handed over (reported).
+// A GEOS collection of the geometries that are not empty; null when one of them cannot be handed over
+// (reported).
 GeosGeometry collection(GeometryEngineImpl *engine, const QList<Geometry> &geometries);
 // The model with new parts and z/m flags, of the same kind (an envelope's parts are its two corners).
 GeometryModel withParts(

@@ -131,12 +131,26 @@ Geometry engineOverlay(GeometryEngineImpl *engine, const Geometry &geometry1, co
         return nullptr;
     if (overlay == &GEOSIntersection_r && boxesApart(*geometry1, *geometry2))
         return nullptr;
+    const auto reference
+        = geometry1->spatialReference() ? geometry1->spatialReference() : geometry2->spatialReference();
+    // Empty operands never reach GEOS's overlays (3.11 crashes on some, a point union for one): what is
+    // left is the other operand, or nothing.
+    if (geometry1->isEmpty() || geometry2->isEmpty()) {
+        const bool keepFirst = !geometry1->isEmpty() && overlay != &GEOSIntersection_r;
+        const bool keepSecond
+            = !geometry2->isEmpty() && (overlay == &GEOSUnion_r || overlay == &GEOSSymDifference_r);
+        if (!keepFirst && !keepSecond)
+            return nullptr;
+        const GeosGeometry kept = toGeos(engine, keepFirst ? *geometry1 : *geometry2);
+        if (!kept)
+            return nullptr;
+        return fromGeos(
+            engine, GEOSUnaryUnion_r(GeosContext::current(), kept.get()), dimension, singlePoint, reference);
+    }
     const GeosGeometry a = toGeos(engine, *geometry1);
     const GeosGeometry b = a ? toGeos(engine, *geometry2) : nullptr;
     if (!b)
         return nullptr;
-    const auto reference
-        = geometry1->spatialReference() ? geometry1->spatialReference() : geometry2->spatialReference();
     return fromGeos(
         engine, overlay(GeosContext::current(), a.get(), b.get()), dimension, singlePoint, reference);
 }
