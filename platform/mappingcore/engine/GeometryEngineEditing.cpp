@@ -506,32 +506,246 @@ GeometryEngineImpl::GeometryList GeometryEngineImpl::cut(
     return pieces;
 }
 
+namespace {
+
+struct EditCrossingPoint
+{
+    double along = 0; // reshaper segment index + fraction
+    double onPart = 0; // part segment index + fraction
+    Vertex at;
+};
+
+// Where the reshaper crosses the run (a ring's run closed by its first vertex again), in the reshaper's
+// order.
+QVector<EditCrossingPoint> editCrossings(const GeometryModel::Path &run, const GeometryModel::Path &reshaper)
+{
+    QVector<EditCrossingPoint> found;
+    for (int j = 0; j + 1 < reshaper.size(); ++j) {
+        for (int i = 0; i + 1 < run.size(); ++i) {
+            double t = 0, u = 0;
+            if (!editCrossing(run.at(i), run.at(i + 1), reshaper.at(j), reshaper.at(j + 1), &t, &u))
+                continue;
+            Vertex at = editLerp(run.at(i), run.at(i + 1), t);
+            found.append({ j + u, i + t, at });
+        }
+    }
+    std::sort(found.begin(), found.end(),
+        [](const EditCrossingPoint &a, const EditCrossingPoint &b) { return a.along < b.along; });
+    return found;
+}
+
+// The run's vertices strictly between two positions (segment index + fraction), going forward.
+GeometryModel::Path editBetween(const GeometryModel::Path &run, double from, double to)
+{
+    GeometryModel::Path between;
+    for (int k = int(std::floor(from)) + 1; k <= int(std::ceil(to)) - 1 && k < run.size(); ++k) {
+        if (k > from && k < to)
+            between.append(run.at(k));
+    }
+    return between;
+}
+
+double editRingArea(const GeometryModel::Path &ring)
+{
+    double twice = 0;
+    for (int i = 0, n = ring.size(); i < n; ++i)
+        twice += ring.at(i).x * ring.at((i + 1) % n).y - ring.at((i + 1) % n).x * ring.at(i).y;
+    return qAbs(twice / 2);
+}
+
+} // namespace
+
 std::shared_ptr<MultipartImpl> GeometryEngineImpl::reshape(
     const std::shared_ptr<MultipartImpl> &geometry, const std::shared_ptr<PolylineImpl> &reshaper)
 {
-    if (!present(this, geometry.get(), "geometry") || !present(this, reshaper.get(), "reshaper"))
+    if (!present(this, geometry.get(), "geometry") || !present(this, reshaper.get(), "reshaper")
+        || !sameReference(this, geometry->spatialReference(), reshaper->spatialReference()))
         return nullptr;
-    report(QStringLiteral("Reshaping is not supported by this core"));
+    const QVector<GeometryModel::Path> lines = editUsableRuns(reshaper->model().parts());
+    if (geometry->isEmpty() || lines.isEmpty())
+        return nullptr;
+    const GeometryModel::Path &cutter = lines.first();
+    const bool rings = geometry->dimension() == 2;
+    QVector<GeometryModel::Path> parts = geometry->model().parts();
+    for (int p = 0; p < parts.size(); ++p) {
+        GeometryModel::Path run = parts.at(p);
+        if (rings && run.size() > 1)
+            run.append(run.first());
+        const QVector<EditCrossingPoint> crossings = editCrossings(run, cutter);
+        if (crossings.size() < (rings ? 2 : 1))
+            continue;
+        const EditCrossingPoint first = crossings.first();
+        const EditCrossingPoint last = crossings.last();
+        // The reshaper's run from its first crossing to its last (or, crossed once, to its end).
+        GeometryModel::Path middle { first.at };
+        const double end = crossings.size() > 1 ? last.along : cutter.size() - 1;
+        middle += editBetween(cutter, first.along, end);
+        if (crossings.size() > 1)
+            middle.append(last.at);
+        else
+            middle.append(cutter.last());
+        GeometryModel::Path shaped;
+        if (!rings) {
+            if (crossings.size() == 1 || first.onPart <= last.onPart) {
+                shaped = run.mid(0, int(std::floor(first.onPart)) + 1);
+                shaped += middle;
+                if (crossings.size() > 1)
+                    shaped += run.mid(int(std::floor(last.onPart)) + 1);
+            } else {
+                shaped = run.mid(0, int(std::floor(last.onPart)) + 1);
+                std::reverse(middle.begin(), middle.end());
+                shaped += middle;
+                shaped += run.mid(int(std::floor(first.onPart)) + 1);
+            }
+        } else {
+            // Two rings can result; the larger one stays.
+            const int count = run.size() - 1;
+            GeometryModel::Path ring = run.mid(0, count);
+            const auto arc = [&ring, count](double from, double to) {
+                GeometryModel::Path out;
+                if (to < from)
+                    to += count;
+                for (int k = int(std::floor(from)) + 1; k < to + 1e-12; ++k) {
+                    if (k > from && k < to)
+                        out.append(ring.at(k % count));
+                }
+                return out;
+            };
+            GeometryModel::Path one = middle;
+            one += arc(last.onPart, first.onPart);
+            GeometryModel::Path other = arc(first.onPart, last.onPart);
+            other.prepend(first.at);
+            GeometryModel::Path back = middle.mid(1);
+            std::reverse(back.begin(), back.end());
+            other += back;
+            shaped = editRingArea(one) >= editRingArea(other) ? one : other;
+        }
+        parts[p] = shaped;
+        const bool hasZ = GeometryModel::anyZ(parts), hasM = GeometryModel::anyM(parts);
+        return std::dynamic_pointer_cast<MultipartImpl>(
+            made(withParts(geometry->model(), parts, hasZ, hasM), geometry->spatialReference()));
+    }
+    report(rings ? QStringLiteral("The reshaper does not cross the polygon twice")
+                 : QStringLiteral("The reshaper does not cross the polyline"));
     return nullptr;
 }
 
 std::shared_ptr<PolylineImpl> GeometryEngineImpl::extend(const std::shared_ptr<PolylineImpl> &polyline,
     const std::shared_ptr<PolylineImpl> &extender, Qelvo::TerrikRuntime::GeometryExtendOptions extendOptions)
 {
-    Q_UNUSED(extendOptions)
-    if (!present(this, polyline.get(), "polyline") || !present(this, extender.get(), "extender"))
+    if (!present(this, polyline.get(), "polyline") || !present(this, extender.get(), "extender")
+        || !sameReference(this, polyline->spatialReference(), extender->spatialReference()))
         return nullptr;
-    report(QStringLiteral("Extending is not supported by this core"));
-    return nullptr;
+    const int options = int(extendOptions);
+    const bool relocate = options & 1;
+    const bool noAttributes = options & 4;
+    const bool fromStart = !(options & 8);
+    const bool fromEnd = !(options & 16);
+    const QVector<GeometryModel::Path> targets = editUsableRuns(extender->model().parts());
+    QVector<GeometryModel::Path> parts = editUsableRuns(polyline->model().parts());
+    // The nearest point ahead of the end, on the ray from the vertex before it through it.
+    const auto reach = [&targets](const Vertex &before, const Vertex &end, Vertex *hit) {
+        const double dx = end.x - before.x, dy = end.y - before.y;
+        if (dx == 0 && dy == 0)
+            return false;
+        double best = qInf();
+        for (const GeometryModel::Path &line : targets) {
+            for (int j = 0; j + 1 < line.size(); ++j) {
+                const Vertex &c = line.at(j), &d = line.at(j + 1);
+                const double sx = d.x - c.x, sy = d.y - c.y;
+                const double denominator = dx * sy - dy * sx;
+                if (denominator == 0)
+                    continue;
+                const double t = ((c.x - end.x) * sy - (c.y - end.y) * sx) / denominator;
+                const double u = ((c.x - end.x) * dy - (c.y - end.y) * dx) / denominator;
+                if (t > 1e-12 && u >= 0 && u <= 1 && t < best) {
+                    best = t;
+                    *hit = { end.x + t * dx, end.y + t * dy, end.z, end.m };
+                }
+            }
+        }
+        return best < qInf();
+    };
+    bool extended = false;
+    for (GeometryModel::Path &part : parts) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0 && !fromStart) || (side == 1 && !fromEnd))
+                continue;
+            const int endIndex = side == 0 ? 0 : part.size() - 1;
+            const int beforeIndex = side == 0 ? 1 : part.size() - 2;
+            Vertex hit;
+            if (!reach(part.at(beforeIndex), part.at(endIndex), &hit))
+                continue;
+            if (noAttributes) {
+                hit.z = qQNaN();
+                hit.m = qQNaN();
+            }
+            extended = true;
+            if (relocate)
+                part[endIndex] = hit;
+            else if (side == 0)
+                part.prepend(hit);
+            else
+                part.append(hit);
+        }
+    }
+    if (!extended)
+        return nullptr;
+    return std::dynamic_pointer_cast<PolylineImpl>(made(
+        GeometryModel::polyline(parts, polyline->hasZ(), polyline->hasM()), polyline->spatialReference()));
 }
 
 QList<std::shared_ptr<PolygonImpl>> GeometryEngineImpl::autoComplete(
     const GeometryList &existingBoundaries, const GeometryList &newBoundaries)
 {
-    Q_UNUSED(existingBoundaries)
-    Q_UNUSED(newBoundaries)
-    report(QStringLiteral("Auto-completion is not supported by this core"));
-    return {};
+    QList<std::shared_ptr<PolygonImpl>> made;
+    std::shared_ptr<SpatialReferenceImpl> reference;
+    if (!commonReference(this, existingBoundaries + newBoundaries, &reference) || newBoundaries.isEmpty())
+        return made;
+    GEOSContextHandle_t h = GeosContext::current();
+    // The lines: the existing polygons' rings (and any lines among them) and the new lines.
+    QVector<GeometryModel::Path> existingRuns;
+    QVector<GeometryModel::Path> newRuns;
+    GeometryList areas;
+    for (const Geometry &geometry : existingBoundaries) {
+        if (geometry->dimension() >= 1)
+            existingRuns += editUsableRuns(segmentRuns(geometry->model()));
+        if (geometry->dimension() == 2)
+            areas.append(geometry);
+    }
+    for (const Geometry &geometry : newBoundaries) {
+        if (geometry->dimension() >= 1)
+            newRuns += editUsableRuns(segmentRuns(geometry->model()));
+    }
+    if (newRuns.isEmpty())
+        return made;
+    const GeosGeometry addedLines = GeosConversion::toGeos(GeometryModel::polyline(newRuns, false, false));
+    const GeosGeometry allLines
+        = GeosConversion::toGeos(GeometryModel::polyline(existingRuns + newRuns, false, false));
+    const GeosGeometry existing = collection(this, areas);
+    // Noded where they meet, then the faces they close.
+    const GeosGeometry everything(allLines ? GEOSUnaryUnion_r(h, allLines.get()) : nullptr);
+    const GEOSGeometry *edges[] = { everything.get() };
+    const GeosGeometry faces(everything ? GEOSPolygonize_r(h, edges, 1) : nullptr);
+    const GeosGeometry taken(faces && existing ? GEOSUnaryUnion_r(h, existing.get()) : nullptr);
+    if (!faces || !taken || !addedLines) {
+        reportGeos(this, "GEOS failed to close the new lines into polygons");
+        return made;
+    }
+    const int count = GEOSGetNumGeometries_r(h, faces.get());
+    for (int i = 0; i < count; ++i) {
+        const GEOSGeometry *face = GEOSGetGeometryN_r(h, faces.get(), i);
+        const GeosGeometry inside(GEOSPointOnSurface_r(h, face));
+        // A face inside an existing polygon is that polygon's; one the new lines do not bound is no gap
+        // they close.
+        if (!inside || GEOSIntersects_r(h, taken.get(), inside.get()) == 1
+            || GEOSRelatePattern_r(h, face, addedLines.get(), "***1*****") != 1)
+            continue;
+        if (auto polygon = std::dynamic_pointer_cast<PolygonImpl>(
+                fromGeos(this, GEOSGeom_clone_r(h, face), 2, false, reference)))
+            made.append(polygon);
+    }
+    return made;
 }
 
 } // namespace QGVImpl
