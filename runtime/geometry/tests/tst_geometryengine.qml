@@ -251,6 +251,61 @@ TestCase {
         compare(GeometryEngine.area(normalized), 200)
     }
 
+    function test_reshape() {
+        // A notch cut from the top edge: the larger ring stays.
+        const notched = GeometryEngine.reshape(a, line([[4, 12], [4, 8], [6, 8], [6, 12]]))
+        compare(notched.geometryType, Enums.GeometryTypePolygon)
+        compare(GeometryEngine.area(notched), 96)
+        // A bump added to the right edge.
+        const bumped = GeometryEngine.reshape(a, line([[8, 2], [12, 2], [12, 4], [8, 4]]))
+        compare(GeometryEngine.area(bumped), 104)
+        // A polyline's run between the crossings is replaced.
+        const detour = GeometryEngine.reshape(line([[0, 0], [10, 0]]), line([[2, 1], [2, -1], [5, -3], [8, -1], [8, 1]]))
+        compare(detour.geometryType, Enums.GeometryTypePolyline)
+        compare(detour.extent.yMin, -3)
+        compare(detour.parts.part(0).startPoint().x, 0)
+        compare(detour.parts.part(0).endPoint().x, 10)
+        errors.clear()
+        compare(GeometryEngine.reshape(a, line([[20, 0], [30, 0]])), null)
+        compare(errors.count, 1)
+        compare(GeometryEngine.error.message, "The reshaper does not cross the polygon twice")
+    }
+
+    function test_extend_data() {
+        return [
+            { tag: "default", options: Enums.GeometryExtendOptionsDefault, points: 4, start: -5, end: 15 },
+            { tag: "relocate ends", options: Enums.GeometryExtendOptionsRelocateEnds, points: 2, start: -5, end: 15 },
+            { tag: "not from the end (17)", options: Enums.GeometryExtendOptionsRelocateEnds
+                                                     + Enums.GeometryExtendOptionsDoNotExtendFromEndPoint,
+              points: 2, start: -5, end: 8 },
+            { tag: "not from the start", options: Enums.GeometryExtendOptionsDoNotExtendFromStartPoint,
+              points: 3, start: 2, end: 15 },
+        ]
+    }
+
+    function test_extend(data) {
+        const fences = geometry("Polyline", { "parts": [[[-5, -10], [-5, 10]], [[15, -10], [15, 10]]] })
+        const extended = GeometryEngine.extend(line([[2, 0], [8, 0]]), fences, data.options)
+        compare(extended.objectType, "Polyline")
+        const part = extended.parts.part(0)
+        compare(part.pointCount, data.points)
+        compare(part.startPoint().x, data.start)
+        compare(part.endPoint().x, data.end)
+        compare(GeometryEngine.extend(line([[2, 0], [2, 5]]), fences, 0), null)
+    }
+
+    function test_autoComplete() {
+        // Two squares with a gap between them; two new lines close the gap at top and bottom.
+        const left = square(0, 0, 10, 10)
+        const right = square(20, 0, 30, 10)
+        const made = GeometryEngine.autoComplete([left, right], [line([[10, 10], [20, 10]]), line([[10, 0], [20, 0]])])
+        compare(made.length, 1)
+        compare(GeometryEngine.area(made[0]), 100)
+        compare(made[0].spatialReference.wkid, 3857)
+        compare(GeometryEngine.autoComplete([], []).length, 0)
+        compare(GeometryEngine.autoComplete([left, right], [line([[10, 10], [20, 10]])]).length, 0)
+    }
+
     function test_project() {
         const projected = GeometryEngine.project(point(10, 50, 4326), make("SpatialReference { wkid: 3857 }"))
         verify(Math.abs(projected.x - 1113194.9079) < 1e-4)
