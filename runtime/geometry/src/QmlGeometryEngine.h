@@ -55,8 +55,8 @@ public:
     Q_INVOKABLE QmlPolygon *buffer(QmlGeometry *geometry, double distance);
     // Each distance stays at its geometry's position: 0 passes as 0, an element that is no number as NaN.
     Q_REVISION(1)
-    Q_INVOKABLE QVariantList
-        bufferOfGeometries(const QVariant &geometries, const QVariantList &distances, bool unionResult);
+    Q_INVOKABLE QVariantList bufferOfGeometries(
+        const QVariant &geometries, const QVariantList &distances, bool unionResult);
 
     Q_INVOKABLE double area(QmlGeometry *geometry);
     Q_INVOKABLE double length(QmlGeometry *geometry);
