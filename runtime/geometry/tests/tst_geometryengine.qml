@@ -237,6 +237,11 @@ TestCase {
         const dense = GeometryEngine.densify(line([[0, 0], [10, 0]]), 3)
         compare(dense.parts.part(0).pointCount, 5)
         compare(dense.parts.part(0).point(1).x, 2.5)
+        // m is the core's own: densifying a line between m values interpolates them.
+        const measured = geometry("Polyline", { "hasM": true, "parts": [[[0, 0, 0], [10, 0, 10]]] })
+        const denseM = GeometryEngine.densify(measured, 5)
+        verify(denseM.hasM)
+        compare(denseM.parts.part(0).point(1).m, 5)
         const bent = line([[0, 0], [5, 0.1], [10, 0]])
         compare(GeometryEngine.generalize(bent, 1, false).parts.part(0).pointCount, 2)
         const shifted = GeometryEngine.offset(line([[0, 0], [10, 0]]), 2, Enums.GeometryOffsetTypeMitered, 0, 0)
