@@ -53,8 +53,30 @@ bool boxesApart(const GeometryImpl &a, const GeometryImpl &b)
     return a2 < b0 || b2 < a0 || a3 < b1 || b3 < a1;
 }
 
+bool usableDistance(GeometryEngineImpl *engine, double distance, const QString &name)
+{
+    if (qIsNaN(distance)) {
+        engine->report(QStringLiteral("%1 is not a number").arg(name));
+        return false;
+    }
+    if (!(qAbs(distance) < s_geosLimit)) {
+        engine->report(QStringLiteral("%1 is too large for GEOS").arg(name));
+        return false;
+    }
+    return true;
+}
+
 GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry)
 {
+    double box[4];
+    if (geometry.xyBox(&box[0], &box[1], &box[2], &box[3])) {
+        for (double value : box) {
+            if (!(qAbs(value) < s_geosLimit)) {
+                engine->report(QStringLiteral("Coordinates of 1e150 and beyond are too large for GEOS"));
+                return nullptr;
+            }
+        }
+    }
     GeosGeometry converted = GeosConversion::toGeos(geometry.model());
     if (!converted)
         reportGeos(engine, "The geometry cannot be handed to GEOS");

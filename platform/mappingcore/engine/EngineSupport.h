@@ -27,7 +27,13 @@ bool commonReference(GeometryEngineImpl *engine, const QList<Geometry> &geometri
 // True when both geometries have content and their bounding boxes do not meet: every relation but
 // disjointness is false then, and their intersection empty, without asking GEOS.
 bool boxesApart(const GeometryImpl &a, const GeometryImpl &b);
-// The geometry in GEOS; null, with the error reported, when GEOS refuses it.
+// Coordinates and distances GEOS takes: its arithmetic squares them, and GEOS 3.11 crashes on the
+// overflow that larger ones cause.
+constexpr double s_geosLimit = 1e150;
+// False, with an error naming the argument, for a distance GEOS cannot take (NaN, or beyond the limit).
+bool usableDistance(GeometryEngineImpl *engine, double distance, const QString &name);
+// The geometry in GEOS; null, with the error reported, when GEOS refuses it or a coordinate is beyond
+// the limit.
 GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry);
 // Takes the GEOS result: null, with GEOS's error reported, for a failed call; null for an empty result;
 // otherwise a geometry of the dimension's kind (-1: the highest present).

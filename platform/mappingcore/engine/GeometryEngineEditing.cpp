@@ -261,8 +261,8 @@ Geometry GeometryEngineImpl::generalize(
 {
     if (!present(this, geometry.get(), "geometry"))
         return nullptr;
-    if (!(maxDeviation >= 0)) {
-        report(QStringLiteral("Argument maxDeviation must be a number of at least 0"));
+    if (!(maxDeviation >= 0) || !(maxDeviation < s_geosLimit)) {
+        report(QStringLiteral("Argument maxDeviation must be a number from 0 to 1e150"));
         return nullptr;
     }
     const GeosGeometry g = toGeos(this, *geometry);
@@ -306,10 +306,8 @@ Geometry GeometryEngineImpl::offset(const Geometry &geometry, double distance,
     using Qelvo::TerrikRuntime::GeometryOffsetType;
     if (!present(this, geometry.get(), "geometry"))
         return nullptr;
-    if (qIsNaN(distance) || qIsInf(distance)) {
-        report(QStringLiteral("Argument distance is not a number"));
+    if (!usableDistance(this, distance, QStringLiteral("Argument distance")))
         return nullptr;
-    }
     if (geometry->dimension() < 1) {
         report(QStringLiteral("Only polylines and polygons can be offset"));
         return nullptr;

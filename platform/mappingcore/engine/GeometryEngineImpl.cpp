@@ -10,6 +10,7 @@
 #include "ProximityResultImpl.h"
 #include "SpatialReferenceImpl.h"
 
+#include <QHash>
 #include <QtMath>
 
 #include <cmath>
@@ -60,6 +61,53 @@ QString referenceName(const SpatialReferenceImpl &reference)
 {
     return reference.wkid() > 0 ? QStringLiteral("WKID %1").arg(reference.wkid())
                                 : QStringLiteral("a spatial reference without WKID");
+}
+
+QString referenceKey(const SpatialReferenceImpl &reference)
+{
+    return reference.wkid() > 0 ? QString::number(reference.wkid()) : reference.wkText();
+}
+
+// PROJ's transformation between two spatial references, normalised to x/y order, or null with the
+// reason. Finding one searches PROJ's database, so each thread keeps the ones it made (and the pairs
+// that have none); PROJ objects belong to the thread's context.
+std::shared_ptr<PJ> engineProjection(
+    const SpatialReferenceImpl &from, const SpatialReferenceImpl &to, QString *failure)
+{
+    struct Found
+    {
+        std::shared_ptr<PJ> operation;
+        QString failure;
+    };
+    // The context first: thread-locals end in reverse order, so the kept operations end before it.
+    PJ_CONTEXT *context = ProjContext::current();
+    thread_local QHash<QString, Found> s_found;
+    const QString key = referenceKey(from) + QLatin1Char('\n') + referenceKey(to);
+    auto known = s_found.constFind(key);
+    if (known != s_found.constEnd()) {
+        *failure = known->failure;
+        return known->operation;
+    }
+    Found found;
+    const ProjObject source = crsOfReference(from);
+    const ProjObject target = crsOfReference(to);
+    if (!source || !target) {
+        found.failure = QStringLiteral("PROJ does not know %1").arg(referenceName(source ? to : from));
+    } else {
+        const ProjObject operation(
+            proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
+        if (PJ *normalized = operation ? proj_normalize_for_visualization(context, operation.get()) : nullptr)
+            found.operation = std::shared_ptr<PJ>(normalized, ProjDeleter());
+        else
+            found.failure = QStringLiteral("PROJ has no transformation from %1 to %2")
+                                .arg(referenceName(from), referenceName(to));
+    }
+    // A bounded memory: the pairs a program uses are few.
+    if (s_found.size() >= 64)
+        s_found.clear();
+    s_found.insert(key, found);
+    *failure = found.failure;
+    return found.operation;
 }
 
 struct NearestOnPath
@@ -297,7 +345,9 @@ Geometry GeometryEngineImpl::clip(const Geometry &geometry, const std::shared_pt
         return nullptr;
     if (envelope->isEmpty())
         return nullptr;
-    const GeosGeometry g = toGeos(this, *geometry);
+    // The envelope goes to GEOS as four numbers: the same limit as for coordinates.
+    const GeosGeometry bounds = toGeos(this, *envelope);
+    const GeosGeometry g = bounds ? toGeos(this, *geometry) : nullptr;
     if (!g)
         return nullptr;
     const auto reference
@@ -375,10 +425,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::buffer(const Geometry &geometry
 {
     if (!present(this, geometry.get(), "geometry"))
         return nullptr;
-    if (qIsNaN(distance)) {
-        report(QStringLiteral("Argument distance is not a number"));
+    if (!usableDistance(this, distance, QStringLiteral("Argument distance")))
         return nullptr;
-    }
     const GeosGeometry g = toGeos(this, *geometry);
     if (!g)
         return nullptr;
@@ -403,10 +451,8 @@ QList<std::shared_ptr<PolygonImpl>> GeometryEngineImpl::buffer(
     std::vector<GEOSGeometry *> made;
     for (int i = 0; i < geometries.size(); ++i) {
         const double distance = i < distances.size() ? distances.at(i) : distances.last();
-        if (qIsNaN(distance)) {
-            report(QStringLiteral("Distance %1 is not a number").arg(i));
+        if (!usableDistance(this, distance, QStringLiteral("Distance %1").arg(i)))
             continue;
-        }
         const GeosGeometry g = toGeos(this, *geometries.at(i));
         if (!g)
             continue;
@@ -662,21 +708,11 @@ Geometry GeometryEngineImpl::project(
         return nullptr;
     if (SpatialReferenceImpl::equal(from, spatialReference))
         return made(geometry->model(), spatialReference);
-    const ProjObject source = crsOfReference(*from);
-    const ProjObject target = crsOfReference(*spatialReference);
-    if (!source || !target) {
-        report(
-            QStringLiteral("PROJ does not know %1").arg(referenceName(source ? *spatialReference : *from)));
-        return nullptr;
-    }
     PJ_CONTEXT *context = ProjContext::current();
-    const ProjObject operation(
-        proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
-    const ProjObject normalized(
-        operation ? proj_normalize_for_visualization(context, operation.get()) : nullptr);
+    QString failure;
+    const std::shared_ptr<PJ> normalized = engineProjection(*from, *spatialReference, &failure);
     if (!normalized) {
-        report(QStringLiteral("PROJ has no transformation from %1 to %2")
-                   .arg(referenceName(*from), referenceName(*spatialReference)));
+        report(failure);
         return nullptr;
     }
     const GeometryModel &model = geometry->model();
