@@ -333,6 +333,8 @@ TestCase {
               result: null, message: "The geometries have different spatial references (WKID 3857 and 4326)" },
             { tag: "NaN distance", call: function() { return GeometryEngine.buffer(a, NaN) }, result: null,
               message: "Argument distance is not a number" },
+            { tag: "distance beyond GEOS", call: function() { return GeometryEngine.buffer(a, 1e200) },
+              result: null, message: "Argument distance is too large for GEOS" },
             { tag: "empty list", call: function() { return GeometryEngine.unionOfGeometries([]) }, result: null,
               message: "The list of geometries is empty" },
             { tag: "unprojectable point", call: function() {
