@@ -37,16 +37,25 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double timed(const std::function<void()> &work)
+double elapsed(const std::function<void()> &work)
 {
-    std::vector<double> ms;
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Both sides in turn, run after run, so that a busy machine slows them alike; the medians.
+void timed(
+    const std::function<void()> &ours, const std::function<void()> &peer, double *oursMs, double *peerMs)
+{
+    std::vector<double> a, b;
     for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        a.push_back(elapsed(ours));
+        b.push_back(elapsed(peer));
     }
-    return median(ms);
+    *oursMs = median(a);
+    *peerMs = median(b);
 }
 
 void print(const char *what, double ours, double peer)
@@ -157,48 +166,55 @@ int main(int argc, char **argv)
         kVertices);
 
     int oursHits = 0;
-    const double oursIntersects = timed([&] {
-        oursHits = 0;
-        for (int i = 0; i + 1 < kPolygons; ++i)
-            oursHits += engine->intersects(polygons[size_t(i)], polygons[size_t(i) + 1]) ? 1 : 0;
-    });
     std::vector<double> peerHits;
-    const double peerIntersects = timed([&] {
-        peerHits = column(
-            db, "SELECT sum(ST_Intersects(a.g, b.g)) FROM shapes a JOIN shapes b ON b.id = a.id + 1");
-    });
-    print("intersects", oursIntersects, peerIntersects);
+    double ours = 0, peer = 0;
+    timed(
+        [&] {
+            oursHits = 0;
+            for (int i = 0; i + 1 < kPolygons; ++i)
+                oursHits += engine->intersects(polygons[size_t(i)], polygons[size_t(i) + 1]) ? 1 : 0;
+        },
+        [&] {
+            peerHits = column(
+                db, "SELECT sum(ST_Intersects(a.g, b.g)) FROM shapes a JOIN shapes b ON b.id = a.id + 1");
+        },
+        &ours, &peer);
+    print("intersects", ours, peer);
     if (peerHits.empty() || int(peerHits[0]) != oursHits)
         std::printf("  intersecting pairs differ: ours %d, SpatiaLite %g\n", oursHits,
             peerHits.empty() ? -1.0 : peerHits[0]);
 
     std::vector<Geometry> shared(static_cast<size_t>(kPolygons));
-    const double oursIntersection = timed([&] {
-        for (int i = 0; i + 1 < kPolygons; ++i)
-            shared[size_t(i)] = engine->intersection(polygons[size_t(i)], polygons[size_t(i) + 1]);
-    });
-    const double peerIntersection = timed([&] {
-        column(db, "SELECT count(ST_Intersection(a.g, b.g)) FROM shapes a JOIN shapes b ON b.id = a.id + 1");
-    });
-    print("intersection", oursIntersection, peerIntersection);
+    timed(
+        [&] {
+            for (int i = 0; i + 1 < kPolygons; ++i)
+                shared[size_t(i)] = engine->intersection(polygons[size_t(i)], polygons[size_t(i) + 1]);
+        },
+        [&] {
+            column(
+                db, "SELECT count(ST_Intersection(a.g, b.g)) FROM shapes a JOIN shapes b ON b.id = a.id + 1");
+        },
+        &ours, &peer);
+    print("intersection", ours, peer);
 
     std::vector<std::shared_ptr<QGVImpl::PolygonImpl>> buffers(static_cast<size_t>(kPolygons));
-    const double oursBuffer = timed([&] {
-        for (int i = 0; i < kPolygons; ++i)
-            buffers[size_t(i)] = engine->buffer(polygons[size_t(i)], kBufferDistance);
-    });
-    const double peerBuffer = timed([&] { column(db, "SELECT count(ST_Buffer(g, 1.0, 32)) FROM shapes"); });
-    print("buffer", oursBuffer, peerBuffer);
+    timed(
+        [&] {
+            for (int i = 0; i < kPolygons; ++i)
+                buffers[size_t(i)] = engine->buffer(polygons[size_t(i)], kBufferDistance);
+        },
+        [&] { column(db, "SELECT count(ST_Buffer(g, 1.0, 32)) FROM shapes"); }, &ours, &peer);
+    print("buffer", ours, peer);
 
     std::vector<double> areas(static_cast<size_t>(kPolygons));
-    const double oursArea = timed([&] {
-        for (int i = 0; i < kPolygons; ++i)
-            areas[size_t(i)] = engine->area(polygons[size_t(i)]);
-    });
     std::vector<double> peerAreas;
-    const double peerArea
-        = timed([&] { peerAreas = column(db, "SELECT ST_Area(g) FROM shapes ORDER BY id"); });
-    print("area", oursArea, peerArea);
+    timed(
+        [&] {
+            for (int i = 0; i < kPolygons; ++i)
+                areas[size_t(i)] = engine->area(polygons[size_t(i)]);
+        },
+        [&] { peerAreas = column(db, "SELECT ST_Area(g) FROM shapes ORDER BY id"); }, &ours, &peer);
+    print("area", ours, peer);
 
     // Not timed: the areas both sides give for the same shapes.
     double largest = 0;
