@@ -968,11 +968,22 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
         return true;
     }
 
-    const auto geometry = feature->geometry();
+    auto geometry = feature->geometry();
     if (geometry && hasGeometry() && m_geometryType != GeometryType::GeometryTypeUnknown
         && geometry->geometryType() != m_geometryType) {
         *error = QStringLiteral("The feature's geometry is not of the table's geometry type");
         return false;
+    }
+    // A feature queried into another spatial reference keeps its coordinates there: stored as they are,
+    // they would be read back as the table's and land somewhere else.
+    if (geometry && hasGeometry() && geometry->spatialReference() && m_spatialReference
+        && !SpatialReferenceImpl::equal(geometry->spatialReference(), m_spatialReference)) {
+        geometry = GeometryEngineImpl::instance()->project(geometry, m_spatialReference);
+        if (!geometry) {
+            *error = QStringLiteral(
+                "The feature's geometry cannot be projected to the table's spatial reference");
+            return false;
+        }
     }
 
     QStringList columns;

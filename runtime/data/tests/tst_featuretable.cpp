@@ -527,6 +527,19 @@ private slots:
         const auto e = extent->rtEnvelopeImplSP();
         QCOMPARE(e->spatialReference()->wkid(), 3857);
         QVERIFY(qAbs(e->xMin() - 111319.490793) < 1e-5 && qAbs(e->yMax() - 893463.751013) < 1e-5);
+
+        // Saved back, the projected feature is stored in the table's own spatial reference.
+        table->updateFeature(first.get());
+        QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        table->queryFeatures(parameters(query).get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> stored(table->queryFeaturesResult());
+        std::unique_ptr<QmlFeatureIterator> storedIterator(stored->iterator());
+        std::unique_ptr<QmlFeature> reread(storedIterator->next());
+        const auto storedPoint = std::dynamic_pointer_cast<PointImpl>(reread->rtFeatureImplSP()->geometry());
+        QVERIFY(storedPoint);
+        QCOMPARE(storedPoint->spatialReference()->wkid(), 4326);
+        QVERIFY(qAbs(storedPoint->x() - 1) < 1e-9 && qAbs(storedPoint->y() - 1) < 1e-9);
     }
 
     // Past a bound a query fails with an error that names it, and the table goes on answering.
