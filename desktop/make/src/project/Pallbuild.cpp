@@ -18,6 +18,7 @@
 namespace {
 
 const char pallbuildPackageFolder[] = "/Installer/packages/com.terrik.pallbuild";
+const char pallbuildPackageName[] = "/packages/com.terrik.pallbuild";
 
 QString nativeSeparator()
 {
@@ -35,6 +36,8 @@ QStringList pallbuildFilterPatterns(const QString &filter)
 Pallbuild::Pallbuild(QObject *parent)
     : QObject(parent)
 {
+    // Queued connections and signal spies carry the category by its type.
+    qRegisterMetaType<Pallbuild::Category>("Pallbuild::Category");
 }
 
 Pallbuild::~Pallbuild() = default;
@@ -173,10 +176,10 @@ void Pallbuild::copyAppFiles()
         const QString readMe = m_inputFolder + nativeSeparator() + deployment.value(QStringLiteral("readMe")).toString();
         const QFileInfo info(readMe);
         if (info.isFile()) {
-            copyFile(readMe,
-                     project + nativeSeparator() + QLatin1String(pallbuildPackageFolder) + QStringLiteral("/data")
-                         + nativeSeparator() + info.fileName(),
-                     true);
+            const QString data = project + nativeSeparator() + QLatin1String(pallbuildPackageFolder).mid(1)
+                + QStringLiteral("/data");
+            QDir().mkpath(data);
+            copyFile(readMe, data + nativeSeparator() + info.fileName(), true);
         }
     }
 }
@@ -425,9 +428,9 @@ void Pallbuild::copyDependencies(const QString &outputLocation, Platform platfor
 {
     QString destination;
     if (platform == Win32)
-        destination = outputLocation + QStringLiteral("/Installer-x86") + QLatin1String(pallbuildPackageFolder);
+        destination = outputLocation + QStringLiteral("/Installer-x86") + QLatin1String(pallbuildPackageName);
     else if (platform == Win64)
-        destination = outputLocation + QStringLiteral("/Installer-x64") + QLatin1String(pallbuildPackageFolder);
+        destination = outputLocation + QStringLiteral("/Installer-x64") + QLatin1String(pallbuildPackageName);
     else
         return;
     destination += QStringLiteral("/data");
