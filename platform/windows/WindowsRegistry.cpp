@@ -34,14 +34,17 @@ bool hasVisualStudioWithMsBuild()
 {
 #ifdef Q_OS_WIN
     const QString programFiles = qEnvironmentVariable("ProgramFiles(x86)");
-    const QString vswhere = QDir(programFiles).filePath(QStringLiteral("Microsoft Visual Studio/Installer/vswhere.exe"));
+    const QString vswhere
+        = QDir(programFiles).filePath(QStringLiteral("Microsoft Visual Studio/Installer/vswhere.exe"));
     if (programFiles.isEmpty() || !QFileInfo::exists(vswhere))
         return false;
     QProcess process;
-    process.start(vswhere, { QStringLiteral("-latest"), QStringLiteral("-requires"),
-                             QStringLiteral("Microsoft.Component.MSBuild"), QStringLiteral("-property"),
-                             QStringLiteral("installationPath") });
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    process.start(vswhere,
+        { QStringLiteral("-latest"), QStringLiteral("-requires"),
+            QStringLiteral("Microsoft.Component.MSBuild"), QStringLiteral("-property"),
+            QStringLiteral("installationPath") });
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
         return false;
     return !process.readAllStandardOutput().trimmed().isEmpty();
 #else

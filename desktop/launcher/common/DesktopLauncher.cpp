@@ -17,8 +17,7 @@ const char launcherShowDescription[] = "Show option maximized | minimized | full
 const char launcherLocaleDescription[] = "Locale option. Overrides the system language.";
 
 QCommandLineOption launcherOption(const QStringList &names, const char *description,
-                                  const QString &valueName = QString(),
-                                  const QString &defaultValue = QString())
+    const QString &valueName = QString(), const QString &defaultValue = QString())
 {
     return QCommandLineOption(names, QString::fromLatin1(description), valueName, defaultValue);
 }
@@ -26,13 +25,13 @@ QCommandLineOption launcherOption(const QStringList &names, const char *descript
 QCommandLineOption launcherShowOption()
 {
     return launcherOption({ QStringLiteral("show") }, launcherShowDescription, QStringLiteral("showOption"),
-                          QStringLiteral("show"));
+        QStringLiteral("show"));
 }
 
 QCommandLineOption launcherLocaleOption()
 {
     return launcherOption({ QStringLiteral("locale") }, launcherLocaleDescription,
-                          QStringLiteral("localeOption"), QStringLiteral("en"));
+        QStringLiteral("localeOption"), QStringLiteral("en"));
 }
 
 QCommandLineOption launcherUserOption()
@@ -43,7 +42,7 @@ QCommandLineOption launcherUserOption()
 QList<QCommandLineOption> pallbuildOptions()
 {
     const auto valued = [](const QString &shortName, const QString &longName, const char *description,
-                           const QString &valueName) {
+                            const QString &valueName) {
         QStringList names;
         if (!shortName.isEmpty())
             names.append(shortName);
@@ -53,38 +52,41 @@ QList<QCommandLineOption> pallbuildOptions()
     return {
         launcherShowOption(),
         launcherUserOption(),
-        valued(QStringLiteral("p"), QStringLiteral("targetplatform"), "Target Platform.", QStringLiteral("platform")),
+        valued(QStringLiteral("p"), QStringLiteral("targetplatform"), "Target Platform.",
+            QStringLiteral("platform")),
         valued(QStringLiteral("o"), QStringLiteral("output"), "Output Folder.", QStringLiteral("output")),
         launcherOption({ QStringLiteral("s"), QStringLiteral("silent") }, "Run Pallbuild Silently."),
         valued(QStringLiteral("q"), QStringLiteral("qmakePath"), "QMAKE Path.", QStringLiteral("qmakePath")),
         valued(QStringLiteral("i"), QStringLiteral("identity"), "iOS Code Signing Identity.",
-               QStringLiteral("iossigningidentity")),
+            QStringLiteral("iossigningidentity")),
         valued(QStringLiteral("f"), QStringLiteral("iosprovisioningprofile"), "iOS Provisioning profile",
-               QStringLiteral("iosprovisioningprofile")),
+            QStringLiteral("iosprovisioningprofile")),
         valued(QStringLiteral("g"), QStringLiteral("iosteamid"), "iOS Team Id.", QStringLiteral("iosteamid")),
         valued(QStringLiteral("n"), QStringLiteral("iosdistributionmethod"), "iOS Distribution Method.",
-               QStringLiteral("iosdistributionmethod")),
+            QStringLiteral("iosdistributionmethod")),
         valued(QStringLiteral("k"), QStringLiteral("keystore"), "KeyStore file", QStringLiteral("keystore")),
-        valued(QStringLiteral("r"), QStringLiteral("storepass"), "Keystore password", QStringLiteral("storepass")),
+        valued(QStringLiteral("r"), QStringLiteral("storepass"), "Keystore password",
+            QStringLiteral("storepass")),
         valued(QStringLiteral("a"), QStringLiteral("alias"), "Key alias", QStringLiteral("alias")),
         valued(QStringLiteral("d"), QStringLiteral("keypass"), "Key Password", QStringLiteral("keypass")),
         valued(QString(), QStringLiteral("ndkPath"), "Android NDK Path", QStringLiteral("ndkPath")),
         valued(QStringLiteral("m"), QStringLiteral("macidentity"), "Mac OSX Code Signing Identity.",
-               QStringLiteral("macsigningidentity")),
+            QStringLiteral("macsigningidentity")),
         valued(QStringLiteral("b"), QStringLiteral("wincertpath"), "Windows Certificate path",
-               QStringLiteral("wincertpath")),
+            QStringLiteral("wincertpath")),
         valued(QStringLiteral("e"), QStringLiteral("wincertpass"), "Windows Certificate password",
-               QStringLiteral("wincertpass")),
+            QStringLiteral("wincertpass")),
         valued(QStringLiteral("c"), QStringLiteral("uwpcertpath"), "UWP Certificate path",
-               QStringLiteral("uwpcertpath")),
+            QStringLiteral("uwpcertpath")),
         valued(QStringLiteral("w"), QStringLiteral("uwpcertpass"), "UWP Certificate password",
-               QStringLiteral("uwpcertpass")),
+            QStringLiteral("uwpcertpass")),
         valued(QStringLiteral("l"), QStringLiteral("uwppublishername"), "UWP Publisher Display Name",
-               QStringLiteral("uwppublishername")),
+            QStringLiteral("uwppublishername")),
         valued(QStringLiteral("j"), QStringLiteral("uwppublisherid"), "UWP Publisher ID",
-               QStringLiteral("uwppublisherid")),
+            QStringLiteral("uwppublisherid")),
         launcherLocaleOption(),
-        valued(QStringLiteral("t"), QStringLiteral("releasetype"), "Release Type", QStringLiteral("releasetype")),
+        valued(QStringLiteral("t"), QStringLiteral("releasetype"), "Release Type",
+            QStringLiteral("releasetype")),
     };
 }
 
@@ -168,11 +170,13 @@ QVariantMap DesktopLauncher::commandLineMap(const QCommandLineParser &parser, bo
 
 void DesktopLauncher::setVersionProperties(QQmlEngine *engine)
 {
-    engine->rootContext()->setContextProperty(QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
     engine->rootContext()->setContextProperty(QStringLiteral("buildNum"), QStringLiteral(PALLORA_VERSION));
 }
 
-void DesktopLauncher::setCommandLineProperty(QQmlEngine *engine, const QCommandLineParser &parser, bool parsed)
+void DesktopLauncher::setCommandLineProperty(
+    QQmlEngine *engine, const QCommandLineParser &parser, bool parsed)
 {
     engine->rootContext()->setContextProperty(QStringLiteral("commandLine"), commandLineMap(parser, parsed));
 }
@@ -207,8 +211,8 @@ QString DesktopLauncher::chooseLocale(const QCommandLineParser &parser)
     return locale;
 }
 
-QList<QTranslator *> DesktopLauncher::installTranslators(const QString &prefix, const QString &locale,
-                                                         QObject *parent)
+QList<QTranslator *> DesktopLauncher::installTranslators(
+    const QString &prefix, const QString &locale, QObject *parent)
 {
     const QString name = QLocale(locale).name();
     const QList<QPair<QString, QString>> catalogues {

@@ -36,8 +36,8 @@ public:
 
     // Installs the program's catalogue and Qt's two for the locale, each only when it loads. The
     // translators are children of parent.
-    static QList<QTranslator *> installTranslators(const QString &prefix, const QString &locale,
-                                                   QObject *parent);
+    static QList<QTranslator *> installTranslators(
+        const QString &prefix, const QString &locale, QObject *parent);
 
     // Shows the window by the lower-cased "--show" value; anything unknown is a plain show.
     static void showWindow(QWindow *window, const QString &showValue);

@@ -94,7 +94,7 @@ void tst_Pallbuild::qmlTypes()
             property string ownSdk: own.sdkLocation
             property bool win64: build.isWin64Host()
         })",
-                      QUrl());
+        QUrl());
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
     QCOMPARE(root->property("values").toList(), (QVariantList { 2, 3, 4, 8 }));
@@ -151,8 +151,8 @@ void tst_Pallbuild::androidProject()
     const QString app = m_dir.filePath("android app");
     const QString out = m_dir.filePath("android out");
     for (const char *file : { "main.qml", "a.user", "x.qmlc", "sub/deep.qmlc", "sub/keep.js", "b.qmlproject",
-                              "c.bak", "+ios/Page.qml", "+android/Page.qml", "mybuild/m.txt", "notes.txt",
-                              "docs/a.txt", "docs/sub/b.txt", "readme.md", "assets/Android/res/values/app.xml" })
+             "c.bak", "+ios/Page.qml", "+android/Page.qml", "mybuild/m.txt", "notes.txt", "docs/a.txt",
+             "docs/sub/b.txt", "readme.md", "assets/Android/res/values/app.xml" })
         writeFile(app + "/" + file, file);
 
     Pallbuild build;
@@ -160,15 +160,16 @@ void tst_Pallbuild::androidProject()
     build.setOutputFolder(out);
     QSignalSpy errors(&build, &Pallbuild::error);
     const QVariantMap appInfo { { "mainFile", "main.qml" },
-                                { "make", QVariantMap { { "ignore", QStringList { "build/", "notes.txt", "docs/*" } } } },
-                                { "deployment", QVariantMap { { "readMe", "readme.md" } } } };
+        { "make", QVariantMap { { "ignore", QStringList { "build/", "notes.txt", "docs/*" } } } },
+        { "deployment", QVariantMap { { "readMe", "readme.md" } } } };
     QVERIFY(build.createProject(out, appInfo, Pallbuild::Android));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
 
     const QString qml = out + "/Project/qml";
     const QStringList copied = filesBelow(qml);
-    QCOMPARE(copied, (QStringList { "+android/Page.qml", "assets/Android/res/values/app.xml", "main.qml", "qml.qrc",
-                                    "readme.md", "sub/keep.js" }));
+    QCOMPARE(copied,
+        (QStringList { "+android/Page.qml", "assets/Android/res/values/app.xml", "main.qml", "qml.qrc",
+            "readme.md", "sub/keep.js" }));
     QVERIFY(QFileInfo(qml + "/docs").isDir());
     QVERIFY(QDir(qml + "/docs").entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 
@@ -194,12 +195,13 @@ void tst_Pallbuild::androidProject()
     QVERIFY(QFileInfo::exists(project + "/main.cpp"));
     const QFileInfo templateCopy(project + "/main.cpp");
     QCOMPARE(templateCopy.permissions() & 0x7777,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-                 | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     // The app's Android resources replace the template's folder whole.
     QCOMPARE(filesBelow(project + "/Android/res"), QStringList { "values/app.xml" });
-    QCOMPARE(filesBelow(project + "/Installer/packages/com.terrik.pallbuild/data"), QStringList { "readme.md" });
+    QCOMPARE(
+        filesBelow(project + "/Installer/packages/com.terrik.pallbuild/data"), QStringList { "readme.md" });
 }
 
 void tst_Pallbuild::malformedAppCollectionFile()
@@ -237,7 +239,7 @@ void tst_Pallbuild::platformFolders()
     const QString app = m_dir.filePath(QString("platforms %1").arg(platform));
     const QString out = app + " out";
     const QStringList all { "+android", "+ios", "+mac", "+macos", "+darwin", "+winrt", "+windows", "+unix",
-                            "+linux", "+ubuntu" };
+        "+linux", "+ubuntu" };
     for (const QString &folder : all)
         writeFile(app + "/" + folder + "/f.qml", "Item {}");
     writeFile(app + "/main.qml", "Item {}");
@@ -256,9 +258,9 @@ void tst_Pallbuild::ignoreEntries()
     // a folder; translation sources never reach the project.
     const QString app = m_dir.filePath("ignore app");
     const QString out = m_dir.filePath("ignore out");
-    for (const char *file : { "main.qml", "cache/a.qml", "src/cache/b.qml", "src/mycache/c.qml", "src/cachex/d.qml",
-                              "notes/n.qml", "i18n/app_de.ts", "i18n/app_de.qm", "Images.xcassets/i.png",
-                              "drawable-hdpi/d.png", "Deep/Data.TXT" })
+    for (const char *file : { "main.qml", "cache/a.qml", "src/cache/b.qml", "src/mycache/c.qml",
+             "src/cachex/d.qml", "notes/n.qml", "i18n/app_de.ts", "i18n/app_de.qm", "Images.xcassets/i.png",
+             "drawable-hdpi/d.png", "Deep/Data.TXT" })
         writeFile(app + "/" + file, file);
     Pallbuild build;
     build.setInputFolder(app);
@@ -270,7 +272,7 @@ void tst_Pallbuild::ignoreEntries()
     };
     QVERIFY(build.createProject(out, appInfo, Pallbuild::Linux));
     QCOMPARE(filesBelow(out + "/Project/qml"),
-             (QStringList { "i18n/app_de.qm", "main.qml", "notes/n.qml", "qml.qrc", "src/cachex/d.qml" }));
+        (QStringList { "i18n/app_de.qm", "main.qml", "notes/n.qml", "qml.qrc", "src/cachex/d.qml" }));
 }
 
 void tst_Pallbuild::licences_data()
@@ -284,11 +286,12 @@ void tst_Pallbuild::licences_data()
     QTest::addRow("none") << false << false << "legal" << QStringList() << untouchedMeta;
     QTest::addRow("app's own") << false << true << "legal"
                                << QStringList { "Licenses/app.pdf", "Licenses/license.txt" }
-                               << QStringList { "installscript.qs", "license.txt", "license_extra.txt", "package.xml" };
+                               << QStringList { "installscript.qs", "license.txt", "license_extra.txt",
+                                      "package.xml" };
     QTest::addRow("missing app folder") << false << true << "nowhere" << QStringList() << untouchedMeta;
     QTest::addRow("product's over the app's")
         << true << true << "legal" << QStringList { "Licenses/license.txt", "Licenses/product.pdf" }
-        << QStringList { "installscript.qs", "installer_license.txt", "license_old.txt", "package.xml" };
+        << QStringList { "installer_license.txt", "installscript.qs", "license_old.txt", "package.xml" };
 }
 
 void tst_Pallbuild::licences()
@@ -324,9 +327,10 @@ void tst_Pallbuild::licences()
     build.setOutputFolder(out.path());
     // The template's meta folder is copied first; a stale licence text there shows what is deleted.
     const QVariantMap make { { "showQelvoLicense", showQelvoLicense },
-                             { "license", QVariantMap { { "showLicense", showLicense }, { "path", path } } } };
+        { "license", QVariantMap { { "showLicense", showLicense }, { "path", path } } } };
     writeFile(package + "/meta/license_old.txt", "old");
-    QVERIFY(build.createProject(out.path(), { { "mainFile", "main.qml" }, { "make", make } }, Pallbuild::Linux));
+    QVERIFY(
+        build.createProject(out.path(), { { "mainFile", "main.qml" }, { "make", make } }, Pallbuild::Linux));
 
     QStringList dataFiles = filesBelow(package + "/data");
     QCOMPARE(dataFiles, data);
@@ -340,10 +344,10 @@ void tst_Pallbuild::dependencies()
 {
     QTemporaryDir installation;
     const QString bin = installation.filePath("bin");
-    for (const char *file : { "Pallbuild.exe", "Pallora.exe", "lrelease.exe", "app.embed.manifest", "Qt5Core.dll",
-                              "vantrel.dll", "QelvoCommonQt.dll", "platforms/qwindows.dll",
-                              "qml/Qelvo/TerrikRuntime/plugin.dll", "qml/Terrik/Pallforge/p.dll",
-                              "qml/Terrik/Corvala/c.dll", "deep/Pallforge/x.dll", "deep/QELVO/y.dll" })
+    for (const char *file : { "Pallbuild.exe", "Pallora.exe", "lrelease.exe", "app.embed.manifest",
+             "Qt5Core.dll", "vantrel.dll", "QelvoCommonQt.dll", "platforms/qwindows.dll",
+             "qml/Qelvo/TerrikRuntime/plugin.dll", "qml/Terrik/Pallforge/p.dll", "qml/Terrik/Corvala/c.dll",
+             "deep/Pallforge/x.dll", "deep/QELVO/y.dll" })
         writeFile(bin + "/" + file, file);
 
     QTemporaryDir out;
@@ -353,12 +357,12 @@ void tst_Pallbuild::dependencies()
     build.setProgramFolder(bin);
     build.copyDependencies(out.path(), Pallbuild::Win64, false);
     QCOMPARE(filesBelow(data),
-             (QStringList { "Qt5Core.dll", "platforms/qwindows.dll", "qml/Terrik/Corvala/c.dll" }));
+        (QStringList { "Qt5Core.dll", "platforms/qwindows.dll", "qml/Terrik/Corvala/c.dll" }));
 
     build.copyDependencies(out.path(), Pallbuild::Win32, true);
     QCOMPARE(filesBelow(out.path() + "/Installer-x86/packages/com.terrik.pallbuild/data"),
-             (QStringList { "QelvoCommonQt.dll", "Qt5Core.dll", "deep/QELVO/y.dll", "platforms/qwindows.dll",
-                            "qml/Qelvo/TerrikRuntime/plugin.dll", "qml/Terrik/Corvala/c.dll", "vantrel.dll" }));
+        (QStringList { "QelvoCommonQt.dll", "Qt5Core.dll", "deep/QELVO/y.dll", "platforms/qwindows.dll",
+            "qml/Qelvo/TerrikRuntime/plugin.dll", "qml/Terrik/Corvala/c.dll", "vantrel.dll" }));
 
     const QStringList before = filesBelow(out.path());
     build.copyDependencies(out.path(), Pallbuild::Android, false);
@@ -386,7 +390,8 @@ void tst_Pallbuild::androidPrerequisites()
         QCOMPARE(build.checkPreRequisites(platform), ready);
 
     // Loaded once: a later change of Qt Creator's file needs a new run.
-    writeFile(qtCreatorFile(), "[AndroidConfigurations]\nSDKLocation=/a\nNDKLocation=/b\nOpenJDKLocation=/c\n");
+    writeFile(
+        qtCreatorFile(), "[AndroidConfigurations]\nSDKLocation=/a\nNDKLocation=/b\nOpenJDKLocation=/c\n");
     QCOMPARE(build.checkPreRequisites(Pallbuild::Android), ready);
 }
 
@@ -394,7 +399,8 @@ void tst_Pallbuild::desktopPrerequisites()
 {
     QTemporaryDir ifw;
     Pallbuild build;
-    const QList<Pallbuild::Platform> desktops { Pallbuild::Linux, Pallbuild::MacOS, Pallbuild::Win32, Pallbuild::Win64 };
+    const QList<Pallbuild::Platform> desktops { Pallbuild::Linux, Pallbuild::MacOS, Pallbuild::Win32,
+        Pallbuild::Win64 };
     QVERIFY(build.checkPreRequisites(Pallbuild::IOS));
     for (auto platform : desktops)
         QVERIFY(!build.checkPreRequisites(platform));
@@ -417,19 +423,20 @@ void tst_Pallbuild::parseOutput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("message");
-    QTest::addRow("no blank before the colon") << "main.cpp(12): error C2065: undeclared identifier" << true << "";
+    QTest::addRow("no blank before the colon")
+        << "main.cpp(12): error C2065: undeclared identifier" << true << "";
     QTest::addRow("compiler error") << "main.cpp(12) : error C2065: undeclared identifier" << false
                                     << "C2065: undeclared identifier";
     QTest::addRow("linker error") << "LINK : fatal error LNK1104: cannot open file" << false
                                   << "LNK1104: cannot open file";
-    QTest::addRow("command line warning") << "cl : Command line warning D9002 : ignoring unknown option" << true
-                                          << "";
+    QTest::addRow("command line warning")
+        << "cl : Command line warning D9002 : ignoring unknown option" << true << "";
     QTest::addRow("no code") << "LINK : fatal error : no code" << true << "";
     QTest::addRow("lower-case code") << "main.cpp(12) : error c2065: x" << true << "";
     QTest::addRow("gcc") << "main.cpp:12:5: error: 'x' was not declared in this scope" << true << "";
     QTest::addRow("clang") << "main.cpp:12:5: error: use of undeclared identifier 'x'" << true << "";
-    QTest::addRow("second line of a chunk") << "Compiling...\nmain.cpp(3) : error C2143: syntax error" << false
-                                            << "C2143: syntax error";
+    QTest::addRow("second line of a chunk")
+        << "Compiling...\nmain.cpp(3) : error C2143: syntax error" << false << "C2143: syntax error";
     QTest::addRow("warning") << "main.cpp(7) : warning C4100: unreferenced parameter" << true << "";
 }
 

@@ -43,7 +43,8 @@ void tst_DesktopLauncher::pallbuildTable()
         QString defaultValue;
     };
     const QList<Row> expected {
-        { { "show" }, "Show option maximized | minimized | fullscreen | normal | default", "showOption", "show" },
+        { { "show" }, "Show option maximized | minimized | fullscreen | normal | default", "showOption",
+            "show" },
         { { "u", "user" }, "User", "user", {} },
         { { "p", "targetplatform" }, "Target Platform.", "platform", {} },
         { { "o", "output" }, "Output Folder.", "output", {} },
@@ -112,12 +113,13 @@ void tst_DesktopLauncher::commandLineMap_data()
     QTest::addColumn<QStringList>("positional");
 
     QTest::addRow("short and unknown long platform")
-        << "Pallbuild" << QStringList { "app", "-p", "linux64", "--platform", "y" } << true << QStringList { "p" }
-        << QVariantMap { { "p", "linux64" } } << QVariantMap { { "platform", "" } } << QStringList { "app", "y" };
-    QTest::addRow("long target platform") << "Pallbuild" << QStringList { "--targetplatform", "linux64" } << false
-                                          << QStringList { "targetplatform" }
-                                          << QVariantMap { { "targetplatform", "linux64" } } << QVariantMap {}
-                                          << QStringList {};
+        << "Pallbuild" << QStringList { "app", "-p", "linux64", "--platform", "y" } << true
+        << QStringList { "p" } << QVariantMap { { "p", "linux64" } } << QVariantMap { { "platform", "" } }
+        << QStringList { "app", "y" };
+    QTest::addRow("long target platform")
+        << "Pallbuild" << QStringList { "--targetplatform", "linux64" } << false
+        << QStringList { "targetplatform" } << QVariantMap { { "targetplatform", "linux64" } }
+        << QVariantMap {} << QStringList {};
     QTest::addRow("l is the publisher, not the locale")
         << "Pallbuild" << QStringList { "-l", "Me", "-s" } << false << QStringList { "l", "s" }
         << QVariantMap { { "l", "Me" }, { "s", "" } } << QVariantMap {} << QStringList {};
@@ -126,8 +128,8 @@ void tst_DesktopLauncher::commandLineMap_data()
                                    << QVariantMap {} << QStringList { "myapp" };
     QTest::addRow("locale twice") << "Pallconf" << QStringList { "--locale", "fr", "--locale", "de" } << false
                                   << QStringList { "locale", "locale" }
-                                  << QVariantMap { { "locale", QStringList { "fr", "de" } } } << QVariantMap {}
-                                  << QStringList {};
+                                  << QVariantMap { { "locale", QStringList { "fr", "de" } } }
+                                  << QVariantMap {} << QStringList {};
     QTest::addRow("unknown foo") << "Pallship" << QStringList { "--foo" } << true << QStringList {}
                                  << QVariantMap {} << QVariantMap { { "foo", "" } } << QStringList {};
     QTest::addRow("default not listed") << "Pallterm" << QStringList { "folder" } << false << QStringList {}

@@ -100,8 +100,8 @@ bool Pallbuild::createProject(const QString &outputLocation, const QVariantMap &
 
     // The QML writes these two itself, named and filled from its file list.
     copyFolder(QStringLiteral(":/template/PalloraAppTemplate"),
-               outputLocation + nativeSeparator() + QStringLiteral("Project"),
-               { QStringLiteral("PalloraApp.pro"), QStringLiteral("Application.desktop") }, {}, false);
+        outputLocation + nativeSeparator() + QStringLiteral("Project"),
+        { QStringLiteral("PalloraApp.pro"), QStringLiteral("Application.desktop") }, {}, false);
     copyAppFiles();
     writeResourceFile();
     copyLicensesFolder(outputLocation);
@@ -144,11 +144,12 @@ void Pallbuild::copyAppFiles()
 
     excludedFiles << QStringLiteral("*.user") << QStringLiteral("*.qmlproject") << QStringLiteral("*.qmlc")
                   << QStringLiteral("*.bak") << QStringLiteral(".info.json");
-    excludedFolders << excludePlatformFoldersList() << QStringLiteral("drawable-*") << QStringLiteral("Images.xcassets");
+    excludedFolders << excludePlatformFoldersList() << QStringLiteral("drawable-*")
+                    << QStringLiteral("Images.xcassets");
     qCDebug(PALLBUILD_CORE) << "excludeFolderNames : " << excludedFolders;
 
-    copyFolder(m_inputFolder, project + nativeSeparator() + QStringLiteral("qml"), excludedFiles, excludedFolders,
-               true);
+    copyFolder(m_inputFolder, project + nativeSeparator() + QStringLiteral("qml"), excludedFiles,
+        excludedFolders, true);
 
     // The app's Android resources replace the template's whole resource folder.
     const QDir input(m_inputFolder);
@@ -173,7 +174,8 @@ void Pallbuild::copyAppFiles()
 
     const QVariantMap deployment = m_appInfo.value(QStringLiteral("deployment")).toMap();
     if (deployment.contains(QStringLiteral("readMe"))) {
-        const QString readMe = m_inputFolder + nativeSeparator() + deployment.value(QStringLiteral("readMe")).toString();
+        const QString readMe
+            = m_inputFolder + nativeSeparator() + deployment.value(QStringLiteral("readMe")).toString();
         const QFileInfo info(readMe);
         if (info.isFile()) {
             const QString data = project + nativeSeparator() + QLatin1String(pallbuildPackageFolder).mid(1)
@@ -187,7 +189,7 @@ void Pallbuild::copyAppFiles()
 void Pallbuild::writeResourceFile()
 {
     const QString qmlFolder = QFileInfo(m_outputFolder + nativeSeparator() + QStringLiteral("Project")
-                                        + nativeSeparator() + QStringLiteral("qml"))
+        + nativeSeparator() + QStringLiteral("qml"))
                                   .absoluteFilePath();
     const QString fileName = qmlFolder + QStringLiteral("/qml.qrc");
     if (!m_resourceFile.load(fileName)) {
@@ -202,8 +204,8 @@ void Pallbuild::writeResourceFile()
         emit error(m_resourceFile.errorString(), PreProcessError);
 }
 
-void Pallbuild::copyFolder(const QString &source, const QString &destination, const QStringList &excludedFiles,
-                           const QStringList &excludedFolders, bool appMode)
+void Pallbuild::copyFolder(const QString &source, const QString &destination,
+    const QStringList &excludedFiles, const QStringList &excludedFolders, bool appMode)
 {
     const QDir sourceDir(source);
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
@@ -211,7 +213,8 @@ void Pallbuild::copyFolder(const QString &source, const QString &destination, co
         return;
     }
     if (!QDir().mkpath(destination)) {
-        emit error(QStringLiteral("Copy failed ") + source + QStringLiteral("to") + destination, PreProcessError);
+        emit error(
+            QStringLiteral("Copy failed ") + source + QStringLiteral("to") + destination, PreProcessError);
         return;
     }
 
@@ -245,17 +248,18 @@ void Pallbuild::copyFolder(const QString &source, const QString &destination, co
     const QString destinationPath = QFileInfo(destination).canonicalFilePath();
     const QFileInfoList folders = sourceDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &folder : folders) {
-        if (folder.isSymLink() || (!destinationPath.isEmpty() && folder.canonicalFilePath() == destinationPath))
+        if (folder.isSymLink()
+            || (!destinationPath.isEmpty() && folder.canonicalFilePath() == destinationPath))
             continue;
         if (excludedByPattern(folder.filePath(), folder.fileName(), excludedFolders, appMode))
             continue;
         copyFolder(folder.filePath(), destination + nativeSeparator() + folder.fileName(), excludedFiles,
-                   excludedFolders, appMode);
+            excludedFolders, appMode);
     }
 }
 
-bool Pallbuild::excludedByPattern(const QString &folderPath, const QString &name, const QStringList &patterns,
-                                  bool appMode) const
+bool Pallbuild::excludedByPattern(
+    const QString &folderPath, const QString &name, const QStringList &patterns, bool appMode) const
 {
     for (const QString &pattern : patterns) {
         if (wildcardMatch(pattern, name))
@@ -300,18 +304,19 @@ bool Pallbuild::copyFile(const QString &source, const QString &target, bool over
     }
     // Copies of resources are read-only.
     if (source.startsWith(QLatin1Char(':')) || source.startsWith(QLatin1String("qrc:"))) {
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                          | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(target,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+                | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
     return true;
 }
 
 QStringList Pallbuild::excludePlatformFoldersList() const
 {
-    QStringList folders { QStringLiteral("+android"), QStringLiteral("+ios"),    QStringLiteral("+mac"),
-                          QStringLiteral("+macos"),   QStringLiteral("+darwin"), QStringLiteral("+winrt"),
-                          QStringLiteral("+windows"), QStringLiteral("+unix"),   QStringLiteral("+linux"),
-                          QStringLiteral("+ubuntu") };
+    QStringList folders { QStringLiteral("+android"), QStringLiteral("+ios"), QStringLiteral("+mac"),
+        QStringLiteral("+macos"), QStringLiteral("+darwin"), QStringLiteral("+winrt"),
+        QStringLiteral("+windows"), QStringLiteral("+unix"), QStringLiteral("+linux"),
+        QStringLiteral("+ubuntu") };
     QStringList own;
     switch (m_platform) {
     case Android:
@@ -326,7 +331,8 @@ QStringList Pallbuild::excludePlatformFoldersList() const
         own = QStringList { QStringLiteral("+linux"), QStringLiteral("+unix"), QStringLiteral("+ubuntu") };
         break;
     case MacOS:
-        own = QStringList { QStringLiteral("+macos"), QStringLiteral("+mac"), QStringLiteral("+unix"), QStringLiteral("+darwin") };
+        own = QStringList { QStringLiteral("+macos"), QStringLiteral("+mac"), QStringLiteral("+unix"),
+            QStringLiteral("+darwin") };
         break;
     case Win32:
     case Win64:
@@ -376,12 +382,12 @@ void Pallbuild::copyLicensesFolder(const QString &outputLocation)
         return;
     }
     copyLicensesFiles(licenseFolder, dataFolder, { QStringLiteral("*.pdf"), QStringLiteral("license.txt") },
-                      showQelvoLicense);
+        showQelvoLicense);
     copyLicensesFiles(licenseFolder, metaFolder, { QStringLiteral("license*.txt") }, showQelvoLicense);
 }
 
-void Pallbuild::copyLicensesFiles(const QString &source, const QString &destination, const QStringList &filters,
-                                  bool productLicences)
+void Pallbuild::copyLicensesFiles(
+    const QString &source, const QString &destination, const QStringList &filters, bool productLicences)
 {
     if (!QFileInfo(source).isDir()) {
         qCDebug(PALLBUILD_CORE) << Q_FUNC_INFO << source << " does not exist";
@@ -392,14 +398,15 @@ void Pallbuild::copyLicensesFiles(const QString &source, const QString &destinat
 
     bool metaCase = false;
     if (!productLicences) {
-        const QFileInfoList old = destinationDir.entryInfoList({ QStringLiteral("license*.txt") }, QDir::Files);
+        const QFileInfoList old
+            = destinationDir.entryInfoList({ QStringLiteral("license*.txt") }, QDir::Files);
         for (const QFileInfo &file : old) {
             qCDebug(PALLBUILD_CORE) << "Deleting" << file.filePath();
             QFile::remove(file.filePath());
         }
     } else {
-        metaCase = destination.contains(QLatin1String(pallbuildPackageFolder) + QStringLiteral("/meta"),
-                                        Qt::CaseInsensitive);
+        metaCase = destination.contains(
+            QLatin1String(pallbuildPackageFolder) + QStringLiteral("/meta"), Qt::CaseInsensitive);
     }
 
     if (metaCase) {
@@ -436,8 +443,7 @@ void Pallbuild::copyDependencies(const QString &outputLocation, Platform platfor
     destination += QStringLiteral("/data");
 
     QStringList excludedFiles { QStringLiteral("Pall*.exe"), QStringLiteral("linguist.exe"),
-                                QStringLiteral("lrelease.exe"), QStringLiteral("lupdate.exe"),
-                                QStringLiteral("*.embed.manifest") };
+        QStringLiteral("lrelease.exe"), QStringLiteral("lupdate.exe"), QStringLiteral("*.embed.manifest") };
     QStringList excludedFolders { QStringLiteral("Pallforge") };
     if (!usesVelmoraRuntime) {
         excludedFiles << QStringLiteral("vantrel.dll") << QStringLiteral("QelvoCommonQt.dll");
@@ -465,8 +471,8 @@ bool Pallbuild::checkPreRequisites(Platform platform)
     case MacOS:
     case Win32:
     case Win64: {
-        const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Qelvo"),
-                                 QStringLiteral("Pallora"));
+        const QSettings settings(
+            QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Qelvo"), QStringLiteral("Pallora"));
         const QString path = settings.value(QStringLiteral("IFW/installPath")).toString();
         return !path.isEmpty() && QFileInfo(path).isDir();
     }
@@ -488,8 +494,8 @@ bool Pallbuild::checkPreRequisites(Platform platform)
 bool Pallbuild::parseOutput(const QString &line)
 {
     QRegExp expression(QStringLiteral("^") + QStringLiteral("(cl|LINK|.+) : ")
-                       + QStringLiteral("(Command line |fatal )?(warning|error) (")
-                       + QStringLiteral("[A-Z]+\\d\\d\\d\\d ?:") + QStringLiteral(".*)$"));
+        + QStringLiteral("(Command line |fatal )?(warning|error) (") + QStringLiteral("[A-Z]+\\d\\d\\d\\d ?:")
+        + QStringLiteral(".*)$"));
     expression.setMinimal(true);
     if (expression.indexIn(line, 0) < 0)
         return true;

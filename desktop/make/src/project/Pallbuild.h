@@ -36,12 +36,12 @@ public:
     void setInputFolder(const QString &folder);
     AndroidConfig *androidconfig();
 
-    Q_INVOKABLE bool createProject(const QString &outputLocation, const QVariantMap &appInfo,
-                                   Pallbuild::Platform platform);
+    Q_INVOKABLE bool createProject(
+        const QString &outputLocation, const QVariantMap &appInfo, Pallbuild::Platform platform);
     Q_INVOKABLE bool checkPreRequisites(Pallbuild::Platform platform);
     Q_INVOKABLE bool parseOutput(const QString &line);
-    Q_INVOKABLE void copyDependencies(const QString &outputLocation, Pallbuild::Platform platform,
-                                      bool usesVelmoraRuntime = false);
+    Q_INVOKABLE void copyDependencies(
+        const QString &outputLocation, Pallbuild::Platform platform, bool usesVelmoraRuntime = false);
     Q_INVOKABLE QString pallforgeSDKPath() const;
     Q_INVOKABLE void exitApp(int exitcode);
     Q_INVOKABLE bool isWin64Host() const;
@@ -49,7 +49,7 @@ public:
 
     // Case-insensitive wildcard copy; in app mode folder patterns holding "/" also exclude by path.
     void copyFolder(const QString &source, const QString &destination, const QStringList &excludedFiles,
-                    const QStringList &excludedFolders, bool appMode);
+        const QStringList &excludedFolders, bool appMode);
     bool copyFile(const QString &source, const QString &target, bool overwrite);
     // The file-selector folders of every platform but the target of the last createProject.
     QStringList excludePlatformFoldersList() const;
@@ -73,10 +73,10 @@ private:
     void copyAppFiles();
     void writeResourceFile();
     void copyLicensesFolder(const QString &outputLocation);
-    void copyLicensesFiles(const QString &source, const QString &destination, const QStringList &filters,
-                           bool productLicences);
-    bool excludedByPattern(const QString &folderPath, const QString &name, const QStringList &patterns,
-                           bool appMode) const;
+    void copyLicensesFiles(
+        const QString &source, const QString &destination, const QStringList &filters, bool productLicences);
+    bool excludedByPattern(
+        const QString &folderPath, const QString &name, const QStringList &patterns, bool appMode) const;
     QString installationFolder(const QString &name) const;
 
     ResourceFile m_resourceFile;

@@ -8,8 +8,7 @@
 
 ResourceFile::ResourceFile(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 bool ResourceFile::load(const QString &fileName)
 {

@@ -57,8 +57,8 @@ int PallbuildStartup::run(int argc, char *argv[])
     const bool parsed = parser.parse(QCoreApplication::arguments());
 
     const QString locale = DesktopLauncher::chooseLocale(parser);
-    const QList<QTranslator *> translators = DesktopLauncher::installTranslators(QStringLiteral("Pallbuild_"),
-                                                                                 locale, &app);
+    const QList<QTranslator *> translators
+        = DesktopLauncher::installTranslators(QStringLiteral("Pallbuild_"), locale, &app);
     Q_UNUSED(translators)
 
     QQmlApplicationEngine engine;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQmlFileSelector>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTimer>
@@ -174,7 +175,14 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     Utility::addCommandLineOptions(appInfo, parser);
-    parser.process(app);
+    // "-nosplash" is read from the raw arguments; the parser would take it for seven unknown letters.
+    QStringList parsedArguments;
+    const QStringList allArguments = QCoreApplication::arguments();
+    for (const QString &argument : allArguments) {
+        if (argument.compare(QLatin1String("-nosplash"), Qt::CaseInsensitive) != 0)
+            parsedArguments.append(argument);
+    }
+    parser.process(parsedArguments);
     if (parser.isSet(localeOption))
         locale = QLocale(parser.value(localeOption).toLower());
     if (parser.isSet(showOption))

@@ -2,8 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
-
-class QWindow;
+#include <QWindow>
 
 namespace SharedTools {
 

@@ -1,0 +1,84 @@
+// The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
+// window shows unless the build is silent, and option values never reach the log.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_GuiPallbuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void helpAndVersionShowTheWindow();
+    void silentShowsNoWindow();
+
+private:
+    QString windowTree();
+    void start(QProcess &process, QByteArray &output, const QStringList &arguments);
+    QTemporaryDir m_home;
+};
+
+void tst_GuiPallbuild::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+}
+
+QString tst_GuiPallbuild::windowTree()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-root", "-tree" });
+    xwininfo.waitForFinished(10000);
+    return QString::fromUtf8(xwininfo.readAllStandardOutput());
+}
+
+void tst_GuiPallbuild::start(QProcess &process, QByteArray &output, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("QT_LOGGING_RULES", "*.debug=true");
+    process.setProcessEnvironment(environment);
+    connect(&process, &QProcess::readyReadStandardError, this,
+        [&process, &output] { output += process.readAllStandardError(); });
+    process.start(QString(PALLORA_BIN_DIR) + "/Pallbuild", arguments);
+    QVERIFY(process.waitForStarted());
+}
+
+void tst_GuiPallbuild::helpAndVersionShowTheWindow()
+{
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { "app", "--help", "--version", "--unknown", "-r", "secret-store-pass" });
+    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("\"Pallora Make\""), 60000);
+    QCOMPARE(pallbuild.state(), QProcess::Running);
+    QCOMPARE(pallbuild.readAllStandardOutput(), QByteArray());
+    QVERIFY(log.contains("Initializing application"));
+    QVERIFY(log.contains("toolsPath"));
+    QVERIFY(!log.contains("Usage:"));
+    QVERIFY(!log.contains("secret-store-pass"));
+    pallbuild.terminate();
+    QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+void tst_GuiPallbuild::silentShowsNoWindow()
+{
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { "app", "-s", "--show", "maximized" });
+    // The root object is logged once the QML has loaded; the window would show right after.
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("QQuickWindowQmlImpl"), 60000);
+    QProcess probe;
+    QByteArray probeLog;
+    start(probe, probeLog, { "app" });
+    QTRY_VERIFY_WITH_TIMEOUT(windowTree().count("\"Pallora Make\"") == 1, 60000);
+    QCOMPARE(pallbuild.state(), QProcess::Running);
+    probe.terminate();
+    pallbuild.terminate();
+    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+QTEST_GUILESS_MAIN(tst_GuiPallbuild)
+#include "tst_gui_pallbuild.moc"
