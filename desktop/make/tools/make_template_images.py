@@ -74,6 +74,8 @@ def main():
         save(root, f"Android/res/drawable-{name}/icon.png", icon(int(48 * scale)))
         save(root, f"Android/res/drawable-{name}/splash.png", picture(int(320 * scale), int(480 * scale)))
         save(root, f"Android/res/drawable-{name}/ic_fp_40px.png", icon(int(40 * scale)))
+        save(root, f"Android/res/drawable-{name}/ic_fingerprint_success.png", icon(int(40 * scale)))
+        save(root, f"Android/res/drawable-{name}/ic_fingerprint_error.png", icon(int(40 * scale)))
 
     # iOS asset catalogue.
     icons = []
