@@ -26,7 +26,8 @@ private:
 };
 
 namespace {
-const QByteArray templateCollection = "\xef\xbb\xbf<RCC>\n    <qresource prefix=\"/qml\">\n    </qresource>\n</RCC>\n";
+const QByteArray templateCollection
+    = "\xef\xbb\xbf<RCC>\n    <qresource prefix=\"/qml\">\n    </qresource>\n</RCC>\n";
 }
 
 QStringList tst_ResourceFile::listed(const QString &collection)
@@ -37,8 +38,8 @@ QStringList tst_ResourceFile::listed(const QString &collection)
     QDomDocument document;
     document.setContent(&file);
     QStringList files;
-    for (QDomElement e = document.documentElement().firstChildElement("qresource").firstChildElement("file"); !e.isNull();
-         e = e.nextSiblingElement("file"))
+    for (QDomElement e = document.documentElement().firstChildElement("qresource").firstChildElement("file");
+         !e.isNull(); e = e.nextSiblingElement("file"))
         files.append(e.text());
     files.sort();
     return files;
@@ -79,7 +80,8 @@ void tst_ResourceFile::failures_data()
     QTest::addRow("missing file") << QByteArray() << false << "No such file or directory";
     QTest::addRow("malformed") << QByteArray("<RCC><qresource>") << false << "XML error on line 1, col ";
     QTest::addRow("no RCC root") << QByteArray("<TS/>") << true << "The <RCC> root element is missing.";
-    QTest::addRow("no qresource") << QByteArray("<RCC><other/></RCC>") << true << "The <qresource> element is missing.";
+    QTest::addRow("no qresource") << QByteArray("<RCC><other/></RCC>") << true
+                                  << "The <qresource> element is missing.";
 }
 
 void tst_ResourceFile::failures()
@@ -118,14 +120,27 @@ void tst_ResourceFile::escapes_data()
     QTest::addColumn<QString>("js");
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("xml");
-    QTest::addRow("quotes and ampersand") << "Demo \"Quote\" & App" << "Demo \\\"Quote\\\" & App"
-                                          << "Demo \\\"Quote\\\" & App" << "Demo \"Quote\" & App"
+    QTest::addRow("quotes and ampersand") << "Demo \"Quote\" & App"
+                                          << "Demo \\\"Quote\\\" & App"
+                                          << "Demo \\\"Quote\\\" & App"
+                                          << "Demo \"Quote\" & App"
                                           << "Demo &quot;Quote&quot; &amp; App";
-    QTest::addRow("backslash and apostrophe") << "C:\\It's" << "C:\\\\It's" << "C:\\\\It\\'s" << "C:\\\\It's"
+    QTest::addRow("backslash and apostrophe") << "C:\\It's"
+                                              << "C:\\\\It's"
+                                              << "C:\\\\It\\'s"
+                                              << "C:\\\\It's"
                                               << "C:\\It&apos;s";
-    QTest::addRow("control characters") << QString("a\tb\nc\x01" "7") << "a\\011b\\012c\\0017"
-                                        << "a\\u0009b\\u000ac\\u00017" << "a\\tb\\nc7" << "a\tb\nc7";
-    QTest::addRow("trigraph and leading blank") << " ?\?=x" << " \\?\\?=x" << " ?\?=x" << "\\s?\?=x" << " ?\?=x";
+    QTest::addRow("control characters") << QString("a\tb\nc\x01"
+                                                   "7")
+                                        << "a\\011b\\012c\\0017"
+                                        << "a\\u0009b\\u000ac\\u00017"
+                                        << "a\\tb\\nc7"
+                                        << "a\tb\nc7";
+    QTest::addRow("trigraph and leading blank") << " ?\?=x"
+                                                << " \\?\\?=x"
+                                                << " ?\?=x"
+                                                << "\\s?\?=x"
+                                                << " ?\?=x";
     QTest::addRow("non-ASCII") << QString::fromUtf8("Café <ü>") << QString::fromUtf8("Café <ü>")
                                << QString::fromUtf8("Café <ü>") << QString::fromUtf8("Café <ü>")
                                << QString::fromUtf8("Café &lt;ü&gt;");
@@ -149,7 +164,7 @@ void tst_ResourceFile::fill()
     QVERIFY(!values.contains("productUrl_xml"));
     // Unknown "@" words, such as the installer's own and mail addresses, stay.
     QCOMPARE(TemplateText::fill("@homeDir@/@installName@ me@x.org \"@appDisplayName_cpp@\" @@ @", values),
-             QString("@homeDir@/AB me@x.org \"A \\\"B\\\"\" @@ @"));
+        QString("@homeDir@/AB me@x.org \"A \\\"B\\\"\" @@ @"));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourceFile)

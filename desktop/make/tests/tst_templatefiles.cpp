@@ -33,7 +33,7 @@ private:
     QString makeProject(Pallbuild::Platform platform, const QVariantMap &values);
     static QVariantMap androidValues(bool featuresOn);
     static QString run(const QString &program, const QStringList &arguments, int *exitCode,
-                       const QString &workingDirectory = QString());
+        const QString &workingDirectory = QString());
 
     QTemporaryDir m_dir;
     int m_projects = 0;
@@ -45,8 +45,8 @@ void tst_TemplateFiles::initTestCase()
     writeFile(m_dir.filePath("app/main.qml"), "import QtQuick 2.15\nItem {}\n");
 }
 
-QString tst_TemplateFiles::run(const QString &program, const QStringList &arguments, int *exitCode,
-                               const QString &workingDirectory)
+QString tst_TemplateFiles::run(
+    const QString &program, const QStringList &arguments, int *exitCode, const QString &workingDirectory)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -73,10 +73,10 @@ QString tst_TemplateFiles::makeProject(Pallbuild::Platform platform, const QVari
     // The QML writes these two itself, named after the app.
     QFile::copy(":/template/PalloraAppTemplate/PalloraApp.pro", project + "/PalloraApp.pro");
     QFile::copy(":/template/PalloraAppTemplate/Installer/Linux/Application.desktop",
-                project + "/Installer/Linux/DemoQuoteApp.desktop");
+        project + "/Installer/Linux/DemoQuoteApp.desktop");
     QFile::setPermissions(project + "/PalloraApp.pro", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::setPermissions(project + "/Installer/Linux/DemoQuoteApp.desktop",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(
+        project + "/Installer/Linux/DemoQuoteApp.desktop", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     TemplateTable::fillFolder(project, values);
     return project;
 }
@@ -84,18 +84,18 @@ QString tst_TemplateFiles::makeProject(Pallbuild::Platform platform, const QVari
 QVariantMap tst_TemplateFiles::androidValues(bool featuresOn)
 {
     QVariantMap values = TemplateTable::linuxApp();
-    const QStringList manifestFeatures { "customURLScheme", "camera", "microphone", "audio", "bluetooth", "bluetoothAdmin",
-                                         "network", "location", "storage", "vibration", "localNotification",
-                                         "biometricAuthentication", "interAppCommunication", "backgroundLocation",
-                                         "backgroundRunning", "beacon", "AndroidPhone", "AndroidTablet" };
+    const QStringList manifestFeatures { "customURLScheme", "camera", "microphone", "audio", "bluetooth",
+        "bluetoothAdmin", "network", "location", "storage", "vibration", "localNotification",
+        "biometricAuthentication", "interAppCommunication", "backgroundLocation", "backgroundRunning",
+        "beacon", "AndroidPhone", "AndroidTablet" };
     for (const QString &feature : manifestFeatures) {
         values.insert(feature + "StartTag", featuresOn ? "" : "<!--");
         values.insert(feature + "EndTag", featuresOn ? "" : "-->");
     }
     values.insert("AndroidDeviceStartTag", "");
     values.insert("AndroidDeviceEndTag", "");
-    const QStringList javaFeatures { "Vibration", "LocalNotification", "BiometricAuthentication", "InterAppCommunication",
-                                     "BackgroundLocation", "Beacon", "GooglePlayServicesSecurityProvider" };
+    const QStringList javaFeatures { "Vibration", "LocalNotification", "BiometricAuthentication",
+        "InterAppCommunication", "BackgroundLocation", "Beacon", "GooglePlayServicesSecurityProvider" };
     for (const QString &feature : javaFeatures) {
         values.insert("android" + feature + "StartTag", featuresOn ? "" : "/*");
         values.insert("android" + feature + "EndTag", featuresOn ? "" : "*/");
@@ -116,7 +116,8 @@ QVariantMap tst_TemplateFiles::androidValues(bool featuresOn)
     values.insert("androidMinSdkVersion", "21");
     values.insert("androidTargetSdkVersion", "28");
     values.insert("androidCompileSdkVersion", "28");
-    values.insert("androidNetworkConfig", featuresOn ? "android:networkSecurityConfig=\"@xml/network_security_config\"" : "");
+    values.insert("androidNetworkConfig",
+        featuresOn ? "android:networkSecurityConfig=\"@xml/network_security_config\"" : "");
     values.insert("backupValue", featuresOn ? "android:allowBackup=\"false\"" : "");
     values.insert("appAndroidDisplayName", "Demo &amp; App");
     values.insert("usesBluetoothModule", featuresOn ? "" : "#");
@@ -161,9 +162,9 @@ public final class R {
     const QString classes = android + "/classes";
     QDir().mkpath(classes);
     int exitCode = 0;
-    QString output = run("javac", QStringList { "-nowarn", "-encoding", "UTF-8", "-sourcepath", stubs, "-d", classes }
-                                      + sources,
-                         &exitCode);
+    QString output = run("javac",
+        QStringList { "-nowarn", "-encoding", "UTF-8", "-sourcepath", stubs, "-d", classes } + sources,
+        &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
 
     if (!featuresOn) {
@@ -172,9 +173,10 @@ public final class R {
         QVERIFY(!QFileInfo::exists(classes + "/com/terrik/corvala/BeaconManagerService.class"));
         return;
     }
-    output = run("javac", { "-nowarn", "-cp", classes, "-d", classes,
-                            QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/java/TemplateLogicCheck.java" },
-                 &exitCode);
+    output = run("javac",
+        { "-nowarn", "-cp", classes, "-d", classes,
+            QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/java/TemplateLogicCheck.java" },
+        &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
     output = run("java", { "-cp", classes + ":" + stubs, "TemplateLogicCheck" }, &exitCode);
     QVERIFY2(exitCode == 0 && output.contains("OK"), qPrintable(output));
@@ -229,8 +231,8 @@ void tst_TemplateFiles::packagingFiles()
 {
     const QString project = makeProject(Pallbuild::Linux, TemplateTable::linuxApp());
     int exitCode = 0;
-    for (const char *xml : { "Installer/config/config.xml", "Installer/packages/com.terrik.pallbuild/meta/package.xml",
-                             "WinRT/AppxManifest.xml.in" }) {
+    for (const char *xml : { "Installer/config/config.xml",
+             "Installer/packages/com.terrik.pallbuild/meta/package.xml", "WinRT/AppxManifest.xml.in" }) {
         const QString output = run("xmllint", { "--noout", project + "/" + xml }, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(xml + output));
     }
@@ -238,18 +240,20 @@ void tst_TemplateFiles::packagingFiles()
     QVERIFY(config.open(QIODevice::ReadOnly));
     QDomDocument configDocument;
     QVERIFY(configDocument.setContent(&config));
-    QCOMPARE(configDocument.documentElement().firstChildElement("Publisher").text(), QString("Demo <Org> & Co"));
+    QCOMPARE(
+        configDocument.documentElement().firstChildElement("Publisher").text(), QString("Demo <Org> & Co"));
     QCOMPARE(configDocument.documentElement().firstChildElement("TargetDir").text(),
-             QString("@homeDir@/Terrik/DemoQuoteApp"));
+        QString("@homeDir@/Terrik/DemoQuoteApp"));
 
     const QString plistCheck = "import plistlib, sys\n"
                                "for path in sys.argv[1:]:\n"
                                "    with open(path, 'rb') as f:\n"
                                "        data = plistlib.load(f)\n"
                                "    print(path, sorted(data)[0])\n";
-    const QString output = run("/usr/bin/python3", { "-c", plistCheck, project + "/Mac/Info.plist",
-                                                     project + "/iOS/Info.plist", project + "/iOS/ExportOptions.plist" },
-                               &exitCode);
+    const QString output = run("/usr/bin/python3",
+        { "-c", plistCheck, project + "/Mac/Info.plist", project + "/iOS/Info.plist",
+            project + "/iOS/ExportOptions.plist" },
+        &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
 
     // The install script's markers, replaced as it does at install time.

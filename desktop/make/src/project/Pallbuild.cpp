@@ -25,6 +25,32 @@ QString nativeSeparator()
     return QString(QDir::separator());
 }
 
+// QFile::copy syncs every copy to disk; a project of thousands of files does not need that, and a copy
+// that fails leaves no partial file.
+bool pallbuildCopyContents(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 read = in.read(buffer, sizeof(buffer));
+        if (read < 0 || (read > 0 && out.write(buffer, read) != read)) {
+            out.remove();
+            return false;
+        }
+        if (read == 0)
+            break;
+    }
+    if (!out.flush()) {
+        out.remove();
+        return false;
+    }
+    out.close();
+    return out.setPermissions(in.permissions());
+}
+
 // A Qt directory filter string: several patterns split at ";" or, without one, at blanks.
 QStringList pallbuildFilterPatterns(const QString &filter)
 {
@@ -79,10 +105,13 @@ QString Pallbuild::installationFolder(const QString &name) const
     return QDir::cleanPath(parent.absoluteFilePath(name));
 }
 
-bool Pallbuild::wildcardMatch(const QString &pattern, const QString &text)
+bool Pallbuild::wildcardMatch(const QString &pattern, const QString &text) const
 {
     // Unlike QDir::match, "*" also crosses "/", so "docs/*" takes the files of every subfolder too.
-    return QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard).exactMatch(text);
+    auto compiled = m_patterns.find(pattern);
+    if (compiled == m_patterns.end())
+        compiled = m_patterns.insert(pattern, QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard));
+    return compiled->exactMatch(text);
 }
 
 bool Pallbuild::createProject(const QString &outputLocation, const QVariantMap &appInfo, Platform platform)
@@ -298,7 +327,7 @@ bool Pallbuild::copyFile(const QString &source, const QString &target, bool over
 {
     if (overwrite && QFileInfo::exists(target))
         QFile::remove(target);
-    if (!QFile::copy(source, target)) {
+    if ((!overwrite && QFileInfo::exists(target)) || !pallbuildCopyContents(source, target)) {
         emit error(QStringLiteral("Copy failed ") + source + QStringLiteral("to") + target, PreProcessError);
         return false;
     }

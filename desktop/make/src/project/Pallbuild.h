@@ -2,8 +2,10 @@
 
 #include "ResourceFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRegExp>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -62,7 +64,8 @@ public:
     QString programFolder() const;
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
-    static bool wildcardMatch(const QString &pattern, const QString &text);
+    // Case-insensitive wildcard match whose "*" also crosses "/"; compiled patterns are kept.
+    bool wildcardMatch(const QString &pattern, const QString &text) const;
 
 signals:
     void pathChanged();
@@ -86,4 +89,5 @@ private:
     QVariantMap m_appInfo;
     AndroidConfig *m_androidconfig = nullptr;
     QString m_programFolder;
+    mutable QHash<QString, QRegExp> m_patterns;
 };
