@@ -1,4 +1,5 @@
 #include "AndroidConfig.h"
+#include "DesktopLauncher.h"
 #include "Pallbuild.h"
 #include "PallbuildTypes.h"
 
@@ -25,6 +26,7 @@ private slots:
     void qmlTypes();
     void pathChangedOnce();
     void installationPaths();
+    void catalogues();
     void createProjectRefusals();
     void androidProject();
     void malformedAppCollectionFile();
@@ -125,6 +127,19 @@ void tst_Pallbuild::installationPaths()
     QVERIFY(build.fileExists(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     QVERIFY(!build.fileExists("no-such-plugin.so"));
     QVERIFY(!build.fileExists(""));
+}
+
+void tst_Pallbuild::catalogues()
+{
+    // The program's own catalogues for the 38 launcher locales, Qt's as Debian has them, and the template's.
+    QCOMPARE(QDir(":/languages").entryList({ "Pallbuild_*.qm" }).size(), 38);
+    QCOMPARE(QDir(":/template/PalloraAppTemplate/languages").entryList({ "app_template_*.qm" }).size(), 38);
+    QVERIFY(QFile::exists(":/qt_translations/qt_de.qm"));
+    QVERIFY(QFile::exists(":/qt_translations/qtquickcontrols_de.qm"));
+    QVERIFY(!QFile::exists(":/qt_translations/qt_en.qm"));
+    QObject owner;
+    QCOMPARE(DesktopLauncher::installTranslators("Pallbuild_", "de", &owner).size(), 3);
+    QVERIFY(QFile::exists(":/qml/main.qml"));
 }
 
 void tst_Pallbuild::createProjectRefusals()

@@ -19,6 +19,7 @@ private slots:
     void commandLineMap();
     void helpAndVersionOrder();
     void rootContextProperties();
+    void locale();
 };
 
 namespace {
@@ -179,6 +180,22 @@ void tst_DesktopLauncher::rootContextProperties()
     QCOMPARE(engine.rootContext()->contextProperty("productVersion").toString(), QString(PALLORA_VERSION));
     const QVariantMap map = engine.rootContext()->contextProperty("commandLine").toMap();
     QCOMPARE(map.value("options").toMap().value("o").toString(), QString("out"));
+}
+
+void tst_DesktopLauncher::locale()
+{
+    QCommandLineParser without;
+    DesktopLauncher::setUpParser(without, "Pallbuild");
+    QVERIFY(without.parse({ "Pallbuild" }));
+    QCOMPARE(DesktopLauncher::chooseLocale(without), QLocale::system().uiLanguages().value(0));
+    QVERIFY(!QCoreApplication::instance()->property("Terrik.Pallora.locale").isValid());
+
+    QCommandLineParser with;
+    DesktopLauncher::setUpParser(with, "Pallbuild");
+    QVERIFY(with.parse({ "Pallbuild", "--locale", "PT_br" }));
+    QCOMPARE(DesktopLauncher::chooseLocale(with), QString("pt_br"));
+    QCOMPARE(QCoreApplication::instance()->property("Terrik.Pallora.locale").toString(), QString("pt_br"));
+    QCOMPARE(QLocale("pt_br").name(), QString("pt_BR"));
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopLauncher)
