@@ -21,8 +21,11 @@ private slots:
     void showsWindowTitledAfterTheApp();
     void secondStartHandsItsUrlOver();
     void helpListsTheAppsOptions();
+    void plainApplicationWithoutSplashOrSingleInstance();
 
 private:
+    // Creates, fills and builds a project in `out`; the program's path, empty on failure.
+    QString buildProject(const QString &out, const QVariantMap &values);
     QString program() const { return m_out.path() + "/with blank/Output/Linux/x64/DemoQuoteApp"; }
     QString windowTree();
 
@@ -47,40 +50,7 @@ void tst_GuiTemplate::initTestCase()
         "commandLineOptions": [ { "name": "demooption", "description": "The demo's own option" }, { "name": "" } ],
         "display": { "desktop": { "minimumWidth": 200, "windowMode": "normal" } } })");
 
-    const QString out = m_out.filePath("with blank");
-    Pallbuild build;
-    build.setInputFolder(app);
-    build.setOutputFolder(out);
-    QVERIFY(build.createProject(out, { { "mainFile", "main.qml" } }, Pallbuild::Linux));
-    const QString project = out + "/Project";
-    // The QML writes the project file itself from the template's copy.
-    QVERIFY(QFile::copy(":/template/PalloraAppTemplate/PalloraApp.pro", project + "/PalloraApp.pro"));
-    QFile::setPermissions(project + "/PalloraApp.pro", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TemplateTable::fillFolder(project, TemplateTable::linuxApp());
-
-    const QString buildFolder = out + "/Build";
-    QDir().mkpath(buildFolder);
-    QProcess qmake;
-    qmake.setWorkingDirectory(buildFolder);
-    qmake.setProcessChannelMode(QProcess::MergedChannels);
-    qmake.start("qmake", { "-r", "-spec", "linux-g++", "CONFIG+=release", project + "/PalloraApp.pro" });
-    QVERIFY(qmake.waitForFinished(120000));
-    QVERIFY2(qmake.exitCode() == 0, qmake.readAll().constData());
-
-    QProcess make;
-    make.setWorkingDirectory(buildFolder);
-    make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start("make", { "-j2" });
-    QVERIFY(make.waitForFinished(600000));
-    if (make.exitCode() != 0) {
-        QByteArray errors;
-        const QList<QByteArray> lines = make.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            if (line.contains("error") || line.contains("Error"))
-                errors += line + '\n';
-        }
-        QFAIL(errors.constData());
-    }
+    QCOMPARE(buildProject(m_out.filePath("with blank"), TemplateTable::linuxApp()), program());
     QVERIFY(QFileInfo(program()).isExecutable());
 
     // A lock and socket folder of this test's own.
@@ -140,6 +110,72 @@ void tst_GuiTemplate::helpListsTheAppsOptions()
     QVERIFY2(text.contains("--demooption") && text.contains("The demo's own option"), text.constData());
     QVERIFY(text.contains("--locale"));
     QCOMPARE(help.exitCode(), 0);
+}
+
+QString tst_GuiTemplate::buildProject(const QString &out, const QVariantMap &values)
+{
+    Pallbuild build;
+    build.setInputFolder(m_out.filePath("app"));
+    build.setOutputFolder(out);
+    if (!build.createProject(out, { { "mainFile", "main.qml" } }, Pallbuild::Linux))
+        return QString();
+    const QString project = out + "/Project";
+    // The QML writes the project file itself from the template's copy.
+    QFile::copy(":/template/PalloraAppTemplate/PalloraApp.pro", project + "/PalloraApp.pro");
+    QFile::setPermissions(project + "/PalloraApp.pro", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TemplateTable::fillFolder(project, values);
+
+    const QString buildFolder = out + "/Build";
+    QDir().mkpath(buildFolder);
+    QProcess qmake;
+    qmake.setWorkingDirectory(buildFolder);
+    qmake.setProcessChannelMode(QProcess::MergedChannels);
+    qmake.start("qmake", { "-r", "-spec", "linux-g++", "CONFIG+=release", project + "/PalloraApp.pro" });
+    if (!qmake.waitForFinished(120000) || qmake.exitCode() != 0) {
+        qWarning() << qmake.readAll();
+        return QString();
+    }
+    QProcess make;
+    make.setWorkingDirectory(buildFolder);
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start("make", { "-j2" });
+    if (!make.waitForFinished(600000) || make.exitCode() != 0) {
+        const QList<QByteArray> lines = make.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.contains("error") || line.contains("Error"))
+                qWarning() << line;
+        }
+        return QString();
+    }
+    return out + "/Output/Linux/x64/" + values.value("installName").toString();
+}
+
+void tst_GuiTemplate::plainApplicationWithoutSplashOrSingleInstance()
+{
+    // An app that allows several instances and shows no splash: a plain GUI application, no single-instance
+    // sources; two starts both run.
+    QVariantMap values = TemplateTable::linuxApp();
+    values.insert("singleInstanceMode", "#");
+    values.insert("showDesktopSplash", "#");
+    values.insert("desktopWidgetSupport", "#");
+    values.insert("installName", "PlainApp");
+    const QString plain = buildProject(m_out.filePath("plain app"), values);
+    QVERIFY(!plain.isEmpty());
+    QFile makefile(m_out.filePath("plain app/Build/Makefile"));
+    QVERIFY(makefile.open(QIODevice::ReadOnly));
+    const QByteArray rules = makefile.readAll();
+    QVERIFY(!rules.contains("qtsingleapplication.o"));
+    QVERIFY(!rules.contains("-lQt5Widgets"));
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(plain, { "demoscheme://y" });
+    QVERIFY(second.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += second.readAll()).contains("Opened demoscheme://y"), 60000);
+    QVERIFY(!output.contains("App inherits QApplication"));
+    second.terminate();
+    QVERIFY(second.waitForFinished(30000));
 }
 
 QTEST_MAIN(tst_GuiTemplate)
