@@ -20,7 +20,7 @@ namespace {
 const char pallbuildPackageFolder[] = "/Installer/packages/com.terrik.pallbuild";
 const char pallbuildPackageName[] = "/packages/com.terrik.pallbuild";
 
-QString nativeSeparator()
+QString pallbuildSeparator()
 {
     return QString(QDir::separator());
 }
@@ -129,7 +129,7 @@ bool Pallbuild::createProject(const QString &outputLocation, const QVariantMap &
 
     // The QML writes these two itself, named and filled from its file list.
     copyFolder(QStringLiteral(":/template/PalloraAppTemplate"),
-        outputLocation + nativeSeparator() + QStringLiteral("Project"),
+        outputLocation + pallbuildSeparator() + QStringLiteral("Project"),
         { QStringLiteral("PalloraApp.pro"), QStringLiteral("Application.desktop") }, {}, false);
     copyAppFiles();
     writeResourceFile();
@@ -139,7 +139,7 @@ bool Pallbuild::createProject(const QString &outputLocation, const QVariantMap &
 
 void Pallbuild::copyAppFiles()
 {
-    const QString project = m_outputFolder + nativeSeparator() + QStringLiteral("Project");
+    const QString project = m_outputFolder + pallbuildSeparator() + QStringLiteral("Project");
     QStringList excludedFiles;
     QStringList excludedFolders;
 
@@ -177,7 +177,7 @@ void Pallbuild::copyAppFiles()
                     << QStringLiteral("Images.xcassets");
     qCDebug(PALLBUILD_CORE) << "excludeFolderNames : " << excludedFolders;
 
-    copyFolder(m_inputFolder, project + nativeSeparator() + QStringLiteral("qml"), excludedFiles,
+    copyFolder(m_inputFolder, project + pallbuildSeparator() + QStringLiteral("qml"), excludedFiles,
         excludedFolders, true);
 
     // The app's Android resources replace the template's whole resource folder.
@@ -204,21 +204,21 @@ void Pallbuild::copyAppFiles()
     const QVariantMap deployment = m_appInfo.value(QStringLiteral("deployment")).toMap();
     if (deployment.contains(QStringLiteral("readMe"))) {
         const QString readMe
-            = m_inputFolder + nativeSeparator() + deployment.value(QStringLiteral("readMe")).toString();
+            = m_inputFolder + pallbuildSeparator() + deployment.value(QStringLiteral("readMe")).toString();
         const QFileInfo info(readMe);
         if (info.isFile()) {
-            const QString data = project + nativeSeparator() + QLatin1String(pallbuildPackageFolder).mid(1)
+            const QString data = project + pallbuildSeparator() + QLatin1String(pallbuildPackageFolder).mid(1)
                 + QStringLiteral("/data");
             QDir().mkpath(data);
-            copyFile(readMe, data + nativeSeparator() + info.fileName(), true);
+            copyFile(readMe, data + pallbuildSeparator() + info.fileName(), true);
         }
     }
 }
 
 void Pallbuild::writeResourceFile()
 {
-    const QString qmlFolder = QFileInfo(m_outputFolder + nativeSeparator() + QStringLiteral("Project")
-        + nativeSeparator() + QStringLiteral("qml"))
+    const QString qmlFolder = QFileInfo(m_outputFolder + pallbuildSeparator() + QStringLiteral("Project")
+        + pallbuildSeparator() + QStringLiteral("qml"))
                                   .absoluteFilePath();
     const QString fileName = qmlFolder + QStringLiteral("/qml.qrc");
     if (!m_resourceFile.load(fileName)) {
@@ -270,7 +270,7 @@ void Pallbuild::copyFolder(const QString &source, const QString &destination,
             }
         }
         if (!excluded)
-            copyFile(file.filePath(), destination + nativeSeparator() + name, true);
+            copyFile(file.filePath(), destination + pallbuildSeparator() + name, true);
     }
 
     // A destination inside the source (an output folder in the app folder) is never copied into itself.
@@ -282,7 +282,7 @@ void Pallbuild::copyFolder(const QString &source, const QString &destination,
             continue;
         if (excludedByPattern(folder.filePath(), folder.fileName(), excludedFolders, appMode))
             continue;
-        copyFolder(folder.filePath(), destination + nativeSeparator() + folder.fileName(), excludedFiles,
+        copyFolder(folder.filePath(), destination + pallbuildSeparator() + folder.fileName(), excludedFiles,
             excludedFolders, appMode);
     }
 }
@@ -391,11 +391,11 @@ void Pallbuild::copyLicensesFolder(const QString &outputLocation)
         if (showLicense) {
             licenseFolder = license.value(QStringLiteral("path")).toString();
             if (!licenseFolder.isEmpty())
-                licenseFolder = m_inputFolder + nativeSeparator() + licenseFolder;
+                licenseFolder = m_inputFolder + pallbuildSeparator() + licenseFolder;
         }
     }
 
-    const QString package = outputLocation + nativeSeparator() + QStringLiteral("Project")
+    const QString package = outputLocation + pallbuildSeparator() + QStringLiteral("Project")
         + QLatin1String(pallbuildPackageFolder);
     const QString dataFolder = package + QStringLiteral("/data/Licenses");
     const QString metaFolder = package + QStringLiteral("/meta");
@@ -454,7 +454,7 @@ void Pallbuild::copyLicensesFiles(
         for (const QString &filter : filters)
             matches = matches || wildcardMatch(filter, file.fileName());
         if (matches)
-            copyFile(file.filePath(), destination + nativeSeparator() + file.fileName(), true);
+            copyFile(file.filePath(), destination + pallbuildSeparator() + file.fileName(), true);
         else
             qCDebug(PALLBUILD_CORE) << "Excluding license file:" << file.fileName();
     }
