@@ -23,10 +23,11 @@ class Pallbuild : public QObject
     Q_PROPERTY(AndroidConfig *androidconfig READ androidconfig CONSTANT)
 
 public:
-    enum Category { UnknownError = 0, PreRequisiteError, PreProcessError, CompileError, DeployError };
+    // Fixed underlying types: QML may pass any number, and "platform 42" is a target like any other.
+    enum Category : int { UnknownError = 0, PreRequisiteError, PreProcessError, CompileError, DeployError };
     Q_ENUM(Category)
 
-    enum Platform { Android = 0, AndroidArmv8, AndroidX86, IOS, Linux, MacOS, Win32, Win64, UWP };
+    enum Platform : int { Android = 0, AndroidArmv8, AndroidX86, IOS, Linux, MacOS, Win32, Win64, UWP };
     Q_ENUM(Platform)
 
     explicit Pallbuild(QObject *parent = nullptr);
