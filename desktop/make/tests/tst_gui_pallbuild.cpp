@@ -12,6 +12,8 @@ private slots:
     void initTestCase();
     void helpAndVersionShowTheWindow();
     void silentShowsNoWindow();
+    void rootMustBeAWindow_data();
+    void rootMustBeAWindow();
 
 private:
     QString windowTree();
@@ -78,6 +80,35 @@ void tst_GuiPallbuild::silentShowsNoWindow()
     pallbuild.terminate();
     QVERIFY(probe.waitForFinished(30000));
     QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+void tst_GuiPallbuild::rootMustBeAWindow_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("item") << QByteArray("import QtQuick 2.15\nItem {}\n") << 255;
+    QTest::addRow("broken") << QByteArray("import QtQuick 2.15\nItem {\n") << 255;
+    QTest::addRow("window, silent") << QByteArray(
+        "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+        "Window { Timer { running: true; interval: 0; onTriggered: Qt.exit(3) } }\n")
+                                    << 3;
+}
+
+void tst_GuiPallbuild::rootMustBeAWindow()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(int, exitCode);
+    const QString file = m_home.filePath("root.qml");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(qml);
+    out.close();
+    QProcess pallbuild;
+    pallbuild.setProcessChannelMode(QProcess::MergedChannels);
+    pallbuild.start(QCoreApplication::applicationDirPath() + "/pallbuildroot", { file, "-s" });
+    QVERIFY(pallbuild.waitForFinished(60000));
+    QCOMPARE(pallbuild.exitCode(), exitCode);
+    QCOMPARE(pallbuild.readAll().contains("Error: Your root item has to be a Window."), exitCode == 255);
 }
 
 QTEST_GUILESS_MAIN(tst_GuiPallbuild)

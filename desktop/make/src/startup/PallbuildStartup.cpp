@@ -29,6 +29,11 @@ QStringList pallbuildRawArguments(int argc, char *argv[])
 
 int PallbuildStartup::run(int argc, char *argv[])
 {
+    return run(argc, argv, QUrl(QStringLiteral("qrc:/qml/main.qml")));
+}
+
+int PallbuildStartup::run(int argc, char *argv[], const QUrl &mainFile)
+{
     qDebug() << "Initializing application";
     qputenv("QML_DISABLE_DISK_CACHE", "1");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -70,7 +75,7 @@ int PallbuildStartup::run(int argc, char *argv[])
     engine.rootContext()->setContextProperty(QStringLiteral("toolsPath"), toolsPath);
     engine.addImportPath(QDir(toolsPath).filePath(QStringLiteral("qml")));
 
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    engine.load(mainFile);
     QObject *root = engine.rootObjects().value(0);
     qDebug() << Q_FUNC_INFO << root;
     auto window = qobject_cast<QQuickWindow *>(root);
