@@ -159,6 +159,16 @@ void tst_Pallbuild::createProjectRefusals()
     QCOMPARE(errors.at(1).at(0).toString(), QString("Invalid Main QML File Name."));
     QCOMPARE(errors.at(1).at(1).value<Pallbuild::Category>(), Pallbuild::PreProcessError);
     QVERIFY(!QFileInfo::exists(out));
+
+    // Without the outputFolder property the template still goes to the location given, the app's files
+    // nowhere.
+    Pallbuild unset;
+    QSignalSpy unsetErrors(&unset, &Pallbuild::error);
+    QVERIFY(unset.createProject(out, { { "mainFile", "main.qml" } }, Pallbuild::Linux));
+    QCOMPARE(unsetErrors.count(), 1);
+    QCOMPARE(unsetErrors.at(0).at(0).toString(), QString("Invalid output location"));
+    QVERIFY(QFileInfo::exists(out + "/Project/main.cpp"));
+    QVERIFY(!QFileInfo::exists("/Project"));
 }
 
 void tst_Pallbuild::androidProject()

@@ -131,8 +131,13 @@ bool Pallbuild::createProject(const QString &outputLocation, const QVariantMap &
     copyFolder(QStringLiteral(":/template/PalloraAppTemplate"),
         outputLocation + pallbuildSeparator() + QStringLiteral("Project"),
         { QStringLiteral("PalloraApp.pro"), QStringLiteral("Application.desktop") }, {}, false);
-    copyAppFiles();
-    writeResourceFile();
+    // The app's files go below the outputFolder property; without it they would land in "/Project".
+    if (m_outputFolder.isEmpty()) {
+        emit error(QStringLiteral("Invalid output location"), PreProcessError);
+    } else {
+        copyAppFiles();
+        writeResourceFile();
+    }
     copyLicensesFolder(outputLocation);
     return true;
 }
@@ -179,6 +184,10 @@ void Pallbuild::copyAppFiles()
 
     copyFolder(m_inputFolder, project + pallbuildSeparator() + QStringLiteral("qml"), excludedFiles,
         excludedFolders, true);
+
+    // Without an app folder there is nothing more of the app's to take (not the current folder's).
+    if (m_inputFolder.isEmpty())
+        return;
 
     // The app's Android resources replace the template's whole resource folder.
     const QDir input(m_inputFolder);
