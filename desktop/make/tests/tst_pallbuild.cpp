@@ -33,6 +33,7 @@ private slots:
     void platformFolders_data();
     void platformFolders();
     void ignoreEntries();
+    void copyFailures();
     void licences_data();
     void licences();
     void dependencies();
@@ -298,6 +299,35 @@ void tst_Pallbuild::ignoreEntries()
     QVERIFY(build.createProject(out, appInfo, Pallbuild::Linux));
     QCOMPARE(filesBelow(out + "/Project/qml"),
         (QStringList { "i18n/app_de.qm", "main.qml", "notes/n.qml", "qml.qrc", "src/cachex/d.qml" }));
+}
+
+void tst_Pallbuild::copyFailures()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.txt"), "a");
+    writeFile(dir.filePath("b.txt"), "b");
+    Pallbuild build;
+    QSignalSpy errors(&build, &Pallbuild::error);
+    const QString target = dir.filePath("no folder/a.txt");
+    QVERIFY(!build.copyFile(dir.filePath("a.txt"), target, true));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), "Copy failed " + dir.filePath("a.txt") + "to" + target);
+
+    // Without overwrite an existing target stays as it is; with it the copy replaces it.
+    QVERIFY(!build.copyFile(dir.filePath("a.txt"), dir.filePath("b.txt"), false));
+    QFile kept(dir.filePath("b.txt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("b"));
+    kept.close();
+    QVERIFY(build.copyFile(dir.filePath("a.txt"), dir.filePath("b.txt"), true));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("a"));
+
+    // A missing source folder only logs.
+    errors.clear();
+    build.copyFolder(dir.filePath("missing"), dir.filePath("copy"), {}, {}, false);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath("copy")));
 }
 
 void tst_Pallbuild::licences_data()
