@@ -153,12 +153,18 @@ QString tst_GuiTemplate::buildProject(const QString &out, const QVariantMap &val
 void tst_GuiTemplate::plainApplicationWithoutSplashOrSingleInstance()
 {
     // An app that allows several instances and shows no splash: a plain GUI application, no single-instance
-    // sources; two starts both run.
+    // sources; it opens the link it was started with itself.
     QVariantMap values = TemplateTable::linuxApp();
     values.insert("singleInstanceMode", "#");
     values.insert("showDesktopSplash", "#");
     values.insert("desktopWidgetSupport", "#");
     values.insert("installName", "PlainApp");
+    // And the optional modules Debian has: web engine, Qt Quick Controls 2, Qt Location, the runtime's API
+    // line.
+    values.insert("usesWebViewModule", "");
+    values.insert("usesQtQuick2Controls", "");
+    values.insert("usesLocationPlugin", "");
+    values.insert("enableVelmoraRuntimeConfig", "");
     const QString plain = buildProject(m_out.filePath("plain app"), values);
     QVERIFY(!plain.isEmpty());
     QFile makefile(m_out.filePath("plain app/Build/Makefile"));
@@ -166,6 +172,7 @@ void tst_GuiTemplate::plainApplicationWithoutSplashOrSingleInstance()
     const QByteArray rules = makefile.readAll();
     QVERIFY(!rules.contains("qtsingleapplication.o"));
     QVERIFY(!rules.contains("-lQt5Widgets"));
+    QVERIFY(rules.contains("-DPALLORA_WEBENGINE_BACKEND") && rules.contains("-DPALLORA_QUICKCONTROLS2"));
 
     QProcess second;
     second.setProcessChannelMode(QProcess::MergedChannels);
