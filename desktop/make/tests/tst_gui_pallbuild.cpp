@@ -56,8 +56,8 @@ void tst_GuiPallbuild::helpAndVersionShowTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("\"Pallora Make\""), 60000);
     QCOMPARE(pallbuild.state(), QProcess::Running);
     QCOMPARE(pallbuild.readAllStandardOutput(), QByteArray());
-    QVERIFY(log.contains("Initializing application"));
-    QVERIFY(log.contains("toolsPath"));
+    // Written before the window showed; the pipe may still hold it.
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("Initializing application") && log.contains("toolsPath"), 30000);
     QVERIFY(!log.contains("Usage:"));
     QVERIFY(!log.contains("secret-store-pass"));
     pallbuild.terminate();
