@@ -1,0 +1,249 @@
+#include "DesktopLauncher.h"
+
+#include "PalloraVersion.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTranslator>
+#include <QWindow>
+
+namespace {
+
+const char launcherShowDescription[] = "Show option maximized | minimized | fullscreen | normal | default";
+const char launcherLocaleDescription[] = "Locale option. Overrides the system language.";
+
+QCommandLineOption launcherOption(const QStringList &names, const char *description,
+    const QString &valueName = QString(), const QString &defaultValue = QString())
+{
+    return QCommandLineOption(names, QString::fromLatin1(description), valueName, defaultValue);
+}
+
+QCommandLineOption launcherShowOption()
+{
+    return launcherOption({ QStringLiteral("show") }, launcherShowDescription, QStringLiteral("showOption"),
+        QStringLiteral("show"));
+}
+
+QCommandLineOption launcherLocaleOption()
+{
+    return launcherOption({ QStringLiteral("locale") }, launcherLocaleDescription,
+        QStringLiteral("localeOption"), QStringLiteral("en"));
+}
+
+QCommandLineOption launcherUserOption()
+{
+    return launcherOption({ QStringLiteral("u"), QStringLiteral("user") }, "User", QStringLiteral("user"));
+}
+
+QList<QCommandLineOption> pallbuildOptions()
+{
+    const auto valued = [](const QString &shortName, const QString &longName, const char *description,
+                            const QString &valueName) {
+        QStringList names;
+        if (!shortName.isEmpty())
+            names.append(shortName);
+        names.append(longName);
+        return launcherOption(names, description, valueName);
+    };
+    return {
+        launcherShowOption(),
+        launcherUserOption(),
+        valued(QStringLiteral("p"), QStringLiteral("targetplatform"), "Target Platform.",
+            QStringLiteral("platform")),
+        valued(QStringLiteral("o"), QStringLiteral("output"), "Output Folder.", QStringLiteral("output")),
+        launcherOption({ QStringLiteral("s"), QStringLiteral("silent") }, "Run Pallbuild Silently."),
+        valued(QStringLiteral("q"), QStringLiteral("qmakePath"), "QMAKE Path.", QStringLiteral("qmakePath")),
+        valued(QStringLiteral("i"), QStringLiteral("identity"), "iOS Code Signing Identity.",
+            QStringLiteral("iossigningidentity")),
+        valued(QStringLiteral("f"), QStringLiteral("iosprovisioningprofile"), "iOS Provisioning profile",
+            QStringLiteral("iosprovisioningprofile")),
+        valued(QStringLiteral("g"), QStringLiteral("iosteamid"), "iOS Team Id.", QStringLiteral("iosteamid")),
+        valued(QStringLiteral("n"), QStringLiteral("iosdistributionmethod"), "iOS Distribution Method.",
+            QStringLiteral("iosdistributionmethod")),
+        valued(QStringLiteral("k"), QStringLiteral("keystore"), "KeyStore file", QStringLiteral("keystore")),
+        valued(QStringLiteral("r"), QStringLiteral("storepass"), "Keystore password",
+            QStringLiteral("storepass")),
+        valued(QStringLiteral("a"), QStringLiteral("alias"), "Key alias", QStringLiteral("alias")),
+        valued(QStringLiteral("d"), QStringLiteral("keypass"), "Key Password", QStringLiteral("keypass")),
+        valued(QString(), QStringLiteral("ndkPath"), "Android NDK Path", QStringLiteral("ndkPath")),
+        valued(QStringLiteral("m"), QStringLiteral("macidentity"), "Mac OSX Code Signing Identity.",
+            QStringLiteral("macsigningidentity")),
+        valued(QStringLiteral("b"), QStringLiteral("wincertpath"), "Windows Certificate path",
+            QStringLiteral("wincertpath")),
+        valued(QStringLiteral("e"), QStringLiteral("wincertpass"), "Windows Certificate password",
+            QStringLiteral("wincertpass")),
+        valued(QStringLiteral("c"), QStringLiteral("uwpcertpath"), "UWP Certificate path",
+            QStringLiteral("uwpcertpath")),
+        valued(QStringLiteral("w"), QStringLiteral("uwpcertpass"), "UWP Certificate password",
+            QStringLiteral("uwpcertpass")),
+        valued(QStringLiteral("l"), QStringLiteral("uwppublishername"), "UWP Publisher Display Name",
+            QStringLiteral("uwppublishername")),
+        valued(QStringLiteral("j"), QStringLiteral("uwppublisherid"), "UWP Publisher ID",
+            QStringLiteral("uwppublisherid")),
+        launcherLocaleOption(),
+        valued(QStringLiteral("t"), QStringLiteral("releasetype"), "Release Type",
+            QStringLiteral("releasetype")),
+    };
+}
+
+QList<QCommandLineOption> pallconfOptions()
+{
+    const auto platform = [](const QString &shortName, const QString &longName, const char *description) {
+        return launcherOption({ shortName, longName }, description, longName);
+    };
+    return {
+        launcherShowOption(),
+        launcherUserOption(),
+        launcherOption({ QStringLiteral("d"), QStringLiteral("advanced") }, "Open Pallconf Advanced."),
+        launcherOption({ QStringLiteral("r"), QStringLiteral("resourcestab") }, "Open Resources Tab."),
+        platform(QStringLiteral("a"), QStringLiteral("android"), "Open Android Platform Settings"),
+        platform(QStringLiteral("i"), QStringLiteral("ios"), "Open iOS Platform Settings"),
+        platform(QStringLiteral("m"), QStringLiteral("macos"), "Open macOS Platform Settings"),
+        platform(QStringLiteral("w"), QStringLiteral("windows"), "Open Windows Platform Settings"),
+        platform(QStringLiteral("b"), QStringLiteral("uwp"), "Open UWP Platform Settings"),
+        launcherLocaleOption(),
+    };
+}
+
+// Fewer than two values: the single value as a string (empty for a flag or an unknown name), else the
+// list of all of them.
+QVariantMap launcherOptionMap(const QCommandLineParser &parser, const QStringList &names)
+{
+    QVariantMap map;
+    for (const QString &name : names) {
+        const QStringList values = parser.values(name);
+        if (values.size() < 2)
+            map.insert(name, parser.value(name));
+        else
+            map.insert(name, values);
+    }
+    return map;
+}
+
+} // namespace
+
+QList<QCommandLineOption> DesktopLauncher::options(const QString &programName)
+{
+    if (programName == QLatin1String("Pallbuild"))
+        return pallbuildOptions();
+    if (programName == QLatin1String("Pallconf"))
+        return pallconfOptions();
+    if (programName == QLatin1String("Pallship") || programName == QLatin1String("Pallterm"))
+        return { launcherShowOption(), launcherUserOption(), launcherLocaleOption() };
+    if (programName == QLatin1String("Pallora"))
+        return { launcherShowOption(), launcherLocaleOption() };
+    return {};
+}
+
+void DesktopLauncher::setUpParser(QCommandLineParser &parser, const QString &programName)
+{
+    parser.setApplicationDescription(QStringLiteral("Pallora"));
+    // The build tool lists help first; the other launchers after their own options.
+    const bool helpFirst = programName == QLatin1String("Pallbuild");
+    if (helpFirst)
+        parser.addHelpOption();
+    parser.addOptions(options(programName));
+    if (!helpFirst)
+        parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+QVariantMap DesktopLauncher::commandLineMap(const QCommandLineParser &parser, bool parsed)
+{
+    QVariantMap map;
+    const QStringList optionNames = parser.optionNames();
+    const QStringList unknownNames = parser.unknownOptionNames();
+    map.insert(QStringLiteral("optionNames"), optionNames);
+    map.insert(QStringLiteral("unknownOptionNames"), unknownNames);
+    map.insert(QStringLiteral("positionalArguments"), parser.positionalArguments());
+    map.insert(QStringLiteral("parseError"), !parsed);
+    map.insert(QStringLiteral("errorText"), parser.errorText());
+    map.insert(QStringLiteral("helpText"), parser.helpText());
+    map.insert(QStringLiteral("options"), launcherOptionMap(parser, optionNames));
+    map.insert(QStringLiteral("unknownOptions"), launcherOptionMap(parser, unknownNames));
+    return map;
+}
+
+void DesktopLauncher::setVersionProperties(QQmlEngine *engine)
+{
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
+    engine->rootContext()->setContextProperty(QStringLiteral("buildNum"), QStringLiteral(PALLORA_VERSION));
+}
+
+void DesktopLauncher::setCommandLineProperty(
+    QQmlEngine *engine, const QCommandLineParser &parser, bool parsed)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("commandLine"), commandLineMap(parser, parsed));
+}
+
+QString DesktopLauncher::organizationName()
+{
+    return QStringLiteral("Qelvo");
+}
+
+QString DesktopLauncher::organizationDomain()
+{
+    return QStringLiteral("qelvo.com");
+}
+
+void DesktopLauncher::setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PALLORA_VERSION));
+    QCoreApplication::setOrganizationName(organizationName());
+    QCoreApplication::setOrganizationDomain(organizationDomain());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+QString DesktopLauncher::chooseLocale(const QCommandLineParser &parser)
+{
+    QString locale = QLocale::system().uiLanguages().value(0);
+    if (parser.isSet(QStringLiteral("locale"))) {
+        locale = parser.value(QStringLiteral("locale")).toLower();
+        if (auto app = QCoreApplication::instance())
+            app->setProperty("Terrik.Pallora.locale", locale);
+    }
+    return locale;
+}
+
+QList<QTranslator *> DesktopLauncher::installTranslators(
+    const QString &prefix, const QString &locale, QObject *parent)
+{
+    const QString name = QLocale(locale).name();
+    const QList<QPair<QString, QString>> catalogues {
+        { prefix + name, QStringLiteral(":/languages") },
+        { QStringLiteral("qtquickcontrols_") + name, QStringLiteral(":/qt_translations") },
+        { QStringLiteral("qt_") + name, QStringLiteral(":/qt_translations") },
+    };
+    QList<QTranslator *> installed;
+    for (const auto &catalogue : catalogues) {
+        auto translator = new QTranslator(parent);
+        if (translator->load(catalogue.first, catalogue.second)) {
+            QCoreApplication::installTranslator(translator);
+            installed.append(translator);
+        } else {
+            delete translator;
+        }
+    }
+    return installed;
+}
+
+void DesktopLauncher::showWindow(QWindow *window, const QString &showValue)
+{
+    const QString value = showValue.toLower();
+    if (value == QLatin1String("maximized"))
+        window->showMaximized();
+    else if (value == QLatin1String("minimized"))
+        window->showMinimized();
+    else if (value == QLatin1String("fullscreen"))
+        window->showFullScreen();
+    else if (value == QLatin1String("normal"))
+        window->showNormal();
+    else
+        window->show();
+}

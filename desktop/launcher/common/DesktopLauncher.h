@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class QCommandLineParser;
+class QObject;
+class QQmlEngine;
+class QTranslator;
+class QWindow;
+
+// The start-up steps the desktop programs share. Everything the user sees is QML; the launcher only
+// prepares the process and hands the command line over as a map, never ending the program on its own.
+class DesktopLauncher
+{
+public:
+    // The rows of a program's option table, in the order they are added to the parser (Qt's help and
+    // version options are not among them). An unknown program has none.
+    static QList<QCommandLineOption> options(const QString &programName);
+
+    // Description, the program's options and Qt's help and version options, in the program's order.
+    static void setUpParser(QCommandLineParser &parser, const QString &programName);
+
+    static QVariantMap commandLineMap(const QCommandLineParser &parser, bool parsed);
+    static void setVersionProperties(QQmlEngine *engine);
+    static void setCommandLineProperty(QQmlEngine *engine, const QCommandLineParser &parser, bool parsed);
+
+    // Application identity: the one settings store all desktop tools share.
+    static void setApplicationIdentity();
+
+    // The UI locale: the first system UI language, or "--locale" lower-cased, which is then also kept
+    // in the application object's "Terrik.Pallora.locale" property.
+    static QString chooseLocale(const QCommandLineParser &parser);
+
+    // Installs the program's catalogue and Qt's two for the locale, each only when it loads. The
+    // translators are children of parent.
+    static QList<QTranslator *> installTranslators(
+        const QString &prefix, const QString &locale, QObject *parent);
+
+    // Shows the window by the lower-cased "--show" value; anything unknown is a plain show.
+    static void showWindow(QWindow *window, const QString &showValue);
+
+    static QString organizationName();
+    static QString organizationDomain();
+};
