@@ -9,6 +9,7 @@
 #include "NmeaSource.h"
 #include "SerialBluetoothDevice.h"
 #include "SerialDevice.h"
+#include "SerialPortDevice.h"
 #include "TypeRegistration.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ void DevicesPlugin::registerTypes(const char *uri)
     registerUncreatable<DeviceListModel>(uri, "DeviceListModel");
     qmlRegisterType<DataSource>(uri, kMajor, kMinor, "DataSource");
     qmlRegisterType<NmeaSource>(uri, kMajor, kMinor, "NmeaSource");
+    qmlRegisterType<SerialPortDevice>(uri, kMajor, kMinor, "SerialPortDevice");
     qRegisterMetaType<Device *>("Device*");
     // Without it QML resolves DeviceListModel.remove(Device.DeviceTypeBluetooth) to remove(QString).
     qRegisterMetaType<Device::DeviceType>();

@@ -11,6 +11,7 @@ struct Script
 {
     QMutex mutex;
     std::optional<QList<QBluetoothDeviceInfo>> devices;
+    std::optional<QStringList> serialPorts;
 };
 
 Script &script()
@@ -31,6 +32,19 @@ void reset()
 {
     QMutexLocker locker(&script().mutex);
     script().devices.reset();
+    script().serialPorts.reset();
+}
+
+void setSerialPorts(const QStringList &portNames)
+{
+    QMutexLocker locker(&script().mutex);
+    script().serialPorts = portNames;
+}
+
+std::optional<QStringList> serialPorts()
+{
+    QMutexLocker locker(&script().mutex);
+    return script().serialPorts;
 }
 
 std::optional<QList<QBluetoothDeviceInfo>> discoveredDevices()

@@ -2,6 +2,7 @@
 
 #include <QBluetoothDeviceInfo>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,10 +13,15 @@ namespace DevicesTestHooks {
 // From now on every scan pass of every discovery back-end reports these devices as one finished
 // inquiry, instead of asking the adapter.
 void setDiscoveredDevices(const QList<QBluetoothDeviceInfo> &devices);
-// Back to the adapter.
+// From now on every serial-port scan finds exactly these port names (Qt's list of ports has no
+// pseudo-terminals).
+void setSerialPorts(const QStringList &portNames);
+// Back to the adapter and to Qt's list of serial ports.
 void reset();
 
 // The scripted devices, when a test has set them; read by the discovery back-end.
 std::optional<QList<QBluetoothDeviceInfo>> discoveredDevices();
+// The scripted port names, when a test has set them; read by the serial-port scan.
+std::optional<QStringList> serialPorts();
 
 } // namespace DevicesTestHooks
