@@ -1,6 +1,12 @@
 #include "DevicesPlugin.h"
 
+#include "BluetoothLECharacteristic.h"
+#include "BluetoothLEDescriptor.h"
+#include "BluetoothLEDevice.h"
+#include "BluetoothLEService.h"
+#include "CharacteristicListModel.h"
 #include "DataSource.h"
+#include "DescriptorListModel.h"
 #include "Device.h"
 #include "DeviceDiscoveryAgent.h"
 #include "DeviceListModel.h"
@@ -10,6 +16,7 @@
 #include "SerialBluetoothDevice.h"
 #include "SerialDevice.h"
 #include "SerialPortDevice.h"
+#include "ServiceListModel.h"
 #include "TypeRegistration.h"
 
 #include <QCoreApplication>
@@ -45,6 +52,13 @@ void DevicesPlugin::registerTypes(const char *uri)
     qmlRegisterType<NmeaSource>(uri, kMajor, kMinor, "NmeaSource");
     qmlRegisterType<SerialPortDevice>(uri, kMajor, kMinor, "SerialPortDevice");
     qRegisterMetaType<Device *>("Device*");
+    registerUncreatable<BluetoothLEDevice>(uri, "BluetoothLEDevice");
+    registerUncreatable<ServiceListModel>(uri, "ServiceListModel");
+    qmlRegisterType<BluetoothLEService>(uri, kMajor, kMinor, "BluetoothLEService");
+    registerUncreatable<CharacteristicListModel>(uri, "CharacteristicListModel");
+    qmlRegisterType<BluetoothLECharacteristic>(uri, kMajor, kMinor, "BluetoothLECharacteristic");
+    registerUncreatable<DescriptorListModel>(uri, "DescriptorListModel");
+    qmlRegisterType<BluetoothLEDescriptor>(uri, kMajor, kMinor, "BluetoothLEDescriptor");
     // Without it QML resolves DeviceListModel.remove(Device.DeviceTypeBluetooth) to remove(QString).
     qRegisterMetaType<Device::DeviceType>();
 }

@@ -222,9 +222,9 @@ private slots:
     // see again, and a device without a kind the module builds is announced as null and not listed.
     void passes()
     {
-        QBluetoothDeviceInfo lowEnergy = classicDevice(QStringLiteral("Tag"), 9);
-        lowEnergy.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-        DevicesTestHooks::setDiscoveredDevices(classicDevices({ "GPS", "Logger", "GPS" }) << lowEnergy);
+        QBluetoothDeviceInfo unknownKind = classicDevice(QStringLiteral("Tag"), 9);
+        unknownKind.setCoreConfigurations(QBluetoothDeviceInfo::UnknownCoreConfiguration);
+        DevicesTestHooks::setDiscoveredDevices(classicDevices({ "GPS", "Logger", "GPS" }) << unknownKind);
         auto agent = createAgent();
         QVERIFY(agent);
         QSignalSpy discovered(agent.get(), &DeviceDiscoveryAgent::deviceDiscovered);

@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "BluetoothLEDevice.h"
 #include "SerialBluetoothDevice.h"
 
 #include <QIODevice>
@@ -62,9 +63,13 @@ QVariantMap Device::toJson() const
 Device *Device::fromJson(const QString &json)
 {
     return fromJson(json, [](DeviceType type, const QJsonValue &address, const QString &name) -> Device * {
-        if (type == DeviceType::DeviceTypeBluetooth && !address.isNull() && !name.isEmpty())
+        if (address.isNull() || name.isEmpty())
+            return nullptr;
+        if (type == DeviceType::DeviceTypeBluetooth)
             return new SerialBluetoothDevice(address, name, nullptr);
-        // Low-energy devices are not built yet; this module has no serial-port access.
+        if (type == DeviceType::DeviceTypeBluetoothLE)
+            return new BluetoothLEDevice(address, name, nullptr);
+        // This module has no serial-port access.
         return nullptr;
     });
 }
