@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <unistd.h>
+
 namespace DevicesTestHooks {
 
 namespace {
@@ -12,6 +14,7 @@ struct Script
     QMutex mutex;
     std::optional<QList<QBluetoothDeviceInfo>> devices;
     std::optional<QStringList> serialPorts;
+    std::optional<int> adoptedConnection;
 };
 
 Script &script()
@@ -33,6 +36,25 @@ void reset()
     QMutexLocker locker(&script().mutex);
     script().devices.reset();
     script().serialPorts.reset();
+    if (script().adoptedConnection)
+        ::close(*script().adoptedConnection);
+    script().adoptedConnection.reset();
+}
+
+void adoptNextConnection(int socketDescriptor)
+{
+    QMutexLocker locker(&script().mutex);
+    if (script().adoptedConnection)
+        ::close(*script().adoptedConnection);
+    script().adoptedConnection = socketDescriptor;
+}
+
+std::optional<int> takeAdoptedConnection()
+{
+    QMutexLocker locker(&script().mutex);
+    std::optional<int> descriptor = script().adoptedConnection;
+    script().adoptedConnection.reset();
+    return descriptor;
 }
 
 void setSerialPorts(const QStringList &portNames)

@@ -16,6 +16,9 @@ void setDiscoveredDevices(const QList<QBluetoothDeviceInfo> &devices);
 // From now on every serial-port scan finds exactly these port names (Qt's list of ports has no
 // pseudo-terminals).
 void setSerialPorts(const QStringList &portNames);
+// The next connection attempt of a serial Bluetooth device takes this connected socket (one end of a
+// socketpair, which the device then owns) instead of dialling the peer.
+void adoptNextConnection(int socketDescriptor);
 // Back to the adapter and to Qt's list of serial ports.
 void reset();
 
@@ -23,5 +26,7 @@ void reset();
 std::optional<QList<QBluetoothDeviceInfo>> discoveredDevices();
 // The scripted port names, when a test has set them; read by the serial-port scan.
 std::optional<QStringList> serialPorts();
+// The socket a test handed over, once: read by the serial Bluetooth device's connection attempt.
+std::optional<int> takeAdoptedConnection();
 
 } // namespace DevicesTestHooks

@@ -53,6 +53,8 @@ private:
 
     QBluetoothDeviceInfo m_deviceInfo;
     QString m_lastLine;
+    // Received bytes not handed out yet: the start of a line.
+    QByteArray m_pending;
     bool m_connected = false;
     bool m_attemptPending = false;
 };
