@@ -54,7 +54,8 @@ SerialBluetoothDeviceWindows::~SerialBluetoothDeviceWindows()
 
 QVariantMap SerialBluetoothDeviceWindows::toJson() const
 {
-    const QString name = recordName(m_deviceInfo);
+    // The device's name, which the record may hold only in part (up to a NUL, 247 characters).
+    const QString name = m_name.isEmpty() ? recordName(m_deviceInfo) : m_name;
     if (name.isEmpty())
         return QVariantMap();
     const QVariantMap address { { QStringLiteral("classOfDevice"), m_deviceInfo.ulClassofDevice },
