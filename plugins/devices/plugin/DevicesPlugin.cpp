@@ -1,5 +1,8 @@
 #include "DevicesPlugin.h"
 
+#include "Beacon.h"
+#include "BeaconDiscoveryAgent.h"
+#include "BeaconRegion.h"
 #include "BluetoothLECharacteristic.h"
 #include "BluetoothLEDescriptor.h"
 #include "BluetoothLEDevice.h"
@@ -59,6 +62,10 @@ void DevicesPlugin::registerTypes(const char *uri)
     qmlRegisterType<BluetoothLECharacteristic>(uri, kMajor, kMinor, "BluetoothLECharacteristic");
     registerUncreatable<DescriptorListModel>(uri, "DescriptorListModel");
     qmlRegisterType<BluetoothLEDescriptor>(uri, kMajor, kMinor, "BluetoothLEDescriptor");
+    qRegisterMetaType<BeaconDiscoveryAgent::State>("BeaconDiscoveryAgent::State");
+    qmlRegisterType<BeaconDiscoveryAgent>(uri, kMajor, kMinor, "BeaconDiscoveryAgent");
+    qmlRegisterType<BeaconRegion>(uri, kMajor, kMinor, "BeaconRegion");
+    registerUncreatable<Beacon>(uri, "Beacon");
     // Without it QML resolves DeviceListModel.remove(Device.DeviceTypeBluetooth) to remove(QString).
     qRegisterMetaType<Device::DeviceType>();
 }
