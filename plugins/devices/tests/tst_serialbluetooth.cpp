@@ -3,6 +3,7 @@
 #include "SerialBluetoothDeviceOther.h"
 
 #include <QBluetoothDeviceInfo>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +113,18 @@ private slots:
             }(),
             10000);
         QCOMPARE(received, QByteArray::fromHex("0102030D0A"));
+    }
+
+    // A device that goes takes its socket with it.
+    void noDescriptorLeftBehind()
+    {
+        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+        const uint before = openDescriptors();
+        for (int i = 0; i < 3; ++i) {
+            AdoptedLink link;
+            QVERIFY(link.device->isConnected());
+        }
+        QCOMPARE(openDescriptors(), before);
     }
 
     void peerThatClosesDisconnects()

@@ -49,6 +49,13 @@ SerialBluetoothDeviceOther::SerialBluetoothDeviceOther(
     : SerialBluetoothDeviceOther(deviceInfoFromJson(address, name), parent)
 { }
 
+SerialBluetoothDeviceOther::~SerialBluetoothDeviceOther()
+{
+    unwireSocket();
+    if (QBluetoothSocket *link = socket())
+        link->abort();
+}
+
 QBluetoothSocket *SerialBluetoothDeviceOther::socket() const
 {
     return qobject_cast<QBluetoothSocket *>(ioDevice());

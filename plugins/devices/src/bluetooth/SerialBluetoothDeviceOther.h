@@ -18,6 +18,8 @@ public:
     SerialBluetoothDeviceOther(const QBluetoothDeviceInfo &deviceInfo, QObject *parent);
     // `address` is the "address" object of a device's JSON form: "btAddress" and "classOfDevice".
     SerialBluetoothDeviceOther(const QJsonValue &address, const QString &name, QObject *parent);
+    // Closes the link: Qt's socket does not release its descriptor when it is deleted.
+    ~SerialBluetoothDeviceOther() override;
 
     QVariantMap toJson() const override;
     bool isConnected() const override { return m_connected; }
