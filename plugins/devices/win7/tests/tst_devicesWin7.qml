@@ -95,6 +95,26 @@ TestCase {
         compare(Device.fromJson('{"deviceType":"BluetoothLE","deviceName":"HRM","address":{"btAddress":"00:11:22:33:44:55"}}'), null)
     }
 
+    // Both devices modules in one engine: each keeps its own form of the shared classes.
+    function test_bothModulesInOneEngine() {
+        var both = Qt.createQmlObject("import QtQml 2.15\n"
+            + "import Terrik.Corvala.Devices 1.0 as Android\n"
+            + "import Terrik.Corvala.DevicesWin7 1.0 as Windows\n"
+            + "QtObject { property var android: Android.SerialPortDevice {}\n"
+            + "    property var windows: Windows.SerialPortDevice {}\n"
+            + "    property var androidForm: Android.Device.fromJson('" + com3Json + "')\n"
+            + "    property var windowsForm: Windows.Device.fromJson('" + com3Json + "') }", testCase)
+        compare(both.android.isSupported, false)
+        compare(both.windows.isSupported, true)
+        compare(both.androidForm, null)
+        verify(both.windowsForm !== null)
+        both.android.connected = true
+        compare(both.android.error, "Unsupported platform")
+        both.windows.connected = true
+        compare(both.windows.error, "No source device")
+        both.destroy()
+    }
+
     function test_qmlMadePortHasNoSource() {
         var port = createTemporaryObject(portComponent, testCase)
         compare(port.isSupported, true)
