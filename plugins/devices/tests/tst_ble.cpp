@@ -286,6 +286,31 @@ private slots:
         device.setServiceClass(QStringLiteral("180f"));
         QCOMPARE(serviceClass.count(), 2);
     }
+
+    // Services a device reports reach its list queued, one reset each; the one of the device's service
+    // class has its details discovered as it is listed.
+    void servicesReachTheDeviceList()
+    {
+        LocalService local;
+        QBluetoothDeviceInfo info(QBluetoothAddress(QStringLiteral("00:11:22:33:44:55")), "HRM", 0);
+        info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+        BluetoothLEDevice device(info, QBluetoothUuid(QBluetoothUuid::BatteryService).toString(), nullptr);
+        ServiceListModel *services = device.services();
+        QAbstractItemModelTester tester(services);
+        services->setDetailsUuid(QBluetoothUuid(QBluetoothUuid::BatteryService));
+        QSignalSpy changed(&device, &BluetoothLEDevice::servicesChanged);
+        BluetoothLEService battery(local.service, nullptr);
+        BluetoothLEService alert(local.other, nullptr);
+        emit device.serviceDiscovered(&battery);
+        emit device.serviceDiscovered(&alert);
+        QCOMPARE(services->rowCount(), 0);
+        QTRY_COMPARE(services->rowCount(), 2);
+        QVERIFY(changed.count() >= 2);
+        QCOMPARE(services->index(0).data(ServiceListModel::NameRole).toString(),
+            QStringLiteral("Battery Service"));
+        QCOMPARE(services->get(1), &alert);
+        QVERIFY(!services->get(2));
+    }
 };
 
 QTEST_MAIN(TestBle)
