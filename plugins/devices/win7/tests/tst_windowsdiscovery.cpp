@@ -13,6 +13,9 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRefreshMs = 50;
@@ -156,9 +159,18 @@ private slots:
         QCOMPARE(gps->pairingStatus(), Device::PairingStatus::PairingStatusPaired);
         QCOMPARE(gps->thread(), QThread::currentThread());
 
-        // A device a later inquiry misses leaves the list; no paired device at all changes nothing.
+        // A connected device that a later inquiry misses is disconnected and leaves the list; no paired
+        // device at all changes nothing.
+        auto logger = qobject_cast<SerialBluetoothDevice *>(model->get(1));
+        int ends[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        PalloraWindows::Testing::connectNextSocketTo(ends[1]);
+        logger->setConnected(true);
+        QVERIFY(logger->isConnected());
         PalloraWindows::Testing::setBluetoothDevices({ bluetoothDevice("GPS", 1, 7936) });
         QTRY_COMPARE_WITH_TIMEOUT(listedNames(model), QStringList { "GPS" }, 10000);
+        QTRY_VERIFY(!logger->isConnected());
+        ::close(ends[0]);
         QSignalSpy errors(agent.get(), &DeviceDiscoveryAgent::errorChanged);
         PalloraWindows::Testing::setBluetoothDevices({});
         // An inquiry that began before may still complete; every later one fails.
