@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 #include <termios.h>
 #include <unistd.h>
@@ -32,9 +33,11 @@ struct PortFixture
         QStringList lines;
         auto connection = QObject::connect(
             device, &Device::readDataChanged, [this, &lines] { lines.append(device->readData()); });
-        terminal.write(bytes);
+        // The line holds a few kilobytes only: the peer writes while the device reads.
+        std::thread peer([this, &bytes] { terminal.write(bytes); });
         if (!QTest::qWaitFor([&] { return lines.size() >= expected; }, 10000))
-            qWarning() << "lines missing:" << lines;
+            qWarning() << "lines missing:" << lines.size();
+        peer.join();
         QObject::disconnect(connection);
         return lines;
     }
@@ -179,6 +182,24 @@ private slots:
         QCOMPARE(pieces.at(0).size(), 1023);
         QCOMPARE(pieces.at(1).size(), 977);
         QCOMPARE((pieces.at(0) + pieces.at(1)).toLatin1(), longLine);
+    }
+
+    // A 100 KB line comes in pieces of at most 1,023 bytes, nothing lost, the line after it whole.
+    void hugeLine()
+    {
+        PortFixture port;
+        QVERIFY(port.device->connect());
+        const QByteArray line = QByteArray(100 * 1024, 'y') + "\n";
+        const int pieces = (line.size() + 1022) / 1023;
+        const QStringList values = port.linesFor(line + "next\n", pieces + 1);
+        QCOMPARE(values.size(), pieces + 1);
+        QString joined;
+        for (int i = 0; i < pieces; ++i) {
+            QVERIFY(values.at(i).size() <= 1023);
+            joined += values.at(i);
+        }
+        QCOMPARE(joined.toLatin1(), line);
+        QCOMPARE(values.last(), QStringLiteral("next\n"));
     }
 
     void writesReachThePeer_data()
