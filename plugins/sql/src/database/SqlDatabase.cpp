@@ -1,7 +1,7 @@
 #include "SqlDatabase.h"
 
 #include "CsvModule.h"
-//TMP#include "DbfModule.h"
+#include "DbfModule.h"
 #include "PermissionUtility.h"
 //TMP#include "ShapefileModule.h"
 #include "SqlAbstractFunction.h"
@@ -447,6 +447,6 @@ void SqlDatabase::registerUserFunctions(sqlite3 *handle)
 void SqlDatabase::registerSqliteModules()
 {
     CsvModule::registerModule(m_handle);
-//TMP    DbfModule::registerModule(m_handle);
+    DbfModule::registerModule(m_handle);
 //TMP    ShapefileModule::registerModule(m_handle);
 }
