@@ -55,8 +55,13 @@ QVariant DbfModel::data(const QModelIndex &index, int role) const
     }
     if (!index.isValid())
         return QVariant();
-    // Qt's own roles (display, edit ...) read the first field.
-    const int field = role > 255 ? role - Qt::UserRole : 0;
+    // The display and edit roles read the first field; Qt's other roles (size hint, font ...) expect
+    // values of their own types, which no field has.
+    int field = role - Qt::UserRole;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        field = 0;
+    else if (role < Qt::UserRole)
+        return QVariant();
     if (field < 0 || field >= fieldCount())
         return QVariant();
     // The model reads like a view: a record at a time, on its own record buffer.
