@@ -3,7 +3,7 @@
 #include "CsvModule.h"
 #include "DbfModule.h"
 #include "PermissionUtility.h"
-//TMP#include "ShapefileModule.h"
+#include "ShapefileModule.h"
 #include "SqlAbstractFunction.h"
 #include "SqlError.h"
 #include "SqlLogging.h"
@@ -448,5 +448,5 @@ void SqlDatabase::registerSqliteModules()
 {
     CsvModule::registerModule(m_handle);
     DbfModule::registerModule(m_handle);
-//TMP    ShapefileModule::registerModule(m_handle);
+    ShapefileModule::registerModule(m_handle);
 }

@@ -90,7 +90,6 @@ bool DbfVTabCursor::next()
         // A record that fails to read is still a row, with empty text and null values.
         if (m_Record.read(m_Row) && m_Record.isDeleted())
             continue;
-        rowChanged();
         return true;
     }
     return false;

@@ -42,10 +42,6 @@ public:
     qint32 m_Row = -1;
     qint32 m_RowCount = 0;
 
-protected:
-    // Hook for the shapefile cursor: the current row changed.
-    virtual void rowChanged() { }
-
 private:
     static DbfFile &fileOf(DbfVTab *table);
 };
