@@ -80,6 +80,9 @@ void DbfVTabCursor::rewind()
 {
     m_Row = -1;
     m_RowCount = m_Table ? m_Table->m_DbfFile.availableRecordCount() : 0;
+    // Every query reads the file as it is now.
+    if (m_Table)
+        m_Table->m_DbfFile.m_File.dropCache();
     m_Record.clear();
     next();
 }

@@ -25,7 +25,7 @@ bool DbfRecord::read(int index)
     }
     const int length = m_File.m_RecordLength;
     m_Data.resize(length);
-    const qint64 got = m_File.seekRecord(index) ? m_File.m_File.read(m_Data.data(), length) : -1;
+    const qint64 got = m_File.m_File.readAt(m_File.recordOffset(index), m_Data.data(), length);
     if (got < length) {
         m_Data.resize(int(qMax<qint64>(got, 0)));
         qCCritical(SQL_DBF) << "bool DbfRecord::read(int)"

@@ -144,6 +144,10 @@ int ShapefileModule::xFilter(sqlite3_vtab_cursor *pCursor, int, const char *, in
     qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
     auto *cursor = static_cast<ShapefileVTabCursor *>(pCursor);
     cursor->m_ShapeRow = -1;
+    if (cursor->m_ShapeTable) {
+        cursor->m_ShapeTable->m_Shapefile.m_File.dropCache();
+        cursor->m_ShapeTable->m_Shapefile.m_File.m_IndexFile.dropCache();
+    }
     cursor->rewind();
     return SQLITE_OK;
 }

@@ -26,6 +26,7 @@ public:
     SpatialIndex();
     ~SpatialIndex() override;
 
+    using VFile::open;
     // doubles: the header's extent as four doubles, else as four floats.
     bool open(const QString &path, bool doubles);
     void close() override;

@@ -89,11 +89,12 @@ bool VFile::readHeader()
 bool VFile::readIndexRecord(int index, IndexRecord &record)
 {
     record = IndexRecord();
-    if (index < 0 || !m_IndexFile.seek(100 + 8 * qint64(index)))
+    char bytes[8];
+    if (index < 0 || m_IndexFile.readAt(100 + 8 * qint64(index), bytes, 8) != 8)
         return false;
     // Offsets and lengths are in 16-bit words; beyond 2 GiB they do not fit, and no record is read there.
-    const qint64 offset = 2 * qint64(readOrdered(m_IndexFile));
-    const qint64 length = 2 * qint64(readOrdered(m_IndexFile));
+    const qint64 offset = 2 * qint64(ordered(bytes));
+    const qint64 length = 2 * qint64(ordered(bytes + 4));
     if (offset <= 0 || offset > std::numeric_limits<qint32>::max() || length < 0
         || length > std::numeric_limits<qint32>::max())
         return false;
@@ -118,15 +119,27 @@ int VFile::getRecordLength(int index)
 bool VFile::readRecord(int index, QByteArray &bytes)
 {
     IndexRecord record;
-    if (!readIndexRecord(index, record) || !seek(record.offset))
+    char header[8];
+    if (!readIndexRecord(index, record) || readAt(record.offset, header, 8) != 8)
         return false;
-    const qint32 number = readOrdered(*this);
-    const qint64 length = 2 * qint64(readOrdered(*this));
+    const qint32 number = ordered(header);
+    const qint64 length = 2 * qint64(ordered(header + 4));
+    return number == index + 1 && readContent(qint64(record.offset) + 8, length, bytes);
+}
+
+bool VFile::readContent(qint64 offset, qint64 length, QByteArray &bytes)
+{
     // Never allocate for more than the file holds.
-    if (length < 0 || record.offset + 8 + length > size() || !seek(record.offset + 8))
+    if (length < 0 || length > std::numeric_limits<int>::max()
+        || (length > 65536 && offset + length > size()))
         return false;
-    bytes = read(length);
-    return bytes.size() == length && number == index + 1;
+    bytes.resize(int(length));
+    return readAt(offset, bytes.data(), length) == length;
+}
+
+qint32 VFile::ordered(const char *bytes) const
+{
+    return m_ByteOrder == 1 ? qFromBigEndian<qint32>(bytes) : qFromLittleEndian<qint32>(bytes);
 }
 
 void VFile::reverse(void *address, int n)

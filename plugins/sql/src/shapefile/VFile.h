@@ -29,6 +29,10 @@ public:
     bool readRecord(int index, QByteArray &bytes);
     // A 32-bit integer of the detected order at the file's position; 0 when it cannot be read.
     qint32 readOrdered(BinaryFile &file) const;
+    // A 32-bit integer of the detected order from memory.
+    qint32 ordered(const char *bytes) const;
+    // length bytes at offset of the main file; false when they are not all there.
+    bool readContent(qint64 offset, qint64 length, QByteArray &bytes);
 
     static void reverse(void *address, int n);
     static void memrcpy(void *destination, const void *source, int n);
