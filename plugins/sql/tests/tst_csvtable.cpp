@@ -1,4 +1,6 @@
 #include "CsvModule.h"
+#include "DbfTestSupport.h"
+#include "SQLiteModule.h"
 #include "SqlTestSupport.h"
 #include "VirtualTableTestSupport.h"
 
@@ -16,7 +18,12 @@ private slots:
     void arguments_data();
     void arguments();
     void samePathForms();
+    void missingFile_data();
     void missingFile();
+    void dequote_data();
+    void dequote();
+    void parameters();
+    void reopenedDatabase();
     void dropLeavesFile();
     void basicTable();
     void tokenizer_data();
@@ -87,26 +94,113 @@ void tst_CsvTable::samePathForms()
     }
 }
 
+void tst_CsvTable::missingFile_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("CSV") << "CSV" << QStringList { "gone.csv" };
+    QTest::newRow("DBF") << "DBF" << QStringList { "gone.dbf" };
+    QTest::newRow("SHAPEFILE") << "SHAPEFILE" << QStringList { "gone.shp", "gone.shx", "gone.dbf" };
+}
+
+// A table whose file has gone answers no rows through the single column FILENOTFOUND, and the rest of
+// the database stays usable.
 void tst_CsvTable::missingFile()
 {
-    const QString dbPath = m_dir.filePath(QStringLiteral("missing.db"));
-    const QString path = csv("a,b\n1,2\n", QStringLiteral("gone.csv"));
+    QFETCH(QString, module);
+    QFETCH(QStringList, files);
+    const QString dbPath = m_dir.filePath(QStringLiteral("missing-%1.db").arg(module));
+    const QList<DbfTest::Field> fields { { "A", 'C', 4 } };
+    const QString shapes = QStringLiteral(PALLORA_TEST_DATA "/shapefiles/points.");
+    for (const QString &name : files) {
+        const QString path = m_dir.filePath(name);
+        if (name.endsWith(QLatin1String(".csv")))
+            writeFile(path, "a,b\n1,2\n");
+        else if (module == QLatin1String("DBF"))
+            writeFile(path, DbfTest::file(fields, { DbfTest::record(fields, { "x" }) }));
+        else
+            QVERIFY(QFile::copy(shapes + name.section(QLatin1Char('.'), -1), path));
+    }
+    const QString path = m_dir.filePath(files.first());
     {
         auto db = openDatabase(dbPath);
         QVERIFY(db);
-        QCOMPARE(exec(*db, QStringLiteral("CREATE VIRTUAL TABLE x USING CSV('%1')").arg(path)), QString());
+        QCOMPARE(
+            exec(*db, QStringLiteral("CREATE VIRTUAL TABLE x USING %1('%2')").arg(module, path)), QString());
         QCOMPARE(exec(*db, QStringLiteral("CREATE TABLE plain(v)")), QString());
         QCOMPARE(exec(*db, QStringLiteral("INSERT INTO plain VALUES (7)")), QString());
     }
-    QVERIFY(QFile::remove(path));
+    for (const QString &name : files)
+        QVERIFY(QFile::remove(m_dir.filePath(name)));
     auto db = openDatabase(dbPath);
     QVERIFY(db);
     QCOMPARE(
         rows(*db, QStringLiteral("SELECT name FROM pragma_table_info('x')")), QStringLiteral("FILENOTFOUND"));
     QCOMPARE(rows(*db, QStringLiteral("SELECT count(*) FROM x")), QStringLiteral("0"));
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM x")), QString());
-    // The rest of the database stays usable.
     QCOMPARE(rows(*db, QStringLiteral("SELECT v FROM plain")), QStringLiteral("7"));
+}
+
+void tst_CsvTable::dequote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("single quotes") << "'abc'"
+                                   << "abc";
+    QTest::newRow("double quotes") << "\"abc\""
+                                   << "abc";
+    QTest::newRow("one quote stays") << "'abc"
+                                     << "'abc";
+    QTest::newRow("two single quotes") << "''"
+                                       << "";
+    QTest::newRow("doubled quotes inside stay") << "\"a\"\"b\""
+                                                << "a\"\"b";
+    QTest::newRow("mixed quotes stay") << "'abc\""
+                                       << "'abc\"";
+    QTest::newRow("one character") << "'"
+                                   << "'";
+}
+
+void tst_CsvTable::dequote()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(SQLiteModule::dequote(text), expected);
+}
+
+void tst_CsvTable::parameters()
+{
+    const char *const argv[]
+        = { "CSV", "main", "t", "'a.csv'", " Separator = ' ; ' ", "b.csv", "quote=\"'\"" };
+    const SQLiteModule::Parameters parameters(7, argv, 1, SQLiteModule::kParamFilePath);
+    QVERIFY(!parameters.m_Error);
+    QCOMPARE(parameters.m_ModuleName, QStringLiteral("CSV"));
+    QCOMPARE(parameters.m_DatabaseName, QStringLiteral("main"));
+    QCOMPARE(parameters.m_TableName, QStringLiteral("t"));
+    // Two arguments without a key: the later path wins, without an error.
+    QCOMPARE(parameters.m_FilePath, QStringLiteral("b.csv"));
+    // Trimmed before dequoting: the blanks inside the quotes stay.
+    QCOMPARE(parameters.value(QStringLiteral("separator")), QStringLiteral(" ; "));
+    QCOMPARE(parameters.value(QStringLiteral("quote")), QStringLiteral("'"));
+    QVERIFY(!parameters.m_Values.contains(QStringLiteral("filepath")));
+
+    const char *const none[] = { "Csv", "main", "t" };
+    const SQLiteModule::Parameters insufficient(3, none, 1, SQLiteModule::kParamFilePath);
+    QVERIFY(insufficient.m_Error);
+    char *error = insufficient.toError();
+    QCOMPARE(QString::fromUtf8(error),
+        QStringLiteral("Parameter error: Insufficient parameters for module:Csv table:t"));
+    sqlite3_free(error);
+}
+
+// Every open registers the modules again, on that open's handle.
+void tst_CsvTable::reopenedDatabase()
+{
+    const QString path = csv("a\n1\n");
+    m_db->close();
+    QVERIFY(m_db->open());
+    QCOMPARE(exec(*m_db, QStringLiteral("CREATE VIRTUAL TABLE x USING CSV('%1')").arg(path)), QString());
+    QCOMPARE(rows(*m_db, QStringLiteral("SELECT a FROM x")), QStringLiteral("1"));
 }
 
 void tst_CsvTable::dropLeavesFile()

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr quint8 bitCountOf(int byte)
+constexpr quint8 bitSetCountOf(int byte)
 {
     return quint8((byte & 1) + ((byte >> 1) & 1) + ((byte >> 2) & 1) + ((byte >> 3) & 1) + ((byte >> 4) & 1)
         + ((byte >> 5) & 1) + ((byte >> 6) & 1) + ((byte >> 7) & 1));
@@ -13,8 +13,8 @@ constexpr quint8 bitCountOf(int byte)
 } // namespace
 
 #define BITSET_ROW(n)                                                                                        \
-    bitCountOf(n), bitCountOf(n + 1), bitCountOf(n + 2), bitCountOf(n + 3), bitCountOf(n + 4),               \
-        bitCountOf(n + 5), bitCountOf(n + 6), bitCountOf(n + 7)
+    bitSetCountOf(n), bitSetCountOf(n + 1), bitSetCountOf(n + 2), bitSetCountOf(n + 3),                      \
+        bitSetCountOf(n + 4), bitSetCountOf(n + 5), bitSetCountOf(n + 6), bitSetCountOf(n + 7)
 #define BITSET_ROWS(n)                                                                                       \
     BITSET_ROW(n), BITSET_ROW(n + 8), BITSET_ROW(n + 16), BITSET_ROW(n + 24), BITSET_ROW(n + 32),            \
         BITSET_ROW(n + 40), BITSET_ROW(n + 48), BITSET_ROW(n + 56)
