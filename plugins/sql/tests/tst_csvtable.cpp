@@ -286,6 +286,10 @@ void tst_CsvTable::splitAgreesWithExpression_data()
     QTest::addColumn<QString>("line");
     const QStringList lines { "", ",", ",,", "a", "\"", "\"\"", "\"\"\"", "\"a\"\"", "\"a\"\"b", "'a''b',c'",
         "x\"y\",z", "\"a\"b\"c\",d", " \"q\" , r ", "a;b,c;", "\"x;y\";z" };
+    // An unclosed quote before a long field: the expression must not give up half way.
+    QTest::newRow("long unclosed quote") << ","
+                                         << "\""
+                                         << "\"a" + QString(200, QChar(0xFFFD)) + "c,d";
     for (const QString &line : lines) {
         QTest::addRow("comma %s", qPrintable(line)) << ","
                                                     << "\"" << line;

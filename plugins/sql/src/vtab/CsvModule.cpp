@@ -70,8 +70,10 @@ void CsvTable::updateRegEx()
 {
     const QString s = csvEscape(m_Separator);
     const QString q = csvEscape(m_Quote);
-    // Quoted runs use the configured quote, so quote=' keeps 'a,b' together.
-    m_SplitRegEx.setPattern(QStringLiteral("(?:^|%1)(%2(?:[^%2]+|%2%2)*%2|[^%1]*)").arg(s, q));
+    // Quoted runs use the configured quote, so quote=' keeps 'a,b' together. The run of non-quote
+    // characters is possessive: giving some back can never make the quote match, and without it an
+    // unclosed quote takes exponential time (and ends at the engine's match limit with no match).
+    m_SplitRegEx.setPattern(QStringLiteral("(?:^|%1)(%2(?:[^%2]++|%2%2)*%2|[^%1]*)").arg(s, q));
     m_QuotedRegEx.setPattern(QStringLiteral("^\\s*%1(.*)%1\\s*$").arg(q));
     m_SplitRegEx.optimize();
     m_QuotedRegEx.optimize();
