@@ -225,6 +225,15 @@ void tst_SpatialIndex::damagedFiles_data()
     qToBigEndian<qint32>(0x3fffffff, beyond.data());
     far.replace(100 + 16, 4, beyond);
     QTest::newRow("index entry beyond the file") << data << far << true << 3 << 1;
+    // Every bin claims every feature record: each record is still read once per search.
+    QByteArray shared = data;
+    for (int bin = 0; bin < 3; ++bin) {
+        QByteArray entry(8, '\0');
+        qToBigEndian<qint32>(2, entry.data());
+        qToBigEndian<qint32>(0x7fffffff, entry.data() + 4);
+        shared.replace(108 + 8 * bin, 8, entry);
+    }
+    QTest::newRow("bins sharing records") << shared << positions << true << 3 << 3;
     QByteArray code = data;
     code[3] = char(0x09);
     QTest::newRow("file code not 9994") << code << positions << false << 0 << 0;

@@ -133,7 +133,9 @@ int SpatialIndex::search(const ShapeRect &rect, RecordSet &set)
         box.y1 = 255;
     }
     int hits = 0;
+    m_Visited = BitSet(int(qBound<qint64>(0, (m_IndexFile.size() - 100) / 8, 0x7fffffff)));
     SearchCell(1, 0, box, SearchBox { 0, 0, 255, 255 }, set, hits);
+    m_Visited = BitSet();
     return hits;
 }
 
@@ -172,6 +174,9 @@ void SpatialIndex::ReadCellMapRecord(int bin, const SearchBox &search, RecordSet
     qint64 tally = 0;
     for (qint64 record = qint64(entry.first) - 1; tally < count && record >= 0 && record <= 0x7fffffff;
          ++record) {
+        if (m_Visited.isSet(int(record)))
+            return;
+        m_Visited.set(int(record));
         m_Record = readAvailable(int(record));
         const int entries = m_Record.size() / 8;
         // A record that does not read, or holds no whole entry, ends the bin.

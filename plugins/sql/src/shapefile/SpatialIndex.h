@@ -43,6 +43,9 @@ public:
     QByteArray m_Buffer;
     int m_BufferSize = 0;
     QByteArray m_Record;
+    // The feature records one search has read: each belongs to one bin, and a damaged file whose bins
+    // share records must not make a search read them again and again.
+    BitSet m_Visited;
 
 private:
     void SearchCell(
