@@ -194,7 +194,9 @@ void SpatialIndex::ReadCellMapRecord(int bin, const SearchBox &search, RecordSet
                 number = qFromLittleEndian<qint32>(bytes + 4);
             }
             if (isOver(box, search)) {
-                set.add(number - 1);
+                // Record numbers are 1-based: 0 and negative numbers name no record.
+                if (number >= 1)
+                    set.add(number - 1);
                 ++hits;
             }
         }
