@@ -93,7 +93,13 @@ private:
 
 FeatureLayerImpl::FeatureLayerImpl()
     : m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
-{ }
+{
+    // The end of loading arrives queued: the features are read once the layer reports it.
+    connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
+        if (status == LoadStatus::LoadStatusLoaded)
+            readDrawnFeatures();
+    });
+}
 
 FeatureLayerImpl::FeatureLayerImpl(const std::shared_ptr<FeatureTableImpl> &table)
     : FeatureLayerImpl()
@@ -213,7 +219,8 @@ void FeatureLayerImpl::clearSelection()
     emit drawingChanged();
 }
 
-std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::queryThen(const std::shared_ptr<QueryParametersImpl> &parameters,
+std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::queryThen(
+    const std::shared_ptr<QueryParametersImpl> &parameters,
     std::function<void(const QUuid &, const std::shared_ptr<FeatureQueryResultImpl> &)> deliver)
 {
     if (!m_table)
@@ -243,7 +250,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::selectedFeatures()
     if (ids.isEmpty() || !m_table) {
         auto table = m_table;
         return TaskWatcherImpl::start(this, [this, table](const QUuid &taskId) {
-            auto empty = std::make_shared<FeatureQueryResultImpl>(table ? table->fields() : QList<std::shared_ptr<FieldImpl>>(),
+            auto empty = std::make_shared<FeatureQueryResultImpl>(
+                table ? table->fields() : QList<std::shared_ptr<FieldImpl>>(),
                 table ? table->geometryType() : GeometryType::GeometryTypeUnknown,
                 table ? table->spatialReference() : nullptr, QList<std::shared_ptr<FeatureImpl>>());
             emit selectedFeaturesCompleted(taskId, empty);
@@ -251,29 +259,31 @@ std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::selectedFeatures()
     }
     auto parameters = std::make_shared<QueryParametersImpl>();
     parameters->setObjectIds(ids);
-    return queryThen(parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
-        emit selectedFeaturesCompleted(taskId, result);
-    });
+    return queryThen(
+        parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            emit selectedFeaturesCompleted(taskId, result);
+        });
 }
 
 std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::selectFeatures(
     const std::shared_ptr<QueryParametersImpl> &parameters, SelectionMode mode)
 {
-    return queryThen(parameters, [this, mode](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
-        QSet<qint64> found;
-        if (result && result->iterator()) {
-            for (const auto &feature : result->iterator()->features())
-                found.insert(feature->objectId());
-        }
-        if (mode == SelectionMode::SelectionModeNew)
-            m_selected = found;
-        else if (mode == SelectionMode::SelectionModeSubtract)
-            m_selected.subtract(found);
-        else
-            m_selected.unite(found);
-        emit drawingChanged();
-        emit selectFeaturesCompleted(taskId, result);
-    });
+    return queryThen(
+        parameters, [this, mode](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            QSet<qint64> found;
+            if (result && result->iterator()) {
+                for (const auto &feature : result->iterator()->features())
+                    found.insert(feature->objectId());
+            }
+            if (mode == SelectionMode::SelectionModeNew)
+                m_selected = found;
+            else if (mode == SelectionMode::SelectionModeSubtract)
+                m_selected.subtract(found);
+            else
+                m_selected.unite(found);
+            emit drawingChanged();
+            emit selectFeaturesCompleted(taskId, result);
+        });
 }
 
 void FeatureLayerImpl::loadContent(const LoadDone &done)
@@ -286,14 +296,14 @@ void FeatureLayerImpl::loadContent(const LoadDone &done)
     const auto table = m_table;
     const auto finish = [this, done, table](const std::shared_ptr<ErrorImpl> &error) {
         if (error) {
-            done(std::make_shared<ErrorImpl>(QStringLiteral("The feature table failed to load: %1").arg(error->message()),
+            done(std::make_shared<ErrorImpl>(
+                QStringLiteral("The feature table failed to load: %1").arg(error->message()),
                 error->extendedErrorType(), error->additionalMessage()));
             return;
         }
         setFullExtentInternal(table->extent());
         setSpatialReferenceInternal(table->spatialReference());
         done(nullptr);
-        readDrawnFeatures();
     };
     if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
         finish(nullptr);
@@ -316,13 +326,16 @@ void FeatureLayerImpl::readDrawnFeatures()
     if (!m_table || loadStatus() != LoadStatus::LoadStatusLoaded)
         return;
     auto parameters = std::make_shared<QueryParametersImpl>();
-    parameters->setWhereClause(m_definitionExpression.isEmpty() ? QStringLiteral("1=1") : m_definitionExpression);
-    const auto watcher = queryThen(parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
-        if (taskId != m_drawQuery)
-            return;
-        m_drawn = result && result->iterator() ? result->iterator()->features() : QList<std::shared_ptr<FeatureImpl>>();
-        emit drawingChanged();
-    });
+    parameters->setWhereClause(
+        m_definitionExpression.isEmpty() ? QStringLiteral("1=1") : m_definitionExpression);
+    const auto watcher = queryThen(
+        parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            if (taskId != m_drawQuery)
+                return;
+            m_drawn = result && result->iterator() ? result->iterator()->features()
+                                                   : QList<std::shared_ptr<FeatureImpl>>();
+            emit drawingChanged();
+        });
     m_drawQuery = watcher ? watcher->taskId() : QUuid();
 }
 
@@ -363,7 +376,8 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
     return std::make_shared<FeaturePicture>(std::move(items), m_selectionColor, m_selectionWidth);
 }
 
-GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(const std::shared_ptr<FeatureQueryResultImpl> &features)
+GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(
+    const std::shared_ptr<FeatureQueryResultImpl> &features)
     : m_features(features)
 { }
 

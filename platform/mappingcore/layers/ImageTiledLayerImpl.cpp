@@ -41,8 +41,8 @@ public:
     {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (const TilePiece &piece : m_pieces) {
-            const QRectF target = view.toPixels(piece.target.left(), piece.target.top(), piece.target.right(),
-                piece.target.bottom());
+            const QRectF target = view.toPixels(
+                piece.target.left(), piece.target.top(), piece.target.right(), piece.target.bottom());
             if (piece.image.isNull())
                 painter.fillRect(target, QColor(0xd3, 0xd3, 0xd3));
             else
@@ -106,7 +106,8 @@ void ImageTiledLayerImpl::setTileError(const std::shared_ptr<TileKeyImpl> &key, 
     settle(key, TileState::Error, QImage());
 }
 
-void ImageTiledLayerImpl::settle(const std::shared_ptr<TileKeyImpl> &key, TileState state, const QImage &image)
+void ImageTiledLayerImpl::settle(
+    const std::shared_ptr<TileKeyImpl> &key, TileState state, const QImage &image)
 {
     Tile &tile = m_tiles[TileId { key->level(), key->row(), key->column() }];
     tile.state = state;
@@ -170,13 +171,13 @@ void ImageTiledLayerImpl::loadContent(const LoadDone &done)
     emit drawingChanged();
 }
 
-bool ImageTiledLayerImpl::applyTiling(
-    const std::shared_ptr<TileInfoImpl> &tileInfo, const std::shared_ptr<EnvelopeImpl> &extent, QString *error)
+bool ImageTiledLayerImpl::applyTiling(const std::shared_ptr<TileInfoImpl> &tileInfo,
+    const std::shared_ptr<EnvelopeImpl> &extent, QString *error)
 {
     if (!tileInfo || !tileInfo->isUsable()) {
-        *error = QStringLiteral(
-            "The layer has no usable tile info: it needs a positive tile size, an origin and a level of detail "
-            "with a resolution.");
+        *error = QStringLiteral("The layer has no usable tile info: it needs a positive tile size, an origin "
+                                "and a level of detail "
+                                "with a resolution.");
         return false;
     }
     m_tileInfo = tileInfo;
@@ -238,9 +239,10 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
     if (!(left < right) || !(bottom < top))
         return nullptr;
     const double firstColumn = qMax(0.0, std::floor((left - ox) / spanX));
-    const double lastColumn = std::floor((right - ox) / spanX);
+    // A view that ends on a tile edge does not reach the next tile: the tolerance keeps rounding out.
+    const double lastColumn = std::ceil((right - ox) / spanX - 1e-9) - 1;
     const double firstRow = qMax(0.0, std::floor((oy - top) / spanY));
-    const double lastRow = std::floor((oy - bottom) / spanY);
+    const double lastRow = std::ceil((oy - bottom) / spanY - 1e-9) - 1;
     if (lastColumn < firstColumn || lastRow < firstRow
         || (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > MaximumViewTiles || lastColumn > 2e9
         || lastRow > 2e9)
@@ -300,8 +302,9 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
                 const double py0 = oy - pRow * pSpanY;
                 const double sx = image->width() / pSpanX;
                 const double sy = image->height() / pSpanY;
-                const QRectF source((mapRect.left() - px0) * sx, (py0 - (mapRect.top() + mapRect.height())) * sy,
-                    mapRect.width() * sx, mapRect.height() * sy);
+                const QRectF source((mapRect.left() - px0) * sx,
+                    (py0 - (mapRect.top() + mapRect.height())) * sy, mapRect.width() * sx,
+                    mapRect.height() * sy);
                 pieces.append({ mapRect, *image, source });
                 break;
             }

@@ -5,7 +5,7 @@ Prints {"main": <port>} on the first line, then one JSON line per request: {"pat
 Stops when its standard input closes.
 
   /tiled                   a tiled service description (Web Mercator, three levels, two sublayers)
-  /tiled/tiles/L/R/C       a blue 256 x 256 PNG for level 0 and for level 1 row 0, 404 elsewhere
+  /tiled/tiles/L/R/C       a blue 256 x 256 PNG for 0/0/0 and for level 1 row 0, 404 elsewhere
   /dynamic                 a dynamic service description whose layerInfos nest, with a repeated id, a
                            cycle and an unknown parent
   /dynamic/image?...       a green PNG of the size asked for
@@ -103,7 +103,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, json.dumps(TILED).encode())
         if path.startswith('/tiled/tiles/'):
             level, row, column = (int(x) for x in path.split('/')[3:6])
-            if level == 0 or (level == 1 and row == 0):
+            if (level == 0 and row == 0 and column == 0) or (level == 1 and row == 0):
                 return self.answer(200, BLUE, 'image/png')
             return self.answer(404, b'no tile', 'text/plain')
         if path == '/dynamic':
