@@ -3,6 +3,7 @@
 #include "LayerContentImpl.h"
 #include "MapServiceDescription.h"
 #include "MapServiceServer.h"
+#include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
@@ -12,6 +13,7 @@
 #include "QmlLabelDefinitionListModel.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
+#include "QmlRequestConfiguration.h"
 #include "QmlServiceImageTiledLayer.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikMapImageLayer.h"
@@ -436,6 +438,40 @@ private slots:
         // A failed layer takes a URL again.
         layer.setUrl(server.url(QStringLiteral("/tiled")));
         QCOMPARE(layer.url(), server.url(QStringLiteral("/tiled")));
+    }
+
+    // The request layer: a credential only for the layer's own host, also across a redirect; the request
+    // configuration's time-out.
+    void requestRules()
+    {
+        MapServiceServer server;
+        QVERIFY(server.start());
+        QmlTerrikTiledLayer layer;
+        layer.setUrl(server.url(QStringLiteral("/moved")));
+        QmlCredential credential;
+        credential.setUsername(QStringLiteral("ann"));
+        credential.setPassword(QStringLiteral("secret"));
+        layer.setCredential(&credential);
+        QVERIFY2(loadLayer(&layer), qPrintable(errorText(&layer)));
+        const auto moved = server.records(QStringLiteral("/moved"));
+        const auto tiled = server.records(QStringLiteral("/tiled"));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(tiled.size(), 1);
+        QCOMPARE(HttpTestServer::header(moved.first(), QStringLiteral("Authorization")),
+            QStringLiteral("Basic ") + QString::fromLatin1(QByteArray("ann:secret").toBase64()));
+        QVERIFY(!HttpTestServer::hasHeader(tiled.first(), QStringLiteral("Authorization")));
+
+        QmlTerrikTiledLayer slow;
+        slow.setUrl(server.url(QStringLiteral("/slow")));
+        QmlRequestConfiguration configuration;
+        configuration.setTimeoutInterval(1);
+        configuration.setMaxNumberOfAttempts(1);
+        slow.setRequestConfiguration(&configuration);
+        QVERIFY(!loadLayer(&slow));
+        std::unique_ptr<QmlError> error(slow.loadError());
+        QVERIFY2(error->message().contains(server.url(QStringLiteral("/slow")).toString()),
+            qPrintable(error->message()));
+        QVERIFY(!error->message().contains(QStringLiteral("secret")));
     }
 
     void tiledLayerFromPackage()

@@ -12,6 +12,7 @@ Stops when its standard input closes.
   /notjson                 text that is no description
   /notile                  a description without tile info
   /slow                    answers after 3 seconds
+  /moved                   302 to /tiled on the host "localhost" (another host name for this server)
   anything else            404
 """
 import json
@@ -118,6 +119,12 @@ class Handler(BaseHTTPRequestHandler):
             description = dict(TILED)
             del description['tileInfo']
             return self.answer(200, json.dumps(description).encode())
+        if path == '/moved':
+            self.send_response(302)
+            self.send_header('Location', 'http://localhost:%d/tiled' % self.server.server_address[1])
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
         if path == '/slow':
             time.sleep(3)
             return self.answer(200, json.dumps(TILED).encode())
