@@ -76,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return std::static_pointer_cast<QGVImpl::TerrikSublayerImpl>(sublayer);
     });
     FUZZ_CHECK(countSublayers(top, 0) >= n, json.left(200));
+    // The sublayers' load ends are queued: deliver them, so that nothing waits beyond this input.
+    QCoreApplication::sendPostedEvents();
     return 0;
 }

@@ -90,8 +90,10 @@ public:
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
 
 signals:
-    void selectedFeaturesCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
-    void selectFeaturesCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void selectedFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void selectFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
     void fullTimeExtentChanged();
 
 protected:
@@ -101,7 +103,8 @@ private:
     // Reads the features to draw; a newer read replaces an older one still running.
     void readDrawnFeatures();
     std::shared_ptr<TaskWatcherImpl> queryThen(const std::shared_ptr<QueryParametersImpl> &parameters,
-        std::function<void(const QUuid &outer, const std::shared_ptr<FeatureQueryResultImpl> &result)> deliver);
+        std::function<void(const QUuid &outer, const std::shared_ptr<FeatureQueryResultImpl> &result)>
+            deliver);
 
     std::shared_ptr<FeatureTableImpl> m_table;
     qint64 m_serviceLayerId = 0;

@@ -45,9 +45,8 @@ QImage ImageAdjustmentLayerImpl::adjusted(const QImage &image) const
 
 QImage ImageAdjustmentLayerImpl::adjust(const QImage &image, float brightness, float contrast, float gamma)
 {
-    const auto clampSetting = [](float value) {
-        return std::isfinite(value) ? qBound(-100.0, double(value), 100.0) : 0.0;
-    };
+    const auto clampSetting
+        = [](float value) { return std::isfinite(value) ? qBound(-100.0, double(value), 100.0) : 0.0; };
     const double b = clampSetting(brightness) / 100.0;
     const double c = 1.0 + clampSetting(contrast) / 100.0;
     const double exponent = std::pow(2.0, -clampSetting(gamma) / 50.0);

@@ -75,8 +75,8 @@ protected:
     virtual void fetchTile(const std::shared_ptr<TileKeyImpl> &key);
     void loadContent(const LoadDone &done) override;
     // Takes the tiling a load found; false with *error when it cannot place tiles.
-    bool applyTiling(const std::shared_ptr<TileInfoImpl> &tileInfo, const std::shared_ptr<EnvelopeImpl> &extent,
-        QString *error);
+    bool applyTiling(const std::shared_ptr<TileInfoImpl> &tileInfo,
+        const std::shared_ptr<EnvelopeImpl> &extent, QString *error);
 
 private:
     struct TileId
@@ -89,7 +89,10 @@ private:
             return level == other.level && row == other.row && column == other.column;
         }
     };
-    friend uint qHash(const TileId &id, uint seed) { return qHash(qMakePair(qMakePair(id.level, id.row), id.column), seed); }
+    friend uint qHash(const TileId &id, uint seed)
+    {
+        return qHash(qMakePair(qMakePair(id.level, id.row), id.column), seed);
+    }
     enum class TileState { Pending, Data, NoData, Error };
     struct Tile
     {

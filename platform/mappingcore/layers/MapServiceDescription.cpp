@@ -159,7 +159,8 @@ bool MapServiceDescription::read(const QByteArray &json, MapServiceDescription *
     d.mapName = root.value(QStringLiteral("mapName")).toString();
     d.description = root.value(QStringLiteral("description")).toString();
     d.attribution = root.value(QStringLiteral("attribution")).toString();
-    d.wkid = descriptionInt(root.value(QStringLiteral("spatialReference")).toObject(), QStringLiteral("wkid"), 0);
+    d.wkid = descriptionInt(
+        root.value(QStringLiteral("spatialReference")).toObject(), QStringLiteral("wkid"), 0);
     const QJsonObject extent = root.value(QStringLiteral("fullExtent")).toObject();
     d.xMin = descriptionNumber(extent, QStringLiteral("xmin"), std::nan(""));
     d.yMin = descriptionNumber(extent, QStringLiteral("ymin"), std::nan(""));

@@ -67,9 +67,15 @@ public:
     std::shared_ptr<TileInfoImpl> tileInfo() const { return m_tileInfo; }
     void setTileInfo(const std::shared_ptr<TileInfoImpl> &tileInfo) { m_tileInfo = tileInfo; }
     QList<std::shared_ptr<MapServiceSublayerInfoImpl>> layerInfos() const { return m_layerInfos; }
-    void setLayerInfos(const QList<std::shared_ptr<MapServiceSublayerInfoImpl>> &infos) { m_layerInfos = infos; }
+    void setLayerInfos(const QList<std::shared_ptr<MapServiceSublayerInfoImpl>> &infos)
+    {
+        m_layerInfos = infos;
+    }
     QList<std::shared_ptr<MapServiceSublayerInfoImpl>> tableInfos() const { return m_tableInfos; }
-    void setTableInfos(const QList<std::shared_ptr<MapServiceSublayerInfoImpl>> &infos) { m_tableInfos = infos; }
+    void setTableInfos(const QList<std::shared_ptr<MapServiceSublayerInfoImpl>> &infos)
+    {
+        m_tableInfos = infos;
+    }
 
 private:
     QUrl m_url;

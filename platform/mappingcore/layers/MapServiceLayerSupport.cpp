@@ -34,14 +34,16 @@ void readDescription(QObject *context, const RemoteResourceImpl *resource, Descr
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         done(MapServiceDescription(),
-            loadError(QStringLiteral("Failed to load the map service %1: only http and https are supported").arg(where)));
+            loadError(QStringLiteral("Failed to load the map service %1: only http and https are supported")
+                          .arg(where)));
         return;
     }
-    ServiceRequest::get(context, url, resource, MaximumDescriptionBytes,
-        [done, where](const ServiceRequest::Answer &answer) {
+    ServiceRequest::get(
+        context, url, resource, MaximumDescriptionBytes, [done, where](const ServiceRequest::Answer &answer) {
             if (!answer.ok()) {
                 done(MapServiceDescription(),
-                    loadError(QStringLiteral("Failed to load the map service %1: %2").arg(where, answer.error)));
+                    loadError(
+                        QStringLiteral("Failed to load the map service %1: %2").arg(where, answer.error)));
                 return;
             }
             MapServiceDescription description;

@@ -25,8 +25,8 @@ namespace MapServiceLayerSupport {
 // The largest description answer taken.
 constexpr qint64 MaximumDescriptionBytes = 16 * 1024 * 1024;
 
-using DescriptionRead = std::function<void(const MapServiceDescription &description,
-    const std::shared_ptr<ErrorImpl> &error)>;
+using DescriptionRead
+    = std::function<void(const MapServiceDescription &description, const std::shared_ptr<ErrorImpl> &error)>;
 // GET of the resource's URL, read as a description; the error names the URL and the reason.
 void readDescription(QObject *context, const RemoteResourceImpl *resource, DescriptionRead done);
 

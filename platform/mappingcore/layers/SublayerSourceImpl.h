@@ -100,7 +100,8 @@ private:
     QString m_workspaceId;
     QString m_sqlQuery;
     QStringList m_objectIdFieldNames;
-    Qelvo::TerrikRuntime::GeometryType m_geometryType = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
+    Qelvo::TerrikRuntime::GeometryType m_geometryType
+        = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
 };
 

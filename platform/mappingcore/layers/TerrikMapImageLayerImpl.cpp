@@ -107,42 +107,42 @@ void TerrikMapImageLayerImpl::resetSublayers()
 
 std::shared_ptr<TaskWatcherImpl> TerrikMapImageLayerImpl::loadTablesAndLayers()
 {
-    auto watcher = TaskWatcherImpl::start(this, [this](const QUuid &taskId) {
-        emit loadTablesAndLayersCompleted(taskId);
-    });
+    auto watcher = TaskWatcherImpl::start(
+        this, [this](const QUuid &taskId) { emit loadTablesAndLayersCompleted(taskId); });
     return watcher;
 }
 
 void TerrikMapImageLayerImpl::loadContent(const LoadDone &done)
 {
     if (item()) {
-        done(MapServiceLayerSupport::loadError(QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+        done(MapServiceLayerSupport::loadError(
+            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
         return;
     }
-    MapServiceLayerSupport::readDescription(this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
-        if (error) {
-            done(error);
-            return;
-        }
-        m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
-        setFullExtentInternal(MapServiceLayerSupport::fullExtent(d));
-        setSpatialReferenceInternal(m_mapServiceInfo->spatialReference());
-        if (name().isEmpty())
-            setName(d.mapName);
-        if (description().isEmpty())
-            setDescription(d.description);
-        if (attribution().isEmpty())
-            setAttribution(d.attribution);
-        MapServiceLayerSupport::buildSublayers(d, m_mapServiceInfo, m_sublayers,
-            [](qint64 id) {
+    MapServiceLayerSupport::readDescription(
+        this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
+            if (error) {
+                done(error);
+                return;
+            }
+            m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
+            setFullExtentInternal(MapServiceLayerSupport::fullExtent(d));
+            setSpatialReferenceInternal(m_mapServiceInfo->spatialReference());
+            if (name().isEmpty())
+                setName(d.mapName);
+            if (description().isEmpty())
+                setDescription(d.description);
+            if (attribution().isEmpty())
+                setAttribution(d.attribution);
+            MapServiceLayerSupport::buildSublayers(d, m_mapServiceInfo, m_sublayers, [](qint64 id) {
                 auto sublayer = std::make_shared<TerrikMapImageSublayerImpl>();
                 sublayer->setId(id);
                 return sublayer;
             });
-        watchSublayers();
-        done(nullptr);
-        emit drawingChanged();
-    });
+            watchSublayers();
+            done(nullptr);
+            emit drawingChanged();
+        });
 }
 
 void TerrikMapImageLayerImpl::watchSublayers()
@@ -219,27 +219,29 @@ void TerrikMapImageLayerImpl::requestImage()
         path += QLatin1Char('/');
     imageUrl.setPath(path + QStringLiteral("image"));
     imageUrl.setQuery(query);
-    ServiceRequest::get(this, imageUrl, this, MaximumImageBytes, [this, view, query](const ServiceRequest::Answer &answer) {
-        if (m_refreshInterval > 0)
-            m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
-        if (!answer.ok()) {
-            emit errorOccurred(MapServiceLayerSupport::loadError(answer.error));
-            return;
-        }
-        QImage image;
-        if (!image.loadFromData(answer.body)) {
-            emit errorOccurred(MapServiceLayerSupport::loadError(
-                QStringLiteral("The map image of %1 is no image").arg(ServiceRequest::displayUrl(url()))));
-            return;
-        }
-        // A later state's answer may have come first.
-        if (query != m_askedQuery && !m_image.isNull())
-            return;
-        m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        m_adjusted = QImage();
-        m_imageView = view;
-        emit drawingChanged();
-    });
+    ServiceRequest::get(
+        this, imageUrl, this, MaximumImageBytes, [this, view, query](const ServiceRequest::Answer &answer) {
+            if (m_refreshInterval > 0)
+                m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
+            if (!answer.ok()) {
+                emit errorOccurred(MapServiceLayerSupport::loadError(answer.error));
+                return;
+            }
+            QImage image;
+            if (!image.loadFromData(answer.body)) {
+                emit errorOccurred(
+                    MapServiceLayerSupport::loadError(QStringLiteral("The map image of %1 is no image")
+                                                          .arg(ServiceRequest::displayUrl(url()))));
+                return;
+            }
+            // A later state's answer may have come first.
+            if (query != m_askedQuery && !m_image.isNull())
+                return;
+            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            m_adjusted = QImage();
+            m_imageView = view;
+            emit drawingChanged();
+        });
 }
 
 } // namespace QGVImpl

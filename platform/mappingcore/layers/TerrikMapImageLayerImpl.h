@@ -30,7 +30,9 @@ class TerrikSublayerListImpl;
 // got over the extent it asked for, and asks again after refreshInterval milliseconds (0: never).
 // Tables: this core has no service feature tables, so loadTablesAndLayers reads the description again
 // and completes with no tables.
-class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl, public RemoteResourceImpl, public TimeAwareImpl
+class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
+                                public RemoteResourceImpl,
+                                public TimeAwareImpl
 {
     Q_OBJECT
 

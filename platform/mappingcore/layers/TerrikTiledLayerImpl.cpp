@@ -47,7 +47,8 @@ void TerrikTiledLayerImpl::updateRefresh()
 void TerrikTiledLayerImpl::loadContent(const LoadDone &done)
 {
     if (item()) {
-        done(MapServiceLayerSupport::loadError(QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+        done(MapServiceLayerSupport::loadError(
+            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
         return;
     }
     if (m_tileCache) {
@@ -78,37 +79,42 @@ void TerrikTiledLayerImpl::loadContent(const LoadDone &done)
         return;
     }
     if (url().isEmpty()) {
-        done(MapServiceLayerSupport::loadError(QStringLiteral("The layer has no URL, item or tile cache to load from.")));
+        done(MapServiceLayerSupport::loadError(
+            QStringLiteral("The layer has no URL, item or tile cache to load from.")));
         return;
     }
     m_loadingCache.reset();
-    MapServiceLayerSupport::readDescription(this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
-        if (error) {
-            done(error);
-            return;
-        }
-        const QString where = ServiceRequest::displayUrl(url());
-        if (!d.hasTileInfo || !d.tileInfoError.isEmpty()) {
-            done(MapServiceLayerSupport::loadError(QStringLiteral("Failed to load the map service %1: %2")
-                               .arg(where, d.hasTileInfo ? d.tileInfoError : QStringLiteral("it has no tile info"))));
-            return;
-        }
-        m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
-        QString reason;
-        if (!applyTiling(MapServiceLayerSupport::tileInfo(d), MapServiceLayerSupport::fullExtent(d), &reason)) {
-            done(MapServiceLayerSupport::loadError(reason));
-            return;
-        }
-        if (name().isEmpty())
-            setName(d.mapName);
-        if (description().isEmpty())
-            setDescription(d.description);
-        if (attribution().isEmpty())
-            setAttribution(d.attribution);
-        MapServiceLayerSupport::buildSublayers(d, m_mapServiceInfo, m_sublayers,
-            [](qint64 id) { return std::make_shared<TerrikTiledSublayerImpl>(id); });
-        loaded(done);
-    });
+    MapServiceLayerSupport::readDescription(
+        this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
+            if (error) {
+                done(error);
+                return;
+            }
+            const QString where = ServiceRequest::displayUrl(url());
+            if (!d.hasTileInfo || !d.tileInfoError.isEmpty()) {
+                done(MapServiceLayerSupport::loadError(
+                    QStringLiteral("Failed to load the map service %1: %2")
+                        .arg(
+                            where, d.hasTileInfo ? d.tileInfoError : QStringLiteral("it has no tile info"))));
+                return;
+            }
+            m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
+            QString reason;
+            if (!applyTiling(
+                    MapServiceLayerSupport::tileInfo(d), MapServiceLayerSupport::fullExtent(d), &reason)) {
+                done(MapServiceLayerSupport::loadError(reason));
+                return;
+            }
+            if (name().isEmpty())
+                setName(d.mapName);
+            if (description().isEmpty())
+                setDescription(d.description);
+            if (attribution().isEmpty())
+                setAttribution(d.attribution);
+            MapServiceLayerSupport::buildSublayers(d, m_mapServiceInfo, m_sublayers,
+                [](qint64 id) { return std::make_shared<TerrikTiledSublayerImpl>(id); });
+            loaded(done);
+        });
 }
 
 void TerrikTiledLayerImpl::loaded(const LoadDone &done)
@@ -122,7 +128,8 @@ void TerrikTiledLayerImpl::fetchTile(const std::shared_ptr<TileKeyImpl> &key)
     if (m_loadingCache) {
         const QByteArray tile = m_loadingCache->readTile(key->level(), key->row(), key->column());
         if (tile.isNull())
-            setTileError(key, QStringLiteral("Failed to read tile %1 of %2").arg(key->text(), m_loadingCache->path()));
+            setTileError(
+                key, QStringLiteral("Failed to read tile %1 of %2").arg(key->text(), m_loadingCache->path()));
         else if (tile.isEmpty())
             setNoDataTile(key);
         else
@@ -133,17 +140,19 @@ void TerrikTiledLayerImpl::fetchTile(const std::shared_ptr<TileKeyImpl> &key)
     QString path = tileUrl.path();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    tileUrl.setPath(path + QStringLiteral("tiles/%1/%2/%3").arg(key->level()).arg(key->row()).arg(key->column()));
-    ServiceRequest::get(this, tileUrl, this, 32 * 1024 * 1024, [this, key](const ServiceRequest::Answer &answer) {
-        if (answer.httpStatus == 404)
-            setNoDataTile(key);
-        else if (!answer.ok())
-            setTileError(key, answer.error);
-        else if (answer.body.isEmpty())
-            setNoDataTile(key);
-        else
-            setTileData(key, answer.body);
-    });
+    tileUrl.setPath(
+        path + QStringLiteral("tiles/%1/%2/%3").arg(key->level()).arg(key->row()).arg(key->column()));
+    ServiceRequest::get(
+        this, tileUrl, this, 32 * 1024 * 1024, [this, key](const ServiceRequest::Answer &answer) {
+            if (answer.httpStatus == 404)
+                setNoDataTile(key);
+            else if (!answer.ok())
+                setTileError(key, answer.error);
+            else if (answer.body.isEmpty())
+                setNoDataTile(key);
+            else
+                setTileData(key, answer.body);
+        });
 }
 
 } // namespace QGVImpl

@@ -46,7 +46,8 @@ void TileCacheImpl::loadContent(const LoadDone &done)
 {
     const auto fail = [&done, this](const QString &reason) {
         m_package.reset();
-        done(std::make_shared<ErrorImpl>(QStringLiteral("Failed to load the tile cache %1: %2").arg(m_path, reason),
+        done(std::make_shared<ErrorImpl>(
+            QStringLiteral("Failed to load the tile cache %1: %2").arg(m_path, reason),
             Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
     };
     if (m_path.isEmpty())
@@ -61,8 +62,9 @@ void TileCacheImpl::loadContent(const LoadDone &done)
         return fail(QStringLiteral("no usable tile size"));
     if (!std::isfinite(p.m_OriginX) || !std::isfinite(p.m_OriginY))
         return fail(QStringLiteral("no tile origin"));
-    auto spatialReference = p.m_Wkid > 0 ? std::make_shared<SpatialReferenceImpl>(p.m_Wkid)
-                                         : (p.m_Wkt.isEmpty() ? nullptr : std::make_shared<SpatialReferenceImpl>(p.m_Wkt));
+    auto spatialReference = p.m_Wkid > 0
+        ? std::make_shared<SpatialReferenceImpl>(p.m_Wkid)
+        : (p.m_Wkt.isEmpty() ? nullptr : std::make_shared<SpatialReferenceImpl>(p.m_Wkt));
     auto info = std::make_shared<TileInfoImpl>();
     info->setTileWidth(p.m_TileCols);
     info->setTileHeight(p.m_TileRows);
@@ -89,7 +91,8 @@ void TileCacheImpl::loadContent(const LoadDone &done)
     if (mercator && extent.isValid() && !extent.isEmpty()) {
         const QPointF lower = webMercator(extent.topLeft().longitude(), extent.bottomRight().latitude());
         const QPointF upper = webMercator(extent.bottomRight().longitude(), extent.topLeft().latitude());
-        m_fullExtent = std::make_shared<EnvelopeImpl>(lower.x(), lower.y(), upper.x(), upper.y(), spatialReference);
+        m_fullExtent
+            = std::make_shared<EnvelopeImpl>(lower.x(), lower.y(), upper.x(), upper.y(), spatialReference);
     } else {
         m_fullExtent = std::make_shared<EnvelopeImpl>(p.m_OriginX, p.m_OriginY - p.m_TileRows * coarsest,
             p.m_OriginX + p.m_TileCols * coarsest, p.m_OriginY, spatialReference);

@@ -55,7 +55,8 @@ FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &
     });
 }
 
-FittedGeometry placed(const std::shared_ptr<GeometryImpl> &geometry, const std::function<QPointF(double, double)> &place)
+FittedGeometry placed(
+    const std::shared_ptr<GeometryImpl> &geometry, const std::function<QPointF(double, double)> &place)
 {
     using Qelvo::TerrikRuntime::GeometryType;
     FittedGeometry fitted;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 
 #include <cmath>
 
@@ -82,8 +83,17 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
 
 GeoViewImpl::~GeoViewImpl()
 {
-    QMutexLocker locker(&s_viewsMutex);
-    s_views.remove(this);
+    {
+        QMutexLocker locker(&s_viewsMutex);
+        s_views.remove(this);
+    }
+    // Layers live on the GUI thread (their timers and replies with them): a view that goes last on the
+    // render thread lets the GUI thread drop its hold on them.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!m_layers.isEmpty() && application && application->thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(
+            application, [layers = std::move(m_layers)]() mutable { layers.clear(); }, Qt::QueuedConnection);
+    }
 }
 
 void GeoViewImpl::setAttributionTextForAll(const QString &text)
@@ -191,7 +201,8 @@ void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
     for (const auto &layer : layers) {
         if (!layer)
             continue;
-        m_layerConnections.append(connect(layer.get(), &LayerImpl::drawingChanged, this, &GeoViewImpl::changedLater));
+        m_layerConnections.append(
+            connect(layer.get(), &LayerImpl::drawingChanged, this, &GeoViewImpl::changedLater));
         m_layerConnections.append(
             connect(layer.get(), &LoadableImpl::loadStatusChanged, this, &GeoViewImpl::changedLater));
         if (layer->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusNotLoaded)
@@ -202,7 +213,8 @@ void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
 
 void GeoViewImpl::setViewpointCenter(const QPointF &center, double resolution)
 {
-    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x()) || !std::isfinite(center.y()))
+    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()))
         return;
     m_center = center;
     m_resolution = resolution;
