@@ -16,6 +16,7 @@
 #include "QmlRequestConfiguration.h"
 #include "QmlServiceImageTiledLayer.h"
 #include "QmlSpatialReference.h"
+#include "QmlTableJoinSublayerSource.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
 #include "QmlTerrikSublayer.h"
@@ -339,6 +340,61 @@ private slots:
         tileInfo->setTileWidth(512);
         QCOMPARE(errorText(tileInfo.get()), QStringLiteral("TileInfo cannot be changed after instantiated."));
         QCOMPARE(tileInfo->tileWidth(), 256);
+    }
+
+    void levelsAnnounceAtCompletion()
+    {
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+            "QtObject { property int levelSignals: 0; property int scaleSignals: 0\n"
+            "  property LevelOfDetail declared: LevelOfDetail { level: 3\n"
+            "    onLevelChanged: levelSignals++; onScaleChanged: scaleSignals++ } }",
+            "100.4", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        QCOMPARE(object->property("levelSignals").toInt(), 1);
+        QCOMPARE(object->property("scaleSignals").toInt(), 0);
+        auto *level = object->property("declared").value<QmlLevelOfDetail *>();
+        level->setLevel(4);
+        QCOMPARE(level->level(), 3);
+        QCOMPARE(errorText(level), QStringLiteral("LevelOfDetail cannot be changed after instantiated."));
+    }
+
+    void sublayerSources()
+    {
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+            "TableJoinSublayerSource { leftFieldName: 'id'; joinType: Enums.JoinTypeLeftOuterJoin\n"
+            "  leftSublayerSource: MapSublayerSource { mapSublayerIdAsInt: 12 }\n"
+            "  rightSublayerSource: TableSublayerSource { workspaceId: 'w'; dataSourceName: 'owners' } }",
+            "100.4", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        auto *join = qobject_cast<QmlTableJoinSublayerSource *>(object.get());
+        QCOMPARE(join->sublayerSourceType(),
+            QmlEnums::SublayerSourceType::SublayerSourceTypeTableJoinSublayerSource);
+        std::unique_ptr<QmlSublayerSource> left(join->leftSublayerSource());
+        std::unique_ptr<QmlSublayerSource> again(join->leftSublayerSource());
+        QVERIFY(left.get() != again.get());
+        QCOMPARE(qobject_cast<QmlMapSublayerSource *>(left.get())->mapSublayerId(), QStringLiteral("12"));
+        std::unique_ptr<QmlSublayerSource> right(join->rightSublayerSource());
+        QCOMPARE(
+            right->sublayerSourceType(), QmlEnums::SublayerSourceType::SublayerSourceTypeTableSublayerSource);
+
+        // After creation only some values change.
+        QSignalSpy fieldSpy(join, &QmlTableJoinSublayerSource::leftFieldNameChanged);
+        join->setLeftFieldName(QStringLiteral("other"));
+        QCOMPARE(join->leftFieldName(), QStringLiteral("id"));
+        QCOMPARE(fieldSpy.count(), 0);
+        auto *map = qobject_cast<QmlMapSublayerSource *>(left.get());
+        map->setMapSublayerId(QStringLiteral("13"));
+        QCOMPARE(map->mapSublayerId(), QStringLiteral("12"));
+        QSignalSpy versionSpy(map, &QmlMapSublayerSource::geodatabaseVersionChanged);
+        map->setGeodatabaseVersion(QStringLiteral("v2"));
+        QCOMPARE(versionSpy.count(), 1);
+        // Both wrappers share the one source.
+        QCOMPARE(
+            qobject_cast<QmlMapSublayerSource *>(again.get())->geodatabaseVersion(), QStringLiteral("v2"));
     }
 
     void serviceImageTiledLayer()
