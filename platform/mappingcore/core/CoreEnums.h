@@ -392,5 +392,12 @@ Q_ENUM_NS(JoinType)
 enum class SelectionMode { SelectionModeAdd = 0, SelectionModeNew = 1, SelectionModeSubtract = 2 };
 Q_ENUM_NS(SelectionMode)
 
+enum class SurfacePlacement {
+    SurfacePlacementDraped = 0,
+    SurfacePlacementAbsolute = 1,
+    SurfacePlacementRelative = 2
+};
+Q_ENUM_NS(SurfacePlacement)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -7,6 +7,7 @@
 #include "GeometryImpl.h"
 #include "LabelDefinitionImpl.h"
 #include "LayerPicture.h"
+#include "LayerScenePropertiesImpl.h"
 #include "QueryParametersImpl.h"
 #include "RendererImpl.h"
 #include "SimpleFillSymbolImpl.h"

@@ -19,6 +19,7 @@ namespace QGVImpl {
 class FeatureImpl;
 class FeatureTableImpl;
 class LabelDefinitionListImpl;
+class LayerScenePropertiesImpl;
 class QueryParametersImpl;
 class RendererImpl;
 class TaskWatcherImpl;
@@ -72,6 +73,12 @@ public:
     double selectionWidth() const { return m_selectionWidth; }
     void setSelectionWidth(double width);
     std::shared_ptr<LabelDefinitionListImpl> labelDefinitions() const { return m_labelDefinitions; }
+    // Null for none; a set object is shared.
+    std::shared_ptr<LayerScenePropertiesImpl> sceneProperties() const { return m_sceneProperties; }
+    void setSceneProperties(const std::shared_ptr<LayerScenePropertiesImpl> &properties)
+    {
+        m_sceneProperties = properties;
+    }
 
     void setFeatureVisible(const std::shared_ptr<FeatureImpl> &feature, bool visible);
     void setFeaturesVisible(const QList<std::shared_ptr<FeatureImpl>> &features, bool visible);
@@ -117,6 +124,7 @@ private:
     QColor m_selectionColor = QColor(0, 255, 255);
     double m_selectionWidth = 1.0;
     std::shared_ptr<LabelDefinitionListImpl> m_labelDefinitions;
+    std::shared_ptr<LayerScenePropertiesImpl> m_sceneProperties;
     QSet<qint64> m_selected;
     QSet<qint64> m_hidden;
     QList<std::shared_ptr<FeatureImpl>> m_drawn;

@@ -6,12 +6,14 @@
 #include "FeatureTableImpl.h"
 #include "ItemImpl.h"
 #include "LabelDefinitionImpl.h"
+#include "LayerScenePropertiesImpl.h"
 #include "QmlFeature.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureTable.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLabelDefinition.h"
 #include "QmlLabelDefinitionListModel.h"
+#include "QmlLayerSceneProperties.h"
 #include "QmlQueryParameters.h"
 #include "QmlRenderer.h"
 #include "QmlRendererFactory.h"
@@ -322,6 +324,21 @@ void QmlFeatureLayer::setRenderingMode(QmlEnums::FeatureRenderingMode mode)
     emit renderingModeChanged();
 }
 
+QmlLayerSceneProperties *QmlFeatureLayer::sceneProperties() const
+{
+    const auto *impl = rtFeatureLayerImpl();
+    if (!impl || !impl->sceneProperties())
+        return nullptr;
+    return javaScriptOwned(new QmlLayerSceneProperties(impl->sceneProperties(), nullptr));
+}
+
+void QmlFeatureLayer::setSceneProperties(QmlLayerSceneProperties *properties)
+{
+    if (auto *impl = rtFeatureLayerImpl())
+        impl->setSceneProperties(properties ? properties->rtLayerScenePropertiesImplSP() : nullptr);
+    emit scenePropertiesChanged();
+}
+
 QColor QmlFeatureLayer::selectionColor() const
 {
     const auto *impl = rtFeatureLayerImpl();
@@ -490,6 +507,8 @@ void QmlFeatureLayer::objectAppend(QQmlListProperty<QObject> *list, QObject *obj
             layer->m_pendingLabelDefinitions.append(definition);
         else
             layer->labelDefinitions()->append(definition);
+    } else if (auto *properties = qobject_cast<QmlLayerSceneProperties *>(object)) {
+        layer->setSceneProperties(properties);
     } else if (auto *item = qobject_cast<QmlTerrikItem *>(object)) {
         layer->setItem(item);
     }

@@ -18,6 +18,7 @@ class QmlFeatureQueryResult;
 class QmlFeatureTable;
 class QmlLabelDefinition;
 class QmlLabelDefinitionListModel;
+class QmlLayerSceneProperties;
 class QmlQueryParameters;
 class QmlRenderer;
 
@@ -46,6 +47,9 @@ class QmlFeatureLayer : public QmlLayer, public QmlPopupSource, public QmlTimeAw
     Q_PROPERTY(QmlRenderer *renderer READ renderer WRITE setRenderer NOTIFY rendererChanged)
     Q_PROPERTY(QmlEnums::FeatureRenderingMode renderingMode READ renderingMode WRITE setRenderingMode NOTIFY
             renderingModeChanged REVISION 2)
+    // A new wrapper on every read; null without one.
+    Q_PROPERTY(QmlLayerSceneProperties *sceneProperties READ sceneProperties WRITE setSceneProperties NOTIFY
+            scenePropertiesChanged REVISION 2)
     Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionColorChanged)
     Q_PROPERTY(double selectionWidth READ selectionWidth WRITE setSelectionWidth NOTIFY selectionWidthChanged)
     Q_PROPERTY(QmlEnums::TaskStatus selectedFeaturesStatus READ selectedFeaturesStatus NOTIFY
@@ -100,6 +104,8 @@ public:
     void setRenderer(QmlRenderer *renderer);
     QmlEnums::FeatureRenderingMode renderingMode() const;
     void setRenderingMode(QmlEnums::FeatureRenderingMode mode);
+    QmlLayerSceneProperties *sceneProperties() const;
+    void setSceneProperties(QmlLayerSceneProperties *properties);
     QColor selectionColor() const;
     void setSelectionColor(const QColor &color);
     double selectionWidth() const;
@@ -132,6 +138,7 @@ signals:
     void labelsEnabledChanged();
     void rendererChanged();
     Q_REVISION(2) void renderingModeChanged();
+    Q_REVISION(2) void scenePropertiesChanged();
     void selectionColorChanged();
     void selectionWidthChanged();
     Q_REVISION(3) void serviceLayerIdChanged();

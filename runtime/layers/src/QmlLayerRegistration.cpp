@@ -4,6 +4,7 @@
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
 #include "QmlLabelDefinitionListModel.h"
+#include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
 #include "QmlRasterSublayerSource.h"
@@ -68,6 +69,8 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlLevelOfDetail, 4>(uri, 4, "LevelOfDetail");
     R::uncreatable<QmlTileKey>(uri, 0, "TileKey");
     R::creatable<QmlTileCache>(uri, 0, "TileCache");
+    // Feature layers take it; graphics overlays will too.
+    R::creatable<QmlLayerSceneProperties>(uri, 0, "LayerSceneProperties");
     R::uncreatable<QmlTerrikMapServiceInfo>(uri, 0, "TerrikMapServiceInfo");
     R::uncreatable<QmlTerrikMapServiceSublayerInfo>(uri, 0, "TerrikMapServiceSublayerInfo");
 

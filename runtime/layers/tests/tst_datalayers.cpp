@@ -11,6 +11,7 @@
 #include "QmlFeatureTable.h"
 #include "QmlImageTiledLayer.h"
 #include "QmlLabelDefinitionListModel.h"
+#include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
 #include "QmlRequestConfiguration.h"
@@ -249,6 +250,30 @@ private slots:
         // A failed layer takes a table again.
         layer->setFeatureTable(tableWrapper);
         QCOMPARE(tableSpy.count(), 1);
+    }
+
+    void featureLayerSceneProperties()
+    {
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+            "FeatureLayer { LayerSceneProperties { surfacePlacement: Enums.SurfacePlacementRelative } }",
+            "100.4", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        auto *layer = qobject_cast<QmlFeatureLayer *>(object.get());
+        std::unique_ptr<QmlLayerSceneProperties> first(layer->sceneProperties());
+        std::unique_ptr<QmlLayerSceneProperties> second(layer->sceneProperties());
+        QVERIFY(first && first.get() != second.get());
+        QCOMPARE(first->surfacePlacement(), QmlEnums::SurfacePlacement::SurfacePlacementRelative);
+        QSignalSpy placementSpy(second.get(), &QmlLayerSceneProperties::surfacePlacementChanged);
+        second->setSurfacePlacement(QmlEnums::SurfacePlacement::SurfacePlacementRelative);
+        QCOMPARE(placementSpy.count(), 0);
+        second->setSurfacePlacement(QmlEnums::SurfacePlacement::SurfacePlacementAbsolute);
+        QCOMPARE(first->surfacePlacement(), QmlEnums::SurfacePlacement::SurfacePlacementAbsolute);
+        QSignalSpy layerSpy(layer, &QmlFeatureLayer::scenePropertiesChanged);
+        layer->setSceneProperties(nullptr);
+        QCOMPARE(layerSpy.count(), 1);
+        QVERIFY(!std::unique_ptr<QmlLayerSceneProperties>(layer->sceneProperties()));
     }
 
     void imageTiledLayerTileRequests_data()
