@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TilePackageExport.h"
 #include "ZipPackage.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QGeoRectangle>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -26,7 +28,7 @@
 // A mapped file that shrinks while mapped faults the process on the next read past its new end: a
 // package file must not be truncated or rewritten in place while a reader has it open (replacing it by
 // a rename is safe). Where that cannot be ruled out, setMemoryMapping(false) reads through the file.
-class TilePackage : public QObject
+class PALLORA_TILEPACKAGE_EXPORT TilePackage : public QObject
 {
     Q_OBJECT
 
@@ -100,6 +102,19 @@ public:
     int m_TileRows = -1;
     int m_MinLevel = 9999;
     int m_MaxLevel = -1;
+    // The tiling scheme of the configuration: the grid's top left corner, its dots per inch and its
+    // levels in the order listed. A missing or unreadable number reads as NaN (the corner, scale and
+    // resolution) or 0 (dots per inch).
+    struct LevelOfDetail
+    {
+        int level = 0;
+        double scale = 0.0;
+        double resolution = 0.0;
+    };
+    double m_OriginX = 0.0;
+    double m_OriginY = 0.0;
+    int m_Dpi = 0;
+    QList<LevelOfDetail> m_LevelsOfDetail;
 
     static inline QByteArray m_NullTileData;
     static inline QString m_NullTileFormat;

@@ -204,6 +204,10 @@ void TilePackage::resetDescription()
     m_TileRows = -1;
     m_MinLevel = 9999;
     m_MaxLevel = -1;
+    m_OriginX = 0.0;
+    m_OriginY = 0.0;
+    m_Dpi = 0;
+    m_LevelsOfDetail.clear();
 }
 
 QString TilePackage::packageFilePath(const QString &name) const
@@ -296,11 +300,22 @@ bool TilePackage::readConfiguration()
     m_Wkt = elementText(spatialReference, "WKT");
     m_TileCols = elementText(tileCacheInfo, "TileCols").toInt();
     m_TileRows = elementText(tileCacheInfo, "TileRows").toInt();
+    m_Dpi = elementText(tileCacheInfo, "DPI").toInt();
+    const QDomElement origin = tileCacheInfo.firstChildElement(QStringLiteral("TileOrigin"));
+    const auto number = [](const QDomElement &parent, const char *name) {
+        bool ok = false;
+        const double value = elementText(parent, name).toDouble(&ok);
+        return ok ? value : std::numeric_limits<double>::quiet_NaN();
+    };
+    m_OriginX = number(origin, "X");
+    m_OriginY = number(origin, "Y");
+    m_LevelsOfDetail.clear();
     const QString lodInfo = QStringLiteral("LODInfo");
     for (QDomElement lod
          = tileCacheInfo.firstChildElement(QStringLiteral("LODInfos")).firstChildElement(lodInfo);
          !lod.isNull(); lod = lod.nextSiblingElement(lodInfo)) {
         const int level = elementText(lod, "LevelID").toInt();
+        m_LevelsOfDetail.append({ level, number(lod, "Scale"), number(lod, "Resolution") });
         m_MinLevel = qMin(m_MinLevel, level);
         m_MaxLevel = qMax(m_MaxLevel, level);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TilePackageExport.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -9,7 +11,7 @@
 // Read-only access to the entries of one zip archive at a time, through minizip: name lookup (exact,
 // byte for byte), whole-entry reads, reads and seeks inside one open entry, and enumeration. minizip
 // keeps the current entry and the one open entry; this class keeps no copy of either.
-class ZipPackage : public QObject
+class PALLORA_TILEPACKAGE_EXPORT ZipPackage : public QObject
 {
     Q_OBJECT
 
