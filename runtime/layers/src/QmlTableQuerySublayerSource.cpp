@@ -1,6 +1,7 @@
 #include "QmlTableQuerySublayerSource.h"
 
 #include "QmlJavaScriptOwned.h"
+#include "QmlPropertyConnection.h"
 #include "QmlSpatialReference.h"
 #include "SpatialReferenceImpl.h"
 #include "SublayerSourceImpl.h"
