@@ -117,6 +117,7 @@ std::unique_ptr<QSplashScreen> launcherShowSplash()
     image = image.scaled(int(image.width() * factor), int(image.height() * factor), Qt::IgnoreAspectRatio,
         Qt::FastTransformation);
     auto splash = std::make_unique<QSplashScreen>(image);
+    qDebug() << Q_FUNC_INFO << "Showing splash screen" << image.size();
     splash->show();
     splash->showMessage(QCoreApplication::translate("DesktopLauncher", "Initializing %1 %2")
                             .arg(QStringLiteral("Pallora"), QStringLiteral(PALLORA_VERSION)),
