@@ -294,3 +294,40 @@ function(pallora_unity_build_libraries dir)
         pallora_unity_build_libraries("${subdir}")
     endforeach()
 endfunction()
+
+# pallora_add_qt_catalogues(<out var> NAME <resource name> LOCALES ...)
+# Qt's own catalogues ("qt_" and "qtquickcontrols_") of Debian's qttranslations5-l10n for the locales,
+# under ":/qt_translations"; Debian's meta catalogues are merged into one file each (the builder's
+# qt_catalogue.py). Returns the compiled resource source; the ones Debian lacks stay missing.
+function(pallora_add_qt_catalogues out_var)
+    cmake_parse_arguments(ARG "" "NAME" "LOCALES" ${ARGN})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    get_target_property(qt_lconvert Qt5::lconvert IMPORTED_LOCATION)
+    get_target_property(qt_qmake Qt5::qmake IMPORTED_LOCATION)
+    execute_process(COMMAND "${qt_qmake}" -query QT_INSTALL_TRANSLATIONS OUTPUT_VARIABLE catalogue_dir
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(script "${PROJECT_SOURCE_DIR}/desktop/builder/translations/qt_catalogue.py")
+    set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}")
+    set(text "<RCC>\n  <qresource prefix=\"/qt_translations\">\n")
+    set(catalogues)
+    foreach(locale ${ARG_LOCALES})
+        foreach(prefix qt_ qtquickcontrols_)
+            set(source "${catalogue_dir}/${prefix}${locale}.qm")
+            if(EXISTS "${source}")
+                set(output "${out_dir}/${prefix}${locale}.qm")
+                add_custom_command(OUTPUT "${output}"
+                    COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
+                    COMMAND Python3::Interpreter "${script}" "${qt_lconvert}" "${source}" "${output}"
+                    DEPENDS "${source}" "${script}" VERBATIM)
+                list(APPEND catalogues "${output}")
+                string(APPEND text "    <file alias=\"${prefix}${locale}.qm\">${output}</file>\n")
+            endif()
+        endforeach()
+    endforeach()
+    string(APPEND text "  </qresource>\n</RCC>\n")
+    _pallora_write_if_changed("${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.qrc" "${text}")
+    qt5_add_resources(rcc_sources "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.qrc")
+    set_source_files_properties(${rcc_sources} PROPERTIES OBJECT_DEPENDS "${catalogues}"
+        SKIP_UNITY_BUILD_INCLUSION ON)
+    set(${out_var} ${rcc_sources} PARENT_SCOPE)
+endfunction()

@@ -1,10 +1,9 @@
-// The desktop launchers' command lines: one argument a line, parsed through every program's table and
-// turned into the map QML reads.
+// Argument lists, one a line, through every launcher's option table and the command-line map: the map
+// always names what the parser saw and never ends the program.
 #include "DesktopLauncher.h"
 #include "FuzzSupport.h"
 
 #include <QCommandLineParser>
-#include <QVariantMap>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -14,26 +13,29 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (size > 8192)
+        return 0;
+    QStringList arguments;
     const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char *>(data), int(size)).split('\n');
-    static const char *const programs[] = { "Pallora", "Pallconf", "Pallship", "Pallterm" };
-    for (const char *program : programs) {
-        QStringList arguments { QLatin1String(program) };
-        for (const QByteArray &line : lines)
-            arguments.append(QString::fromUtf8(line));
+    for (const QByteArray &line : lines)
+        arguments.append(QString::fromUtf8(line));
+    for (const char *program : { "Pallora", "Pallconf", "Pallship", "Pallterm", "Pallbuild" }) {
         QCommandLineParser parser;
-        const bool parsed = DesktopLauncher::parse(parser, QLatin1String(program), arguments);
+        DesktopLauncher::setUpParser(parser, QLatin1String(program));
+        const bool parsed = parser.parse(QStringList { QLatin1String(program) } + arguments);
         const QVariantMap map = DesktopLauncher::commandLineMap(parser, parsed);
-        // The map's invariants: every name given is in options, and an error always has its text.
-        const QVariantMap options = map.value(QStringLiteral("options")).toMap();
+        FUZZ_CHECK(map.value(QStringLiteral("parseError")).toBool() == !parsed, arguments.join('|'));
         const QStringList names = map.value(QStringLiteral("optionNames")).toStringList();
-        for (const QString &name : names) {
-            if (!options.contains(name))
-                FuzzSupport::fail("an option name without its entry", name);
-        }
-        if (map.value(QStringLiteral("parseError")).toBool() && map.value(QStringLiteral("errorText")).toString().isEmpty())
-            FuzzSupport::fail("a parse error without its text", arguments.join(QLatin1Char(' ')));
-        DesktopLauncher::uiLocale(parser);
-        DesktopLauncher::splashSuppressed(arguments);
+        const QVariantMap options = map.value(QStringLiteral("options")).toMap();
+        for (const QString &name : names)
+            FUZZ_CHECK(options.contains(name), name);
+        const QVariantMap unknown = map.value(QStringLiteral("unknownOptions")).toMap();
+        FUZZ_CHECK(unknown.size() <= map.value(QStringLiteral("unknownOptionNames")).toStringList().size(),
+            arguments.join('|'));
+        FUZZ_CHECK(
+            parsed || !map.value(QStringLiteral("errorText")).toString().isEmpty(), arguments.join('|'));
+        DesktopLauncher::chooseLocale(parser);
     }
+    DesktopLauncher::splashSuppressed(arguments);
     return 0;
 }

@@ -5,58 +5,126 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTranslator>
+#include <QWindow>
+
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QSettings>
 #include <QSplashScreen>
-#include <QTranslator>
 #include <QtWebEngine>
 
 #include <memory>
 
 namespace {
 
-const char launcherScheme[] = "terrik-pallora";
+const char launcherShowDescription[] = "Show option maximized | minimized | fullscreen | normal | default";
+const char launcherLocaleDescription[] = "Locale option. Overrides the system language.";
+
+QCommandLineOption launcherOption(const QStringList &names, const char *description,
+    const QString &valueName = QString(), const QString &defaultValue = QString())
+{
+    return QCommandLineOption(names, QString::fromLatin1(description), valueName, defaultValue);
+}
 
 QCommandLineOption launcherShowOption()
 {
-    return QCommandLineOption(QStringList { QStringLiteral("show") },
-        QStringLiteral("Show option maximized | minimized | fullscreen | normal | default"),
-        QStringLiteral("showOption"), QStringLiteral("show"));
+    return launcherOption({ QStringLiteral("show") }, launcherShowDescription, QStringLiteral("showOption"),
+        QStringLiteral("show"));
 }
 
 QCommandLineOption launcherLocaleOption()
 {
-    return QCommandLineOption(QStringList { QStringLiteral("locale") },
-        QStringLiteral("Locale option. Overrides the system language."), QStringLiteral("localeOption"),
-        QStringLiteral("en"));
+    return launcherOption({ QStringLiteral("locale") }, launcherLocaleDescription,
+        QStringLiteral("localeOption"), QStringLiteral("en"));
 }
 
 QCommandLineOption launcherUserOption()
 {
-    return QCommandLineOption(QStringList { QStringLiteral("u"), QStringLiteral("user") }, QStringLiteral("User"),
-        QStringLiteral("user"));
+    return launcherOption({ QStringLiteral("u"), QStringLiteral("user") }, "User", QStringLiteral("user"));
 }
 
-QCommandLineOption launcherValueOption(const QString &shortName, const QString &longName, const QString &text)
+QList<QCommandLineOption> pallbuildOptions()
 {
-    return QCommandLineOption(QStringList { shortName, longName }, text, longName);
+    const auto valued = [](const QString &shortName, const QString &longName, const char *description,
+                            const QString &valueName) {
+        QStringList names;
+        if (!shortName.isEmpty())
+            names.append(shortName);
+        names.append(longName);
+        return launcherOption(names, description, valueName);
+    };
+    return {
+        launcherShowOption(),
+        launcherUserOption(),
+        valued(QStringLiteral("p"), QStringLiteral("targetplatform"), "Target Platform.",
+            QStringLiteral("platform")),
+        valued(QStringLiteral("o"), QStringLiteral("output"), "Output Folder.", QStringLiteral("output")),
+        launcherOption({ QStringLiteral("s"), QStringLiteral("silent") }, "Run Pallbuild Silently."),
+        valued(QStringLiteral("q"), QStringLiteral("qmakePath"), "QMAKE Path.", QStringLiteral("qmakePath")),
+        valued(QStringLiteral("i"), QStringLiteral("identity"), "iOS Code Signing Identity.",
+            QStringLiteral("iossigningidentity")),
+        valued(QStringLiteral("f"), QStringLiteral("iosprovisioningprofile"), "iOS Provisioning profile",
+            QStringLiteral("iosprovisioningprofile")),
+        valued(QStringLiteral("g"), QStringLiteral("iosteamid"), "iOS Team Id.", QStringLiteral("iosteamid")),
+        valued(QStringLiteral("n"), QStringLiteral("iosdistributionmethod"), "iOS Distribution Method.",
+            QStringLiteral("iosdistributionmethod")),
+        valued(QStringLiteral("k"), QStringLiteral("keystore"), "KeyStore file", QStringLiteral("keystore")),
+        valued(QStringLiteral("r"), QStringLiteral("storepass"), "Keystore password",
+            QStringLiteral("storepass")),
+        valued(QStringLiteral("a"), QStringLiteral("alias"), "Key alias", QStringLiteral("alias")),
+        valued(QStringLiteral("d"), QStringLiteral("keypass"), "Key Password", QStringLiteral("keypass")),
+        valued(QString(), QStringLiteral("ndkPath"), "Android NDK Path", QStringLiteral("ndkPath")),
+        valued(QStringLiteral("m"), QStringLiteral("macidentity"), "Mac OSX Code Signing Identity.",
+            QStringLiteral("macsigningidentity")),
+        valued(QStringLiteral("b"), QStringLiteral("wincertpath"), "Windows Certificate path",
+            QStringLiteral("wincertpath")),
+        valued(QStringLiteral("e"), QStringLiteral("wincertpass"), "Windows Certificate password",
+            QStringLiteral("wincertpass")),
+        valued(QStringLiteral("c"), QStringLiteral("uwpcertpath"), "UWP Certificate path",
+            QStringLiteral("uwpcertpath")),
+        valued(QStringLiteral("w"), QStringLiteral("uwpcertpass"), "UWP Certificate password",
+            QStringLiteral("uwpcertpass")),
+        valued(QStringLiteral("l"), QStringLiteral("uwppublishername"), "UWP Publisher Display Name",
+            QStringLiteral("uwppublishername")),
+        valued(QStringLiteral("j"), QStringLiteral("uwppublisherid"), "UWP Publisher ID",
+            QStringLiteral("uwppublisherid")),
+        launcherLocaleOption(),
+        valued(QStringLiteral("t"), QStringLiteral("releasetype"), "Release Type",
+            QStringLiteral("releasetype")),
+    };
 }
 
-QCommandLineOption launcherFlagOption(const QString &shortName, const QString &longName, const QString &text)
+QList<QCommandLineOption> pallconfOptions()
 {
-    return QCommandLineOption(QStringList { shortName, longName }, text);
+    const auto platform = [](const QString &shortName, const QString &longName, const char *description) {
+        return launcherOption({ shortName, longName }, description, longName);
+    };
+    return {
+        launcherShowOption(),
+        launcherUserOption(),
+        launcherOption({ QStringLiteral("d"), QStringLiteral("advanced") }, "Open Pallconf Advanced."),
+        launcherOption({ QStringLiteral("r"), QStringLiteral("resourcestab") }, "Open Resources Tab."),
+        platform(QStringLiteral("a"), QStringLiteral("android"), "Open Android Platform Settings"),
+        platform(QStringLiteral("i"), QStringLiteral("ios"), "Open iOS Platform Settings"),
+        platform(QStringLiteral("m"), QStringLiteral("macos"), "Open macOS Platform Settings"),
+        platform(QStringLiteral("w"), QStringLiteral("windows"), "Open Windows Platform Settings"),
+        platform(QStringLiteral("b"), QStringLiteral("uwp"), "Open UWP Platform Settings"),
+        launcherLocaleOption(),
+    };
 }
 
-// Values of each name as the map keeps them: one value as text, several as the list.
-QVariantMap launcherOptionValues(const QCommandLineParser &parser, const QStringList &names)
+// Fewer than two values: the single value as a string (empty for a flag or an unknown name), else the
+// list of all of them.
+QVariantMap launcherOptionMap(const QCommandLineParser &parser, const QStringList &names)
 {
     QVariantMap map;
     for (const QString &name : names) {
@@ -95,16 +163,6 @@ const LauncherProgram *launcherProgram(const QString &name)
     return nullptr;
 }
 
-void launcherInstallTranslator(
-    std::vector<std::unique_ptr<QTranslator>> &translators, const QString &fileName, const QString &folder)
-{
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(fileName, folder)) {
-        QCoreApplication::installTranslator(translator.get());
-        translators.push_back(std::move(translator));
-    }
-}
-
 std::unique_ptr<QSplashScreen> launcherShowSplash()
 {
     QPixmap image(QStringLiteral(":/SplashScreen.png"));
@@ -126,9 +184,118 @@ std::unique_ptr<QSplashScreen> launcherShowSplash()
     return splash;
 }
 
-void launcherShowWindow(QQuickWindow *window, const QString &show)
+} // namespace
+
+QList<QCommandLineOption> DesktopLauncher::options(const QString &programName)
 {
-    const QString value = show.toLower();
+    if (programName == QLatin1String("Pallbuild"))
+        return pallbuildOptions();
+    if (programName == QLatin1String("Pallconf"))
+        return pallconfOptions();
+    if (programName == QLatin1String("Pallship") || programName == QLatin1String("Pallterm"))
+        return { launcherShowOption(), launcherUserOption(), launcherLocaleOption() };
+    if (programName == QLatin1String("Pallora"))
+        return { launcherShowOption(), launcherLocaleOption() };
+    return {};
+}
+
+void DesktopLauncher::setUpParser(QCommandLineParser &parser, const QString &programName)
+{
+    parser.setApplicationDescription(QStringLiteral("Pallora"));
+    // The build tool lists help first; the other launchers after their own options.
+    const bool helpFirst = programName == QLatin1String("Pallbuild");
+    if (helpFirst)
+        parser.addHelpOption();
+    parser.addOptions(options(programName));
+    if (!helpFirst)
+        parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+QVariantMap DesktopLauncher::commandLineMap(const QCommandLineParser &parser, bool parsed)
+{
+    QVariantMap map;
+    const QStringList optionNames = parser.optionNames();
+    const QStringList unknownNames = parser.unknownOptionNames();
+    map.insert(QStringLiteral("optionNames"), optionNames);
+    map.insert(QStringLiteral("unknownOptionNames"), unknownNames);
+    map.insert(QStringLiteral("positionalArguments"), parser.positionalArguments());
+    map.insert(QStringLiteral("parseError"), !parsed);
+    map.insert(QStringLiteral("errorText"), parser.errorText());
+    map.insert(QStringLiteral("helpText"), parser.helpText());
+    map.insert(QStringLiteral("options"), launcherOptionMap(parser, optionNames));
+    map.insert(QStringLiteral("unknownOptions"), launcherOptionMap(parser, unknownNames));
+    return map;
+}
+
+void DesktopLauncher::setVersionProperties(QQmlEngine *engine)
+{
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
+    engine->rootContext()->setContextProperty(QStringLiteral("buildNum"), QStringLiteral(PALLORA_VERSION));
+}
+
+void DesktopLauncher::setCommandLineProperty(
+    QQmlEngine *engine, const QCommandLineParser &parser, bool parsed)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("commandLine"), commandLineMap(parser, parsed));
+}
+
+QString DesktopLauncher::organizationName()
+{
+    return QStringLiteral("Qelvo");
+}
+
+QString DesktopLauncher::organizationDomain()
+{
+    return QStringLiteral("qelvo.com");
+}
+
+void DesktopLauncher::setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PALLORA_VERSION));
+    QCoreApplication::setOrganizationName(organizationName());
+    QCoreApplication::setOrganizationDomain(organizationDomain());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+QString DesktopLauncher::chooseLocale(const QCommandLineParser &parser)
+{
+    QString locale = QLocale::system().uiLanguages().value(0);
+    if (parser.isSet(QStringLiteral("locale"))) {
+        locale = parser.value(QStringLiteral("locale")).toLower();
+        if (auto app = QCoreApplication::instance())
+            app->setProperty("Terrik.Pallora.locale", locale);
+    }
+    return locale;
+}
+
+QList<QTranslator *> DesktopLauncher::installTranslators(
+    const QString &prefix, const QString &locale, QObject *parent)
+{
+    const QString name = QLocale(locale).name();
+    const QList<QPair<QString, QString>> catalogues {
+        { prefix + name, QStringLiteral(":/languages") },
+        { QStringLiteral("qtquickcontrols_") + name, QStringLiteral(":/qt_translations") },
+        { QStringLiteral("qt_") + name, QStringLiteral(":/qt_translations") },
+    };
+    QList<QTranslator *> installed;
+    for (const auto &catalogue : catalogues) {
+        auto translator = new QTranslator(parent);
+        if (translator->load(catalogue.first, catalogue.second)) {
+            QCoreApplication::installTranslator(translator);
+            installed.append(translator);
+        } else {
+            delete translator;
+        }
+    }
+    return installed;
+}
+
+void DesktopLauncher::showWindow(QWindow *window, const QString &showValue)
+{
+    const QString value = showValue.toLower();
     if (value == QLatin1String("maximized"))
         window->showMaximized();
     else if (value == QLatin1String("minimized"))
@@ -139,80 +306,6 @@ void launcherShowWindow(QQuickWindow *window, const QString &show)
         window->showNormal();
     else
         window->show();
-}
-
-} // namespace
-
-QList<QCommandLineOption> DesktopLauncher::options(const QString &programName)
-{
-    if (programName == QLatin1String("Pallora"))
-        return { launcherShowOption(), launcherLocaleOption() };
-    if (programName == QLatin1String("Pallconf")) {
-        return {
-            launcherShowOption(),
-            launcherUserOption(),
-            launcherFlagOption(QStringLiteral("d"), QStringLiteral("advanced"), QStringLiteral("Open Pallconf Advanced.")),
-            launcherFlagOption(QStringLiteral("r"), QStringLiteral("resourcestab"), QStringLiteral("Open Resources Tab.")),
-            launcherValueOption(QStringLiteral("a"), QStringLiteral("android"), QStringLiteral("Open Android Platform Settings")),
-            launcherValueOption(QStringLiteral("i"), QStringLiteral("ios"), QStringLiteral("Open iOS Platform Settings")),
-            launcherValueOption(QStringLiteral("m"), QStringLiteral("macos"), QStringLiteral("Open macOS Platform Settings")),
-            launcherValueOption(QStringLiteral("w"), QStringLiteral("windows"), QStringLiteral("Open Windows Platform Settings")),
-            launcherValueOption(QStringLiteral("b"), QStringLiteral("uwp"), QStringLiteral("Open UWP Platform Settings")),
-            launcherLocaleOption(),
-        };
-    }
-    if (programName == QLatin1String("Pallship") || programName == QLatin1String("Pallterm"))
-        return { launcherShowOption(), launcherUserOption(), launcherLocaleOption() };
-    return {};
-}
-
-QVariantMap DesktopLauncher::commandLineMap(const QCommandLineParser &parser, bool parsed)
-{
-    QVariantMap map;
-    map.insert(QStringLiteral("optionNames"), parser.optionNames());
-    map.insert(QStringLiteral("unknownOptionNames"), parser.unknownOptionNames());
-    map.insert(QStringLiteral("positionalArguments"), parser.positionalArguments());
-    map.insert(QStringLiteral("parseError"), !parsed);
-    map.insert(QStringLiteral("errorText"), parser.errorText());
-    map.insert(QStringLiteral("helpText"), parser.helpText());
-    map.insert(QStringLiteral("options"), launcherOptionValues(parser, parser.optionNames()));
-    // The parser holds no values for a name it does not know (and warns when asked): each is empty text.
-    QVariantMap unknown;
-    const QStringList unknownNames = parser.unknownOptionNames();
-    for (const QString &name : unknownNames)
-        unknown.insert(name, QString());
-    map.insert(QStringLiteral("unknownOptions"), unknown);
-    return map;
-}
-
-void DesktopLauncher::setVersionProperties(QQmlEngine *engine)
-{
-    engine->rootContext()->setContextProperty(QStringLiteral("productVersion"), QStringLiteral(PALLORA_VERSION));
-    engine->rootContext()->setContextProperty(QStringLiteral("buildNum"), QStringLiteral(PALLORA_VERSION));
-}
-
-void DesktopLauncher::setCommandLineProperty(QQmlEngine *engine, const QCommandLineParser &parser, bool parsed)
-{
-    engine->rootContext()->setContextProperty(QStringLiteral("commandLine"), commandLineMap(parser, parsed));
-}
-
-bool DesktopLauncher::parse(QCommandLineParser &parser, const QString &programName, const QStringList &arguments)
-{
-    parser.setApplicationDescription(QStringLiteral("Pallora"));
-    const QList<QCommandLineOption> programOptions = options(programName);
-    for (const QCommandLineOption &option : programOptions)
-        parser.addOption(option);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    return parser.parse(arguments);
-}
-
-QString DesktopLauncher::uiLocale(const QCommandLineParser &parser)
-{
-    if (parser.isSet(QStringLiteral("locale")))
-        return parser.value(QStringLiteral("locale")).toLower();
-    const QStringList languages = QLocale::system().uiLanguages();
-    return languages.isEmpty() ? QStringLiteral("en") : languages.first();
 }
 
 bool DesktopLauncher::splashSuppressed(const QStringList &arguments)
@@ -246,26 +339,14 @@ int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
     else
         app = std::make_unique<QGuiApplication>(argc, argv);
 
-    QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PALLORA_VERSION));
-    QCoreApplication::setOrganizationName(QStringLiteral("Qelvo"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("qelvo.com"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
+    setApplicationIdentity();
 
     QCommandLineParser parser;
-    const bool parsed = parse(parser, programName, QCoreApplication::arguments());
+    setUpParser(parser, programName);
+    const bool parsed = parser.parse(QCoreApplication::arguments());
 
-    const QString locale = uiLocale(parser);
-    if (parser.isSet(QStringLiteral("locale")))
-        app->setProperty("Terrik.Pallora.locale", locale);
-
-    std::vector<std::unique_ptr<QTranslator>> translators;
-    const QString localeName = QLocale(locale).name();
-    launcherInstallTranslator(
-        translators, QLatin1String(program->translationPrefix) + localeName, QStringLiteral(":/languages"));
-    launcherInstallTranslator(
-        translators, QStringLiteral("qtquickcontrols_") + localeName, QStringLiteral(":/qt_translations"));
-    launcherInstallTranslator(translators, QStringLiteral("qt_") + localeName, QStringLiteral(":/qt_translations"));
+    const QString locale = chooseLocale(parser);
+    installTranslators(QLatin1String(program->translationPrefix), locale, app.get());
 
     std::unique_ptr<QSplashScreen> splash;
     if (program->widgets && !splashSuppressed(QCoreApplication::arguments()))
@@ -292,11 +373,11 @@ int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
 
     if (auto *qmlApp = qobject_cast<QmlApplication *>(app.get())) {
         qmlApp->setAppObject(root);
-        qmlApp->registerUrlScheme(QLatin1String(launcherScheme));
+        qmlApp->registerUrlScheme(QStringLiteral("terrik-pallora"));
         qmlApp->initialize();
     }
 
-    launcherShowWindow(window, parser.value(QStringLiteral("show")));
+    showWindow(window, parser.value(QStringLiteral("show")));
 
     if (splash)
         splash.release()->deleteLater();

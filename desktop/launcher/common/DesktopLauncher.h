@@ -6,31 +6,49 @@
 #include <QVariantMap>
 
 class QCommandLineParser;
+class QObject;
 class QQmlEngine;
+class QTranslator;
+class QWindow;
 
-// The start-up that Pallora, Pallconf, Pallship and Pallterm share: environment, identity, command
-// line, translations, web engine, one QML engine with the root-context properties, and the window.
-// The command line never ends the program: help, version and errors reach QML through commandLine.
+// The start-up steps the desktop programs share. Everything the user sees is QML; the launcher only
+// prepares the process and hands the command line over as a map, never ending the program on its own.
 class DesktopLauncher
 {
 public:
-    // The program's options in table order ("Pallora", "Pallconf", "Pallship" or "Pallterm"); an
-    // unknown name has none.
+    // The rows of a program's option table, in the order they are added to the parser (Qt's help and
+    // version options are not among them). An unknown program has none.
     static QList<QCommandLineOption> options(const QString &programName);
+
+    // Description, the program's options and Qt's help and version options, in the program's order.
+    static void setUpParser(QCommandLineParser &parser, const QString &programName);
 
     static QVariantMap commandLineMap(const QCommandLineParser &parser, bool parsed);
     static void setVersionProperties(QQmlEngine *engine);
     static void setCommandLineProperty(QQmlEngine *engine, const QCommandLineParser &parser, bool parsed);
 
-    // Adds the program's options, then help and version, and parses without ever ending the process.
-    static bool parse(QCommandLineParser &parser, const QString &programName, const QStringList &arguments);
+    // Application identity: the one settings store all desktop tools share.
+    static void setApplicationIdentity();
 
-    // The UI locale: the first system UI language, or --locale lower-cased (the last one given).
-    static QString uiLocale(const QCommandLineParser &parser);
+    // The UI locale: the first system UI language, or "--locale" lower-cased, which is then also kept
+    // in the application object's "Terrik.Pallora.locale" property.
+    static QString chooseLocale(const QCommandLineParser &parser);
 
-    // True when an argument is "-nosplash" in any case.
+    // Installs the program's catalogue and Qt's two for the locale, each only when it loads. The
+    // translators are children of parent.
+    static QList<QTranslator *> installTranslators(
+        const QString &prefix, const QString &locale, QObject *parent);
+
+    // Shows the window by the lower-cased "--show" value; anything unknown is a plain show.
+    static void showWindow(QWindow *window, const QString &showValue);
+
+    // True when an argument is "-nosplash" in any case (the main GUI then shows no splash screen).
     static bool splashSuppressed(const QStringList &arguments);
 
-    // The whole start-up and run of a program; the process exit status.
+    // The whole start-up and run of Pallora, Pallconf, Pallship or Pallterm, so that a program's main()
+    // is one call; the process exit status (-1 when the root object is not a window).
     static int run(int &argc, char **argv, const QString &programName);
+
+    static QString organizationName();
+    static QString organizationDomain();
 };

@@ -44,6 +44,35 @@ Q_ENUM_NS(GeometryType)
 enum class SegmentType { SegmentTypeLineSegment = 1, SegmentTypeUnknown = -1 };
 Q_ENUM_NS(SegmentType)
 
+enum class GeometryBuilderType {
+    GeometryBuilderTypeUnknown = -1,
+    GeometryBuilderTypePointBuilder = 1,
+    GeometryBuilderTypeEnvelopeBuilder = 2,
+    GeometryBuilderTypeMultipointBuilder = 5,
+    GeometryBuilderTypePolylineBuilder = 3,
+    GeometryBuilderTypePolygonBuilder = 4
+};
+Q_ENUM_NS(GeometryBuilderType)
+
+enum class GeometryOffsetType {
+    GeometryOffsetTypeMitered = 0,
+    GeometryOffsetTypeBevelled = 1,
+    GeometryOffsetTypeRounded = 2,
+    GeometryOffsetTypeSquared = 3
+};
+Q_ENUM_NS(GeometryOffsetType)
+
+// Bit flags; a sum passes unchanged.
+enum class GeometryExtendOptions {
+    GeometryExtendOptionsDefault = 0,
+    GeometryExtendOptionsRelocateEnds = 1,
+    GeometryExtendOptionsKeepEndAttributes = 2,
+    GeometryExtendOptionsNoEndAttributes = 4,
+    GeometryExtendOptionsDoNotExtendFromStartPoint = 8,
+    GeometryExtendOptionsDoNotExtendFromEndPoint = 16
+};
+Q_ENUM_NS(GeometryExtendOptions)
+
 enum class UnitType {
     UnitTypeLinearUnit = 0,
     UnitTypeAngularUnit = 1,

@@ -7,6 +7,7 @@
 #include "FeatureQueryResultImpl.h"
 #include "FieldImpl.h"
 #include "GeoPackageGeometry.h"
+#include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "OrderByImpl.h"
 #include "QueryConnections.h"
@@ -229,6 +230,8 @@ struct FeatureTableImpl::Plan
     int limit = -1;
     bool ordered = false;
     bool withGeometry = false;
+    // Set when results are to be projected into it.
+    std::shared_ptr<SpatialReferenceImpl> outSpatialReference;
 };
 
 FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName)
@@ -515,11 +518,11 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
         plan.error = QStringLiteral("No query parameters");
         return plan;
     }
-    if (parameters->outSpatialReference()
-        && !SpatialReferenceImpl::equal(parameters->outSpatialReference(), m_spatialReference)) {
-        plan.error = QStringLiteral("Projecting to another spatial reference is ") + notSupported;
-        return plan;
-    }
+    // Results in another spatial reference are projected when they are handed out (queryFeatures,
+    // queryExtent); the read itself works in the table's.
+    if (parameters->outSpatialReference() && m_spatialReference
+        && !SpatialReferenceImpl::equal(parameters->outSpatialReference(), m_spatialReference))
+        plan.outSpatialReference = parameters->outSpatialReference();
 
     if (auto geometry = parameters->geometry()) {
         if (geometry->spatialReference() && m_spatialReference
@@ -708,22 +711,30 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 answer.rows.clear();
             return answer;
         },
-        [self, withGeometry, names = plan.attributeNames](const QUuid &taskId, Answer &answer) {
+        [self, withGeometry, names = plan.attributeNames, out = plan.outSpatialReference](
+            const QUuid &taskId, Answer &answer) {
             if (!self)
                 return;
             std::shared_ptr<FeatureQueryResultImpl> result;
             if (answer.error.isEmpty()) {
-                // Features are made when they are read, on this thread, each row's data then let go.
+                // Features are made when they are read, on this thread, each row's data then let go. A
+                // geometry that cannot be projected leaves its feature without one; the geometry engine
+                // reports why.
                 auto rows = std::make_shared<QVector<Row>>(std::move(answer.rows));
                 const std::weak_ptr<FeatureTableImpl> table = self->shared_from_this();
                 const auto spatialReference = self->m_spatialReference;
                 auto iterator = std::make_shared<FeatureIteratorImpl>(
-                    rows->size(), [table, names, rows, withGeometry, spatialReference](int index) {
+                    rows->size(), [table, names, rows, withGeometry, spatialReference, out](int index) {
                         const Row row = std::exchange((*rows)[index], Row());
-                        return featureFromRow(table.lock(), names, row, withGeometry, spatialReference);
+                        auto feature
+                            = featureFromRow(table.lock(), names, row, withGeometry, spatialReference);
+                        if (out && feature->geometry())
+                            feature->setGeometry(
+                                GeometryEngineImpl::instance()->project(feature->geometry(), out));
+                        return feature;
                     });
                 result = std::make_shared<FeatureQueryResultImpl>(
-                    self->m_fields, self->m_geometryType, spatialReference, iterator);
+                    self->m_fields, self->m_geometryType, out ? out : spatialReference, iterator);
             } else {
                 self->fail(answer.error);
             }
@@ -787,7 +798,7 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(
             });
             return answer;
         },
-        [self](const QUuid &taskId, Answer &answer) {
+        [self, out = plan(parameters, true, false).outSpatialReference](const QUuid &taskId, Answer &answer) {
             if (!self)
                 return;
             std::shared_ptr<EnvelopeImpl> extent;
@@ -797,6 +808,11 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryExtent(
                     ? std::make_shared<EnvelopeImpl>(answer.lower.x, answer.lower.y, answer.upper.x,
                         answer.upper.y, self->m_spatialReference)
                     : std::make_shared<EnvelopeImpl>(GeometryModel(), self->m_spatialReference);
+                if (out) {
+                    const auto projected = std::dynamic_pointer_cast<EnvelopeImpl>(
+                        answer.any ? GeometryEngineImpl::instance()->project(extent, out) : nullptr);
+                    extent = projected ? projected : std::make_shared<EnvelopeImpl>(GeometryModel(), out);
+                }
             } else {
                 self->fail(answer.error);
             }
@@ -952,11 +968,22 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
         return true;
     }
 
-    const auto geometry = feature->geometry();
+    auto geometry = feature->geometry();
     if (geometry && hasGeometry() && m_geometryType != GeometryType::GeometryTypeUnknown
         && geometry->geometryType() != m_geometryType) {
         *error = QStringLiteral("The feature's geometry is not of the table's geometry type");
         return false;
+    }
+    // A feature queried into another spatial reference keeps its coordinates there: stored as they are,
+    // they would be read back as the table's and land somewhere else.
+    if (geometry && hasGeometry() && geometry->spatialReference() && m_spatialReference
+        && !SpatialReferenceImpl::equal(geometry->spatialReference(), m_spatialReference)) {
+        geometry = GeometryEngineImpl::instance()->project(geometry, m_spatialReference);
+        if (!geometry) {
+            *error = QStringLiteral(
+                "The feature's geometry cannot be projected to the table's spatial reference");
+            return false;
+        }
     }
 
     QStringList columns;

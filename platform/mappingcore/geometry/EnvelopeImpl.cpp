@@ -31,6 +31,13 @@ EnvelopeImpl::EnvelopeImpl(
     : GeometryImpl(envelopeModel(model), spatialReference)
 { }
 
+EnvelopeImpl::EnvelopeImpl(
+    const std::shared_ptr<PointImpl> &corner1, const std::shared_ptr<PointImpl> &corner2)
+    : EnvelopeImpl(GeometryModel::envelope(vertexOf(corner1), vertexOf(corner2)),
+        corner1 && corner1->spatialReference() ? corner1->spatialReference()
+                                               : (corner2 ? corner2->spatialReference() : nullptr))
+{ }
+
 EnvelopeImpl::~EnvelopeImpl() = default;
 
 Qelvo::TerrikRuntime::GeometryType EnvelopeImpl::geometryType() const

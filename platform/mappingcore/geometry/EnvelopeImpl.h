@@ -16,6 +16,9 @@ public:
     EnvelopeImpl();
     EnvelopeImpl(double xMin, double yMin, double xMax, double yMax,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
+    // The envelope spanned by two corners, with the first corner's spatial reference (the second's when the
+    // first has none); empty when a corner is missing.
+    EnvelopeImpl(const std::shared_ptr<PointImpl> &corner1, const std::shared_ptr<PointImpl> &corner2);
     // A model of another kind gives the empty envelope.
     EnvelopeImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     ~EnvelopeImpl() override;

@@ -194,7 +194,33 @@ GeometryImpl::GeometryImpl(
     const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
     : m_model(model)
     , m_spatialReference(spatialReference)
-{ }
+{
+    for (const GeometryModel::Path &part : m_model.parts()) {
+        for (const Vertex &vertex : part) {
+            if (!vertex.hasXY())
+                continue;
+            if (!m_hasBox) {
+                m_box[0] = m_box[2] = vertex.x;
+                m_box[1] = m_box[3] = vertex.y;
+                m_hasBox = true;
+                continue;
+            }
+            m_box[0] = qMin(m_box[0], vertex.x);
+            m_box[1] = qMin(m_box[1], vertex.y);
+            m_box[2] = qMax(m_box[2], vertex.x);
+            m_box[3] = qMax(m_box[3], vertex.y);
+        }
+    }
+}
+
+bool GeometryImpl::xyBox(double *xMin, double *yMin, double *xMax, double *yMax) const
+{
+    *xMin = m_box[0];
+    *yMin = m_box[1];
+    *xMax = m_box[2];
+    *yMax = m_box[3];
+    return m_hasBox;
+}
 
 GeometryImpl::~GeometryImpl() = default;
 

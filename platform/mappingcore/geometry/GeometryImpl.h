@@ -49,6 +49,9 @@ public:
     // The envelope around the vertices, with z and m ranges when the geometry has them; null when empty.
     std::shared_ptr<EnvelopeImpl> extent() const;
 
+    // The box around the vertices that have x and y, kept from construction on; false when there is none.
+    bool xyBox(double *xMin, double *yMin, double *xMax, double *yMax) const;
+
     // Same kind, vertices and spatial reference.
     bool operator==(const std::shared_ptr<GeometryImpl> &other) const;
     bool equalsWithTolerance(const std::shared_ptr<GeometryImpl> &other, double tolerance) const;
@@ -63,6 +66,9 @@ protected:
 private:
     GeometryModel m_model;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    // Kept because relations and overlays test boxes first, many times over for one geometry.
+    bool m_hasBox = false;
+    double m_box[4] = { 0, 0, 0, 0 };
     QJsonObject m_unknownJson;
 };
 

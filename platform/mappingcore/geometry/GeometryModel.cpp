@@ -46,10 +46,17 @@ GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool
     , m_parts(parts)
 {
     // Vertices carry z and m only when the geometry has them, so that what is written is all there is.
+    // Parts are only touched (and so copied) when they hold an ordinate to drop.
     if (hasZ && hasM)
         return;
-    for (Path &part : m_parts) {
-        for (Vertex &vertex : part) {
+    const auto stray = [hasZ, hasM](const Vertex &vertex) {
+        return (!hasZ && !qIsNaN(vertex.z)) || (!hasM && !qIsNaN(vertex.m));
+    };
+    for (int p = 0; p < m_parts.size(); ++p) {
+        const Path &part = m_parts.at(p);
+        if (std::none_of(part.cbegin(), part.cend(), stray))
+            continue;
+        for (Vertex &vertex : m_parts[p]) {
             if (!hasZ)
                 vertex.z = qQNaN();
             if (!hasM)
@@ -89,9 +96,13 @@ GeometryModel GeometryModel::polyline(const QVector<Path> &parts, bool hasZ, boo
 GeometryModel GeometryModel::polygon(const QVector<Path> &rings, bool hasZ, bool hasM)
 {
     QVector<Path> open = rings;
-    for (Path &ring : open) {
-        while (ring.size() > 1 && ring.last() == ring.first())
-            ring.removeLast();
+    for (int r = 0; r < open.size(); ++r) {
+        const Path &ring = open.at(r);
+        int size = ring.size();
+        while (size > 1 && ring.at(size - 1) == ring.constFirst())
+            --size;
+        if (size != ring.size())
+            open[r].resize(size);
     }
     return GeometryModel(GeometryType::GeometryTypePolygon, open, hasZ, hasM);
 }

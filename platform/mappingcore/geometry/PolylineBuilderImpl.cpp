@@ -10,6 +10,11 @@ PolylineBuilderImpl::PolylineBuilderImpl()
 
 PolylineBuilderImpl::~PolylineBuilderImpl() = default;
 
+Qelvo::TerrikRuntime::GeometryBuilderType PolylineBuilderImpl::geometryBuilderType() const
+{
+    return Qelvo::TerrikRuntime::GeometryBuilderType::GeometryBuilderTypePolylineBuilder;
+}
+
 std::shared_ptr<GeometryImpl> PolylineBuilderImpl::toGeometry() const
 {
     if (!isSketchValid())
@@ -18,6 +23,11 @@ std::shared_ptr<GeometryImpl> PolylineBuilderImpl::toGeometry() const
     return std::make_shared<PolylineImpl>(
         GeometryModel::polyline(parts, GeometryModel::anyZ(parts), GeometryModel::anyM(parts)),
         spatialReference());
+}
+
+Qelvo::TerrikRuntime::GeometryType PolylineBuilderImpl::geometryKind() const
+{
+    return Qelvo::TerrikRuntime::GeometryType::GeometryTypePolyline;
 }
 
 } // namespace QGVImpl

@@ -12,7 +12,11 @@ public:
     PolylineBuilderImpl();
     ~PolylineBuilderImpl() override;
 
+    Qelvo::TerrikRuntime::GeometryBuilderType geometryBuilderType() const override;
     std::shared_ptr<GeometryImpl> toGeometry() const override;
+
+protected:
+    Qelvo::TerrikRuntime::GeometryType geometryKind() const override;
 };
 
 } // namespace QGVImpl

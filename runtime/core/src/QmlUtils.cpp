@@ -26,18 +26,27 @@
 #include "QmlAngularUnit.h"
 #include "QmlAreaUnit.h"
 #include "QmlEnvelope.h"
+#include "QmlEnvelopeBuilder.h"
+#include "QmlGeometryBuilder.h"
+#include "QmlGeometryEngine.h"
 #include "QmlImmutablePart.h"
 #include "QmlImmutablePartCollection.h"
 #include "QmlImmutablePointCollection.h"
 #include "QmlLineSegment.h"
 #include "QmlLinearUnit.h"
+#include "QmlMultipartBuilder.h"
 #include "QmlMultipoint.h"
+#include "QmlMultipointBuilder.h"
 #include "QmlPart.h"
 #include "QmlPartCollection.h"
 #include "QmlPoint.h"
+#include "QmlPointBuilder.h"
 #include "QmlPointCollection.h"
 #include "QmlPolygon.h"
+#include "QmlPolygonBuilder.h"
 #include "QmlPolyline.h"
+#include "QmlPolylineBuilder.h"
+#include "QmlProximityResult.h"
 #include "QmlSpatialReference.h"
 
 #include "QmlTimeExtent.h"
@@ -155,6 +164,19 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlSegment, 4>(uri, 4, "Segment");
     registerSingleton<QmlLineSegment>(uri, 0, "LineSegment");
     R::creatable<QmlLineSegment>(uri, 0, "LineSegment");
+
+    // Geometry builders and the geometry engine.
+    R::uncreatable<QmlGeometryBuilder>(uri, 0, "GeometryBuilder");
+    R::creatable<QmlPointBuilder>(uri, 0, "PointBuilder");
+    R::creatable<QmlEnvelopeBuilder>(uri, 0, "EnvelopeBuilder");
+    R::creatable<QmlEnvelopeBuilder, 1>(uri, 1, "EnvelopeBuilder");
+    R::creatable<QmlMultipointBuilder>(uri, 0, "MultipointBuilder");
+    R::uncreatable<QmlMultipartBuilder>(uri, 0, "MultipartBuilder");
+    R::uncreatable<QmlMultipartBuilder, 1>(uri, 1, "MultipartBuilder");
+    R::creatable<QmlPolylineBuilder>(uri, 0, "PolylineBuilder");
+    R::creatable<QmlPolygonBuilder>(uri, 0, "PolygonBuilder");
+    R::uncreatable<QmlProximityResult>(uri, 0, "ProximityResult");
+    registerSingleton<QmlGeometryEngine>(uri, 0, "GeometryEngine");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");

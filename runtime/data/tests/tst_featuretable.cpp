@@ -499,6 +499,49 @@ private slots:
         QVERIFY(empty && empty->rtEnvelopeImplSP()->isEmpty());
     }
 
+    // Results asked for in another spatial reference come projected, as cs2cs projects them
+    // ("echo 1 1 | cs2cs -f %.6f EPSG:4326 EPSG:3857" and so on); so does the extent.
+    void projectedResults()
+    {
+        QTemporaryDir dir;
+        auto table = openTable(writeFixture(dir));
+        QVERIFY(waitLoaded(table.get()));
+        Query query;
+        query.orderBy = QStringLiteral("pop");
+        auto p = parameters(query);
+        p->rtQueryParametersImplSP()->setOutSpatialReference(SpatialReferenceImpl::webMercator());
+        table->queryFeatures(p.get());
+        table->queryExtent(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        QTRY_COMPARE(table->queryExtentStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        std::unique_ptr<QmlSpatialReference> reference(result->spatialReference());
+        QCOMPARE(reference->wkid(), 3857);
+        std::unique_ptr<QmlFeatureIterator> iterator(result->iterator());
+        std::unique_ptr<QmlFeature> first(iterator->next());
+        const auto point = std::dynamic_pointer_cast<PointImpl>(first->rtFeatureImplSP()->geometry());
+        QVERIFY(point);
+        QCOMPARE(point->spatialReference()->wkid(), 3857);
+        QVERIFY(qAbs(point->x() - 111319.490793) < 1e-5 && qAbs(point->y() - 111325.142866) < 1e-5);
+        std::unique_ptr<QmlEnvelope> extent(table->queryExtentResult());
+        const auto e = extent->rtEnvelopeImplSP();
+        QCOMPARE(e->spatialReference()->wkid(), 3857);
+        QVERIFY(qAbs(e->xMin() - 111319.490793) < 1e-5 && qAbs(e->yMax() - 893463.751013) < 1e-5);
+
+        // Saved back, the projected feature is stored in the table's own spatial reference.
+        table->updateFeature(first.get());
+        QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        table->queryFeatures(parameters(query).get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> stored(table->queryFeaturesResult());
+        std::unique_ptr<QmlFeatureIterator> storedIterator(stored->iterator());
+        std::unique_ptr<QmlFeature> reread(storedIterator->next());
+        const auto storedPoint = std::dynamic_pointer_cast<PointImpl>(reread->rtFeatureImplSP()->geometry());
+        QVERIFY(storedPoint);
+        QCOMPARE(storedPoint->spatialReference()->wkid(), 4326);
+        QVERIFY(qAbs(storedPoint->x() - 1) < 1e-9 && qAbs(storedPoint->y() - 1) < 1e-9);
+    }
+
     // Past a bound a query fails with an error that names it, and the table goes on answering.
     void boundedQueries_data()
     {

@@ -1,16 +1,23 @@
 #include "AngularUnitImpl.h"
+#include "EnvelopeBuilderImpl.h"
 #include "GeometryImpl.h"
 #include "ImmutablePointCollectionImpl.h"
 #include "LineSegmentImpl.h"
 #include "LinearUnitImpl.h"
+#include "MultipointBuilderImpl.h"
 #include "PartCollectionImpl.h"
 #include "PartImpl.h"
+#include "PointBuilderImpl.h"
 #include "PointCollectionImpl.h"
 #include "PointImpl.h"
+#include "PolygonBuilderImpl.h"
 #include "PolygonImpl.h"
+#include "PolylineBuilderImpl.h"
 #include "QmlAngularUnit.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlGeometryBuilder.h"
+#include "QmlGeometryBuilderFactory.h"
 #include "QmlGeometryFactory.h"
 #include "QmlLineSegment.h"
 #include "QmlLinearUnit.h"
@@ -451,6 +458,46 @@ private slots:
         QVERIFY(wrapper->error());
         std::unique_ptr<QmlError> error(wrapper->error());
         QCOMPARE(error->message(), message);
+    }
+
+    // Builders the core hands out are wrapped by their kind, a new wrapper each time over the same core
+    // builder.
+    void builderFactory_data()
+    {
+        QTest::addColumn<std::shared_ptr<GeometryBuilderImpl>>("builder");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("none") << std::shared_ptr<GeometryBuilderImpl>() << QString();
+        QTest::newRow("point") << std::shared_ptr<GeometryBuilderImpl>(std::make_shared<PointBuilderImpl>())
+                               << "PointBuilder";
+        QTest::newRow("envelope") << std::shared_ptr<GeometryBuilderImpl>(
+            std::make_shared<EnvelopeBuilderImpl>())
+                                  << "EnvelopeBuilder";
+        QTest::newRow("polyline") << std::shared_ptr<GeometryBuilderImpl>(
+            std::make_shared<PolylineBuilderImpl>())
+                                  << "PolylineBuilder";
+        QTest::newRow("polygon") << std::shared_ptr<GeometryBuilderImpl>(
+            std::make_shared<PolygonBuilderImpl>())
+                                 << "PolygonBuilder";
+        QTest::newRow("multipoint") << std::shared_ptr<GeometryBuilderImpl>(
+            std::make_shared<MultipointBuilderImpl>())
+                                    << "MultipointBuilder";
+    }
+
+    void builderFactory()
+    {
+        QFETCH(std::shared_ptr<GeometryBuilderImpl>, builder);
+        QFETCH(QString, type);
+        std::unique_ptr<QmlGeometryBuilder> first(QmlGeometryBuilderFactory::create(builder));
+        if (type.isEmpty()) {
+            QVERIFY(!first);
+            return;
+        }
+        std::unique_ptr<QmlGeometryBuilder> second(QmlGeometryBuilderFactory::create(builder));
+        QCOMPARE(first->objectType(), type);
+        QVERIFY(first != second);
+        QCOMPARE(first->rtGeometryBuilderImplSP(), second->rtGeometryBuilderImplSP());
+        QCOMPARE(first->parent(), nullptr);
+        QCOMPARE(int(first->geometryBuilderType()), int(builder->geometryBuilderType()));
     }
 };
 

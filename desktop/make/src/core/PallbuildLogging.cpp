@@ -1,0 +1,3 @@
+#include "PallbuildLogging.h"
+
+Q_LOGGING_CATEGORY(PALLBUILD_CORE, "Terrik.Pallbuild")

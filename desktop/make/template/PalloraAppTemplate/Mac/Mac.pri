@@ -1,0 +1,2 @@
+ICON = $$PWD/AppIcon.icns
+QMAKE_INFO_PLIST = $$PWD/Info.plist

@@ -1,0 +1,5 @@
+// Signature-only stand-in for compiling the app template's Java on the desktop.
+package org.altbeacon.beacon;
+public interface RangeNotifier {
+    void didRangeBeaconsInRegion(java.util.Collection<Beacon> beacons, Region region);
+}

@@ -1,0 +1,115 @@
+// The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
+// window shows unless the build is silent, and option values never reach the log.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_GuiPallbuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void helpAndVersionShowTheWindow();
+    void silentShowsNoWindow();
+    void rootMustBeAWindow_data();
+    void rootMustBeAWindow();
+
+private:
+    QString windowTree();
+    void start(QProcess &process, QByteArray &output, const QStringList &arguments);
+    QTemporaryDir m_home;
+};
+
+void tst_GuiPallbuild::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+}
+
+QString tst_GuiPallbuild::windowTree()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-root", "-tree" });
+    xwininfo.waitForFinished(10000);
+    return QString::fromUtf8(xwininfo.readAllStandardOutput());
+}
+
+void tst_GuiPallbuild::start(QProcess &process, QByteArray &output, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("QT_LOGGING_RULES", "*.debug=true");
+    process.setProcessEnvironment(environment);
+    connect(&process, &QProcess::readyReadStandardError, this,
+        [&process, &output] { output += process.readAllStandardError(); });
+    process.start(QString(PALLORA_BIN_DIR) + "/Pallbuild", arguments);
+    QVERIFY(process.waitForStarted());
+}
+
+void tst_GuiPallbuild::helpAndVersionShowTheWindow()
+{
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { "app", "--help", "--version", "--unknown", "-r", "secret-store-pass" });
+    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("\"Pallora Make\""), 60000);
+    QCOMPARE(pallbuild.state(), QProcess::Running);
+    QCOMPARE(pallbuild.readAllStandardOutput(), QByteArray());
+    // Written before the window showed; the pipe may still hold it.
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("Initializing application") && log.contains("toolsPath"), 30000);
+    QVERIFY(!log.contains("Usage:"));
+    QVERIFY(!log.contains("secret-store-pass"));
+    pallbuild.terminate();
+    QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+void tst_GuiPallbuild::silentShowsNoWindow()
+{
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { "app", "-s", "--show", "maximized" });
+    // The root object is logged once the QML has loaded; the window would show right after.
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("QQuickWindowQmlImpl"), 60000);
+    QProcess probe;
+    QByteArray probeLog;
+    start(probe, probeLog, { "app" });
+    QTRY_VERIFY_WITH_TIMEOUT(windowTree().count("\"Pallora Make\"") == 1, 60000);
+    QCOMPARE(pallbuild.state(), QProcess::Running);
+    probe.terminate();
+    pallbuild.terminate();
+    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+void tst_GuiPallbuild::rootMustBeAWindow_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("item") << QByteArray("import QtQuick 2.15\nItem {}\n") << 255;
+    QTest::addRow("broken") << QByteArray("import QtQuick 2.15\nItem {\n") << 255;
+    QTest::addRow("window, silent") << QByteArray(
+        "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+        "Window { Timer { running: true; interval: 0; onTriggered: Qt.exit(3) } }\n")
+                                    << 3;
+}
+
+void tst_GuiPallbuild::rootMustBeAWindow()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(int, exitCode);
+    const QString file = m_home.filePath("root.qml");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(qml);
+    out.close();
+    QProcess pallbuild;
+    pallbuild.setProcessChannelMode(QProcess::MergedChannels);
+    pallbuild.start(QCoreApplication::applicationDirPath() + "/pallbuildroot", { file, "-s" });
+    QVERIFY(pallbuild.waitForFinished(60000));
+    QCOMPARE(pallbuild.exitCode(), exitCode);
+    QCOMPARE(pallbuild.readAll().contains("Error: Your root item has to be a Window."), exitCode == 255);
+}
+
+QTEST_GUILESS_MAIN(tst_GuiPallbuild)
+#include "tst_gui_pallbuild.moc"
