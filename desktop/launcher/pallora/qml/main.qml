@@ -245,6 +245,43 @@ AppWindow {
             Gallery.playerArguments(info.path, commandLine, info.value("display", {})))
     }
 
+    // Copies an app (New App, Duplicate) with the folder watcher paused; the new app is selected after
+    // the next refresh. A copy that ends without an app says why.
+    function cloneApp(source, newTitle, clearSearch) {
+        var component = Qt.createComponent("CloneApp.qml")
+        var operation = component.createObject(mainWindow, {
+            sourceAppInfo: source,
+            portal: portal,
+            appsFolderPath: appInfoList.folderPath(AppInfoList.Apps)
+        })
+        if (!operation) {
+            console.warn("Cannot copy the app:", component.errorString())
+            return null
+        }
+        operation.started.connect(function() {
+            watchPaused = true
+        })
+        operation.created.connect(function() {
+            if (clearSearch) {
+                clearFilters()
+                searchField.text = ""
+            }
+            pendingPath = operation.newAppInfo.path
+            appInfoList.refresh(false)
+            watchPaused = false
+            createdToast.message = qsTr("The app %1 has been created").arg(operation.copyTitle)
+            createdToast.show()
+            operation.destroy()
+        })
+        operation.failed.connect(function(reason) {
+            watchPaused = false
+            messageBox.message(undefined, qsTr("Could not create %1").arg(operation.copyTitle), reason)
+            operation.destroy()
+        })
+        operation.clone(newTitle)
+        return operation
+    }
+
     function openWebLink(url) {
         if (Gallery.isWebLink(url))
             Qt.openUrlExternally(url)
@@ -466,4 +503,12 @@ AppWindow {
     }
 
     Shortcut { sequence: "F1"; onActivated: aboutDialog.open() }
+
+    ToastNotification {
+        id: createdToast
+
+        objectName: "createdToast"
+        hideAutomatically: true
+        hideAfter: 3000
+    }
 }

@@ -210,6 +210,33 @@ Item {
             verify(!window.messageBox.visible)
         }
 
+        function test_cloneFailureSaysWhy() {
+            var path = makeApp("tobelost", {})
+            window.appInfo.path = path
+            verify(window.appInfo.isLocal)
+            Corvala.fileFolder(testFolder).removeFolder("apps/tobelost", true)
+            ignoreWarning(new RegExp("Copy failed:"))
+            var operation = window.cloneApp(window.appInfo, "Lost", false)
+            verify(operation)
+            tryCompare(window.messageBox, "visible", true, timeout)
+            compare(window.messageBox.title, "Could not create Lost")
+            verify(window.messageBox.text.indexOf("cannot be copied") >= 0)
+            compare(window.watchPaused, false)
+            window.messageBox.close()
+        }
+
+        function test_cloneSelectsNewApp() {
+            var path = makeApp("tobecopied", {})
+            window.appInfo.path = path
+            var operation = window.cloneApp(window.appInfo, "Copied App", true)
+            verify(operation)
+            var newPath = operation.newAppInfo.path
+            tryCompare(window, "watchPaused", false, timeout)
+            verify(newPath.indexOf(window.appInfoList.folderPath(AppInfoList.Apps)) === 0)
+            verify(Corvala.fileFolder(newPath).fileExists("appinfo.json"))
+            Corvala.fileFolder(newPath).removeFolder()
+        }
+
         function test_malformedHostIgnored() {
             ignoreWarning(new RegExp("Ignoring a link with an empty or malformed host"))
             window.handleOpenUrl("terrik-pallora://127.0.0.1%3Bx?id=abc")
