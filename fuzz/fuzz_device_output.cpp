@@ -44,12 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> parts = FuzzSupport::parts(data, size, 5);
     const QString devices = QString::fromUtf8(parts.at(0));
     const QJSValue serials = callDevice("parseDeviceList", { devices });
-    const QJSValue properties = callDevice("parseProperties", { QString::fromUtf8(parts.at(1)), serials.property(0) });
+    const QJSValue properties
+        = callDevice("parseProperties", { QString::fromUtf8(parts.at(1)), serials.property(0) });
     callDevice("playerSuffix", { properties });
     callDevice("parseIni", { QString::fromUtf8(parts.at(2)) });
     callDevice("parseAvdList", { devices });
-    const QJSValue remote = callDevice("parseListing", { QString::fromUtf8(parts.at(3)), QStringLiteral("/sdcard/Apps") });
-    const QJSValue local = deviceEngine->evaluate(QStringLiteral("[{path: 'a/main.qml', size: 1, modified: 0}]"));
+    const QJSValue remote
+        = callDevice("parseListing", { QString::fromUtf8(parts.at(3)), QStringLiteral("/sdcard/Apps") });
+    const QJSValue local
+        = deviceEngine->evaluate(QStringLiteral("[{path: 'a/main.qml', size: 1, modified: 0}]"));
     callDevice("syncActions", { local, remote, true });
     callDevice("parseSimulators", { QString::fromUtf8(parts.at(4)) });
     callDevice("consoleCommands", { QString::fromUtf8(parts.at(1)) });

@@ -22,7 +22,8 @@ QString binPath(const QString &program)
 
 bool canIsolateNetwork()
 {
-    static const int result = QProcess::execute(QStringLiteral("unshare"), { QStringLiteral("-n"), QStringLiteral("true") });
+    static const int result
+        = QProcess::execute(QStringLiteral("unshare"), { QStringLiteral("-n"), QStringLiteral("true") });
     return result == 0;
 }
 
@@ -77,7 +78,8 @@ std::unique_ptr<QProcess> tst_GuiPrograms::start(const QString &program, const Q
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process->setProcessEnvironment(env);
     if (canIsolateNetwork())
-        process->start(QStringLiteral("unshare"), QStringList { QStringLiteral("-n"), binPath(program) } + arguments);
+        process->start(
+            QStringLiteral("unshare"), QStringList { QStringLiteral("-n"), binPath(program) } + arguments);
     else
         process->start(binPath(program), arguments);
     return process;
@@ -102,8 +104,8 @@ void tst_GuiPrograms::showsWindow_data()
     QTest::newRow("Pallconf --help") << "Pallconf" << QStringList { "--help" } << "Pallora Settings";
     QTest::newRow("Pallship --version") << "Pallship" << QStringList { "--version" } << "Pallora Upload";
     QTest::newRow("Pallterm --foo") << "Pallterm" << QStringList { "--foo" } << "Pallora Console";
-    QTest::newRow("Pallterm --show MAXIMIZED") << "Pallterm" << QStringList { "--show", "MAXIMIZED" }
-                                               << "Pallora Console";
+    QTest::newRow("Pallterm --show MAXIMIZED")
+        << "Pallterm" << QStringList { "--show", "MAXIMIZED" } << "Pallora Console";
 }
 
 void tst_GuiPrograms::showsWindow()
@@ -114,8 +116,8 @@ void tst_GuiPrograms::showsWindow()
     auto process = start(program, arguments);
     QVERIFY(process->waitForStarted());
     const QString quoted = QLatin1Char('"') + title + QLatin1Char('"');
-    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains(quoted) || process->state() == QProcess::NotRunning,
-        programTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        windowTree().contains(quoted) || process->state() == QProcess::NotRunning, programTimeout);
     QVERIFY2(process->state() == QProcess::Running, process->readAllStandardError().constData());
     stop(process.get());
     // Help and version print nothing: the parser never ends or prints on its own.
@@ -142,7 +144,8 @@ void tst_GuiPrograms::palloraStartUp()
     stop(process.get());
     log += process->readAllStandardError();
     QVERIFY2(log.contains("Initializing application"), log.constData());
-    QVERIFY(log.contains("toolsPath \"" + QDir(QStringLiteral(PALLORA_BIN_DIR)).absolutePath().toUtf8() + "\""));
+    QVERIFY(
+        log.contains("toolsPath \"" + QDir(QStringLiteral(PALLORA_BIN_DIR)).absolutePath().toUtf8() + "\""));
     QVERIFY(log.contains("Registering urlScheme: \"terrik-pallora\""));
     QCOMPARE(log.contains("Showing splash screen"), splash);
 }
@@ -179,7 +182,8 @@ void tst_GuiPrograms::urlSchemeRegistration()
     QProcess query;
     query.setProcessEnvironment(env);
     query.start(QStringLiteral("xdg-mime"),
-        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/terrik-pallora") });
+        { QStringLiteral("query"), QStringLiteral("default"),
+            QStringLiteral("x-scheme-handler/terrik-pallora") });
     QVERIFY(query.waitForFinished(programTimeout));
     QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("pallora.desktop"));
 

@@ -6,8 +6,7 @@
 
 CorvalaDesktopPlugin::CorvalaDesktopPlugin(QObject *parent)
     : QQmlExtensionPlugin(parent)
-{
-}
+{ }
 
 void CorvalaDesktopPlugin::registerTypes(const char *uri)
 {

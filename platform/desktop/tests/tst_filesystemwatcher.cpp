@@ -86,7 +86,8 @@ void tst_FileSystemWatcher::missingFolderIsSkipped()
     const QString missing = dir.filePath(QStringLiteral("missing"));
     FileSystemWatcher watcher;
     QSignalSpy changed(&watcher, &FileSystemWatcher::folderChanged);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Not a folder, not watched:.*missing")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("Not a folder, not watched:.*missing")));
     watcher.setPaths({ missing, dir.path() });
     QCOMPARE(watcher.paths(), QStringList({ missing, dir.path() }));
     QVERIFY(touchFile(dir.filePath(QStringLiteral("x.txt"))));

@@ -117,8 +117,9 @@ void tst_DesktopLauncher::optionValueNamesAndDefaults_data()
     const QString user = QStringLiteral("u,user|user|");
     QTest::addRow("Pallora") << "Pallora" << QStringList { show, locale };
     QTest::addRow("Pallconf") << "Pallconf"
-                              << QStringList { show, user, "d,advanced||", "r,resourcestab||", "a,android|android|",
-                                     "i,ios|ios|", "m,macos|macos|", "w,windows|windows|", "b,uwp|uwp|", locale };
+                              << QStringList { show, user, "d,advanced||", "r,resourcestab||",
+                                     "a,android|android|", "i,ios|ios|", "m,macos|macos|",
+                                     "w,windows|windows|", "b,uwp|uwp|", locale };
     QTest::addRow("Pallship") << "Pallship" << QStringList { show, user, locale };
     QTest::addRow("Pallterm") << "Pallterm" << QStringList { show, user, locale };
 }
@@ -130,8 +131,8 @@ void tst_DesktopLauncher::optionValueNamesAndDefaults()
     QStringList actual;
     const QList<QCommandLineOption> options = DesktopLauncher::options(program);
     for (const QCommandLineOption &option : options) {
-        actual << option.names().join(QLatin1Char(',')) + QLatin1Char('|') + option.valueName() + QLatin1Char('|')
-                + option.defaultValues().join(QLatin1Char(','));
+        actual << option.names().join(QLatin1Char(',')) + QLatin1Char('|') + option.valueName()
+                + QLatin1Char('|') + option.defaultValues().join(QLatin1Char(','));
     }
     QCOMPARE(actual, expected);
     QCOMPARE(options.first().description(),
@@ -192,12 +193,13 @@ void tst_DesktopLauncher::commandLineMap_data()
     QTest::addRow("flags and short names")
         << "Pallconf" << QStringList { "-d", "-u", "ann", "--resourcestab" } << false
         << QStringList { "d", "u", "resourcestab" }
-        << QVariantMap { { "d", "" }, { "u", "ann" }, { "resourcestab", "" } } << QVariantMap {} << QStringList {};
+        << QVariantMap { { "d", "" }, { "u", "ann" }, { "resourcestab", "" } } << QVariantMap {}
+        << QStringList {};
     // One dash: a group of single letters, most unknown, "h" Qt's help option.
     QTest::addRow("-nosplash") << "Pallora" << QStringList { "-nosplash" } << true << QStringList { "h" }
                                << QVariantMap { { "h", "" } }
-                               << QVariantMap { { "n", "" }, { "o", "" }, { "s", "" }, { "p", "" }, { "l", "" },
-                                      { "a", "" } }
+                               << QVariantMap { { "n", "" }, { "o", "" }, { "s", "" }, { "p", "" },
+                                      { "l", "" }, { "a", "" } }
                                << QStringList {};
     QTest::addRow("default not listed") << "Pallterm" << QStringList { "folder" } << false << QStringList {}
                                         << QVariantMap {} << QVariantMap {} << QStringList { "folder" };
