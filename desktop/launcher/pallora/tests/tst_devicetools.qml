@@ -100,6 +100,36 @@ TestCase {
     }
 
     SignalSpy {
+        id: syncSpy
+
+        signalName: "syncFinished"
+    }
+
+    function test_syncPushesChangedFilesOnly() {
+        // The fake device holds app/main.qml, 5 bytes, 2020-01-01 10:00.
+        var folder = Corvala.fileFolder(testFolder)
+        folder.removeFolder("localapps", true)
+        folder.makePath("localapps/app/sub")
+        folder.writeTextFile(folder.filePath("localapps/app/main.qml"), "12345")  // newer than the device's
+        folder.writeTextFile(folder.filePath("localapps/app/sub/new.js"), "x")
+        folder.writeTextFile(folder.filePath("localapps/app/main.qmlc"), "cache")
+        folder.writeTextFile(folder.filePath("localapps/app/lib.jsc"), "cache")
+        var manager = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/VirtualDeviceManager.qml")),
+                                            testCase, { adb: adb, localAppsFolder: folder.filePath("localapps"),
+                                                        deviceAppsFolder: "/sdcard/Apps" })
+        syncSpy.target = manager
+        syncSpy.clear()
+        manager.sync({ serial: "emulator-5554" }, "/app")
+        tryCompare(syncSpy, "count", 1, timeout)
+        compare(manager.syncActive, false)
+        var pushes = calls().filter(function(line) { return line.indexOf("|push|") > 0 }).sort()
+        var local = folder.filePath("localapps/app")
+        compare(pushes, ["-s|emulator-5554|push|" + local + "/main.qml|/sdcard/Apps/app/main.qml|",
+                         "-s|emulator-5554|push|" + local + "/sub/new.js|/sdcard/Apps/app/sub/new.js|"])
+        verify(calls().indexOf("-s|emulator-5554|shell|ls|-lR|'/sdcard/Apps/app'|") >= 0)
+    }
+
+    SignalSpy {
         id: consoleSpy
 
         signalName: "consoleFinished"
