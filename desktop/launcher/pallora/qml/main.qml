@@ -504,6 +504,35 @@ AppWindow {
 
     Shortcut { sequence: "F1"; onActivated: aboutDialog.open() }
 
+    DeleteAppDialog {
+        id: deleteAppDialog
+
+        objectName: "deleteAppDialog"
+        currentAppInfo: appsView.currentItem && appsView.currentItem.isLocal ? mainWindow.appInfo : null
+        portal: mainWindow.portal
+        appInfoList: mainWindow.appInfoList
+        onOnlineItemDeleted: {
+            createdToast.message = qsTr("Online item successfully deleted")
+            createdToast.show()
+            appInfoList.refresh(true)
+        }
+        onOnlineItemDeleteError: {
+            createdToast.message = qsTr("Error deleting online item: %1").arg(error && error.message ? error.message : "")
+            createdToast.show()
+        }
+    }
+
+    function openDuplicateDialog(info) {
+        var component = Qt.createComponent("DuplicateAppDialog.qml")
+        var dialog = component.createObject(mainWindow, {
+            appInfo: info || mainWindow.appInfo,
+            createCopy: function(source, newTitle) { cloneApp(source, newTitle, false) }
+        })
+        if (dialog)
+            dialog.open()
+        return dialog
+    }
+
     ToastNotification {
         id: createdToast
 

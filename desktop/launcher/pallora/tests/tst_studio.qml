@@ -237,6 +237,40 @@ Item {
             Corvala.fileFolder(newPath).removeFolder()
         }
 
+        function test_duplicateDialog() {
+            var path = makeApp("toduplicate", {})
+            window.appInfo.path = path
+            var dialog = window.openDuplicateDialog(window.appInfo)
+            verify(dialog)
+            compare(dialog.titleText, "toduplicate")
+            dialog.titleText = "  "
+            dialog.create()
+            compare(window.watchPaused, false)
+            dialog.titleText = "Twin"
+            dialog.create()
+            tryVerify(function() {
+                return !window.watchPaused && Corvala.fileFolder(window.appInfoList.folderPath(AppInfoList.Apps))
+                    .folderNames().some(function(name) {
+                        var info = Corvala.fileFolder(window.appInfoList.folderPath(AppInfoList.Apps)).folder(name)
+                            .readJsonFile("iteminfo.json")
+                        return info && info.title === "Twin"
+                    })
+            }, timeout)
+        }
+
+        function test_deleteLocalOnly() {
+            var path = makeApp("todelete", {})
+            window.appInfo.path = path
+            var dialog = findChild(window, "deleteAppDialog")
+            verify(dialog)
+            dialog.currentAppInfo = window.appInfo
+            // Signed out, an unpublished app: only the local choice.
+            compare(dialog.cloudAllowed, false)
+            dialog.localAndCloud = true
+            compare(dialog.deleteApp(), false)
+            verify(!Corvala.fileFolder(path).exists)
+        }
+
         function test_malformedHostIgnored() {
             ignoreWarning(new RegExp("Ignoring a link with an empty or malformed host"))
             window.handleOpenUrl("terrik-pallora://127.0.0.1%3Bx?id=abc")
