@@ -69,6 +69,36 @@ TestCase {
         again.remove(5)
     }
 
+    SignalSpy {
+        id: selectedSpy
+
+        signalName: "portalSelected"
+    }
+
+    function test_view() {
+        store.setValue("Portal/portals", JSON.stringify([
+            { url: "https://public.example", name: "Terrik Online", isPortal: false, supportsOAuth: true },
+            { url: "https://mine.example/portal", name: "Mine", isPortal: true }]))
+        var component = Qt.createComponent(Qt.resolvedUrl("../qml/PortalsListView.qml"))
+        compare(component.status, Component.Ready, component.errorString())
+        selectedSpy.clear()
+        var view = createTemporaryObject(component, testCase, { settings: store, portalUrl: "https://mine.example/portal",
+                                                               width: 300, height: 300 })
+        selectedSpy.target = view
+        // The active portal is selected at start and not reported.
+        compare(view.currentIndex, 1)
+        compare(selectedSpy.count, 0)
+        view.select(0)
+        compare(selectedSpy.count, 1)
+        compare(selectedSpy.signalArguments[0][0].url, "https://public.example")
+        // The first entry stays.
+        verify(!view.deleteCurrent())
+        view.select(1)
+        verify(view.deleteCurrent())
+        compare(view.currentIndex, 0)
+        compare(JSON.parse(store.value("Portal/portals", "")).length, 1)
+    }
+
     function test_version_data() {
         return [
             { tag: "3.9", version: "3.9", supported: false },
