@@ -12,6 +12,7 @@ ListView {
     property string portalUrl
     property var settings: Corvala.settings
     property alias portalsList: portalsListObject
+    property alias publicPortalUrl: portalsListObject.publicPortalUrl
     property bool reporting: false
     readonly property bool canDeleteCurrent: currentIndex > 0
 

@@ -522,6 +522,16 @@ AppWindow {
         }
     }
 
+    function openOptions() {
+        var component = Qt.createComponent("OptionsDialog.qml")
+        var dialog = component.createObject(mainWindow, { toolConfig: toolConfig })
+        if (dialog)
+            dialog.open()
+        else
+            console.warn("Cannot open the options:", component.errorString())
+        return dialog
+    }
+
     function openDuplicateDialog(info) {
         var component = Qt.createComponent("DuplicateAppDialog.qml")
         var dialog = component.createObject(mainWindow, {

@@ -271,6 +271,28 @@ Item {
             verify(!Corvala.fileFolder(path).exists)
         }
 
+        function test_optionsChoosePortalAndSave() {
+            var dialog = window.openOptions()
+            verify(dialog)
+            var before = String(window.toolConfig.portalUrl)
+            var list = dialog.portalsView.portalsList
+            var index = list.append({ url: "https://chosen.example/portal", name: "Chosen", ignoreSslErrors: true,
+                                      isPortal: true, supportsOAuth: true })
+            dialog.portalsView.select(index)
+            compare(String(window.toolConfig.portalUrl), "https://chosen.example/portal")
+            compare(window.toolConfig.portalName, "Chosen")
+            compare(window.toolConfig.ignoreSslErrors, true)
+            dialog.setContent("samplesGroupId", "  abc  ")
+            compare(window.toolConfig.samplesGroupId, "abc")
+            dialog.closeAndSave()
+            compare(Corvala.settings.value("Portal/portalUrl", ""), "https://chosen.example/portal")
+            // Back to where the other tests expect it.
+            window.toolConfig.portalUrl = before
+            window.toolConfig.ignoreSslErrors = false
+            window.toolConfig.save()
+            list.remove(index)
+        }
+
         function test_malformedHostIgnored() {
             ignoreWarning(new RegExp("Ignoring a link with an empty or malformed host"))
             window.handleOpenUrl("terrik-pallora://127.0.0.1%3Bx?id=abc")
