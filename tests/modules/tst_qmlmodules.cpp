@@ -115,6 +115,10 @@ const QList<Module> &modules()
             pluginLines(QStringLiteral("Terrik.Corvala.Devices"), QStringLiteral("CorvalaDevicesPlugin"),
                 QStringLiteral("DevicesPlugin"), false),
             {} },
+        { "Terrik.Corvala.DevicesWin7",
+            pluginLines(QStringLiteral("Terrik.Corvala.DevicesWin7"),
+                QStringLiteral("CorvalaDevicesPluginWin7"), QStringLiteral("DevicesPlugin"), false),
+            {} },
         { "Terrik.Corvala.Desktop",
             pluginLines(QStringLiteral("Terrik.Corvala.Desktop"), QStringLiteral("CorvalaDesktopPlugin"),
                 QStringLiteral("CorvalaDesktopPlugin"), false)
