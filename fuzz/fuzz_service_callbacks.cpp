@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             expected = target && target->kind == 0 && value == 1;
             call = [=] {
                 TestHooks::callNative(kCallbackClass, "errorHandler", "(IJLjava/lang/String;)V",
-                    { value, QVariant::fromValue(handle), QVariant::fromValue(JniObject::fromString(message)) });
+                    { value, QVariant::fromValue(handle),
+                        QVariant::fromValue(JniObject::fromString(message)) });
             };
         } else if (op == 3) {
             expected = target && target->kind == 1;

@@ -42,8 +42,8 @@ void AuthenticationPlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     auto translator = new QTranslator(engine);
     const QStringList languages = QLocale::system().uiLanguages();
     const QLocale locale(languages.value(0));
-    if (translator->load(QStringLiteral("CorvalaAuthenticationPlugin_") + locale.name(),
-            QStringLiteral(":/languages"))
+    if (translator->load(
+            QStringLiteral("CorvalaAuthenticationPlugin_") + locale.name(), QStringLiteral(":/languages"))
         && !QCoreApplication::installTranslator(translator)) {
         qDebug() << Q_FUNC_INFO << "installTranslator() Failed";
     }

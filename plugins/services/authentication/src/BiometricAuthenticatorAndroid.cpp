@@ -63,7 +63,8 @@ void BiometricAuthenticatorAndroid::authenticate()
         "Ljava/lang/String;J)V",
         JniObject::fromString(ANDROID_SIGN_IN), JniObject::fromString(ANDROID_CANCEL),
         JniObject::fromString(message), JniObject::fromString(ANDROID_HINT_MESSAGE),
-        JniObject::fromString(ANDROID_FAIL_MESSAGE), JniObject::fromString(ANDROID_SUCCESS_MESSAGE), m_handle);
+        JniObject::fromString(ANDROID_FAIL_MESSAGE), JniObject::fromString(ANDROID_SUCCESS_MESSAGE),
+        m_handle);
 }
 
 void BiometricAuthenticatorAndroid::setMessage(QString message)

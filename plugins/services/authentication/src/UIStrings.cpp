@@ -28,10 +28,12 @@ const QString WINDOWS_NO_ERROR = authenticationText("No Error");
 const QString WINDOWS_INVALID_BIOMETRIC_SETTING = authenticationText("Invalid Biometric setting");
 const QString WINDOWS_BIOMETRIC_NOT_ACTIVE = authenticationText("Biometric is not active");
 const QString WINDOWS_UNAUTHORIZED_USER_DOMAIN = authenticationText("Unauthroized user in domain");
-const QString WINDOWS_BIOMETRIC_ENUMERATION_FAILED = authenticationText("Enumeration of Biometric units failed");
+const QString WINDOWS_BIOMETRIC_ENUMERATION_FAILED
+    = authenticationText("Enumeration of Biometric units failed");
 const QString WINDOWS_OK_BUTTON_DIALOG = authenticationText("OK");
 const QString WINDOWS_TITLE_DIALOG = authenticationText("Authentication");
-const QString WINDOWS_MESSAGE_DIALOG = authenticationText("Select biometric unit and click OK & swipe finger on the sensor");
+const QString WINDOWS_MESSAGE_DIALOG
+    = authenticationText("Select biometric unit and click OK & swipe finger on the sensor");
 const QString IOS_MESSAGE;
 const QString IOS_NO_ERROR = authenticationText("No Error");
 const QString IOS_PASSCODE_NOT_ACTIVATED = authenticationText("Passcode not activated");

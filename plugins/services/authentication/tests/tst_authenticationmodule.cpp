@@ -24,7 +24,8 @@ private slots:
     void qmldirAndRegistrations()
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Authentication"),
-            QStringLiteral("plugin CorvalaAuthenticationPlugin"), QStringLiteral("classname AuthenticationPlugin"),
+            QStringLiteral("plugin CorvalaAuthenticationPlugin"),
+            QStringLiteral("classname AuthenticationPlugin"),
             QStringLiteral("typeinfo CorvalaAuthenticationPlugin.qmltypes") };
         QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Authentication/qmldir")),
             expected);
@@ -34,7 +35,8 @@ private slots:
             TestQml::create(*engine, kAuthenticationImport + "BiometricAuthenticator {}", &errors));
         QVERIFY(!object);
         QVERIFY2(errors.contains(QStringLiteral("not creatable")), qPrintable(errors));
-        QCOMPARE(TestQml::fileLines(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Authentication/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Authentication/qmldir")),
             expected);
 
         // The catalogues are in the plugin's resources, once it is loaded.
@@ -76,7 +78,8 @@ private slots:
 
     void oneSingletonForEveryEngineWhileItLives()
     {
-        const QByteArray source = kAuthenticationImport + "QtObject { property var a: BiometricAuthenticator }";
+        const QByteArray source
+            = kAuthenticationImport + "QtObject { property var a: BiometricAuthenticator }";
         auto first = TestQml::newEngine();
         auto second = TestQml::newEngine();
         std::unique_ptr<QObject> a(TestQml::create(*first, source));

@@ -22,8 +22,8 @@ const char kDialog[] = "com/terrik/corvala/FingerprintAuthenticationDialogFragme
 void reportFromAndroidThread(int result, qint64 handle)
 {
     PalloraAndroid::runOnAndroidThread([=] {
-        TestHooks::callNative(kDialog, "authenticationCompleteInvoked", "(IJ)V",
-            { result, QVariant::fromValue(handle) });
+        TestHooks::callNative(
+            kDialog, "authenticationCompleteInvoked", "(IJ)V", { result, QVariant::fromValue(handle) });
     });
     TestHooks::waitForAndroidThread();
 }
@@ -107,8 +107,10 @@ private slots:
         QList<QPair<int, QThread *>> rejectedOn;
         connect(&authenticator, &BiometricAuthenticator::accepted, this,
             [&] { acceptedOn << QThread::currentThread(); });
-        connect(&authenticator, &BiometricAuthenticator::rejected, this,
-            [&](BiometricAuthenticator::Reason why) { rejectedOn << qMakePair(int(why), QThread::currentThread()); });
+        connect(
+            &authenticator, &BiometricAuthenticator::rejected, this, [&](BiometricAuthenticator::Reason why) {
+                rejectedOn << qMakePair(int(why), QThread::currentThread());
+            });
         authenticator.authenticate();
         reportFromAndroidThread(result, lastHandle());
         if (reason < 0) {

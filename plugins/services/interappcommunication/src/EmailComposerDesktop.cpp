@@ -57,8 +57,8 @@ void EmailComposerDesktop::show(const QVariantMap &map)
 
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty()) {
-        reportComposeError(QStringLiteral("No mail program: xdg-email is not installed"),
-            ReasonType::MailClientOpenFailed);
+        reportComposeError(
+            QStringLiteral("No mail program: xdg-email is not installed"), ReasonType::MailClientOpenFailed);
         return;
     }
     // No shell: each text is one argument, whatever it holds.
@@ -74,8 +74,8 @@ void EmailComposerDesktop::show(const QVariantMap &map)
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
         [this, process](int exitCode, QProcess::ExitStatus status) {
             if (status != QProcess::NormalExit || exitCode != 0) {
-                reportComposeError(QStringLiteral("The mail program could not be opened"),
-                    ReasonType::MailClientOpenFailed);
+                reportComposeError(
+                    QStringLiteral("The mail program could not be opened"), ReasonType::MailClientOpenFailed);
             }
             process->deleteLater();
         });

@@ -24,8 +24,7 @@ QStringList EmailComposerInterface::keptAttachments(const QVariant &attachments)
     const QStringList entries = textList(attachments);
     for (const QString &entry : entries) {
         const QUrl url(entry, QUrl::TolerantMode);
-        const QString localPath
-            = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+        const QString localPath = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
         const QFileInfo file(entry);
         if (!entry.isEmpty() && file.exists() && !file.isDir())
             kept << entry;

@@ -22,8 +22,9 @@ const QByteArray kEmailImport = "import QtQuick 2.15\nimport Terrik.Corvala.Inte
 // A composer that keeps every reason it reports in `reasons`.
 QByteArray emailComposer(const QByteArray &properties)
 {
-    return kEmailImport + "EmailComposer {\n  property var reasons: []\n"
-        "  onComposeError: reasons = reasons.concat([reason])\n"
+    return kEmailImport
+        + "EmailComposer {\n  property var reasons: []\n"
+          "  onComposeError: reasons = reasons.concat([reason])\n"
         + properties + "\n}";
 }
 
@@ -46,10 +47,11 @@ class TestEmailComposer : public QObject
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly))
             return QString();
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\nexit %2\n")
-                         .arg(m_record)
-                         .arg(exitCode)
-                         .toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\nexit %2\n")
+                .arg(m_record)
+                .arg(exitCode)
+                .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -85,7 +87,8 @@ private slots:
 
     void qmldirAndCreation()
     {
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/InterAppCommunication/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/InterAppCommunication/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.InterAppCommunication"),
                 QStringLiteral("plugin CorvalaInterAppCommunicationPlugin"),
                 QStringLiteral("classname InterAppCommunicationPlugin"),
@@ -93,7 +96,8 @@ private slots:
         auto engine = TestQml::newEngine();
         QString errors;
         std::unique_ptr<QObject> composer(TestQml::create(*engine,
-            emailComposer("property bool undefinedAtStart: to === undefined && attachments === undefined"), &errors));
+            emailComposer("property bool undefinedAtStart: to === undefined && attachments === undefined"),
+            &errors));
         QVERIFY2(composer, qPrintable(errors));
         QVERIFY(composer->property("undefinedAtStart").toBool());
         QCOMPARE(composer->property("html").toBool(), false);
@@ -136,7 +140,8 @@ private slots:
         QTest::addColumn<bool>("reported");
 
         const QString dir = QDir(QDir::tempPath()).filePath(QStringLiteral("pallora-no-such-folder"));
-        QTest::newRow("existing path") << "<existing>" << "<existing>" << false;
+        QTest::newRow("existing path") << "<existing>"
+                                       << "<existing>" << false;
         QTest::newRow("missing path") << dir + "/gone.txt" << QString() << true;
         QTest::newRow("folder") << QDir::tempPath() << QString() << true;
         QTest::newRow("web URL") << "https://example.com/file.txt" << QString() << true;
@@ -149,7 +154,8 @@ private slots:
         auto engine = TestQml::newEngine();
         std::unique_ptr<QObject> composer(TestQml::create(*engine, emailComposer("to: 'a@example.com'")));
         QVERIFY(composer);
-        composer->setProperty("attachments", QVariant::fromValue(QJSValue(QUrl::fromLocalFile(gone).toString())));
+        composer->setProperty(
+            "attachments", QVariant::fromValue(QJSValue(QUrl::fromLocalFile(gone).toString())));
         QVERIFY(QMetaObject::invokeMethod(composer.get(), "show"));
         QCOMPARE(composer->property("reasons").toList(), QVariantList());
         QTRY_COMPARE_WITH_TIMEOUT(composer->property("reasons").toList(), QVariantList { 2 }, 20000);
@@ -179,8 +185,8 @@ private slots:
     void htmlBodyGoesAsPlainText()
     {
         auto engine = TestQml::newEngine();
-        std::unique_ptr<QObject> composer(TestQml::create(*engine,
-            emailComposer("to: 'a@example.com'\nhtml: true\nbody: '<p>Hello <b>there</b></p>'")));
+        std::unique_ptr<QObject> composer(TestQml::create(
+            *engine, emailComposer("to: 'a@example.com'\nhtml: true\nbody: '<p>Hello <b>there</b></p>'")));
         QVERIFY(composer);
         QVERIFY(QMetaObject::invokeMethod(composer.get(), "show"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record), 20000);
@@ -216,7 +222,8 @@ private slots:
     void errorsReachTheirOwnComposerOnly()
     {
         auto engine = TestQml::newEngine();
-        std::unique_ptr<QObject> first(TestQml::create(*engine, emailComposer("attachments: '/no/such/file'")));
+        std::unique_ptr<QObject> first(
+            TestQml::create(*engine, emailComposer("attachments: '/no/such/file'")));
         std::unique_ptr<QObject> second(TestQml::create(*engine, emailComposer("")));
         QVERIFY(first && second);
         QVERIFY(QMetaObject::invokeMethod(first.get(), "show"));
@@ -233,22 +240,22 @@ private slots:
 
         QTest::newRow("nothing set") << QByteArray() << QVariantList { "", "", "", "", "", "", false }
                                      << QVariantList();
-        QTest::newRow("single address") << QByteArray("to: 'a@example.com'")
-                                        << QVariantList { "a@example.com", "", "", "", "", "", false }
-                                        << QVariantList();
+        QTest::newRow("single address")
+            << QByteArray("to: 'a@example.com'")
+            << QVariantList { "a@example.com", "", "", "", "", "", false } << QVariantList();
         QTest::newRow("three addresses and more")
             << QByteArray("to: ['a@example.com', 'b@example.com', 'c@example.com']\ncc: ['d@example.com']\n"
                           "bcc: 'e@example.com'\nsubject: 'S'\nbody: '<b>B</b>'\nhtml: true\n"
                           "attachments: ['<existing>', '/no/such/file']")
-            << QVariantList { "a@example.com,b@example.com,c@example.com", "d@example.com", "e@example.com", "S",
-                   "<b>B</b>", "<existing>", true }
+            << QVariantList { "a@example.com,b@example.com,c@example.com", "d@example.com", "e@example.com",
+                   "S", "<b>B</b>", "<existing>", true }
             << QVariantList { 1 };
         QTest::newRow("file URL of a missing file")
             << QByteArray("attachments: '" + QUrl::fromLocalFile("/no/such/gone.txt").toEncoded() + "'")
             << QVariantList { "", "", "", "", "", "/no/such/gone.txt", false } << QVariantList();
-        QTest::newRow("attachment with a comma") << QByteArray("attachments: ['<existing>', '<comma>']")
-                                                 << QVariantList { "", "", "", "", "", "<existing>", false }
-                                                 << QVariantList { 0 };
+        QTest::newRow("attachment with a comma")
+            << QByteArray("attachments: ['<existing>', '<comma>']")
+            << QVariantList { "", "", "", "", "", "<existing>", false } << QVariantList { 0 };
     }
 
     void androidShow()

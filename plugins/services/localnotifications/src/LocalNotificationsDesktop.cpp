@@ -1,7 +1,6 @@
 #include "LocalNotificationsDesktop.h"
 
 #include <QCoreApplication>
-#include <limits>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -10,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QTimer>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcLocalNotificationsDesktop, "Terrik.Corvala.Notifications.Local")
 
@@ -99,7 +99,8 @@ void LocalNotificationsDesktop::show(int id, const QString &title, const QString
         --m_notifying;
         const QDBusPendingReply<uint> reply = *finished;
         if (reply.isError()) {
-            qCWarning(lcLocalNotificationsDesktop) << "The notification could not be shown:" << reply.error().message();
+            qCWarning(lcLocalNotificationsDesktop)
+                << "The notification could not be shown:" << reply.error().message();
         } else {
             m_shown.insert(id, reply.value());
             emit triggered(QVariant(id));

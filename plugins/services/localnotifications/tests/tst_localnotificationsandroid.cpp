@@ -40,7 +40,10 @@ class TestLocalNotificationsAndroid : public QObject
     QVariantList m_cleared;
     int m_clearAll = 0;
 
-    qint64 lastHandle() const { return m_scheduled.isEmpty() ? 0 : m_scheduled.last().value(3).value<qint64>(); }
+    qint64 lastHandle() const
+    {
+        return m_scheduled.isEmpty() ? 0 : m_scheduled.last().value(3).value<qint64>();
+    }
 
 private slots:
     void initTestCase()
@@ -54,17 +57,20 @@ private slots:
         TestHooks::defineStaticMethod(kActivity, "schedule", "(Ljava/lang/String;Ljava/lang/String;IJ)I",
             [this](const JniObject &, const QVariantList &arguments) {
                 m_scheduled << QVariantList { JniObject::toObject(arguments.value(0)).toString(),
-                    JniObject::toObject(arguments.value(1)).toString(), arguments.value(2), arguments.value(3) };
+                    JniObject::toObject(arguments.value(1)).toString(), arguments.value(2),
+                    arguments.value(3) };
                 return 1700000000 + m_scheduled.size();
             });
-        TestHooks::defineStaticMethod(kActivity, "clear", "(I)Z", [this](const JniObject &, const QVariantList &arguments) {
-            m_cleared << arguments.value(0);
-            return arguments.value(0).toInt() > 1700000000;
-        });
-        TestHooks::defineStaticMethod(kActivity, "clearAll", "()V", [this](const JniObject &, const QVariantList &) {
-            ++m_clearAll;
-            return QVariant();
-        });
+        TestHooks::defineStaticMethod(
+            kActivity, "clear", "(I)Z", [this](const JniObject &, const QVariantList &arguments) {
+                m_cleared << arguments.value(0);
+                return arguments.value(0).toInt() > 1700000000;
+            });
+        TestHooks::defineStaticMethod(
+            kActivity, "clearAll", "()V", [this](const JniObject &, const QVariantList &) {
+                ++m_clearAll;
+                return QVariant();
+            });
     }
 
     void init()
@@ -149,7 +155,8 @@ private slots:
         std::atomic<qint64> handle { 0 };
         QThread *android = QThread::create([&] {
             while (!stop)
-                TestHooks::callNative(kReceiver, "triggerInvoked", "(IJ)V", { 7, QVariant::fromValue(qint64(handle)) });
+                TestHooks::callNative(
+                    kReceiver, "triggerInvoked", "(IJ)V", { 7, QVariant::fromValue(qint64(handle)) });
         });
         android->start();
         for (int round = 0; round < 300; ++round) {

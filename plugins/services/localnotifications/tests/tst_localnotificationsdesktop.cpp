@@ -82,7 +82,8 @@ private slots:
             QCOMPARE(notification.schedule(QStringLiteral("T"), QStringLiteral("M"), 10), QVariant(0));
         }
 
-        QDBusConnection server = QDBusConnection::connectToBus(m_address, QStringLiteral("notification-server"));
+        QDBusConnection server
+            = QDBusConnection::connectToBus(m_address, QStringLiteral("notification-server"));
         QVERIFY(server.isConnected());
         QVERIFY(server.registerObject(
             QStringLiteral("/org/freedesktop/Notifications"), &m_server, QDBusConnection::ExportAllSlots));
@@ -110,7 +111,8 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("notify-send")).isEmpty())
             QSKIP("notify-send is not installed");
         QProcess peer;
-        peer.start(QStringLiteral("notify-send"), { QStringLiteral("Peer title"), QStringLiteral("Peer body") });
+        peer.start(
+            QStringLiteral("notify-send"), { QStringLiteral("Peer title"), QStringLiteral("Peer body") });
         QVERIFY(peer.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(peer.state() == QProcess::NotRunning, 20000);
         QCOMPARE(peer.exitCode(), 0);

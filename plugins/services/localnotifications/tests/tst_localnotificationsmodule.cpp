@@ -17,7 +17,8 @@ class TestLocalNotificationsModule : public QObject
 private slots:
     void qmldirAndCreation()
     {
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Notifications/Local/qmldir")),
+        QCOMPARE(
+            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Notifications/Local/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications.Local"),
                 QStringLiteral("plugin CorvalaNotificationsLocalPlugin"),
                 QStringLiteral("classname LocalNotificationsPlugin"),
@@ -26,7 +27,8 @@ private slots:
         QString errors;
         std::unique_ptr<QObject> notification(TestQml::create(*engine,
             "import Terrik.Corvala.Notifications.Local 1.0\n"
-            "LocalNotification { property var scheduled: schedule('T', 'M', 10); property bool cleared: clear(1) }",
+            "LocalNotification { property var scheduled: schedule('T', 'M', 10); property bool cleared: "
+            "clear(1) }",
             &errors));
         QVERIFY2(notification, qPrintable(errors));
         // No bus, no server: nothing can be shown.
@@ -46,7 +48,8 @@ private slots:
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
         TestHooks::setJavaEnvironmentAvailable(true);
         QCOMPARE(TestHooks::loadLibrary(library), 0x10006);
-        QCOMPARE(TestHooks::registeredNatives(receiverClass), QStringList { QStringLiteral("triggerInvoked (IJ)V") });
+        QCOMPARE(TestHooks::registeredNatives(receiverClass),
+            QStringList { QStringLiteral("triggerInvoked (IJ)V") });
     }
 };
 

@@ -42,7 +42,8 @@ private slots:
     {
         QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Notifications/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications"),
-                QStringLiteral("plugin CorvalaNotificationsPlugin"), QStringLiteral("classname NotificationsPlugin"),
+                QStringLiteral("plugin CorvalaNotificationsPlugin"),
+                QStringLiteral("classname NotificationsPlugin"),
                 QStringLiteral("typeinfo CorvalaNotificationsPlugin.qmltypes") }));
 
         LogCapture log;
@@ -55,7 +56,8 @@ private slots:
                   "  property bool hapticSupported: HapticFeedback.supported\n"
                   "  property int tick: HapticFeedback.HapticFeedbackTypeTick\n"
                   "  property int select: HapticFeedback.HapticFeedbackTypeSelect\n"
-                  "  function run() { Vibration.vibrate(); HapticFeedback.send(HapticFeedback.HapticFeedbackTypeTick) }\n"
+                  "  function run() { Vibration.vibrate(); "
+                  "HapticFeedback.send(HapticFeedback.HapticFeedbackTypeTick) }\n"
                   "}",
             &errors));
         QVERIFY2(object, qPrintable(errors));
@@ -76,7 +78,8 @@ private slots:
 
     void oneSingletonForEveryEngine()
     {
-        const QByteArray source = kNotificationsImport + "QtObject { property var v: Vibration; property var h: HapticFeedback }";
+        const QByteArray source
+            = kNotificationsImport + "QtObject { property var v: Vibration; property var h: HapticFeedback }";
         auto first = TestQml::newEngine();
         auto second = TestQml::newEngine();
         std::unique_ptr<QObject> a(TestQml::create(*first, source));
@@ -108,8 +111,8 @@ private slots:
         TestHooks::setEmulated(true);
         TestHooks::defineStaticMethod(kVibrationActivity, "hasVibration", "()Z",
             [&](const JniObject &, const QVariantList &) { return hasVibration; });
-        TestHooks::defineStaticMethod(kVibrationActivity, "vibrate", "()V",
-            [&](const JniObject &, const QVariantList &) {
+        TestHooks::defineStaticMethod(
+            kVibrationActivity, "vibrate", "()V", [&](const JniObject &, const QVariantList &) {
                 ++m_vibrateCalls;
                 return QVariant();
             });
@@ -136,17 +139,19 @@ private slots:
         QFETCH(bool, supported);
         TestHooks::setEmulated(true);
         TestHooks::setSdkVersion(sdk);
-        TestHooks::defineStaticMethod(kGenerator, "send", "(I)V", [&](const JniObject &, const QVariantList &arguments) {
-            m_sent << arguments;
-            return QVariant();
-        });
+        TestHooks::defineStaticMethod(
+            kGenerator, "send", "(I)V", [&](const JniObject &, const QVariantList &arguments) {
+                m_sent << arguments;
+                return QVariant();
+            });
 
         LogCapture log;
         HapticFeedback feedback;
         QCOMPARE(feedback.supported(), supported);
         feedback.send(HapticFeedback::HapticFeedbackTypeTick);
         QCOMPARE(m_sent, supported ? QVariantList { 3 } : QVariantList());
-        QCOMPARE(log.contains(QStringLiteral("critical|This device doesn't support Haptic Feedback")), !supported);
+        QCOMPARE(
+            log.contains(QStringLiteral("critical|This device doesn't support Haptic Feedback")), !supported);
     }
 };
 

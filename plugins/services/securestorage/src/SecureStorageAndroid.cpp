@@ -81,5 +81,6 @@ void SecureStorageAndroid::errorHandler(int identifier, qint64 instance, const Q
 {
     if (identifier != 1)
         return;
-    secureStorageBackends().with(instance, [&](SecureStorageAndroid *backend) { emit backend->error(message); });
+    secureStorageBackends().with(
+        instance, [&](SecureStorageAndroid *backend) { emit backend->error(message); });
 }

@@ -94,9 +94,8 @@ bool SecureStorageDesktop::setValue(const QJSValue &key, const QJSValue &value)
 
     QByteArray secret = valueText.toUtf8();
     const auto wipe = qScopeGuard([&] { secret.fill('\0'); });
-    const QByteArray label = QStringLiteral("%1: %2")
-                                 .arg(QCoreApplication::applicationName(), keyText)
-                                 .toUtf8();
+    const QByteArray label
+        = QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), keyText).toUtf8();
     const gboolean stored = secret_password_store_sync(secureStorageSchema(), SECRET_COLLECTION_DEFAULT,
         label.constData(), secret.constData(), nullptr, &failure, "application", application.constData(),
         "key", keyUtf8.constData(), nullptr);

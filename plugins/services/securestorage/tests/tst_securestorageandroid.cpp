@@ -45,7 +45,8 @@ private slots:
         TestHooks::defineClass(kCallback);
         PalloraAndroid::JavaVM vm;
         QCOMPARE(SecureStorageAndroid::registerNatives(&vm), PalloraAndroid::JniVersion1_6);
-        QCOMPARE(TestHooks::registeredNatives(kCallback), QStringList { "errorHandler (IJLjava/lang/String;)V" });
+        QCOMPARE(
+            TestHooks::registeredNatives(kCallback), QStringList { "errorHandler (IJLjava/lang/String;)V" });
     }
 
     void init()
@@ -102,7 +103,8 @@ private slots:
         QTest::newRow("set: empty key") << true << QJSValue("") << QJSValue("v") << EMPTY_KEY;
         QTest::newRow("set: key too long") << true << QJSValue(tooLong) << QJSValue("v") << DATA_TOO_LONG;
         QTest::newRow("set: value too long") << true << QJSValue("k") << QJSValue(tooLong) << DATA_TOO_LONG;
-        QTest::newRow("set: longest key and value") << true << QJSValue(longest) << QJSValue(longest) << QString();
+        QTest::newRow("set: longest key and value")
+            << true << QJSValue(longest) << QJSValue(longest) << QString();
         QTest::newRow("value: not a string") << false << QJSValue(5) << QJSValue() << INVALID_DATA_TYPE;
         QTest::newRow("value: empty key") << false << QJSValue("") << QJSValue() << EMPTY_DATA;
         QTest::newRow("value: key too long") << false << QJSValue(tooLong) << QJSValue() << DATA_TOO_LONG;
@@ -140,7 +142,8 @@ private slots:
     {
         SecureStorageAndroid storage;
         QStringList seen;
-        connect(&storage, &SecureStorageInterface::error, this, [&](const QString &message) { seen << message; });
+        connect(
+            &storage, &SecureStorageInterface::error, this, [&](const QString &message) { seen << message; });
         const QJSValue result = storage.value(QJSValue("missing"));
         QCOMPARE(seen, QStringList { QStringLiteral("Key not found") });
         QVERIFY(result.isString());
@@ -191,7 +194,8 @@ private slots:
         auto live = std::make_unique<SecureStorageAndroid>();
         std::atomic<qint64> handle { live->handle() };
         std::atomic<int> delivered { 0 };
-        connect(live.get(), &SecureStorageInterface::error, this, [&] { ++delivered; }, Qt::DirectConnection);
+        connect(
+            live.get(), &SecureStorageInterface::error, this, [&] { ++delivered; }, Qt::DirectConnection);
 
         QList<QThread *> threads;
         for (int i = 0; i < 4; ++i) {

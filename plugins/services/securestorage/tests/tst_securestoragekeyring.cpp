@@ -55,14 +55,16 @@ private slots:
 
         m_keyring.setProcessEnvironment(m_environment);
         m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-            { QStringLiteral("--unlock"), QStringLiteral("--components=secrets"), QStringLiteral("--foreground") });
+            { QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+                QStringLiteral("--foreground") });
         QVERIFY(m_keyring.waitForStarted());
         m_keyring.write("keyring-password");
         m_keyring.closeWriteChannel();
 
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.isConnected());
-        QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")), 20000);
     }
 
     void cleanupTestCase()
@@ -99,12 +101,14 @@ private slots:
         QCOMPARE(storage.value(QJSValue("demo-key")).toString(), QStringLiteral("Second"));
 
         // Nothing under home holds a value in the clear.
-        QDirIterator files(m_home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator files(
+            m_home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (file.open(QIODevice::ReadOnly)) {
                 const QByteArray content = file.readAll();
-                QVERIFY2(!content.contains("S3cr3t") && !content.contains("Second"), qPrintable(file.fileName()));
+                QVERIFY2(
+                    !content.contains("S3cr3t") && !content.contains("Second"), qPrintable(file.fileName()));
             }
         }
 
@@ -117,8 +121,8 @@ private slots:
         QCOMPARE(removed.toString(), QString());
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().first().toString(), QStringLiteral("Key not present"));
-        secretTool({ QStringLiteral("lookup"), QStringLiteral("application"), application, QStringLiteral("key"),
-                       QStringLiteral("demo-key") },
+        secretTool({ QStringLiteral("lookup"), QStringLiteral("application"), application,
+                       QStringLiteral("key"), QStringLiteral("demo-key") },
             &exitCode);
         QVERIFY(exitCode != 0);
     }
@@ -143,8 +147,8 @@ private slots:
         QCOMPARE(errors.count(), 1);
         QVERIFY(storage.setValue(QJSValue("shared-key"), QJSValue("mine")));
         QCOMPARE(storage.value(QJSValue("shared-key")).toString(), QStringLiteral("mine"));
-        QCOMPARE(secretTool({ QStringLiteral("lookup"), QStringLiteral("application"), QStringLiteral("other-app"),
-                     QStringLiteral("key"), QStringLiteral("shared-key") }),
+        QCOMPARE(secretTool({ QStringLiteral("lookup"), QStringLiteral("application"),
+                     QStringLiteral("other-app"), QStringLiteral("key"), QStringLiteral("shared-key") }),
             QStringLiteral("theirs"));
     }
 };

@@ -17,9 +17,10 @@ const QByteArray kSecureStorageImport = "import QtQml 2.2\nimport Terrik.Corvala
 // A QML object that keeps every error text of the singleton in `errors` and runs the calls in `body`.
 QByteArray secureStorageProbe(const QByteArray &members)
 {
-    return kSecureStorageImport + "QtObject {\n  property var errors: []\n"
-        "  property var connection: Connections { target: SecureStorage;"
-        " function onError(errorMessage) { errors.push(errorMessage) } }\n"
+    return kSecureStorageImport
+        + "QtObject {\n  property var errors: []\n"
+          "  property var connection: Connections { target: SecureStorage;"
+          " function onError(errorMessage) { errors.push(errorMessage) } }\n"
         + members + "\n}";
 }
 
@@ -35,17 +36,20 @@ private slots:
     void qmldirAndRegistrations()
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.SecureStorage"),
-            QStringLiteral("plugin CorvalaSecureStoragePlugin"), QStringLiteral("classname SecureStoragePlugin"),
+            QStringLiteral("plugin CorvalaSecureStoragePlugin"),
+            QStringLiteral("classname SecureStoragePlugin"),
             QStringLiteral("typeinfo CorvalaSecureStoragePlugin.qmltypes") };
         QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/SecureStorage/qmldir")),
             expected);
 
         auto engine = TestQml::newEngine();
         QString errors;
-        std::unique_ptr<QObject> object(TestQml::create(*engine, kSecureStorageImport + "SecureStorage {}", &errors));
+        std::unique_ptr<QObject> object(
+            TestQml::create(*engine, kSecureStorageImport + "SecureStorage {}", &errors));
         QVERIFY(!object);
         QVERIFY2(errors.contains(QStringLiteral("not creatable")), qPrintable(errors));
-        QCOMPARE(TestQml::fileLines(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/SecureStorage/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/SecureStorage/qmldir")),
             expected);
     }
 
@@ -53,8 +57,9 @@ private slots:
     {
         auto engine = TestQml::newEngine();
         std::unique_ptr<QObject> object(TestQml::create(*engine,
-            kSecureStorageImport + "QtObject { property int keyLength: SecureStorage.maximumKeyLength;"
-                                   " property int valueLength: SecureStorage.maximumValueLength }"));
+            kSecureStorageImport
+                + "QtObject { property int keyLength: SecureStorage.maximumKeyLength;"
+                  " property int valueLength: SecureStorage.maximumValueLength }"));
         QVERIFY(object);
         QCOMPARE(object->property("keyLength").toInt(), 214);
         QCOMPARE(object->property("valueLength").toInt(), 214);
@@ -70,8 +75,9 @@ private slots:
                                         << "Invalid data type";
         QTest::newRow("set: empty key") << QByteArray("SecureStorage.setValue('', 'v')") << "false"
                                         << "key cannot be empty";
-        QTest::newRow("set: 215 characters") << QByteArray("SecureStorage.setValue('k'.repeat(215), 'v')")
-                                             << "false" << "Data beyond 214 characters";
+        QTest::newRow("set: 215 characters")
+            << QByteArray("SecureStorage.setValue('k'.repeat(215), 'v')") << "false"
+            << "Data beyond 214 characters";
         QTest::newRow("value: empty key") << QByteArray("SecureStorage.value('')") << "undefined"
                                           << "Data can't be empty";
         QTest::newRow("value: number key") << QByteArray("SecureStorage.value(5)") << "undefined"
@@ -91,8 +97,8 @@ private slots:
 
         auto engine = TestQml::newEngine();
         QString errors;
-        std::unique_ptr<QObject> object(TestQml::create(*engine,
-            secureStorageProbe("  function run() { return String(" + call + ") }"), &errors));
+        std::unique_ptr<QObject> object(TestQml::create(
+            *engine, secureStorageProbe("  function run() { return String(" + call + ") }"), &errors));
         QVERIFY2(object, qPrintable(errors));
         QVariant returned;
         QVERIFY(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, returned)));
