@@ -5,79 +5,79 @@
     <name>QObject</name>
     <message>
         <source>Platform not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Platformen understøttes ikke</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingen fejl</translation>
     </message>
     <message>
         <source>Biometric permission is not enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometrisk tilladelse er ikke aktiveret</translation>
     </message>
     <message>
         <source>Biometric not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke tilgængelig</translation>
     </message>
     <message>
         <source>Biometric not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke aktiveret</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Log på</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuller</translation>
     </message>
     <message>
         <source>Confirm fingerprint to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekræft fingeraftryk for at fortsætte</translation>
     </message>
     <message>
         <source>Touch Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Rør ved sensoren</translation>
     </message>
     <message>
         <source>Fingerprint not recognized. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeraftrykket blev ikke genkendt. Prøv igen</translation>
     </message>
     <message>
         <source>Fingerprint Recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeraftrykket er genkendt</translation>
     </message>
     <message>
         <source>Invalid Biometric setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugyldig biometrisk indstilling</translation>
     </message>
     <message>
         <source>Biometric is not active</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke aktiv</translation>
     </message>
     <message>
         <source>Unauthroized user in domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Uautoriseret bruger i domænet</translation>
     </message>
     <message>
         <source>Enumeration of Biometric units failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Optælling af biometriske enheder mislykkedes</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Godkendelse</translation>
     </message>
     <message>
         <source>Select biometric unit and click OK &amp; swipe finger on the sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Vælg biometrisk enhed, klik på OK, og stryg fingeren over sensoren</translation>
     </message>
     <message>
         <source>Passcode not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Adgangskode er ikke aktiveret</translation>
     </message>
 </context>
 </TS>

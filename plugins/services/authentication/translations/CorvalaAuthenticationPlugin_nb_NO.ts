@@ -5,79 +5,79 @@
     <name>QObject</name>
     <message>
         <source>Platform not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Plattformen støttes ikke</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingen feil</translation>
     </message>
     <message>
         <source>Biometric permission is not enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometrisk tillatelse er ikke aktivert</translation>
     </message>
     <message>
         <source>Biometric not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke tilgjengelig</translation>
     </message>
     <message>
         <source>Biometric not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke aktivert</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Logg på</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Avbryt</translation>
     </message>
     <message>
         <source>Confirm fingerprint to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekreft fingeravtrykk for å fortsette</translation>
     </message>
     <message>
         <source>Touch Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Berør sensoren</translation>
     </message>
     <message>
         <source>Fingerprint not recognized. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeravtrykket ble ikke gjenkjent. Prøv igjen</translation>
     </message>
     <message>
         <source>Fingerprint Recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeravtrykket er gjenkjent</translation>
     </message>
     <message>
         <source>Invalid Biometric setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugyldig biometrisk innstilling</translation>
     </message>
     <message>
         <source>Biometric is not active</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri er ikke aktiv</translation>
     </message>
     <message>
         <source>Unauthroized user in domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Uautorisert bruker i domenet</translation>
     </message>
     <message>
         <source>Enumeration of Biometric units failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Opplisting av biometriske enheter mislyktes</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Autentisering</translation>
     </message>
     <message>
         <source>Select biometric unit and click OK &amp; swipe finger on the sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Velg biometrisk enhet, klikk OK og dra fingeren over sensoren</translation>
     </message>
     <message>
         <source>Passcode not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Passkode er ikke aktivert</translation>
     </message>
 </context>
 </TS>

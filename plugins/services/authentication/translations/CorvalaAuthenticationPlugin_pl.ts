@@ -5,79 +5,79 @@
     <name>QObject</name>
     <message>
         <source>Platform not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Platforma nieobsługiwana</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Brak błędu</translation>
     </message>
     <message>
         <source>Biometric permission is not enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Uprawnienie biometryczne nie jest włączone</translation>
     </message>
     <message>
         <source>Biometric not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometria niedostępna</translation>
     </message>
     <message>
         <source>Biometric not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometria nieaktywowana</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaloguj się</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Confirm fingerprint to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Potwierdź odcisk palca, aby kontynuować</translation>
     </message>
     <message>
         <source>Touch Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Dotknij czujnika</translation>
     </message>
     <message>
         <source>Fingerprint not recognized. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie rozpoznano odcisku palca. Spróbuj ponownie</translation>
     </message>
     <message>
         <source>Fingerprint Recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Rozpoznano odcisk palca</translation>
     </message>
     <message>
         <source>Invalid Biometric setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Nieprawidłowe ustawienie biometryczne</translation>
     </message>
     <message>
         <source>Biometric is not active</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometria nie jest aktywna</translation>
     </message>
     <message>
         <source>Unauthroized user in domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Nieautoryzowany użytkownik w domenie</translation>
     </message>
     <message>
         <source>Enumeration of Biometric units failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie udało się wyliczyć urządzeń biometrycznych</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Uwierzytelnianie</translation>
     </message>
     <message>
         <source>Select biometric unit and click OK &amp; swipe finger on the sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Wybierz urządzenie biometryczne, kliknij OK i przesuń palcem po czujniku</translation>
     </message>
     <message>
         <source>Passcode not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Kod dostępu nie jest aktywny</translation>
     </message>
 </context>
 </TS>

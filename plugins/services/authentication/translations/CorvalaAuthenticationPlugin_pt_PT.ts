@@ -5,79 +5,79 @@
     <name>QObject</name>
     <message>
         <source>Platform not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Plataforma não suportada</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum erro</translation>
     </message>
     <message>
         <source>Biometric permission is not enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>A permissão biométrica não está ativada</translation>
     </message>
     <message>
         <source>Biometric not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometria não disponível</translation>
     </message>
     <message>
         <source>Biometric not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometria não ativada</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar sessão</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Confirm fingerprint to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirme a impressão digital para continuar</translation>
     </message>
     <message>
         <source>Touch Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Toque no sensor</translation>
     </message>
     <message>
         <source>Fingerprint not recognized. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Impressão digital não reconhecida. Tente novamente</translation>
     </message>
     <message>
         <source>Fingerprint Recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Impressão digital reconhecida</translation>
     </message>
     <message>
         <source>Invalid Biometric setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Definição biométrica inválida</translation>
     </message>
     <message>
         <source>Biometric is not active</source>
-        <translation type="unfinished"></translation>
+        <translation>A biometria não está ativa</translation>
     </message>
     <message>
         <source>Unauthroized user in domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilizador não autorizado no domínio</translation>
     </message>
     <message>
         <source>Enumeration of Biometric units failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao enumerar as unidades biométricas</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Autenticação</translation>
     </message>
     <message>
         <source>Select biometric unit and click OK &amp; swipe finger on the sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecione a unidade biométrica, clique em OK e passe o dedo no sensor</translation>
     </message>
     <message>
         <source>Passcode not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de acesso não ativado</translation>
     </message>
 </context>
 </TS>

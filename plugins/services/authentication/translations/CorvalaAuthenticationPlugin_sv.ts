@@ -5,79 +5,79 @@
     <name>QObject</name>
     <message>
         <source>Platform not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Plattformen stöds inte</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Inget fel</translation>
     </message>
     <message>
         <source>Biometric permission is not enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometrisk behörighet är inte aktiverad</translation>
     </message>
     <message>
         <source>Biometric not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri är inte tillgänglig</translation>
     </message>
     <message>
         <source>Biometric not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri är inte aktiverad</translation>
     </message>
     <message>
         <source>Sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Logga in</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Avbryt</translation>
     </message>
     <message>
         <source>Confirm fingerprint to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekräfta fingeravtryck för att fortsätta</translation>
     </message>
     <message>
         <source>Touch Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Rör vid sensorn</translation>
     </message>
     <message>
         <source>Fingerprint not recognized. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeravtrycket kändes inte igen. Försök igen</translation>
     </message>
     <message>
         <source>Fingerprint Recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Fingeravtrycket känns igen</translation>
     </message>
     <message>
         <source>Invalid Biometric setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Ogiltig biometrisk inställning</translation>
     </message>
     <message>
         <source>Biometric is not active</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometri är inte aktiv</translation>
     </message>
     <message>
         <source>Unauthroized user in domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Obehörig användare i domänen</translation>
     </message>
     <message>
         <source>Enumeration of Biometric units failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Uppräkningen av biometriska enheter misslyckades</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Autentisering</translation>
     </message>
     <message>
         <source>Select biometric unit and click OK &amp; swipe finger on the sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Välj biometrisk enhet, klicka på OK och dra fingret över sensorn</translation>
     </message>
     <message>
         <source>Passcode not activated</source>
-        <translation type="unfinished"></translation>
+        <translation>Lösenkod inte aktiverad</translation>
     </message>
 </context>
 </TS>
