@@ -1,35 +1,12 @@
 #include "QmlServiceImageTiledLayer.h"
 
-#include "CredentialImpl.h"
-#include "QmlCredential.h"
-#include "QmlJavaScriptOwned.h"
-#include "QmlRequestConfiguration.h"
+#include "QmlRemoteLayerSupport.h"
 #include "QmlTileKey.h"
 #include "RequestConfigurationImpl.h"
 #include "ServiceImageTiledLayerImpl.h"
 #include "TileKeyImpl.h"
 
 #include <QQmlEngine>
-
-QmlCredential *QmlRemoteLayerSupport::credential(const QGVImpl::RemoteResourceImpl *resource)
-{
-    if (!resource || !resource->credential())
-        return nullptr;
-    const auto impl = resource->credential();
-    if (auto *existing = qobject_cast<QmlCredential *>(impl->outer()))
-        return existing;
-    auto *wrapper = new QmlCredential(impl, nullptr);
-    impl->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
-}
-
-QmlRequestConfiguration *QmlRemoteLayerSupport::requestConfiguration(
-    const QGVImpl::RemoteResourceImpl *resource)
-{
-    if (!resource || !resource->requestConfiguration())
-        return nullptr;
-    return javaScriptOwned(new QmlRequestConfiguration(resource->requestConfiguration(), nullptr));
-}
 
 QmlServiceImageTiledLayer::QmlServiceImageTiledLayer(QObject *parent)
     : QmlServiceImageTiledLayer(std::make_shared<QGVImpl::ServiceImageTiledLayerImpl>(), parent)
@@ -86,8 +63,7 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlServiceImageTiledLayer::rtRemote
 
 QUrl QmlServiceImageTiledLayer::url() const
 {
-    const auto *impl = rtServiceImageTiledLayerImpl();
-    return impl ? impl->url() : QUrl();
+    return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());
 }
 
 QmlCredential *QmlServiceImageTiledLayer::credential() const
@@ -100,8 +76,7 @@ void QmlServiceImageTiledLayer::setCredential(QmlCredential *credential)
     if (refuseWhenLoaded("virtual void QmlServiceImageTiledLayer::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set a credential on a service image tiled layer after it's loaded")))
         return;
-    if (auto *impl = rtServiceImageTiledLayerImpl())
-        impl->setCredential(credential ? credential->rtCredentialImplSP() : nullptr);
+    QmlRemoteLayerSupport::setCredential(rtRemoteResourceImpl(), credential);
     emit credentialChanged();
 }
 
@@ -112,9 +87,7 @@ QmlRequestConfiguration *QmlServiceImageTiledLayer::requestConfiguration() const
 
 void QmlServiceImageTiledLayer::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
 {
-    if (auto *impl = rtServiceImageTiledLayerImpl())
-        impl->setRequestConfiguration(
-            requestConfiguration ? requestConfiguration->rtRequestConfigurationImplSP() : nullptr);
+    QmlRemoteLayerSupport::setRequestConfiguration(rtRemoteResourceImpl(), requestConfiguration);
     emit requestConfigurationChanged();
 }
 

@@ -66,8 +66,3 @@ private:
     QMetaObject::Connection m_tileUrlConnection;
 };
 
-// The credential and request configuration shapes every remote layer shares.
-namespace QmlRemoteLayerSupport {
-QmlCredential *credential(const QGVImpl::RemoteResourceImpl *resource);
-QmlRequestConfiguration *requestConfiguration(const QGVImpl::RemoteResourceImpl *resource);
-} // namespace QmlRemoteLayerSupport

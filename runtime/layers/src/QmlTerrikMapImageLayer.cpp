@@ -7,8 +7,8 @@
 #include "QmlCredential.h"
 #include "QmlFeatureTable.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
-#include "QmlServiceImageTiledLayer.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikMapImageSublayer.h"
 #include "QmlTerrikMapServiceInfo.h"
@@ -103,8 +103,7 @@ bool QmlTerrikMapImageLayer::refuseWhenLoaded(const char *function, const QStrin
 
 QUrl QmlTerrikMapImageLayer::url() const
 {
-    const auto *impl = rtTerrikMapImageLayerImpl();
-    return impl ? impl->url() : QUrl();
+    return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());
 }
 
 void QmlTerrikMapImageLayer::setUrl(const QUrl &url)
@@ -112,11 +111,8 @@ void QmlTerrikMapImageLayer::setUrl(const QUrl &url)
     if (refuseWhenLoaded("void QmlTerrikMapImageLayer::setUrl(const QUrl&)",
             QStringLiteral("Cannot set url on TerrikMapImageLayer after it's loaded")))
         return;
-    auto *impl = rtTerrikMapImageLayerImpl();
-    if (!impl || impl->url() == url)
-        return;
-    impl->setUrl(url);
-    emit urlChanged();
+    if (QmlRemoteLayerSupport::setUrl(rtRemoteResourceImpl(), url))
+        emit urlChanged();
 }
 
 void QmlTerrikMapImageLayer::setItem(QmlTerrikItem *item)
@@ -126,15 +122,11 @@ void QmlTerrikMapImageLayer::setItem(QmlTerrikItem *item)
     if (refuseWhenLoaded("void QmlTerrikMapImageLayer::setItem(QmlTerrikItem*)",
             QStringLiteral("Cannot set the portal item on TerrikMapImageLayer after it's loaded")))
         return;
-    disconnect(m_itemConnection);
-    m_itemConnection = connect(item, &QmlObject::objectChanged, this, [this, item] {
+    QmlRemoteLayerSupport::followItem(m_itemConnection, this, item, [this, item] {
         if (auto *impl = rtTerrikMapImageLayerImpl())
             impl->setItem(item->rtTerrikItemImplSP());
         emit itemChanged();
     });
-    if (auto *impl = rtTerrikMapImageLayerImpl())
-        impl->setItem(item->rtTerrikItemImplSP());
-    emit itemChanged();
 }
 
 QmlCredential *QmlTerrikMapImageLayer::credential() const
@@ -147,8 +139,7 @@ void QmlTerrikMapImageLayer::setCredential(QmlCredential *credential)
     if (refuseWhenLoaded("virtual void QmlTerrikMapImageLayer::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set credential on TerrikMapImageLayer after it's loaded")))
         return;
-    if (auto *impl = rtTerrikMapImageLayerImpl())
-        impl->setCredential(credential ? credential->rtCredentialImplSP() : nullptr);
+    QmlRemoteLayerSupport::setCredential(rtRemoteResourceImpl(), credential);
     emit credentialChanged();
 }
 
@@ -159,9 +150,7 @@ QmlRequestConfiguration *QmlTerrikMapImageLayer::requestConfiguration() const
 
 void QmlTerrikMapImageLayer::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
 {
-    if (auto *impl = rtTerrikMapImageLayerImpl())
-        impl->setRequestConfiguration(
-            requestConfiguration ? requestConfiguration->rtRequestConfigurationImplSP() : nullptr);
+    QmlRemoteLayerSupport::setRequestConfiguration(rtRemoteResourceImpl(), requestConfiguration);
     emit requestConfigurationChanged();
 }
 

@@ -5,8 +5,8 @@
 #include "MapServiceInfoImpl.h"
 #include "QmlCredential.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
-#include "QmlServiceImageTiledLayer.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikMapServiceInfo.h"
 #include "QmlTerrikSublayer.h"
@@ -63,8 +63,7 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlTerrikTiledLayer::rtRemoteResour
 
 QUrl QmlTerrikTiledLayer::url() const
 {
-    const auto *impl = rtTerrikTiledLayerImpl();
-    return impl ? impl->url() : QUrl();
+    return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());
 }
 
 void QmlTerrikTiledLayer::setUrl(const QUrl &url)
@@ -72,11 +71,8 @@ void QmlTerrikTiledLayer::setUrl(const QUrl &url)
     if (refuseWhenLoaded("void QmlTerrikTiledLayer::setUrl(const QUrl&)",
             QStringLiteral("Cannot set url on TerrikTiledLayer after it's loaded")))
         return;
-    auto *impl = rtTerrikTiledLayerImpl();
-    if (!impl || impl->url() == url)
-        return;
-    impl->setUrl(url);
-    emit urlChanged();
+    if (QmlRemoteLayerSupport::setUrl(rtRemoteResourceImpl(), url))
+        emit urlChanged();
 }
 
 void QmlTerrikTiledLayer::setItem(QmlTerrikItem *item)
@@ -86,15 +82,11 @@ void QmlTerrikTiledLayer::setItem(QmlTerrikItem *item)
     if (refuseWhenLoaded("void QmlTerrikTiledLayer::setItem(QmlTerrikItem*)",
             QStringLiteral("Cannot set the item on TerrikTiledLayer after it's loaded")))
         return;
-    disconnect(m_itemConnection);
-    m_itemConnection = connect(item, &QmlObject::objectChanged, this, [this, item] {
+    QmlRemoteLayerSupport::followItem(m_itemConnection, this, item, [this, item] {
         if (auto *impl = rtTerrikTiledLayerImpl())
             impl->setItem(item->rtTerrikItemImplSP());
         emit itemChanged();
     });
-    if (auto *impl = rtTerrikTiledLayerImpl())
-        impl->setItem(item->rtTerrikItemImplSP());
-    emit itemChanged();
 }
 
 QmlCredential *QmlTerrikTiledLayer::credential() const
@@ -107,8 +99,7 @@ void QmlTerrikTiledLayer::setCredential(QmlCredential *credential)
     if (refuseWhenLoaded("virtual void QmlTerrikTiledLayer::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set credential on TerrikTiledLayer after it's loaded")))
         return;
-    if (auto *impl = rtTerrikTiledLayerImpl())
-        impl->setCredential(credential ? credential->rtCredentialImplSP() : nullptr);
+    QmlRemoteLayerSupport::setCredential(rtRemoteResourceImpl(), credential);
     emit credentialChanged();
 }
 
@@ -119,9 +110,7 @@ QmlRequestConfiguration *QmlTerrikTiledLayer::requestConfiguration() const
 
 void QmlTerrikTiledLayer::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
 {
-    if (auto *impl = rtTerrikTiledLayerImpl())
-        impl->setRequestConfiguration(
-            requestConfiguration ? requestConfiguration->rtRequestConfigurationImplSP() : nullptr);
+    QmlRemoteLayerSupport::setRequestConfiguration(rtRemoteResourceImpl(), requestConfiguration);
     emit requestConfigurationChanged();
 }
 

@@ -1,8 +1,5 @@
 #include "Device.h"
 
-#include "BluetoothLEDevice.h"
-#include "SerialBluetoothDevice.h"
-
 #include <QIODevice>
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -58,20 +55,6 @@ void Device::setBuffer(char *buffer)
 QVariantMap Device::toJson() const
 {
     return QVariantMap();
-}
-
-Device *Device::fromJson(const QString &json)
-{
-    return fromJson(json, [](DeviceType type, const QJsonValue &address, const QString &name) -> Device * {
-        if (address.isNull() || name.isEmpty())
-            return nullptr;
-        if (type == DeviceType::DeviceTypeBluetooth)
-            return new SerialBluetoothDevice(address, name, nullptr);
-        if (type == DeviceType::DeviceTypeBluetoothLE)
-            return new BluetoothLEDevice(address, name, nullptr);
-        // This module has no serial-port access.
-        return nullptr;
-    });
 }
 
 Device *Device::fromJson(const QString &json, const JsonMaker &make)
