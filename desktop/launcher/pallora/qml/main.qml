@@ -855,24 +855,15 @@ AppWindow {
         contextMenu.popup()
     }
 
-    readonly property var contextEntries: [
-        { action: downloadAction }, { action: deployAction }, { divider: true },
-        { action: editAction, label: qsTr("Edit in Qt Creator") }, { action: settingsAction, label: qsTr("Settings") },
-        { action: makeAction, label: qsTr("Make") }, { action: playerAction, label: qsTr("Run") },
-        { action: filesAction, label: qsTr("Open in folder") }, { action: viewOnlineAction, label: qsTr("Open Online") },
-        { divider: true },
-        { action: duplicateAction, label: qsTr("Duplicate") }, { action: deleteAction, label: qsTr("Delete") }
-    ]
-
-    // The labels of the context menu's entries as shown now.
+    // The context menu's entries as shown now, "-" for a divider.
     function contextMenuLabels() {
         var labels = []
-        for (var i = 0; i < contextEntries.length; i++) {
-            var entry = contextEntries[i]
-            if (entry.divider)
+        for (var i = 0; i < contextMenu.count; i++) {
+            var item = contextMenu.itemAt(i)
+            if (item.text === undefined)
                 labels.push("-")
-            else if (entry.action.enabled)
-                labels.push(entry.label || entry.action.text)
+            else if (item.shown)
+                labels.push(item.text)
         }
         return labels
     }
@@ -882,15 +873,77 @@ AppWindow {
 
         objectName: "contextMenu"
 
-        Repeater {
-            model: contextEntries
-
-            delegate: MenuItem {
-                visible: !modelData.divider && modelData.action.enabled
-                height: visible ? implicitHeight : 0
-                text: modelData.divider ? "" : (modelData.label || modelData.action.text)
-                onTriggered: modelData.action.trigger()
-            }
+        MenuItem {
+            readonly property bool shown: downloadAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: downloadAction.text
+            onTriggered: downloadAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: deployAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: deployAction.text
+            onTriggered: deployAction.trigger()
+        }
+        MenuSeparator {}
+        MenuItem {
+            readonly property bool shown: editAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Edit in Qt Creator")
+            onTriggered: editAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: settingsAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Settings")
+            onTriggered: settingsAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: makeAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Make")
+            onTriggered: makeAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: playerAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Run")
+            onTriggered: playerAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: filesAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Open in folder")
+            onTriggered: filesAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: viewOnlineAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Open Online")
+            onTriggered: viewOnlineAction.trigger()
+        }
+        MenuSeparator {}
+        MenuItem {
+            readonly property bool shown: duplicateAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Duplicate")
+            onTriggered: duplicateAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: deleteAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Delete")
+            onTriggered: deleteAction.trigger()
         }
     }
 
