@@ -8,6 +8,7 @@ import Terrik.Pallforge 1.0
 import Terrik.Pallforge.Controls 1.0
 import Terrik.Pallforge.Private 1.0 as Private
 
+import "community.js" as Community
 import "gallery.js" as Gallery
 import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
 
@@ -1024,6 +1025,21 @@ AppWindow {
         objectName: "aboutDialog"
         title: qsTr("About Pallora")
 
+        // The mapping module's version, read when the dialog first opens; "" without the module.
+        property string runtimeVersion
+        onVisibleChanged: {
+            if (!visible || runtimeVersion !== "")
+                return
+            try {
+                var probe = Qt.createQmlObject("import QtQml 2.12\nimport Qelvo.TerrikRuntime 100.4\n"
+                    + "QtObject { readonly property string version: TerrikRuntimeEnvironment.version }", aboutDialog)
+                runtimeVersion = probe.version
+                probe.destroy()
+            } catch (e) {
+                console.log("No mapping module:", e.message || e)
+            }
+        }
+
         contentItem: ColumnLayout {
             Label {
                 textFormat: Text.RichText
@@ -1039,11 +1055,22 @@ AppWindow {
             }
             Label { text: qsTr("Corvala version:") + " " + Corvala.version }
             Label { text: qsTr("Qt version:") + " " + Corvala.qtVersion }
+            Label {
+                objectName: "runtimeVersionLabel"
+                text: qsTr("Terrik Runtime SDK for Qt:") + " " + aboutDialog.runtimeVersion
+            }
             Label { text: qsTr("Operating system:") + " " + Corvala.osDisplayName }
             Label { text: qsTr("Kernel:") + " " + Corvala.kernelType + " " + Corvala.kernelVersion }
             Label { text: qsTr("SSL library version:") + " " + Corvala.sslLibraryVersion }
             Label { text: qsTr("SSL library build version:") + " " + Corvala.sslLibraryBuildVersion }
-            Label { text: qsTr("Install location:") + " " + Corvala.settings.value("installDir", "") }
+            Label {
+                readonly property string installDir: String(Corvala.settings.value("installDir", ""))
+                textFormat: Text.RichText
+                text: qsTr("Install location:") + " " + (installDir !== ""
+                    ? '<a href="%1">%2</a>'.arg(Community.escapeHtml(Corvala.fileFolder(installDir).url))
+                                           .arg(Community.escapeHtml(installDir)) : "")
+                onLinkActivated: Qt.openUrlExternally(link)
+            }
         }
     }
 

@@ -350,6 +350,15 @@ Item {
             app.removeFolder()
         }
 
+        function test_aboutRows() {
+            var about = findChild(window, "aboutDialog")
+            about.open()
+            tryCompare(about, "visible", true, timeout)
+            var label = findChild(about.contentItem, "runtimeVersionLabel")
+            verify(label.text.indexOf("Terrik Runtime SDK for Qt:") === 0)
+            about.close()
+        }
+
         function test_qrCode() {
             compare(window.qrText({ itemId: "abc" }),
                     "terrik-pallora-player://" + (window.portal.username || "") + "@" + String(window.portal.url) + "?id=abc")
