@@ -452,6 +452,10 @@ AppWindow {
         target: filesAction
         function onTriggered() { mainWindow.actionDone() }
     }
+    Connections {
+        target: consoleAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
 
     PalloraAction {
         id: virtualDeviceAction
