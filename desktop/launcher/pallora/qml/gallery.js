@@ -134,12 +134,20 @@ var sampleCategories = [
 // A category's verdict on an app's tags: for each tag the first app tag beginning with it, ignoring
 // case; only the last tag's result counts. Not found hides the app (false); found leaves the list
 // filter's own criteria to decide (null).
+// A list of the script or of Qt (a string list property is no Array but has a length); else none.
+function listOf(value) {
+    return value && typeof value === "object" && typeof value.length === "number" && value.length >= 0
+        && value.length <= 100000 ? value : []
+}
+
 function categoryMatch(tags, appTags) {
+    var wanted = listOf(tags)
+    var have = listOf(appTags)
     var found = false
-    for (var t = 0; t < tags.length; t++) {
+    for (var t = 0; t < wanted.length; t++) {
         found = false
-        for (var k = 0; k < (appTags || []).length && !found; k++)
-            found = startsWithIgnoringCase(appTags[k], tags[t])
+        for (var k = 0; k < have.length && !found; k++)
+            found = startsWithIgnoringCase(have[k], wanted[t])
     }
     return found ? null : false
 }
