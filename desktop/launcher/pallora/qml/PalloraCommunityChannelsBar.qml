@@ -1,9 +1,8 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Layouts 1.12
 
 // One button per channel. Pressing the selected channel's button reloads it; another selects it.
-RowLayout {
+Flow {
     id: bar
 
     property var channels: []

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
+import Terrik.Pallforge.Controls 1.0
 
 import "community.js" as Community
 import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
@@ -39,6 +40,12 @@ Pane {
 
     signal newContentAvailable(int channel)
     signal closePanel()
+
+    clip: true
+    palette.windowText: PalloraTheme.primaryForeground
+    background: Rectangle {
+        color: PalloraTheme.secondaryBackground
+    }
 
     onNewContentAvailable: {
         newContent = true

@@ -15,6 +15,11 @@ Pane {
     readonly property bool hasApp: appInfo !== null && appInfo !== undefined
     readonly property bool isLocal: hasApp && appInfo.isLocal
 
+    palette.windowText: PalloraTheme.primaryForeground
+    background: Rectangle {
+        color: PalloraTheme.secondaryBackground
+    }
+
     signal titleEdited(string title)
     signal showQrCode()
 

@@ -67,6 +67,9 @@ AppWindow {
 
     onOpenUrl: handleOpenUrl(url)
 
+    // The window's own labels follow the theme.
+    palette.windowText: PalloraTheme.primaryForeground
+
     Component.onCompleted: {
         sortByDate()
         sortRequested = true
@@ -742,6 +745,9 @@ AppWindow {
                     Button {
                         Layout.alignment: Qt.AlignHCenter
                         action: newAppAction
+                    }
+                    Item {
+                        Layout.fillHeight: true
                     }
                 }
             }
