@@ -1,5 +1,6 @@
 // The virtual-device tools' output through the main GUI's parser library in a script engine: adb's
-// device list and properties, an AVD INI file, an "ls -lR" listing and the simulator tool's JSON.
+// device list and properties, an AVD INI file, an "ls -lR" listing, the simulator tool's JSON, the
+// emulator's start-up lines and any command's output lines.
 // Parts: devices, properties, ini, listing, simulators.
 #include "FuzzSupport.h"
 
@@ -54,7 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJSValue local
         = deviceEngine->evaluate(QStringLiteral("[{path: 'a/main.qml', size: 1, modified: 0}]"));
     callDevice("syncActions", { local, remote, true });
-    callDevice("parseSimulators", { QString::fromUtf8(parts.at(4)) });
+    const QJSValue simulators = callDevice("parseSimulators", { QString::fromUtf8(parts.at(4)) });
+    callDevice("availableSimulators", { simulators.property(QStringLiteral("osDevices")) });
+    callDevice("deviceLabel", { properties });
+    const QJSValue lines = callDevice("toArray", { devices });
+    // Output lines come trimmed, with no empty line at either end.
+    const int count = lines.property(QStringLiteral("length")).toInt();
+    if (count > 0
+        && (lines.property(0).toString().isEmpty()
+            || lines.property(quint32(count - 1)).toString().isEmpty()))
+        FuzzSupport::fail("output lines with an empty end", devices);
+    const QStringList emulatorLines = devices.split(QLatin1Char('\n'));
+    for (const QString &line : emulatorLines) {
+        const QString serial = callDevice("emulatorSerial", { line }).toString();
+        if (!serial.isEmpty() && !line.startsWith(QLatin1String("emulator:")))
+            FuzzSupport::fail("a serial from a line not the emulator's", line);
+    }
     callDevice("consoleCommands", { QString::fromUtf8(parts.at(1)) });
     const QJSValue quoted = callDevice("shellQuote", { devices });
     // A quoted path is one shell word: no quote leaves it open.

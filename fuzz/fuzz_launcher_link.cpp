@@ -1,6 +1,7 @@
 // What the main GUI reads of a "terrik-pallora" link and of an app's description before it acts: the
 // link's host check, the web-link check, the search text and the runtime value of "appinfo.json",
-// through the gallery's script library in a script engine. Parts: link, search text, app description.
+// through the gallery's script library in a script engine; and what the community panel makes of a
+// feed's links and texts (its library in the same engine). Parts: link, search text, app description.
 #include "FuzzSupport.h"
 
 #include <QFile>
@@ -35,6 +36,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     const QJSValue result = linkEngine->evaluate(source, file.fileName());
     if (result.isError())
         FuzzSupport::fail("the gallery library does not load", result.toString());
+    QFile community(QStringLiteral(PALLORA_COMMUNITY_JS));
+    if (!community.open(QIODevice::ReadOnly))
+        FuzzSupport::fail("cannot read the community library", community.fileName());
+    source = QString::fromUtf8(community.readAll());
+    source.replace(QStringLiteral(".pragma library"), QString());
+    const QJSValue communityResult = linkEngine->evaluate(source, community.fileName());
+    if (communityResult.isError())
+        FuzzSupport::fail("the community library does not load", communityResult.toString());
     linkLibrary = linkEngine->globalObject();
     return 0;
 }
@@ -60,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                   "(function(t) { try { return JSON.parse(t) } catch (e) { return null } })"))
                               .call({ QString::fromUtf8(parts.at(2)) });
     callLink("runtimeOf", { json });
+    callLink("categoryMatch", { json, json });
+    // Feed text goes into rich text escaped: it can make no markup of its own.
+    const QString escaped = callLink("escapeHtml", { linkText }).toString();
+    if (escaped.contains(QLatin1Char('<')) || escaped.contains(QLatin1Char('"')))
+        FuzzSupport::fail("feed text that makes markup", escaped);
+    callLink("itemLink", { linkText, QStringLiteral("https://community.example") });
+    callLink("statusUrl", { json });
     callLink("playerArguments", { QStringLiteral("/apps/a"), json, json });
     return 0;
 }

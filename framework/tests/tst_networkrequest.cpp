@@ -557,6 +557,23 @@ private slots:
         QVERIFY(log.matching(password).isEmpty());
     }
 
+    // The manager keeps refused credentials for the host: a second try with others must send them.
+    void rightCredentialsAfterWrongOnes()
+    {
+        const QString target = url(QStringLiteral("/auth/ann/open-sesame"));
+        NetworkRequest *wrong
+            = create(QStringLiteral("user: \"ann\"; password: \"guess\"; url: \"%1\"").arg(target));
+        wrong->send();
+        QVERIFY(waitDone(wrong));
+        QCOMPARE(wrong->errorCode(), int(QNetworkReply::AuthenticationRequiredError));
+        NetworkRequest *right
+            = create(QStringLiteral("user: \"ann\"; password: \"open-sesame\"; url: \"%1\"").arg(target));
+        right->send();
+        QVERIFY(waitDone(right));
+        QCOMPARE(right->errorCode(), 0);
+        QCOMPARE(right->responseText(), QStringLiteral("welcome ann"));
+    }
+
     void credentialsStayWithTheirOrigin()
     {
         const QString elsewhere

@@ -133,6 +133,10 @@ public slots:
             { QStringLiteral("portalUrl"), m_https },
             { QStringLiteral("documentationUrl"), m_http },
             { QStringLiteral("clientId"), QStringLiteral("testclientid") },
+            // The main GUI's community panel reads its feeds from the peer too.
+            { QStringLiteral("communitySiteUrl"), m_http + QStringLiteral("/community") },
+            { QStringLiteral("videoFeedUrl"), m_http + QStringLiteral("/videos.xml") },
+            { QStringLiteral("twitterApiUrl"), m_http + QStringLiteral("/social") },
         };
         const QString deploymentPath = m_folder->filePath(QStringLiteral("deployment.json"));
         QFile file(deploymentPath);

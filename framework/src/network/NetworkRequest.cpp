@@ -726,9 +726,14 @@ void NetworkRequest::onAuthenticationRequired(QNetworkReply *reply, QAuthenticat
 {
     if (reply != m_reply)
         return;
+    // A filled authenticator is a refused attempt: ours, so the request fails rather than asking for
+    // ever, or an earlier one the manager kept for the host, which gives way to the credentials now set.
     if (!authenticator->user().isEmpty() || !authenticator->password().isEmpty()) {
-        qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Clearing invalid authenticator";
-        return;
+        const bool ours = authenticator->user() == m_user && authenticator->password() == m_password;
+        if (ours || (m_user.isEmpty() && m_password.isEmpty())) {
+            qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "Clearing invalid authenticator";
+            return;
+        }
     }
     // The credentials belong to the request's own address; a redirect elsewhere does not get them.
     if (!isOwnOrigin(reply->url())) {

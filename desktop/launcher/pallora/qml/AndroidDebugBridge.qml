@@ -35,12 +35,33 @@ QtObject {
         return Devices.parseProperties(runSynchronous(["-s", serial, "shell", "getprop"]), serial)
     }
 
+    // The processes running, held so the garbage collector leaves them until they end.
+    property var running: []
+
     function runAsync(args, onFinished) {
         var process = Pallforge.run(program, args)
         var output = ""
+        running = running.concat([process])
         process.standardOutput.connect(function(text) { output += text })
-        process.finished.connect(function() { onFinished(process.exitCode, output) })
+        process.finished.connect(function() {
+            // A program can outlive the bridge that started it.
+            if (!Array.isArray(running))
+                return
+            running = running.filter(function(other) { return other !== process })
+            onFinished(process.exitCode, output)
+        })
         return process
+    }
+
+    // One property, waiting for the device: callback(exitCode, output lines).
+    function getProperties(serial, name, callback) {
+        return runAsync(["-s", serial, "wait-for-device", "shell", "getprop", name], function(exitCode, output) {
+            callback(exitCode, Devices.toArray(output))
+        })
+    }
+
+    function attachedDeviceProperties() {
+        return devices()
     }
 
     // The player on a device: opened when installed, else installed and started.

@@ -18,11 +18,123 @@ Item {
     property int answers: 0
     property bool commandsSent: false
 
+    // The AVDs with their configuration (avd.ini.displayname, abi.type), read by update().
+    property var avdList: []
+    // An AVD being started: its process until the device has booted, and the serial it printed.
+    property var startingProcess: null
+    property string startingSerial
+    property bool pollPending: false
+    property int pollInterval: 5000
+    readonly property bool polling: pollTimer.running
+
     signal consoleFinished(bool ok)
+    signal booted(var device)
 
     function avds() {
         var process = Pallforge.runSynchronous(program, ["-list-avds"])
         return process.exitCode === 0 ? Devices.parseAvdList(process.standardOutput) : []
+    }
+
+    function avdsList() {
+        return sdk && sdk.installed ? avds() : []
+    }
+
+    // Per AVD its INI values, with the lines of the config.ini its path.rel names as config.
+    function getAvdProperties(names) {
+        return names.map(function(name) {
+            var properties = sdk.readConfigIni("avd/" + name + ".ini")
+            properties.name = name
+            properties.config = properties["path.rel"] ? sdk.readConfigIni(properties["path.rel"] + "/config.ini") : {}
+            return properties
+        })
+    }
+
+    function avdLabel(properties) {
+        var config = properties.config || {}
+        var display = config["avd.ini.displayname"] || properties["avd.ini.displayname"]
+        var abi = config["abi.type"] || properties["abi.type"]
+        return display ? qsTr("%1 (%2)").arg(display).arg(abi || "") : properties.name
+    }
+
+    function update() {
+        avdList = getAvdProperties(avdsList())
+    }
+
+    // Starts an AVD; once it names its serial, its boot is polled, and when booted the player runs on it.
+    function start(avd) {
+        if (startingProcess)
+            stopPolling()
+        startingSerial = ""
+        var process = processComponent.createObject(emulator, { workingDirectory: sdk.path + "/tools" })
+        var buffered = ""
+        process.standardOutput.connect(function(text) {
+            buffered += text
+            var parts = buffered.split(/\r?\n/)
+            buffered = parts.pop()
+            for (var i = 0; i < parts.length && emulator.startingSerial === ""; i++) {
+                var serial = Devices.emulatorSerial(parts[i])
+                if (serial !== "") {
+                    emulator.startingSerial = serial
+                    pollTimer.start()
+                }
+            }
+        })
+        process.finished.connect(function() {
+            if (emulator.startingProcess === process)
+                emulator.stopPolling()
+        })
+        startingProcess = process
+        process.start(program, ["-avd", avd])
+        return process
+    }
+
+    function stopPolling() {
+        pollTimer.stop()
+        pollPending = false
+        startingProcess = null
+    }
+
+    function pollBoot() {
+        if (pollPending || !adb)
+            return
+        pollPending = true
+        var serial = startingSerial
+        adb.getProperties(serial, "sys.boot_completed", function(exitCode, lines) {
+            pollPending = false
+            if (!pollTimer.running || lines.length === 0 || lines[0] === "")
+                return
+            var process = startingProcess
+            stopPolling()
+            if (process)
+                process.detach()
+            var device = adb.properties(serial)
+            booted(device)
+            runPlayer(device)
+        })
+    }
+
+    function runPlayer(device) {
+        configureEmulator(device)
+        if (adb)
+            adb.runPlayer(device)
+    }
+
+    function installPlayer(device) {
+        return adb ? adb.installPlayer(device) : false
+    }
+
+    Timer {
+        id: pollTimer
+
+        interval: emulator.pollInterval
+        repeat: true
+        onTriggered: emulator.pollBoot()
+    }
+
+    Component {
+        id: processComponent
+
+        Process {}
     }
 
     function configureEmulator(device) {

@@ -15,6 +15,7 @@ PalloraDialog {
     property var toolConfig: null
     property alias portalsView: portalsView
     property alias adder: adder
+    property alias messageBox: messageBox
     property string failureText
 
     title: qsTr("Options")
@@ -49,12 +50,81 @@ PalloraDialog {
             portalsView.select(index)
             urlField.text = ""
             ignoreSslBox.checked = false
+            usernameField.text = ""
+            passwordField.text = ""
+            credentialDialog.invalidShown = false
         }
         onFailed: {
             dialog.failureText = message
             messageBox.message(undefined, qsTr("Failed to add portal"), message)
         }
+        onCredentialsRequired: credentialDialog.open()
     }
+
+    // Asked for by an https portal: the self request goes again with these.
+    function sendCredentials(username, password) {
+        adder.username = username
+        adder.password = password
+        credentialDialog.invalidShown = true
+        credentialDialog.close()
+        adder.add(adder.portalUrl)
+    }
+
+    function cancelCredentials() {
+        usernameField.text = ""
+        passwordField.text = ""
+        credentialDialog.invalidShown = false
+        credentialDialog.close()
+    }
+
+    function deletePortal() {
+        messageBox.confirmYesNo(qsTr("Delete Portal"), qsTr("Are you sure you want to delete?"), function() {
+            portalsView.deleteCurrent()
+        })
+    }
+
+    PalloraDialog {
+        id: credentialDialog
+
+        objectName: "credentialDialog"
+        property bool invalidShown: false
+        property alias usernameField: usernameField
+        property alias passwordField: passwordField
+
+        title: qsTr("Portal Credential")
+        standardButtons: StandardButton.NoButton
+
+        contentItem: ColumnLayout {
+            Label { text: qsTr("Username") }
+            TextField {
+                id: usernameField
+
+                Layout.fillWidth: true
+            }
+            Label { text: qsTr("Password") }
+            TextField {
+                id: passwordField
+
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+            }
+            Label {
+                visible: credentialDialog.invalidShown
+                text: qsTr("Invalid username or password.")
+            }
+            RowLayout {
+                Button {
+                    text: qsTr("OK")
+                    onClicked: dialog.sendCredentials(usernameField.text, passwordField.text)
+                }
+                Button {
+                    text: qsTr("Cancel")
+                    onClicked: dialog.cancelCredentials()
+                }
+            }
+        }
+    }
+    property alias credentialDialog: credentialDialog
 
     Private.MessageBox {
         id: messageBox
@@ -73,37 +143,48 @@ PalloraDialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ColumnLayout {
-                PortalsListView {
-                    id: portalsView
-
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 200
-                    portalUrl: dialog.toolConfig ? dialog.toolConfig.portalUrl : ""
-                    publicPortalUrl: dialog.toolConfig ? dialog.toolConfig.defaultPortalUrl : ""
-                    onPortalSelected: dialog.choosePortal(portalInfo)
-                }
-                RowLayout {
-                    TextField {
-                        id: urlField
+            Item {
+                ColumnLayout {
+                    anchors.fill: parent
+                    PortalsListView {
+                        id: portalsView
 
                         Layout.fillWidth: true
-                        placeholderText: qsTr("URL of your Portal for Terrik")
-                    }
-                    CheckBox {
-                        id: ignoreSslBox
-
-                        text: qsTr("Ignore SSL Errors")
+                        Layout.preferredHeight: 200
+                        portalUrl: dialog.toolConfig ? dialog.toolConfig.portalUrl : ""
+                        publicPortalUrl: dialog.toolConfig ? dialog.toolConfig.defaultPortalUrl : ""
+                        onPortalSelected: dialog.choosePortal(portalInfo)
                     }
                     Button {
-                        text: qsTr("Add Portal")
-                        enabled: /^http/i.test(urlField.text.trim()) && !adder.busy
-                        onClicked: dialog.addPortal(urlField.text, ignoreSslBox.checked)
+                        objectName: "deletePortalButton"
+                        text: qsTr("Delete Portal")
+                        visible: portalsView.canDeleteCurrent
+                        onClicked: dialog.deletePortal()
+                    }
+                    RowLayout {
+                        TextField {
+                            id: urlField
+
+                            Layout.fillWidth: true
+                            placeholderText: qsTr("URL of your Portal for Terrik")
+                        }
+                        CheckBox {
+                            id: ignoreSslBox
+
+                            text: qsTr("Ignore SSL Errors")
+                        }
+                        Button {
+                            text: qsTr("Add Portal")
+                            enabled: /^http/i.test(urlField.text.trim()) && !adder.busy
+                            onClicked: dialog.addPortal(urlField.text, ignoreSslBox.checked)
+                        }
                     }
                 }
-                Label {
+
+                ActivityOverlay {
+                    objectName: "addingOverlay"
                     visible: adder.busy
-                    text: qsTr("Adding Portal. Please Wait.")
+                    titleText: qsTr("Adding Portal. Please Wait.")
                 }
             }
 

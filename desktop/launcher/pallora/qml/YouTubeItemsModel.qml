@@ -1,10 +1,8 @@
 import QtQuick 2.12
 import QtQuick.XmlListModel 2.12
-import Terrik.Corvala 1.0
 
-import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
-
-// The entries of the product's video channel feed (Atom).
+// The entries of the product's video channel feed (Atom). Nothing loads until a source is set (the
+// community panel sets its video feed when the channel is shown).
 XmlListModel {
     id: feedModel
 
@@ -13,7 +11,6 @@ XmlListModel {
 
     signal ready()
 
-    source: Deployment.value(Corvala, "videoFeedUrl", "")
     query: "/feed/entry"
     namespaceDeclarations: "declare namespace yt = 'http://www.youtube.com/xml/schemas/2015'; "
         + "declare namespace media = 'http://search.yahoo.com/mrss/'; "

@@ -26,3 +26,25 @@ function checkNewContent(history, channelIndex, newestId) {
     }
     return { history: copy, isNew: isNew }
 }
+
+// A feed link without a scheme is a path of the community site.
+function itemLink(link, site) {
+    var text = String(link || "")
+    if (text === "" || /^[A-Za-z][A-Za-z0-9+.-]*:/.test(text))
+        return text
+    return String(site || "") + (text.charAt(0) === "/" ? "" : "/") + text
+}
+
+// A post's page on the social site.
+function statusUrl(status) {
+    if (!status || !status.user)
+        return ""
+    return "https://twitter.com/" + encodeURIComponent(String(status.user.screen_name || "")) + "/status/"
+        + encodeURIComponent(String(status.id_str || ""))
+}
+
+// HTML text is shown as rich text: the characters that would make markup are written as entities.
+function escapeHtml(text) {
+    return String(text === undefined || text === null ? "" : text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
+        .replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+}

@@ -170,3 +170,100 @@ function consoleCommands(tokenText) {
     commands.push("redir add udp:1900:1900")
     return commands
 }
+
+// The emulator's standard output names the serial its bridge uses: "emulator: ... (for ADB): <serial>".
+function emulatorSerial(line) {
+    var text = String(line === undefined || line === null ? "" : line)
+    if (text.indexOf("emulator:") !== 0)
+        return ""
+    var marker = "(for ADB): "
+    var at = text.indexOf(marker)
+    return at < 0 ? "" : text.substring(at + marker.length).trim()
+}
+
+// A command's output as lines: split at line breaks, each trimmed, empty lines at both ends dropped.
+function toArray(text) {
+    return trimArray(lines(text).map(function(line) { return line.trim() }))
+}
+
+function trimArray(list) {
+    var start = 0
+    var end = list.length
+    while (start < end && list[start] === "")
+        start++
+    while (end > start && list[end - 1] === "")
+        end--
+    return list.slice(start, end)
+}
+
+// A command's arguments from offset on, flattened: strings and numbers as text, arrays and objects
+// member by member; null, undefined and functions left out.
+function getParameters(args, offset) {
+    var parameters = []
+    function add(value, depth) {
+        if (value === null || value === undefined || typeof value === "function" || depth > 32)
+            return
+        if (typeof value === "string" || typeof value === "number" || typeof value === "boolean") {
+            parameters.push(String(value))
+        } else if (typeof value === "object") {
+            var keys = Object.keys(value)
+            for (var k = 0; k < keys.length; k++)
+                add(value[keys[k]], depth + 1)
+        }
+    }
+    for (var i = offset || 0; i < args.length; i++)
+        add(args[i], 0)
+    return parameters
+}
+
+// The first function among the arguments, also inside arrays: the command's callback.
+function getFunction(args) {
+    for (var i = 0; i < args.length; i++) {
+        if (typeof args[i] === "function")
+            return args[i]
+        if (Array.isArray(args[i])) {
+            var inner = getFunction(args[i])
+            if (inner)
+                return inner
+        }
+    }
+    return null
+}
+
+// A device's menu label: manufacturer, model and ABI; an emulator is "Android Emulator :<id>".
+function deviceLabel(device) {
+    var abi = device["ro.product.cpu.abi"] || ""
+    var manufacturer = device.emulator ? "Android Emulator" : String(device["ro.product.manufacturer"] || "")
+    var model = device.emulator ? ":" + device.emulatorId : String(device["ro.product.model"] || device["ro.product.name"] || "")
+    if (manufacturer === "" || manufacturer.toLowerCase() === "unknown")
+        return model + " (" + abi + ")"
+    return manufacturer + " " + model + " (" + abi + ")"
+}
+
+function isVisualStudioEmulator(device) {
+    return device["ro.product.manufacturer"] === "VS Emulator"
+}
+
+// The simulators that can start: available under every "iOS" key they appear in.
+function availableSimulators(osDevices) {
+    var found = {}
+    var order = []
+    for (var osName in osDevices) {
+        if (osName.indexOf("iOS") !== 0)
+            continue
+        var list = Array.isArray(osDevices[osName]) ? osDevices[osName] : []
+        for (var i = 0; i < list.length; i++) {
+            var device = list[i]
+            if (!device || typeof device.udid !== "string")
+                continue
+            var available = device.availability === "(available)"
+            if (!Object.prototype.hasOwnProperty.call(found, device.udid)) {
+                found[device.udid] = { name: String(device.name || ""), udid: device.udid, available: available }
+                order.push(device.udid)
+            } else if (!available) {
+                found[device.udid].available = false
+            }
+        }
+    }
+    return order.map(function(udid) { return found[udid] }).filter(function(device) { return device.available })
+}

@@ -111,3 +111,43 @@ function validHost(host) {
         return ""
     return /^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$/.test(text) ? text : ""
 }
+
+// The New App dialog's content kinds and the sample categories, with the tags each filters on.
+var contentTags = ["template", "layout", "sample", "enterprise", "starter"]
+
+var sampleCategories = [
+    { name: "All", tags: ["sample"] },
+    { name: "Plugins", tags: ["Sample", "Plugins"] },
+    { name: "Maps", tags: ["Sample", "Maps"] },
+    { name: "Offline", tags: ["Sample", "Offline"] },
+    { name: "Editing", tags: ["Sample", "Features"] },
+    { name: "Layers", tags: ["Sample", "Layers"] },
+    { name: "Graphics", tags: ["Sample", "Visualization"] },
+    { name: "Portal", tags: ["Sample", "Portal"] },
+    { name: "3D", tags: ["Sample", "3D"] },
+    { name: "Navigation", tags: ["Sample", "Navigation"] },
+    { name: "Search", tags: ["Sample", "Search"] },
+    { name: "Analytics", tags: ["Sample", "Analytics"] },
+    { name: "Miscellaneous", tags: ["Sample", "Misc"] }
+]
+
+// A category's verdict on an app's tags: for each tag the first app tag beginning with it, ignoring
+// case; only the last tag's result counts. Not found hides the app (false); found leaves the list
+// filter's own criteria to decide (null).
+// A list of the script or of Qt (a string list property is no Array but has a length); else none.
+function listOf(value) {
+    return value && typeof value === "object" && typeof value.length === "number" && value.length >= 0
+        && value.length <= 100000 ? value : []
+}
+
+function categoryMatch(tags, appTags) {
+    var wanted = listOf(tags)
+    var have = listOf(appTags)
+    var found = false
+    for (var t = 0; t < wanted.length; t++) {
+        found = false
+        for (var k = 0; k < have.length && !found; k++)
+            found = startsWithIgnoringCase(have[k], wanted[t])
+    }
+    return found ? null : false
+}

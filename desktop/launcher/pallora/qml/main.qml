@@ -3,10 +3,12 @@ import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
 import Terrik.Corvala.Desktop 1.0
+import Terrik.Corvala.Networking 1.0
 import Terrik.Pallforge 1.0
 import Terrik.Pallforge.Controls 1.0
 import Terrik.Pallforge.Private 1.0 as Private
 
+import "community.js" as Community
 import "gallery.js" as Gallery
 import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
 
@@ -64,6 +66,9 @@ AppWindow {
     onGalleryCardSizeRatioChanged: Corvala.settings.setValue("galleryCardSizeRatio", galleryCardSizeRatio, 1.0)
 
     onOpenUrl: handleOpenUrl(url)
+
+    // The window's own labels follow the theme.
+    palette.windowText: PalloraTheme.primaryForeground
 
     Component.onCompleted: {
         sortByDate()
@@ -260,6 +265,7 @@ AppWindow {
         }
         operation.started.connect(function() {
             watchPaused = true
+            createOverlay.operation = operation
         })
         operation.created.connect(function() {
             if (clearSearch) {
@@ -269,12 +275,14 @@ AppWindow {
             pendingPath = operation.newAppInfo.path
             appInfoList.refresh(false)
             watchPaused = false
+            createOverlay.operation = null
             createdToast.message = qsTr("The app %1 has been created").arg(operation.copyTitle)
             createdToast.show()
             operation.destroy()
         })
         operation.failed.connect(function(reason) {
             watchPaused = false
+            createOverlay.operation = null
             messageBox.message(undefined, qsTr("Could not create %1").arg(operation.copyTitle), reason)
             operation.destroy()
         })
@@ -295,6 +303,7 @@ AppWindow {
         id: playerAction
 
         displayName: qsTr("Run")
+        text: displayName
         palloraToolName: "Pallplay"
         palloraToolCommand: "Pallplay"
         palloraExecutableName: "Pallplay"
@@ -307,6 +316,7 @@ AppWindow {
         id: settingsAction
 
         displayName: qsTr("Settings")
+        text: displayName
         palloraToolName: "Pallconf"
         palloraToolCommand: "Pallconf"
         palloraExecutableName: "Pallconf"
@@ -319,6 +329,7 @@ AppWindow {
         id: makeAction
 
         displayName: qsTr("Make")
+        text: displayName
         palloraToolName: "Pallbuild"
         palloraToolCommand: "Pallbuild"
         palloraExecutableName: "Pallbuild"
@@ -331,6 +342,7 @@ AppWindow {
         id: deployAction
 
         displayName: qsTr("Upload")
+        text: displayName
         palloraToolName: "Pallship"
         palloraToolCommand: "Pallship"
         palloraExecutableName: "Pallship"
@@ -343,6 +355,7 @@ AppWindow {
         id: consoleAction
 
         displayName: qsTr("Console")
+        text: displayName
         palloraToolName: "Pallterm"
         palloraToolCommand: "Pallterm"
         palloraExecutableName: "Pallterm"
@@ -353,6 +366,7 @@ AppWindow {
         id: editAction
 
         displayName: qsTr("Edit")
+        text: displayName
         palloraToolName: "QtCreator"
         palloraExecutableName: "Qt Creator"
         appContext: false
@@ -364,6 +378,7 @@ AppWindow {
         id: filesAction
 
         displayName: qsTr("Files")
+        text: displayName
         palloraToolName: "Files"
         appContext: true
         currentApp: mainWindow.appInfo
@@ -388,7 +403,6 @@ AppWindow {
     Shortcut { sequence: "Alt+Shift+E"; onActivated: if (editAction.enabled) editAction.trigger() }
     Shortcut { sequence: "Alt+Shift+F"; onActivated: if (filesAction.enabled) filesAction.trigger() }
     Shortcut { sequence: "Alt+Shift+Up"; onActivated: if (deployAction.enabled) deployAction.trigger() }
-    Shortcut { sequence: "F5"; onActivated: appInfoList.refresh(true) }
 
     // The apps folder ------------------------------------------------------------------------------
     FileSystemWatcher {
@@ -401,67 +415,609 @@ AppWindow {
         }
     }
 
-    // The gallery ----------------------------------------------------------------------------------
+    // The other actions ------------------------------------------------------------------------------
+    // Every action closes the gallery's context menu after its effect.
+    function actionDone() {
+        if (contextMenu.visible)
+            contextMenu.close()
+    }
+
+    readonly property var selectedApp: appsView.currentItem ? appsView.currentItem : null
+    readonly property var actions: ({
+        make: makeAction, files: filesAction, console: consoleAction, edit: editAction, settings: settingsAction,
+        player: playerAction, deploy: deployAction, virtualDevice: virtualDeviceAction, newApp: newAppAction,
+        viewOnline: viewOnlineAction, refresh: refreshAction, help: helpAction, download: downloadAction,
+        about: aboutAction, duplicate: duplicateAction, delete: deleteAction, search: searchAction,
+        options: optionsAction
+    })
+
+    Connections {
+        target: playerAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: settingsAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: makeAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: deployAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: editAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: filesAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+    Connections {
+        target: consoleAction
+        function onTriggered() { mainWindow.actionDone() }
+    }
+
+    PalloraAction {
+        id: virtualDeviceAction
+
+        text: qsTr("Virtual Device")
+        onTriggered: {
+            deviceManager.showMenu(appSelected ? mainWindow.appInfo : null)
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: newAppAction
+
+        text: qsTr("New App")
+        onTriggered: {
+            openNewAppDialog()
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: viewOnlineAction
+
+        text: qsTr("Open")
+        enabled: selectedApp !== null && selectedApp.isPublished
+        onTriggered: {
+            openWebLink(String(portal.owningSystemUrl) + "/home/item.html?id=" + selectedApp.itemId)
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: refreshAction
+
+        text: qsTr("Refresh")
+        onTriggered: {
+            appInfoList.refresh(true)
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: helpAction
+
+        text: qsTr("QtAssistant")
+        tooltip: qsTr("Help")
+        enabled: Networking.isOnline
+        onTriggered: {
+            openWebLink(Deployment.value(Corvala, "documentationUrl", ""))
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: downloadAction
+
+        text: selectedApp && selectedApp.isUpdateAvailable ? qsTr("Update") : qsTr("Download")
+        enabled: selectedApp !== null && (!selectedApp.isLocal || selectedApp.isUpdateAvailable)
+        onTriggered: {
+            downloadApp(selectedApp, function() { appInfoList.refresh(false) })
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: aboutAction
+
+        text: qsTr("About")
+        onTriggered: {
+            aboutDialog.open()
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: duplicateAction
+
+        text: qsTr("Duplicate")
+        enabled: selectedApp !== null && selectedApp.isLocal
+        onTriggered: {
+            openDuplicateDialog(mainWindow.appInfo)
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: deleteAction
+
+        text: qsTr("Delete")
+        enabled: selectedApp !== null && selectedApp.isLocal
+        onTriggered: {
+            deleteAppDialog.open()
+            actionDone()
+        }
+    }
+
+    PalloraAction {
+        id: searchAction
+
+        text: qsTr("Search")
+        enabled: !appsView.noApps
+        onTriggered: actionDone()
+    }
+
+    PalloraAction {
+        id: optionsAction
+
+        text: qsTr("Options")
+        onTriggered: {
+            openOptions()
+            actionDone()
+        }
+    }
+
+    managePortalsAction: optionsAction
+
+    Shortcut { sequence: "F5"; onActivated: refreshAction.trigger() }
+
+    // The window: community panel, gallery and side panel (mirrored when the side panel is on the left),
+    // then the sync status bar.
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: sf(8)
+        spacing: 0
 
         RowLayout {
+            objectName: "toolbar"
             Layout.fillWidth: true
+            Layout.margins: sf(4)
 
-            TextField {
-                id: searchField
-
-                objectName: "searchField"
-                Layout.fillWidth: true
-                placeholderText: activeFocus ? qsTr("Search by title @username #tag") : qsTr("Search")
-                onTextChanged: setSearchText(text)
+            ToolButton {
+                objectName: "consoleButton"
+                action: consoleAction
             }
+            ToolButton {
+                id: virtualDeviceButton
 
-            Label {
-                objectName: "galleryHeader"
-                text: appInfoList.filteredApps.length < appInfoList.apps.length
-                    ? qsTr("%1 out of %2 apps").arg(appInfoList.filteredApps.length).arg(appInfoList.apps.length)
-                    : qsTr("%1 Apps").arg(appInfoList.apps.length)
+                objectName: "virtualDeviceButton"
+                action: virtualDeviceAction
+            }
+            ToolButton {
+                objectName: "preferencesButton"
+                text: qsTr("Preferences")
+                onClicked: preferencesPanel.open()
+            }
+            ToolButton { action: refreshAction }
+            ToolButton {
+                action: helpAction
+                ToolTip.visible: hovered
+                ToolTip.text: helpAction.tooltip
+            }
+            ToolButton { action: aboutAction }
+            Item { Layout.fillWidth: true }
+            ToolButton {
+                id: communityButton
+
+                objectName: "communityButton"
+                text: qsTr("Community") + (communityDot.visible ? " •" : "")
+                checked: showCommunityEngagementPanel
+                onClicked: showCommunityEngagementPanel = !showCommunityEngagementPanel
+                ToolTip.visible: hovered
+                ToolTip.text: communityTooltip
             }
         }
 
-        AppsGridView {
-            id: appsView
+        RowLayout {
+            id: body
 
+            objectName: "body"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            appInfoList: mainWindow.appInfoList
-            portal: mainWindow.portal
-            galleryCardSizeRatio: mainWindow.galleryCardSizeRatio
+            LayoutMirroring.enabled: !sidePanelOnRight
+            LayoutMirroring.childrenInherit: false
 
-            onClicked: activate(appInfo)
-            onPressAndHold: activate(appInfo)
-            onCurrentItemChanged: activate(currentItem)
-            onDoubleClicked: {
-                if (appInfo && (appInfo.isLocal || appInfo.isPublished))
-                    runApp(appInfo)
-            }
-            onStatusClicked: {
-                activate(appInfo)
-                if (!appInfo.isPublished)
-                    deployAction.trigger()
-                else if (status === 1)
-                    downloadApp(appInfo, function() { appInfoList.refresh(false) })
+            PalloraCommunityView {
+                id: communityView
+
+                objectName: "communityView"
+                Layout.preferredWidth: sf(300)
+                Layout.fillHeight: true
+                visible: showCommunityEngagementPanel
+                title: qsTr("Community")
+                groupId: Number(Deployment.value(Corvala, "communityGroupId", 0))
+                groupUrl: Deployment.value(Corvala, "communityGroupUrl", "")
+                onClosePanel: showCommunityEngagementPanel = false
             }
 
-            function activate(info) {
-                if (info && info.isLocal)
-                    setActiveApp(info)
-                else
-                    clearActiveApp()
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.margins: sf(8)
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    TextField {
+                        id: searchField
+
+                        objectName: "searchField"
+                        Layout.fillWidth: true
+                        placeholderText: activeFocus ? qsTr("Search by title @username #tag") : qsTr("Search")
+                        onTextChanged: setSearchText(text)
+                    }
+
+                    ToolButton {
+                        objectName: "filterButton"
+                        text: qsTr("Filter")
+                        highlighted: filterCount > 0
+                        onClicked: filterPanel.open()
+                    }
+
+                    ToolButton {
+                        objectName: "dateSortButton"
+                        text: qsTr("Date")
+                        onClicked: {
+                            sortByDate()
+                            appInfoList.refresh(false)
+                        }
+                    }
+
+                    ToolButton {
+                        objectName: "nameSortButton"
+                        text: qsTr("Name")
+                        onClicked: {
+                            sortByName()
+                            appInfoList.refresh(false)
+                        }
+                    }
+
+                    Label {
+                        objectName: "galleryHeader"
+                        text: appInfoList.filteredApps.length < appInfoList.apps.length
+                            ? qsTr("%1 out of %2 apps").arg(appInfoList.filteredApps.length).arg(appInfoList.apps.length)
+                            : qsTr("%1 Apps").arg(appInfoList.apps.length)
+                    }
+                }
+
+                AppsGridView {
+                    id: appsView
+
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    visible: !noApps
+                    appInfoList: mainWindow.appInfoList
+                    portal: mainWindow.portal
+                    galleryCardSizeRatio: mainWindow.galleryCardSizeRatio
+
+                    onClicked: activate(appInfo)
+                    onPressAndHold: activate(appInfo)
+                    onCurrentItemChanged: activate(currentItem)
+                    onDoubleClicked: {
+                        if (appInfo && (appInfo.isLocal || appInfo.isPublished))
+                            runApp(appInfo)
+                        else
+                            openNewAppDialog()
+                    }
+                    onStatusClicked: {
+                        activate(appInfo)
+                        if (!appInfo.isPublished)
+                            deployAction.trigger()
+                        else if (status === 1)
+                            downloadApp(appInfo, function() { appInfoList.refresh(false) })
+                    }
+                    onRightClicked: openContextMenu(appInfo)
+
+                    function activate(info) {
+                        if (info && info.isLocal)
+                            setActiveApp(info)
+                        else
+                            clearActiveApp()
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "noAppsPage"
+                    visible: appsView.noApps
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Good apps come from good ideas.")
+                    }
+                    Button {
+                        Layout.alignment: Qt.AlignHCenter
+                        action: newAppAction
+                    }
+                    Item {
+                        Layout.fillHeight: true
+                    }
+                }
+            }
+
+            StudioSidePanel {
+                id: sidePanel
+
+                objectName: "sidePanel"
+                Layout.preferredWidth: sf(260)
+                Layout.fillHeight: true
+                visible: showSidePanel && !appsView.noFilteredApps
+                appInfo: selectedApp
+                actions: mainWindow.actions
+                onTitleEdited: appInfoList.refresh(false)
+                onShowQrCode: qrPanel.open()
             }
         }
 
-        Label {
-            visible: appsView.noApps
-            text: qsTr("Good apps come from good ideas.")
+        // Shown while a sync runs.
+        RowLayout {
+            objectName: "syncStatusBar"
+            Layout.fillWidth: true
+            Layout.margins: sf(4)
+            visible: deviceManager.syncActive
+
+            Label {
+                objectName: "syncCountLabel"
+                text: qsTr("Syncing %1 items").arg(deviceManager.syncCount)
+            }
+            Label {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: deviceManager.syncMessage
+            }
+            Button {
+                objectName: "cancelSyncButton"
+                text: qsTr("Cancel Sync")
+                onClicked: deviceManager.syncStop()
+            }
         }
+    }
+
+    // The tooltip of the community toggle; the dot shows new content while the panel is hidden.
+    readonly property string communityTooltip: communityView.newContent && !showCommunityEngagementPanel
+        ? qsTr("New Content Available")
+        : showCommunityEngagementPanel ? qsTr("Hide Community Panel") : qsTr("Show Community Panel")
+
+    Item {
+        id: communityDot
+
+        visible: communityView.newContent && !showCommunityEngagementPanel
+    }
+
+    VirtualDeviceManager {
+        id: deviceManager
+
+        objectName: "deviceManager"
+        localAppsFolder: appInfoList.folderPath(AppInfoList.Apps)
+        // Centred under its toolbar button.
+        menuX: Math.max(0, virtualDeviceButton.mapToItem(mainWindow.contentItem, virtualDeviceButton.width / 2, 0).x - menuWidth / 2)
+        menuY: virtualDeviceButton.mapToItem(mainWindow.contentItem, 0, virtualDeviceButton.height).y
+    }
+
+    property alias deviceManager: deviceManager
+
+    // The filter check boxes.
+    Popup {
+        id: filterPanel
+
+        objectName: "filterPanel"
+        x: Math.max(0, mainWindow.width - width - sf(20))
+        y: sf(80)
+
+        contentItem: ColumnLayout {
+            Repeater {
+                model: [
+                    { name: "filterMine", label: qsTr("Mine") },
+                    { name: "filterOrg", label: qsTr("Organization") },
+                    { name: "filterShared", label: qsTr("Shared") },
+                    { name: "filterLocal", label: qsTr("Local") },
+                    { name: "filterCloud", label: qsTr("Cloud") },
+                    { name: "filterUpdateAvailable", label: qsTr("Update Available") },
+                    { name: "filterUnpublished", label: qsTr("Unpublished") }
+                ]
+
+                delegate: CheckBox {
+                    text: modelData.label
+                    checked: mainWindow[modelData.name]
+                    onToggled: setFilter(modelData.name, checked)
+                }
+            }
+            Button {
+                text: qsTr("Clear All")
+                onClicked: clearFilters()
+            }
+        }
+    }
+
+    PreferencesPanel {
+        id: preferencesPanel
+
+        objectName: "preferencesPanel"
+        mainWindow: mainWindow
+        x: sf(80)
+        y: sf(40)
+    }
+
+    // The context menu of a card: each entry only while its action is enabled.
+    function openContextMenu(info) {
+        if (info && info.isLocal)
+            setActiveApp(info)
+        for (var i = 0; i < appInfoList.filteredApps.length; i++) {
+            if (appInfoList.filteredApps[i] === info)
+                appsView.currentIndex = i
+        }
+        contextMenu.popup()
+    }
+
+    // The context menu's entries as shown now, "-" for a divider.
+    function contextMenuLabels() {
+        var labels = []
+        for (var i = 0; i < contextMenu.count; i++) {
+            var item = contextMenu.itemAt(i)
+            if (item.text === undefined)
+                labels.push("-")
+            else if (item.shown)
+                labels.push(item.text)
+        }
+        return labels
+    }
+
+    Menu {
+        id: contextMenu
+
+        objectName: "contextMenu"
+
+        MenuItem {
+            readonly property bool shown: downloadAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: downloadAction.text
+            onTriggered: downloadAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: deployAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: deployAction.text
+            onTriggered: deployAction.trigger()
+        }
+        MenuSeparator {}
+        MenuItem {
+            readonly property bool shown: editAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Edit in Qt Creator")
+            onTriggered: editAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: settingsAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Settings")
+            onTriggered: settingsAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: makeAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Make")
+            onTriggered: makeAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: playerAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Run")
+            onTriggered: playerAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: filesAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Open in folder")
+            onTriggered: filesAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: viewOnlineAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Open Online")
+            onTriggered: viewOnlineAction.trigger()
+        }
+        MenuSeparator {}
+        MenuItem {
+            readonly property bool shown: duplicateAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Duplicate")
+            onTriggered: duplicateAction.trigger()
+        }
+        MenuItem {
+            readonly property bool shown: deleteAction.enabled
+            visible: shown
+            height: visible ? implicitHeight : 0
+            text: qsTr("Delete")
+            onTriggered: deleteAction.trigger()
+        }
+    }
+
+    // The selected app's QR code, which the companion player on a phone reads to download the item.
+    function qrText(info) {
+        return info && info.itemId
+            ? "terrik-pallora-player://%1@%2?id=%3".arg(portal.username || "").arg(String(portal.url)).arg(info.itemId)
+            : ""
+    }
+
+    Popup {
+        id: qrPanel
+
+        objectName: "qrPanel"
+        readonly property string value: qrText(selectedApp)
+        x: Math.max(0, mainWindow.width - width - sf(280))
+        y: sf(80)
+        width: sf(240)
+        height: sf(260)
+
+        contentItem: Item {
+            QRCode {
+                anchors.centerIn: parent
+                width: sf(200)
+                height: sf(200)
+                visible: qrPanel.value !== ""
+                value: qrPanel.value
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: qrPanel.value === ""
+                text: qsTr("Not Available")
+            }
+        }
+    }
+
+    // The QR code closes with the selection that had it.
+    Connections {
+        target: mainWindow
+        function onSelectedAppChanged() {
+            if (qrPanel.visible && (!selectedApp || !selectedApp.itemId || appsView.noFilteredApps))
+                qrPanel.close()
+        }
+    }
+
+    // Overlays: refreshing, and a create or duplicate under way.
+    ActivityOverlay {
+        id: refreshOverlay
+
+        objectName: "refreshOverlay"
+        visible: appInfoList.isRefreshing
+        titleText: qsTr("Refreshing Apps. Please Wait.")
+    }
+
+    ActivityOverlay {
+        id: createOverlay
+
+        objectName: "createOverlay"
+        property var operation: null
+        visible: operation !== null && operation.busy
+        titleText: operation ? qsTr("Creating %1").arg(operation.copyTitle) : ""
+        activityText: operation ? operation.progressMessage : ""
+        percentage: operation ? operation.progressValue * 100 : 0
     }
 
     // Dialogs ----------------------------------------------------------------------------------------
@@ -479,6 +1035,21 @@ AppWindow {
         objectName: "aboutDialog"
         title: qsTr("About Pallora")
 
+        // The mapping module's version, read when the dialog first opens; "" without the module.
+        property string runtimeVersion
+        onVisibleChanged: {
+            if (!visible || runtimeVersion !== "")
+                return
+            try {
+                var probe = Qt.createQmlObject("import QtQml 2.12\nimport Qelvo.TerrikRuntime 100.4\n"
+                    + "QtObject { readonly property string version: TerrikRuntimeEnvironment.version }", aboutDialog)
+                runtimeVersion = probe.version
+                probe.destroy()
+            } catch (e) {
+                console.log("No mapping module:", e.message || e)
+            }
+        }
+
         contentItem: ColumnLayout {
             Label {
                 textFormat: Text.RichText
@@ -494,11 +1065,22 @@ AppWindow {
             }
             Label { text: qsTr("Corvala version:") + " " + Corvala.version }
             Label { text: qsTr("Qt version:") + " " + Corvala.qtVersion }
+            Label {
+                objectName: "runtimeVersionLabel"
+                text: qsTr("Terrik Runtime SDK for Qt:") + " " + aboutDialog.runtimeVersion
+            }
             Label { text: qsTr("Operating system:") + " " + Corvala.osDisplayName }
             Label { text: qsTr("Kernel:") + " " + Corvala.kernelType + " " + Corvala.kernelVersion }
             Label { text: qsTr("SSL library version:") + " " + Corvala.sslLibraryVersion }
             Label { text: qsTr("SSL library build version:") + " " + Corvala.sslLibraryBuildVersion }
-            Label { text: qsTr("Install location:") + " " + Corvala.settings.value("installDir", "") }
+            Label {
+                readonly property string installDir: String(Corvala.settings.value("installDir", ""))
+                textFormat: Text.RichText
+                text: qsTr("Install location:") + " " + (installDir !== ""
+                    ? '<a href="%1">%2</a>'.arg(Community.escapeHtml(Corvala.fileFolder(installDir).url))
+                                           .arg(Community.escapeHtml(installDir)) : "")
+                onLinkActivated: Qt.openUrlExternally(link)
+            }
         }
     }
 
@@ -529,6 +1111,20 @@ AppWindow {
             dialog.open()
         else
             console.warn("Cannot open the options:", component.errorString())
+        return dialog
+    }
+
+    function openNewAppDialog() {
+        var component = Qt.createComponent("NewAppDialog.qml")
+        var dialog = component.createObject(mainWindow, {
+            toolConfig: toolConfig,
+            baseQuery: baseQuery,
+            createCopy: function(source, newTitle) { return cloneApp(source, newTitle, true) }
+        })
+        if (dialog)
+            dialog.open()
+        else
+            console.warn("Cannot open the New App dialog:", component.errorString())
         return dialog
     }
 

@@ -2,8 +2,10 @@ import QtQuick 2.12
 import QtTest 1.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
+import Terrik.Pallforge.Private 1.0 as Private
 
-// CloneApp of a local app: the copy is a new, unpublished app; a failed copy leaves nothing.
+// CloneApp of a local app and of a portal item (the local portal peer): the copy is a new, unpublished
+// app; a failed copy leaves nothing.
 TestCase {
     id: testCase
 
@@ -51,11 +53,17 @@ TestCase {
         return info
     }
 
+    Private.Portal {
+        id: peerPortal
+
+        url: httpServer
+    }
+
     function createClone(source) {
         var component = Qt.createComponent(Qt.resolvedUrl("../qml/CloneApp.qml"))
         compare(component.status, Component.Ready, component.errorString())
         var clone = createTemporaryObject(component, testCase, {
-            sourceAppInfo: source, appsFolderPath: folder().filePath("clone/apps") })
+            sourceAppInfo: source, portal: peerPortal, appsFolderPath: folder().filePath("clone/apps") })
         createdSpy.clear()
         createdSpy.target = clone
         failedSpy.clear()
@@ -109,6 +117,90 @@ TestCase {
         ignoreWarning(new RegExp("Copy failed:"))
         clone.clone("Lost")
         tryCompare(failedSpy, "count", 1, timeout)
+        compare(createdSpy.count, 0)
+        compare(clone.busy, false)
+        compare(folder().folder("clone/apps").folderNames(), [])
+        compare(folder().folder("clone/apps").fileNames(), [])
+    }
+
+    readonly property string portalItemId: "b0000000000000000000000000000001"
+
+    // The peer's item: its data a zip of an app, its thumbnail a PNG.
+    function makePortalItem() {
+        var portal = Corvala.fileFolder(portalRoot)
+        portal.removeFile("faults.json")
+        var source = folder()
+        source.makePath("zipsource")
+        source.folder("zipsource").writeJsonFile("appinfo.json", { title: "Portal App", urlScheme: "portalapp" })
+        source.folder("zipsource").writeTextFile("main.qml", "import QtQuick 2.12\nItem {}\n")
+        var zip = createTemporaryQmlObject("import Terrik.Corvala 1.0; ZipWriter {}", testCase)
+        zip.path = portalRoot + "/data/" + portalItemId
+        verify(zip.addFile(source.filePath("zipsource/appinfo.json"), "appinfo.json"))
+        verify(zip.addFile(source.filePath("zipsource/main.qml"), "main.qml"))
+        zip.close()
+        portal.makePath("info/" + portalItemId + "/thumbnail")
+        portal.removeFile(portal.filePath("info/" + portalItemId + "/thumbnail/t.png"))
+        var png = Qt.resolvedUrl("../SplashScreen.png").toString().replace("file://", "")
+        verify(Corvala.fileInfo(png).folder.copyFile("SplashScreen.png",
+                                                     portal.filePath("info/" + portalItemId + "/thumbnail/t.png")))
+        portal.writeJsonFile("items/" + portalItemId + ".json", {
+            id: portalItemId, title: "Portal App", type: "Code Sample", owner: "maker", name: "app.zip",
+            ownerFolder: "f1", tags: ["sample"], thumbnail: "thumbnail/t.png", typeKeywords: []
+        })
+        var info = createTemporaryQmlObject("import Terrik.Corvala 1.0; AppInfo {}", testCase)
+        info.itemId = portalItemId
+        info.title = "Portal App"
+        verify(!info.isLocal)
+        return info
+    }
+
+    function test_portalCopy() {
+        var clone = createClone(makePortalItem())
+        var messages = []
+        clone.progressMessageChanged.connect(function() { messages.push(clone.progressMessage) })
+        clone.clone("From Portal")
+        tryCompare(createdSpy, "count", 1, timeout)
+        compare(failedSpy.count, 0)
+        compare(clone.busy, false)
+
+        var apps = folder().folder("clone/apps")
+        compare(apps.fileNames("*.zip"), [])
+        var names = apps.folderNames()
+        compare(names.length, 1)
+        var copy = apps.folder(names[0])
+        verify(copy.fileExists("main.qml"))
+        verify(copy.fileExists("thumbnail.png"))
+        var item = copy.readJsonFile("iteminfo.json")
+        compare(item.title, "From Portal")
+        compare(item.type, "Native Application")
+        compare(item.id, undefined)
+        compare(item.owner, undefined)
+        compare(item.tags, undefined)
+        compare(copy.readJsonFile("appinfo.json").urlScheme, undefined)
+        for (var i = 0; i < ["Downloading item info", "Downloading package", "Downloading thumbnail"].length; i++) {
+            var expected = ["Downloading item info", "Downloading package", "Downloading thumbnail"][i]
+            verify(messages.indexOf(expected) >= 0, expected + " in " + messages.join(", "))
+        }
+    }
+
+    function test_portalCopyFailure_data() {
+        return [
+            { tag: "item info", fault: "item" },
+            { tag: "package", fault: "data" },
+            { tag: "thumbnail", fault: "thumbnail" },
+        ]
+    }
+
+    function test_portalCopyFailure(data) {
+        var source = makePortalItem()
+        var faults = {}
+        faults[data.fault] = "500"
+        Corvala.fileFolder(portalRoot).writeJsonFile("faults.json", faults)
+        var clone = createClone(source)
+        ignoreWarning(new RegExp("Copy failed:"))
+        clone.clone("Never")
+        tryCompare(failedSpy, "count", 1, timeout)
+        Corvala.fileFolder(portalRoot).removeFile("faults.json")
         compare(createdSpy.count, 0)
         compare(clone.busy, false)
         compare(folder().folder("clone/apps").folderNames(), [])

@@ -11,6 +11,7 @@ TestCase {
     id: testCase
 
     name: "Community"
+    when: windowShown
 
     readonly property int timeout: 20000
 
@@ -142,5 +143,97 @@ TestCase {
         compare(none.isNew, false)
         compare(none.history[0].guid, "b")
         compare(Community.initialHistory(channels, [{ channel: 0, guid: "z", sourceName: "fendrel" }]).length, 1)
+    }
+
+    // The panel over a community site in a folder: its feeds are files, and changing one gives the
+    // channel a new newest entry.
+    function writeSite(firstGuid) {
+        var site = Corvala.fileFolder(testFolder)
+        site.makePath("site/groups/feeds")
+        var rss = String(Corvala.fileFolder(Qt.resolvedUrl("data").toString().replace("file://", "")).readTextFile("community.rss"))
+        rss = rss.replace("<guid>https://community.example/thread/2</guid>", "<guid>" + firstGuid + "</guid>")
+        site.writeTextFile(site.filePath("site/groups/feeds/allcontent"), rss)
+        site.writeTextFile(site.filePath("site/groups/feeds/blogs"), rss)
+        return "file://" + site.filePath("site")
+    }
+
+    SignalSpy {
+        id: feedReadySpy
+
+        signalName: "ready"
+    }
+
+    SignalSpy {
+        id: newContentSpy
+
+        signalName: "newContentAvailable"
+    }
+
+    function createView(settingsName) {
+        var folder = Corvala.fileFolder(testFolder)
+        folder.removeFile(settingsName)
+        var view = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/PalloraCommunityView.qml")), testCase, {
+            settings: folder.settingsFile(settingsName), communitySiteUrl: writeSite("guid-1"), groupId: 7,
+            videoFeedUrl: Qt.resolvedUrl("data/videos.atom").toString(), width: 300, height: 400 })
+        verify(view)
+        newContentSpy.target = view
+        newContentSpy.clear()
+        return view
+    }
+
+    function test_viewFirstStartAndNewContent() {
+        var view = createView("view.ini")
+        // First start: channel 0, one empty memory per channel, no mark whatever the feed holds.
+        compare(view.channelIndex, 0)
+        compare(String(view.fendrelModel.source).indexOf("/groups/feeds/allcontent?socialGroup=7") > 0, true)
+        tryCompare(view.fendrelModel, "count", 2, timeout)
+        tryCompare(view.fendrelTimer, "running", true, timeout)
+        compare(view.fendrelTimer.interval, 900000)
+        compare(newContentSpy.count, 0)
+        compare(view.newContent, false)
+        var history = view.settings.value("FendrelChannelGuids", [])
+        compare(history.length, 5)
+        compare(history[0].guid, "guid-1")
+        compare(history[4].sourceName, "twitter")
+
+        // The videos: another model, its own timer; the feed's timer stops.
+        view.bar.press(3)
+        compare(view.settings.value("FendrelChannelIndex", 0), 3)
+        compare(view.fendrelTimer.running, false)
+        tryCompare(view.youTubeTimer, "running", true, timeout)
+
+        // Back to channel 0 after its newest entry changed: new content.
+        writeSite("guid-2")
+        view.bar.press(0)
+        tryCompare(newContentSpy, "count", 1, timeout)
+        compare(newContentSpy.signalArguments[0][0], 0)
+        compare(view.newContent, true)
+        compare(view.channels.newContent[0], true)
+        compare(view.settings.value("FendrelChannelGuids", [])[0].guid, "guid-2")
+        // Pressing the shown channel again reloads it at once; nothing new this time.
+        feedReadySpy.target = view.fendrelModel
+        feedReadySpy.clear()
+        view.bar.press(0)
+        tryCompare(feedReadySpy, "count", 1, timeout)
+        compare(newContentSpy.count, 1)
+    }
+
+    function test_viewRemembersChannelAndNoTweets() {
+        var folder = Corvala.fileFolder(testFolder)
+        folder.removeFile("tweets.ini")
+        var settings = folder.settingsFile("tweets.ini")
+        settings.setValue("FendrelChannelIndex", 4)
+        var view = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/PalloraCommunityView.qml")), testCase, {
+            settings: settings, communitySiteUrl: writeSite("guid-1"), width: 300, height: 400 })
+        compare(view.channelIndex, 4)
+        view.twitterModel.apiUrl = httpServer + "/social"
+        view.twitterModel.accountHandle = "empty"
+        view.twitterModel.consumerKey = "key"
+        view.twitterModel.consumerSecret = "secret"
+        view.twitterModel.requestToken()
+        tryCompare(view, "noTweetsShown", true, timeout)
+        compare(findChild(view, "noTweetsLabel").text, ":( no tweets")
+        tryCompare(view.twitterTimer, "running", true, timeout)
+        compare(view.newContent, false)
     }
 }

@@ -113,4 +113,62 @@ TestCase {
         compare(Devices.consoleCommands("s3cret\nsecond line\n"), ["auth s3cret", "redir add udp:1900:1900"])
         compare(Devices.consoleCommands(""), ["redir add udp:1900:1900"])
     }
+
+    function test_availableSimulators() {
+        var devices = {
+            "iOS 16": [{ name: "A", udid: "1", availability: "(available)" },
+                       { name: "B", udid: "2", availability: "(available)" }],
+            "iOS 17": [{ name: "B", udid: "2", availability: "(unavailable, runtime missing)" },
+                       { name: "C", udid: "3", availability: "(available)" }],
+            "watchOS 9": [{ name: "W", udid: "4", availability: "(available)" }],
+            "tvOS iOS-like": [{ name: "T", udid: "5", availability: "(available)" }]
+        }
+        // Unavailable under one iOS key is unavailable; other systems do not count.
+        compare(Devices.availableSimulators(devices).map(function(d) { return d.name }), ["A", "C"])
+        compare(Devices.availableSimulators({}), [])
+    }
+
+    function test_emulatorSerial_data() {
+        return [
+            { tag: "serial line", line: "emulator: Serial number of this emulator (for ADB): emulator-5556",
+              serial: "emulator-5556" },
+            { tag: "other emulator line", line: "emulator: INFO: boot completed", serial: "" },
+            { tag: "not the emulator's", line: "INFO (for ADB): emulator-5556", serial: "" },
+            { tag: "empty", line: "", serial: "" },
+        ]
+    }
+
+    function test_emulatorSerial(data) {
+        compare(Devices.emulatorSerial(data.line), data.serial)
+    }
+
+    function test_commandArguments() {
+        var callback = function() {}
+        var args = ["adb", "-s", 5554, ["shell", ["getprop", null]], { a: "x" }, undefined, callback, "tail"]
+        compare(Devices.getParameters(args, 1), ["-s", "5554", "shell", "getprop", "x", "tail"])
+        compare(Devices.getFunction(args), callback)
+        compare(Devices.getFunction(["a", ["b", callback]]), callback)
+        compare(Devices.getFunction(["a"]), null)
+        compare(Devices.toArray("\n\n  one \r\n\n two\n\n"), ["one", "", "two"])
+        compare(Devices.toArray(""), [])
+        compare(Devices.trimArray(["", "", ""]), [])
+    }
+
+    function test_deviceLabel_data() {
+        return [
+            { tag: "phone", device: { serial: "abc", emulator: false, "ro.product.manufacturer": "Acme",
+                                      "ro.product.model": "Phone 1", "ro.product.cpu.abi": "arm64-v8a" },
+              label: "Acme Phone 1 (arm64-v8a)" },
+            { tag: "unknown maker, name for model", device: { serial: "abc", emulator: false,
+                "ro.product.manufacturer": "unknown", "ro.product.name": "generic", "ro.product.cpu.abi": "x86" },
+              label: "generic (x86)" },
+            { tag: "emulator", device: { serial: "emulator-5554", emulator: true, emulatorId: "5554",
+                                         "ro.product.model": "sdk", "ro.product.cpu.abi": "x86_64" },
+              label: "Android Emulator :5554 (x86_64)" },
+        ]
+    }
+
+    function test_deviceLabel(data) {
+        compare(Devices.deviceLabel(data.device), data.label)
+    }
 }

@@ -8,6 +8,7 @@ TestCase {
     id: testCase
 
     name: "PortalAdder"
+    when: windowShown
 
     readonly property int timeout: 20000
     property string peerUrl
@@ -86,5 +87,58 @@ TestCase {
         verify(locked.length > 0)
         for (var i = 0; i < locked.length; i++)
             verify(/ -$/.test(locked[i]), locked[i])
+    }
+
+    // An https portal asking for credentials: the Portal Credential dialog, a wrong answer, then the
+    // right one; and deleting the added portal again.
+    function test_credentialDialogAndDelete() {
+        var folder = Corvala.fileFolder(testFolder)
+        var tlsPeer = Pallforge.run("/usr/bin/python3", [Qt.resolvedUrl("peers/portal_peer.py").toString().replace("file://", ""),
+                                                         folder.filePath("tlspeer.log"), "--tls"])
+        var port = ""
+        tlsPeer.standardOutput.connect(function(text) { port += text })
+        tryVerify(function() { return port.trim() !== "" }, timeout)
+        var url = "https://127.0.0.1:" + port.trim() + "/basic"
+
+        var saved = 0
+        var toolConfig = { portalUrl: "", portalName: "", ignoreSslErrors: false, defaultPortalUrl: "https://public.example",
+                           contentPortalUrl: "", proFormaGroupId: "", samplesGroupId: "", featuredGroupId: "",
+                           save: function() { ++saved } }
+        var dialog = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/OptionsDialog.qml")), testCase,
+                                           { toolConfig: toolConfig })
+        verify(dialog)
+        var credentials = dialog.credentialDialog
+        dialog.addPortal(url, true)
+        tryCompare(credentials, "visible", true, timeout)
+        compare(credentials.title, "Portal Credential")
+        compare(credentials.invalidShown, false)
+        dialog.sendCredentials("ann", "wrong")
+        tryCompare(credentials, "visible", true, timeout)
+        compare(credentials.invalidShown, true)
+        credentials.usernameField.text = "ann"
+        credentials.passwordField.text = "secret"
+        dialog.sendCredentials("ann", "secret")
+        var list = dialog.portalsView.portalsList
+        tryVerify(function() { return list.find(url) >= 0 }, timeout)
+        compare(credentials.visible, false)
+        compare(credentials.usernameField.text, "")
+        compare(credentials.passwordField.text, "")
+        compare(toolConfig.portalUrl, url)
+        compare(dialog.adder.password, "")
+        var log = String(folder.readTextFile("tlspeer.log")).split("\n")
+        verify(log.some(function(line) { return line.indexOf("/basic/sharing/rest/portals/self Basic ") >= 0 }))
+
+        // The added portal, selected, can go; the first entry cannot.
+        compare(dialog.portalsView.canDeleteCurrent, true)
+        dialog.deletePortal()
+        var box = dialog.messageBox
+        tryCompare(box, "visible", true, timeout)
+        compare(box.title, "Delete Portal")
+        compare(box.text, "Are you sure you want to delete?")
+        compare(list.find(url) >= 0, true)
+        box.yes()
+        compare(list.find(url), -1)
+        compare(dialog.portalsView.currentIndex, 0)
+        compare(dialog.portalsView.canDeleteCurrent, false)
     }
 }

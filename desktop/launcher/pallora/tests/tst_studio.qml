@@ -82,6 +82,21 @@ Item {
             compare(Gallery.isWebLink(data.url), data.web)
         }
 
+        function test_categories_data() {
+            return [
+                { tag: "Graphics: Visualization sample", category: "Graphics", tags: ["sample", "visualization3d"], shown: null },
+                { tag: "Graphics: only the first tag of the pair", category: "Graphics", tags: ["Sample"], shown: false },
+                { tag: "Graphics: the last tag alone", category: "Graphics", tags: ["Visualization"], shown: null },
+                { tag: "All: any sample", category: "All", tags: ["Samples"], shown: null },
+                { tag: "All: no tags", category: "All", tags: [], shown: false },
+            ]
+        }
+
+        function test_categories(data) {
+            var category = Gallery.sampleCategories.filter(function(c) { return c.name === data.category })[0]
+            compare(Gallery.categoryMatch(category.tags, data.tags), data.shown)
+        }
+
         function test_hosts_data() {
             return [
                 { tag: "address", host: "127.0.0.1", valid: "127.0.0.1" },
@@ -299,6 +314,127 @@ Item {
             verify(!window.messageBox.visible)
             compare(window.downloadPanels.length, 1)
             verify(!window.downloadPanels[0].accepted)
+        }
+
+        // An app in the list's own apps folder, selected in the gallery.
+        function makeSelectedApp(name, json) {
+            var apps = Corvala.fileFolder(window.appInfoList.folderPath(AppInfoList.Apps))
+            apps.makePath(name)
+            var app = apps.folder(name)
+            json.title = name
+            app.writeJsonFile("appinfo.json", json)
+            app.writeJsonFile("iteminfo.json", { title: name, type: "Native Application" })
+            window.appInfoList.refresh(false)
+            tryVerify(function() { return window.selectMatching("", app.path) }, timeout)
+            tryCompare(window.appInfo, "path", app.path, timeout)
+            return app
+        }
+
+        function test_sidePanelAndContextMenu() {
+            var app = makeSelectedApp("sidepanel", {})
+            var panel = findChild(window, "sidePanel")
+            tryCompare(panel, "visible", true, timeout)
+            compare(findChild(panel, "sidePanelTitle").text, "sidepanel")
+            verify(findChild(panel, "sidePanelVersion").text.indexOf("Version: ") === 0)
+            compare(findChild(panel, "sidePanelOwner").visible, false)
+            // A local app signed out: the main button uploads.
+            compare(findChild(panel, "sidePanelMainButton").text, "Upload")
+            compare(window.contextMenuLabels(),
+                    ["Upload", "-", "Edit in Qt Creator", "Settings", "Make", "Run", "Open in folder", "-",
+                     "Duplicate", "Delete"])
+
+            // A new title is written; a blank one is not.
+            verify(!panel.commitTitle("   "))
+            verify(panel.commitTitle("Renamed"))
+            compare(app.readJsonFile("iteminfo.json").title, "Renamed")
+            app.removeFolder()
+        }
+
+        function test_aboutRows() {
+            var about = findChild(window, "aboutDialog")
+            about.open()
+            tryCompare(about, "visible", true, timeout)
+            var label = findChild(about.contentItem, "runtimeVersionLabel")
+            verify(label.text.indexOf("Terrik Runtime SDK for Qt:") === 0)
+            about.close()
+        }
+
+        function test_qrCode() {
+            compare(window.qrText({ itemId: "abc" }),
+                    "terrik-pallora-player://" + (window.portal.username || "") + "@" + String(window.portal.url) + "?id=abc")
+            compare(window.qrText({ itemId: "" }), "")
+            compare(window.qrText(null), "")
+        }
+
+        function test_preferencesStoredAtOnce() {
+            var panel = findChild(window, "preferencesPanel")
+            panel.open()
+            findChild(panel, "sideLeft").clicked()
+            compare(window.sidePanelOnRight, false)
+            compare(Corvala.settings.boolValue("sidePanelOnRight", true), false)
+            compare(findChild(window, "body").LayoutMirroring.enabled, true)
+            findChild(panel, "cardLarge").clicked()
+            compare(Corvala.settings.numberValue("galleryCardSizeRatio", 1.0), 1.2)
+            findChild(panel, "autoRefreshNo").clicked()
+            compare(Corvala.settings.boolValue("autoRefreshAppGallery", true), false)
+            // Back to the defaults for the other tests.
+            findChild(panel, "sideRight").clicked()
+            findChild(panel, "cardNormal").clicked()
+            findChild(panel, "autoRefreshYes").clicked()
+            compare(window.sidePanelOnRight, true)
+            compare(findChild(window, "body").LayoutMirroring.enabled, false)
+            panel.close()
+        }
+
+        function test_communityToggle() {
+            var view = findChild(window, "communityView")
+            window.showCommunityEngagementPanel = true
+            compare(window.communityTooltip, "Hide Community Panel")
+            window.showCommunityEngagementPanel = false
+            compare(Corvala.settings.boolValue("showCommunityEngagementPanel", true), false)
+            compare(window.communityTooltip, "Show Community Panel")
+            view.newContent = true
+            compare(window.communityTooltip, "New Content Available")
+            view.closePanel()
+            window.showCommunityEngagementPanel = true
+            compare(window.communityTooltip, "Hide Community Panel")
+            view.closePanel()
+            compare(window.showCommunityEngagementPanel, false)
+            window.showCommunityEngagementPanel = true
+        }
+
+        function test_filtersAndSyncBar() {
+            window.setFilter("filterLocal", true)
+            window.setFilter("filterOrg", true)
+            compare(window.filterCount, 2)
+            compare(window.access, ["org"])
+            compare(findChild(window, "filterButton").highlighted, true)
+            window.clearFilters()
+            compare(window.filterCount, 0)
+            compare(findChild(window, "filterButton").highlighted, false)
+
+            var manager = window.deviceManager
+            var bar = findChild(window, "syncStatusBar")
+            compare(bar.visible, false)
+            manager.listing = true
+            manager.queue = [{ type: 1, serial: "s", localPath: "/a", remotePath: "/b" }]
+            tryCompare(bar, "visible", true, timeout)
+            compare(findChild(bar, "syncCountLabel").text, "Syncing 1 items")
+            findChild(bar, "cancelSyncButton").clicked()
+            compare(manager.syncCount, 0)
+            manager.listing = false
+            tryCompare(bar, "visible", false, timeout)
+        }
+
+        function test_createOverlayFollowsCopy() {
+            var path = makeApp("overlaid", {})
+            window.appInfo.path = path
+            var overlay = findChild(window, "createOverlay")
+            var operation = window.cloneApp(window.appInfo, "Overlaid Copy", false)
+            verify(operation)
+            tryCompare(window, "watchPaused", false, timeout)
+            compare(overlay.operation, null)
+            compare(overlay.visible, false)
         }
     }
 }
