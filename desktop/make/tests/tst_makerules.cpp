@@ -1,0 +1,278 @@
+// The build tool's rules library in a real QML engine, as its views import it from the resources.
+#include "PallbuildTypes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+class tst_MakeRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void texts_data();
+    void texts();
+    void identifiers_data();
+    void identifiers();
+    void toolLinks_data();
+    void toolLinks();
+    void importFlags();
+    void buildsInProgress();
+    void judging_data();
+    void judging();
+    void makeInfoListsFilesAndSets();
+
+private:
+    QVariant call(const QString &function, const QVariantList &arguments);
+    // Arguments as the tool has them: parsed from JSON text into script arrays and objects.
+    QVariant callJson(const QString &function, const QByteArray &arguments);
+    QQmlEngine m_engine;
+    QScopedPointer<QObject> m_caller;
+};
+
+void tst_MakeRules::initTestCase()
+{
+    registerPallbuildTypes();
+    QQmlComponent component(&m_engine);
+    component.setData(
+        "import QtQml 2.15\nimport \"qrc:/qml/MakeRules.js\" as Rules\n"
+        "QtObject {\n"
+        "    function call(name, args) { return Rules[name].apply(null, args) }\n"
+        "    function callJson(name, json) { return Rules[name].apply(null, JSON.parse(json)) }\n"
+        "}\n",
+        QUrl("qrc:/tests/Caller.qml"));
+    m_caller.reset(component.create());
+    QVERIFY2(m_caller, qPrintable(component.errorString()));
+}
+
+QVariant tst_MakeRules::call(const QString &function, const QVariantList &arguments)
+{
+    QVariant result;
+    QMetaObject::invokeMethod(m_caller.data(), "call", Q_RETURN_ARG(QVariant, result),
+        Q_ARG(QVariant, function), Q_ARG(QVariant, arguments));
+    if (result.userType() == qMetaTypeId<QJSValue>())
+        result = result.value<QJSValue>().toVariant();
+    return result;
+}
+
+QVariant tst_MakeRules::callJson(const QString &function, const QByteArray &arguments)
+{
+    QVariant result;
+    QMetaObject::invokeMethod(m_caller.data(), "callJson", Q_RETURN_ARG(QVariant, result),
+        Q_ARG(QVariant, function), Q_ARG(QVariant, QString::fromUtf8(arguments)));
+    if (result.userType() == qMetaTypeId<QJSValue>())
+        result = result.value<QJSValue>().toVariant();
+    return result;
+}
+
+void tst_MakeRules::texts_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("rot13") << "rot13" << QVariantList { "Abc-123xyZ" } << QVariant("Nop-123klM");
+    QTest::newRow("rot13 twice") << "rot13" << QVariantList { "Nop-123klM" } << QVariant("Abc-123xyZ");
+    QTest::newRow("90 s") << "remainingTimeText" << QVariantList { 90000 } << QVariant("2 mins");
+    QTest::newRow("1.4 s") << "remainingTimeText" << QVariantList { 1400 } << QVariant("1 sec");
+    QTest::newRow("no estimate") << "remainingTimeText" << QVariantList { -1 } << QVariant("0 secs");
+    QTest::newRow("negative") << "remainingTimeText" << QVariantList { -5000 } << QVariant("");
+    QTest::newRow("30 s") << "remainingTimeText" << QVariantList { 30000 } << QVariant("30 secs");
+    QTest::newRow("1 min") << "remainingTimeText" << QVariantList { 70000 } << QVariant("1 min");
+    QTest::newRow("install name") << "installName" << QVariantList { "My App (beta)!" }
+                                  << QVariant("MyAppbeta");
+    QTest::newRow("install name of signs")
+        << "installName" << QVariantList { "`$-_ ." } << QVariant("Default");
+    QTest::newRow("xml") << "xmlDisplayName" << QVariantList { "A<b>&\"c'" }
+                         << QVariant("A&lt;b&gt;&amp;&quot;c&apos;");
+    QTest::newRow("xml empty") << "xmlDisplayName" << QVariantList { "" } << QVariant("Default");
+    QTest::newRow("android name") << "androidDisplayName" << QVariantList { "Tom's \"App\"" }
+                                  << QVariant("Tom\\'s \\\"App\\\"");
+    QTest::newRow("version x86") << "versionCode" << QVariantList { 2, 5, 3, "androidx86" }
+                                 << QVariant(20050031);
+    QTest::newRow("version armv8") << "versionCode" << QVariantList { 1, 0, 0, "androidarmv8" }
+                                   << QVariant(10000002);
+    QTest::newRow("version missing parts")
+        << "versionCode" << QVariantList { 3, QVariant(), QVariant(), "Linux" } << QVariant(30000000);
+    QTest::newRow("display ubuntu") << "platformDisplayName" << QVariantList { "linux64" }
+                                    << QVariant("Ubuntu");
+    QTest::newRow("display uwp arm") << "platformDisplayName" << QVariantList { "uwparm" }
+                                     << QVariant("Windows \nUniversal ARM");
+    QTest::newRow("display other") << "platformDisplayName" << QVariantList { "iossim" }
+                                   << QVariant("iossim");
+    QTest::newRow("cpp") << "escapeCpp"
+                         << QVariantList { "a\"b\\c\n?"
+                                           "?=" }
+                         << QVariant("a\\\"b\\\\c\\n?\\?=");
+    QTest::newRow("js") << "escapeJs" << QVariantList { "it's \"x\"\\" } << QVariant("it\\'s \\\"x\\\"\\\\");
+    QTest::newRow("desktop") << "escapeDesktop" << QVariantList { "a\\b\nc" } << QVariant("a\\\\b\\nc");
+}
+
+void tst_MakeRules::texts()
+{
+    QFETCH(QString, function);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QVariant, expected);
+    const QVariant result = call(function, arguments);
+    if (expected.type() == QVariant::Int)
+        QCOMPARE(result.toLongLong(), expected.toLongLong());
+    else
+        QCOMPARE(result.toString(), expected.toString());
+}
+
+void tst_MakeRules::identifiers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("android");
+    QTest::addColumn<bool>("ios");
+    QTest::newRow("two parts") << "com.example" << false << false;
+    QTest::newRow("three parts") << "com.example.app" << true << true;
+    QTest::newRow("hyphen") << "com.ex-ample.app" << false << true;
+    QTest::newRow("bracket") << "com.ex[ample.app" << false << false;
+    QTest::newRow("caret and backtick") << "com.ex^am`ple.app" << false << false;
+    QTest::newRow("digit first") << "1com.example.app" << false << false;
+}
+
+void tst_MakeRules::identifiers()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, android);
+    QFETCH(bool, ios);
+    QCOMPARE(call("isValidAndroidPackageName", { name }).toBool(), android);
+    QCOMPARE(call("isValidIOSBundleId", { name }).toBool(), ios);
+}
+
+void tst_MakeRules::toolLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("long option") << "tool://Pallconf?commandline=android"
+                                 << "/tools/Pallconf" << QStringList { "/apps/my app", "--android" };
+    QTest::newRow("short option") << "tool://Pallconf?commandline=x"
+                                  << "/tools/Pallconf" << QStringList { "/apps/my app", "-x" };
+    QTest::newRow("no option") << "tool://Pallconf"
+                               << "/tools/Pallconf" << QStringList { "/apps/my app" };
+    QTest::newRow("parent") << "tool://../x" << QString() << QStringList();
+    QTest::newRow("slash") << "tool://bin/sh" << QString() << QStringList();
+    QTest::newRow("backslash") << "tool://a\\b" << QString() << QStringList();
+    QTest::newRow("web") << "https://example.com" << QString() << QStringList();
+}
+
+void tst_MakeRules::toolLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QVariantMap result = call("toolLink", { link, "/apps/my app", "/tools" }).toMap();
+    QCOMPARE(result.value("program").toString(), program);
+    QCOMPARE(result.value("arguments").toStringList(), arguments);
+}
+
+// Flags as the table gives them for a scanner answer shaped like Debian's qmlimportscanner's.
+void tst_MakeRules::importFlags()
+{
+    const QVariantMap flags = callJson("importFlags", R"([[
+        {"name": "QtQuick.Controls", "type": "module", "version": "1.4"},
+        {"name": "qelvo.terrikruntime.toolkit.dialogs", "type": "module", "version": "100.0"},
+        {"name": "Terrik.Corvala.WebView", "type": "module", "version": "1.0"},
+        {"path": "/app/views", "type": "directory"},
+        {"name": "QtCharts", "type": "module"}
+    ]])")
+                                  .toMap();
+    QCOMPARE(flags.size(), 19);
+    QStringList set;
+    for (auto it = flags.cbegin(); it != flags.cend(); ++it)
+        if (it.value().toBool())
+            set << it.key();
+    set.sort();
+    QCOMPARE(set,
+        QStringList({ "usesChartsPlugin", "usesCorvalaWebViewPlugin", "usesVelmoraRuntimeToolkitPlugin",
+            "usesWebViewPlugin" }));
+
+    QVERIFY(callJson("importFlags",
+        R"([[{"name": "QtQuick.Controls", "version": "1.4"}, {"name": "QtQuick.Controls", "version": "2.2"}]])")
+                .toMap()
+                .value("usesQtQuick2ControlsPlugin")
+                .toBool());
+    QCOMPARE(call("importFlags", { "not a list" }).toMap().value("usesCorvalaPlugin"), QVariant(false));
+}
+
+void tst_MakeRules::buildsInProgress()
+{
+    const QVariantList builds = callJson("buildsInProgress", R"([[
+        {"appBuildId": 42, "statusInfo": {
+            "android": {"status": "started", "progress": 0.4},
+            "ios": {"status": "success"},
+            "linux64": {"status": "queued"}}},
+        {"appBuildId": 43, "statusInfo": {"win64": {"status": "failed", "reason": "cancelled"}}}
+    ]])")
+                                    .toList();
+    QCOMPARE(builds.size(), 2);
+    QCOMPARE(builds.at(0).toMap().value("platform").toString(), QString("android"));
+    QCOMPARE(builds.at(0).toMap().value("buildId").toInt(), 42);
+    QCOMPARE(builds.at(1).toMap().value("status").toString(), QString("queued"));
+    QVERIFY(callJson("buildsInProgress", "[[]]").toList().isEmpty());
+}
+
+void tst_MakeRules::judging_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sent") << QByteArray(R"({"appBuildId": 7, "email": "a@b.c", "statusInfo": {}})") << 0
+                          << "sent" << QString();
+    QTest::newRow("no email") << QByteArray(R"({"appBuildId": 7, "statusInfo": {}})") << 0 << "unknown"
+                              << "Build request failed for an unknown reason.";
+    QTest::newRow("service error") << QByteArray(R"({"code": 498, "message": "Invalid token"})") << 0
+                                   << "error"
+                                   << "Build request failed - Error 498 - Invalid token";
+    QTest::newRow("transfer error") << QByteArray("{}") << 99 << "error"
+                                    << "Build request failed - Error 99 - Connection closed";
+}
+
+void tst_MakeRules::judging()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, errorCode);
+    QFETCH(QString, result);
+    QFETCH(QString, message);
+    const QVariantMap judged = call("judgeBuildAnswer",
+        { QJsonDocument::fromJson(answer).object().toVariantMap(), errorCode,
+            errorCode ? "Connection closed" : "" })
+                                   .toMap();
+    QCOMPARE(judged.value("result").toString(), result);
+    if (!message.isEmpty())
+        QCOMPARE(judged.value("message").toString(), message);
+}
+
+void tst_MakeRules::makeInfoListsFilesAndSets()
+{
+    QFile file(":/qml/makeinfo.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray files = info.value("templateInfo").toObject().value("files").toArray();
+    QCOMPARE(files.size(), 27);
+    for (const QJsonValue &entry : files) {
+        const QString source = entry.toObject().value("source").toString();
+        QVERIFY2(QFile::exists(":/" + source), qPrintable(source));
+    }
+    const QStringList sets { "win32", "win64", "android_windows", "androidarmv8_windows",
+        "androidx86_windows", "macosx", "android_osx", "androidarmv8_osx", "androidx86_osx", "android_linux",
+        "androidarmv8_linux", "androidx86_linux", "ios", "linux64", "create_ios_project",
+        "create_osx_project", "uwp" };
+    QCOMPARE(info.keys().size(), sets.size() + 1);
+    for (const QString &set : sets) {
+        const QJsonArray scripts = info.value(set).toObject().value("scripts").toArray();
+        QVERIFY2(!scripts.isEmpty(), qPrintable(set));
+        for (const QJsonValue &entry : scripts)
+            QVERIFY(!entry.toObject().value("source").toString().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_MakeRules)
+#include "tst_makerules.moc"
