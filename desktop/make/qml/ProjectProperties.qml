@@ -1,0 +1,203 @@
+import QtQml 2.15
+import Terrik.Corvala 1.0
+
+import "MakeRules.js" as Rules
+
+// The one set of values that fills the "@key@" variables of the template and the scripts. App texts
+// that land inside code or scripts get escaped twins or are dropped when they are not what they claim.
+QtObject {
+    id: projectProperties
+
+    property var make
+    property var pallbuild
+    readonly property PropertySet set: PropertySet {}
+
+    function value(key, defaultValue) {
+        return set.value(key, defaultValue);
+    }
+
+    function setValue(key, value) {
+        var values = {};
+        values[key] = value;
+        set.json = values;
+    }
+
+    function fillVariables(text) {
+        return set.fillVariables(text);
+    }
+
+    function on(flag) {
+        return flag ? "" : "#";
+    }
+
+    function text(value) {
+        return value === undefined || value === null ? "" : String(value);
+    }
+
+    // Launch schemes, protocol strings and bundle ids: only letters, digits, "-" and "." pass.
+    function safeIdentifier(value, what) {
+        var result = text(value);
+        if (result.length && !Rules.isSafeIdentifier(result)) {
+            make.logFile("Dropped " + what + ": " + result);
+            return "";
+        }
+        return result;
+    }
+
+    function setPluginKeys(flags) {
+        var v = {};
+        v.usesCorvalaPlugin = on(flags.usesCorvalaPlugin);
+        v.usesMultimediaPlugin = on(flags.usesMultimediaPlugin);
+        v.usesSpeechPlugin = on(flags.usesSpeechPlugin);
+        v.usesLocationPlugin = on(flags.usesLocationPlugin);
+        v.usesDevicesPlugin = on(flags.usesDevicesPlugin);
+        v.usesAuthenticationPlugin = on(flags.usesAuthenticationPlugin);
+        v.usesInterAppCommunicationPlugin = on(flags.usesInterAppCommunicationPlugin);
+        v.usesLocalNotificationPlugin = on(flags.usesLocalNotificationPlugin);
+        v.usesPlatformPlugin = on(flags.usesPlatformPlugin);
+        v.usesQtQuick2Controls = on(flags.usesQtQuick2ControlsPlugin);
+        v.enableVelmoraRuntimeConfig = on(flags.usesVelmoraRuntimePlugin);
+        v.enableVelmoraRuntimeToolKitConfig = on(flags.usesVelmoraRuntimeToolkitPlugin);
+        v.usesVelmoraRuntime = flags.usesVelmoraRuntimePlugin ? "true" : "false";
+        v.usesWebViewModule = on(flags.usesWebViewPlugin);
+        v.usesQtWebView = on(flags.usesQtWebViewPlugin);
+        v.usesWidgetsModule = on(flags.usesChartsPlugin || flags.usesAuthenticationPlugin
+                                 || flags.usesQtLabsPlatformPlugin || flags.usesPlatformPlugin);
+        v.usesCorvalaWebView = flags.usesCorvalaWebViewPlugin ? "true" : "false";
+        v.usesCorvalaWebViewModule = on(flags.usesCorvalaWebViewPlugin);
+        var bluetooth = flags.usesBluetoothPlugin || flags.usesDevicesPlugin;
+        v.usesBluetooth = bluetooth ? "true" : "false";
+        v.usesDevicesPluginBool = flags.usesDevicesPlugin ? "true" : "false";
+        var capabilities = make.appInfo.json.capabilities || {};
+        v.usesBluetoothModule = on(bluetooth || capabilities.bluetooth === true);
+        set.json = v;
+    }
+
+    function fill() {
+        var info = make.appInfo.json;
+        var deployment = info.deployment || {};
+        var android = deployment.android || {};
+        var ios = deployment.ios || {};
+        var macos = deployment.macos || {};
+        var capabilities = info.capabilities || {};
+        var capability = function (key, fallback) {
+            return capabilities[key] !== undefined ? !!capabilities[key] : fallback;
+        };
+        var title = text(make.appInfo.title);
+        var shortcut = text(deployment.shortcutName) || title;
+        var itemId = text(make.appInfo.itemId);
+        var defaultId = itemId.length ? "com.qelvo.app" + itemId : "com.qelvo.palloraapp";
+        var v = {};
+
+        v.mainFile = text(info.mainFile);
+        v.mainFile_cpp = Rules.escapeCpp(v.mainFile);
+        v.appDisplayName = title;
+        v.appDisplayName_cpp = Rules.escapeCpp(title);
+        v.appDisplayName_js = Rules.escapeJs(title);
+        v.appDisplayName_desktop = Rules.escapeDesktop(title);
+        v.appXMLDisplayName = Rules.xmlDisplayName(title);
+        v.uwpStoreDisplayName = Rules.xmlDisplayName(title);
+        v.appAndroidDisplayName = Rules.androidDisplayName(shortcut);
+        v.appiOSDisplayName = Rules.xmlDisplayName(shortcut);
+        v.appUWPDisplayName = Rules.xmlDisplayName(shortcut);
+        v.projectPath = make.projectPath;
+        v.installName = Rules.installName(title);
+        v.sdkdir = pallbuild.pallforgeSDKPath();
+        v.palloraVersion = typeof productVersion !== "undefined" ? text(productVersion) : "";
+        v.productUrl = text(deployment.productUrl);
+        v.productUrl_xml = Rules.escapeXml(v.productUrl);
+        v.publisherName = text(deployment.publisherName);
+        v.publisherName_xml = Rules.escapeXml(v.publisherName);
+        v.organizationName = text(info.organizationName) || "MyOrganization";
+        v.organizationName_cpp = Rules.escapeCpp(v.organizationName);
+        v.organizationDomain = text(info.organizationDomain) || "example.com";
+        v.organizationDomain_cpp = Rules.escapeCpp(v.organizationDomain);
+        var major = make.appInfo.majorVersion, minor = make.appInfo.minorVersion, micro = make.appInfo.microVersion;
+        v.appVersion = major + "." + minor + "." + micro;
+        v.appMajorVersion = String(major);
+        v.appMinorVersion = String(minor);
+        v.appMicroVersion = String(micro);
+        v.currentDate = Qt.formatDate(new Date(), "yyyy-MM-dd");
+        v.appVersionCode = String(Rules.versionCode(major, minor, micro, make.targetOS));
+        v.androidPackageName = safeIdentifier(text(android.packageName) || defaultId, "Android package name")
+                               || defaultId;
+        v.androidMinSdkVersion = String(typeof android.minimumSdkVersion === "number" ? android.minimumSdkVersion : 19);
+        v.androidTargetSdkVersion = String(typeof android.targetSdkVersion === "number" ? android.targetSdkVersion
+                                           : Corvala.settings.value("LocalMake/targetAndroidVersion", 26));
+        v.androidCompileSdkVersion = String(typeof android.compileSdkVersion === "number" ? android.compileSdkVersion
+                                            : Corvala.settings.value("LocalMake/compileAndroidVersion", 26));
+        v.androidTargetName = "PalloraApp";
+        v.windowsTargetName = "PalloraApp";
+        v.iOSTargetName = "PalloraApp";
+        v.iOSBundleId = safeIdentifier(text(ios.bundleId) || defaultId, "iOS bundle id") || defaultId;
+        v.iOSMinimumVersion = text(ios.minimumVersion) || "10.0";
+        v.iOSTargetSDK = make.selectedTarget === "iossim" ? "iphonesimulator" : "iphoneos";
+        v.iOSPalloraConfig = make.selectedTarget === "iossim" ? "pallora_iphonesimulator" : "pallora_iphoneos";
+        v.iOSBuildApp = make.outputType === "build" ? "" : "#";
+        v.iOSDistributionMethod = text(make.signing.iosdistributionmethod) || "enterprise";
+        v.macBundleId = safeIdentifier(text(macos.bundleId) || defaultId, "macOS bundle id") || defaultId;
+        v.ifwInstallPath = text(Corvala.settings.value("IFW/installPath", ""));
+        v.showDesktopSplash = "";
+        v.singleInstanceMode = info.multipleInstances === false ? "" : "#";
+        v.desktopWidgetSupport = on(capability("localnotification", false));
+        v.backgroundAudioRequired = on(capability("backgroundAudio", false));
+        v.androidNetworkConfig = android.trustUserCertificates === true
+                ? "android:networkSecurityConfig=\"@xml/network_security_config\"" : "";
+        v.appReleaseType = make.releaseType;
+        v.supportsReleaseType = make.releaseType.length ? "" : "#";
+        v.windows7DevicesPluginExists = "false";
+        v.windows10DevicesPluginExists = "false";
+
+        // A scheme that is not a scheme counts as none.
+        var scheme = info.urlScheme === false || info.urlScheme === undefined ? "" : text(info.urlScheme);
+        if (scheme.length && !Rules.isUrlScheme(scheme)) {
+            make.logFile("Dropped URL scheme: " + scheme);
+            scheme = "";
+        }
+        v.customURLScheme = scheme;
+        v.supportsCustomURLScheme = scheme.length ? "true" : "false";
+        v.linuxCustomUrl = scheme.length ? "MimeType=x-scheme-handler/" + scheme : "";
+        v.linuxCustomUrlparameter = scheme.length ? " %u" : "";
+        v.supportsPlistCustomURLScheme = scheme.length ? "" : "#";
+        v.supportsUWPCustomURLScheme = scheme.length ? "" : "#";
+        v.customURLSchemeStartTag = scheme.length ? "" : "<!--";
+        v.customURLSchemeEndTag = scheme.length ? "" : "-->";
+        var launch = Array.isArray(info.launchUrlSchemes) ? info.launchUrlSchemes : [];
+        var launchText = "";
+        var kept = 0;
+        for (var i = 0; i < launch.length; ++i) {
+            var entry = safeIdentifier(launch[i], "launch URL scheme");
+            if (entry.length) {
+                launchText += "\n\"" + entry + "\"";
+                ++kept;
+            }
+        }
+        v.supportslaunchUrlSchemes = kept ? "" : "#";
+        v.iOSlaunchUrlSchemes = launchText;
+        make.logFile("launchUrlSchemes: " + launchText);
+
+        // Make, display and keyboard.
+        var makeOptions = info.make || {};
+        v.compileQml = "#";
+        v.enableQuickCompiler = "+";
+        if (typeof makeOptions.compileQml === "boolean") {
+            v.compileQml = makeOptions.compileQml ? "" : "#";
+            v.enableQuickCompiler = makeOptions.compileQml ? "+" : "-";
+        }
+        var license = makeOptions.license || {};
+        var showApp = license.showLicense === true && typeof license.path === "string"
+                      && make.appFolder.fileExists(license.path);
+        var showLicense = makeOptions.showQelvoLicense === true || showApp;
+        v.licenseStartTag = showLicense ? "" : "<!--";
+        v.licenseEndTag = showLicense ? "" : "-->";
+        var display = info.display || {};
+        v.enableHighDPI = display.enableHighDpi === true ? "" : "//";
+        v.usesStatusBar = display.statusBar === true ? "" : "#";
+        var keyboard = info.virtualKeyBoard === undefined ? "default" : info.virtualKeyBoard;
+        v.enableVirtualKeyboard = keyboard === "application" || keyboard === "desktop" ? "" : "#";
+        v.disableDesktopConfig = keyboard === "application" ? "" : "#";
+        v.iOSbitcodeConfig = "-";
+        v.iOSEnableBitcode = "false";
+        set.json = v;
+    }
+}
