@@ -310,8 +310,15 @@ Item {
         }
         targetFolderObject.makePath(projectPath);
 
-        properties.fill();
         var platform = selectedPlatform();
+        if (!properties.fill()) {
+            invalidInput = true;
+            if (silentBuild) {
+                saveLogFile();
+                exitApp(1);
+                return;
+            }
+        }
         pallbuild.createProject(targetFolder, appInfo.json, platform);
         if (appInfo.json.multipleInstances !== false)
             projectFolderObject.removeFolder("SingleInstance", true);
@@ -453,6 +460,7 @@ Item {
                   + hostName;
         prepareRun(qmake, set, "android");
         var script = scriptsPath + "/build-android" + (hostName === "windows" ? ".bat" : ".sh");
+        // Only this script gets the passwords, never its text or the log.
         var environment = {};
         if (properties.value("androidSignOptions", "").length) {
             environment.PALLORA_KEYSTORE_PASSWORD = signing.storepass || "";

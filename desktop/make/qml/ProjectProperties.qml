@@ -44,6 +44,50 @@ QtObject {
         return result;
     }
 
+    // A text inside double quotes of a shell script.
+    function shellQuoted(value) {
+        return "\"" + text(value).replace(/[\\"$`]/g, "\\$&") + "\"";
+    }
+
+    // Android signing: passwords never reach the script's text; it reads them from the environment
+    // the runner gives it. False when the signing input is invalid (logged).
+    function readAndroidSigning() {
+        var sign = false;
+        var keyStore = text(make.signing.keystore);
+        var alias = text(make.signing.alias);
+        if (make.silentBuild) {
+            sign = keyStore.length > 0;
+        } else if (make.appFolder.fileExists("appinfo.user")) {
+            var user = make.appFolder.settingsFile("appinfo.user");
+            sign = user.boolValue("Android/signApk", false);
+            keyStore = keyStore || text(user.value("Android/keyStorePath", ""));
+            alias = alias || text(user.value("Android/keyAlias", ""));
+        }
+        var v = {};
+        v.apkName = "android-build-debug.apk";
+        v.androidSignOptions = "";
+        var config = pallbuild.androidconfig;
+        v.androidndkPath = make.ndkPathOverride || text(config.ndkLocation);
+        v.androidsdkPath = text(config.sdkLocation);
+        v.jdkPath = text(config.openJDKLocation);
+        var valid = true;
+        if (sign) {
+            if (!pallbuild.fileExists(keyStore)) {
+                make.logFile("KeyStore file not found at " + keyStore);
+                valid = false;
+            } else if (!text(make.signing.storepass).length || !alias.length || !text(make.signing.keypass).length) {
+                make.logFile("Invalid Signing Options");
+                valid = false;
+            } else {
+                v.androidSignOptions = " --sign " + shellQuoted(keyStore) + " " + shellQuoted(alias)
+                        + " --storepass \"$PALLORA_KEYSTORE_PASSWORD\" --keypass \"$PALLORA_KEY_PASSWORD\"";
+                v.apkName = "android-build-release-signed.apk";
+            }
+        }
+        set.json = v;
+        return valid;
+    }
+
     function setPluginKeys(flags) {
         var v = {};
         v.usesCorvalaPlugin = on(flags.usesCorvalaPlugin);
@@ -73,7 +117,17 @@ QtObject {
         set.json = v;
     }
 
+    // False when a platform reader found invalid signing input.
     function fill() {
+        var valid = true;
+        var target = make.selectedTarget;
+        if (target === "android" || target === "androidarmv8" || target === "androidx86")
+            valid = readAndroidSigning();
+        fillGeneral();
+        return valid;
+    }
+
+    function fillGeneral() {
         var info = make.appInfo.json;
         var deployment = info.deployment || {};
         var android = deployment.android || {};

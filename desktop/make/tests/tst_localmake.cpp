@@ -22,6 +22,7 @@ private slots:
     void importFlagsMatchTheScanner();
     void linuxBuild();
     void failingQmakeAndRerun();
+    void androidBuild();
 
 private:
     struct Run
@@ -29,7 +30,7 @@ private:
         int status = -1;
         QByteArray output;
     };
-    Run pallbuild(const QStringList &arguments, bool ifwSet);
+    Run pallbuild(const QStringList &arguments, bool ifwSet, const QByteArray &qtCreator = QByteArray());
     QString makeApp(const QString &name, const QByteArray &appInfo, const QByteArray &qml);
     static QString readLog(const QString &folder, const QString &targetOS);
     static bool link(const QString &target, const QString &linkName);
@@ -126,10 +127,17 @@ void tst_LocalMake::initTestCase()
         "import QtQuick 2.15\nimport Terrik.Corvala.Runtime 1.0\nItem {}\n");
 }
 
-tst_LocalMake::Run tst_LocalMake::pallbuild(const QStringList &arguments, bool ifwSet)
+tst_LocalMake::Run tst_LocalMake::pallbuild(
+    const QStringList &arguments, bool ifwSet, const QByteArray &qtCreator)
 {
     const QString home = m_root.filePath(QString("home%1").arg(++m_runs));
     QDir().mkpath(home + "/config/Qelvo");
+    if (!qtCreator.isEmpty()) {
+        QDir().mkpath(home + "/config/QtProject");
+        QFile settings(home + "/config/QtProject/QtCreator.ini");
+        settings.open(QIODevice::WriteOnly);
+        settings.write(qtCreator);
+    }
     if (ifwSet) {
         QFile settings(home + "/config/Qelvo/Pallora.ini");
         settings.open(QIODevice::WriteOnly);
@@ -318,6 +326,85 @@ void tst_LocalMake::failingQmakeAndRerun()
     for (const char *marker :
         { "Project/marker", "Intermediate/Linux/marker", "Output/marker", "Scripts/marker" })
         QVERIFY2(!QFileInfo::exists(folder + "/" + QLatin1String(marker)), marker);
+}
+
+// Everything below a folder as path and content, to show that a build left it as it was.
+static QStringList folderState(const QString &folder)
+{
+    QStringList state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QByteArray content;
+        if (!it.fileInfo().isSymLink() && it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+        state << path + " " + it.fileInfo().symLinkTarget() + " " + QString::fromUtf8(content.toHex());
+    }
+    state.sort();
+    return state;
+}
+
+void tst_LocalMake::androidBuild()
+{
+    const QString kit = m_root.filePath("Qt/5.15.8/android_armv7");
+    QVERIFY(QDir().mkpath(kit + "/bin"));
+    QVERIFY(link("/usr/lib/qt5/bin/qmlimportscanner", kit + "/bin/qmlimportscanner"));
+    for (const char *tool : { "qmake", "androiddeployqt" }) {
+        const QString copy = kit + "/bin/" + QLatin1String(tool);
+        QVERIFY(QFile::copy(
+            QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/peers/android/" + QLatin1String(tool), copy));
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString sdk = m_root.filePath("android-sdk");
+    const QString jdk = m_root.filePath("jdk");
+    QVERIFY(QDir().mkpath(sdk) && QDir().mkpath(jdk + "/bin") && QDir().mkpath(m_root.filePath("ndk")));
+    const QString keyStore = m_root.filePath("keys/my store.keystore");
+    QVERIFY(QDir().mkpath(m_root.filePath("keys")));
+    QFile store(keyStore);
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.close();
+    const QByteArray qtCreator = "[AndroidConfigurations]\nSDKLocation=" + sdk.toUtf8()
+        + "\nNDKLocation=" + m_root.filePath("ndk").toUtf8() + "\nOpenJDKLocation=" + jdk.toUtf8() + "\n";
+    const QStringList kitBefore = folderState(kit);
+
+    const QString folder = m_root.filePath("android build");
+    const Run run
+        = pallbuild({ m_desktopApp, "-s", "-p", "android", "-o", folder, "-q", kit + "/bin/qmake", "-k",
+                        keyStore, "-r", "Pw1-store", "-a", "al", "-d", "Pw2-key", "--ndkPath", "/x" },
+            true, qtCreator);
+    const QString log = readLog(folder, "android");
+    QVERIFY2(run.status == 0, qPrintable(log.right(3000)));
+    QVERIFY(QFileInfo::exists(folder + "/Output/android/MyAppbeta.apk"));
+
+    QFile recorded(kit + "/bin/androiddeployqt.args");
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(arguments.value(arguments.indexOf("--input") + 1)
+                .endsWith("/android-libPalloraApp.so-deployment-settings.json"));
+    QVERIFY(arguments.contains("--gradle"));
+    QCOMPARE(arguments.value(arguments.indexOf("--deployment") + 1), QString("bundled"));
+    QCOMPARE(arguments.value(arguments.indexOf("--android-platform") + 1), QString("android-26"));
+    QCOMPARE(arguments.value(arguments.indexOf("--jdk") + 1), jdk);
+    QVERIFY(arguments.contains("--verbose"));
+    QCOMPARE(arguments.value(arguments.indexOf("--sign") + 1), keyStore);
+    QCOMPARE(arguments.value(arguments.indexOf("--sign") + 2), QString("al"));
+    QVERIFY(arguments.contains("ANDROID_NDK_ROOT=/x"));
+    QVERIFY(arguments.contains("passwords given"));
+
+    // The passwords are in no file below the output folder and in no output; the kit is as it was.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY2(!content.contains("Pw1-store") && !content.contains("Pw2-key"), qPrintable(file.fileName()));
+    }
+    QVERIFY(!run.output.contains("Pw1-store") && !run.output.contains("Pw2-key"));
+    QStringList kitAfter = folderState(kit);
+    kitAfter = kitAfter.filter(QRegularExpression("^((?!androiddeployqt\\.args).)*$"));
+    QCOMPARE(kitAfter, kitBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_LocalMake)
