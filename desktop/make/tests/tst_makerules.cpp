@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTest>
 
 class tst_MakeRules : public QObject
@@ -25,6 +26,7 @@ private slots:
     void judging_data();
     void judging();
     void makeInfoListsFilesAndSets();
+    void scriptTexts();
 
 private:
     QVariant call(const QString &function, const QVariantList &arguments);
@@ -272,6 +274,35 @@ void tst_MakeRules::makeInfoListsFilesAndSets()
         for (const QJsonValue &entry : scripts)
             QVERIFY(!entry.toObject().value("source").toString().isEmpty());
     }
+}
+
+// The script texts the runners copy: the Windows build scripts switch to UTF-8 and find Visual Studio
+// and qmake; no Android script removes anything, so the kit is never touched.
+void tst_MakeRules::scriptTexts()
+{
+    const auto text = [](const QString &name) {
+        QFile file(":/Scripts/Scripts/" + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    for (const QString &name : QStringList { "build-win32.bat", "build-win64.bat" }) {
+        const QString script = text(name);
+        QVERIFY2(script.contains("chcp 65001"), qPrintable(name));
+        QVERIFY(script.contains(
+            "-latest -products * -requires Microsoft.Component.MSBuild -property installationPath"));
+        QVERIFY(script.contains("ERROR: QMAKE execuatble"));
+        QVERIFY(!script.contains("@windowsCertificatePassword@"));
+    }
+    const QStringList android { "build-android-armv7-linux.sh", "build-android-x86-linux.sh",
+        "build-android-armv7-osx.sh", "build-android-x86-osx.sh", "build-android-armv8.sh" };
+    for (const QString &name : android) {
+        const QString script = text(name);
+        QVERIFY2(!script.isEmpty(), qPrintable(name));
+        QVERIFY2(!script.contains(QRegularExpression("\\brm -rf \"\\$KIT")), qPrintable(name));
+        QCOMPARE(script.count("rm -rf"), 1);
+        QVERIFY(script.contains("rm -rf \"$DEPLOY_DIR\""));
+        QVERIFY(script.contains("--verbose@androidSignOptions@"));
+    }
+    QVERIFY(text("build-installer-linux64.sh").contains("echo \"Installer create failed\"\n    exit 1"));
 }
 
 QTEST_GUILESS_MAIN(tst_MakeRules)
