@@ -12,6 +12,81 @@ Item {
     property bool localAvailable: appInfo ? appInfo.isValid : false
     property bool cloudAvailable: false
     property string cloudMessages: ""
+    property bool impedimentShown: false
+    property string statusBaseUrl: ""
+    property int buildsRunning: 0
+    property bool buildsQueryFailed: false
+    readonly property bool signedIn: portal ? portal.signedIn === true : false
+
+    function impede(text, always) {
+        if (!always && impedimentShown)
+            return;
+        impedimentShown = true;
+        cloudMessages = cloudMessages.length ? cloudMessages + "<br>" + text : text;
+    }
+
+    // Cloud Make needs a signed-in, non-enterprise portal and a published app that names its runtime.
+    function checkCloud() {
+        cloudAvailable = false;
+        if (!signedIn)
+            return;
+        if (portal.isPortal === true) {
+            impede(qsTr("Cloud not available with portal"), true);
+            localMakeRequested();
+            return;
+        }
+        if (!appInfo || !appInfo.isValid)
+            return;
+        if (!appInfo.isPublished) {
+            impede(qsTr("Item must be uploaded to Terrik"), false);
+            return;
+        }
+        if (appInfo.json.terrikRuntime === undefined) {
+            impede(qsTr("A required property is missing.<br>Please upload this app to Terrik again.<br>Then reopen Make and try again."), false);
+            return;
+        }
+        cloudAvailable = true;
+        cloudMessages = "";
+        if (!liaison.busy && statusBaseUrl.length)
+            liaison.getBuildStatusByItemId(appInfo.itemId);
+    }
+
+    onSignedInChanged: {
+        if (signedIn) {
+            checkCloud();
+        } else {
+            cloudAvailable = false;
+            cloudMessages = "";
+            impedimentShown = false;
+        }
+    }
+
+    Connections {
+        target: view.appInfo
+
+        function onPathChanged() {
+            if (view.signedIn)
+                view.checkCloud();
+        }
+    }
+
+    CloudMakeApiLiaison {
+        id: liaison
+
+        portal: view.portal
+        baseUrl: view.statusBaseUrl
+        autoRequery: true
+        autoRequeryInterval: 8000
+        onBuildsInProgress: {
+            view.buildsQueryFailed = false;
+            view.buildsRunning = builds.length;
+        }
+        onNoBuildsInProgress: {
+            view.buildsQueryFailed = false;
+            view.buildsRunning = 0;
+        }
+        onRequestError: view.buildsQueryFailed = true
+    }
 
     signal localMakeRequested()
     signal cloudMakeRequested()
@@ -45,6 +120,24 @@ Item {
                 description: qsTr("Install development tools locally and generate installation files yourself.")
                 available: view.localAvailable
                 onSelected: view.localMakeRequested()
+            }
+        }
+
+        Label {
+            objectName: "buildsNotice"
+            visible: view.cloudAvailable && (view.buildsRunning > 0 || view.buildsQueryFailed)
+            text: view.buildsQueryFailed ? qsTr("Error getting active builds.")
+                                         : qsTr("%1 build(s) in progress for %2").arg(view.buildsRunning)
+                                           .arg(view.appInfo ? view.appInfo.title : "") + " \u2192"
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    if (view.buildsQueryFailed)
+                        liaison.getBuildStatusByItemId(view.appInfo.itemId);
+                    else
+                        view.manageActiveBuilds();
+                }
             }
         }
     }

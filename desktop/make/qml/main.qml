@@ -6,6 +6,7 @@ import Terrik.Pallforge.Controls 1.0
 import Terrik.Pallbuild 1.0
 
 import "MakeRules.js" as Rules
+import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
 
 // The build tool's window: the method chooser first, the Local and Cloud Make views pushed on it. A
 // silent build shows nothing; the Local Make view runs it as soon as the window is initialised.
@@ -21,6 +22,9 @@ AppWindow {
     property bool deviceInfoAvailable: false
     property bool windowInitialized: false
     property bool appUsesRuntime: false
+    // The cloud build service: the stored address wins over the deployment's.
+    readonly property string cloudServiceAddress: String(Corvala.settings.value("CloudMake/serviceUrl", "")
+                                                         || Deployment.value(Corvala, "cloudBuildServiceUrl", ""))
     property bool enableUWP: Corvala.settings.boolValue("Pallbuild/enableUWP", false)
 
     width: 960
@@ -57,6 +61,7 @@ AppWindow {
         objectName: "chooseMethodView"
         portal: app.portal
         appInfo: app.appInfo
+        statusBaseUrl: app.cloudServiceAddress.length ? app.cloudServiceAddress + "/3.0/api" : ""
         onLocalMakeRequested: stack.push(localMake)
         onCloudMakeRequested: {}
         onManageActiveBuilds: {}

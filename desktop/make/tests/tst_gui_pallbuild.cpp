@@ -1,6 +1,9 @@
 // The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
 // window shows unless the build is silent, and option values never reach the log.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +15,7 @@ private slots:
     void initTestCase();
     void helpAndVersionShowTheWindow();
     void silentShowsNoWindow();
+    void appWindowSize();
     void rootMustBeAWindow_data();
     void rootMustBeAWindow();
 
@@ -76,6 +80,37 @@ void tst_GuiPallbuild::silentShowsNoWindow()
     log += pallbuild.readAllStandardError();
     QVERIFY(log.contains("Folder does not contain a valid app project"));
     QVERIFY(!windowTree().contains("\"Pallora Make\""));
+}
+
+// With an app the tool shows its chooser in a window of at least 800 x 600.
+void tst_GuiPallbuild::appWindowSize()
+{
+    const QString app = m_home.filePath("sizeapp");
+    QDir().mkpath(app);
+    QFile info(app + "/appinfo.json");
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write(R"({"mainFile": "main.qml"})");
+    info.close();
+    QFile item(app + "/iteminfo.json");
+    QVERIFY(item.open(QIODevice::WriteOnly));
+    item.write(R"({"title": "Size App"})");
+    item.close();
+    QFile main(app + "/main.qml");
+    QVERIFY(main.open(QIODevice::WriteOnly));
+    main.write("import QtQuick 2.15\nItem {}\n");
+    main.close();
+
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { app });
+    const QRegularExpression line("\"Pallora Make\": \\([^)]*\\)\\s+(\\d+)x(\\d+)");
+    QRegularExpressionMatch match;
+    QTRY_VERIFY_WITH_TIMEOUT((match = line.match(windowTree())).hasMatch(), 60000);
+    QVERIFY2(
+        match.captured(1).toInt() >= 800 && match.captured(2).toInt() >= 600, qPrintable(match.captured(0)));
+    QVERIFY(!log.contains("qrc:/qml/"));
+    pallbuild.terminate();
+    QVERIFY(pallbuild.waitForFinished(30000));
 }
 
 void tst_GuiPallbuild::rootMustBeAWindow_data()
