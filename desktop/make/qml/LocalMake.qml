@@ -225,6 +225,10 @@ Item {
     }
 
     // Pipeline --------------------------------------------------------------------------------------
+    function importFlags() {
+        return scanner.flags;
+    }
+
     function selectedPlatform() {
         var target = targets[selectedTarget];
         if (!target) {

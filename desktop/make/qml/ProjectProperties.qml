@@ -88,6 +88,85 @@ QtObject {
         return valid;
     }
 
+    // Android manifest and Java switches from the capabilities, the display and the device types.
+    function readAndroid(flags) {
+        var info = make.appInfo.json;
+        var capabilities = info.capabilities || {};
+        var android = (info.deployment || {}).android || {};
+        var has = function (key, fallback) {
+            return capabilities[key] !== undefined ? !!capabilities[key] : fallback;
+        };
+        var v = {};
+        var xml = function (name, on) {
+            v[name + "StartTag"] = on ? "" : "<!--";
+            v[name + "EndTag"] = on ? "" : "-->";
+        };
+        var java = function (name, on) {
+            v[name + "StartTag"] = on ? "" : "/*";
+            v[name + "EndTag"] = on ? "" : "*/";
+        };
+        var beacon = has("beacon", false);
+        var bluetooth = has("bluetooth", false);
+        var highAccuracy = has("highAccuracyLocation", false);
+        var backgroundLocation = typeof android.backgroundLocation === "boolean" ? android.backgroundLocation
+                                                                                 : has("backgroundLocation", false);
+        xml("audio", has("audio", false));
+        xml("bluetooth", bluetooth || beacon);
+        xml("camera", has("camera", false));
+        xml("location", has("location", true) || (highAccuracy && bluetooth) || beacon);
+        xml("microphone", has("microphone", false));
+        xml("network", has("network", true));
+        xml("storage", has("storage", false) || !!(flags && flags.usesPlatformPlugin));
+        xml("vibration", has("vibration", false));
+        java("androidVibration", has("vibration", false));
+        v.androidVibrationCommentTag = has("vibration", false) ? "" : "//";
+        xml("localNotification", has("localnotification", false));
+        java("androidLocalNotification", has("localnotification", false));
+        v.androidLocalNotificationCommentTag = has("localnotification", false) ? "" : "//";
+        xml("backgroundLocation", backgroundLocation);
+        xml("backgroundRunning", backgroundLocation || beacon);
+        java("androidBackgroundLocation", backgroundLocation);
+        xml("biometricAuthentication", has("biometricAuthentication", false));
+        java("androidBiometricAuthentication", has("biometricAuthentication", false));
+        xml("bluetoothAdmin", highAccuracy || bluetooth || beacon);
+        var interApp = !!(flags && flags.usesInterAppCommunicationPlugin);
+        xml("interAppCommunication", interApp);
+        java("androidInterAppCommunication", interApp);
+        java("androidGooglePlayServicesSecurityProvider", android.enableGooglePlayServiceSecurityProvider === true);
+        xml("beacon", beacon);
+        java("androidBeacon", beacon);
+        v.backupValue = capabilities.backup === undefined
+                ? "" : "android:allowBackup=\"" + (capabilities.backup ? "true" : "false") + "\"";
+
+        var display = info.display || {};
+        var orientation = function (prefix, device) {
+            var d = display[device] || {};
+            v[prefix + "Portrait"] = d.portrait === undefined ? "//" : (d.portrait ? "" : "//");
+            v[prefix + "Landscape"] = d.landscape === undefined ? "//" : (d.landscape ? "" : "//");
+            v[prefix + "HideStatusBar"] = d.showStatusBar === false ? "" : "//";
+            v[prefix + "BothOrientations"] = (d.portrait === false) !== (d.landscape === false) ? "false" : "true";
+        };
+        orientation("androidPhone", "phone");
+        orientation("androidTablet", "tablet");
+
+        var types = Array.isArray(info.devicesTypes) ? info.devicesTypes : [];
+        var phone = types.indexOf("phone") >= 0;
+        var tablet = types.indexOf("tablet") >= 0;
+        v.AndroidDeviceStartTag = "";
+        v.AndroidDeviceEndTag = "";
+        v.AndroidPhoneStartTag = "<!--";
+        v.AndroidPhoneEndTag = "-->";
+        v.AndroidTabletStartTag = "<!--";
+        v.AndroidTabletEndTag = "-->";
+        if (phone !== tablet) {
+            v.AndroidDeviceStartTag = "<!--";
+            v.AndroidDeviceEndTag = "-->";
+            v[(phone ? "AndroidPhone" : "AndroidTablet") + "StartTag"] = "";
+            v[(phone ? "AndroidPhone" : "AndroidTablet") + "EndTag"] = "";
+        }
+        set.json = v;
+    }
+
     function setPluginKeys(flags) {
         var v = {};
         v.usesCorvalaPlugin = on(flags.usesCorvalaPlugin);
@@ -124,6 +203,7 @@ QtObject {
         if (target === "android" || target === "androidarmv8" || target === "androidx86")
             valid = readAndroidSigning();
         fillGeneral();
+        readAndroid(make.importFlags());
         return valid;
     }
 

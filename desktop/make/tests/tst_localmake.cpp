@@ -378,6 +378,19 @@ void tst_LocalMake::androidBuild()
     QVERIFY2(run.status == 0, qPrintable(log.right(3000)));
     QVERIFY(QFileInfo::exists(folder + "/Output/android/MyAppbeta.apk"));
 
+    // The Android project files hold no variable left unfilled.
+    const QRegularExpression variable("@[A-Za-z_0-9]+@");
+    QDirIterator androidFiles(folder + "/Project/Android", QDir::Files, QDirIterator::Subdirectories);
+    while (androidFiles.hasNext()) {
+        QFile file(androidFiles.next());
+        if (!file.fileName().endsWith(".xml") && !file.fileName().endsWith(".java")
+            && !file.fileName().endsWith(".pri") && !file.fileName().endsWith(".gradle"))
+            continue;
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch left = variable.match(QString::fromUtf8(file.readAll()));
+        QVERIFY2(!left.hasMatch(), qPrintable(file.fileName() + " " + left.captured()));
+    }
+
     QFile recorded(kit + "/bin/androiddeployqt.args");
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
