@@ -1,5 +1,5 @@
-// Silent local builds of the real Pallbuild program: refusals with their log lines and exit statuses,
-// and a Linux build with a Qt kit made from Debian's Qt and an installer framework stand-in.
+// Under Xvfb, silent local builds of the real Pallbuild program: refusals with their log lines and exit
+// statuses, and a Linux build with a Qt kit made from Debian's Qt and an installer framework stand-in.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -34,6 +34,7 @@ private:
     QString makeApp(const QString &name, const QByteArray &appInfo, const QByteArray &qml);
     static QString readLog(const QString &folder, const QString &targetOS);
     static bool link(const QString &target, const QString &linkName);
+    static QString windowTree();
 
     QTemporaryDir m_root;
     QString m_kit;
@@ -44,6 +45,14 @@ private:
     QString m_runtimeApp;
     int m_runs = 0;
 };
+
+QString tst_LocalMake::windowTree()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-root", "-tree" });
+    xwininfo.waitForFinished(10000);
+    return QString::fromUtf8(xwininfo.readAllStandardOutput());
+}
 
 bool tst_LocalMake::link(const QString &target, const QString &linkName)
 {
@@ -257,6 +266,14 @@ void tst_LocalMake::linuxBuild()
 
     const QString program = folder + "/Output/Linux/x64/MyAppbeta";
     QVERIFY(QFileInfo(program).isExecutable());
+    // The built program opens the app.
+    QProcess made;
+    made.start(program, QStringList());
+    QVERIFY(made.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("(\"MyAppbeta\" \"MyAppbeta\")"), 60000);
+    made.terminate();
+    QVERIFY(made.waitForFinished(30000));
+
     const QString installer = folder + "/Output/Setups/MyAppbeta-Setup-x64.run";
     QVERIFY(QFileInfo(installer).isExecutable());
 
@@ -421,4 +438,4 @@ void tst_LocalMake::androidBuild()
 }
 
 QTEST_GUILESS_MAIN(tst_LocalMake)
-#include "tst_localmake.moc"
+#include "tst_gui_localmake.moc"
