@@ -35,6 +35,21 @@ AppWindow {
 
     onAppWindowInitialized: windowInitialized = true
 
+    appButtons.sourceComponent: ToolButton {
+        objectName: "helpButton"
+        text: "?"
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Help")
+        onClicked: helpDialog.open()
+    }
+
+    ToolHelpDialog {
+        id: helpDialog
+
+        title: qsTr("Make Help")
+        toolInfoText: app.currentInfoText
+    }
+
     Connections {
         target: app.appInfo
 
