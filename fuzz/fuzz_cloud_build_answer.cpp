@@ -1,5 +1,6 @@
 // Answers of the cloud build service, as the build tool reads them: the builds in progress of an item
-// status answer, the judging of a build answer and the end of a build.
+// status answer, the judging of a build answer, the end of a build and the status records; the same
+// text read as an app description by the analysis and the build request.
 #include "FuzzMakeRules.h"
 
 #include <QVariant>
@@ -30,6 +31,23 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
             Rules.buildComplete(answer.statusInfo);
         for (var j = 0; j < builds.length; ++j)
             Rules.remainingTimeText(builds[j].estimatedTimeRemaining);
+        if (answer && typeof answer === "object") {
+            var records = Rules.statusRecords(answer.statusInfo, answer.appBuildId);
+            for (var k = 0; k < records.length; ++k) {
+                if (typeof records[k].message1 !== "string" || typeof records[k].statusText !== "string")
+                    return "a status record without text";
+                Rules.percentText(records[k].progress);
+            }
+            // An answer read as an app description and as TLS errors must not break the views' rules.
+            var analysis = Rules.analysisRecords({ appJson: answer, platforms: [ "android", "ios", "uwp32" ],
+                                                   token: "t", email: "e", itemId: "i" });
+            if (!Array.isArray(analysis) || typeof Rules.canProceed(analysis) !== "boolean")
+                return "analysis not a list";
+            Rules.buildRequestFields({ appJson: answer, platforms: [ "android", "ios", "macos", "win64", "uwparm" ],
+                                       androidSign: true, macSign: true, windowsSign: true, uwpSign: true });
+            if (typeof Rules.certificateText(answer) !== "string")
+                return "certificate text not a text";
+        }
         return "";
     })");
     return 0;

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Terrik.Pallforge.Controls 1.0
 
 // The first view: Cloud Make or Local Make, each a panel with its "Select" button or the messages
 // that keep it unavailable.
@@ -140,5 +141,11 @@ Item {
                 }
             }
         }
+    }
+
+    ActivityOverlay {
+        objectName: "signingInOverlay"
+        visible: view.portal ? view.portal.busy === true : false
+        titleText: qsTr("Signing in")
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Dialogs 1.3 as FileDialogs
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
 import Terrik.Pallbuild 1.0
@@ -17,6 +18,9 @@ Item {
     property var appInfo
     property bool deviceDesktop: true
     property bool deviceMobile: true
+    property bool appUsesRuntime: false
+    property bool enableUWP: false
+    property bool backVisible: true
 
     // Command line and configuration.
     property bool silentBuild: false
@@ -67,6 +71,188 @@ Item {
     signal goBack()
     signal buildComplete(var info)
     signal reset()
+
+    // Configuration view ------------------------------------------------------------------------------
+    // Rows in display order: label, value, qmake key and label, host capability, needs mobile (else
+    // desktop), setting that shows it, selected at start, signing popup.
+    readonly property var targetRows: [
+        { group: "Android", label: qsTr("ARMv7"), value: "android", key: "Android", qmakeLabel: qsTr("Android ARMv7 qmake executable"), needs: "android", mobile: true, shownBy: "", signing: "android" },
+        { group: "Android", label: qsTr("ARMv8"), value: "androidarmv8", key: "AndroidArmv8", qmakeLabel: qsTr("Android ARMv8 qmake executable"), needs: "android", mobile: true, shownBy: "LocalMake/targetAndroidArmv8", signing: "android" },
+        { group: "Android", label: qsTr("x86"), value: "androidx86", key: "Androidx86", qmakeLabel: qsTr("Android x86 qmake executable"), needs: "android", mobile: true, shownBy: "", signing: "android" },
+        { group: "Apple", label: qsTr("iOS Device"), value: "ios", key: "IOS", qmakeLabel: qsTr("iOS qmake executable"), needs: "ios", mobile: true, shownBy: "", signing: "" },
+        { group: "Apple", label: qsTr("iOS Simulator"), value: "iossim", key: "", qmakeLabel: "", needs: "iossim", mobile: true, shownBy: "LocalMake/targetiOSSim", signing: "" },
+        { group: "Apple", label: qsTr("macOS"), value: "macos", key: "MacOS", qmakeLabel: qsTr("macOS qmake executable"), needs: "macos", mobile: false, shownBy: "", signing: "" },
+        { group: "Windows", label: qsTr("32 bit"), value: "win32", key: "Win32", qmakeLabel: qsTr("Windows 32 bit qmake executable"), needs: "win32", mobile: false, shownBy: "", signing: "windows" },
+        { group: "Windows", label: qsTr("64 bit"), value: "win64", key: "Win64", qmakeLabel: qsTr("Windows 64 bit qmake executable"), needs: "win64", mobile: false, shownBy: "", signing: "windows" },
+        { group: "Windows", label: qsTr("Universal 32 bit"), value: "uwp32", key: "UWP32", qmakeLabel: qsTr("Universal Windows Platform 32 bit qmake executable"), needs: "uwp", mobile: false, shownBy: "", signing: "uwp" },
+        { group: "Windows", label: qsTr("Universal 64 bit"), value: "uwp64", key: "UWP64", qmakeLabel: qsTr("Universal Windows Platform 64 bit qmake executable"), needs: "uwp", mobile: false, shownBy: "", signing: "uwp" },
+        { group: "Windows", label: qsTr("Universal ARM"), value: "uwparm", key: "UWPArm", qmakeLabel: qsTr("Universal Windows Platform ARM qmake executable"), needs: "uwp", mobile: true, shownBy: "", signing: "uwp" },
+        { group: "Linux", label: qsTr("Ubuntu (64 bit)"), value: "linux64", key: "Linux64", qmakeLabel: qsTr("Linux qmake executable"), needs: "linux", mobile: false, shownBy: "", signing: "" }
+    ]
+
+    // Signing from "appinfo.user"; command-line values replace these, passwords live in `signing`.
+    property bool androidSignOn: false
+    property bool windowsSignOn: false
+    property bool uwpSignOn: false
+    property var userSigning: ({})
+
+    property string qmakeIndicatorPath: ""
+    property string ifwIndicatorPath: String(Corvala.settings.value("IFW/installPath", "") || "")
+    readonly property string selectedQmakeLabel: {
+        for (var i = 0; i < targetRows.length; ++i) {
+            if (targetRows[i].value === selectedTarget)
+                return targetRows[i].qmakeLabel;
+        }
+        return "";
+    }
+    readonly property bool canStart: {
+        if (!selectedTarget.length || !targetFolder.length || invalidTarget)
+            return false;
+        if (outputType !== "build")
+            return true;
+        var android = [ "android", "androidarmv8", "androidx86" ].indexOf(selectedTarget) >= 0;
+        if (android && androidSignOn && passwordsMissing("android"))
+            return false;
+        var windows = selectedTarget === "win32" || selectedTarget === "win64";
+        if (windows && windowsSignOn && passwordsMissing("windows"))
+            return false;
+        return true;
+    }
+
+    function rowShown(row) {
+        return !row.shownBy.length || Corvala.settings.boolValue(row.shownBy, false);
+    }
+
+    function rowEnabled(row) {
+        if (!hostCan(row.needs))
+            return false;
+        if (row.signing === "uwp" && appUsesRuntime && !enableUWP)
+            return false;
+        return row.mobile ? deviceMobile : deviceDesktop;
+    }
+
+    function chooseTarget(value) {
+        selectedTarget = value;
+        refreshIndicators();
+    }
+
+    function refreshIndicators() {
+        var target = targets[selectedTarget];
+        qmakeIndicatorPath = target && selectedTarget !== "iossim"
+                ? String(Corvala.settings.value("QMAKE/" + target[1], "") || "") : "";
+        ifwIndicatorPath = String(Corvala.settings.value("IFW/installPath", "") || "");
+    }
+
+    function signingOn(kind) {
+        switch (kind) {
+        case "android": return androidSignOn;
+        case "windows": return windowsSignOn;
+        case "uwp": return uwpSignOn;
+        }
+        return false;
+    }
+
+    function passwordsMissing(kind) {
+        switch (kind) {
+        case "android": return !String(signing.storepass || "").length || !String(signing.keypass || "").length;
+        case "windows": return !String(signing.wincertpass || "").length;
+        case "uwp": return !String(signing.uwpcertpass || "").length;
+        }
+        return false;
+    }
+
+    function passwordKeys(kind) {
+        switch (kind) {
+        case "android": return [ "storepass", "keypass" ];
+        case "windows": return [ "wincertpass" ];
+        case "uwp": return [ "uwpcertpass" ];
+        }
+        return [];
+    }
+
+    function setPassword(kind, index, text) {
+        var next = {};
+        for (var key in signing)
+            next[key] = signing[key];
+        next[passwordKeys(kind)[index]] = text;
+        signing = next;
+    }
+
+    function openSigning(kind, anchorItem) {
+        var labels = {
+            android: [ qsTr("Android KeyStore Password"), qsTr("Android Key Password") ],
+            windows: [ qsTr("Windows Certificate Password") ],
+            uwp: [ qsTr("Universal Platform Certificate Password") ]
+        };
+        var keys = passwordKeys(kind);
+        signingPopup.kind = kind;
+        signingPopup.labels = labels[kind] || [];
+        signingPopup.passwords = keys.map(function (key) { return signing[key] || ""; });
+        signingPopup.parent = anchorItem;
+        signingPopup.y = anchorItem.height;
+        signingPopup.open();
+    }
+
+    // The signing values of "appinfo.user", read whenever the app folder changes until the command
+    // line is applied (so a silent build reads them too, and its options win).
+    property bool commandLineApplied: false
+
+    function readUserSigning() {
+        if ((commandLineApplied && silentBuild) || !appFolder || !appFolder.path
+                || !appFolder.fileExists("appinfo.user"))
+            return;
+        var user = appFolder.settingsFile("appinfo.user");
+        var text = function (key) { return String(user.value(key, "") || ""); };
+        androidSignOn = user.boolValue("Android/signApk", false);
+        windowsSignOn = user.boolValue("Windows/signApp", false);
+        uwpSignOn = user.boolValue("UWP/signPackage", false);
+        userSigning = {
+            wincertpath: text("Windows/certificate"),
+            iosprovisioningprofile: text("IOS/provisioningProfile"),
+            identity: text("IOS/codeSignIdentity"),
+            iosteamid: text("IOS/teamId"),
+            iosdistributionmethod: text("IOS/distributionMethod"),
+            uwpcertpath: text("UWP/certPath"),
+            uwppublisherid: text("UWP/publisherId"),
+            macidentity: text("MacOS/codeSignIdentity")
+        };
+        var next = {};
+        for (var given in signing)
+            next[given] = signing[given];
+        for (var key in userSigning) {
+            if (userSigning[key].length)
+                next[key] = userSigning[key];
+        }
+        if (!uwpSignOn)
+            delete next.uwpcertpass;
+        signing = next;
+    }
+
+    Connections {
+        target: localMake.appFolder
+        ignoreUnknownSignals: true
+
+        function onPathChanged() {
+            localMake.readUserSigning();
+        }
+    }
+
+    onAppFolderChanged: readUserSigning()
+
+    function start() {
+        if (!canStart)
+            return;
+        if (outputType === "build") {
+            showLog();
+            buildApp();
+        } else {
+            createProject(true);
+        }
+    }
+
+    function fileUrl(path) {
+        return "file://" + encodeURI(path).replace(/#/g, "%23").replace(/\?/g, "%3F");
+    }
 
     function hostCan(capability) {
         switch (capability) {
@@ -181,7 +367,17 @@ Item {
             if (v !== undefined)
                 given[keys[k][1]] = v;
         }
-        signing = given;
+        commandLineApplied = true;
+        var merged = {};
+        for (var s in signing)
+            merged[s] = signing[s];
+        for (var g in given)
+            merged[g] = given[g];
+        signing = merged;
+        if (given.uwpcertpath !== undefined)
+            uwpSignOn = true;
+        if (given.wincertpath !== undefined)
+            windowsSignOn = true;
 
         if (targetValue !== undefined && targetValue !== "") {
             var target = targets[targetValue];
@@ -206,6 +402,7 @@ Item {
         } else {
             selectedTarget = defaultTarget();
         }
+        refreshIndicators();
 
         if (silentBuild) {
             outputType = "build";
@@ -340,8 +537,73 @@ Item {
         }
         if (invalidInput)
             return;
+        if (selectedTarget === "ios" || selectedTarget === "iossim") {
+            updatePlist("ios");
+            return;
+        }
+        if (selectedTarget === "macos") {
+            updatePlist("osx");
+            return;
+        }
         if (outputType === "build")
             startBuild();
+    }
+
+    // Property lists --------------------------------------------------------------------------------
+    property bool iOSPlistUpdated: false
+    property bool osxPlistUpdated: false
+
+    // Orientation and status bar keys of the iOS property list from the app's display settings.
+    function iOSPlistKeys() {
+        var display = appInfo.json.display || {};
+        var v = {};
+        var device = function (prefix, name) {
+            var d = display[name] || {};
+            v[prefix + "Portrait"] = d.portrait === undefined ? "" : (d.portrait ? "" : "#");
+            v[prefix + "Landscape"] = d.landscape === undefined ? "" : (d.landscape ? "" : "#");
+            v[prefix + "HideStatusBar"] = d.showStatusBar === undefined ? "false" : (d.showStatusBar ? "false" : "true");
+            v[prefix + "ViewBasedAppearance"] = d.showStatusBar === undefined ? "true" : (d.showStatusBar ? "true" : "false");
+        };
+        device("iOSPhone", "phone");
+        device("iOSTablet", "tablet");
+        return v;
+    }
+
+    function updatePlist(kind) {
+        if (kind === "ios") {
+            var keys = iOSPlistKeys();
+            for (var key in keys)
+                properties.setValue(key, keys[key]);
+            copyFiles(makeInfo.create_ios_project.scripts, scriptsPath);
+        } else {
+            copyFiles(makeInfo.create_osx_project.scripts, scriptsPath);
+        }
+        plistProcess.kind = kind;
+        plistProcess.start(scriptsPath + (kind === "ios" ? "/update-ios-plist.sh" : "/update-osx-plist.sh"), []);
+    }
+
+    function plistEnded(exitCode) {
+        var ios = plistProcess.kind === "ios";
+        if (exitCode === 0) {
+            if (ios)
+                iOSPlistUpdated = true;
+            else
+                osxPlistUpdated = true;
+            logFile(ios ? "iOS plist updated" : "OSX plist updated");
+            if (outputType === "build")
+                startBuild();
+            else if (!silentBuild)
+                showResult(true, qsTr("Project Created"));
+            return;
+        }
+        var text = (ios ? "iOS plist update Failed. \nLog has been saved to "
+                        : "macOS plist update failed. \nLog has been saved to ") + logPath();
+        logFile(text);
+        saveLogFile();
+        if (silentBuild)
+            exitApp(exitCode);
+        else
+            buildComplete({ success: false, message: text, logfile: logPath() });
     }
 
     function createIcons() {
@@ -374,6 +636,24 @@ Item {
         case "androidarmv8":
         case "androidx86":
             runAndroidBuild(qmakeKey);
+            return;
+        case "ios":
+        case "iossim":
+            runiOSBuild();
+            return;
+        case "macos":
+            runOSXBuild();
+            return;
+        case "win32":
+            runWin32Build();
+            return;
+        case "win64":
+            runWin64Build();
+            return;
+        case "uwp32":
+        case "uwp64":
+        case "uwparm":
+            runUWPBuild();
             return;
         }
         if (!silentBuild)
@@ -416,7 +696,7 @@ Item {
         if (path.length)
             return path;
         var kitPaths = appInfo.json.makeInfo && appInfo.json.makeInfo.kitPaths;
-        var stored = kitPaths ? kitPaths[kitKey] : undefined;
+        var stored = chosenKitPaths[kitKey] || (kitPaths ? kitPaths[kitKey] : undefined);
         if (typeof stored === "string" && pallbuild.isKitQmake(stored))
             return stored;
         if (silentBuild) {
@@ -424,9 +704,45 @@ Item {
             saveLogFile();
             exitApp(1);
         } else {
-            showResult(false, qsTr("Error"), "Error: " + word + " qmake path has not been set");
+            askForQmake(kitKey);
         }
         return "";
+    }
+
+    // Runner dialog titles by kit key.
+    readonly property var qmakeDialogTitles: ({
+        androidPath: qsTr("Select an Android qmake Executable"),
+        IOSPath: qsTr("Select an iOS qmake Executable"),
+        OSXPath: qsTr("Select an OSX qmake Executable"),
+        Win32Path: qsTr("Select a Windows 32 bit qmake Executable"),
+        Win64Path: qsTr("Select a Windows 64 bit qmake Executable"),
+        uwpPath: qsTr("Select a UWP qmake Executable"),
+        Linux64Path: qsTr("Select a Linux qmake Executable")
+    })
+
+    property var chosenKitPaths: ({})
+
+    function askForQmake(kitKey) {
+        qmakeDialog.kitKey = kitKey;
+        qmakeDialog.title = qmakeDialogTitles[kitKey] || "";
+        qmakeDialog.open();
+    }
+
+    // The chosen qmake becomes the app's only kit path, then the runner starts again with it.
+    function qmakeChosen(kitKey, path) {
+        buildLog = "";
+        var json = appInfo.json;
+        var makeInfoValue = json.makeInfo && typeof json.makeInfo === "object" ? json.makeInfo : {};
+        var kitPaths = {};
+        kitPaths[kitKey] = path;
+        makeInfoValue.kitPaths = kitPaths;
+        json.makeInfo = makeInfoValue;
+        if (!appFolder.writeJsonFile("appinfo.json", json))
+            console.warn("Could not write the app description");
+        var chosen = {};
+        chosen[kitKey] = path;
+        chosenKitPaths = chosen;
+        startBuild();
     }
 
     function prepareRun(qmake, set, subfolder) {
@@ -474,6 +790,99 @@ Item {
         androidProcess.start(script, []);
     }
 
+    function runiOSBuild() {
+        var qmake = qmakeForRunner("IOSPath", "IOS");
+        if (!qmake.length)
+            return;
+        prepareRun(qmake, "ios", "iOS");
+        scriptProcess.start(scriptsPath + "/build-ios.sh", []);
+    }
+
+    function runOSXBuild() {
+        var qmake = qmakeForRunner("OSXPath", "OSX");
+        if (!qmake.length)
+            return;
+        prepareRun(qmake, "macosx", "OSX");
+        scriptProcess.start(scriptsPath + "/build-mac.sh", []);
+    }
+
+    function runWin32Build() {
+        runWindowsBuild("Win32Path", "win32", "Win32");
+    }
+
+    function runWin64Build() {
+        runWindowsBuild("Win64Path", "win64", "Win64");
+    }
+
+    function runWindowsBuild(kitKey, set, subfolder) {
+        var qmake = qmakeForRunner(kitKey, "Windows");
+        if (!qmake.length)
+            return;
+        prepareRun(qmake, set, subfolder);
+        windowsBuild.installer = "build-installer-" + set + ".bat";
+        var environment = {};
+        if (properties.value("windowsSignApp", "") === "rem ")
+            environment.PALLORA_WINDOWS_CERT_PASSWORD = signing.wincertpass || "";
+        pallbuild.setProcessEnvironment(windowsBuild, environment);
+        pallbuild.setProcessEnvironment(windowsInstaller, environment);
+        windowsBuild.start(scriptsPath + "/build-" + set + ".bat", []);
+    }
+
+    // The Windows build ended: copy what the program needs and build the installer, or report.
+    function windowsBuildEnded(exitCode) {
+        saveLogFile();
+        if (exitCode === 0) {
+            var flags = scanner.flags;
+            pallbuild.copyDependencies(intermediatePath(), selectedPlatform(),
+                                       flags.usesVelmoraRuntimePlugin === true
+                                       || flags.usesVelmoraRuntimeToolkitPlugin === true);
+            windowsInstaller.start(scriptsPath + "/" + windowsBuild.installer, []);
+            return;
+        }
+        if (silentBuild)
+            exitApp(exitCode);
+        else
+            buildComplete({ success: false, message: "Build Failed", logfile: logPath() });
+    }
+
+    // The installer's status line comes after the saved log.
+    function windowsInstallerEnded(exitCode) {
+        saveLogFile();
+        var text = exitCode !== 0 ? "Build Failed.\nLog has been saved to " + logPath()
+                                  : "Setup created successfully.";
+        if (silentBuild) {
+            logFile(text);
+            exitApp(exitCode);
+        } else {
+            buildComplete({ success: exitCode === 0, message: text, logfile: logPath() });
+        }
+    }
+
+    function runUWPBuild() {
+        var qmake = qmakeForRunner("uwpPath", "UWP");
+        if (!qmake.length)
+            return;
+        prepareRun(qmake, "uwp", targetOS);
+        uwpProcess.ended = false;
+        var environment = {};
+        if (uwpSignOn)
+            environment.PALLORA_UWP_CERT_PASSWORD = signing.uwpcertpass || "";
+        pallbuild.setProcessEnvironment(uwpProcess, environment);
+        uwpProcess.start(scriptsPath + "/build-uwp.bat", []);
+    }
+
+    // A process error ends a Universal build at once with 1; a later end report is dropped.
+    function uwpEnded(exitCode, errorText) {
+        if (uwpProcess.ended)
+            return;
+        uwpProcess.ended = true;
+        if (errorText !== undefined) {
+            logFile(errorText);
+            exitCode = 1;
+        }
+        scriptEnded(exitCode);
+    }
+
     onBuildComplete: showResult(info.success, info.success ? qsTr("Build success!") : qsTr("Build failed"),
                                 info.message)
     onReset: {
@@ -490,6 +899,8 @@ Item {
         onError: console.log("Pallbuild error:", errorString, category)
         onInfoReceived: console.log(infoString)
     }
+
+    readonly property alias projectProperties: properties
 
     ProjectProperties {
         id: properties
@@ -538,6 +949,81 @@ Item {
         }
     }
 
+    // The property-list updates; their output goes to the debug output only.
+    Process {
+        id: plistProcess
+
+        property string kind: ""
+
+        onStandardOutput: console.log(output)
+        onStandardError: console.log(error)
+        onFinished: localMake.plistEnded(exitStatus === Process.NormalExit ? exitCode : (exitCode || 1))
+        onErrorChanged: {
+            if (state === Process.NotRunning && error === Process.FailedToStart)
+                localMake.plistEnded(1);
+        }
+    }
+
+    // iOS and macOS build scripts.
+    Process {
+        id: scriptProcess
+
+        onStandardOutput: localMake.logFile(output)
+        onStandardError: localMake.logFile(error)
+        onFinished: localMake.scriptEnded(exitStatus === Process.NormalExit ? exitCode : (exitCode || 1))
+        onErrorChanged: {
+            if (state === Process.NotRunning && error === Process.FailedToStart)
+                localMake.scriptEnded(1);
+        }
+    }
+
+    Process {
+        id: windowsBuild
+
+        property string installer: ""
+
+        onStandardOutput: {
+            localMake.logFile(output);
+            pallbuild.parseOutput(output);
+        }
+        onStandardError: {
+            localMake.logFile(error);
+            pallbuild.parseOutput(error);
+        }
+        onFinished: localMake.windowsBuildEnded(exitStatus === Process.NormalExit ? exitCode : (exitCode || 1))
+        onErrorChanged: {
+            if (state === Process.NotRunning && error === Process.FailedToStart)
+                localMake.windowsBuildEnded(1);
+        }
+    }
+
+    Process {
+        id: windowsInstaller
+
+        onStandardOutput: localMake.logFile(output)
+        onStandardError: localMake.logFile(error)
+        onFinished: localMake.windowsInstallerEnded(exitStatus === Process.NormalExit ? exitCode : (exitCode || 1))
+        onErrorChanged: {
+            if (state === Process.NotRunning && error === Process.FailedToStart)
+                localMake.windowsInstallerEnded(1);
+        }
+    }
+
+    // Error output is log text; only a process error or the exit status fails the build.
+    Process {
+        id: uwpProcess
+
+        property bool ended: false
+
+        onStandardOutput: localMake.logFile(output)
+        onStandardError: localMake.logFile(error)
+        onFinished: localMake.uwpEnded(exitStatus === Process.NormalExit ? exitCode : (exitCode || 1))
+        onErrorChanged: {
+            if (error !== Process.UnknownError)
+                localMake.uwpEnded(1, "Process error: " + error);
+        }
+    }
+
     Process {
         id: androidProcess
 
@@ -572,21 +1058,144 @@ Item {
         onRejected: localMake.reset()
     }
 
-    // The view: output folder, build or create, log and result.
+    // The view: targets, output, tool paths, then the build log and the result. -------------------
+    LocalMakeSettingsDialog {
+        id: settingsDialog
+
+        host: localMake
+        onStored: localMake.refreshIndicators()
+    }
+
+    property alias settingsDialog: settingsDialog
+
+    SigningPopup {
+        id: signingPopup
+
+        property string kind: ""
+
+        objectName: "localSigningPopup"
+        onPasswordEdited: localMake.setPassword(kind, index, text)
+    }
+
+    FileDialogs.FileDialog {
+        id: qmakeDialog
+
+        property string kitKey: ""
+
+        nameFilters: [ "qmake (qmake*)" ]
+        onAccepted: localMake.qmakeChosen(kitKey, Corvala.urlInfo(fileUrl).localFile)
+    }
+
+    FileDialogs.FileDialog {
+        id: outputDialog
+
+        title: qsTr("Select App Project Output Folder")
+        selectFolder: true
+        onAccepted: localMake.targetFolder = Corvala.urlInfo(fileUrl).localFile
+    }
+
     ColumnLayout {
+        objectName: "configuration"
         anchors.fill: parent
         anchors.margins: 16
-        spacing: 12
+        spacing: 10
+        visible: !localMake.logVisible && !localMake.resultVisible
 
         RowLayout {
+            Layout.fillWidth: true
+
             Button {
-                text: qsTr("Back")
+                objectName: "backButton"
+                visible: localMake.backVisible
+                enabled: !localMake.logVisible
+                text: qsTr("Go Back")
                 onClicked: localMake.goBack()
             }
 
             Label {
-                text: qsTr("Local Make")
+                Layout.fillWidth: true
+                text: qsTr("Local Make configuration")
                 font.pixelSize: 20
+            }
+
+            ToolButton {
+                objectName: "localSettingsButton"
+                text: "\u2699"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Local Make Settings")
+                onClicked: {
+                    settingsDialog.refresh();
+                    settingsDialog.open();
+                }
+            }
+        }
+
+        Label {
+            text: qsTr("Select target platform")
+        }
+
+        GridLayout {
+            columns: 4
+            columnSpacing: 24
+
+            Repeater {
+                model: [ "Android", "Apple", "Windows", "Linux" ]
+
+                delegate: ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+
+                    property string group: modelData
+
+                    Label {
+                        text: group
+                        font.bold: true
+                    }
+
+                    Repeater {
+                        model: localMake.targetRows.filter(function (row) { return row.group === group; })
+
+                        delegate: PlatformSelectorRadioButton {
+                            id: localSelector
+
+                            objectName: "target_" + modelData.value
+                            text: modelData.label
+                            platformName: modelData.value
+                            qmakeKey: modelData.key
+                            qmakeLabel: modelData.qmakeLabel
+                            beta: modelData.signing === "uwp"
+                            visible: localMake.rowShown(modelData)
+                            buttonEnabled: localMake.rowEnabled(modelData)
+                            checked: localMake.selectedTarget === modelData.value
+                            signingOn: localMake.signingOn(modelData.signing)
+                            passwordsMissing: localMake.passwordsMissing(modelData.signing)
+                            onCheckedChanged: {
+                                if (checked && localMake.selectedTarget !== modelData.value)
+                                    localMake.chooseTarget(modelData.value);
+                            }
+                            onKeyClicked: localMake.openSigning(modelData.signing, localSelector)
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Label {
+                text: qsTr("Output type")
+            }
+
+            RadioButton {
+                objectName: "outputBuild"
+                text: qsTr("Build")
+                checked: localMake.outputType === "build"
+                onToggled: localMake.outputType = "build"
+            }
+
+            RadioButton {
+                objectName: "outputCreate"
+                text: qsTr("Create project")
+                checked: localMake.outputType === "create"
+                onToggled: localMake.outputType = "create"
             }
         }
 
@@ -596,47 +1205,145 @@ Item {
             }
 
             TextField {
+                objectName: "outputFolderField"
                 Layout.fillWidth: true
                 text: localMake.targetFolder
-                onEditingFinished: localMake.targetFolder = text
+                selectByMouse: true
+                onTextEdited: localMake.targetFolder = text
+            }
+
+            Button {
+                text: qsTr("Browse")
+                onClicked: outputDialog.open()
             }
         }
 
+        LocalMakePathIndicator {
+            objectName: "qmakeIndicator"
+            visible: localMake.selectedTarget.length > 0 && localMake.selectedQmakeLabel.length > 0
+            label: localMake.selectedQmakeLabel
+            path: localMake.qmakeIndicatorPath
+            onSetPathClicked: {
+                settingsDialog.refresh();
+                settingsDialog.open();
+            }
+        }
+
+        LocalMakePathIndicator {
+            objectName: "ifwIndicator"
+            visible: [ "linux64", "macos", "win32", "win64" ].indexOf(localMake.selectedTarget) >= 0
+            label: qsTr("Qt IFW installation folder")
+            path: localMake.ifwIndicatorPath
+            onSetPathClicked: {
+                settingsDialog.refresh();
+                settingsDialog.open();
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Button {
+            objectName: "mainButton"
+            Layout.alignment: Qt.AlignRight
+            text: localMake.outputType === "build" ? qsTr("Build App") : qsTr("Create Project Files")
+            enabled: localMake.canStart
+            onClicked: localMake.start()
+        }
+    }
+
+    ColumnLayout {
+        objectName: "logView"
+        anchors.fill: parent
+        anchors.margins: 16
+        visible: localMake.logVisible && !localMake.resultVisible
+
         RowLayout {
-            Button {
-                text: qsTr("Create Project Files")
-                enabled: !localMake.invalidTarget && localMake.selectedTarget.length > 0
-                onClicked: {
-                    localMake.outputType = "create";
-                    localMake.createProject(true);
-                }
+            BusyIndicator {
+                running: parent.visible
             }
 
-            Button {
-                text: qsTr("Build")
-                enabled: !localMake.invalidTarget && localMake.selectedTarget.length > 0
-                onClicked: localMake.buildApp()
+            Label {
+                text: qsTr("Building %1").arg(localMake.appInfo ? localMake.appInfo.title : "")
             }
         }
 
         ScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: localMake.logVisible
 
             TextArea {
+                id: logArea
+
                 readOnly: true
                 text: localMake.buildLog
                 font.family: "monospace"
+                onTextChanged: cursorPosition = length
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "resultView"
+        anchors.centerIn: parent
+        visible: localMake.resultVisible
+        spacing: 12
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            width: 96
+            height: 96
+            radius: 48
+            color: "transparent"
+            border.width: 4
+            border.color: localMake.resultSuccess ? "green" : "red"
+
+            Label {
+                anchors.centerIn: parent
+                text: localMake.resultSuccess ? "\u2714" : "\u2716"
+                color: localMake.resultSuccess ? "green" : "red"
+                font.pixelSize: 48
             }
         }
 
         Label {
-            visible: localMake.resultVisible
-            Layout.fillWidth: true
+            objectName: "resultTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: localMake.resultTitle
+            font.pixelSize: 20
+        }
+
+        Label {
+            objectName: "resultText"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: 600
+            visible: text.length > 0
+            text: localMake.resultText
             wrapMode: Text.WordWrap
-            text: "<b>" + localMake.resultTitle + "</b><br>" + localMake.resultText
-            color: localMake.resultSuccess ? "green" : "#FF6D3B"
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+
+            Button {
+                objectName: "openResultButton"
+                text: localMake.resultSuccess ? qsTr("Open output folder") : qsTr("Open log file")
+                onClicked: Qt.openUrlExternally(localMake.fileUrl(localMake.resultSuccess
+                                                                  ? localMake.targetFolder + "/Output"
+                                                                  : localMake.intermediatePath()))
+            }
+
+            Button {
+                objectName: "makeAnotherButton"
+                text: qsTr("Make another build")
+                onClicked: localMake.reset()
+            }
+
+            Button {
+                text: qsTr("Close")
+                onClicked: Qt.quit()
+            }
         }
     }
 }

@@ -79,8 +79,12 @@ QtObject {
                 make.logFile("Invalid Signing Options");
                 valid = false;
             } else {
+                // Batch scripts read the environment as %NAME%, shell scripts as $NAME.
+                var batch = make.hostName === "windows";
+                var variable = function (name) { return batch ? "\"%" + name + "%\"" : "\"$" + name + "\""; };
                 v.androidSignOptions = " --sign " + shellQuoted(keyStore) + " " + shellQuoted(alias)
-                        + " --storepass \"$PALLORA_KEYSTORE_PASSWORD\" --keypass \"$PALLORA_KEY_PASSWORD\"";
+                        + " --storepass " + variable("PALLORA_KEYSTORE_PASSWORD")
+                        + " --keypass " + variable("PALLORA_KEY_PASSWORD");
                 v.apkName = "android-build-release-signed.apk";
             }
         }
@@ -204,7 +208,124 @@ QtObject {
             valid = readAndroidSigning();
         fillGeneral();
         readAndroid(make.importFlags());
+        readDesktopSigning(make.importFlags());
+        readIOS(make.importFlags());
         return valid;
+    }
+
+    // iOS capability switches, usage texts, device types and the bundle id's parts.
+    function readIOS(flags) {
+        var info = make.appInfo.json;
+        var capabilities = info.capabilities || {};
+        var ios = (info.deployment || {}).ios || {};
+        var has = function (key, fallback) {
+            return capabilities[key] !== undefined ? !!capabilities[key] : fallback;
+        };
+        var v = {};
+        var beacon = has("beacon", false);
+        var interApp = capabilities.interAppFileSharing !== undefined && !!capabilities.interAppFileSharing;
+        var fileSharing = capabilities.fileSharing !== undefined ? !!capabilities.fileSharing : has("storage", false);
+        v.iOSFileSharingEnabled = on(fileSharing || interApp);
+        v.iOSInterAppFileSharingEnabled = on(interApp);
+        var backgroundLocation = has("backgroundLocation", false) || beacon;
+        v.iOSBackgroundLocation = on(backgroundLocation);
+        v.iOSLocation = on(has("location", true) || beacon);
+        var bluetooth = has("bluetooth", false) || beacon;
+        v.iOSBluetooth = on(bluetooth);
+        v.iOSCamera = on(!!(flags && flags.usesMultimediaPlugin) || has("camera", false));
+        v.iOSMicrophone = on(has("microphone", false));
+        v.iOSFaceID = on(has("biometricAuthentication", false));
+        var protocols = Array.isArray(ios.externalAccessoryProtocolStrings) ? ios.externalAccessoryProtocolStrings : [];
+        var protocolText = "";
+        for (var i = 0; i < protocols.length; ++i) {
+            var entry = safeIdentifier(protocols[i], "protocol string");
+            if (entry.length)
+                protocolText += "\n\"" + entry + "\"";
+        }
+        var highAccuracy = has("highAccuracyLocation", false);
+        v.iOSHighAccuracyLocation = on(highAccuracy && protocolText.length > 0);
+        v.iOSProtocolStrings = highAccuracy ? protocolText : "";
+        var modes = [];
+        if (has("backgroundLocation", false))
+            modes.push("location");
+        if (has("bluetooth", false) && has("backgroundBluetoothCentral", false))
+            modes.push("bluetooth-central");
+        if (typeof ios.backgroundExternalAccessory === "boolean" ? ios.backgroundExternalAccessory : highAccuracy)
+            modes.push("external-accessory");
+        if (has("backgroundAudio", false))
+            modes.push("audio");
+        if (beacon && !has("backgroundLocation", false))
+            modes.push("location");
+        v.iOSBackgroundModeRequired = on(modes.length > 0);
+        v.iOSBackgroundModes = modes.map(function (mode) { return "\"" + mode + "\""; }).join("\n");
+        var ats = ios.appTransportSecurity || {};
+        v.iOSallowArbitraryLoads = "";
+        v.iOSallowArbitraryLoadsStr = ats.allowArbitraryLoads === false ? "false" : "true";
+
+        var name = text(value("appiOSDisplayName", "")) || "This App";
+        var keys = info.usageDescriptionKeys || {};
+        var usage = function (key, sentence) {
+            var given = typeof keys[key] === "string" && keys[key].length ? keys[key] : sentence.arg(name);
+            return given.replace(/[\\'"$`]/g, "\\$&");
+        };
+        v.locationUsageStr = usage("locationWhenInUseUsageDescription",
+                                   "%1 uses your location when the app is in use to capture your current position.");
+        var always = "%1 uses your location when the app is running or in the background to capture your current position.";
+        v.locationAlwaysUsageStr = usage("locationAlwaysUsageDescription", always);
+        v.locationAlwaysAndWhenInUseUsageStr = usage("locationAlwaysAndWhenInUseUsageDescription",
+                                                     keys.locationAlwaysUsageDescription || always);
+        v.bluetoothUsageStr = usage("bluetoothUsageDescription", "%1 uses Bluetooth to scan and connect to external devices.");
+        v.cameraUsageStr = usage("cameraUsageDescription", "%1 uses your camera to take photos or video to be used in the app.");
+        v.microphoneUsageStr = usage("microphoneUsageDescription", "%1 uses the microphone to record audio for playback and submission.");
+        v.photoLibraryUsageStr = usage("photoLibraryUsageDescription", "%1 uses your photo library to select photos for use in the app.");
+        v.faceIDUsageStr = usage("faceIDUsageDescription", "%1 uses Face ID permission to authenticate using facial recognition.");
+
+        var types = Array.isArray(info.devicesTypes) ? info.devicesTypes : [];
+        var phone = types.indexOf("phone") >= 0;
+        var tablet = types.indexOf("tablet") >= 0;
+        v.iOSTargetedDevices = phone && !tablet ? "1" : (tablet && !phone ? "2" : "1,2");
+        var bundleId = text(value("iOSBundleId", ""));
+        var dot = bundleId.lastIndexOf(".");
+        v.iOSBundleIdPrefix = dot >= 0 ? bundleId.substring(0, dot) : "com.qelvo";
+        v.iOSBundleIdName = dot >= 0 ? bundleId.substring(dot + 1) : "palloraapp";
+        set.json = v;
+    }
+
+    // Windows, Universal, macOS and iOS signing and architecture keys. Passwords stay out: the scripts
+    // read them from the environment the runner gives them.
+    function readDesktopSigning(flags) {
+        var signing = make.signing;
+        var user = make.appFolder && make.appFolder.fileExists("appinfo.user")
+                   ? make.appFolder.settingsFile("appinfo.user") : null;
+        var userText = function (key) { return user ? text(user.value(key, "")) : ""; };
+        var v = {};
+        var windowsOn = make.windowsSignOn || text(signing.wincertpath).length > 0;
+        v.windowsSignApp = windowsOn ? "rem " : "";
+        v.windowsCertificate = text(signing.wincertpath) || userText("Windows/certificate");
+        var target = make.selectedTarget;
+        v.uwpArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "arm" : "x64");
+        v.uwpVCvarsArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "x86_arm" : "x64");
+        v.copyVelmoraRuntimePlugin = flags.usesVelmoraRuntimePlugin && target !== "uwparm" ? "true" : "false";
+        v.signUWPApp = make.uwpSignOn ? "rem " : "";
+        v.uwpCertPath = text(signing.uwpcertpath);
+        v.uwpPublisherId = text(signing.uwppublisherid);
+        v.uwpPublisherName = text(signing.uwppublishername);
+        var macOn = user ? user.boolValue("MacOS/signApp", false) : false;
+        macOn = macOn || text(signing.macidentity).length > 0;
+        v.macSignApp = macOn ? "" : "#";
+        v.macCodeSignIdentity = shellSafe(text(signing.macidentity) || userText("MacOS/codeSignIdentity"));
+        v.iOSProvisioningProfilePath = text(signing.iosprovisioningprofile) || userText("IOS/provisioningProfile");
+        v.iOSCodeSignIdentity = shellSafe(text(signing.identity) || userText("IOS/codeSignIdentity"));
+        v.iOSTeamId = safeIdentifier(text(signing.iosteamid) || userText("IOS/teamId"), "iOS team id");
+        v.iOSPlistPath = make.projectPath + "/iOS/Info.plist";
+        v.iOSExportPlistPath = make.projectPath + "/iOS/ExportOptions.plist";
+        v.osxPlistPath = make.projectPath + "/Mac/Info.plist";
+        set.json = v;
+    }
+
+    // Text placed inside double quotes of a shell script: no quote, backslash, dollar or backtick.
+    function shellSafe(value) {
+        return text(value).replace(/["\\$`]/g, "");
     }
 
     function fillGeneral() {

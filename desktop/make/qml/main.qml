@@ -22,9 +22,27 @@ AppWindow {
     property bool deviceInfoAvailable: false
     property bool windowInitialized: false
     property bool appUsesRuntime: false
-    // The cloud build service: the stored address wins over the deployment's.
-    readonly property string cloudServiceAddress: String(Corvala.settings.value("CloudMake/serviceUrl", "")
-                                                         || Deployment.value(Corvala, "cloudBuildServiceUrl", ""))
+    // The cloud build service: a stored base URL wins; else the deployment's address with the
+    // product version (build requests) or the fixed "3.0" (status queries).
+    readonly property string cloudServiceAddress: String(Deployment.value(Corvala, "cloudBuildServiceUrl", ""))
+    property string storedServiceUrl: String(Corvala.settings.value("CloudMake/serviceUrl", "") || "")
+    readonly property string versionedBaseUrl: storedServiceUrl.length ? storedServiceUrl
+        : cloudServiceAddress + "/" + (typeof productVersion !== "undefined" ? productVersion : "") + "/api"
+    readonly property string statusBaseUrl: storedServiceUrl.length ? storedServiceUrl
+                                                                    : cloudServiceAddress + "/3.0/api"
+
+    function refreshServiceUrl() {
+        storedServiceUrl = String(Corvala.settings.value("CloudMake/serviceUrl", "") || "");
+    }
+
+    // A stored legacy base gives way to the versioned one.
+    function enterCloudMake() {
+        if (storedServiceUrl === cloudServiceAddress + "/api") {
+            Corvala.settings.remove("CloudMake/serviceUrl");
+            refreshServiceUrl();
+        }
+        stack.push(cloudMakeComponent);
+    }
     property bool enableUWP: Corvala.settings.boolValue("Pallbuild/enableUWP", false)
 
     width: 960
@@ -76,10 +94,14 @@ AppWindow {
         objectName: "chooseMethodView"
         portal: app.portal
         appInfo: app.appInfo
-        statusBaseUrl: app.cloudServiceAddress.length ? app.cloudServiceAddress + "/3.0/api" : ""
-        onLocalMakeRequested: stack.push(localMake)
-        onCloudMakeRequested: {}
-        onManageActiveBuilds: {}
+        statusBaseUrl: app.cloudServiceAddress.length || app.storedServiceUrl.length ? app.statusBaseUrl : ""
+        onLocalMakeRequested: {
+            if (stack.currentItem !== localMake)
+                stack.push(localMake);
+        }
+        onCloudMakeRequested: app.enterCloudMake()
+        onManageActiveBuilds: stack.push(activeBuildsComponent, { appInfo: app.appInfo, portal: app.portal,
+                                                                  baseUrl: app.statusBaseUrl })
     }
 
     LocalMake {
@@ -91,7 +113,57 @@ AppWindow {
         appInfo: app.appInfo
         deviceDesktop: app.deviceDesktop
         deviceMobile: app.deviceMobile
+        appUsesRuntime: app.appUsesRuntime
+        enableUWP: app.enableUWP
+        backVisible: !(app.portal && app.portal.isPortal === true)
         onGoBack: stack.pop()
+    }
+
+    Component {
+        id: cloudMakeComponent
+
+        CloudMake {
+            objectName: "cloudMake"
+            appFolder: app.appFolder
+            appInfo: app.appInfo
+            portal: app.portal
+            deviceInfoAvailable: app.deviceInfoAvailable
+            deviceDesktop: app.deviceDesktop
+            deviceMobile: app.deviceMobile
+            appUsesRuntime: app.appUsesRuntime
+            enableUWP: app.enableUWP
+            statusBaseUrl: app.statusBaseUrl
+            defaultBaseUrl: app.cloudServiceAddress + "/" + (typeof productVersion !== "undefined" ? productVersion : "") + "/api"
+            onServiceUrlStored: app.refreshServiceUrl()
+            onGoBack: stack.pop()
+            onAnalyseAndBuild: stack.push(analysisComponent, {
+                appInfo: app.appInfo,
+                portal: app.portal,
+                appFolderPath: app.appFolder ? app.appFolder.path : "",
+                baseUrl: app.versionedBaseUrl,
+                platforms: values.platforms,
+                notifications: values.notifications,
+                signing: values.signing
+            })
+        }
+    }
+
+    Component {
+        id: analysisComponent
+
+        CloudMakeAnalysisAndBuildView {
+            objectName: "analysisView"
+            onGoBack: stack.pop()
+        }
+    }
+
+    Component {
+        id: activeBuildsComponent
+
+        CloudMakeActiveBuildsManagerView {
+            objectName: "activeBuildsView"
+            onGoBack: stack.pop()
+        }
     }
 
     Connections {

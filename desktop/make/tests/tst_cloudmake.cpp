@@ -1,50 +1,13 @@
 // The cloud build client against a service this test runs on 127.0.0.1: the item status query, the
 // builds in progress, an empty answer, a dropped connection and the repeat while builds run.
+#include "CloudService.h"
 #include "PallbuildTypes.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
-
-// Answers each request with the next body of its queue (the last one repeats); "drop" closes the
-// connection without an answer.
-class CloudService : public QTcpServer
-{
-    Q_OBJECT
-public:
-    QStringList answers;
-    QStringList requests;
-
-    CloudService()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray data = socket->peek(65536);
-                    if (!data.contains("\r\n\r\n"))
-                        return;
-                    socket->readAll();
-                    requests << QString::fromUtf8(data.left(data.indexOf("\r\n")));
-                    const QString body = answers.size() > 1 ? answers.takeFirst() : answers.value(0);
-                    if (body == "drop") {
-                        socket->abort();
-                        return;
-                    }
-                    const QByteArray bytes = body.toUtf8();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                  "Content-Length: "
-                        + QByteArray::number(bytes.size()) + "\r\n\r\n" + bytes);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-};
 
 class tst_CloudMake : public QObject
 {
@@ -103,9 +66,8 @@ void tst_CloudMake::statusQuery()
     QCOMPARE(object->property("busy").toBool(), false);
 
     QCOMPARE(service.requests.size(), 1);
-    const QStringList requestLine = service.requests.first().split(' ');
-    QCOMPARE(requestLine.value(0), QString("GET"));
-    const QUrl url(requestLine.value(1));
+    QCOMPARE(service.requests.first().method, QString("GET"));
+    const QUrl url = service.requests.first().url;
     QCOMPARE(url.path(), QString("/3.0/api/status"));
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue("token", QUrl::FullyDecoded), QString("to&ken"));

@@ -16,10 +16,12 @@ private slots:
     void helpAndVersionShowTheWindow();
     void silentShowsNoWindow();
     void appWindowSize();
+    void chooserPanelsDrawn();
     void rootMustBeAWindow_data();
     void rootMustBeAWindow();
 
 private:
+    QString writeApp(const QString &name);
     QString windowTree();
     void start(QProcess &process, QByteArray &output, const QStringList &arguments);
     QTemporaryDir m_home;
@@ -82,23 +84,24 @@ void tst_GuiPallbuild::silentShowsNoWindow()
     QVERIFY(!windowTree().contains("\"Pallora Make\""));
 }
 
+QString tst_GuiPallbuild::writeApp(const QString &name)
+{
+    const QString app = m_home.filePath(name);
+    QDir().mkpath(app);
+    const QList<QPair<QString, QByteArray>> files { { "appinfo.json", R"({"mainFile": "main.qml"})" },
+        { "iteminfo.json", R"({"title": "Size App"})" }, { "main.qml", "import QtQuick 2.15\nItem {}\n" } };
+    for (const auto &file : files) {
+        QFile out(app + "/" + file.first);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.second) != file.second.size())
+            return QString();
+    }
+    return app;
+}
+
 // With an app the tool shows its chooser in a window of at least 800 x 600.
 void tst_GuiPallbuild::appWindowSize()
 {
-    const QString app = m_home.filePath("sizeapp");
-    QDir().mkpath(app);
-    QFile info(app + "/appinfo.json");
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write(R"({"mainFile": "main.qml"})");
-    info.close();
-    QFile item(app + "/iteminfo.json");
-    QVERIFY(item.open(QIODevice::WriteOnly));
-    item.write(R"({"title": "Size App"})");
-    item.close();
-    QFile main(app + "/main.qml");
-    QVERIFY(main.open(QIODevice::WriteOnly));
-    main.write("import QtQuick 2.15\nItem {}\n");
-    main.close();
+    const QString app = writeApp("sizeapp");
 
     QProcess pallbuild;
     QByteArray log;
@@ -111,6 +114,26 @@ void tst_GuiPallbuild::appWindowSize()
     QVERIFY(!log.contains("qrc:/qml/"));
     pallbuild.terminate();
     QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+// The started tool, grabbed once its window is exposed: the chooser and its two panels are in the
+// window's item tree and drawn.
+void tst_GuiPallbuild::chooserPanelsDrawn()
+{
+    const QString app = writeApp("chooserapp");
+    QVERIFY(!app.isEmpty());
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QCoreApplication::applicationDirPath() + "/pallbuildtree", { app });
+    QVERIFY(tool.waitForFinished(90000));
+    const QByteArray output = tool.readAllStandardOutput();
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().right(2000).constData());
+    QVERIFY(output.contains("chooser 1\n"));
+    QVERIFY(output.contains("cloudPanel Cloud Make\n"));
+    QVERIFY(output.contains("localPanel Local Make\n"));
 }
 
 void tst_GuiPallbuild::rootMustBeAWindow_data()

@@ -27,6 +27,13 @@ private slots:
     void judging();
     void makeInfoListsFilesAndSets();
     void scriptTexts();
+    void analysis_data();
+    void analysis();
+    void statusRecords_data();
+    void statusRecords();
+    void buildRequestFields_data();
+    void buildRequestFields();
+    void certificateAndNotifications();
 
 private:
     QVariant call(const QString &function, const QVariantList &arguments);
@@ -271,8 +278,10 @@ void tst_MakeRules::makeInfoListsFilesAndSets()
     for (const QString &set : sets) {
         const QJsonArray scripts = info.value(set).toObject().value("scripts").toArray();
         QVERIFY2(!scripts.isEmpty(), qPrintable(set));
-        for (const QJsonValue &entry : scripts)
-            QVERIFY(!entry.toObject().value("source").toString().isEmpty());
+        for (const QJsonValue &entry : scripts) {
+            const QString source = entry.toObject().value("source").toString();
+            QVERIFY2(QFile::exists(":/" + source), qPrintable(set + ": " + source));
+        }
     }
 }
 
@@ -303,6 +312,258 @@ void tst_MakeRules::scriptTexts()
         QVERIFY(script.contains("--verbose@androidSignOptions@"));
     }
     QVERIFY(text("build-installer-linux64.sh").contains("echo \"Installer create failed\"\n    exit 1"));
+    for (const QString &name : QStringList { "build-android-armv7.bat", "build-android-armv8.bat",
+             "build-android-x86.bat", "build-uwp.bat" }) {
+        const QString script = text(name);
+        QVERIFY2(!script.contains("rmdir /S /Q \"%KIT"), qPrintable(name));
+        QVERIFY2(!script.contains("\"%KIT_BIN%..\\qml"), qPrintable(name));
+    }
+    // The kit-integration scripts are carried but never run by the tool.
+    for (const QString &name : QStringList { "post-install-win32.bat", "post-install-win64.bat",
+             "post-install-mac.sh", "post-install-linux.sh" })
+        QVERIFY2(text(name).contains("%sdk%"), qPrintable(name));
+}
+
+// The analysis before a cloud build: which records show (first messages, in order) and whether any
+// blocks the request. The context is the view's: portal, app description, targets, signing.
+void tst_MakeRules::analysis_data()
+{
+    QTest::addColumn<QByteArray>("context");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("canProceed");
+    const QByteArray signedIn
+        = R"("token": "t", "email": "me@example.com", "itemId": "i1", "notifications": "normal")";
+    const QString notified = "Build notifications will be sent to <b>me@example.com</b>";
+    QTest::newRow("not signed in, no e-mail, not deployed")
+        << QByteArray(R"({"platforms": ["linux64"], "appJson": {}})")
+        << QStringList { "<b>You need to be signed in to Terrik Online</b>",
+               "<b>Your Terrik Online profile is missing a valid email</b>",
+               "<b>App must be deployed to Terrik Online</b>" }
+        << false;
+    QTest::newRow("no notifications, old runtime")
+        << QByteArray(R"({"token": "t", "email": "e@x.org", "itemId": "i", "notifications": "none",
+                         "platforms": ["linux64"], "appJson": {"terrikRuntime": 2}})")
+        << QStringList { "No build notifications will be sent via email.",
+               "<b>Terrik Runtime 10.2.6 is deprecated.</b>" }
+        << true;
+    QTest::newRow("package name of two parts")
+        << "{" + signedIn + R"(, "platforms": ["android"],
+               "appJson": {"deployment": {"android": {"packageName": "com.example"}}}})"
+        << QStringList { notified, "<b>Invalid Android package name:</b> com.example",
+               "<b>Android Debug Build Requested.</b>" }
+        << false;
+    QTest::newRow("package name with a hyphen")
+        << "{" + signedIn + R"(, "platforms": ["androidx86"],
+               "appJson": {"deployment": {"android": {"packageName": "com.ex-ample.app"}}}})"
+        << QStringList { notified, "<b>Invalid Android package name:</b> com.ex-ample.app",
+               "<b>Android Debug Build Requested.</b>" }
+        << false;
+    QTest::newRow("package name of three parts, signed")
+        << "{" + signedIn + R"(, "platforms": ["android"], "androidSign": true,
+               "appJson": {"deployment": {"android": {"packageName": "com.example.app"}}}})"
+        << QStringList { notified, "<b>Android package name:</b> com.example.app",
+               "<b>Android Release Build Requested</b>" }
+        << true;
+    QTest::newRow("no package name") << "{" + signedIn + R"(, "platforms": ["android"], "appJson": {}})"
+                                     << QStringList { notified, "<b>Package name has not been set.</b>",
+                                            "<b>Android Debug Build Requested.</b>" }
+                                     << false;
+    QTest::newRow("iOS bundle id with a hyphen, no certificate")
+        << "{" + signedIn + R"(, "platforms": ["ios"], "iosProvisioningProfile": "/p.mobileprovision",
+               "appJson": {"deployment": {"ios": {"bundleId": "com.ex-ample.app"}}}})"
+        << QStringList { notified, "<b>iOS bundle id:</b> com.ex-ample.app", "<b>No iOS Certificate </b>" }
+        << false;
+    QTest::newRow("iOS signed, bad bundle id")
+        << "{" + signedIn
+            + R"(, "platforms": ["ios"], "iosProvisioningProfile": "/p", "iosCertificate": "/c.p12",
+               "appJson": {"deployment": {"ios": {"bundleId": "com.ex[ample.app"}}}})"
+        << QStringList { notified, "<b>Invalid iOS bundle id:</b> com.ex[ample.app",
+               "<b>iOS Certificate </b>" }
+        << false;
+    const QString beta = "<a href=\"https://doc.pallora.example/make/preview-features\">(beta)</a></b>";
+    QTest::newRow("Universal without publisher id, unsigned")
+        << "{" + signedIn + R"(, "platforms": ["uwp64"],
+               "appJson": {"deployment": {"publisherName": "P", "uwp": {"productID": "9X"}}}})"
+        << QStringList { notified, "<b>Universal Windows Platform: Required information missing " + beta,
+               "<b>Universal Windows Platform: Unsigned package will not be distributable to Enterprise "
+               "users "
+               "directly. "
+                   + beta }
+        << true;
+    QTest::newRow("Universal complete, signing incomplete")
+        << "{" + signedIn + R"(, "platforms": ["uwparm"], "uwpPublisherId": "CN=me", "uwpSign": true,
+               "appJson": {"deployment": {"publisherName": "P", "uwp": {"productID": "9X"}}}})"
+        << QStringList { notified, "<b>Universal Windows Platform: Package signing incomplete " + beta }
+        << true;
+}
+
+void tst_MakeRules::analysis()
+{
+    QFETCH(QByteArray, context);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, canProceed);
+    const QVariantList records = callJson("analysisRecords", "[" + context + "]").toList();
+    QStringList shown;
+    bool blocks = false;
+    for (const QVariant &record : records) {
+        shown << record.toMap().value("message1").toString();
+        blocks = blocks || record.toMap().value("blocks").toBool();
+    }
+    QCOMPARE(shown, messages);
+    QCOMPARE(!blocks, canProceed);
+    QCOMPARE(call("canProceed", QVariantList { QVariant(records) }).toBool(), canProceed);
+}
+
+void tst_MakeRules::statusRecords_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("message1");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QString>("message2");
+    QTest::addColumn<double>("remaining");
+    QTest::newRow("queued") << QByteArray(R"({"status": "queued"})") << "Windows \n64 bit <b>Queued</b>"
+                            << "process1"
+                            << "foreground"
+                            << "" << -1.0;
+    QTest::newRow("started") << QByteArray(R"({"status": "started", "progress": 0.049})")
+                             << "Windows \n64 bit <b>Started</b>"
+                             << "process2"
+                             << "foreground"
+                             << "" << -1.0;
+    QTest::newRow("in progress") << QByteArray(
+        R"({"status": "started", "progress": 0.05, "estimatedTimeRemaining": 90000})")
+                                 << "Windows \n64 bit <b>In Progress</b>"
+                                 << "process3"
+                                 << "foreground"
+                                 << "" << 90000.0;
+    QTest::newRow("success") << QByteArray(R"({"status": "success", "progress": 1})")
+                             << "Windows \n64 bit <b>Completed</b>"
+                             << "check"
+                             << "green"
+                             << "" << -1.0;
+    QTest::newRow("cancelled") << QByteArray(R"({"status": "failed", "reason": "cancelled"})")
+                               << "Windows \n64 bit <b>Cancelled</b>"
+                               << "close"
+                               << "#FF6D3B"
+                               << "cancelled" << -1.0;
+    QTest::newRow("failed") << QByteArray(R"({"status": "failed", "reason": "Compiler error"})")
+                            << "Windows \n64 bit <b>Failed</b>"
+                            << "close"
+                            << "#FF6D3B"
+                            << "Compiler error" << -1.0;
+}
+
+void tst_MakeRules::statusRecords()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, message1);
+    QFETCH(QString, icon);
+    QFETCH(QString, color);
+    QFETCH(QString, message2);
+    QFETCH(double, remaining);
+    const QVariantList records
+        = callJson("statusRecords", R"([{"win64": )" + entry + R"(, "linux64": {"status": "queued"}}, 7])")
+              .toList();
+    QCOMPARE(records.size(), 2);
+    const QVariantMap record = records.first().toMap();
+    QCOMPARE(record.value("message1").toString(), message1);
+    QCOMPARE(record.value("icon").toString(), icon);
+    QCOMPARE(record.value("color").toString(), color);
+    QCOMPARE(record.value("message2").toString(), message2);
+    QCOMPARE(record.value("estimatedTimeRemaining").toDouble(), remaining);
+    QCOMPARE(record.value("buildId").toInt(), 7);
+    QCOMPARE(records.last().toMap().value("platformName").toString(), QString("Ubuntu"));
+    // Anything but an object holds no records.
+    QCOMPARE(callJson("statusRecords", "[[1, 2]]").toList().size(), 0);
+    QCOMPARE(callJson("statusRecords", "[null]").toList().size(), 0);
+}
+
+// The build request's fields: what each target sends with and without its signing.
+void tst_MakeRules::buildRequestFields_data()
+{
+    QTest::addColumn<QByteArray>("context");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::addColumn<QStringList>("absent");
+    const QByteArray base
+        = R"("itemId": "i1", "portalUrl": "https://p.example", "token": "t", "username": "u",
+        "email": "e@x.org", "buildNum": "3.2.79", "uploadPrefix": "file://")";
+    QTest::newRow("android unsigned")
+        << "{" + base + R"(, "platforms": ["android", "linux64"], "androidKeyStore": "/k/s.keystore",
+               "androidStorePassword": "Pw1-x", "appJson": {"version": {"major": 2, "minor": 5, "micro": 3},
+               "deployment": {"android": {"packageName": "com.example.app"}}}})"
+        << QVariantMap { { "platforms", "android,linux64" }, { "emailNotifications", "normal" },
+               { "clientType", "desktop" }, { "desktop_appVersion", "2.5.3" },
+               { "frameworkVersion", "3.2.79" }, { "desktop_android_packageName", "com.example.app" },
+               { "f", "json" } }
+        << QStringList { "androidKeyStore", "androidKeyAlias", "androidKeyPassword",
+               "androidKeyStorePassword", "desktop_ios_bundleId", "uwpSignPackage" };
+    QTest::newRow("android signed") << "{" + base
+            + R"(, "platforms": ["androidx86"], "androidSign": true, "androidKeyStore": "/k/my s.keystore",
+               "androidKeyAlias": "al", "androidStorePassword": "Abc-123xyZ", "androidKeyPassword": "Nop-123klM",
+               "notifications": "verbose", "appJson": {}})"
+                                    << QVariantMap { { "androidKeyStore", "file:///k/my s.keystore" },
+                                           { "androidKeyAlias", "al" },
+                                           { "androidKeyStorePassword", "Nop-123klM" },
+                                           { "androidKeyPassword", "Abc-123xyZ" },
+                                           { "emailNotifications", "verbose" } }
+                                    << QStringList { "windowsCertificate" };
+    QTest::newRow("windows signed without certificate")
+        << "{" + base
+            + R"(, "platforms": ["win64"], "windowsSign": true, "windowsPassword": "pw", "appJson": {}})"
+        << QVariantMap { { "platforms", "win64" } }
+        << QStringList { "windowsCertificate", "windowsCertificatePassword" };
+    QTest::newRow("windows signed") << "{" + base
+            + R"(, "platforms": ["win32"], "windowsSign": true, "windowsCertificate": "/c.pfx", "appJson": {}})"
+                                    << QVariantMap { { "windowsCertificate", "file:///c.pfx" } }
+                                    << QStringList { "windowsCertificatePassword" };
+    QTest::newRow("ios and macos") << "{" + base
+            + R"(, "platforms": ["ios", "macos"], "iosProvisioningProfile": "/p", "iosCertificate": "/c",
+               "iosPassword": "abc", "iosDistributionMethod": "ad-hoc", "macSign": false, "macCertificate": "/m",
+               "appJson": {"deployment": {"ios": {"bundleId": "com.ex-ample.app"}}}})"
+                                   << QVariantMap { { "iOSProvisioningProfile", "file:///p" },
+                                          { "iOSCertificate", "file:///c" },
+                                          { "iOSCertificatePassword", "nop" },
+                                          { "iOSDistributionMethod", "ad-hoc" },
+                                          { "desktop_ios_bundleId", "com.ex-ample.app" } }
+                                   << QStringList { "macOSCertificate", "macOSCertificatePassword" };
+    QTest::newRow("universal") << "{" + base
+            + R"(, "platforms": ["uwp32"], "uwpSign": false, "uwpPublisherName": "Me",
+               "appJson": {"deployment": {"publisherName": "App Co", "uwp": {"publisherID": "CN=app"}}}})"
+                               << QVariantMap { { "uwpSignPackage", "false" }, { "uwpPublisherName", "Me" },
+                                      { "uwpPublisherID", "CN=app" } }
+                               << QStringList { "uwpCertificate", "uwpCertificatePassword" };
+}
+
+void tst_MakeRules::buildRequestFields()
+{
+    QFETCH(QByteArray, context);
+    QFETCH(QVariantMap, expected);
+    QFETCH(QStringList, absent);
+    const QVariantMap fields = callJson("buildRequestFields", "[" + context + "]").toMap();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(fields.value(it.key()).toString(), it.value().toString());
+    for (const QString &key : absent)
+        QVERIFY2(!fields.contains(key), qPrintable(key));
+    QCOMPARE(fields.value("token").toString(), QString("t"));
+    QCOMPARE(fields.value("itemId").toString(), QString("i1"));
+}
+
+void tst_MakeRules::certificateAndNotifications()
+{
+    const QString text = callJson(
+        "certificateText", R"([[{"certificate": {"subject": {"CN": ["build.example", "<b>x</b>"]}}}]])")
+                             .toString();
+    QVERIFY(text.startsWith(
+        "<P>The security certificate presented by this website (<I>build.example, "
+        "&lt;b&gt;x&lt;/b&gt;</I>) was not issued by a trusted certificate authority.</P>\n"));
+    QVERIFY(text.endsWith("<P><B>You must either press 'Proceed' or 'Back to safety'.</B></P>"));
+    QVERIFY(callJson("certificateText", "[[]]").toString().contains("(<I></I>)"));
+    QCOMPARE(call("notificationType", { "none" }).toString(), QString("none"));
+    QCOMPARE(call("notificationType", { "normal" }).toString(), QString("normal"));
+    QCOMPARE(call("notificationType", { "Verbose!" }).toString(), QString("verbose"));
+    QCOMPARE(call("notificationType", { "" }).toString(), QString("normal"));
+    QCOMPARE(call("percentText", { 0.456 }).toString(), QString("46%"));
 }
 
 QTEST_GUILESS_MAIN(tst_MakeRules)
