@@ -120,6 +120,13 @@ void tst_GuiLinuxBuild::linuxBuild()
         QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
     }
     QVERIFY(QFileInfo::exists(data + "/desktop/.appicon.png"));
+    // The SDK beside the tool: our modules and the libraries they link travel, and the reinstall
+    // script finds its controller scripts beside itself.
+    QVERIFY(QFileInfo::exists(data + "/bin/qml/Terrik/Corvala/qmldir"));
+    QVERIFY(!QDir(data + "/lib").entryList({ "libCorvala.so*" }, QDir::Files | QDir::System).isEmpty());
+    QVERIFY(QFileInfo::exists(data + "/silent-install-controller.qs"));
+    QVERIFY(QFileInfo::exists(data + "/silent-uninstall-controller.qs"));
+    QVERIFY(QFileInfo::exists(data + "/silent-uninstall-install-MyAppbeta.sh"));
     QFileInfo script(data + "/scripts/Application.sh");
     QVERIFY(script.exists());
     QCOMPARE(script.permissions() & 0x7777, QFileDevice::Permissions(0x7755));
