@@ -523,6 +523,7 @@ Item {
         pallbuild.createProject(targetFolder, appInfo.json, platform);
         if (appInfo.json.multipleInstances !== false)
             projectFolderObject.removeFolder("SingleInstance", true);
+        applyNetworkSecurity();
         copyFiles(makeInfo.templateInfo.files, projectPath);
         createIcons();
         console.log("The Project files have been created at " + projectPath + "\n");
@@ -606,24 +607,91 @@ Item {
             buildComplete({ success: false, message: text, logfile: logPath() });
     }
 
+    // Icons and launch images of every platform through the builder plugin; a platform whose icon file
+    // is missing keeps the template's default image.
     function createIcons() {
         var resources = appInfo.json.resources || {};
+        var pick = function (platform, key, fallback) {
+            var own = resources[platform] && resources[platform][key];
+            if (own)
+                return own;
+            return resources[key] || fallback;
+        };
         var iconOf = function (platform) {
-            var name = resources.appIcon || "appicon.png";
-            if (resources[platform] && resources[platform].appIcon)
-                name = resources[platform].appIcon;
+            var name = pick(platform, "appIcon", "appicon.png");
             if (!appFolder.fileExists(name)) {
                 console.log("Could not find " + name + "for " + platform + ". Default app icon will be used.");
                 return "";
             }
             return appFolder.filePath(name);
         };
+        var backgroundOf = function (platform) {
+            var color = pick(platform, "appIconBackgroundColor", "");
+            return color ? { backgroundColor: color } : {};
+        };
+        var icon = function (os, platform, target) {
+            var path = iconOf(platform);
+            if (path.length)
+                Pallforge.createAppIcon(os, path, projectPath + target, backgroundOf(platform));
+            return path;
+        };
+        icon("android", "android", "/Android/res");
+        if (iconOf("ios").length)
+            projectFolderObject.removeFolder("iOS/Images.xcassets/AppIcon.appiconset", true);
+        icon("ios", "ios", "/iOS/Images.xcassets");
+        var windowsIcon = icon("windows", "windows", "/Win/AppIcon.ico");
+        var macIcon = icon("macos", "macos", "/Mac/AppIcon.icns");
+        icon("winrt", "uwp", "/WinRT/assets");
         var linuxIcon = iconOf("linux");
-        if (linuxIcon.length) {
+        if (linuxIcon.length)
             Pallforge.copyImage(linuxIcon, projectPath + "/Installer/Linux/appicon.png", 256, 256, "white");
+        if (windowsIcon.length)
+            Pallforge.createAppIcon("windows", windowsIcon, projectPath + "/Installer/config/icon.ico", {});
+        if (macIcon.length)
+            Pallforge.createAppIcon("macos", macIcon, projectPath + "/Installer/config/icon.icns", {});
+        if (linuxIcon.length)
             Pallforge.copyImage(linuxIcon, projectPath + "/Installer/config/icon.png", 256, 256, "white");
-            if (selectedTarget === "linux64")
-                Pallforge.copyImage(linuxIcon, projectPath + "/Installer/config/logo.png", 64, 64, "white");
+        var logo = selectedTarget === "macos" ? macIcon : (selectedTarget === "linux64" ? linuxIcon : windowsIcon);
+        if (logo.length)
+            Pallforge.copyImage(logo, projectPath + "/Installer/config/logo.png", 64, 64, "white");
+
+        var launchInfo = function (platform) {
+            return {
+                backgroundImage: appFolder.filePath(pick(platform, "launchImageBackground", "launchimage-background.png")),
+                overlayImage: appFolder.filePath(pick(platform, "launchImageOverlay", "launchimage-overlay.png")),
+                iconImage: iconOf(platform),
+                backgroundColor: pick(platform, "launchImageBackgroundColor", "white"),
+                deviceTypes: Array.isArray(appInfo.json.devicesTypes) ? appInfo.json.devicesTypes : [],
+                display: appInfo.json.display || {}
+            };
+        };
+        projectFolderObject.removeFolder("iOS/Images.xcassets/LaunchImage.launchimage", true);
+        Pallforge.createLaunchImage("android", projectPath + "/Android/res", launchInfo("android"));
+        Pallforge.createLaunchImage("ios", projectPath + "/iOS/Images.xcassets", launchInfo("ios"));
+        Pallforge.createLaunchImage("winrt", projectPath + "/WinRT/assets", launchInfo("uwp"));
+        Pallforge.createLaunchImage("installer", projectPath + "/Installer/config",
+                                    launchInfo(selectedTarget === "macos" ? "macos"
+                                               : (selectedTarget === "linux64" ? "linux" : "windows")));
+    }
+
+    // The app's own network security configuration replaces the template's; without one (and without
+    // trusting user certificates) the template's file goes.
+    function applyNetworkSecurity() {
+        var android = (appInfo.json.deployment || {}).android || {};
+        var relative = "Android/res/xml/network_security_config.xml";
+        var custom = false;
+        var name = typeof android.networkSecurityConfig === "string" ? android.networkSecurityConfig : "";
+        if (name.length && appFolder.fileExists(name)) {
+            projectFolderObject.removeFile(relative);
+            if (appFolder.copyFile(name, projectPath + "/" + relative)) {
+                properties.setValue("androidNetworkConfig",
+                                    "android:networkSecurityConfig=\"@xml/network_security_config\"");
+                custom = true;
+            }
+        }
+        if (!custom && android.trustUserCertificates !== true && projectFolderObject.fileExists(relative)) {
+            projectFolderObject.removeFile(relative);
+            console.log("Deleted file : " + relative);
         }
     }
 

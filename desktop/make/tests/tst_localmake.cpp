@@ -213,6 +213,17 @@ void tst_LocalMake::androidBuild()
     QVERIFY2(run.status == 0, qPrintable(log.right(3000)));
     QVERIFY(QFileInfo::exists(folder + "/Output/android/MyAppbeta.apk"));
 
+    // Without its own network security configuration (or trusted user certificates) the app's project
+    // has none; the app's icon replaced the template's for every platform.
+    QVERIFY(!QFileInfo::exists(folder + "/Project/Android/res/xml/network_security_config.xml"));
+    for (const char *icon : { "Win/AppIcon.ico", "Mac/AppIcon.icns" }) {
+        QFile made(folder + "/Project/" + QLatin1String(icon));
+        QFile original(
+            QString(PALLORA_SOURCE_DIR) + "/desktop/make/template/PalloraAppTemplate/" + QLatin1String(icon));
+        QVERIFY2(made.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly), icon);
+        QVERIFY2(made.readAll() != original.readAll(), icon);
+    }
+
     // The Android project files hold no variable left unfilled.
     const QRegularExpression variable("@[A-Za-z_0-9]+@");
     QDirIterator androidFiles(folder + "/Project/Android", QDir::Files, QDirIterator::Subdirectories);

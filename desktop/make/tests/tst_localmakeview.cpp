@@ -28,6 +28,8 @@ private slots:
     void settingsDialogAndIndicators();
     void androidSigningNeedsBothPasswords();
     void runtimeKeepsUniversalOff();
+    void networkSecurityConfiguration_data();
+    void networkSecurityConfiguration();
     void scriptSetsFilled_data();
     void scriptSetsFilled();
 
@@ -215,6 +217,55 @@ void tst_LocalMakeView::runtimeKeepsUniversalOff()
     QMetaObject::invokeMethod(
         local, "rowEnabled", Q_RETURN_ARG(QVariant, allowed), Q_ARG(QVariant, uwpLikeRow));
     QCOMPARE(allowed.toBool(), true);
+}
+
+// The app's own network security file replaces the template's and turns the manifest attribute on;
+// without one (and without trusting user certificates) the template's file goes.
+void tst_LocalMakeView::networkSecurityConfiguration_data()
+{
+    QTest::addColumn<QByteArray>("android");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("attribute");
+    QTest::newRow("own file") << QByteArray(R"({"networkSecurityConfig": "net.xml"})") << "APP" << true;
+    QTest::newRow("missing own file")
+        << QByteArray(R"({"networkSecurityConfig": "gone.xml"})") << "" << false;
+    QTest::newRow("trusted user certificates")
+        << QByteArray(R"({"trustUserCertificates": true})") << "TEMPLATE" << false;
+    QTest::newRow("none") << QByteArray("{}") << "" << false;
+}
+
+void tst_LocalMakeView::networkSecurityConfiguration()
+{
+    QFETCH(QByteArray, android);
+    QFETCH(QString, expected);
+    QFETCH(bool, attribute);
+    const QString app = m_dir.filePath(QString("net app %1").arg(QTest::currentDataTag()));
+    const QString out = m_dir.filePath(QString("net out %1").arg(QTest::currentDataTag()));
+    const QString relative = "/Project/Android/res/xml/network_security_config.xml";
+    QDir().mkpath(app);
+    QDir().mkpath(QFileInfo(out + relative).path());
+    for (const auto &file : { qMakePair(app + "/net.xml", QByteArray("APP")),
+             qMakePair(out + relative, QByteArray("TEMPLATE")) }) {
+        QFile f(file.first);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file.second);
+    }
+    QObject *local = view(
+        app, "targetFolder: \"" + out.toUtf8() + "\"", R"({"deployment": {"android": )" + android + "}}");
+    QVERIFY(local);
+    QMetaObject::invokeMethod(local, "applyNetworkSecurity");
+    QFile result(out + relative);
+    if (expected.isEmpty()) {
+        QVERIFY(!result.exists());
+    } else {
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(result.readAll()), expected);
+    }
+    auto properties = local->property("projectProperties").value<QObject *>();
+    QVariant value;
+    QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
+        Q_ARG(QVariant, "androidNetworkConfig"), Q_ARG(QVariant, ""));
+    QCOMPARE(value.toString() == "android:networkSecurityConfig=\"@xml/network_security_config\"", attribute);
 }
 
 // Every script set as a runner copies it: every variable filled, no password in any text, the shell
