@@ -50,6 +50,7 @@ Item {
     readonly property string hostName: Qt.platform.os === "windows" ? "windows"
                                                                       : (Qt.platform.os === "osx" ? "osx" : "linux")
     readonly property string projectPath: targetFolder + "/Project"
+    readonly property string toolsFolder: typeof toolsPath !== "undefined" ? String(toolsPath) : ""
     readonly property string scriptsPath: targetFolder + "/Scripts"
 
     // Target value: target folder name, settings key, platform, needed host capability.
@@ -933,7 +934,7 @@ Item {
         prepareRun(qmake, "uwp", targetOS);
         uwpProcess.ended = false;
         var environment = {};
-        if (uwpSignOn)
+        if (properties.value("signUWPApp", "") === "rem ")
             environment.PALLORA_UWP_CERT_PASSWORD = signing.uwpcertpass || "";
         pallbuild.setProcessEnvironment(uwpProcess, environment);
         uwpProcess.start(scriptsPath + "/build-uwp.bat", []);

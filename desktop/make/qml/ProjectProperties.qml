@@ -210,7 +210,114 @@ QtObject {
         readAndroid(make.importFlags());
         readDesktopSigning(make.importFlags());
         readIOS(make.importFlags());
+        valid = readWindows() && valid;
+        valid = readUWP(make.importFlags()) && valid;
         return valid;
+    }
+
+    // Windows rendering engine, device plugins and signing checks. False when signing input is invalid.
+    function readWindows() {
+        var v = { winOpenGL: "#", winAngle: "#", winDefaultRendering: "" };
+        var devices = make.toolsFolder + "/qml/Terrik/Corvala/Devices/";
+        v.windows7DevicesPluginExists = pallbuild.fileExists(devices + "CorvalaDevicesPluginWin7.dll") ? "true" : "false";
+        v.windows10DevicesPluginExists = pallbuild.fileExists(devices + "CorvalaDevicesPluginWin10.dll") ? "true" : "false";
+        var target = make.selectedTarget;
+        var windows = target === "win32" || target === "win64";
+        if (!windows) {
+            set.json = v;
+            return true;
+        }
+        make.logFile("windows7DevicesPluginExists: " + v.windows7DevicesPluginExists);
+        make.logFile("windows10DevicesPluginExists: " + v.windows10DevicesPluginExists);
+        var display = (make.appInfo.json.display || {}).windows || {};
+        var engine = typeof display.renderingEngine === "string" ? display.renderingEngine
+                                                                  : text(Corvala.settings.value("LocalMake/windowsRenderingEngine", "default"));
+        make.logFile("windows renderingEngine: " + engine);
+        if (engine === "default" || engine === "angle" || engine === "opengl") {
+            v.winDefaultRendering = engine === "default" ? "" : "#";
+            v.winAngle = engine === "angle" ? "" : "#";
+            v.winOpenGL = engine === "opengl" ? "" : "#";
+        }
+        set.json = v;
+        var certificate = text(value("windowsCertificate", ""));
+        var signOn = value("windowsSignApp", "") === "rem ";
+        if (signOn)
+            make.logFile("Windows Certificate: " + certificate);
+        if (!signOn || make.outputType !== "build")
+            return true;
+        if (!pallbuild.fileExists(certificate)) {
+            make.logFile("Windows Certificate not found at " + certificate);
+            return false;
+        }
+        if (!text(make.signing.wincertpass).length) {
+            make.logFile("Password is empty");
+            return false;
+        }
+        return true;
+    }
+
+    // The Universal package's architecture, colours, capabilities, identity and signing. False when the
+    // signing certificate is missing for a build.
+    function readUWP(flags) {
+        var info = make.appInfo.json;
+        var capabilities = info.capabilities || {};
+        var uwpCapabilities = capabilities.uwp || {};
+        var resources = info.resources || {};
+        var deployment = info.deployment || {};
+        var target = make.selectedTarget;
+        var v = {};
+        var usesRuntime = !!(flags && (flags.usesVelmoraRuntimePlugin || flags.usesVelmoraRuntimeToolkitPlugin));
+        v.copyVelmoraRuntimePlugin = usesRuntime && target !== "uwparm" ? "true" : "false";
+        v.uwpTargetDeviceFamily = target === "uwparm" ? "Windows.Mobile" : "Windows.Desktop";
+        v.uwpArchVersion = "0";
+        var hashColor = function (color) {
+            // A function replacement: "$$" in a replacement text would collapse.
+            return Rules.escapeXml(text(color).replace("#", function () { return "$$$${LITERAL_HASH}"; }));
+        };
+        v.uwpSplashScreenBackground = resources.launchImageBackgroundColor
+                ? hashColor(resources.launchImageBackgroundColor) : "$$$${LITERAL_HASH}ffffff";
+        v.uwpSetAppIconBackground = resources.appIconBackgroundColor ? "" : "#";
+        v.uwpAppIconBackground = resources.appIconBackgroundColor ? hashColor(resources.appIconBackgroundColor) : "";
+        var has = function (map, key) { return map[key] === true ? "" : "#"; };
+        v.uwpLocation = has(capabilities, "location");
+        v.uwpCamera = has(capabilities, "camera");
+        v.uwpMicrophone = has(capabilities, "microphone");
+        v.uwpNetwork = has(capabilities, "network");
+        v.uwpEnterpriseAuthentication = has(capabilities, "enterpriseAuthentication");
+        v.uwpBluetooth = has(capabilities, "bluetooth");
+        v.uwpPicturesLibrary = has(uwpCapabilities, "picturesLibrary");
+        v.uwpVideosLibrary = has(uwpCapabilities, "videosLibrary");
+        v.uwpMusicLibrary = has(uwpCapabilities, "musicLibrary");
+        v.uwpRemovableStorage = has(uwpCapabilities, "removableStorage");
+        v.uwpPhoneCall = has(uwpCapabilities, "phoneCall");
+        v.uwpSharedUserCertificates = has(uwpCapabilities, "sharedUserCertificates");
+        v.uwpDocumentsLibrary = "#";
+        var uwp = deployment.uwp && typeof deployment.uwp === "object" ? deployment.uwp : null;
+        var xmlText = function (given, fallback) { return Rules.escapeXml(typeof given === "string" ? given : fallback); };
+        v.uwpPackageName = xmlText(uwp && uwp.packageName, "");
+        v.uwpProductId = xmlText(uwp && uwp.productID, "");
+        v.uwpMinimumVersion = xmlText(uwp && uwp.minimumVersion, "10.0.10042.0");
+        v.uwpMaxVersionTested = xmlText(uwp && uwp.maxVersionTested, "10.0.14393.0");
+        v.uwpPublisher = xmlText(deployment.publisherName, "");
+        if (uwp)
+            v.uwpStoreDisplayName = Rules.xmlDisplayName(uwp.displayName || info.title || make.appInfo.title);
+        var publisherName = text(make.signing.uwppublishername);
+        if (publisherName.length) {
+            v.uwpPublisher = Rules.escapeXml(publisherName);
+            if (target.indexOf("uwp") === 0)
+                make.logFile("Publisher Display Name set to " + publisherName);
+        }
+        set.json = v;
+        if (target.indexOf("uwp") !== 0)
+            return true;
+        if (text(value("uwpPublisherId", "")).length)
+            make.logFile("Publisher ID set to " + text(value("uwpPublisherId", "")));
+        var certificate = text(value("uwpCertPath", ""));
+        if (make.outputType === "build" && value("signUWPApp", "") === "rem " && !pallbuild.fileExists(certificate)) {
+            make.logFile("Certificate not found at " + certificate);
+            return false;
+        }
+        return true;
     }
 
     // iOS capability switches, usage texts, device types and the bundle id's parts.
@@ -306,7 +413,8 @@ QtObject {
         v.uwpArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "arm" : "x64");
         v.uwpVCvarsArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "x86_arm" : "x64");
         v.copyVelmoraRuntimePlugin = flags.usesVelmoraRuntimePlugin && target !== "uwparm" ? "true" : "false";
-        v.signUWPApp = make.uwpSignOn ? "rem " : "";
+        var uwpOn = make.silentBuild ? text(signing.uwpcertpath).length > 0 : make.uwpSignOn;
+        v.signUWPApp = uwpOn ? "rem " : "";
         v.uwpCertPath = text(signing.uwpcertpath);
         v.uwpPublisherId = text(signing.uwppublisherid);
         v.uwpPublisherName = text(signing.uwppublishername);

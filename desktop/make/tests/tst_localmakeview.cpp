@@ -367,6 +367,25 @@ void tst_LocalMakeView::scriptSetsFilled()
         QVERIFY(text.contains("\"%PALLORA_UWP_CERT_PASSWORD%\""));
         QVERIFY(text.contains("\nrem goto :signed"));
     }
+    if (set == "win64") {
+        // The rendering engine's switches and the signing keys reach the Windows scripts' project.
+        QVariant value;
+        QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
+            Q_ARG(QVariant, "winDefaultRendering"), Q_ARG(QVariant, "unset"));
+        QCOMPARE(value.toString(), QString(""));
+        QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
+            Q_ARG(QVariant, "winAngle"), Q_ARG(QVariant, "unset"));
+        QCOMPARE(value.toString(), QString("#"));
+    }
+    if (set == "uwp") {
+        QVariant value;
+        QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
+            Q_ARG(QVariant, "uwpSplashScreenBackground"), Q_ARG(QVariant, "unset"));
+        QCOMPARE(value.toString(), QString("$$$${LITERAL_HASH}ffffff"));
+        QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
+            Q_ARG(QVariant, "uwpTargetDeviceFamily"), Q_ARG(QVariant, "unset"));
+        QCOMPARE(value.toString(), QString("Windows.Mobile"));
+    }
     if (set == "create_ios_project") {
         QFile plist(folder + "/update-ios-plist.sh");
         QVERIFY(plist.open(QIODevice::ReadOnly));
