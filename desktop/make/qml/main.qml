@@ -50,6 +50,8 @@ AppWindow {
     minimumWidth: 800
     minimumHeight: 600
     title: "Pallora " + toolName
+    // The header names the tool, then, once the app is known, the app.
+    appTitle: appInfo && appInfo.isValid ? toolName + " | " + appInfo.title : toolName
 
     onAppWindowInitialized: windowInitialized = true
 

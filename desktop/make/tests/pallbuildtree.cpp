@@ -66,7 +66,10 @@ void pallbuildTreeWatch()
             const qreal ratio = window->effectiveDevicePixelRatio();
             if (!pallbuildTreeDrawn(image, cloud, ratio) || !pallbuildTreeDrawn(image, local, ratio))
                 continue;
-            QTextStream(stdout) << "chooser " << chooser->isVisible() << "\n"
+            QQuickItem *header = pallbuildTreeFind(window->contentItem(), QStringLiteral("appTitle"));
+            QTextStream(stdout) << "header " << (header ? header->property("text").toString() : QString())
+                                << "\n"
+                                << "chooser " << chooser->isVisible() << "\n"
                                 << "cloudPanel " << cloud->property("title").toString() << "\n"
                                 << "localPanel " << local->property("title").toString() << "\n"
                                 << "grab " << image.width() << "x" << image.height() << "\n";

@@ -131,6 +131,7 @@ void tst_GuiPallbuild::chooserPanelsDrawn()
     QVERIFY(tool.waitForFinished(90000));
     const QByteArray output = tool.readAllStandardOutput();
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().right(2000).constData());
+    QVERIFY2(output.contains("header Make | Size App\n"), output.constData());
     QVERIFY(output.contains("chooser 1\n"));
     QVERIFY(output.contains("cloudPanel Cloud Make\n"));
     QVERIFY(output.contains("localPanel Local Make\n"));
