@@ -11,11 +11,12 @@ Dialog {
     title: qsTr("Untrusted certificate")
     modal: true
     anchors.centerIn: parent
+    width: 520
 
     Label {
         id: message
 
-        width: 480
+        width: parent ? parent.width : 480
         textFormat: Text.RichText
         wrapMode: Text.WordWrap
     }

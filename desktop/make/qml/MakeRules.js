@@ -553,9 +553,10 @@ function notificationType(stored) {
 
 // The certificate dialog's text for the first TLS error of a request.
 function certificateText(errors) {
-    var first = Array.isArray(errors) && errors.length ? errors[0] : {};
+    var list = listOf(errors);
+    var first = list.length ? list[0] : {};
     var subject = first && first.certificate && first.certificate.subject ? first.certificate.subject : {};
-    var names = Array.isArray(subject.CN) ? subject.CN : [];
+    var names = listOf(subject.CN).map(str);
     return "<P>" + tr("The security certificate presented by this website (<I>") + escapeXml(names.join(", "))
            + tr("</I>) was not issued by a trusted certificate authority.") + "</P>\n" + "<P>"
            + tr("Security certificate problems may indicate an attempt to fool you or intercept any data you send to the server")

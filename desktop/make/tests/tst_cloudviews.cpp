@@ -25,6 +25,7 @@ private slots:
     void failedAnswers_data();
     void failedAnswers();
     void fewerPlatformsRemoveRecords();
+    void untrustedCertificate();
     void activeBuildsAndCancel();
     void configurationKeptPerApp();
     void phoneAppLeavesDesktopTargetsOut();
@@ -219,6 +220,34 @@ void tst_CloudViews::fewerPlatformsRemoveRecords()
     QCOMPARE(record->property("text").toString(), QString("Cancelled"));
     QVERIFY(findNamed(view, "progressBar")->isVisible());
     QVERIFY(!findNamed(view, "reasonText")->isVisible());
+}
+
+// TLS errors open the certificate dialog with the certificate's names; "Proceed" asks the service's
+// version (TLS errors ignored for that request only), "Back to safety" leaves the view.
+void tst_CloudViews::untrustedCertificate()
+{
+    CloudService service;
+    service.answers << R"({"ostrel": true})";
+    QObject *view = analysisView(service, {}, { "linux64" });
+    QVERIFY(view);
+    const QVariantList errors { QVariantMap { { "certificate",
+        QVariantMap { { "subject", QVariantMap { { "CN", QStringList { "build.example" } } } } } } } };
+    QMetaObject::invokeMethod(view, "showCertificateDialog", Q_ARG(QVariant, QVariant(errors)));
+    auto dialog = findNamed<QObject>(view, "certificateDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(view->property("certificateDialogOpen").toBool());
+    QVERIFY(dialog->property("text").toString().contains("(<I>build.example</I>)"));
+    QCOMPARE(dialog->property("title").toString(), QString("Untrusted certificate"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    QTRY_VERIFY_WITH_TIMEOUT(view->property("serviceChecked").toBool(), 20000);
+    QCOMPARE(service.requests.size(), 1);
+    QCOMPARE(service.requests.first().url.path(), QString("/api/version"));
+
+    QSignalSpy back(view, SIGNAL(goBack()));
+    QMetaObject::invokeMethod(view, "showCertificateDialog", Q_ARG(QVariant, QVariant(errors)));
+    QTRY_VERIFY(view->property("certificateDialogOpen").toBool());
+    QMetaObject::invokeMethod(dialog, "reject");
+    QCOMPARE(back.count(), 1);
 }
 
 // The item's builds as records titled with the build id; Cancel asks the service and drops the record.
