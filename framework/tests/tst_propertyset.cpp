@@ -59,6 +59,35 @@ private slots:
         QCOMPARE(set.replaceVariables(text, caseSensitive, format), expected);
     }
 
+    // One pass: values are never scanned again, unknown names stay, "@" signs between variables stay.
+    void fillVariables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("any case") << "Hello @NAME@"
+                                  << "Hello World";
+        QTest::newRow("value not rescanned") << "@greeting@ @tail@"
+                                             << "Hi @count@ @name@";
+        QTest::newRow("unknown name") << "a@b.c @name@"
+                                      << "a@b.c World";
+        QTest::newRow("mail then variable") << "x@y @name@@count@"
+                                            << "x@y World3";
+        QTest::newRow("lone sign") << "50@"
+                                   << "50@";
+    }
+
+    void fillVariables()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        PropertySet set;
+        set.insert(QStringLiteral("name"), QStringLiteral("World"));
+        set.insert(QStringLiteral("greeting"), QStringLiteral("Hi @count@"));
+        set.insert(QStringLiteral("count"), 3);
+        set.insert(QStringLiteral("tail"), QStringLiteral("@name@"));
+        QCOMPARE(set.fillVariables(text), expected);
+    }
+
     void jsonMergesAndNests()
     {
         PropertySet inner;

@@ -1,6 +1,9 @@
 // The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
 // window shows unless the build is silent, and option values never reach the log.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,10 +15,13 @@ private slots:
     void initTestCase();
     void helpAndVersionShowTheWindow();
     void silentShowsNoWindow();
+    void appWindowSize();
+    void chooserPanelsDrawn();
     void rootMustBeAWindow_data();
     void rootMustBeAWindow();
 
 private:
+    QString writeApp(const QString &name);
     QString windowTree();
     void start(QProcess &process, QByteArray &output, const QStringList &arguments);
     QTemporaryDir m_home;
@@ -66,20 +72,69 @@ void tst_GuiPallbuild::helpAndVersionShowTheWindow()
 
 void tst_GuiPallbuild::silentShowsNoWindow()
 {
+    // A silent run builds at once and ends with its result; a folder that holds no app ends it with 1
+    // before any window could show.
     QProcess pallbuild;
     QByteArray log;
     start(pallbuild, log, { "app", "-s", "--show", "maximized" });
-    // The root object is logged once the QML has loaded; the window would show right after.
-    QTRY_VERIFY_WITH_TIMEOUT(log.contains("QQuickWindowQmlImpl"), 60000);
-    QProcess probe;
-    QByteArray probeLog;
-    start(probe, probeLog, { "app" });
-    QTRY_VERIFY_WITH_TIMEOUT(windowTree().count("\"Pallora Make\"") == 1, 60000);
-    QCOMPARE(pallbuild.state(), QProcess::Running);
-    probe.terminate();
+    QVERIFY(pallbuild.waitForFinished(60000));
+    QCOMPARE(pallbuild.exitCode(), 1);
+    log += pallbuild.readAllStandardError();
+    QVERIFY(log.contains("Folder does not contain a valid app project"));
+    QVERIFY(!windowTree().contains("\"Pallora Make\""));
+}
+
+QString tst_GuiPallbuild::writeApp(const QString &name)
+{
+    const QString app = m_home.filePath(name);
+    QDir().mkpath(app);
+    const QList<QPair<QString, QByteArray>> files { { "appinfo.json", R"({"mainFile": "main.qml"})" },
+        { "iteminfo.json", R"({"title": "Size App"})" }, { "main.qml", "import QtQuick 2.15\nItem {}\n" } };
+    for (const auto &file : files) {
+        QFile out(app + "/" + file.first);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.second) != file.second.size())
+            return QString();
+    }
+    return app;
+}
+
+// With an app the tool shows its chooser in a window of at least 800 x 600.
+void tst_GuiPallbuild::appWindowSize()
+{
+    const QString app = writeApp("sizeapp");
+
+    QProcess pallbuild;
+    QByteArray log;
+    start(pallbuild, log, { app });
+    const QRegularExpression line("\"Pallora Make\": \\([^)]*\\)\\s+(\\d+)x(\\d+)");
+    QRegularExpressionMatch match;
+    QTRY_VERIFY_WITH_TIMEOUT((match = line.match(windowTree())).hasMatch(), 60000);
+    QVERIFY2(
+        match.captured(1).toInt() >= 800 && match.captured(2).toInt() >= 600, qPrintable(match.captured(0)));
+    QVERIFY(!log.contains("qrc:/qml/"));
     pallbuild.terminate();
-    QVERIFY(probe.waitForFinished(30000));
     QVERIFY(pallbuild.waitForFinished(30000));
+}
+
+// The started tool, grabbed once its window is exposed: the chooser and its two panels are in the
+// window's item tree and drawn.
+void tst_GuiPallbuild::chooserPanelsDrawn()
+{
+    const QString app = writeApp("chooserapp");
+    QVERIFY(!app.isEmpty());
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QCoreApplication::applicationDirPath() + "/pallbuildtree", { app });
+    QVERIFY(tool.waitForFinished(90000));
+    const QByteArray output = tool.readAllStandardOutput();
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().right(2000).constData());
+    QVERIFY2(output.contains("header Make | Size App\n"), output.constData());
+    QVERIFY(output.contains("chooser 1\n"));
+    QVERIFY(output.contains("cloudPanel Cloud Make\n"));
+    QVERIFY(output.contains("localPanel Local Make\n"));
 }
 
 void tst_GuiPallbuild::rootMustBeAWindow_data()

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,7 +139,18 @@ QString tst_GuiTemplate::buildProject(const QString &out, const QVariantMap &val
     QProcess make;
     make.setWorkingDirectory(buildFolder);
     make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start("make", { "-j2" });
+    // The compile is the toolchain's time: through the compiler cache where there is one, with paths
+    // relative to this test's folder so a second run hits.
+    QStringList makeArguments { "-j3" };
+    if (!QStandardPaths::findExecutable("ccache").isEmpty()) {
+        makeArguments << "CXX=ccache g++"
+                      << "CC=ccache gcc";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CCACHE_BASEDIR", m_out.path());
+        environment.insert("CCACHE_NOHASHDIR", "1");
+        make.setProcessEnvironment(environment);
+    }
+    make.start("make", makeArguments);
     if (!make.waitForFinished(600000) || make.exitCode() != 0) {
         const QList<QByteArray> lines = make.readAll().split('\n');
         for (const QByteArray &line : lines) {

@@ -62,6 +62,41 @@ QString PropertySet::replaceVariables(
     return result;
 }
 
+QString PropertySet::fillVariables(const QString &text) const
+{
+    const QStringList names = keys();
+    QString result;
+    result.reserve(text.size());
+    int position = 0;
+    while (position < text.size()) {
+        const int start = text.indexOf(QLatin1Char('@'), position);
+        if (start < 0)
+            break;
+        const int end = text.indexOf(QLatin1Char('@'), start + 1);
+        if (end < 0)
+            break;
+        const QStringRef name = text.midRef(start + 1, end - start - 1);
+        const QString *found = nullptr;
+        for (const QString &key : names) {
+            if (name.compare(key, Qt::CaseInsensitive) == 0) {
+                found = &key;
+                break;
+            }
+        }
+        if (!found) {
+            // The closing sign may open the next variable.
+            result += text.midRef(position, end - position);
+            position = end;
+            continue;
+        }
+        result += text.midRef(position, start - position);
+        result += QQmlPropertyMap::value(*found).toString();
+        position = end + 1;
+    }
+    result += text.midRef(position);
+    return result;
+}
+
 bool PropertySet::containsKey(const QString &key) const
 {
     return contains(key);

@@ -26,6 +26,9 @@ public:
     Q_INVOKABLE QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     Q_INVOKABLE QString replaceVariables(
         const QString &text, bool caseSensitive = false, const QString &variableFormat = QString()) const;
+    // "@key@" filling in one pass, keys without regard to case: a value put in is never scanned again,
+    // so a value that itself looks like a variable stays as it is (texts of apps reaching scripts).
+    Q_INVOKABLE QString fillVariables(const QString &text) const;
     Q_INVOKABLE bool containsKey(const QString &key) const;
     Q_INVOKABLE QStringList containsValue(const QVariant &value) const;
 

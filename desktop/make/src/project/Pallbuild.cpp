@@ -1,5 +1,8 @@
 #include "Pallbuild.h"
 
+#include "PropertySet.h"
+#include <QProcess>
+
 #include "AndroidConfig.h"
 #include "PallbuildLogging.h"
 #include "WindowsRegistry.h"
@@ -572,4 +575,75 @@ bool Pallbuild::fileExists(const QString &fileName) const
     if (fileName.isEmpty())
         return false;
     return QFileInfo::exists(QDir(programFolder()).absoluteFilePath(fileName));
+}
+
+QString Pallbuild::readResource(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool Pallbuild::copyResource(const QString &source, const QString &destination) const
+{
+    QFileInfo target(destination);
+    if (!QDir().mkpath(target.absolutePath()))
+        return false;
+    if (target.exists())
+        QFile::remove(destination);
+    if (!QFile::copy(source, destination))
+        return false;
+    // Resource copies are read-only; the filling writes them.
+    return QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
+}
+
+bool Pallbuild::fillFile(const QString &fileName, PropertySet *properties) const
+{
+    if (!properties)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString filled = properties->fillVariables(text);
+    if (filled == text)
+        return true;
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (fileName.endsWith(QLatin1String(".sh")))
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (!file.setPermissions(permissions))
+        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(filled.toUtf8());
+    return file.flush();
+}
+
+bool Pallbuild::isKitQmake(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable() || !info.fileName().startsWith(QLatin1String("qmake")))
+        return false;
+    if (m_inputFolder.isEmpty())
+        return true;
+    const QString app = QFileInfo(m_inputFolder).canonicalFilePath();
+    const QString qmake = info.canonicalFilePath();
+    return app.isEmpty() || !(qmake == app || qmake.startsWith(app + QLatin1Char('/')));
+}
+
+void Pallbuild::setProcessEnvironment(QObject *process, const QVariantMap &variables) const
+{
+    if (!process)
+        return;
+    const QList<QProcess *> children
+        = process->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
+    if (children.isEmpty())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value().toString());
+    children.last()->setProcessEnvironment(environment);
 }

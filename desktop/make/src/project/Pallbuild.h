@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class AndroidConfig;
+class PropertySet;
 
 // The build tool's file work for its QML: project creation from the app template, licence and run-time
 // copies, prerequisite checks, compiler messages and the silent build's exit. Failures are reported
@@ -49,6 +50,17 @@ public:
     Q_INVOKABLE void exitApp(int exitcode);
     Q_INVOKABLE bool isWin64Host() const;
     Q_INVOKABLE bool fileExists(const QString &fileName) const;
+
+    // The local build's file work for its QML.
+    Q_INVOKABLE QString readResource(const QString &path) const;
+    Q_INVOKABLE bool copyResource(const QString &source, const QString &destination) const;
+    // Fills the "@key@" variables of a text file in one pass; an unchanged file is left untouched.
+    Q_INVOKABLE bool fillFile(const QString &fileName, PropertySet *properties) const;
+    // A qmake of a kit: an executable file named "qmake*" outside the app folder.
+    Q_INVOKABLE bool isKitQmake(const QString &path) const;
+    // Variables only the next start of that process gets (signing passwords): never logged, never
+    // written; an empty map gives the process the build tool's own environment again.
+    Q_INVOKABLE void setProcessEnvironment(QObject *process, const QVariantMap &variables) const;
 
     // Case-insensitive wildcard copy; in app mode folder patterns holding "/" also exclude by path.
     void copyFolder(const QString &source, const QString &destination, const QStringList &excludedFiles,
