@@ -126,7 +126,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QCoreApplication::addLibraryPath(QStringLiteral(PALLORA_PLUGIN_DIR));
-    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 2;
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 4;
 
     GeoTestServer server(QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/geoserver.py"));
     GeoFixtures fixtures;
@@ -139,17 +139,31 @@ int main(int argc, char **argv)
     Figure osm;
     for (int round = 0; round < rounds; ++round) {
         const QString cache = work.filePath(QStringLiteral("round%1").arg(round));
-        const Figure a = runPath(server, QStringLiteral("Pallora"),
-            { { "Terrik.mapping.mapTypes.append", false },
-                { "Terrik.mapping.cache.path", cache + "/pallora" },
-                { "Terrik.mapping.mapTypes.mapSources",
-                    QVariantList { QVariantMap { { "url", server.url("/t/${z}/${x}/${y}.png") } } } } },
-            QString(), QStringLiteral("/t/"));
-        const Figure b = runPath(server, QStringLiteral("osm"),
-            { { "osm.mapping.providersrepository.disabled", true },
-                { "osm.mapping.custom.host", server.url("/osm/") },
-                { "osm.mapping.cache.directory", cache + "/osm" } },
-            QStringLiteral("Custom URL Map"), QStringLiteral("/osm/"));
+        const auto runOurs = [&] {
+            return runPath(server, QStringLiteral("Pallora"),
+                { { "Terrik.mapping.mapTypes.append", false },
+                    { "Terrik.mapping.cache.path", cache + "/pallora" },
+                    { "Terrik.mapping.mapTypes.mapSources",
+                        QVariantList { QVariantMap { { "url", server.url("/t/${z}/${x}/${y}.png") } } } } },
+                QString(), QStringLiteral("/t/"));
+        };
+        const auto runOsm = [&] {
+            return runPath(server, QStringLiteral("osm"),
+                { { "osm.mapping.providersrepository.disabled", true },
+                    { "osm.mapping.custom.host", server.url("/osm/") },
+                    { "osm.mapping.cache.directory", cache + "/osm" } },
+                QStringLiteral("Custom URL Map"), QStringLiteral("/osm/"));
+        };
+        // Alternating which goes first, so that neither always meets a cold server.
+        Figure a;
+        Figure b;
+        if (round % 2 == 0) {
+            a = runOurs();
+            b = runOsm();
+        } else {
+            b = runOsm();
+            a = runOurs();
+        }
         ours.tiles += a.tiles;
         ours.seconds += a.seconds;
         osm.tiles += b.tiles;
