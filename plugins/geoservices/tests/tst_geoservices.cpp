@@ -5,6 +5,7 @@
 #include "TerrikGeoRouteReply.h"
 #include "TerrikGeoRoutingManagerEngine.h"
 #include "TerrikGeoTileFetcher.h"
+#include "TerrikGeoTiledMap.h"
 #include "TerrikGeoTiledMappingManagerEngine.h"
 #include "Utility.h"
 
@@ -13,6 +14,7 @@
 #include "LogCapture.h"
 
 #include <QtLocation/private/qabstractgeotilecache_p.h>
+#include <QtLocation/private/qgeocameradata_p.h>
 #include <QtLocation/private/qgeotilespec_p.h>
 
 #include <QDir>
@@ -67,6 +69,7 @@ private slots:
     void debugHidesSecrets();
     void zoomRange_data();
     void zoomRange();
+    void mapCopyrightsAndZoom();
 
 private:
     std::unique_ptr<TerrikGeoTiledMappingManagerEngine> mappingEngine(QVariantMap parameters);
@@ -679,6 +682,59 @@ void TestGeoServices::zoomRange()
     auto engine = mappingEngine(parameters);
     QCOMPARE(engine->cameraCapabilities().minimumZoomLevel(), minimum);
     QCOMPARE(engine->cameraCapabilities().maximumZoomLevel(), maximum);
+}
+
+namespace {
+
+// The camera is Qt Location's to move; the test moves it as the QML map does.
+class MovableMap : public TerrikGeoTiledMap
+{
+public:
+    using QGeoMap::setCameraData;
+    using TerrikGeoTiledMap::TerrikGeoTiledMap;
+};
+
+} // namespace
+
+void TestGeoServices::mapCopyrightsAndZoom()
+{
+    const QVariantList sources = {
+        QVariantMap { { "url", m_server->url("/t/a/${z}/${x}/${y}.png") }, { "copyrightText", "Data A" },
+            { "maximumZoomLevel", 9 } },
+        QVariantMap { { "url", m_server->url("/t/b/${z}/${x}/${y}.png") }, { "copyrightText", "Data B" },
+            { "copyrightImage", m_dir->filePath("missing.png") }, { "minimumZoomLevel", 2 },
+            { "maximumZoomLevel", 14 } },
+    };
+    auto engine = mappingEngine({ { "Terrik.mapping.mapTypes.mapSources", sources } });
+    const QList<QGeoMapType> types = engine->supportedMapTypes();
+    QCOMPARE(types.size(), 2);
+
+    MovableMap map(engine.get());
+    QSignalSpy copyrights(&map, QOverload<const QString &>::of(&QGeoMap::copyrightsChanged));
+    map.setCopyrightVisible(true);
+    map.setActiveMapType(types.at(0));
+    map.setViewportSize(QSize(256, 256));
+    QGeoCameraData camera;
+    camera.setCenter(QGeoCoordinate(10, 10));
+    camera.setZoomLevel(3);
+    map.setCameraData(camera);
+    QCOMPARE(engine->cameraCapabilities().maximumZoomLevel(), 9.0);
+    QCOMPARE(map.cameraCapabilities().maximumZoomLevel(), 9.0);
+
+    // Once per map in view: panning over the same map says nothing new.
+    camera.setCenter(QGeoCoordinate(-30, 60));
+    map.setCameraData(camera);
+    QCOMPARE(copyrights.count(), 1);
+    QCOMPARE(copyrights.at(0).at(0).toString(), QStringLiteral("Data A"));
+
+    // The image cannot be loaded: the text stands in for it.
+    map.setActiveMapType(types.at(1));
+    camera.setCenter(QGeoCoordinate(0, 0));
+    map.setCameraData(camera);
+    QCOMPARE(copyrights.count(), 2);
+    QCOMPARE(copyrights.at(1).at(0).toString(), QStringLiteral("Data B"));
+    QCOMPARE(engine->cameraCapabilities().minimumZoomLevel(), 2.0);
+    QCOMPARE(map.cameraCapabilities().maximumZoomLevel(), 14.0);
 }
 
 int main(int argc, char **argv)
