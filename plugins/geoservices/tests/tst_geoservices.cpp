@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGeoAddress>
 #include <QGeoCircle>
+#include <QGeoPath>
 #include <QGeoRectangle>
 #include <QGeoRouteRequest>
 #include <QGuiApplication>
@@ -69,6 +70,8 @@ private slots:
     void debugHidesSecrets();
     void zoomRange_data();
     void zoomRange();
+    void filterExtent_data();
+    void filterExtent();
     void mapCopyrightsAndZoom();
 
 private:
@@ -682,6 +685,54 @@ void TestGeoServices::zoomRange()
     auto engine = mappingEngine(parameters);
     QCOMPARE(engine->cameraCapabilities().minimumZoomLevel(), minimum);
     QCOMPARE(engine->cameraCapabilities().maximumZoomLevel(), maximum);
+}
+
+void TestGeoServices::filterExtent_data()
+{
+    QTest::addColumn<QVariant>("extent");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("rectangle") << QVariant::fromValue(
+        QGeoRectangle(QGeoCoordinate(8, 2), QGeoCoordinate(4, 6)))
+                               << QStringList { "A", "C" } << "Doesn't intersect filter:";
+    // 111120 m give a square of one degree around the centre.
+    QTest::newRow("circle") << QVariant::fromValue(QGeoCircle(QGeoCoordinate(40.4, 55), 111120))
+                            << QStringList { "B", "C" } << "Doesn't intersect filter:";
+    QTest::newRow("circle just off") << QVariant::fromValue(QGeoCircle(QGeoCoordinate(39.4, 55), 111120))
+                                     << QStringList { "C" } << "Doesn't intersect filter:";
+    QTest::newRow("other shape") << QVariant::fromValue(
+        QGeoPath({ QGeoCoordinate(1, 1), QGeoCoordinate(2, 2) }))
+                                 << QStringList { "A", "B", "C" } << "Unknown filter extent type:";
+    QTest::newRow("no shape") << QVariant(QStringLiteral("everywhere")) << QStringList { "A", "B", "C" }
+                              << "";
+}
+
+void TestGeoServices::filterExtent()
+{
+    QFETCH(QVariant, extent);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+
+    const auto entry = [this](const QString &name, const QVariantMap &extent) {
+        QVariantMap map { { "url", m_server->url("/t/" + name + "/${z}/${x}/${y}.png") }, { "name", name } };
+        if (!extent.isEmpty())
+            map.insert("extent", extent);
+        return QVariant(map);
+    };
+    LogCapture log;
+    auto engine = mappingEngine({ { "Terrik.mapping.mapTypes.filter.extent", extent },
+        { "Terrik.mapping.mapTypes.mapSources",
+            QVariantList { entry("A", { { "xmin", 0 }, { "ymin", 0 }, { "xmax", 10 }, { "ymax", 10 } }),
+                entry("B", { { "xmin", 50 }, { "ymin", 40 }, { "xmax", 60 }, { "ymax", 50 } }),
+                // A corner missing: no extent, so no filter holds it back.
+                entry("C", { { "xmin", 100 }, { "ymin", 80 } }) } } });
+    QStringList found;
+    for (const QGeoMapType &type : engine->supportedMapTypes())
+        found.append(type.name());
+    QCOMPARE(found, names);
+    if (!message.isEmpty())
+        QVERIFY(log.contains(message));
 }
 
 namespace {
