@@ -749,13 +749,18 @@ QByteArray TilePackage::readTile(int level, int row, int column, const QByteArra
     return data;
 }
 
-void TilePackage::initializeStaticTiles()
+void TilePackage::registerResources()
 {
     static const bool resourcesReady = [] {
         Q_INIT_RESOURCE(TerrikGeoServices);
         return true;
     }();
     Q_UNUSED(resourcesReady)
+}
+
+void TilePackage::initializeStaticTiles()
+{
+    registerResources();
     initializeStaticTile(
         QStringLiteral(":/Terrik/NullTile.png"), m_NullTileData, m_NullTileFormat, m_NullTileImage);
     initializeStaticTile(

@@ -70,6 +70,9 @@ public:
     // What the bundle cache holds now, never more than BundleCacheSize.
     qint64 bundleCacheBytes() const { return m_BundleCacheBytes; }
 
+    // Registers the "TerrikGeoServices" resources (the placeholder tiles and the built-in catalogue);
+    // registering again is harmless.
+    static void registerResources();
     static void initializeStaticTiles();
     static void initializeStaticTile(const QString &path, QByteArray &data, QString &format, QImage &image);
 

@@ -11,7 +11,8 @@
                  cutindex.tpk (an index one byte short), packet64/ (packet size 64), packethuge/ (packet
                  size 2,000,000,000), sidetitle/ with sidetitle.iteminfo beside it, bigtiles/ (5000-pixel
                  tiles), hugeancestor/ (16/2/1 a PNG declaring 30000 x 30000 pixels), notzip.tpk (a text
-                 file).
+                 file), harbour.tpk (levels 0-13, Web Mercator, its one tile 0/0/0 blue 30,120,200) and
+                 geographic.tpk (the same in WKID 4326, yellow), zipped from OUT/maps/.
   OUT/manifest.json  what the packages hold: per tile "level/row/column" its bundle, record position,
                  offset and expected bytes (a file under OUT/tiles/, or null for a tile that must fail).
 
@@ -113,7 +114,7 @@ def write_bundle(layer_dir, level, r0, c0, tiles, index_size=None):
 
 # ------------------------------------------------------------------------------------- package files
 
-def conf_xml(packet=PACKET, levels=range(0, 17), tile=256):
+def conf_xml(packet=PACKET, levels=range(0, 17), tile=256, wkid=3857):
     lods = ''.join('<LODInfo xsi:type="typens:LODInfo"><LevelID>%d</LevelID><Scale>%f</Scale>'
                    '<Resolution>%f</Resolution></LODInfo>' % (lvl, 591657527.591555 / 2 ** lvl,
                                                                156543.03392800014 / 2 ** lvl)
@@ -123,14 +124,14 @@ def conf_xml(packet=PACKET, levels=range(0, 17), tile=256):
             ' xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:typens="http://example.org/cache">'
             '<TileCacheInfo xsi:type="typens:TileCacheInfo">'
             '<SpatialReference xsi:type="typens:ProjectedCoordinateSystem">'
-            '<WKT>PROJCS["WGS_1984_Web_Mercator_Auxiliary_Sphere"]</WKT><WKID>3857</WKID></SpatialReference>'
+            '<WKT>PROJCS["WGS_1984_Web_Mercator_Auxiliary_Sphere"]</WKT><WKID>%d</WKID></SpatialReference>'
             '<TileOrigin xsi:type="typens:PointN"><X>-20037508.342787001</X><Y>20037508.342787001</Y>'
             '</TileOrigin><TileCols>%d</TileCols><TileRows>%d</TileRows><DPI>96</DPI>'
             '<LODInfos xsi:type="typens:ArrayOfLODInfo">%s</LODInfos></TileCacheInfo>'
             '<TileImageInfo xsi:type="typens:TileImageInfo"><CacheTileFormat>PNG</CacheTileFormat>'
             '<CompressionQuality>0</CompressionQuality><Antialiasing>false</Antialiasing></TileImageInfo>'
             '<CacheStorageInfo xsi:type="typens:CacheStorageInfo"><StorageFormat>CompactCache</StorageFormat>'
-            '<PacketSize>%d</PacketSize></CacheStorageInfo></CacheInfo>\n' % (tile, tile, lods, packet))
+            '<PacketSize>%d</PacketSize></CacheStorageInfo></CacheInfo>\n' % (wkid, tile, tile, lods, packet))
 
 
 def iteminfo_xml(title, description, access, extent=(-10.5, 40.25, 10.75, 60.5)):
@@ -235,6 +236,17 @@ def make_package(root, manifest, tiles_dir, prefix, map_name='Layers', packet=PA
     note(5, 255, 383, offsets05, tile_c)
     note(12, 4095, 4096, offsets12, tile_c)
     note(16, 2, 1, offsets16, ancestor)
+
+
+def make_map_package(root, levels, wkid, rgba, title):
+    """A package for the map tests: its only tile is 0/0/0, one colour, so every deeper tile is that
+    colour too (enlarged from it)."""
+    layer = os.path.join(root, 'v101', 'Layers')
+    os.makedirs(layer, exist_ok=True)
+    write(os.path.join(layer, 'conf.xml'), conf_xml(levels=levels, wkid=wkid))
+    write(os.path.join(root, 'qelvoinfo', 'iteminfo.xml'),
+          iteminfo_xml(title, title + ' tiles', 'Map data: ' + title, extent=None))
+    write_bundle(layer, 0, 0, 0, [(0, 0, 'data', solid(rgba))])
 
 
 def zip_folder(folder, archive, stored=False):
@@ -438,6 +450,11 @@ def main(argv):
     make_package(os.path.join(packages, 'hugeancestor'), manifest, tiles, 'hugeancestor',
                  ancestor=huge_png(30000, 30000))
     write(os.path.join(packages, 'notzip.tpk'), 'This is a text file, not an archive.\n')
+    maps = os.path.join(out, 'maps')
+    make_map_package(os.path.join(maps, 'harbour'), range(0, 14), 3857, (30, 120, 200, 255), 'Harbour')
+    zip_folder(os.path.join(maps, 'harbour'), os.path.join(packages, 'harbour.tpk'))
+    make_map_package(os.path.join(maps, 'geographic'), range(0, 14), 4326, (240, 200, 20, 255), 'Geographic')
+    zip_folder(os.path.join(maps, 'geographic'), os.path.join(packages, 'geographic.tpk'))
     with open(os.path.join(out, 'manifest.json'), 'w') as f:
         json.dump(manifest, f, indent=1, sort_keys=True)
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QGeoRouteReply>
+#include <QNetworkReply>
+#include <QPointer>
+
+// The answer to one route request. A JSON object finishes it; which of its members become routes is not
+// settled yet, so the route list stays empty.
+class TerrikGeoRouteReply : public QGeoRouteReply
+{
+    Q_OBJECT
+
+public:
+    TerrikGeoRouteReply(
+        QNetworkReply *networkReply, const QGeoRouteRequest &request, QObject *parent = nullptr);
+    ~TerrikGeoRouteReply() override;
+
+    void abort() override;
+
+    // Null once it has been handled or aborted.
+    QNetworkReply *networkReply() const { return m_NetworkReply.data(); }
+
+private slots:
+    void networkReplyFinished();
+    void networkReplyError(QNetworkReply::NetworkError error);
+
+private:
+    void releaseNetworkReply();
+
+    // Guarded: the engine's network access manager may delete it first when the engine goes.
+    QPointer<QNetworkReply> m_NetworkReply;
+};
