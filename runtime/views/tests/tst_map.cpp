@@ -88,6 +88,7 @@ private slots:
     void itemResourceCache();
     void thumbnailBytes();
     void basemapListModel();
+    void exampleMapLoads();
 
 private:
     template<typename T>
@@ -701,6 +702,27 @@ void tst_Map::basemapListModel()
     model.remove(0);
     QCOMPARE(model.rowCount(), 1);
     QVERIFY(!model.contains(held));
+}
+
+// The sample app's map: every layer of its document loads from the GeoPackage beside it.
+void tst_Map::exampleMapLoads()
+{
+    QmlMapView *view
+        = viewOf(QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/examples/map/map.json")));
+    QVERIFY(view);
+    QmlMap *map = view->map();
+    QCOMPARE(map->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+    QCOMPARE(map->spatialReference()->wkid(), 3857);
+    QList<QmlLayer *> layers { map->basemap()->baseLayers()->get(0) };
+    for (int i = 0; i < map->operationalLayers()->rowCount(); ++i)
+        layers.append(map->operationalLayers()->get(i));
+    QCOMPARE(layers.size(), 3);
+    for (QmlLayer *layer : qAsConst(layers)) {
+        QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+        QVERIFY(layer->fullExtent());
+    }
+    // Its initial viewpoint frames the island.
+    QTRY_VERIFY_WITH_TIMEOUT(view->mapScale() > 100000 && view->mapScale() < 10000000, 10000);
 }
 
 QTEST_MAIN(tst_Map)
