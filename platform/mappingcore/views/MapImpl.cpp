@@ -4,6 +4,7 @@
 #include "BookmarkImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureTableListImpl.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "LegendInfoImpl.h"
@@ -37,6 +38,7 @@ QJsonObject mapDocObjectOf(const QString &json)
 MapImpl::MapImpl()
     : m_operationalLayers(std::make_shared<LayerListImpl>())
     , m_bookmarks(std::make_shared<BookmarkListImpl>())
+    , m_tables(std::make_shared<FeatureTableListImpl>())
     , m_loadSettings(std::make_shared<LoadSettingsImpl>())
     , m_legendInfos(std::make_shared<LegendInfoListImpl>())
 {

@@ -16,6 +16,7 @@ namespace QGVImpl {
 
 class BasemapImpl;
 class BookmarkListImpl;
+class FeatureTableListImpl;
 class ItemImpl;
 class LayerImpl;
 class LayerListImpl;
@@ -65,6 +66,8 @@ public:
     void setBasemap(const std::shared_ptr<BasemapImpl> &basemap);
     std::shared_ptr<LayerListImpl> operationalLayers() const { return m_operationalLayers; }
     std::shared_ptr<BookmarkListImpl> bookmarks() const { return m_bookmarks; }
+    // Tables of the map itself; documents name none yet.
+    std::shared_ptr<FeatureTableListImpl> tables() const { return m_tables; }
     std::shared_ptr<ViewpointImpl> initialViewpoint() const { return m_initialViewpoint; }
     void setInitialViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint)
     {
@@ -119,6 +122,7 @@ private:
     QMetaObject::Connection m_basemapConnection;
     std::shared_ptr<LayerListImpl> m_operationalLayers;
     std::shared_ptr<BookmarkListImpl> m_bookmarks;
+    std::shared_ptr<FeatureTableListImpl> m_tables;
     std::shared_ptr<ViewpointImpl> m_initialViewpoint;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
     bool m_explicitSpatialReference = false;

@@ -12,6 +12,7 @@
 #include "QmlBookmarkListModel.h"
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
+#include "QmlFeatureTableListModel.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
@@ -234,6 +235,7 @@ void QmlMap::emitLoadablePropertiesChanged()
     emit maxScaleChanged();
     emit legendInfosChanged();
     emit initialViewpointChanged();
+    emit tablesChanged();
 }
 
 QmlEnums::LoadStatus QmlMap::loadStatus() const
@@ -353,6 +355,13 @@ QmlBookmarkListModel *QmlMap::bookmarks()
     });
     m_bookmarks = new QmlBookmarkListModel(list, this);
     return m_bookmarks;
+}
+
+QmlFeatureTableListModel *QmlMap::tables()
+{
+    if (!m_tables)
+        m_tables = new QmlFeatureTableListModel(m_impl->tables(), this);
+    return m_tables;
 }
 
 QmlSpatialReference *QmlMap::spatialReference() const

@@ -23,6 +23,7 @@ class QmlBasemap;
 class QmlBookmark;
 class QmlBookmarkListModel;
 class QmlError;
+class QmlFeatureTableListModel;
 class QmlLayer;
 class QmlLayerListModel;
 class QmlLegendInfoListModel;
@@ -61,6 +62,7 @@ class QmlMap : public QmlObject, public QmlJsonSerializable, public QmlLoadable,
     Q_PROPERTY(bool autoFetchLegendInfos READ autoFetchLegendInfos WRITE setAutoFetchLegendInfos NOTIFY
             autoFetchLegendInfosChanged)
     Q_PROPERTY(QmlEnums::TaskStatus saveStatus READ saveStatus NOTIFY saveStatusChanged)
+    Q_PROPERTY(QmlFeatureTableListModel *tables READ tables NOTIFY tablesChanged REVISION 1)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
     Q_CLASSINFO("DefaultProperty", "objects")
 
@@ -117,6 +119,7 @@ public:
     bool autoFetchLegendInfos() const;
     void setAutoFetchLegendInfos(bool autoFetch);
     QmlEnums::TaskStatus saveStatus() const { return m_saveStatus; }
+    QmlFeatureTableListModel *tables();
 
     Q_INVOKABLE void save(bool forceSaveToSupportedVersion);
 
@@ -139,6 +142,7 @@ signals:
     void legendInfosChanged();
     void autoFetchLegendInfosChanged();
     void saveStatusChanged();
+    Q_REVISION(1) void tablesChanged();
 
 private:
     static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
@@ -154,6 +158,7 @@ private:
     QUrl m_initUrl;
     QmlLayerListModel *m_operationalLayers = nullptr;
     QmlBookmarkListModel *m_bookmarks = nullptr;
+    QmlFeatureTableListModel *m_tables = nullptr;
     QmlSpatialReference *m_parkedSpatialReference = nullptr;
     std::shared_ptr<QGVImpl::ItemImpl> m_parkedItem;
     QmlEnums::TaskStatus m_saveStatus = QmlEnums::TaskStatus::TaskStatusReady;

@@ -2,6 +2,7 @@
 
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
+#include "QmlFeatureTableListModel.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayerViewState.h"
 #include "QmlMap.h"
@@ -43,4 +44,5 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::anonymous<QmlViewInsets>(uri);
     R::creatable<QmlItemResourceCache>(uri, 2, "ItemResourceCache");
     R::uncreatable<QmlBasemapListModel>(uri, 0, "BasemapListModel");
+    R::uncreatable<QmlFeatureTableListModel>(uri, 1, "FeatureTableListModel");
 }

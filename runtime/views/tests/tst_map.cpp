@@ -12,6 +12,7 @@
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureTable.h"
+#include "QmlFeatureTableListModel.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
@@ -89,6 +90,7 @@ private slots:
     void thumbnailBytes();
     void basemapListModel();
     void exampleMapLoads();
+    void mapTables();
 
 private:
     template<typename T>
@@ -723,6 +725,29 @@ void tst_Map::exampleMapLoads()
     }
     // Its initial viewpoint frames the island.
     QTRY_VERIFY_WITH_TIMEOUT(view->mapScale() > 100000 && view->mapScale() < 10000000, 10000);
+}
+
+// The map's own tables: the table's one wrapper, its roles once it has loaded.
+void tst_Map::mapTables()
+{
+    auto *map = make<QmlMap>("Map {}");
+    QVERIFY(map);
+    QmlFeatureTableListModel *tables = map->tables();
+    QCOMPARE(map->tables(), tables);
+    QAbstractItemModelTester tester(tables, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QmlFeatureTable *table
+        = QmlFeatureTableFactory::create(TestHooks::openFeatureTable(m_geoPackage, QStringLiteral("places")));
+    tables->append(table);
+    QCOMPARE(tables->get(0), table);
+    QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::LoadStatusRole).toInt(), 3);
+    QSignalSpy dataChanged(tables, &QAbstractItemModel::dataChanged);
+    table->load();
+    QVERIFY(dataChanged.wait(10000));
+    QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::NameRole).toString(),
+        QStringLiteral("places"));
+    QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::NumberOfFeaturesRole).toString(),
+        QStringLiteral("1"));
+    QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::LoadErrorRole).toInt(), -1);
 }
 
 QTEST_MAIN(tst_Map)
