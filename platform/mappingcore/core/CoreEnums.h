@@ -428,5 +428,35 @@ enum class SurfacePlacement {
 };
 Q_ENUM_NS(SurfacePlacement)
 
+enum class WrapAroundMode { WrapAroundModeEnabledWhenSupported = 0, WrapAroundModeDisabled = 1 };
+Q_ENUM_NS(WrapAroundMode)
+
+// Linear, then EaseIn, EaseOut and EaseInOut of Quad, Cubic, Quart, Quint, Sine, Expo and Circ (1 to 21).
+enum class AnimationCurve {
+    AnimationCurveLinear = 0,
+    AnimationCurveEaseInQuad = 1,
+    AnimationCurveEaseOutQuad = 2,
+    AnimationCurveEaseInOutQuad = 3,
+    AnimationCurveEaseInCubic = 4,
+    AnimationCurveEaseOutCubic = 5,
+    AnimationCurveEaseInOutCubic = 6,
+    AnimationCurveEaseInQuart = 7,
+    AnimationCurveEaseOutQuart = 8,
+    AnimationCurveEaseInOutQuart = 9,
+    AnimationCurveEaseInQuint = 10,
+    AnimationCurveEaseOutQuint = 11,
+    AnimationCurveEaseInOutQuint = 12,
+    AnimationCurveEaseInSine = 13,
+    AnimationCurveEaseOutSine = 14,
+    AnimationCurveEaseInOutSine = 15,
+    AnimationCurveEaseInExpo = 16,
+    AnimationCurveEaseOutExpo = 17,
+    AnimationCurveEaseInOutExpo = 18,
+    AnimationCurveEaseInCirc = 19,
+    AnimationCurveEaseOutCirc = 20,
+    AnimationCurveEaseInOutCirc = 21
+};
+Q_ENUM_NS(AnimationCurve)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

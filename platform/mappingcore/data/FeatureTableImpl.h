@@ -52,6 +52,7 @@ public:
 
     virtual Qelvo::TerrikRuntime::FeatureTableType featureTableType() const;
 
+    QString path() const { return m_path; }
     QString tableName() const { return m_tableName; }
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString &displayName) { m_displayName = displayName; }

@@ -96,6 +96,15 @@ std::shared_ptr<const LayerPicture> LayerImpl::picture(const ViewState &)
 
 UnsupportedLayerImpl::UnsupportedLayerImpl() = default;
 
+UnsupportedLayerImpl::UnsupportedLayerImpl(const std::shared_ptr<ErrorImpl> &loadFailure)
+    : m_loadFailure(loadFailure)
+{ }
+
 UnsupportedLayerImpl::~UnsupportedLayerImpl() = default;
+
+void UnsupportedLayerImpl::loadContent(const LoadDone &done)
+{
+    done(m_loadFailure);
+}
 
 } // namespace QGVImpl

@@ -3,6 +3,7 @@
 #include "CoreEnums.h"
 #include "LoadableImpl.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,7 @@
 namespace QGVImpl {
 
 class EnvelopeImpl;
+class ErrorImpl;
 class ItemImpl;
 class LayerPicture;
 class LegendInfoListImpl;
@@ -91,6 +93,10 @@ public:
     void setLayerId(const QString &layerId);
     float opacity() const { return m_opacity; }
     bool identifyEnabled() const { return m_identifyEnabled; }
+    // The layer's entry in the map document it came from: written back with the layer's current values over
+    // it, so members this core does not read are kept. Empty for layers made otherwise.
+    QJsonObject documentJson() const { return m_documentJson; }
+    void setDocumentJson(const QJsonObject &json) { m_documentJson = json; }
 
     // Drawing, on the GUI thread: what the layer shows of the view now, null for nothing. A layer may start
     // fetching what it misses; it emits drawingChanged when its picture would change.
@@ -119,21 +125,30 @@ private:
     QString m_layerId;
     float m_opacity = 1.0f;
     bool m_identifyEnabled = false;
+    QJsonObject m_documentJson;
 };
 
-// A layer of a kind this core reads but cannot draw.
+// A layer of a kind this core reads but cannot draw; it loads, unless it was made to fail (a document's
+// layer that names a file it may not read).
 class UnsupportedLayerImpl : public LayerImpl
 {
     Q_OBJECT
 
 public:
     UnsupportedLayerImpl();
+    explicit UnsupportedLayerImpl(const std::shared_ptr<ErrorImpl> &loadFailure);
     ~UnsupportedLayerImpl() override;
 
     Qelvo::TerrikRuntime::LayerType layerType() const override
     {
         return Qelvo::TerrikRuntime::LayerType::LayerTypeUnsupportedLayer;
     }
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    std::shared_ptr<ErrorImpl> m_loadFailure;
 };
 
 } // namespace QGVImpl

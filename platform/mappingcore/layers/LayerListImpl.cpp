@@ -8,11 +8,14 @@ LayerListImpl::~LayerListImpl() = default;
 
 void LayerListImpl::append(const Element &layer)
 {
-    List<LayerImpl>::append(layer);
+    insert(size(), layer);
 }
 
 void LayerListImpl::insert(int index, const Element &layer)
 {
+    // A layer stands once in a list.
+    if (contains(layer))
+        return;
     List<LayerImpl>::insert(index, layer);
 }
 

@@ -15,7 +15,7 @@ public:
     LayerListImpl();
     ~LayerListImpl() override;
 
-    // The list's own edits; they keep the generic rules until maps give them more.
+    // The list's own edits: the generic rules, and a layer the list holds already is not added again.
     void append(const Element &layer);
     void insert(int index, const Element &layer);
     void move(int from, int to);

@@ -1,20 +1,33 @@
 #include "GeoViewImpl.h"
 
 #include "BackgroundGridImpl.h"
+#include "BookmarkImpl.h"
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "GeometryEngineImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerPicture.h"
+#include "LayerViewStateImpl.h"
+#include "LinearUnitImpl.h"
 #include "PointImpl.h"
+#include "PolygonImpl.h"
+#include "SpatialReferenceImpl.h"
+#include "TaskWatcherImpl.h"
 #include "TestHooks.h"
+#include "ViewInsetsImpl.h"
+#include "ViewpointImpl.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QThread>
+#include <QtMath>
 
 #include <cmath>
 
@@ -36,15 +49,57 @@ struct GeoViewImpl::Snapshot
     double gridSize = 16.0;
     QString attributionText;
     QRectF attributionRect;
+    double rotation = 0.0;
+    // What the layers' pictures cover: the view, or, while it is rotated, the square around its corners.
     ViewState view;
-    // The layers' pictures with their opacity, bottom first.
-    QVector<QPair<std::shared_ptr<const LayerPicture>, float>> layers;
+    struct Layer
+    {
+        std::shared_ptr<const LayerPicture> picture;
+        float opacity = 1.0f;
+        // The view the picture was made for: copies of the world made by wrap-around are shifted.
+        ViewState view;
+    };
+    // Bottom first.
+    QVector<Layer> layers;
+};
+
+struct GeoViewImpl::Animation
+{
+    int serial = 0;
+    Target from;
+    Target to;
+    double durationMs = 0;
+    QEasingCurve curve;
+    QElapsedTimer clock;
+    bool bookmark = false;
+    std::shared_ptr<TaskWatcherImpl> watcher;
 };
 
 namespace {
 // Live views, for the attribution test hook.
 QMutex s_viewsMutex;
 QSet<GeoViewImpl *> s_views;
+int s_animationSerial = 0;
+
+constexpr double metresPerDegree = 111319.49079327357;
+constexpr double webMercatorHalfWorld = 20037508.342789244;
+
+QEasingCurve::Type easingOf(Qelvo::TerrikRuntime::AnimationCurve curve)
+{
+    const int value = static_cast<int>(curve);
+    if (value < 1 || value > 21)
+        return QEasingCurve::Linear;
+    // Qt lists In, Out, InOut and OutIn of each family, in the same family order.
+    return static_cast<QEasingCurve::Type>(1 + (value - 1) / 3 * 4 + (value - 1) % 3);
+}
+
+double normalizedDegrees(double degrees)
+{
+    double value = std::fmod(degrees, 360.0);
+    if (value < 0)
+        value += 360.0;
+    return value;
+}
 
 double primaryRatio()
 {
@@ -60,6 +115,11 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     , m_backgroundGrid(std::make_shared<BackgroundGridImpl>())
     , m_interactionHandler(std::make_shared<InteractionHandler>(this))
 {
+    m_viewInsets = std::make_shared<ViewInsetsImpl>();
+    m_animationTimer.setInterval(1000 / 60);
+    m_animationTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_animationTimer, &QTimer::timeout, this, &GeoViewImpl::animationFrame);
+    connect(m_viewInsets.get(), &ViewInsetsImpl::viewInsetsChanged, this, &GeoViewImpl::viewpointChanged);
     // drawStatusChanged crosses from the render thread.
     qRegisterMetaType<Qelvo::TerrikRuntime::DrawStatus>("Qelvo::TerrikRuntime::DrawStatus");
     const InteractionHandler *handler = m_interactionHandler.get();
@@ -181,9 +241,497 @@ void GeoViewImpl::updateAttributionRect()
     emit attributionRectChanged();
 }
 
-std::shared_ptr<PointImpl> GeoViewImpl::screenToLocation(double, double) const
+QSizeF GeoViewImpl::sizeInDips() const
 {
+    return QSizeF(m_pixelSize.width() / m_ratio, m_pixelSize.height() / m_ratio);
+}
+
+QPointF GeoViewImpl::mapToScreen(const QPointF &map) const
+{
+    const double angle = qDegreesToRadians(m_rotation);
+    const double dx = (map.x() - m_center.x()) / m_resolution;
+    const double dy = (map.y() - m_center.y()) / m_resolution;
+    const double rx = dx * std::cos(angle) - dy * std::sin(angle);
+    const double ry = dx * std::sin(angle) + dy * std::cos(angle);
+    const QSizeF size = sizeInDips();
+    return QPointF(size.width() / 2.0 + rx, size.height() / 2.0 - ry);
+}
+
+QPointF GeoViewImpl::screenToMap(const QPointF &screen) const
+{
+    const double angle = qDegreesToRadians(m_rotation);
+    const QSizeF size = sizeInDips();
+    const double rx = screen.x() - size.width() / 2.0;
+    const double ry = size.height() / 2.0 - screen.y();
+    const double dx = rx * std::cos(angle) + ry * std::sin(angle);
+    const double dy = -rx * std::sin(angle) + ry * std::cos(angle);
+    return m_center + QPointF(dx * m_resolution, dy * m_resolution);
+}
+
+QPointF GeoViewImpl::projected(const std::shared_ptr<PointImpl> &point, bool *ok) const
+{
+    *ok = false;
+    if (!point || point->isEmpty() || !m_spatialReference)
+        return QPointF();
+    std::shared_ptr<GeometryImpl> geometry = point;
+    if (point->spatialReference() && !point->spatialReference()->isEmpty()
+        && !SpatialReferenceImpl::equal(point->spatialReference(), m_spatialReference)) {
+        geometry = GeometryEngineImpl::instance()->project(point, m_spatialReference);
+        if (!geometry || geometry->isEmpty())
+            return QPointF();
+    }
+    double xMin, yMin, xMax, yMax;
+    if (!geometry->xyBox(&xMin, &yMin, &xMax, &yMax))
+        return QPointF();
+    *ok = true;
+    return QPointF(xMin, yMin);
+}
+
+double GeoViewImpl::worldWidth() const
+{
+    if (!m_spatialReference)
+        return 0.0;
+    return m_spatialReference->isGeographic() ? 360.0 : 2.0 * webMercatorHalfWorld;
+}
+
+bool GeoViewImpl::isWrapAroundEnabled() const
+{
+    return m_wrapAround;
+}
+
+void GeoViewImpl::wrapAroundMayHaveChanged()
+{
+    bool enabled = false;
+    if (wrapAroundAllowed() && m_spatialReference) {
+        const int wkid = m_spatialReference->wkid();
+        enabled = m_spatialReference->isGeographic() || wkid == 3857 || wkid == 102100 || wkid == 102113
+            || wkid == 900913;
+    }
+    if (enabled == m_wrapAround)
+        return;
+    m_wrapAround = enabled;
+    changed();
+    emit wrapAroundEnabledChanged();
+}
+
+void GeoViewImpl::setSpatialReferenceInternal(const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+{
+    const auto previous = m_spatialReference;
+    m_spatialReference = spatialReference && !spatialReference->isEmpty() ? spatialReference : nullptr;
+    m_metresPerUnit = qQNaN();
+    if (m_spatialReference) {
+        if (m_spatialReference->isGeographic()) {
+            m_metresPerUnit = metresPerDegree;
+        } else if (auto unit = std::dynamic_pointer_cast<LinearUnitImpl>(m_spatialReference->unit())) {
+            const double perMetre = unit->fromMeters(1.0);
+            if (perMetre > 0 && std::isfinite(perMetre))
+                m_metresPerUnit = 1.0 / perMetre;
+        }
+        if (std::isnan(m_metresPerUnit))
+            m_metresPerUnit = 1.0;
+    }
+    changed();
+    if (previous != m_spatialReference)
+        emit spatialReferenceChanged();
+    wrapAroundMayHaveChanged();
+    emit scaleChanged();
+}
+
+double GeoViewImpl::scale() const
+{
+    if (!m_spatialReference)
+        return qQNaN();
+    return m_resolution * m_metresPerUnit * 96.0 / 0.0254;
+}
+
+double GeoViewImpl::unitsPerDIP() const
+{
+    return m_spatialReference ? m_resolution : qQNaN();
+}
+
+double GeoViewImpl::resolutionForScale(double scale) const
+{
+    return scale * 0.0254 / 96.0 / m_metresPerUnit;
+}
+
+std::shared_ptr<PointImpl> GeoViewImpl::screenToLocation(double x, double y) const
+{
+    if (!m_spatialReference || m_pixelSize.isEmpty())
+        return nullptr;
+    QPointF map = screenToMap(QPointF(x, y));
+    if (m_wrapAround) {
+        const double world = worldWidth();
+        map.setX(map.x() - world * std::floor((map.x() + world / 2.0) / world));
+    }
+    return std::make_shared<PointImpl>(map.x(), map.y(), m_spatialReference);
+}
+
+QPointF GeoViewImpl::locationToScreen(const std::shared_ptr<PointImpl> &point) const
+{
+    bool ok = false;
+    QPointF map = projected(point, &ok);
+    if (!ok)
+        return QPointF(qQNaN(), qQNaN());
+    if (m_wrapAround) {
+        // The copy of the world nearest the view's centre.
+        const double world = worldWidth();
+        map.setX(map.x() + world * std::round((m_center.x() - map.x()) / world));
+    }
+    return mapToScreen(map);
+}
+
+std::shared_ptr<PolygonImpl> GeoViewImpl::visibleArea() const
+{
+    if (!m_spatialReference || m_pixelSize.isEmpty())
+        return nullptr;
+    const QSizeF size = sizeInDips();
+    const double left = qMin(m_viewInsets->left(), size.width());
+    const double top = qMin(m_viewInsets->top(), size.height());
+    const double right = qMax(left, size.width() - m_viewInsets->right());
+    const double bottom = qMax(top, size.height() - m_viewInsets->bottom());
+    GeometryModel::Path ring;
+    for (const QPointF &corner :
+        { QPointF(left, bottom), QPointF(left, top), QPointF(right, top), QPointF(right, bottom) }) {
+        const QPointF map = screenToMap(corner);
+        Vertex vertex;
+        vertex.x = map.x();
+        vertex.y = map.y();
+        ring.append(vertex);
+    }
+    return std::make_shared<PolygonImpl>(GeometryModel::polygon({ ring }, false, false), m_spatialReference);
+}
+
+std::shared_ptr<ViewpointImpl> GeoViewImpl::currentViewpoint(Qelvo::TerrikRuntime::ViewpointType type) const
+{
+    if (!m_spatialReference || m_pixelSize.isEmpty())
+        return nullptr;
+    if (type == Qelvo::TerrikRuntime::ViewpointType::ViewpointTypeCenterAndScale) {
+        return std::make_shared<ViewpointImpl>(
+            std::make_shared<PointImpl>(m_center.x(), m_center.y(), m_spatialReference), scale(), m_rotation);
+    }
+    if (type == Qelvo::TerrikRuntime::ViewpointType::ViewpointTypeBoundingGeometry) {
+        const auto area = visibleArea();
+        const auto extent = area ? area->extent() : nullptr;
+        if (!extent)
+            return nullptr;
+        return std::make_shared<ViewpointImpl>(std::static_pointer_cast<GeometryImpl>(extent), m_rotation);
+    }
     return nullptr;
+}
+
+bool GeoViewImpl::fit(
+    const std::shared_ptr<GeometryImpl> &geometry, double padding, double rotation, Target *target) const
+{
+    if (!geometry || geometry->isEmpty() || !m_spatialReference || m_pixelSize.isEmpty())
+        return false;
+    std::shared_ptr<GeometryImpl> inView = geometry;
+    if (geometry->spatialReference() && !geometry->spatialReference()->isEmpty()
+        && !SpatialReferenceImpl::equal(geometry->spatialReference(), m_spatialReference)) {
+        inView = GeometryEngineImpl::instance()->project(geometry, m_spatialReference);
+        if (!inView || inView->isEmpty())
+            return false;
+    }
+    double xMin, yMin, xMax, yMax;
+    if (!inView->xyBox(&xMin, &yMin, &xMax, &yMax))
+        return false;
+    const QSizeF size = sizeInDips();
+    const double pad = std::isfinite(padding) ? qMax(0.0, padding) : 0.0;
+    const double left = m_viewInsets->left() + pad;
+    const double top = m_viewInsets->top() + pad;
+    const double width = size.width() - m_viewInsets->left() - m_viewInsets->right() - 2 * pad;
+    const double height = size.height() - m_viewInsets->top() - m_viewInsets->bottom() - 2 * pad;
+    if (!(width > 0) || !(height > 0))
+        return false;
+    const double angle = qDegreesToRadians(rotation);
+    const double w = xMax - xMin;
+    const double h = yMax - yMin;
+    const double rotatedWidth = w * std::abs(std::cos(angle)) + h * std::abs(std::sin(angle));
+    const double rotatedHeight = w * std::abs(std::sin(angle)) + h * std::abs(std::cos(angle));
+    double resolution = qMax(rotatedWidth / width, rotatedHeight / height);
+    // A point, or a line along an axis of a point's size, keeps the current resolution.
+    if (!(resolution > 0) || !std::isfinite(resolution))
+        resolution = m_resolution;
+    // The geometry's centre goes to the centre of the view less its insets.
+    const double rx = left + width / 2.0 - size.width() / 2.0;
+    const double ry = -(top + height / 2.0 - size.height() / 2.0);
+    const double mx = (rx * std::cos(angle) + ry * std::sin(angle)) * resolution;
+    const double my = (-rx * std::sin(angle) + ry * std::cos(angle)) * resolution;
+    target->center = QPointF((xMin + xMax) / 2.0 - mx, (yMin + yMax) / 2.0 - my);
+    target->resolution = resolution;
+    target->rotation = rotation;
+    return true;
+}
+
+bool GeoViewImpl::targetOf(
+    const std::shared_ptr<ViewpointImpl> &viewpoint, double padding, Target *target) const
+{
+    if (!viewpoint || !m_spatialReference)
+        return false;
+    const double rotation = std::isfinite(viewpoint->rotation()) ? viewpoint->rotation() : m_rotation;
+    if (viewpoint->viewpointType() == Qelvo::TerrikRuntime::ViewpointType::ViewpointTypeCenterAndScale) {
+        bool ok = false;
+        const QPointF center
+            = projected(std::dynamic_pointer_cast<PointImpl>(viewpoint->targetGeometry()), &ok);
+        if (!ok)
+            return false;
+        const double scale = viewpoint->targetScale();
+        target->center = center;
+        target->resolution = std::isfinite(scale) && scale > 0 ? resolutionForScale(scale) : m_resolution;
+        target->rotation = rotation;
+        return true;
+    }
+    return fit(viewpoint->targetGeometry(), padding, rotation, target);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::moveTo(
+    bool ok, const Target &target, double seconds, Qelvo::TerrikRuntime::AnimationCurve curve, bool bookmark)
+{
+    stopAnimation();
+    auto completed = bookmark ? &GeoViewImpl::setBookmarkCompleted : &GeoViewImpl::setViewpointCompleted;
+    if (!ok || !(target.resolution > 0) || !std::isfinite(target.resolution)) {
+        return TaskWatcherImpl::start(
+            this, [this, completed](const QUuid &) { emit(this->*completed)(false); });
+    }
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        applyView(target.center, target.resolution, target.rotation);
+        return TaskWatcherImpl::start(
+            this, [this, completed](const QUuid &) { emit(this->*completed)(true); });
+    }
+    auto animation = std::make_unique<Animation>();
+    animation->serial = ++s_animationSerial;
+    animation->from = Target { m_center, m_resolution, m_rotation };
+    animation->to = target;
+    // The short way round.
+    animation->to.rotation
+        = m_rotation + (std::fmod(normalizedDegrees(target.rotation) - m_rotation + 540.0, 360.0) - 180.0);
+    animation->durationMs = seconds * 1000.0;
+    animation->curve = QEasingCurve(easingOf(curve));
+    animation->bookmark = bookmark;
+    QPointer<GeoViewImpl> self(this);
+    const int serial = animation->serial;
+    animation->watcher = std::make_shared<TaskWatcherImpl>([self, serial] {
+        if (self && self->m_animation && self->m_animation->serial == serial)
+            self->stopAnimation();
+    });
+    animation->clock.start();
+    auto watcher = animation->watcher;
+    m_animation = std::move(animation);
+    m_animationTimer.start();
+    return watcher;
+}
+
+void GeoViewImpl::stopAnimation()
+{
+    if (!m_animation)
+        return;
+    m_animationTimer.stop();
+    std::unique_ptr<Animation> animation = std::move(m_animation);
+    if (animation->bookmark)
+        emit setBookmarkCompleted(false);
+    else
+        emit setViewpointCompleted(false);
+    animation->watcher->finish();
+}
+
+void GeoViewImpl::animationFrame()
+{
+    if (!m_animation) {
+        m_animationTimer.stop();
+        return;
+    }
+    const Animation &a = *m_animation;
+    const double t = qBound(0.0, a.clock.elapsed() / a.durationMs, 1.0);
+    const double e = a.curve.valueForProgress(t);
+    const QPointF center = a.from.center + (a.to.center - a.from.center) * e;
+    const double resolution = a.from.resolution * std::pow(a.to.resolution / a.from.resolution, e);
+    const double rotation = a.from.rotation + (a.to.rotation - a.from.rotation) * e;
+    if (t < 1.0) {
+        applyView(center, resolution, rotation);
+        return;
+    }
+    applyView(a.to.center, a.to.resolution, a.to.rotation);
+    m_animationTimer.stop();
+    std::unique_ptr<Animation> done = std::move(m_animation);
+    if (done->bookmark)
+        emit setBookmarkCompleted(true);
+    else
+        emit setViewpointCompleted(true);
+    done->watcher->finish();
+}
+
+void GeoViewImpl::applyView(const QPointF &center, double resolution, double rotation)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()) || !std::isfinite(rotation))
+        return;
+    const double previousScale = scale();
+    const double previousRotation = m_rotation;
+    m_center = center;
+    m_resolution = resolution;
+    m_rotation = normalizedDegrees(rotation);
+    changed();
+    emit viewpointChanged();
+    const double newScale = scale();
+    if (!(previousScale == newScale) && !(std::isnan(previousScale) && std::isnan(newScale)))
+        emit scaleChanged();
+    if (previousRotation != m_rotation)
+        emit rotationChanged();
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint)
+{
+    return setViewpoint(viewpoint, 0.0f);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(
+    const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds)
+{
+    return setViewpoint(
+        viewpoint, seconds, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveEaseInOutCubic);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint,
+    float seconds, Qelvo::TerrikRuntime::AnimationCurve curve)
+{
+    Target target;
+    const bool ok = targetOf(viewpoint, 0.0, &target);
+    return moveTo(ok, target, seconds, curve);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointCenter(const std::shared_ptr<PointImpl> &center)
+{
+    bool ok = false;
+    Target target { projected(center, &ok), m_resolution, m_rotation };
+    return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointCenter(
+    const std::shared_ptr<PointImpl> &center, double scale)
+{
+    bool ok = false;
+    Target target { projected(center, &ok), m_spatialReference ? resolutionForScale(scale) : 0.0,
+        m_rotation };
+    return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointScale(double scale)
+{
+    Target target { m_center, m_spatialReference ? resolutionForScale(scale) : 0.0, m_rotation };
+    return moveTo(
+        m_spatialReference != nullptr, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointRotation(double angleDegrees)
+{
+    Target target { m_center, m_resolution, angleDegrees };
+    return moveTo(m_spatialReference && std::isfinite(angleDegrees), target, 0,
+        Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
+    const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return setViewpointGeometry(geometry, 0.0);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
+    const std::shared_ptr<GeometryImpl> &geometry, double paddingInDips)
+{
+    Target target;
+    const bool ok = fit(geometry, paddingInDips, m_rotation, &target);
+    return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setBookmark(const std::shared_ptr<BookmarkImpl> &bookmark)
+{
+    Target target;
+    const bool ok = bookmark && targetOf(bookmark->viewpoint(), 0.0, &target);
+    return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear, true);
+}
+
+void GeoViewImpl::fitLayersExtent()
+{
+    std::shared_ptr<GeometryImpl> all;
+    for (const auto &layer : qAsConst(m_layers)) {
+        if (!layer || !layer->fullExtent() || layer->fullExtent()->isEmpty())
+            continue;
+        std::shared_ptr<GeometryImpl> extent = layer->fullExtent();
+        if (m_spatialReference && extent->spatialReference() && !extent->spatialReference()->isEmpty()
+            && !SpatialReferenceImpl::equal(extent->spatialReference(), m_spatialReference))
+            extent = GeometryEngineImpl::instance()->project(extent, m_spatialReference);
+        if (!extent || extent->isEmpty())
+            continue;
+        all = all ? std::static_pointer_cast<GeometryImpl>(
+                  GeometryEngineImpl::instance()->combineExtents(all, extent))
+                  : extent;
+    }
+    Target target;
+    if (all && fit(all, 0.0, m_rotation, &target))
+        applyView(target.center, target.resolution, target.rotation);
+}
+
+int GeoViewImpl::layerFlags(const std::shared_ptr<LayerImpl> &layer) const
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    int flags = 0;
+    if (layer->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+        flags |= LayerViewStateImpl::Error;
+    else if (layer->loadStatus() != LoadStatus::LoadStatusLoaded)
+        flags |= LayerViewStateImpl::Loading;
+    if (!layer->isVisible())
+        flags |= LayerViewStateImpl::NotVisible;
+    double viewScale = scale();
+    if (std::isnan(viewScale))
+        viewScale = m_resolution * 96.0 / 0.0254;
+    if (!layer->isVisibleAtScale(viewScale))
+        flags |= LayerViewStateImpl::OutOfScale;
+    return flags ? flags : int(LayerViewStateImpl::Active);
+}
+
+std::shared_ptr<LayerViewStateImpl> GeoViewImpl::layerViewState(const std::shared_ptr<LayerImpl> &layer) const
+{
+    if (!layer || !m_layers.contains(layer))
+        return nullptr;
+    const int flags = layerFlags(layer);
+    return std::make_shared<LayerViewStateImpl>(
+        flags, (flags & LayerViewStateImpl::Error) ? layer->loadError() : nullptr);
+}
+
+void GeoViewImpl::updateLayerViewStates()
+{
+    QHash<LayerImpl *, int> seen;
+    for (const auto &layer : qAsConst(m_layers)) {
+        if (!layer || seen.contains(layer.get()))
+            continue;
+        const int flags = layerFlags(layer);
+        seen.insert(layer.get(), flags);
+        if (m_layerFlags.value(layer.get(), 0) == flags)
+            continue;
+        m_layerFlags.insert(layer.get(), flags);
+        emit layerViewStateChanged(layer,
+            std::make_shared<LayerViewStateImpl>(
+                flags, (flags & LayerViewStateImpl::Error) ? layer->loadError() : nullptr));
+    }
+    m_layerFlags = seen;
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::exportImage()
+{
+    return TaskWatcherImpl::start(this, [this](const QUuid &taskId) {
+        std::shared_ptr<const Snapshot> snapshot;
+        {
+            QMutexLocker locker(&m_snapshotMutex);
+            snapshot = m_snapshot;
+        }
+        QImage image;
+        if (snapshot && !snapshot->pixelSize.isEmpty()) {
+            image = QImage(snapshot->pixelSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paint(painter, *snapshot);
+        }
+        emit exportImageCompleted(taskId, image);
+    });
 }
 
 void GeoViewImpl::setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &grid)
@@ -213,13 +761,8 @@ void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
 
 void GeoViewImpl::setViewpointCenter(const QPointF &center, double resolution)
 {
-    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x())
-        || !std::isfinite(center.y()))
-        return;
-    m_center = center;
-    m_resolution = resolution;
-    changed();
-    emit viewpointChanged();
+    stopAnimation();
+    applyView(center, resolution, m_rotation);
 }
 
 void GeoViewImpl::changedLater()
@@ -250,24 +793,38 @@ void GeoViewImpl::resume()
 
 void GeoViewImpl::panBy(const QPointF &deltaInDips)
 {
-    // Screen y grows downwards, map y upwards.
-    m_center += QPointF(-deltaInDips.x() * m_resolution, deltaInDips.y() * m_resolution);
-    changed();
-    emit viewpointChanged();
+    // The user takes over from a running operation.
+    stopAnimation();
+    const QPointF origin(0, 0);
+    applyView(m_center - (screenToMap(origin + deltaInDips) - screenToMap(origin)), m_resolution, m_rotation);
 }
 
 void GeoViewImpl::zoomAt(const QPointF &screenPoint, double factor)
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
+    stopAnimation();
     // The map point under the pointer stays there.
-    const QPointF fromCenter = screenPoint - QPointF(m_itemRect.width() / 2.0, m_itemRect.height() / 2.0);
-    const QPointF mapPoint
-        = m_center + QPointF(fromCenter.x() * m_resolution, -fromCenter.y() * m_resolution);
-    m_resolution /= factor;
-    m_center = mapPoint - QPointF(fromCenter.x() * m_resolution, -fromCenter.y() * m_resolution);
-    changed();
-    emit viewpointChanged();
+    const QPointF mapPoint = screenToMap(screenPoint);
+    const QPointF keptCenter = m_center;
+    const double keptResolution = m_resolution;
+    m_resolution = keptResolution / factor;
+    const QPointF moved = screenToMap(screenPoint);
+    m_resolution = keptResolution;
+    applyView(keptCenter + (mapPoint - moved), keptResolution / factor, m_rotation);
+}
+
+void GeoViewImpl::rotateAt(const QPointF &screenPoint, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    stopAnimation();
+    const QPointF mapPoint = screenToMap(screenPoint);
+    const double keptRotation = m_rotation;
+    m_rotation = normalizedDegrees(keptRotation + degrees);
+    const QPointF moved = screenToMap(screenPoint);
+    m_rotation = keptRotation;
+    applyView(m_center + (mapPoint - moved), m_resolution, keptRotation + degrees);
 }
 
 void GeoViewImpl::setNavigating(bool navigating)
@@ -285,6 +842,7 @@ void GeoViewImpl::changed()
     snapshot->ratio = m_ratio;
     snapshot->center = m_center;
     snapshot->resolution = m_resolution;
+    snapshot->rotation = m_rotation;
     if (m_backgroundGrid) {
         snapshot->gridVisible = m_backgroundGrid->isVisible();
         snapshot->gridColor = m_backgroundGrid->color();
@@ -297,16 +855,42 @@ void GeoViewImpl::changed()
     if (!m_attributionRect.isEmpty())
         snapshot->attributionText = m_attributionText;
     snapshot->attributionRect = m_attributionRect;
-    snapshot->view.center = m_center;
-    snapshot->view.resolution = m_resolution;
-    snapshot->view.pixelSize = m_pixelSize;
-    snapshot->view.ratio = m_ratio;
-    const double scale = snapshot->view.scale();
+    ViewState &view = snapshot->view;
+    view.center = m_center;
+    view.resolution = m_resolution;
+    view.pixelSize = m_pixelSize;
+    view.ratio = m_ratio;
+    if (m_rotation != 0.0) {
+        const int side = static_cast<int>(std::ceil(std::hypot(m_pixelSize.width(), m_pixelSize.height())));
+        view.pixelSize = QSize(side, side);
+    }
+    double viewScale = scale();
+    if (std::isnan(viewScale))
+        viewScale = view.scale();
+    // The copies of the world the view shows: a few at most, the one it centres on first.
+    QVector<double> shifts { 0.0 };
+    const double world = m_wrapAround ? worldWidth() : 0.0;
+    if (world > 0) {
+        const double first = std::ceil((view.left() - world / 2.0) / world);
+        const double last = std::floor((view.right() + world / 2.0) / world);
+        if (last - first < 8) {
+            shifts.clear();
+            for (double k = first; k <= last; ++k)
+                shifts.append(k * world);
+        }
+    }
+    QStringList attributions;
     for (const auto &layer : qAsConst(m_layers)) {
-        if (!layer || !layer->isVisible() || !layer->isVisibleAtScale(scale))
+        if (!layer || !layer->isVisible() || !layer->isVisibleAtScale(viewScale))
             continue;
-        if (auto picture = layer->picture(snapshot->view))
-            snapshot->layers.append(qMakePair(picture, layer->opacity()));
+        if (!layer->attribution().isEmpty() && !attributions.contains(layer->attribution()))
+            attributions.append(layer->attribution());
+        for (double shift : qAsConst(shifts)) {
+            ViewState shifted = view;
+            shifted.center.rx() -= shift;
+            if (auto picture = layer->picture(shifted))
+                snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
+        }
     }
     int previous = 0;
     {
@@ -317,6 +901,73 @@ void GeoViewImpl::changed()
     if (previous != static_cast<int>(DrawStatus::DrawStatusInProgress))
         emit drawStatusChanged(DrawStatus::DrawStatusInProgress);
     emit drawRequested();
+    updateLayerViewStates();
+    // The layers' attributions, unless a test has set the text of every view.
+    if (TestHooks::attributionText().isEmpty() && !m_layers.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, text = attributions.join(QStringLiteral(", "))] { setAttributionText(text); },
+            Qt::QueuedConnection);
+}
+
+void GeoViewImpl::paint(QPainter &painter, const Snapshot &snapshot)
+{
+    const double ratio = snapshot.ratio;
+    const QRectF all(QPointF(0, 0), QSizeF(snapshot.pixelSize));
+    if (snapshot.gridVisible) {
+        painter.fillRect(all, snapshot.gridColor);
+        // The cells follow zooming by powers of two so that they stay between one and two grid sizes.
+        const double zoom = 1.0 / snapshot.resolution;
+        const double octave = std::log2(zoom);
+        const double cellDips = snapshot.gridSize * std::pow(2.0, octave - std::floor(octave));
+        const double cell = cellDips * ratio;
+        const double worldCell = cellDips * snapshot.resolution;
+        const double lineWidth = qMax(1.0, std::round(snapshot.gridLineWidth * ratio));
+        if (cell >= 2.0) {
+            // The map point at the view's top left, in cells.
+            const double left
+                = snapshot.center.x() - snapshot.pixelSize.width() / ratio / 2.0 * snapshot.resolution;
+            const double top
+                = snapshot.center.y() + snapshot.pixelSize.height() / ratio / 2.0 * snapshot.resolution;
+            const double phaseX = (std::ceil(left / worldCell) - left / worldCell) * cell;
+            const double phaseY = (top / worldCell - std::floor(top / worldCell)) * cell;
+            for (double x = phaseX; x < all.width(); x += cell)
+                painter.fillRect(QRectF(std::floor(x), 0, lineWidth, all.height()), snapshot.gridLineColor);
+            for (double y = phaseY; y < all.height(); y += cell)
+                painter.fillRect(QRectF(0, std::floor(y), all.width(), lineWidth), snapshot.gridLineColor);
+        }
+    } else {
+        painter.fillRect(all, Qt::white);
+    }
+    for (const auto &layer : snapshot.layers) {
+        const float opacity = std::isfinite(layer.opacity) ? qBound(0.0f, layer.opacity, 1.0f) : 1.0f;
+        if (opacity <= 0.0f)
+            continue;
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.setClipRect(all);
+        if (snapshot.rotation != 0.0) {
+            // Counter-clockwise on the screen, about the view's centre.
+            painter.translate(all.center());
+            painter.rotate(-snapshot.rotation);
+            painter.translate(-layer.view.pixelSize.width() / 2.0, -layer.view.pixelSize.height() / 2.0);
+        }
+        layer.picture->paint(painter, layer.view);
+        painter.restore();
+    }
+    if (!snapshot.attributionRect.isEmpty()) {
+        const QRectF bar(snapshot.attributionRect.x() * ratio, snapshot.attributionRect.y() * ratio,
+            snapshot.attributionRect.width() * ratio, snapshot.attributionRect.height() * ratio);
+        painter.fillRect(bar, QColor(255, 255, 255, 220));
+        QFont font = QGuiApplication::font();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qRound(font.pixelSize() * ratio));
+        else
+            font.setPointSizeF(font.pointSizeF() * ratio);
+        painter.setFont(font);
+        painter.setPen(QColor(0x32, 0x32, 0x32));
+        painter.drawText(bar.adjusted(4 * ratio, 0, -4 * ratio, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            snapshot.attributionText);
+    }
 }
 
 void GeoViewImpl::draw()
@@ -330,59 +981,17 @@ void GeoViewImpl::draw()
     if (!snapshot || snapshot->pixelSize.isEmpty())
         return;
 
+    // The raster engine paints, as it does for an export; the framebuffer only takes its image, so that
+    // frames and exports agree to the pixel.
+    QImage image(snapshot->pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paint(painter, *snapshot);
+    }
     QOpenGLPaintDevice device(snapshot->pixelSize);
     QPainter painter(&device);
-    const double ratio = snapshot->ratio;
-    const QRectF all(QPointF(0, 0), QSizeF(snapshot->pixelSize));
-    if (snapshot->gridVisible) {
-        painter.fillRect(all, snapshot->gridColor);
-        // The cells follow zooming by powers of two so that they stay between one and two grid sizes.
-        const double zoom = 1.0 / snapshot->resolution;
-        const double octave = std::log2(zoom);
-        const double cellDips = snapshot->gridSize * std::pow(2.0, octave - std::floor(octave));
-        const double cell = cellDips * ratio;
-        const double worldCell = cellDips * snapshot->resolution;
-        const double lineWidth = qMax(1.0, std::round(snapshot->gridLineWidth * ratio));
-        if (cell >= 2.0) {
-            // The map point at the view's top left, in cells.
-            const double left
-                = snapshot->center.x() - snapshot->pixelSize.width() / ratio / 2.0 * snapshot->resolution;
-            const double top
-                = snapshot->center.y() + snapshot->pixelSize.height() / ratio / 2.0 * snapshot->resolution;
-            const double phaseX = (std::ceil(left / worldCell) - left / worldCell) * cell;
-            const double phaseY = (top / worldCell - std::floor(top / worldCell)) * cell;
-            for (double x = phaseX; x < all.width(); x += cell)
-                painter.fillRect(QRectF(std::floor(x), 0, lineWidth, all.height()), snapshot->gridLineColor);
-            for (double y = phaseY; y < all.height(); y += cell)
-                painter.fillRect(QRectF(0, std::floor(y), all.width(), lineWidth), snapshot->gridLineColor);
-        }
-    } else {
-        painter.fillRect(all, Qt::white);
-    }
-    for (const auto &layer : snapshot->layers) {
-        const float opacity = std::isfinite(layer.second) ? qBound(0.0f, layer.second, 1.0f) : 1.0f;
-        if (opacity <= 0.0f)
-            continue;
-        painter.save();
-        painter.setOpacity(opacity);
-        painter.setClipRect(all);
-        layer.first->paint(painter, snapshot->view);
-        painter.restore();
-    }
-    if (!snapshot->attributionRect.isEmpty()) {
-        const QRectF bar(snapshot->attributionRect.x() * ratio, snapshot->attributionRect.y() * ratio,
-            snapshot->attributionRect.width() * ratio, snapshot->attributionRect.height() * ratio);
-        painter.fillRect(bar, QColor(255, 255, 255, 220));
-        QFont font = QGuiApplication::font();
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qRound(font.pixelSize() * ratio));
-        else
-            font.setPointSizeF(font.pointSizeF() * ratio);
-        painter.setFont(font);
-        painter.setPen(QColor(0x32, 0x32, 0x32));
-        painter.drawText(bar.adjusted(4 * ratio, 0, -4 * ratio, 0), Qt::AlignVCenter | Qt::AlignLeft,
-            snapshot->attributionText);
-    }
+    painter.drawImage(QPointF(0, 0), image);
     painter.end();
 
     // Completed only when no newer snapshot came in meanwhile; that one has asked for its own draw.

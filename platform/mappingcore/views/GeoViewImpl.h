@@ -3,18 +3,26 @@
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
 
+#include <QEasingCurve>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QRectF>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
+#include <QUuid>
 #include <QWheelEvent>
 
 #include <QList>
 
 #include <atomic>
 #include <memory>
+
+class QPainter;
 
 namespace QGVImpl {
 
@@ -26,11 +34,19 @@ enum class GraphicsHardwareResources {
 };
 
 class BackgroundGridImpl;
+class BookmarkImpl;
+class GeometryImpl;
 class InteractionHandler;
 class LayerImpl;
+class LayerViewStateImpl;
 class PointImpl;
+class PolygonImpl;
 class SpatialReferenceImpl;
+class TaskWatcherImpl;
 class TimeExtentImpl;
+class ViewInsetsImpl;
+class ViewpointImpl;
+struct ViewState;
 
 // A view of the core: its size, what it shows, and its drawing into the framebuffer Qt Quick binds. Lives
 // on the GUI thread, except draw(), pause(), resume() and isPaused(), which the render thread may call, and
@@ -50,8 +66,29 @@ class TimeExtentImpl;
 // (resolution x 96 / 0.0254) for its picture, painted with the layer's opacity. A layer's drawingChanged
 // makes a new snapshot.
 //
-// Navigation: the view's own centre and resolution (map units per DIP, 1 at start); without a map there is
-// no spatial reference, no wrap-around and no location under a screen point.
+// Navigation, one transform: the centre in the spatial reference of the view, the resolution (map units per
+// DIP, 1 at start) and the rotation (degrees counter-clockwise), 96 DIPs to the inch. Scale = resolution x
+// metres per map unit x 96 / 0.0254, where a degree counts 111319.49079327357 m. It serves the conversions,
+// the visible area (the corners of the view less its insets, rotated), the current viewpoints, fitting (the
+// envelope of a geometry fills the view less its insets and the padding, centred there) and panning and
+// zooming. Points of another spatial reference are projected with PROJ first. Without a spatial reference
+// (no map, or one not loaded) the scale is NaN, conversions give nothing and viewpoint operations fail.
+//
+// Viewpoint operations return watchers. Without a duration the view moves at once and the completion
+// (true) follows queued. With one it moves in frames at 60 Hz on the GUI thread: centre linear, resolution
+// geometric, rotation the short way, eased by the curve, viewpointChanged each frame, completion (true) at
+// the end. A new operation, a pan or zoom of the user or cancel() stops a running one where it is; it then
+// completes with false. scaleChanged and rotationChanged come on change only.
+//
+// Wrap-around: for a geographic or Web Mercator spatial reference while wrapAroundEnabled(), layers are
+// drawn again every world width and screen-to-location answers x inside the world.
+//
+// Layer view states: for each of the view's layers, the flags Error (with the load error), Loading,
+// NotVisible and OutOfScale, else Active; layerViewStateChanged whenever a layer's flags change.
+//
+// Export: exportImage() paints the current snapshot with the routine that draws frames, onto an image of
+// the view's pixel size, and completes queued. Frames are painted by the raster engine too and then drawn
+// into the framebuffer, so an export equals what the window shows.
 class GeoViewImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -81,11 +118,44 @@ public:
     QRectF attributionRect() const { return m_attributionRect; }
 
     bool isNavigating() const { return m_navigating; }
-    bool isWrapAroundEnabled() const { return false; }
-    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return nullptr; }
+    virtual bool isWrapAroundEnabled() const;
+    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
     std::shared_ptr<TimeExtentImpl> timeExtent() const { return m_timeExtent; }
     void setTimeExtent(const std::shared_ptr<TimeExtentImpl> &timeExtent) { m_timeExtent = timeExtent; }
     virtual std::shared_ptr<PointImpl> screenToLocation(double x, double y) const;
+    // DIPs in the item; NaN without a spatial reference or for a point that cannot be projected.
+    QPointF locationToScreen(const std::shared_ptr<PointImpl> &point) const;
+    // NaN without a spatial reference.
+    double scale() const;
+    double rotation() const { return m_rotation; }
+    double unitsPerDIP() const;
+    std::shared_ptr<PolygonImpl> visibleArea() const;
+    std::shared_ptr<ViewpointImpl> currentViewpoint(Qelvo::TerrikRuntime::ViewpointType type) const;
+    std::shared_ptr<ViewInsetsImpl> viewInsets() const { return m_viewInsets; }
+
+    std::shared_ptr<TaskWatcherImpl> setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint);
+    std::shared_ptr<TaskWatcherImpl> setViewpoint(
+        const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds);
+    std::shared_ptr<TaskWatcherImpl> setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint,
+        float seconds, Qelvo::TerrikRuntime::AnimationCurve curve);
+    std::shared_ptr<TaskWatcherImpl> setViewpointCenter(const std::shared_ptr<PointImpl> &center);
+    std::shared_ptr<TaskWatcherImpl> setViewpointCenter(
+        const std::shared_ptr<PointImpl> &center, double scale);
+    std::shared_ptr<TaskWatcherImpl> setViewpointScale(double scale);
+    std::shared_ptr<TaskWatcherImpl> setViewpointRotation(double angleDegrees);
+    std::shared_ptr<TaskWatcherImpl> setViewpointGeometry(const std::shared_ptr<GeometryImpl> &geometry);
+    std::shared_ptr<TaskWatcherImpl> setViewpointGeometry(
+        const std::shared_ptr<GeometryImpl> &geometry, double paddingInDips);
+    std::shared_ptr<TaskWatcherImpl> setBookmark(const std::shared_ptr<BookmarkImpl> &bookmark);
+
+    // Null for a layer that is not the view's.
+    std::shared_ptr<LayerViewStateImpl> layerViewState(const std::shared_ptr<LayerImpl> &layer) const;
+    std::shared_ptr<TaskWatcherImpl> exportImage();
+
+    bool isZoomByPinchingEnabled() const { return m_zoomByPinching; }
+    void setZoomByPinchingEnabled(bool enabled) { m_zoomByPinching = enabled; }
+    bool isRotationByPinchingEnabled() const { return m_rotationByPinching; }
+    void setRotationByPinchingEnabled(bool enabled) { m_rotationByPinching = enabled; }
 
     std::shared_ptr<BackgroundGridImpl> backgroundGrid() const { return m_backgroundGrid; }
     void setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &grid);
@@ -111,6 +181,7 @@ public:
     // Navigation by the interaction handler.
     void panBy(const QPointF &deltaInDips);
     void zoomAt(const QPointF &screenPoint, double factor);
+    void rotateAt(const QPointF &screenPoint, double degrees);
     void setNavigating(bool navigating);
 
     // The text every view reports as its attribution (test hook); empty ends it.
@@ -129,6 +200,13 @@ signals:
     void spatialReferenceChanged();
     void viewpointChanged();
     void wrapAroundEnabledChanged();
+    void scaleChanged();
+    void rotationChanged();
+    void setViewpointCompleted(bool succeeded);
+    void setBookmarkCompleted(bool succeeded);
+    void layerViewStateChanged(const std::shared_ptr<QGVImpl::LayerImpl> &layer,
+        const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state);
+    void exportImageCompleted(const QUuid &taskId, const QImage &image);
 
     void mousePressed(QMouseEvent &event);
     void mouseMoved(QMouseEvent &event);
@@ -140,8 +218,44 @@ signals:
     void keyPressed(QKeyEvent &event);
     void keyReleased(QKeyEvent &event);
 
+protected:
+    // What a map gives the view: its spatial reference (null for none) and whether wrap-around applies.
+    void setSpatialReferenceInternal(const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    void wrapAroundMayHaveChanged();
+    virtual bool wrapAroundAllowed() const { return false; }
+    // Fits the layers' full extent, for a map without an initial viewpoint.
+    void fitLayersExtent();
+
 private:
     struct Snapshot;
+    struct Target
+    {
+        QPointF center;
+        double resolution = 1.0;
+        double rotation = 0.0;
+    };
+    struct Animation;
+
+    // The screen (DIPs) and the map.
+    QPointF mapToScreen(const QPointF &map) const;
+    QPointF screenToMap(const QPointF &screen) const;
+    QPointF projected(const std::shared_ptr<PointImpl> &point, bool *ok) const;
+    double metresPerUnit() const { return m_metresPerUnit; }
+    double resolutionForScale(double scale) const;
+    double worldWidth() const;
+    QSizeF sizeInDips() const;
+    bool targetOf(const std::shared_ptr<ViewpointImpl> &viewpoint, double padding, Target *target) const;
+    bool fit(
+        const std::shared_ptr<GeometryImpl> &geometry, double padding, double rotation, Target *target) const;
+    // Starts an operation towards the target (none: fails), stopping a running one first.
+    std::shared_ptr<TaskWatcherImpl> moveTo(bool ok, const Target &target, double seconds,
+        Qelvo::TerrikRuntime::AnimationCurve curve, bool bookmark = false);
+    void stopAnimation();
+    void animationFrame();
+    void applyView(const QPointF &center, double resolution, double rotation);
+    void updateLayerViewStates();
+    int layerFlags(const std::shared_ptr<LayerImpl> &layer) const;
+    static void paint(QPainter &painter, const Snapshot &snapshot);
 
     void setAttributionText(const QString &text);
     void updateAttributionRect();
@@ -160,6 +274,16 @@ private:
     bool m_navigating = false;
     QPointF m_center;
     double m_resolution = 1.0;
+    double m_rotation = 0.0;
+    std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    double m_metresPerUnit = qQNaN();
+    bool m_wrapAround = false;
+    std::shared_ptr<ViewInsetsImpl> m_viewInsets;
+    bool m_zoomByPinching = true;
+    bool m_rotationByPinching = false;
+    std::unique_ptr<Animation> m_animation;
+    QTimer m_animationTimer;
+    QHash<LayerImpl *, int> m_layerFlags;
     std::shared_ptr<TimeExtentImpl> m_timeExtent;
     std::shared_ptr<BackgroundGridImpl> m_backgroundGrid;
     std::shared_ptr<InteractionHandler> m_interactionHandler;

@@ -3,6 +3,7 @@
 #include "GeoViewImpl.h"
 
 #include <QGuiApplication>
+#include <QLineF>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -96,9 +97,27 @@ void InteractionHandler::mouseWheelEvent(QWheelEvent event, bool accepted)
     m_view->zoomAt(event.position(), std::pow(2.0, event.angleDelta().y() / 120.0));
 }
 
-void InteractionHandler::touchEvent(QTouchEvent &, bool)
+void InteractionHandler::touchEvent(QTouchEvent &event, bool accepted)
 {
-    // Qt turns touches into the mouse events above.
+    // One finger: Qt turns it into the mouse events above. Two: a pinch zooms and turns the view about
+    // the fingers' middle, as far as the view allows.
+    const QList<QTouchEvent::TouchPoint> points = event.touchPoints();
+    if (accepted || points.size() != 2 || event.type() != QEvent::TouchUpdate)
+        return;
+    const QPointF before0 = points.at(0).lastPos();
+    const QPointF before1 = points.at(1).lastPos();
+    const QPointF now0 = points.at(0).pos();
+    const QPointF now1 = points.at(1).pos();
+    const QPointF middle = (now0 + now1) / 2.0;
+    const double distanceBefore = QLineF(before0, before1).length();
+    const double distanceNow = QLineF(now0, now1).length();
+    if (m_view->isZoomByPinchingEnabled() && distanceBefore > 0 && distanceNow > 0)
+        m_view->zoomAt(middle, distanceNow / distanceBefore);
+    if (m_view->isRotationByPinchingEnabled()) {
+        // QLineF's angles grow counter-clockwise on the screen, as the view's rotation does.
+        const double turn = QLineF(before0, before1).angleTo(QLineF(now0, now1));
+        m_view->rotateAt(middle, turn > 180.0 ? turn - 360.0 : turn);
+    }
 }
 
 void InteractionHandler::keyPressEvent(QKeyEvent event, bool accepted)

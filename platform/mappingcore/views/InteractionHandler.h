@@ -35,6 +35,7 @@ public:
     void mouseReleaseEvent(QMouseEvent event, bool accepted);
     void mouseDoubleClickEvent(QMouseEvent event, bool accepted);
     void mouseWheelEvent(QWheelEvent event, bool accepted);
+    // Two fingers pinch: zoom and rotation, as the view allows them.
     void touchEvent(QTouchEvent &event, bool accepted);
     void keyPressEvent(QKeyEvent event, bool accepted);
     void keyReleaseEvent(QKeyEvent event, bool accepted);

@@ -1,18 +1,73 @@
 #include "MapViewImpl.h"
 
-#include <limits>
+#include "MapImpl.h"
+#include "ViewLabelPropertiesImpl.h"
+#include "ViewpointImpl.h"
 
 namespace QGVImpl {
 
+using Qelvo::TerrikRuntime::LoadStatus;
+
 MapViewImpl::MapViewImpl(int width, int height)
     : GeoViewImpl(GeoViewType::GeoViewTypeMapView, width, height)
+    , m_labeling(std::make_shared<ViewLabelPropertiesImpl>())
 { }
 
 MapViewImpl::~MapViewImpl() = default;
 
-double MapViewImpl::scale() const
+void MapViewImpl::setMap(const std::shared_ptr<MapImpl> &map)
 {
-    return std::numeric_limits<double>::quiet_NaN();
+    if (map == m_map)
+        return;
+    for (const auto &connection : qAsConst(m_mapConnections))
+        disconnect(connection);
+    m_mapConnections.clear();
+    m_map = map;
+    setSpatialReferenceInternal(nullptr);
+    if (map) {
+        MapImpl *raw = map.get();
+        m_mapConnections.append(connect(raw, &MapImpl::drawnLayersChanged, this, [this] {
+            if (m_map)
+                setLayers(m_map->drawnLayers());
+        }));
+        m_mapConnections.append(connect(raw, &LoadableImpl::doneLoading, this, &MapViewImpl::mapLoaded));
+        setLayers(map->drawnLayers());
+        if (map->loadStatus() == LoadStatus::LoadStatusLoaded)
+            mapLoaded();
+        else
+            map->load();
+    } else {
+        setLayers({});
+    }
+    emit mapChanged();
+}
+
+void MapViewImpl::mapLoaded()
+{
+    if (!m_map || m_map->loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    // A document read on loading brings its layers.
+    setLayers(m_map->drawnLayers());
+    setSpatialReferenceInternal(m_map->spatialReference());
+    if (!spatialReference())
+        return;
+    if (m_map->initialViewpoint())
+        setViewpoint(m_map->initialViewpoint());
+    else
+        fitLayersExtent();
+}
+
+void MapViewImpl::setWrapAroundMode(WrapAroundMode mode)
+{
+    if (mode == m_wrapAroundMode)
+        return;
+    m_wrapAroundMode = mode;
+    wrapAroundMayHaveChanged();
+}
+
+bool MapViewImpl::wrapAroundAllowed() const
+{
+    return m_wrapAroundMode == WrapAroundMode::WrapAroundModeEnabledWhenSupported;
 }
 
 } // namespace QGVImpl

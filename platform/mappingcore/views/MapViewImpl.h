@@ -4,17 +4,54 @@
 
 namespace QGVImpl {
 
-// A 2D view. Without a map it has no scale (NaN) and no rotation (0).
+class MapImpl;
+class ViewLabelPropertiesImpl;
+
+// A 2D view of a map. Given a map, it loads it and hands its drawn layers (the basemap's base layers, the
+// operational layers, the reference layers, bottom first) to the view on every change. Once the map has
+// loaded, the view takes its spatial reference and goes to its initial viewpoint, else to the layers' full
+// extent. Without a map it has no scale (NaN) and converts nothing.
+//
+// Wrap-around applies in mode EnabledWhenSupported to a geographic or Web Mercator map. The pinch flags
+// steer two-finger touch input (zoom on by default, rotation off); the magnifier flags are kept for the
+// app (this core draws no magnifier). Label properties: both flags true at start.
 class MapViewImpl : public GeoViewImpl
 {
     Q_OBJECT
 
 public:
+    using WrapAroundMode = Qelvo::TerrikRuntime::WrapAroundMode;
+
     MapViewImpl(int width, int height);
     ~MapViewImpl() override;
 
-    double scale() const;
-    double rotation() const { return 0.0; }
+    std::shared_ptr<MapImpl> map() const { return m_map; }
+    void setMap(const std::shared_ptr<MapImpl> &map);
+
+    std::shared_ptr<ViewLabelPropertiesImpl> labeling() const { return m_labeling; }
+    void setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling) { m_labeling = labeling; }
+    WrapAroundMode wrapAroundMode() const { return m_wrapAroundMode; }
+    void setWrapAroundMode(WrapAroundMode mode);
+    bool allowMagnifierToPanMap() const { return m_allowMagnifierToPanMap; }
+    void setAllowMagnifierToPanMap(bool allow) { m_allowMagnifierToPanMap = allow; }
+    bool magnifierEnabled() const { return m_magnifierEnabled; }
+    void setMagnifierEnabled(bool enabled) { m_magnifierEnabled = enabled; }
+
+signals:
+    void mapChanged();
+
+protected:
+    bool wrapAroundAllowed() const override;
+
+private:
+    void mapLoaded();
+
+    std::shared_ptr<MapImpl> m_map;
+    QList<QMetaObject::Connection> m_mapConnections;
+    std::shared_ptr<ViewLabelPropertiesImpl> m_labeling;
+    WrapAroundMode m_wrapAroundMode = WrapAroundMode::WrapAroundModeEnabledWhenSupported;
+    bool m_allowMagnifierToPanMap = true;
+    bool m_magnifierEnabled = false;
 };
 
 } // namespace QGVImpl

@@ -78,6 +78,7 @@
 #include "QmlSimpleRenderer.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
+#include "QmlViewRegistration.h"
 
 #include "QmlFillSymbol.h"
 #include "QmlLineSymbol.h"
@@ -255,6 +256,7 @@ void QmlUtils::registerTypes(const char *uri)
     R::anonymous<QmlGeoprocessingFeatureSet>(uri);
 
     QmlLayerRegistration::registerTypes(uri);
+    QmlViewRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
@@ -422,6 +424,7 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::WmsVersion>("QmlEnums::WmsVersion");
     qRegisterMetaType<QmlEnums::SceneViewTilingScheme>("QmlEnums::SceneViewTilingScheme");
     qRegisterMetaType<QmlEnums::WrapAroundMode>("QmlEnums::WrapAroundMode");
+
     qRegisterMetaType<QmlEnums::KmlAltitudeMode>("QmlEnums::KmlAltitudeMode");
     qRegisterMetaType<QmlEnums::KmlDatasetEventType>("QmlEnums::KmlDatasetEventType");
     qRegisterMetaType<QmlEnums::KmlGeometryType>("QmlEnums::KmlGeometryType");

@@ -1,26 +1,42 @@
 #include "QmlGeoView.h"
 
+#include "BookmarkImpl.h"
 #include "ErrorImpl.h"
 #include "GeoViewImpl.h"
 #include "InteractionHandler.h"
+#include "LayerContentImpl.h"
+#include "LayerViewStateImpl.h"
 #include "PointImpl.h"
+#include "QmlBookmark.h"
 #include "QmlError.h"
 #include "QmlFboRenderer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlKeyEvent.h"
+#include "QmlLayer.h"
+#include "QmlLayerViewState.h"
+#include "QmlMapExportImage.h"
 #include "QmlMouseEvent.h"
 #include "QmlObject.h"
 #include "QmlPropertyConnection.h"
 #include "QmlSpatialReference.h"
 #include "QmlTimeExtent.h"
+#include "QmlViewInsets.h"
+#include "QmlViewpoint.h"
+#include "QmlViewpointCenter.h"
+#include "QmlViewpointExtent.h"
+#include "QmlViewpointFactory.h"
 #include "QmlWheelEvent.h"
 #include "SpatialReferenceImpl.h"
+#include "TaskWatcherImpl.h"
 #include "TimeExtentImpl.h"
+#include "ViewpointImpl.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
+
+#include <cmath>
 
 using GraphicsHardwareResources = QGVImpl::GraphicsHardwareResources;
 
@@ -74,14 +90,86 @@ void QmlGeoView::componentComplete()
     QQuickFramebufferObject::componentComplete();
 }
 
-QString QmlGeoView::setViewpoint(QmlViewpoint *)
+std::shared_ptr<QGVImpl::ViewpointImpl> QmlGeoView::fixViewpointCenter(QmlViewpoint *viewpoint) const
 {
-    return invalidTaskId();
+    auto *center = qobject_cast<QmlViewpointCenter *>(viewpoint);
+    if (!center || center->viewpointType() != QmlEnums::ViewpointType::ViewpointTypeCenterAndScale
+        || !std::isnan(center->targetScale()) || std::isnan(currentViewScale()))
+        return nullptr;
+    return center->toViewpointCurrentScale(currentViewScale());
 }
 
-QString QmlGeoView::setViewpointAndSeconds(QmlViewpoint *, float)
+std::shared_ptr<QGVImpl::ViewpointImpl> QmlGeoView::viewpointToApply(QmlViewpoint *viewpoint) const
 {
-    return invalidTaskId();
+    auto fixed = fixViewpointCenter(viewpoint);
+    return fixed ? fixed : viewpoint->rtViewpointImplSP();
+}
+
+QString QmlGeoView::setViewpoint(QmlViewpoint *viewpoint)
+{
+    if (!viewpoint) {
+        emit setViewpointCompleted(false);
+        return invalidTaskId();
+    }
+    return addTask(rtGeoViewImpl()->setViewpoint(viewpointToApply(viewpoint)), nullptr, {});
+}
+
+QString QmlGeoView::setViewpointAndSeconds(QmlViewpoint *viewpoint, float seconds)
+{
+    if (!viewpoint) {
+        emit setViewpointCompleted(false);
+        return invalidTaskId();
+    }
+    return addTask(rtGeoViewImpl()->setViewpoint(viewpointToApply(viewpoint), seconds), nullptr, {});
+}
+
+QString QmlGeoView::setBookmark(QmlBookmark *bookmark)
+{
+    if (!bookmark) {
+        emit setBookmarkCompleted(false);
+        return invalidTaskId();
+    }
+    return addTask(rtGeoViewImpl()->setBookmark(bookmark->rtBookmarkImplSP()), nullptr, {});
+}
+
+QString QmlGeoView::exportImage(const QUrl &fileUrl)
+{
+    if (!m_exportImage)
+        return invalidTaskId();
+    return addTask(m_exportImage->createNewExportImage(fileUrl.toLocalFile()), nullptr, {});
+}
+
+QmlLayerViewState *QmlGeoView::layerViewState(QmlLayer *layer)
+{
+    if (!layer)
+        return nullptr;
+    return javaScriptOwned<QmlLayerViewState>(rtGeoViewImpl()->layerViewState(layer->rtLayerImplSP()));
+}
+
+QmlViewpointCenter *QmlGeoView::currentViewpointCenter() const
+{
+    return qobject_cast<QmlViewpointCenter *>(QmlViewpointFactory::create(
+        rtGeoViewImpl()->currentViewpoint(Qelvo::TerrikRuntime::ViewpointType::ViewpointTypeCenterAndScale)));
+}
+
+QmlViewpointExtent *QmlGeoView::currentViewpointExtent() const
+{
+    return qobject_cast<QmlViewpointExtent *>(QmlViewpointFactory::create(rtGeoViewImpl()->currentViewpoint(
+        Qelvo::TerrikRuntime::ViewpointType::ViewpointTypeBoundingGeometry)));
+}
+
+QUrl QmlGeoView::exportImageUrl() const
+{
+    return m_exportImage ? m_exportImage->url() : QUrl();
+}
+
+QmlViewInsets *QmlGeoView::viewInsets()
+{
+    if (!m_viewInsets) {
+        if (const auto insets = rtGeoViewImpl()->viewInsets())
+            m_viewInsets = new QmlViewInsets(insets, this);
+    }
+    return m_viewInsets;
 }
 
 bool QmlGeoView::cancelTask(const QString &taskId)
@@ -122,6 +210,21 @@ void QmlGeoView::connectSignals()
     connect(impl, &QGVImpl::GeoViewImpl::drawStatusChanged, this, &QmlGeoView::drawStatusChanged);
     connect(impl, &QGVImpl::GeoViewImpl::attributionRectChanged, this, &QmlGeoView::onAttributionRectChanged);
     connect(impl, &QGVImpl::ObjectImpl::errorOccurred, this, &QmlGeoView::setError);
+    connect(impl, &QGVImpl::GeoViewImpl::setViewpointCompleted, this, &QmlGeoView::setViewpointCompleted);
+    connect(impl, &QGVImpl::GeoViewImpl::setBookmarkCompleted, this, &QmlGeoView::setBookmarkCompleted);
+    if (!m_exportImage) {
+        m_exportImage = new QmlMapExportImage(this);
+        connect(m_exportImage, &QmlMapExportImage::urlChanged, this, &QmlGeoView::exportImageUrlChanged);
+    }
+    connect(impl, &QGVImpl::GeoViewImpl::layerViewStateChanged, this,
+        [this](const std::shared_ptr<QGVImpl::LayerImpl> &layer,
+            const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state) {
+            // Wrappers only for someone who listens.
+            if (!isSignalConnected(QMetaMethod::fromSignal(&QmlGeoView::layerViewStateChanged)))
+                return;
+            emit layerViewStateChanged(
+                QmlLayerFactory::create(layer), javaScriptOwned<QmlLayerViewState>(state));
+        });
     // Whenever the view gets a window it follows that window's screen alone, starting with the current one.
     watchScreenOf(window());
     connect(this, &QQuickItem::windowChanged, this, &QmlGeoView::watchScreenOf);

@@ -8,17 +8,28 @@
 #include <QQmlListProperty>
 #include <QQuickFramebufferObject>
 #include <QRectF>
+#include <QUrl>
 
 #include <memory>
 
 namespace QGVImpl {
 class ErrorImpl;
 class GeoViewImpl;
+class LayerImpl;
+class LayerViewStateImpl;
 class ObjectImpl;
+class ViewpointImpl;
 } // namespace QGVImpl
 
+class QmlBookmark;
 class QmlError;
 class QmlKeyEvent;
+class QmlLayer;
+class QmlLayerViewState;
+class QmlMapExportImage;
+class QmlViewInsets;
+class QmlViewpointCenter;
+class QmlViewpointExtent;
 class QmlMouseEvent;
 class QmlWheelEvent;
 class QmlSpatialReference;
@@ -51,6 +62,12 @@ class QmlGeoView : public QQuickFramebufferObject, public QmlCancelable
     // A new object per read; null without one.
     Q_PROPERTY(
         QmlTimeExtent *timeExtent READ timeExtent WRITE setTimeExtent NOTIFY timeExtentChanged REVISION 3)
+    // New objects on every read; null without a map that has loaded.
+    Q_PROPERTY(QmlViewpointCenter *currentViewpointCenter READ currentViewpointCenter NOTIFY viewpointChanged)
+    Q_PROPERTY(QmlViewpointExtent *currentViewpointExtent READ currentViewpointExtent NOTIFY viewpointChanged)
+    // Empty until an export has completed; reading it starts one.
+    Q_PROPERTY(QUrl exportImageUrl READ exportImageUrl NOTIFY exportImageUrlChanged)
+    Q_PROPERTY(QmlViewInsets *viewInsets READ viewInsets CONSTANT REVISION 1)
 
 public:
     explicit QmlGeoView(QQuickItem *parent = nullptr);
@@ -60,8 +77,11 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
-    virtual QString setViewpoint(QmlViewpoint *viewpoint);
-    virtual QString setViewpointAndSeconds(QmlViewpoint *viewpoint, float seconds);
+    Q_INVOKABLE virtual QString setViewpoint(QmlViewpoint *viewpoint);
+    Q_INVOKABLE virtual QString setViewpointAndSeconds(QmlViewpoint *viewpoint, float seconds);
+    Q_REVISION(3) Q_INVOKABLE QString setBookmark(QmlBookmark *bookmark);
+    Q_INVOKABLE QString exportImage(const QUrl &fileUrl = QUrl());
+    Q_INVOKABLE QmlLayerViewState *layerViewState(QmlLayer *layer);
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
     virtual void connectSignals();
     virtual std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const;
@@ -88,6 +108,11 @@ public:
     int widthInPixels() const;
     QmlTimeExtent *timeExtent() const;
     void setTimeExtent(QmlTimeExtent *timeExtent);
+    QmlViewpointCenter *currentViewpointCenter() const;
+    QmlViewpointExtent *currentViewpointExtent() const;
+    QUrl exportImageUrl() const;
+    QmlViewInsets *viewInsets();
+    QmlMapExportImage *exportImageObject() const { return m_exportImage; }
 
     bool isInstantiating() const { return m_instantiating; }
     QQuickItem *geoViewSelf() { return this; }
@@ -110,6 +135,10 @@ signals:
     Q_REVISION(2) void heightInPixelsChanged();
     Q_REVISION(2) void widthInPixelsChanged();
     Q_REVISION(3) void timeExtentChanged();
+    void layerViewStateChanged(QmlLayer *layer, QmlLayerViewState *layerViewState);
+    void exportImageUrlChanged();
+    void setViewpointCompleted(bool succeeded);
+    Q_REVISION(3) void setBookmarkCompleted(bool succeeded);
 
     void mousePressed(QmlMouseEvent *mouse);
     void mousePositionChanged(QmlMouseEvent *mouse);
@@ -122,6 +151,9 @@ signals:
     void keyReleased(QmlKeyEvent *key);
 
 protected:
+    // A centre viewpoint without a scale, at the view's current scale; null when that does not apply.
+    std::shared_ptr<QGVImpl::ViewpointImpl> fixViewpointCenter(QmlViewpoint *viewpoint) const;
+    std::shared_ptr<QGVImpl::ViewpointImpl> viewpointToApply(QmlViewpoint *viewpoint) const;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -161,4 +193,6 @@ private:
     mutable QPointer<QmlError> m_errorWrapper;
     QMetaObject::Connection m_mouseMovedConnection;
     QMetaObject::Connection m_screenConnection;
+    QmlViewInsets *m_viewInsets = nullptr;
+    QmlMapExportImage *m_exportImage = nullptr;
 };

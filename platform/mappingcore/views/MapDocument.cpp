@@ -1,0 +1,258 @@
+#include "MapDocument.h"
+
+#include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
+#include "FeatureTableImpl.h"
+#include "LayerContentImpl.h"
+#include "LoadableImpl.h"
+#include "RendererImpl.h"
+#include "ServiceRequest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::ExtendedErrorType;
+
+namespace {
+
+const QString mapDocFeatureLayerType = QStringLiteral("FeatureLayer");
+
+double mapDocNumber(const QJsonObject &entry, const QString &key, double fallback)
+{
+    const QJsonValue value = entry.value(key);
+    return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : fallback;
+}
+
+} // namespace
+
+MapDocument::Origin MapDocument::Origin::ofUrl(const QUrl &url)
+{
+    Origin origin;
+    if (url.isLocalFile()) {
+        origin.kind = Kind::LocalFolder;
+        origin.folder = QFileInfo(url.toLocalFile()).absolutePath();
+    } else if (!url.isEmpty()) {
+        origin.kind = Kind::Remote;
+    }
+    return origin;
+}
+
+bool MapDocument::parse(const QByteArray &text, QJsonObject *object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *object = document.object();
+    return true;
+}
+
+QString MapDocument::geoPackagePath(const QString &path, const Origin &origin, QString *refusal)
+{
+    if (path.isEmpty()) {
+        *refusal = QStringLiteral("The layer names no GeoPackage file.");
+        return QString();
+    }
+    switch (origin.kind) {
+    case Origin::Kind::Json:
+        return path;
+    case Origin::Kind::Remote:
+        *refusal = QStringLiteral("A map document read over HTTP names no local file: %1").arg(path);
+        return QString();
+    case Origin::Kind::LocalFolder:
+        break;
+    }
+    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
+    if (QDir::isAbsolutePath(path) || parts.contains(QStringLiteral(".."))) {
+        *refusal = QStringLiteral("The GeoPackage path %1 leaves the map document's folder.").arg(path);
+        return QString();
+    }
+    const QString folder = QFileInfo(origin.folder).canonicalFilePath();
+    const QString file = QFileInfo(QDir(origin.folder).filePath(path)).canonicalFilePath();
+    if (folder.isEmpty() || file.isEmpty()) {
+        *refusal = QStringLiteral("The GeoPackage file %1 does not exist.").arg(path);
+        return QString();
+    }
+    // A link may point anywhere: what counts is where it leads.
+    if (!file.startsWith(folder + QLatin1Char('/'))) {
+        *refusal = QStringLiteral("The GeoPackage path %1 leaves the map document's folder.").arg(path);
+        return QString();
+    }
+    return file;
+}
+
+std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, const Origin &origin)
+{
+    std::shared_ptr<LayerImpl> layer;
+    if (entry.value(QStringLiteral("layerType")).toString() == mapDocFeatureLayerType) {
+        QString refusal;
+        const QString file
+            = geoPackagePath(entry.value(QStringLiteral("geoPackage")).toString(), origin, &refusal);
+        if (file.isEmpty()) {
+            layer = std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
+                refusal, ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+        } else {
+            auto table
+                = std::make_shared<FeatureTableImpl>(file, entry.value(QStringLiteral("table")).toString());
+            auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
+            table->setFeatureLayer(featureLayer);
+            const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
+            if (renderer.isObject()) {
+                featureLayer->setRenderer(RendererImpl::fromJson(
+                    QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
+            }
+            layer = featureLayer;
+        }
+    } else {
+        layer = std::make_shared<UnsupportedLayerImpl>();
+    }
+    layer->setDocumentJson(entry);
+    layer->setName(entry.value(QStringLiteral("name")).toString());
+    layer->setVisible(entry.value(QStringLiteral("visible")).toBool(true));
+    const double opacity = mapDocNumber(entry, QStringLiteral("opacity"), 1.0);
+    layer->setOpacity(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    layer->setMinScale(qMax(0.0, mapDocNumber(entry, QStringLiteral("minScale"), 0.0)));
+    layer->setMaxScale(qMax(0.0, mapDocNumber(entry, QStringLiteral("maxScale"), 0.0)));
+    return layer;
+}
+
+QList<std::shared_ptr<LayerImpl>> MapDocument::readLayers(const QJsonValue &entries, const Origin &origin)
+{
+    QList<std::shared_ptr<LayerImpl>> layers;
+    const QJsonArray array = entries.toArray();
+    for (const QJsonValue &entry : array) {
+        // An entry that is no object is no layer; an object of any kind is kept.
+        if (entry.isObject())
+            layers.append(readLayer(entry.toObject(), origin));
+    }
+    return layers;
+}
+
+QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
+{
+    QJsonObject entry = layer->documentJson();
+    // An unsupported layer is the entry it came from.
+    if (layer->layerType() == Qelvo::TerrikRuntime::LayerType::LayerTypeUnsupportedLayer && !entry.isEmpty())
+        return entry;
+    if (auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer)) {
+        entry.insert(QStringLiteral("layerType"), mapDocFeatureLayerType);
+        // A path read from a document stays as it was written there (relative to it).
+        if (!entry.value(QStringLiteral("geoPackage")).isString() && featureLayer->featureTable())
+            entry.insert(QStringLiteral("geoPackage"), featureLayer->featureTable()->path());
+        if (featureLayer->featureTable())
+            entry.insert(QStringLiteral("table"), featureLayer->featureTable()->tableName());
+        if (featureLayer->renderer()) {
+            QJsonObject renderer;
+            if (parse(featureLayer->renderer()->toJson().toUtf8(), &renderer))
+                entry.insert(QStringLiteral("renderer"), renderer);
+        } else {
+            entry.remove(QStringLiteral("renderer"));
+        }
+    } else if (!entry.contains(QStringLiteral("layerType"))) {
+        entry.insert(QStringLiteral("layerType"),
+            QString::fromLatin1(layer->metaObject()->className())
+                .remove(QStringLiteral("QGVImpl::"))
+                .remove(QStringLiteral("Impl")));
+    }
+    entry.insert(QStringLiteral("name"), layer->name());
+    entry.insert(QStringLiteral("visible"), layer->isVisible());
+    entry.insert(QStringLiteral("opacity"), static_cast<double>(layer->opacity()));
+    entry.insert(QStringLiteral("minScale"), layer->minScale());
+    entry.insert(QStringLiteral("maxScale"), layer->maxScale());
+    return entry;
+}
+
+QJsonArray MapDocument::writeLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
+{
+    QJsonArray array;
+    for (const auto &layer : layers) {
+        if (layer)
+            array.append(writeLayer(layer));
+    }
+    return array;
+}
+
+void MapDocument::fetch(QObject *context, const QUrl &url, const QString &what, const Fetched &done)
+{
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        const auto fail = [&](const QString &reason) {
+            done(QByteArray(),
+                std::make_shared<ErrorImpl>(
+                    QStringLiteral("Failed to read the %1 %2: %3").arg(what, path, reason),
+                    ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+        };
+        QFile file(path);
+        if (!QFileInfo(path).isFile())
+            return fail(QStringLiteral("no such file"));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(file.errorString());
+        if (file.size() > maxDocumentBytes)
+            return fail(QStringLiteral("the file is larger than %1 bytes").arg(maxDocumentBytes));
+        return done(file.readAll(), nullptr);
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        return done(QByteArray(),
+            std::make_shared<ErrorImpl>(
+                QStringLiteral("Failed to read the %1 %2: only file and HTTP URLs are read")
+                    .arg(what, ServiceRequest::displayUrl(url)),
+                ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
+    }
+    ServiceRequest::get(
+        context, url, nullptr, maxDocumentBytes, [done, what](const ServiceRequest::Answer &answer) {
+            if (answer.ok())
+                return done(answer.body, nullptr);
+            done(QByteArray(),
+                std::make_shared<ErrorImpl>(
+                    QStringLiteral("Failed to read the %1: %2").arg(what, answer.error),
+                    ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
+        });
+}
+
+void MapDocument::loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,
+    const std::function<void()> &then)
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    struct Wait
+    {
+        int remaining = 0;
+        std::function<void()> then;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->then = then;
+    QList<std::shared_ptr<LoadableImpl>> pending;
+    for (const auto &loadable : loadables) {
+        if (!loadable || loadable->loadStatus() == LoadStatus::LoadStatusLoaded
+            || loadable->loadStatus() == LoadStatus::LoadStatusFailedToLoad || pending.contains(loadable))
+            continue;
+        pending.append(loadable);
+    }
+    wait->remaining = pending.size();
+    if (pending.isEmpty()) {
+        QMetaObject::invokeMethod(
+            context, [wait] { wait->then(); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const auto &loadable : qAsConst(pending)) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(loadable.get(), &LoadableImpl::doneLoading, context,
+            [wait, connection](const std::shared_ptr<ErrorImpl> &) {
+                QObject::disconnect(*connection);
+                if (--wait->remaining == 0)
+                    wait->then();
+            });
+    }
+    for (const auto &loadable : qAsConst(pending)) {
+        if (loadable->loadStatus() == LoadStatus::LoadStatusNotLoaded)
+            loadable->load();
+    }
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace QGVImpl {
+
+class ErrorImpl;
+class LayerImpl;
+class LoadableImpl;
+
+// The core's own document form of maps and basemaps, and where documents come from.
+//
+// A layer entry: {"layerType": "FeatureLayer", "name", "geoPackage": path, "table", "renderer": {...},
+// "visible", "opacity", "minScale", "maxScale"}; any other layerType gives an unsupported layer that keeps
+// its entry. Every entry is kept whole on its layer and written back with the layer's current values over
+// it, so members this core does not read survive a round trip.
+//
+// GeoPackage paths: a document set as JSON names any path. A document read from a file URL names paths
+// relative to its own folder that stay inside it (no "..", not absolute, no link leading out); one read
+// over HTTP names no local file at all. A refused path gives a layer that fails to load naming the path.
+class MapDocument
+{
+public:
+    struct Origin
+    {
+        enum class Kind { Json, LocalFolder, Remote };
+        Kind kind = Kind::Json;
+        // The document's folder, for Kind::LocalFolder.
+        QString folder;
+
+        static Origin ofUrl(const QUrl &url);
+    };
+    using Fetched = std::function<void(const QByteArray &text, const std::shared_ptr<ErrorImpl> &error)>;
+
+    MapDocument() = delete;
+
+    // Larger documents are refused.
+    static constexpr qint64 maxDocumentBytes = 16 * 1024 * 1024;
+
+    // The JSON object the text holds; false for anything else.
+    static bool parse(const QByteArray &text, QJsonObject *object);
+    static QList<std::shared_ptr<LayerImpl>> readLayers(const QJsonValue &entries, const Origin &origin);
+    static std::shared_ptr<LayerImpl> readLayer(const QJsonObject &entry, const Origin &origin);
+    static QJsonArray writeLayers(const QList<std::shared_ptr<LayerImpl>> &layers);
+    static QJsonObject writeLayer(const std::shared_ptr<LayerImpl> &layer);
+
+    // Reads the document at a file: or http(s): URL: done gets its bytes, or an error (FileIOError for
+    // files, NetworkError over HTTP) naming the URL and the reason. Over HTTP it ends on the event loop.
+    static void fetch(QObject *context, const QUrl &url, const QString &what, const Fetched &done);
+
+    // Loads each of the loadables that has not loaded and calls then once all have ended (loaded or
+    // failed), always on the event loop; nothing once context is gone.
+    static void loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,
+        const std::function<void()> &then);
+
+    // The GeoPackage file a layer of a document from origin may open; empty with the reason when refused.
+    static QString geoPackagePath(const QString &path, const Origin &origin, QString *refusal);
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "LoadableImpl.h"
+#include "MapDocument.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class BasemapImpl;
+class BookmarkListImpl;
+class FeatureTableListImpl;
+class ItemImpl;
+class LayerImpl;
+class LayerListImpl;
+class LegendInfoListImpl;
+class LoadSettingsImpl;
+class PortalFolderImpl;
+class PortalImpl;
+class SpatialReferenceImpl;
+class TaskWatcherImpl;
+class TransportationNetworkDatasetImpl;
+class ViewpointImpl;
+
+// A 2D map document: a basemap, operational layers, bookmarks, an initial viewpoint, a scale range.
+//
+// Document: {"version", "spatialReference": {"wkid"}, "basemap": {basemap document}, "operationalLayers":
+// [layer], "initialViewpoint": {viewpoint JSON}, "bookmarks": [{"name", "viewpoint"}], "minScale",
+// "maxScale"} (MapDocument gives the layer form); members it does not read are kept and written back.
+// fromJson reads one at once; a map made from a URL (file: or http:) or a local item reads its document
+// when it loads, placing the document's operational layers before those added meanwhile.
+//
+// Loading reads the document, then loads the basemap and the operational layers. It fails when the
+// document cannot be read or is none (FileIOError 1 for files, NetworkError 0 over HTTP, with the reason),
+// when it names a portal item (this core has no portal) or when the basemap fails; a failed operational
+// layer leaves the map loaded. The spatial reference: the explicit one, else the first base layer's, else
+// the first operational layer's.
+//
+// The drawn layers, bottom first: the basemap's base layers, the operational layers, the basemap's
+// reference layers; drawnLayersChanged follows every change of them.
+//
+// Saving needs a portal: save and saveAs complete with false and an error saying so.
+class MapImpl : public LoadableImpl
+{
+    Q_OBJECT
+
+public:
+    MapImpl();
+    explicit MapImpl(const QUrl &url);
+    explicit MapImpl(const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    explicit MapImpl(const std::shared_ptr<BasemapImpl> &basemap);
+    ~MapImpl() override;
+
+    // Null for text that is no JSON object.
+    static std::shared_ptr<MapImpl> fromJson(const QString &json);
+
+    QUrl url() const { return m_url; }
+    std::shared_ptr<BasemapImpl> basemap() const { return m_basemap; }
+    void setBasemap(const std::shared_ptr<BasemapImpl> &basemap);
+    std::shared_ptr<LayerListImpl> operationalLayers() const { return m_operationalLayers; }
+    std::shared_ptr<BookmarkListImpl> bookmarks() const { return m_bookmarks; }
+    // Tables of the map itself; documents name none yet.
+    std::shared_ptr<FeatureTableListImpl> tables() const { return m_tables; }
+    std::shared_ptr<ViewpointImpl> initialViewpoint() const { return m_initialViewpoint; }
+    void setInitialViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint)
+    {
+        m_initialViewpoint = viewpoint;
+    }
+    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
+    std::shared_ptr<ItemImpl> item() const { return m_item; }
+    void setItem(const std::shared_ptr<ItemImpl> &item) { m_item = item; }
+    std::shared_ptr<LoadSettingsImpl> loadSettings() const { return m_loadSettings; }
+    void setLoadSettings(const std::shared_ptr<LoadSettingsImpl> &settings) { m_loadSettings = settings; }
+    std::shared_ptr<LegendInfoListImpl> legendInfos() const { return m_legendInfos; }
+    bool autoFetchLegendInfos() const { return m_autoFetchLegendInfos; }
+    void setAutoFetchLegendInfos(bool autoFetch) { m_autoFetchLegendInfos = autoFetch; }
+    QString version() const { return m_version; }
+    double minScale() const { return m_minScale; }
+    void setMinScale(double scale) { m_minScale = scale; }
+    double maxScale() const { return m_maxScale; }
+    void setMaxScale(double scale) { m_maxScale = scale; }
+    // Networks come with mobile map packages, which this core does not read.
+    QList<std::shared_ptr<TransportationNetworkDatasetImpl>> transportationNetworks() const { return {}; }
+
+    QList<std::shared_ptr<LayerImpl>> drawnLayers() const;
+
+    std::shared_ptr<TaskWatcherImpl> save(bool forceSaveToSupportedVersion);
+    std::shared_ptr<TaskWatcherImpl> saveAs(const std::shared_ptr<PortalImpl> &portal, const QString &title,
+        const QStringList &tags, bool forceSaveToSupportedVersion,
+        const std::shared_ptr<PortalFolderImpl> &folder, const QString &description,
+        const QByteArray &thumbnail);
+
+    QJsonObject toJsonObject() const;
+    QString toJson() const;
+    QJsonObject unknownJson() const { return m_unknownJson; }
+    QJsonObject unsupportedJson() const { return QJsonObject(); }
+
+signals:
+    void basemapChanged(const std::shared_ptr<QGVImpl::BasemapImpl> &basemap);
+    void drawnLayersChanged();
+    void saveCompleted(const QUuid &taskId, bool success);
+    void saveAsCompleted(const QUuid &taskId, bool success);
+
+protected:
+    void loadContent(const LoadDone &done) override;
+    void cancelContent() override;
+
+private:
+    void readDocument(const QJsonObject &document, const MapDocument::Origin &origin);
+    void loadContents(const LoadDone &done);
+    std::shared_ptr<TaskWatcherImpl> refuseSave(void (MapImpl::*completed)(const QUuid &, bool));
+
+    QUrl m_url;
+    std::shared_ptr<BasemapImpl> m_basemap;
+    QMetaObject::Connection m_basemapConnection;
+    std::shared_ptr<LayerListImpl> m_operationalLayers;
+    std::shared_ptr<BookmarkListImpl> m_bookmarks;
+    std::shared_ptr<FeatureTableListImpl> m_tables;
+    std::shared_ptr<ViewpointImpl> m_initialViewpoint;
+    std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    bool m_explicitSpatialReference = false;
+    std::shared_ptr<ItemImpl> m_item;
+    std::shared_ptr<LoadSettingsImpl> m_loadSettings;
+    std::shared_ptr<LegendInfoListImpl> m_legendInfos;
+    bool m_autoFetchLegendInfos = false;
+    QString m_version;
+    double m_minScale = 0.0;
+    double m_maxScale = 0.0;
+    QJsonObject m_unknownJson;
+    bool m_documentRead = false;
+    int m_loadRun = 0;
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::MapImpl>)

@@ -1,0 +1,48 @@
+#include "QmlViewRegistration.h"
+
+#include "QmlBasemap.h"
+#include "QmlBasemapListModel.h"
+#include "QmlFeatureTableListModel.h"
+#include "QmlItemResourceCache.h"
+#include "QmlLayerViewState.h"
+#include "QmlMap.h"
+#include "QmlNamedBasemaps.h"
+#include "QmlRegistration.h"
+#include "QmlViewInsets.h"
+#include "QmlViewLabelProperties.h"
+
+void QmlViewRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+
+    R::creatable<QmlMap>(uri, 0, "Map");
+    R::creatable<QmlMap, 1>(uri, 1, "Map");
+    R::creatable<QmlMap, 2>(uri, 2, "Map");
+    R::creatable<QmlBasemap>(uri, 0, "Basemap");
+    R::creatable<QmlBasemapDarkGrayCanvasVector>(uri, 0, "BasemapDarkGrayCanvasVector");
+    R::creatable<QmlBasemapImagery>(uri, 0, "BasemapImagery");
+    R::creatable<QmlBasemapImageryWithLabels>(uri, 0, "BasemapImageryWithLabels");
+    R::creatable<QmlBasemapImageryWithLabelsVector>(uri, 0, "BasemapImageryWithLabelsVector");
+    R::creatable<QmlBasemapLightGrayCanvas>(uri, 0, "BasemapLightGrayCanvas");
+    R::creatable<QmlBasemapLightGrayCanvasVector>(uri, 0, "BasemapLightGrayCanvasVector");
+    R::creatable<QmlBasemapNationalGeographic>(uri, 0, "BasemapNationalGeographic");
+    R::creatable<QmlBasemapNavigationVector>(uri, 0, "BasemapNavigationVector");
+    R::creatable<QmlBasemapOceans>(uri, 0, "BasemapOceans");
+    R::creatable<QmlBasemapOpenStreetMap>(uri, 1, "BasemapOpenStreetMap");
+    R::creatable<QmlBasemapStreets>(uri, 0, "BasemapStreets");
+    R::creatable<QmlBasemapStreetsNightVector>(uri, 0, "BasemapStreetsNightVector");
+    R::creatable<QmlBasemapStreetsVector>(uri, 0, "BasemapStreetsVector");
+    R::creatable<QmlBasemapStreetsWithReliefVector>(uri, 0, "BasemapStreetsWithReliefVector");
+    R::creatable<QmlBasemapTerrainWithLabels>(uri, 0, "BasemapTerrainWithLabels");
+    R::creatable<QmlBasemapTerrainWithLabelsVector>(uri, 0, "BasemapTerrainWithLabelsVector");
+    R::creatable<QmlBasemapTopographic>(uri, 0, "BasemapTopographic");
+    R::creatable<QmlBasemapTopographicVector>(uri, 0, "BasemapTopographicVector");
+
+    R::creatable<QmlViewLabelProperties>(uri, 0, "ViewLabelProperties");
+    R::uncreatable<QmlLayerViewState>(uri, 0, "LayerViewState");
+    R::uncreatable<QmlLayerViewState, 1>(uri, 1, "LayerViewState");
+    R::anonymous<QmlViewInsets>(uri);
+    R::creatable<QmlItemResourceCache>(uri, 2, "ItemResourceCache");
+    R::uncreatable<QmlBasemapListModel>(uri, 0, "BasemapListModel");
+    R::uncreatable<QmlFeatureTableListModel>(uri, 1, "FeatureTableListModel");
+}
