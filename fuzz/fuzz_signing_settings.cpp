@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QList<QVariant> before;
     QString writtenText;
+    bool readable = true;
     {
         Settings settings(path, QSettings::IniFormat);
         for (const SigningKey &entry : qAsConst(signingKeys)) {
@@ -102,13 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             settings.setValue(written.key, writtenText);
         settings.sync();
+        // A file the format cannot read is never overwritten (its keys would be lost); the write is
+        // refused and the file stays as it was.
+        readable = settings.status() == QSettings::NoError;
     }
 
     Settings settings(path, QSettings::IniFormat);
     for (int i = 0; i < signingKeys.size(); ++i) {
         const SigningKey &entry = signingKeys.at(i);
         const QVariant value = readKey(settings, entry);
-        if (entry.key != written.key) {
+        if (entry.key != written.key || !readable) {
             FUZZ_CHECK(value == before.at(i), entry.key);
             continue;
         }

@@ -111,27 +111,27 @@ SettingsTab {
         id: orientationComponent
 
         Column {
-            property var set
+            property var set: null
             property string prefix
 
             ThemeSwitch {
                 objectName: prefix + "_portrait"
                 text: qsTr("Portrait")
-                checked: set.portrait === true
-                enabled: !(checked && set.landscape !== true)
+                checked: !!set && set.portrait === true
+                enabled: !!set && !(checked && set.landscape !== true)
                 onToggled: set.json = { portrait: checked }
             }
             ThemeSwitch {
                 objectName: prefix + "_landscape"
                 text: qsTr("Landscape")
-                checked: set.landscape === true
-                enabled: !(checked && set.portrait !== true)
+                checked: !!set && set.landscape === true
+                enabled: !!set && !(checked && set.portrait !== true)
                 onToggled: set.json = { landscape: checked }
             }
             ThemeSwitch {
                 objectName: prefix + "_statusBar"
                 text: qsTr("Status Bar")
-                checked: set.showStatusBar === true
+                checked: !!set && set.showStatusBar === true
                 onToggled: set.json = { showStatusBar: checked }
             }
         }

@@ -16,7 +16,10 @@ Item {
     property var messageBox: null
     readonly property string type: info && info.type ? String(info.type) : ""
     readonly property string propertyName: info && info.name ? String(info.name) : ""
-    readonly property var storedValue: set && propertyName !== "" ? set[propertyName] : undefined
+    // Raised on every change of the set's value under our name: a key the set did not hold when this
+    // binding was made would not be noticed otherwise.
+    property int revision: 0
+    readonly property var storedValue: revision >= 0 && set && propertyName !== "" ? set.value(propertyName) : undefined
     readonly property bool grouped: type !== "note" && type !== "boolean" && type !== "webmap"
                                     && type !== "itemgroup" && known
     readonly property bool known: ["note", "string", "number", "boolean", "richtext", "options", "color", "file",
@@ -70,6 +73,14 @@ Item {
             else
                 messageBox.message(null, qsTr("Copy error"), qsTr("%1 failed to copy to %2").arg(path).arg(target.path))
         })
+    }
+
+    Connections {
+        target: control.set
+        function onValueChanged(key, value) {
+            if (key === control.propertyName)
+                control.revision += 1
+        }
     }
 
     Component.onCompleted: {

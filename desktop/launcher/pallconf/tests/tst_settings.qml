@@ -353,8 +353,8 @@ TestCase {
     // Properties ------------------------------------------------------------------------------------
 
     function test_propertiesWithoutSchema() {
-        var app = makeApp({ title: "A", properties: { untouched: 2.5, edited: 2.5, yes: "x", maybe: "x", gone: "x",
-                                                      nested: { a: [1, 2] }, old: "v" } })
+        var app = makeApp({ title: "A", properties: { untouched: 2.5, edited: 2.5, gone: "x", nested: { a: [1, 2] },
+                                                      old: "v", flag: true } })
         var view = makeView(app)
         var tab = view.pages.properties
         compare(tab.title, "Properties")
@@ -368,28 +368,37 @@ TestCase {
         }
         compare(tab.rows.get(row("nested")).type, "object")
         compare(tab.rows.get(row("nested")).value, "{\"a\":[1,2]}")
+        compare(tab.rows.get(row("flag")).type, "boolean")
+        // The same text is no edit; a changed one converts.
         tab.setCell(row("edited"), "value", "2.5")
         tab.setCell(row("edited"), "value", "2.50")
-        tab.rows.setProperty(row("yes"), "type", "boolean")
-        tab.setCell(row("yes"), "value", "Y")
-        tab.rows.setProperty(row("maybe"), "type", "boolean")
-        tab.setCell(row("maybe"), "value", "maybe")
+        tab.setCell(row("nested"), "value", "text")
         tab.selectedRow = row("gone")
         tab.removeRow()
         tab.setCell(row("old"), "name", "renamed")
-        tab.addRow("number")
-        tab.setCell(tab.rows.count - 1, "value", "-2.5")
+        var added = {}
+        var rows = [["number", "-2.5"], ["boolean", "Y"], ["boolean", "maybe"], ["string", "2.5"]]
+        for (var i = 0; i < rows.length; ++i) {
+            tab.addRow(rows[i][0])
+            added[tab.rows.get(tab.rows.count - 1).name] = rows[i]
+            tab.setCell(tab.rows.count - 1, "value", rows[i][1])
+        }
         view.apply()
         var properties = stored(app).properties
         compare(properties.untouched, 2.5)
         compare(properties.edited, 3)
-        compare(properties.yes, true)
-        compare(properties.maybe, false)
         compare(properties.nested, { a: [1, 2] })
         compare(properties.renamed, "v")
-        compare(properties["numericProperty" + tab.rows.count], -3)
+        compare(properties.flag, true)
         verify(!properties.hasOwnProperty("gone"))
         verify(!properties.hasOwnProperty("old"))
+        var expected = { number: -3, string: "2.5" }
+        for (var name in added) {
+            if (added[name][0] === "boolean")
+                compare(properties[name], added[name][1] === "Y", name)
+            else
+                compare(properties[name], expected[added[name][0]], name)
+        }
     }
 
     function test_propertiesWithSchema() {

@@ -209,7 +209,9 @@ Item {
         var prefix = "@" + Corvala.createUuidString(2) + ":"
         var fields = Uploader.formFields(itemInfo)
         fields.file = prefix + archivePath
-        fields.thumbnail = prefix + appFolder().filePath("thumbnail.png")
+        // An app without a thumbnail is uploaded without one rather than not at all.
+        if (appFolder().fileExists("thumbnail.png"))
+            fields.thumbnail = prefix + appFolder().filePath("thumbnail.png")
         setStatus(qsTr("Updating %1").arg(appInfo.title))
         post(restUrl() + "/content/users/" + encodeURIComponent(portal.username) + "/items/"
              + encodeURIComponent(itemInfo.id) + "/update", fields, function(error) {

@@ -17,6 +17,8 @@ AppWindow {
     // The action waiting for a sign-in: "add", "update" or "".
     property string pendingAction
     property alias uploader: uploaderObject
+    property alias errorBox: errorBoxObject
+    property alias toast: toastObject
 
     appTitle: "Pallora " + qsTr("Upload")
     appDisplayTitle: qsTr("Upload")
@@ -54,7 +56,7 @@ AppWindow {
     }
 
     function runAction(action) {
-        toast.hide()
+        toastObject.hide()
         actionButton.turning = true
         var marker = uploaderObject.detectRuntime()
         if (marker === 2) {
@@ -100,14 +102,14 @@ AppWindow {
         onSucceeded: {
             progressOverlay.hide()
             actionButton.turning = false
-            toast.messageType = toast.success
-            toast.message = message
-            toast.show()
+            toastObject.messageType = toastObject.success
+            toastObject.message = message
+            toastObject.show()
         }
         onFailed: {
             progressOverlay.hide()
             actionButton.turning = false
-            errorBox.message(null, qsTr("Error"), error && error.message ? String(error.message) : "",
+            errorBoxObject.message(null, qsTr("Error"), error && error.message ? String(error.message) : "",
                              error && error.code !== undefined && error.code !== "" ? qsTr("Code: %1").arg(error.code) : "",
                              error && error.details ? String(error.details) : "")
         }
@@ -183,7 +185,7 @@ AppWindow {
             }
 
             ToastNotification {
-                id: toast
+                id: toastObject
 
                 objectName: "toast"
                 Layout.preferredWidth: appWindow.sf(230)
@@ -201,8 +203,7 @@ AppWindow {
                 buttonText: appWindow.published ? qsTr("Update") : qsTr("Upload")
                 iconSource: appWindow.published || progressOverlay.visible ? PalloraTheme.icon.refresh : PalloraTheme.icon.plus
                 enabled: !appWindow.published || !appWindow.portal.signedIn || appWindow.isOwner
-                ToolTip.visible: hovered
-                ToolTip.text: appWindow.published ? qsTr("Update item")
+                tooltip: appWindow.published ? qsTr("Update item")
                               : appWindow.portal.isPortal ? qsTr("Add to Terrik Portal") : qsTr("Add to Terrik Online")
                 onClicked: appWindow.startAction()
 
@@ -242,7 +243,7 @@ AppWindow {
     }
 
     MessageBox {
-        id: errorBox
+        id: errorBoxObject
     }
 
     Component {
