@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QList<QVariant> before;
     QString writtenText;
-    bool readable = true;
     {
         Settings settings(path, QSettings::IniFormat);
         for (const SigningKey &entry : qAsConst(signingKeys)) {
@@ -102,22 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             settings.setValue(written.key, (data[0] & 0x80) != 0);
         else
             settings.setValue(written.key, writtenText);
+        // Qt rewrites even a file it reported a format error for, keeping every key it could read.
         settings.sync();
-        // A file the format cannot read is never overwritten (its keys would be lost); the write is
-        // refused and the file stays as it was.
-        readable = settings.status() == QSettings::NoError;
     }
 
     Settings settings(path, QSettings::IniFormat);
     for (int i = 0; i < signingKeys.size(); ++i) {
         const SigningKey &entry = signingKeys.at(i);
         const QVariant value = readKey(settings, entry);
-        if (entry.key != written.key || !readable) {
+        if (entry.key != written.key) {
             FUZZ_CHECK(value == before.at(i), entry.key);
             continue;
         }
         if (entry.isBool)
-            FUZZ_CHECK(value.toBool() == ((data[0] & 0x80) != 0), entry.key);
+            FUZZ_CHECK(value.toBool() == ((data[0] & 0x80) != 0), entry.key + QLatin1String(" not written"));
         else if (writtenText.trimmed().isEmpty())
             FUZZ_CHECK(value == entry.defaultValue, entry.key);
         else

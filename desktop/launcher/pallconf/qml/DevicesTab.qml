@@ -77,6 +77,7 @@ SettingsTab {
         desktopSet.json = merged({ minimumWidth: 0, minimumHeight: 0, windowMode: "default" }, desktopJson)
         tabletSet.json = merged(mobileDefaults(), display.tablet)
         phoneSet.json = merged(mobileDefaults(), display.phone)
+        windowModeBox.currentIndex = windowModeIndex(desktopSet.windowMode)
         var multiple = appInfo.value("multipleInstances", true)
         multipleInstances = typeof multiple === "boolean" ? multiple : true
     }
@@ -188,11 +189,12 @@ SettingsTab {
 
                 Text { text: qsTr("Window Mode") }
                 ThemeComboBox {
+                    id: windowModeBox
+
                     objectName: "windowModeBox"
                     width: tab.sf(200)
                     model: tab.windowModes
                     textRole: "text"
-                    currentIndex: tab.windowModeIndex(desktopSet.windowMode)
                     onActivated: desktopSet.json = { windowMode: tab.windowModes[index].value }
                 }
 

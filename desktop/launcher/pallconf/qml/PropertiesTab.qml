@@ -136,6 +136,10 @@ SettingsTab {
         id: set
     }
 
+    ListModel {
+        id: rowsModel
+    }
+
     MessageBox {
         id: messageBoxObject
     }

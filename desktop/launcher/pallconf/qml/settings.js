@@ -39,8 +39,19 @@ function splitList(text) {
     return result
 }
 
+// A list as a script array: Qt hands string-list properties over as sequences, which are no arrays.
+function toArray(list) {
+    if (list === null || list === undefined || typeof list === "string")
+        return []
+    if (Array.isArray(list))
+        return list
+    if (typeof list.length === "number")
+        return Array.prototype.slice.call(list)
+    return []
+}
+
 function joinList(list, separator) {
-    return Array.isArray(list) ? list.join(separator) : ""
+    return toArray(list).join(separator)
 }
 
 // The rich text of an editor as it is stored: an empty document becomes "", otherwise the editor's
@@ -103,8 +114,23 @@ function valueText(value) {
     return String(value)
 }
 
+// A deep copy; a member that arrived empty (a null in the file) stays as null rather than vanishing.
+function copyValue(value) {
+    if (value === undefined || value === null)
+        return null
+    if (Array.isArray(value))
+        return value.map(copyValue)
+    if (typeof value === "object" && !(value instanceof Date)) {
+        var copy = {}
+        for (var key in value)
+            copy[key] = copyValue(value[key])
+        return copy
+    }
+    return value
+}
+
 function copyObject(value) {
-    return value && typeof value === "object" && !Array.isArray(value) ? JSON.parse(JSON.stringify(value)) : {}
+    return value && typeof value === "object" && !Array.isArray(value) ? copyValue(value) : {}
 }
 
 // The names every category of a schema describes.

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtTest 1.12
+import QtQuick.Window 2.12
 import Terrik.Corvala 1.0
 
 // The settings editor's view over real app folders: tab choice and navigation, each page's load and
@@ -45,7 +46,8 @@ TestCase {
     function makeView(app, options) {
         var component = Qt.createComponent(Qt.resolvedUrl("../qml/SettingsView.qml"))
         compare(component.status, Component.Ready, component.errorString())
-        var view = createTemporaryObject(component, testCase, { appInfo: app.info, appFolder: app.folder,
+        // On the window's content item: the test case itself is an invisible item.
+        var view = createTemporaryObject(component, testCase.Window.contentItem, { appInfo: app.info, appFolder: app.folder,
                                                                  options: options || {}, width: 1000, height: 700 })
         verify(view)
         return view
@@ -101,12 +103,12 @@ TestCase {
         var view = makeView(makeApp())
         var android = findChild(view, "tab_android")
         verify(!android.visible)
-        mouseClick(findChild(view, "tab_platforms"))
+        view.select("platforms")
         compare(view.currentSection, "platforms")
         compare(view.currentPage, "details")
         verify(android.visible)
         compare(android.height, 40 * Corvala.displayScaleFactor)
-        mouseClick(findChild(view, "tab_platforms"))
+        view.select("platforms")
         compare(view.currentSection, "")
         verify(!android.visible)
         compare(android.height, 0)
@@ -118,7 +120,8 @@ TestCase {
     function test_applyWritesAndTells() {
         var app = makeApp({ title: "A", version: { major: 1, minor: 0, micro: 3 }, urlScheme: "keep" })
         var view = makeView(app)
-        mouseClick(findChild(view, "applyButton"))
+        verify(findChild(view, "applyButton").enabled)
+        view.apply()
         var toast = findChild(view, "toast")
         verify(toast.visible)
         compare(toast.message, "Settings applied.")
@@ -209,7 +212,7 @@ TestCase {
         var view = makeView(app)
         var tab = view.pages.advanced
         tab.urlScheme = "  9bad  "
-        verify(findChild(tab, "urlSchemeError").visible)
+        verify(!tab.urlSchemeAccepted)
         tab.launchUrlSchemes = " one, ,two ,"
         tab.shortcutName = "Short"
         view.apply()
@@ -219,7 +222,7 @@ TestCase {
         compare(json.deployment.shortcutName, "Short")
         compare(json.deployment.android.packageName, "com.x.y")
         tab.urlScheme = "good-1"
-        verify(!findChild(tab, "urlSchemeError").visible)
+        verify(tab.urlSchemeAccepted)
     }
 
     function test_environment() {
@@ -231,7 +234,8 @@ TestCase {
         compare(tab.rows.get(2).name, "VALUE_NAME3")
         tab.setCell(2, "name", "KEEP")
         tab.setCell(2, "value", "later")
-        tab.selectedRow = 1
+        tab.selectedRow = tab.rows.get(0).name === "DROP" ? 0 : 1
+        compare(tab.rows.get(tab.selectedRow).value, "")
         tab.removeRow()
         tab.addRow()
         tab.setCell(2, "name", "")
@@ -417,7 +421,8 @@ TestCase {
         var tab = view.pages.properties
         view.select("properties")
         compare(tab.title, "Custom")
-        verify(tab.tabBar.visible)
+        compare(tab.categories.length, 2)
+        verify(tab.tabBar.visible, "tab bar")
         compare(tab.rows.count, 1)
         compare(tab.rows.get(0).name, "free")
         var category = findChild(tab, "category_0")

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtTest 1.12
+import QtQuick.Window 2.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
 
@@ -188,7 +189,8 @@ TestCase {
     function createConsole() {
         var component = Qt.createComponent(Qt.resolvedUrl("../qml/ConsoleView.qml"))
         compare(component.status, Component.Ready, component.errorString())
-        var view = createTemporaryObject(component, testCase, { autoStart: false, productVersion: "9.9.9", width: 1000, height: 700 })
+        // On the window's content item: the test case itself is an invisible item.
+        var view = createTemporaryObject(component, testCase.Window.contentItem, { autoStart: false, productVersion: "9.9.9", width: 1000, height: 700 })
         // Nothing leaves the machine: announcements go to a loopback address.
         view.notifier.address = "127.0.0.2"
         return view
