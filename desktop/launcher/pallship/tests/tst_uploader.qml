@@ -136,7 +136,7 @@ TestCase {
         compare(updateFields.id, itemId)
 
         var entries = archiveEntries(portalRoot + "/uploads/" + itemId + "/file")
-        compare(entries.sort(), ["main.qml", "notes.USER", "sub/thumbnail.png", "sub/z.js"])
+        compare(entries.sort(), ["appinfo.json", "main.qml", "notes.USER", "sub/thumbnail.png", "sub/z.js"])
 
         compare(form(requests("/addComment")[0]).comment, "Version 1.0.3 ${version}")
         var share = form(requests("/share")[0])

@@ -203,6 +203,9 @@ TestCase {
         verify(port !== 514 && port > 0)
         verify(view.syslogUrl.match(/^syslog:\/\/.*:(\d+)$/)[1] === String(port))
         verify(view.qrCode.visible)
+        // The canvas paints on a later frame.
+        view.qrCode.requestPaint()
+        waitForRendering(view.qrCode, timeout)
         var file = testFolder + "/qrcode.png"
         var saved = false
         verify(view.qrCode.grabToImage(function(result) { saved = result.saveToFile(file) }))
