@@ -10,24 +10,49 @@ var rfc3164 = /<(\d{1,3})>\d?\s?([A-Z][a-z]{2}\s{1,2}\d{1,2}\s\d{2}:\d{2}:\d{2})
 var rfc5424Header = /<(\d{1,3})>(\d{1,3})\s?(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,6})?(?:Z|[+-]\d{2}:\d{2})?|-)\s(\S+)\s(\S+)\s(\S+)\s(\S+)\s/g
 var space = /\s/
 
-function isLineBreak(c) {
-    return c === "\n" || c === "\r" || c === "\u2028" || c === "\u2029"
+var lineBreak = /[\n\r\u2028\u2029]/g
+
+// The ends of the structured-data runs of one text, found with native searches only (a loop over
+// every character is slow in the QML engine): for each line, the last "]" that a white-space character
+// follows. Lines are looked up by binary search, each line's answer is kept.
+function BracketFinder(text) {
+    this.text = text
+    this.breaks = []
+    this.best = {}
+    lineBreak.lastIndex = 0
+    var match
+    while ((match = lineBreak.exec(text)) !== null)
+        this.breaks.push(match.index)
+    lineBreak.lastIndex = 0
 }
 
-// For every position, the last "]" of its line at or after it that a white-space character follows
-// (-1 when there is none): the end of the longest structured-data run starting there.
-function closingBrackets(text) {
-    var result = new Int32Array(text.length)
-    var current = -1
-    for (var i = text.length - 1; i >= 0; --i) {
-        var c = text.charAt(i)
-        if (isLineBreak(c))
-            current = -1
-        else if (c === "]" && current < 0 && i + 1 < text.length && space.test(text.charAt(i + 1)))
-            current = i
-        result[i] = current
+// The end of the longest run that starts at from: the last qualifying "]" of from's line, or -1.
+BracketFinder.prototype.closing = function(from) {
+    var low = 0
+    var high = this.breaks.length
+    while (low < high) {
+        var middle = (low + high) >> 1
+        if (this.breaks[middle] < from)
+            low = middle + 1
+        else
+            high = middle
     }
-    return result
+    var lineEnd = low < this.breaks.length ? this.breaks[low] : this.text.length
+    if (!this.best.hasOwnProperty(lineEnd)) {
+        var lineStart = low > 0 ? this.breaks[low - 1] + 1 : 0
+        var found = -1
+        var at = this.text.lastIndexOf("]", lineEnd - 1)
+        while (at >= lineStart) {
+            if (at + 1 < this.text.length && space.test(this.text.charAt(at + 1))) {
+                found = at
+                break
+            }
+            at = at > 0 ? this.text.lastIndexOf("]", at - 1) : -1
+        }
+        this.best[lineEnd] = found
+    }
+    var closing = this.best[lineEnd]
+    return closing >= from ? closing : -1
 }
 
 function emptyDash(value) {
@@ -68,8 +93,8 @@ function parse(text) {
                     rest = at + 2
                 } else if (text.charAt(at) === "[") {
                     if (!brackets)
-                        brackets = closingBrackets(text)
-                    var close = at + 1 < text.length ? brackets[at + 1] : -1
+                        brackets = new BracketFinder(text)
+                    var close = brackets.closing(at + 1)
                     if (close > at) {
                         data = text.substring(at + 1, close)
                         rest = close + 2
