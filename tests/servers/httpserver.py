@@ -35,9 +35,16 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     POST .../community/users/<name>         with an issued token: the user's description
     GET  .../community/users/<name>/info/<p> a small PNG
     POST .../content/users/<name>[/<folder>]/addItem          {"success", "id"}; title "error": a
-                                            200 portal error
+                                            200 portal error; the fields are kept as the new item
+                                            (owner <name>, access "private")
     POST .../content/users/<name>[/<folder>]/items/<id>/update|delete   {"success", "id"}; id
-                                            "missing": 404
+                                            "missing": 404; an update (URL-encoded or multipart) merges
+                                            its text fields into a kept item and saves its file parts
+                                            as DIR/uploads/<id>/<part name>
+    POST .../content/items/<id>/addComment  {"success", "commentId"}
+    POST .../content/items/<id>/share       {"itemId", "notSharedWith"}; sets a kept item's access from
+                                            everyone/org ("public", "org" or "private")
+    .../content/items/<id>                  a kept item first, else DIR/items/<id>.json
     POST .../content/users/<name>[/<folder>]/<id>               {"id", "owner"}
     /en/pallora/versions.json               DIR/versions.json, or {} when there is none
     /oauth/success, /oauth/denied           pages titled "SUCCESS code=abc", "Denied error=access_denied"
@@ -45,7 +52,8 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
                                             grant_type client_credentials -> {"token_type", "access_token"}
     GET  /social/1.1/search/tweets.json     with "Bearer AAAA": {"statuses": [...]}; q "from:@empty" none,
                                             q "from:@broken" no JSON
-    DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions": "500" | "drop" |
+    DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions"|"add"|"update"|"comment"|
+    "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
 """
 
@@ -68,7 +76,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PRINT_LOCK = threading.Lock()
 # What the listeners share: the access tokens issued, so that any listener accepts them.
-SHARED = {"issued": 0, "tokens": set(), "items": 0}
+SHARED = {"issued": 0, "tokens": set(), "items": 0, "added": {}}
 BODY_LIMIT = 1 << 20
 
 
@@ -331,21 +339,67 @@ class Handler(BaseHTTPRequestHandler):
         name = urllib.parse.unquote(segments[3])
         rest = segments[4:]
         if rest and rest[-1] == "addItem":
+            if self.fault("add"):
+                return
             form = self.form()
             if form.get("title") == "error":
                 return self.portal_error(400, "Item could not be added")
             with PRINT_LOCK:
                 self.server.shared["items"] += 1
                 item_id = "item%04d" % self.server.shared["items"]
+                item = {k: v for k, v in form.items() if k not in ("token", "f")}
+                item.update({"id": item_id, "owner": name, "access": "private"})
+                self.server.shared["added"][item_id] = item
             return self.send_json({"success": True, "id": item_id, "folder": rest[0] if len(rest) > 1 else ""})
         if len(rest) >= 3 and rest[-3] == "items" and rest[-1] in ("update", "delete"):
             item_id = rest[-2]
             if item_id == "missing":
                 return self.send(404, b"not found")
+            if rest[-1] == "update":
+                if self.fault("update"):
+                    return
+                self.keep_update(item_id)
             return self.send_json({"success": True, "id": item_id})
         if rest:
             return self.send_json({"id": rest[-1], "owner": name})
         return self.send_json({"username": name, "items": []})
+
+    # The text fields and file parts of an update: fields merge into a kept item, files go to disk.
+    def keep_update(self, item_id):
+        fields = {}
+        content_type = self.headers.get("Content-Type", "")
+        if content_type.startswith("multipart/"):
+            message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+                b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + self.body)
+            folder = os.path.join(self.server.portal_root, "uploads", os.path.basename(item_id))
+            for part in message.iter_parts() if message.is_multipart() else []:
+                name = part.get_param("name", header="content-disposition") or ""
+                data = part.get_payload(decode=True) or b""
+                if part.get_param("filename", header="content-disposition") is not None:
+                    os.makedirs(folder, exist_ok=True)
+                    with open(os.path.join(folder, os.path.basename(name) or "part"), "wb") as f:
+                        f.write(data)
+                else:
+                    fields[name] = data.decode("utf-8", "replace")
+        else:
+            fields = self.form()
+        with PRINT_LOCK:
+            item = self.server.shared["added"].setdefault(item_id, {"id": item_id, "access": "private"})
+            item.update({k: v for k, v in fields.items() if k not in ("token", "f", "file", "thumbnail")})
+
+    def item_action(self, item_id, action):
+        if action == "addComment":
+            if self.fault("comment"):
+                return
+            return self.send_json({"success": True, "commentId": "c-" + item_id})
+        if self.fault("share"):
+            return
+        form = self.form()
+        access = "public" if form.get("everyone") == "true" else "org" if form.get("org") == "true" else "private"
+        with PRINT_LOCK:
+            if item_id in self.server.shared["added"]:
+                self.server.shared["added"][item_id]["access"] = access
+        return self.send_json({"itemId": item_id, "notSharedWith": []})
 
     def portal(self, rest):
         segments = rest.split("/")
@@ -393,10 +447,17 @@ class Handler(BaseHTTPRequestHandler):
             if len(segments) == 4:
                 if self.fault("item"):
                     return
+                with PRINT_LOCK:
+                    kept = self.server.shared["added"].get(item_id)
+                    kept = dict(kept) if kept else None
+                if kept is not None:
+                    return self.send_json(kept)
                 data = self.portal_file("items", item_id + ".json")
                 if data is None:
                     return self.send_json({"error": {"code": 400, "message": "Item does not exist"}})
                 return self.send(200, data, "application/json")
+            if len(segments) == 5 and segments[4] in ("addComment", "share"):
+                return self.item_action(item_id, segments[4])
             if segments[4] == "data":
                 if self.fault("data"):
                     return

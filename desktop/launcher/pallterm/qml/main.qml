@@ -1,11 +1,48 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
 import Terrik.Pallforge.Controls 1.0
 
-// The least root of the tool until its own views land: its window, with no app required at start.
+// Pallterm, the console: receives the syslog lines of running apps and announces where to send them.
 AppWindow {
-    appTitle: qsTr("Pallora Console")
-    appDisplayTitle: appTitle
+    id: appWindow
+
+    property alias consoleBody: consoleView
+    // The launcher's root-context name, read here where no property of ours shadows it.
+    readonly property string launcherVersion: typeof productVersion !== "undefined" ? productVersion : ""
+
+    appTitle: "Pallora " + qsTr("Console")
+    appDisplayTitle: qsTr("Console")
+    appIcon: PalloraTheme.icon.console_tool
     appRequired: false
+    showSignInButton: false
+    appButtons.sourceComponent: helpButtonComponent
+
+    ConsoleView {
+        id: consoleView
+
+        objectName: "consoleView"
+        anchors.fill: parent
+        productVersion: appWindow.launcherVersion
+    }
+
+    Component {
+        id: helpButtonComponent
+
+        MaterialButton {
+            buttonType: PalloraTheme.textButton
+            buttonText: qsTr("Help")
+            onClicked: helpDialog.open()
+        }
+    }
+
+    ToolHelpDialog {
+        id: helpDialog
+
+        width: appWindow.sf(500)
+        height: appWindow.sf(500)
+        title: qsTr("Console Help")
+        toolInfoText: appWindow.currentInfoText
+    }
 }

@@ -1,0 +1,188 @@
+// The console's syslog receiver: bursts of 10,000 and 100,000 RFC 5424 datagrams over loopback to
+// SyslogService and to rsyslog's UDP input, each counted as received. Aim: at least 0.5x rsyslog's rate,
+// and no loss at 10,000.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QVariant>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct ReceiverFigures
+{
+    int received = 0;
+    qint64 ms = 0;
+};
+
+// Sends count datagrams to 127.0.0.1:port as fast as the socket takes them.
+void receiverSend(quint16 port, int count)
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray line = "<134>1 2018-03-01T12:00:00.123Z benchhost benchapp 42 ID7 [meta seq=\""
+            + QByteArray::number(i) + "\"] message number " + QByteArray::number(i);
+        ::sendto(s, line.constData(), size_t(line.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    }
+    ::close(s);
+}
+
+// Waits until count arrived or nothing more arrives for a second; the time runs to the last arrival.
+template<typename Counter>
+ReceiverFigures receiverWait(int count, Counter counted, const QElapsedTimer &timer)
+{
+    ReceiverFigures figures;
+    qint64 lastChange = timer.elapsed();
+    int last = -1;
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int now = counted();
+        if (now != last) {
+            last = now;
+            lastChange = timer.elapsed();
+        }
+        if (now >= count || timer.elapsed() - lastChange > 1000)
+            break;
+    }
+    figures.received = last;
+    figures.ms = lastChange;
+    return figures;
+}
+
+ReceiverFigures receiverOurs(QQmlEngine &engine, int count)
+{
+    QQmlComponent component(&engine);
+    const QByteArray source = "import QtQuick 2.12\nimport \""
+        + QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/qml/"))
+              .toString()
+              .toUtf8()
+        + "\"\nSyslogService {}\n";
+    component.setData(source, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/bench.qml")));
+    std::unique_ptr<QObject> service(component.create());
+    if (!service) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return {};
+    }
+    QVariant started;
+    QMetaObject::invokeMethod(service.get(), "start", Q_RETURN_ARG(QVariant, started),
+        Q_ARG(QVariant, QStringLiteral("127.0.0.1")), Q_ARG(QVariant, -1));
+    const quint16 port = quint16(service->property("port").toInt());
+    QObject *messages = service->property("messages").value<QObject *>();
+    QElapsedTimer timer;
+    timer.start();
+    std::thread sender(receiverSend, port, count);
+    const ReceiverFigures figures = receiverWait(
+        count, [messages] { return messages->property("count").toInt(); }, timer);
+    sender.join();
+    return figures;
+}
+
+quint16 receiverFreePort()
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+ReceiverFigures receiverRsyslog(int count)
+{
+    QTemporaryDir dir;
+    const quint16 port = receiverFreePort();
+    const QString output = dir.filePath(QStringLiteral("out.txt"));
+    QFile config(dir.filePath(QStringLiteral("rsyslog.conf")));
+    if (!config.open(QIODevice::WriteOnly))
+        return {};
+    config.write(
+        QStringLiteral("global(workDirectory=\"%1\")\nmodule(load=\"imudp\")\n"
+                       "input(type=\"imudp\" port=\"%2\" address=\"127.0.0.1\")\n"
+                       "template(name=\"fields\" type=\"string\" string=\"%syslogseverity% %app-name% "
+                       "%msgid% %msg%\\n\")\n*.* action(type=\"omfile\" file=\"%3\" template=\"fields\")\n")
+            .arg(dir.path())
+            .arg(port)
+            .arg(output)
+            .toUtf8());
+    config.close();
+    QProcess rsyslogd;
+    rsyslogd.start(QStringLiteral("rsyslogd"),
+        { QStringLiteral("-n"), QStringLiteral("-f"), config.fileName(), QStringLiteral("-i"),
+            dir.filePath(QStringLiteral("pid")) });
+    if (!rsyslogd.waitForStarted(10000))
+        return {};
+    // Ready once its input holds the port.
+    for (int i = 0; i < 200; ++i) {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(s);
+        if (!free)
+            break;
+        QThread::msleep(20);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::thread sender(receiverSend, port, count);
+    const ReceiverFigures figures = receiverWait(
+        count,
+        [&output] {
+            QFile file(output);
+            if (!file.open(QIODevice::ReadOnly))
+                return 0;
+            return int(file.readAll().count('\n'));
+        },
+        timer);
+    sender.join();
+    rsyslogd.terminate();
+    rsyslogd.waitForFinished(10000);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    for (const int count : { 10000, 100000 }) {
+        const ReceiverFigures ours = receiverOurs(engine, count);
+        const ReceiverFigures theirs = receiverRsyslog(count);
+        const double ourRate = ours.ms > 0 ? ours.received * 1000.0 / ours.ms : 0;
+        const double theirRate = theirs.ms > 0 ? theirs.received * 1000.0 / theirs.ms : 0;
+        std::printf(
+            "burst %d: SyslogService %d received in %lld ms (%.0f/s); rsyslog %d in %lld ms (%.0f/s); "
+            "rate ratio %.2f (aim >= 0.5)\n",
+            count, ours.received, ours.ms, ourRate, theirs.received, theirs.ms, theirRate,
+            theirRate > 0 ? ourRate / theirRate : 0.0);
+    }
+    return 0;
+}

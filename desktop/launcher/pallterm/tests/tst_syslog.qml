@@ -1,0 +1,264 @@
+import QtQuick 2.12
+import QtTest 1.12
+import QtQuick.Window 2.12
+import Terrik.Corvala 1.0
+import Terrik.Pallforge 1.0
+
+import "../qml/syslog.js" as Syslog
+
+// The console's syslog side: the datagram parser, the receiver on a loopback socket fed by logger and
+// compared field by field with rsyslog, and the console view's fallback port, QR code, table and saving.
+TestCase {
+    id: testCase
+
+    name: "Syslog"
+    when: windowShown
+    width: 1000
+    height: 700
+
+    readonly property int timeout: 20000
+    property var rsyslog: null
+    property var rsyslogInfo: null
+    property var holder: null
+    property var holderInfo: null
+
+    function startPeer(script, args) {
+        var process = Pallforge.run("/usr/bin/python3", [Qt.resolvedUrl("peers/" + script).toString().replace("file://", "")].concat(args))
+        var text = ""
+        var result = { process: process, info: null }
+        process.standardOutput.connect(function(output) { text += output })
+        tryVerify(function() { return text.indexOf("\n") >= 0 }, timeout, script + " did not start")
+        result.info = JSON.parse(text.substring(0, text.indexOf("\n")))
+        return result
+    }
+
+    function initTestCase() {
+        var peer = startPeer("rsyslog_peer.py", [testFolder + "/rsyslog"])
+        rsyslog = peer.process
+        rsyslogInfo = peer.info
+        // 514 held (or already unavailable), so the console's first start must fail.
+        var hold = startPeer("udp_listener.py", ["--port", "514", "0.0.0.0"])
+        holder = hold.process
+        holderInfo = hold.info
+    }
+
+    function logger(port, args) {
+        var process = Pallforge.runSynchronous("/usr/bin/logger", ["--udp", "-n", "127.0.0.1", "-P", String(port)].concat(args))
+        compare(process.exitCode, 0, process.standardError)
+    }
+
+    function createService() {
+        var component = Qt.createComponent(Qt.resolvedUrl("../qml/SyslogService.qml"))
+        compare(component.status, Component.Ready, component.errorString())
+        return createTemporaryObject(component, testCase)
+    }
+
+    // Parser ------------------------------------------------------------------------------------------
+
+    function test_parse_data() {
+        return [
+            { tag: "RFC 3164", text: "<13>Jan  5 10:20:30 myhost myapp: hello",
+              expected: { severity: 5, facility: 1, timestamp: "Jan  5 10:20:30", hostname: "myhost", appName: "myapp",
+                          message: "hello", processId: "", messageId: "", structuredData: "" } },
+            { tag: "RFC 3164 line feed kept", text: "<14>Feb 12 01:02:03 h.local app-1 first\nsecond",
+              expected: { severity: 6, facility: 1, timestamp: "Feb 12 01:02:03", hostname: "h.local", appName: "app-1",
+                          message: "first\nsecond" } },
+            { tag: "RFC 5424", text: "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 [a b=\"1\"] text",
+              expected: { facility: 16, severity: 6, timestamp: "2018-03-01T12:00:00.123Z", hostname: "host", appName: "app",
+                          processId: "42", messageId: "ID7", structuredData: "a b=\"1\"", message: "text" } },
+            { tag: "RFC 5424 dashes", text: "<13>1 - host - - - - msg",
+              expected: { timestamp: "", hostname: "host", appName: "", processId: "", messageId: "", structuredData: "",
+                          message: "msg", severity: 5, facility: 1 } },
+            { tag: "RFC 5424 two elements, longest run", text: "<13>1 2020-01-01T00:00:00+02:00 h a p m [x a=\"]\"][y] body [z] end",
+              expected: { structuredData: "x a=\"]\"][y] body [z", message: "end", timestamp: "2020-01-01T00:00:00+02:00" } },
+            { tag: "plain words", text: "just some words",
+              expected: { severity: 3, facility: 1, message: "just some words", hostname: "", appName: "", timestamp: "" } },
+            { tag: "priority 191", text: "<191>Mar  1 00:00:00 h a: m", expected: { facility: 23, severity: 7 } },
+            { tag: "priority only", text: "<191>", expected: { facility: 1, severity: 3, message: "<191>" } },
+            { tag: "RFC 5424 that does not match", text: "<13>1 garbage here",
+              expected: { facility: 1, severity: 3, message: "<13>1 garbage here" } },
+            { tag: "markup stays text", text: "<11>Jan  1 00:00:00 h a: <img src=x><b>bold</b>",
+              expected: { message: "<img src=x><b>bold</b>", severity: 3 } },
+        ]
+    }
+
+    function test_parse(data) {
+        var record = Syslog.parse(data.text)
+        for (var key in data.expected)
+            compare(record[key], data.expected[key], key)
+    }
+
+    function test_largeDatagramParsesFast() {
+        var unit = "<1>1 - a b c d ["
+        var text = ""
+        while (text.length < 65000)
+            text += unit
+        // A quadratic pattern would take minutes here; the fuzz target watches the time.
+        var record = Syslog.parse(text)
+        compare(record.message, text)
+        compare(record.severity, 3)
+    }
+
+    // Receiver ----------------------------------------------------------------------------------------
+
+    function test_receivesLoggerLines() {
+        var service = createService()
+        verify(service.start("127.0.0.1", -1))
+        verify(service.active)
+        verify(service.port > 0)
+        compare(service.address, "127.0.0.1")
+        logger(service.port, ["--rfc5424", "--msgid", "ID7", "-t", "myapp", "-p", "local0.warning", "hello there"])
+        tryCompare(service.messages, "count", 1, timeout)
+        var row = service.messages.get(0)
+        compare(row.facility, 16)
+        compare(row.severity, 4)
+        compare(row.appName, "myapp")
+        compare(row.messageId, "ID7")
+        compare(row.message, "hello there")
+        compare(row.address, "127.0.0.1")
+        verify(row.messageData.indexOf("<132>1 ") === 0)
+        verify(row.dateTime instanceof Date)
+        service.stop()
+        verify(!service.active)
+        compare(service.messages.count, 1)
+    }
+
+    function test_matchesRsyslog() {
+        verify(rsyslogInfo.running, "rsyslogd did not start")
+        var service = createService()
+        verify(service.start("127.0.0.1", -1))
+        var lines = [
+            ["--rfc5424", "--msgid", "M1", "-t", "appone", "-p", "user.notice", "first message"],
+            ["--rfc5424", "--id=4242", "-t", "apptwo", "-p", "daemon.err", "with pid"],
+            ["--rfc5424", "--sd-id", "zoo@123", "--sd-param", "tiger=\"hungry\"", "-t", "app3", "-p", "local7.debug", "sd"],
+            ["--rfc5424=notq", "-t", "app4", "-p", "kern.crit", "no time quality"],
+            ["--rfc3164", "-t", "old", "-p", "mail.info", "old style"],
+        ]
+        for (var i = 0; i < lines.length; ++i) {
+            logger(service.port, lines[i])
+            logger(rsyslogInfo.port, lines[i])
+        }
+        tryCompare(service.messages, "count", lines.length, timeout)
+        var output = Corvala.fileFolder(testFolder + "/rsyslog")
+        tryVerify(function() {
+            return output.fileExists("rsyslog-fields.txt")
+                && output.readTextFile("rsyslog-fields.txt").split("\n").length > lines.length
+        }, timeout)
+        var reference = output.readTextFile("rsyslog-fields.txt").split("\n")
+        for (var j = 0; j < lines.length; ++j) {
+            var fields = reference[j].split("#|#")
+            var row = service.messages.get(j)
+            var dash = function(value) { return value === "-" ? "" : value }
+            compare(row.facility, parseInt(fields[0], 10), "facility " + j)
+            compare(row.severity, parseInt(fields[1], 10), "severity " + j)
+            compare(row.hostname, fields[2], "host " + j)
+            compare(row.appName, dash(fields[3]), "app " + j)
+            if (j < 4) {
+                compare(row.processId, dash(fields[4]), "pid " + j)
+                compare(row.messageId, dash(fields[5]), "msgid " + j)
+                compare(fields[6] === "-" ? "" : fields[6].substring(1, fields[6].length - 1), row.structuredData, "data " + j)
+            }
+            // rsyslog keeps the blank after an RFC 3164 tag; the console drops it.
+            compare(row.message, j < 4 ? fields[7] : fields[7].replace(/^ /, ""), "message " + j)
+        }
+    }
+
+    function test_portRules() {
+        var service = createService()
+        // 514 is held: a port that is absent, zero or not a number asks for it and fails.
+        verify(!service.start("127.0.0.1", 0))
+        verify(!service.start("127.0.0.1", "abc"))
+        verify(!service.start("127.0.0.1"))
+        verify(!service.active)
+        verify(service.start("127.0.0.1", -5))
+        verify(service.port !== 514 && service.port > 0)
+    }
+
+    function test_keepsAtMostTheLimit() {
+        var service = createService()
+        service.maximumMessages = 3
+        for (var i = 1; i <= 5; ++i)
+            service.receive("line " + i, "127.0.0.1")
+        compare(service.messages.count, 3)
+        compare(service.messages.get(0).message, "line 3")
+        compare(service.messages.get(2).message, "line 5")
+    }
+
+    // Console view ------------------------------------------------------------------------------------
+
+    function createConsole() {
+        var component = Qt.createComponent(Qt.resolvedUrl("../qml/ConsoleView.qml"))
+        compare(component.status, Component.Ready, component.errorString())
+        // On the window's content item: the test case itself is an invisible item.
+        var view = createTemporaryObject(component, testCase.Window.contentItem, { autoStart: false, productVersion: "9.9.9", width: 1000, height: 700 })
+        // Nothing leaves the machine: announcements go to a loopback address.
+        view.notifier.address = "127.0.0.2"
+        return view
+    }
+
+    function test_consoleFallsBackAndShowsItsPort() {
+        var view = createConsole()
+        verify(view.startDefault())
+        var port = view.service.port
+        verify(port !== 514 && port > 0)
+        verify(view.syslogUrl.match(/^syslog:\/\/.*:(\d+)$/)[1] === String(port))
+        verify(view.qrCode.visible)
+        // The canvas paints on a later frame.
+        view.qrCode.requestPaint()
+        waitForRendering(view.qrCode, timeout)
+        var file = testFolder + "/qrcode.png"
+        var saved = false
+        verify(view.qrCode.grabToImage(function(result) { saved = result.saveToFile(file) }))
+        tryVerify(function() { return saved }, timeout)
+        // The symbol is drawn from the corner; a reader wants a quiet zone around it.
+        var framed = testFolder + "/qrcode-framed.png"
+        var convert = Pallforge.runSynchronous("/usr/bin/convert", [file, "-scale", "400%", "-bordercolor", "white",
+                                                                    "-border", "60", framed])
+        compare(convert.exitCode, 0, convert.standardError)
+        var zbar = Pallforge.runSynchronous("/usr/bin/zbarimg", ["--raw", "-q", framed])
+        compare(zbar.standardOutput.trim(), view.syslogUrl)
+    }
+
+    function test_consoleTableSaveAndClear() {
+        var view = createConsole()
+        verify(view.service.start("127.0.0.1", -1))
+        logger(view.service.port, ["--rfc3164", "-t", "t", "one"])
+        logger(view.service.port, ["--rfc3164", "-t", "t", "two <b>&"])
+        tryCompare(view.service.messages, "count", 2, timeout)
+        compare(view.currentRow, 1)
+        view.selectedRow = 0
+        var detail = findChild(view, "messageView")
+        verify(detail.visible)
+        logger(view.service.port, ["--rfc3164", "-t", "t", "three"])
+        tryCompare(view.service.messages, "count", 3, timeout)
+        // A selected message holds the table.
+        compare(view.currentRow, 1)
+        view.selectedRow = 1
+        var header = findChild(detail, "headerLine").text
+        verify(header.indexOf("App Name: <b>t</b>") >= 0, header)
+        compare(findChild(detail, "messageArea").text, "two <b>&")
+        compare(findChild(detail, "messageArea").textFormat, TextEdit.PlainText)
+
+        var path = testFolder + "/saved.log"
+        verify(view.saveTo(path))
+        var lines = Corvala.fileFolder(testFolder).readTextFile("saved.log").split("\n")
+        compare(lines.length, 4)
+        verify(lines[1].indexOf("two <b>&") > 0)
+        verify(!view.saveTo(testFolder + "/missing/folder/x.log"))
+
+        view.clearMessages()
+        compare(view.service.messages.count, 0)
+        compare(view.selectedRow, -1)
+        verify(!detail.visible)
+    }
+
+    function test_escapedDetails() {
+        var view = createConsole()
+        view.service.receive("<13>1 - <i>host</i> app - - [a x=\"<b>\"] body", "127.0.0.1")
+        view.selectedRow = 0
+        var detail = findChild(view, "messageView")
+        var data = findChild(detail, "dataLine").text
+        verify(data.indexOf("&lt;b&gt;") >= 0, data)
+        verify(findChild(detail, "headerLine").text.indexOf("&lt;i&gt;host&lt;/i&gt;") >= 0)
+    }
+}
