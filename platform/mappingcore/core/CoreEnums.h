@@ -41,6 +41,15 @@ enum class GeometryType {
 };
 Q_ENUM_NS(GeometryType)
 
+enum class GeodeticCurveType {
+    GeodeticCurveTypeGeodesic = 0,
+    GeodeticCurveTypeLoxodrome = 1,
+    GeodeticCurveTypeGreatElliptic = 2,
+    GeodeticCurveTypeNormalSection = 3,
+    GeodeticCurveTypeShapePreserving = 4
+};
+Q_ENUM_NS(GeodeticCurveType)
+
 enum class SegmentType { SegmentTypeLineSegment = 1, SegmentTypeUnknown = -1 };
 Q_ENUM_NS(SegmentType)
 

@@ -28,6 +28,10 @@
 #include "QmlEnvelope.h"
 #include "QmlEnvelopeBuilder.h"
 #include "QmlGeometryBuilder.h"
+#include "QmlDistance.h"
+#include "QmlGeodesicEllipseParameters.h"
+#include "QmlGeodesicSectorParameters.h"
+#include "QmlGeodeticDistanceResult.h"
 #include "QmlGeometryEngine.h"
 #include "QmlImmutablePart.h"
 #include "QmlImmutablePartCollection.h"
@@ -177,6 +181,10 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlPolygonBuilder>(uri, 0, "PolygonBuilder");
     R::uncreatable<QmlProximityResult>(uri, 0, "ProximityResult");
     registerSingleton<QmlGeometryEngine>(uri, 0, "GeometryEngine");
+    R::creatable<QmlGeodesicEllipseParameters>(uri, 0, "GeodesicEllipseParameters");
+    R::creatable<QmlGeodesicSectorParameters>(uri, 0, "GeodesicSectorParameters");
+    R::uncreatable<QmlGeodeticDistanceResult>(uri, 0, "GeodeticDistanceResult");
+    R::uncreatable<QmlDistance>(uri, 3, "Distance");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
