@@ -52,7 +52,8 @@ private:
     std::shared_ptr<AngularUnitImpl> m_angularUnit;
     std::shared_ptr<LinearUnitImpl> m_linearUnit;
     std::shared_ptr<PointImpl> m_center;
-    Qelvo::TerrikRuntime::GeometryType m_geometryType = Qelvo::TerrikRuntime::GeometryType::GeometryTypePolygon;
+    Qelvo::TerrikRuntime::GeometryType m_geometryType
+        = Qelvo::TerrikRuntime::GeometryType::GeometryTypePolygon;
     quint32 m_maxPointCount = 10000;
     double m_axisDirection = 0;
     double m_maxSegmentLength = qQNaN();

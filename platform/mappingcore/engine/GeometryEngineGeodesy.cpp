@@ -76,8 +76,8 @@ struct GeodesyFrame
     GeodesyEllipsoid ellipsoid;
 };
 
-bool geodesyFrame(GeometryEngineImpl *engine, const std::shared_ptr<SpatialReferenceImpl> &reference,
-    GeodesyFrame *frame)
+bool geodesyFrame(
+    GeometryEngineImpl *engine, const std::shared_ptr<SpatialReferenceImpl> &reference, GeodesyFrame *frame)
 {
     if (!reference || reference->isEmpty()) {
         engine->report(QStringLiteral("The geometry has no spatial reference for geodetic measures"));
@@ -99,7 +99,8 @@ bool geodesyFrame(GeometryEngineImpl *engine, const std::shared_ptr<SpatialRefer
 
 // The model in the frame's geographic reference; an empty model, with the error reported, when it cannot
 // be projected.
-GeometryModel geodesyToGeographic(GeometryEngineImpl *engine, const GeodesyFrame &frame, const GeometryModel &model)
+GeometryModel geodesyToGeographic(
+    GeometryEngineImpl *engine, const GeodesyFrame &frame, const GeometryModel &model)
 {
     if (frame.own == frame.geographic || model.isEmpty())
         return model;
@@ -107,7 +108,8 @@ GeometryModel geodesyToGeographic(GeometryEngineImpl *engine, const GeodesyFrame
     return projected ? projected->model() : GeometryModel();
 }
 
-GeometryModel geodesyFromGeographic(GeometryEngineImpl *engine, const GeodesyFrame &frame, const GeometryModel &model)
+GeometryModel geodesyFromGeographic(
+    GeometryEngineImpl *engine, const GeodesyFrame &frame, const GeometryModel &model)
 {
     if (frame.own == frame.geographic || model.isEmpty())
         return model;
@@ -126,7 +128,8 @@ bool geodesyCurveSupported(GeometryEngineImpl *engine, GeodeticCurveType curveTy
     case GeodeticCurveType::GeodeticCurveTypeNormalSection:
         break;
     }
-    engine->report(QStringLiteral("The geodetic curve type %1 is not supported by this core").arg(int(curveType)));
+    engine->report(
+        QStringLiteral("The geodetic curve type %1 is not supported by this core").arg(int(curveType)));
     return false;
 }
 
@@ -148,8 +151,8 @@ void geodesyInverse(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveTy
 }
 
 // The position that far (metres) from the start along the azimuth (degrees).
-Vertex geodesyDirect(
-    const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveType, const Vertex &from, double azimuth, double distance)
+Vertex geodesyDirect(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveType, const Vertex &from,
+    double azimuth, double distance)
 {
     Vertex to = from;
     if (curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
@@ -168,8 +171,8 @@ Vertex geodesyBetween(const Vertex &a, const Vertex &b, double t)
 }
 
 // A segment of the geometry's own reference split into equal pieces there, in geographic positions.
-GeometryModel::Path geodesyShapeRun(GeometryEngineImpl *engine, const GeodesyFrame &frame, const Vertex &a,
-    const Vertex &b, int pieces)
+GeometryModel::Path geodesyShapeRun(
+    GeometryEngineImpl *engine, const GeodesyFrame &frame, const Vertex &a, const Vertex &b, int pieces)
 {
     GeometryModel::Path run;
     for (int i = 0; i <= pieces; ++i)
@@ -193,8 +196,8 @@ double geodesyRunLength(GeometryEngineImpl *engine, const GeodesyFrame &frame, G
             if (pieces.size() != s_geodesyShapePieces + 1)
                 return qQNaN();
             for (int j = 1; j < pieces.size(); ++j) {
-                geodesyInverse(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic, pieces.at(j - 1),
-                    pieces.at(j), &distance, &azimuth1, &azimuth2);
+                geodesyInverse(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic,
+                    pieces.at(j - 1), pieces.at(j), &distance, &azimuth1, &azimuth2);
                 total += distance;
             }
             continue;
@@ -226,8 +229,8 @@ double geodesyEllipseRadius(double semiAxis1, double semiAxis2, double angle)
 
 } // namespace
 
-double GeometryEngineImpl::areaGeodetic(const Geometry &geometry, const std::shared_ptr<AreaUnitImpl> &unit,
-    GeodeticCurveType curveType)
+double GeometryEngineImpl::areaGeodetic(
+    const Geometry &geometry, const std::shared_ptr<AreaUnitImpl> &unit, GeodeticCurveType curveType)
 {
     if (!present(this, geometry.get(), "geometry") || !present(this, unit.get(), "unit")
         || !geodesyCurveSupported(this, curveType))
@@ -283,8 +286,8 @@ double GeometryEngineImpl::areaGeodetic(const Geometry &geometry, const std::sha
     return unit->fromSquareMeters(total);
 }
 
-double GeometryEngineImpl::lengthGeodetic(const Geometry &geometry, const std::shared_ptr<LinearUnitImpl> &unit,
-    GeodeticCurveType curveType)
+double GeometryEngineImpl::lengthGeodetic(
+    const Geometry &geometry, const std::shared_ptr<LinearUnitImpl> &unit, GeodeticCurveType curveType)
 {
     if (!present(this, geometry.get(), "geometry") || !present(this, unit.get(), "unit")
         || !geodesyCurveSupported(this, curveType))
@@ -344,8 +347,8 @@ Geometry GeometryEngineImpl::densifyGeodetic(const Geometry &geometry, double ma
             if (!run.isEmpty())
                 dense.append(run.last());
         } else {
-            const GeometryModel geographic
-                = geodesyToGeographic(this, frame, GeometryModel::polyline({ run }, model.hasZ(), model.hasM()));
+            const GeometryModel geographic = geodesyToGeographic(
+                this, frame, GeometryModel::polyline({ run }, model.hasZ(), model.hasM()));
             const GeometryModel::Path path = geographic.parts().value(0);
             if (path.size() != run.size())
                 return nullptr;
@@ -360,7 +363,8 @@ Geometry GeometryEngineImpl::densifyGeodetic(const Geometry &geometry, double ma
                     const double t = double(j) / pieces;
                     Vertex v = geodesyBetween(a, b, t);
                     if (curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
-                        const Vertex along = geodesyDirect(frame.ellipsoid, curveType, a, azimuth1, length * t);
+                        const Vertex along
+                            = geodesyDirect(frame.ellipsoid, curveType, a, azimuth1, length * t);
                         v.x = along.x;
                         v.y = along.y;
                     } else {
@@ -373,8 +377,8 @@ Geometry GeometryEngineImpl::densifyGeodetic(const Geometry &geometry, double ma
             }
             if (!path.isEmpty())
                 dense.append(path.last());
-            const GeometryModel back
-                = geodesyFromGeographic(this, frame, GeometryModel::polyline({ dense }, model.hasZ(), model.hasM()));
+            const GeometryModel back = geodesyFromGeographic(
+                this, frame, GeometryModel::polyline({ dense }, model.hasZ(), model.hasM()));
             dense = back.parts().value(0);
             if (dense.isEmpty())
                 return nullptr;
@@ -414,12 +418,11 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
 
     // The local plane: distances from its centre are true, so a circle there is a geodesic circle.
     PJ_CONTEXT *context = ProjContext::current();
-    const QString definition
-        = QStringLiteral("+proj=aeqd +lat_0=%1 +lon_0=%2 +a=%3 +rf=%4 +units=m")
-              .arg((lower.y + upper.y) / 2, 0, 'g', 17)
-              .arg((lower.x + upper.x) / 2, 0, 'g', 17)
-              .arg(frame.ellipsoid.a, 0, 'g', 17)
-              .arg(frame.ellipsoid.f > 0 ? 1 / frame.ellipsoid.f : 0.0, 0, 'g', 17);
+    const QString definition = QStringLiteral("+proj=aeqd +lat_0=%1 +lon_0=%2 +a=%3 +rf=%4 +units=m")
+                                   .arg((lower.y + upper.y) / 2, 0, 'g', 17)
+                                   .arg((lower.x + upper.x) / 2, 0, 'g', 17)
+                                   .arg(frame.ellipsoid.a, 0, 'g', 17)
+                                   .arg(frame.ellipsoid.f > 0 ? 1 / frame.ellipsoid.f : 0.0, 0, 'g', 17);
     const ProjObject plane(proj_create(context, definition.toLatin1().constData()));
     if (!plane) {
         report(QStringLiteral("PROJ cannot make the local plane of the buffer"));
@@ -428,7 +431,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
     QVector<GeometryModel::Path> parts = geographic.parts();
     for (GeometryModel::Path &part : parts) {
         for (Vertex &v : part) {
-            const PJ_COORD c = proj_trans(plane.get(), PJ_FWD, proj_coord(proj_torad(v.x), proj_torad(v.y), 0, 0));
+            const PJ_COORD c
+                = proj_trans(plane.get(), PJ_FWD, proj_coord(proj_torad(v.x), proj_torad(v.y), 0, 0));
             v.x = c.xy.x;
             v.y = c.xy.y;
         }
@@ -472,7 +476,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
             v.m = qQNaN();
         }
     }
-    const GeometryModel back = geodesyFromGeographic(this, frame, GeometryModel::polygon(rings, false, false));
+    const GeometryModel back
+        = geodesyFromGeographic(this, frame, GeometryModel::polygon(rings, false, false));
     if (back.isEmpty())
         return nullptr;
     return std::make_shared<PolygonImpl>(back, frame.own);
@@ -515,8 +520,8 @@ std::shared_ptr<GeodeticDistanceResultImpl> GeometryEngineImpl::distanceGeodetic
     GeodeticCurveType curveType)
 {
     if (!present(this, point1.get(), "point1") || !present(this, point2.get(), "point2")
-        || !present(this, distanceUnit.get(), "distanceUnit") || !present(this, azimuthUnit.get(), "azimuthUnit")
-        || !geodesyCurveSupported(this, curveType)
+        || !present(this, distanceUnit.get(), "distanceUnit")
+        || !present(this, azimuthUnit.get(), "azimuthUnit") || !geodesyCurveSupported(this, curveType)
         || !sameReference(this, point1->spatialReference(), point2->spatialReference()))
         return nullptr;
     if (point1->isEmpty() || point2->isEmpty()) {
@@ -524,8 +529,8 @@ std::shared_ptr<GeodeticDistanceResultImpl> GeometryEngineImpl::distanceGeodetic
         return nullptr;
     }
     GeodesyFrame frame;
-    if (!geodesyFrame(this, point1->spatialReference() ? point1->spatialReference() : point2->spatialReference(),
-            &frame))
+    if (!geodesyFrame(this,
+            point1->spatialReference() ? point1->spatialReference() : point2->spatialReference(), &frame))
         return nullptr;
     double distance = 0, azimuth1 = 0, azimuth2 = 0;
     if (curveType == GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
@@ -548,23 +553,27 @@ std::shared_ptr<GeodeticDistanceResultImpl> GeometryEngineImpl::distanceGeodetic
         const GeometryModel::Path positions = ends.parts().value(0);
         if (positions.size() != 2)
             return nullptr;
-        geodesyInverse(frame.ellipsoid, curveType, positions.at(0), positions.at(1), &distance, &azimuth1, &azimuth2);
+        geodesyInverse(
+            frame.ellipsoid, curveType, positions.at(0), positions.at(1), &distance, &azimuth1, &azimuth2);
     }
     return std::make_shared<GeodeticDistanceResultImpl>(distanceUnit->fromMeters(distance), distanceUnit,
         azimuthUnit->fromRadians(azimuth1 * M_PI / 180), azimuthUnit->fromRadians(azimuth2 * M_PI / 180),
         azimuthUnit);
 }
 
-QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(const QList<std::shared_ptr<PointImpl>> &points,
-    double distance, const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
+QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(
+    const QList<std::shared_ptr<PointImpl>> &points, double distance,
+    const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
     const std::shared_ptr<AngularUnitImpl> &azimuthUnit, GeodeticCurveType curveType)
 {
     QList<std::shared_ptr<PointImpl>> moved;
-    if (!present(this, distanceUnit.get(), "distanceUnit") || !present(this, azimuthUnit.get(), "azimuthUnit"))
+    if (!present(this, distanceUnit.get(), "distanceUnit")
+        || !present(this, azimuthUnit.get(), "azimuthUnit"))
         return moved;
     if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic
         && curveType != GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
-        report(QStringLiteral("Moving along curve type %1 is not supported by this core").arg(int(curveType)));
+        report(
+            QStringLiteral("Moving along curve type %1 is not supported by this core").arg(int(curveType)));
         return moved;
     }
     const double meters = distanceUnit->toMeters(distance);
@@ -607,7 +616,8 @@ Geometry geodesyEllipseShape(GeometryEngineImpl *engine, const GeodesicEllipsePa
     const double axis = geodesyRadians(parameters.angularUnit(), parameters.axisDirection());
     if (!qIsFinite(semiAxis1) || !qIsFinite(semiAxis2) || semiAxis1 < 0 || semiAxis2 < 0 || !qIsFinite(axis)
         || !qIsFinite(startAngle) || !qIsFinite(sweep)) {
-        engine->report(QStringLiteral("The semi-axes must be numbers of 0 or more and the directions numbers"));
+        engine->report(
+            QStringLiteral("The semi-axes must be numbers of 0 or more and the directions numbers"));
         return nullptr;
     }
     const quint32 maxPoints = parameters.maxPointCount();
@@ -627,7 +637,8 @@ Geometry geodesyEllipseShape(GeometryEngineImpl *engine, const GeodesicEllipsePa
     // Ramanujan's perimeter, scaled to the arc swept: enough to size the chords.
     const double a = qMax(semiAxis1, semiAxis2), b = qMin(semiAxis1, semiAxis2);
     const double h = a + b > 0 ? (a - b) * (a - b) / ((a + b) * (a + b)) : 0;
-    const double perimeter = M_PI * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))) * qAbs(turn) / (2 * M_PI);
+    const double perimeter
+        = M_PI * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))) * qAbs(turn) / (2 * M_PI);
     const double maxSegment = geodesyMeters(parameters.linearUnit(), parameters.maxSegmentLength());
     quint32 count = maxPoints;
     if (maxSegment > 0 && qIsFinite(maxSegment)) {
@@ -641,7 +652,8 @@ Geometry geodesyEllipseShape(GeometryEngineImpl *engine, const GeodesicEllipsePa
         const double angle = startAngle + turn * i / intervals;
         const double radius = geodesyEllipseRadius(semiAxis1, semiAxis2, angle);
         const double azimuth = (axis + angle) * 180 / M_PI;
-        path.append(geodesyDirect(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic, origin, azimuth, radius));
+        path.append(geodesyDirect(
+            frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic, origin, azimuth, radius));
     }
     const GeometryType type = parameters.geometryType();
     GeometryModel model;

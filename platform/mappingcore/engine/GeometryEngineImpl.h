@@ -178,11 +178,13 @@ public:
         Qelvo::TerrikRuntime::GeodeticCurveType curveType, bool unionResult);
     std::shared_ptr<GeodeticDistanceResultImpl> distanceGeodetic(const std::shared_ptr<PointImpl> &point1,
         const std::shared_ptr<PointImpl> &point2, const std::shared_ptr<LinearUnitImpl> &distanceUnit,
-        const std::shared_ptr<AngularUnitImpl> &azimuthUnit, Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+        const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
     // One answer per point, null for an empty one.
     QList<std::shared_ptr<PointImpl>> moveGeodetic(const QList<std::shared_ptr<PointImpl>> &points,
         double distance, const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
-        const std::shared_ptr<AngularUnitImpl> &azimuthUnit, Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+        const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
     // Vertices are direct geodesics from the centre, at the ellipse's radius for each direction.
     Geometry ellipseGeodesic(const std::shared_ptr<GeodesicEllipseParametersImpl> &parameters);
     Geometry sectorGeodesic(const std::shared_ptr<GeodesicSectorParametersImpl> &parameters);

@@ -37,10 +37,11 @@ void QmlGeodesicEllipseParameters::setAngularUnit(QmlAngularUnit *unit)
     QGVImpl::GeodesicEllipseParametersImpl *impl = m_parameters.get();
     QmlPropertyConnection::drop(impl, "angularUnit");
     if (unit) {
-        QmlPropertyConnection::keep(impl, "angularUnit", connect(unit, &QmlObject::objectChanged, this, [this, unit] {
-            m_parameters->setAngularUnit(unit->rtAngularUnitImplSP());
-            emit angularUnitChanged();
-        }));
+        QmlPropertyConnection::keep(
+            impl, "angularUnit", connect(unit, &QmlObject::objectChanged, this, [this, unit] {
+                m_parameters->setAngularUnit(unit->rtAngularUnitImplSP());
+                emit angularUnitChanged();
+            }));
     }
     impl->setAngularUnit(unit ? unit->rtAngularUnitImplSP() : nullptr);
     emit angularUnitChanged();
@@ -56,10 +57,11 @@ void QmlGeodesicEllipseParameters::setLinearUnit(QmlLinearUnit *unit)
     QGVImpl::GeodesicEllipseParametersImpl *impl = m_parameters.get();
     QmlPropertyConnection::drop(impl, "linearUnit");
     if (unit) {
-        QmlPropertyConnection::keep(impl, "linearUnit", connect(unit, &QmlObject::objectChanged, this, [this, unit] {
-            m_parameters->setLinearUnit(unit->rtLinearUnitImplSP());
-            emit linearUnitChanged();
-        }));
+        QmlPropertyConnection::keep(
+            impl, "linearUnit", connect(unit, &QmlObject::objectChanged, this, [this, unit] {
+                m_parameters->setLinearUnit(unit->rtLinearUnitImplSP());
+                emit linearUnitChanged();
+            }));
     }
     impl->setLinearUnit(unit ? unit->rtLinearUnitImplSP() : nullptr);
     emit linearUnitChanged();
@@ -75,10 +77,11 @@ void QmlGeodesicEllipseParameters::setCenter(QmlPoint *center)
     QGVImpl::GeodesicEllipseParametersImpl *impl = m_parameters.get();
     QmlPropertyConnection::drop(impl, "center");
     if (center) {
-        QmlPropertyConnection::keep(impl, "center", connect(center, &QmlObject::objectChanged, this, [this, center] {
-            m_parameters->setCenter(center->rtPointImplSP());
-            emit centerChanged();
-        }));
+        QmlPropertyConnection::keep(
+            impl, "center", connect(center, &QmlObject::objectChanged, this, [this, center] {
+                m_parameters->setCenter(center->rtPointImplSP());
+                emit centerChanged();
+            }));
     }
     impl->setCenter(center ? center->rtPointImplSP() : nullptr);
     emit centerChanged();

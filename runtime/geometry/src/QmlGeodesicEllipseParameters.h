@@ -26,10 +26,12 @@ class QmlGeodesicEllipseParameters : public QmlObject
             geometryTypeChanged)
     Q_PROPERTY(uint maxPointCount READ maxPointCount WRITE setMaxPointCount NOTIFY maxPointCountChanged)
     Q_PROPERTY(double axisDirection READ axisDirection WRITE setAxisDirection NOTIFY axisDirectionChanged)
+    Q_PROPERTY(double maxSegmentLength READ maxSegmentLength WRITE setMaxSegmentLength NOTIFY
+            maxSegmentLengthChanged)
     Q_PROPERTY(
-        double maxSegmentLength READ maxSegmentLength WRITE setMaxSegmentLength NOTIFY maxSegmentLengthChanged)
-    Q_PROPERTY(double semiAxis1Length READ semiAxis1Length WRITE setSemiAxis1Length NOTIFY semiAxis1LengthChanged)
-    Q_PROPERTY(double semiAxis2Length READ semiAxis2Length WRITE setSemiAxis2Length NOTIFY semiAxis2LengthChanged)
+        double semiAxis1Length READ semiAxis1Length WRITE setSemiAxis1Length NOTIFY semiAxis1LengthChanged)
+    Q_PROPERTY(
+        double semiAxis2Length READ semiAxis2Length WRITE setSemiAxis2Length NOTIFY semiAxis2LengthChanged)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
 public:

@@ -46,7 +46,8 @@ QGVImpl::GeodesicSectorParametersImpl *QmlGeodesicSectorParameters::rtGeodesicSe
     return static_cast<QGVImpl::GeodesicSectorParametersImpl *>(rtGeodesicEllipseParametersImpl());
 }
 
-const QGVImpl::GeodesicSectorParametersImpl *QmlGeodesicSectorParameters::rtGeodesicSectorParametersImpl() const
+const QGVImpl::GeodesicSectorParametersImpl *
+QmlGeodesicSectorParameters::rtGeodesicSectorParametersImpl() const
 {
     return static_cast<const QGVImpl::GeodesicSectorParametersImpl *>(rtGeodesicEllipseParametersImpl());
 }
@@ -54,5 +55,6 @@ const QGVImpl::GeodesicSectorParametersImpl *QmlGeodesicSectorParameters::rtGeod
 std::shared_ptr<QGVImpl::GeodesicSectorParametersImpl>
 QmlGeodesicSectorParameters::rtGeodesicSectorParametersImplSP() const
 {
-    return std::static_pointer_cast<QGVImpl::GeodesicSectorParametersImpl>(rtGeodesicEllipseParametersImplSP());
+    return std::static_pointer_cast<QGVImpl::GeodesicSectorParametersImpl>(
+        rtGeodesicEllipseParametersImplSP());
 }

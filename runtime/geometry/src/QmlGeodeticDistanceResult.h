@@ -23,7 +23,8 @@ class QmlGeodeticDistanceResult : public QmlObject
     Q_PROPERTY(double distance READ distance CONSTANT)
 
 public:
-    QmlGeodeticDistanceResult(const std::shared_ptr<QGVImpl::GeodeticDistanceResultImpl> &result, QObject *parent);
+    QmlGeodeticDistanceResult(
+        const std::shared_ptr<QGVImpl::GeodeticDistanceResultImpl> &result, QObject *parent);
     ~QmlGeodeticDistanceResult() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
@@ -36,7 +37,10 @@ public:
 
     QGVImpl::GeodeticDistanceResultImpl *rtGeodeticDistanceResultImpl() { return m_result.get(); }
     const QGVImpl::GeodeticDistanceResultImpl *rtGeodeticDistanceResultImpl() const { return m_result.get(); }
-    std::shared_ptr<QGVImpl::GeodeticDistanceResultImpl> rtGeodeticDistanceResultImplSP() const { return m_result; }
+    std::shared_ptr<QGVImpl::GeodeticDistanceResultImpl> rtGeodeticDistanceResultImplSP() const
+    {
+        return m_result;
+    }
 
 private:
     std::shared_ptr<QGVImpl::GeodeticDistanceResultImpl> m_result;

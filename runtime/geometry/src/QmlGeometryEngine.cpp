@@ -5,24 +5,24 @@
 #include "EnvelopeImpl.h"
 #include "GeodesicEllipseParametersImpl.h"
 #include "GeodeticDistanceResultImpl.h"
-#include "LinearUnitImpl.h"
-#include "QmlAngularUnit.h"
-#include "QmlAreaUnit.h"
-#include "QmlGeodesicEllipseParameters.h"
-#include "QmlGeodesicSectorParameters.h"
-#include "QmlGeodeticDistanceResult.h"
-#include "QmlLinearUnit.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
+#include "LinearUnitImpl.h"
 #include "MultipartImpl.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
 #include "ProximityResultImpl.h"
+#include "QmlAngularUnit.h"
+#include "QmlAreaUnit.h"
 #include "QmlEnvelope.h"
+#include "QmlGeodesicEllipseParameters.h"
+#include "QmlGeodesicSectorParameters.h"
+#include "QmlGeodeticDistanceResult.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLinearUnit.h"
 #include "QmlMultipart.h"
 #include "QmlPoint.h"
 #include "QmlPolygon.h"
@@ -368,8 +368,8 @@ double QmlGeometryEngine::lengthGeodetic(
 QmlGeometry *QmlGeometryEngine::densifyGeodetic(QmlGeometry *geometry, double maxSegmentLength,
     QmlLinearUnit *lengthUnit, QmlEnums::GeodeticCurveType curveType)
 {
-    return QmlGeometryFactory::create(engineCore()->densifyGeodetic(engineArgument(geometry), maxSegmentLength,
-        lengthUnit ? lengthUnit->rtLinearUnitImplSP() : nullptr,
+    return QmlGeometryFactory::create(engineCore()->densifyGeodetic(engineArgument(geometry),
+        maxSegmentLength, lengthUnit ? lengthUnit->rtLinearUnitImplSP() : nullptr,
         static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType)));
 }
 
@@ -394,11 +394,11 @@ QVariantList QmlGeometryEngine::bufferGeodeticOfGeometries(const QVariant &geome
 QmlGeodeticDistanceResult *QmlGeometryEngine::distanceGeodetic(QmlPoint *point1, QmlPoint *point2,
     QmlLinearUnit *distanceUnit, QmlAngularUnit *azimuthUnit, QmlEnums::GeodeticCurveType curveType)
 {
-    return javaScriptOwned<QmlGeodeticDistanceResult>(
-        engineCore()->distanceGeodetic(point1 ? point1->rtPointImplSP() : nullptr,
-            point2 ? point2->rtPointImplSP() : nullptr, distanceUnit ? distanceUnit->rtLinearUnitImplSP() : nullptr,
-            azimuthUnit ? azimuthUnit->rtAngularUnitImplSP() : nullptr,
-            static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType)));
+    return javaScriptOwned<QmlGeodeticDistanceResult>(engineCore()->distanceGeodetic(
+        point1 ? point1->rtPointImplSP() : nullptr, point2 ? point2->rtPointImplSP() : nullptr,
+        distanceUnit ? distanceUnit->rtLinearUnitImplSP() : nullptr,
+        azimuthUnit ? azimuthUnit->rtAngularUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType)));
 }
 
 QVariantList QmlGeometryEngine::moveGeodetic(const QVariant &pointCollection, double distance,
@@ -412,16 +412,16 @@ QVariantList QmlGeometryEngine::moveGeodetic(const QVariant &pointCollection, do
         static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType));
     QVariantList results;
     for (const auto &point : moved) {
-        results.append(QVariant::fromValue(
-            point && !point->isEmpty() ? javaScriptOwned<QmlPoint>(point) : static_cast<QmlPoint *>(nullptr)));
+        results.append(QVariant::fromValue(point && !point->isEmpty() ? javaScriptOwned<QmlPoint>(point)
+                                                                      : static_cast<QmlPoint *>(nullptr)));
     }
     return results;
 }
 
 QmlGeometry *QmlGeometryEngine::ellipseGeodesic(QmlGeodesicEllipseParameters *parameters)
 {
-    return QmlGeometryFactory::create(
-        engineCore()->ellipseGeodesic(parameters ? parameters->rtGeodesicEllipseParametersImplSP() : nullptr));
+    return QmlGeometryFactory::create(engineCore()->ellipseGeodesic(
+        parameters ? parameters->rtGeodesicEllipseParametersImplSP() : nullptr));
 }
 
 QmlGeometry *QmlGeometryEngine::sectorGeodesic(QmlGeodesicSectorParameters *parameters)

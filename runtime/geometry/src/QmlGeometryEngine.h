@@ -109,8 +109,9 @@ public:
         double maxDeviation, QmlEnums::GeodeticCurveType curveType);
     // Every distance reaches the core as the script passes it, 0 included.
     Q_REVISION(1)
-    Q_INVOKABLE QVariantList bufferGeodeticOfGeometries(const QVariant &geometries, const QList<double> &distances,
-        QmlLinearUnit *unit, double maxDeviation, QmlEnums::GeodeticCurveType curveType, bool unionResult);
+    Q_INVOKABLE QVariantList bufferGeodeticOfGeometries(const QVariant &geometries,
+        const QList<double> &distances, QmlLinearUnit *unit, double maxDeviation,
+        QmlEnums::GeodeticCurveType curveType, bool unionResult);
     Q_INVOKABLE QmlGeodeticDistanceResult *distanceGeodetic(QmlPoint *point1, QmlPoint *point2,
         QmlLinearUnit *distanceUnit, QmlAngularUnit *azimuthUnit, QmlEnums::GeodeticCurveType curveType);
     // Only the Point elements move; the answer has one entry per point, null where the core gives none.
