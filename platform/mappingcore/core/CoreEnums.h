@@ -50,6 +50,31 @@ enum class GeodeticCurveType {
 };
 Q_ENUM_NS(GeodeticCurveType)
 
+enum class LatitudeLongitudeFormat {
+    LatitudeLongitudeFormatDecimalDegrees = 0,
+    LatitudeLongitudeFormatDegreesDecimalMinutes = 1,
+    LatitudeLongitudeFormatDegreesMinutesSeconds = 2
+};
+Q_ENUM_NS(LatitudeLongitudeFormat)
+
+enum class MgrsConversionMode {
+    MgrsConversionModeAutomatic = 0,
+    MgrsConversionModeNew180InZone01 = 1,
+    MgrsConversionModeNew180InZone60 = 2,
+    MgrsConversionModeOld180InZone01 = 3,
+    MgrsConversionModeOld180InZone60 = 4
+};
+Q_ENUM_NS(MgrsConversionMode)
+
+enum class UtmConversionMode {
+    UtmConversionModeLatitudeBandIndicators = 0,
+    UtmConversionModeNorthSouthIndicators = 1
+};
+Q_ENUM_NS(UtmConversionMode)
+
+enum class GarsConversionMode { GarsConversionModeLowerLeft = 0, GarsConversionModeCenter = 1 };
+Q_ENUM_NS(GarsConversionMode)
+
 enum class SegmentType { SegmentTypeLineSegment = 1, SegmentTypeUnknown = -1 };
 Q_ENUM_NS(SegmentType)
 

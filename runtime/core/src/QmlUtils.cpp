@@ -25,6 +25,7 @@
 
 #include "QmlAngularUnit.h"
 #include "QmlAreaUnit.h"
+#include "QmlCoordinateFormatter.h"
 #include "QmlDistance.h"
 #include "QmlEnvelope.h"
 #include "QmlEnvelopeBuilder.h"
@@ -185,6 +186,7 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlGeodesicSectorParameters>(uri, 0, "GeodesicSectorParameters");
     R::uncreatable<QmlGeodeticDistanceResult>(uri, 0, "GeodeticDistanceResult");
     R::uncreatable<QmlDistance>(uri, 3, "Distance");
+    registerSingleton<QmlCoordinateFormatter>(uri, 1, "CoordinateFormatter");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
