@@ -11,6 +11,7 @@
 namespace QGVImpl {
 
 class AngularUnitImpl;
+class DatumTransformationImpl;
 class AreaUnitImpl;
 class EnvelopeImpl;
 class GeodesicEllipseParametersImpl;
@@ -149,6 +150,11 @@ public:
     // Projection with PROJ, normalised to x/y order; z is kept. An envelope's bounds are projected as a
     // region.
     Geometry project(const Geometry &geometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    // Through a datum transformation: the geometry to its geographic base, the transformation's steps in
+    // order, then into the spatial reference. A transformation whose input is not the geometry's geographic
+    // base, or that misses files, reports an error. A null transformation projects as the other form.
+    Geometry project(const Geometry &geometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
+        const std::shared_ptr<DatumTransformationImpl> &datumTransformation);
 
     // Geodesy on the geometry's own ellipsoid (PROJ's), through GeographicLib; coordinates of a projected
     // reference are taken to its geographic base and results brought back. Curves: Geodesic (Geodesic,
