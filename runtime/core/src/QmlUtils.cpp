@@ -26,12 +26,15 @@
 #include "QmlAngularUnit.h"
 #include "QmlAreaUnit.h"
 #include "QmlCoordinateFormatter.h"
+#include "QmlDatumTransformation.h"
 #include "QmlDistance.h"
 #include "QmlEnvelope.h"
 #include "QmlEnvelopeBuilder.h"
 #include "QmlGeodesicEllipseParameters.h"
 #include "QmlGeodesicSectorParameters.h"
 #include "QmlGeodeticDistanceResult.h"
+#include "QmlGeographicTransformation.h"
+#include "QmlGeographicTransformationStep.h"
 #include "QmlGeometryBuilder.h"
 #include "QmlGeometryEngine.h"
 #include "QmlImmutablePart.h"
@@ -53,6 +56,7 @@
 #include "QmlPolylineBuilder.h"
 #include "QmlProximityResult.h"
 #include "QmlSpatialReference.h"
+#include "QmlTransformationCatalog.h"
 
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
@@ -187,6 +191,12 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlGeodeticDistanceResult>(uri, 0, "GeodeticDistanceResult");
     R::uncreatable<QmlDistance>(uri, 3, "Distance");
     registerSingleton<QmlCoordinateFormatter>(uri, 1, "CoordinateFormatter");
+    R::uncreatable<QmlDatumTransformation, 2>(uri, 2, "DatumTransformation");
+    R::creatable<QmlGeographicTransformation, 2>(uri, 2, "GeographicTransformation");
+    R::creatable<QmlGeographicTransformationStep, 2>(uri, 2, "GeographicTransformationStep");
+    // The uncreatable twin first: the later registration wins, and scripts must reach the singleton.
+    R::uncreatable<QmlTransformationCatalog, 2>(uri, 2, "TransformationCatalog");
+    registerSingleton<QmlTransformationCatalog>(uri, 2, "TransformationCatalog");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");

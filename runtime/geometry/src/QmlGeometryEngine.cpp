@@ -2,6 +2,7 @@
 
 #include "AngularUnitImpl.h"
 #include "AreaUnitImpl.h"
+#include "DatumTransformationImpl.h"
 #include "EnvelopeImpl.h"
 #include "GeodesicEllipseParametersImpl.h"
 #include "GeodeticDistanceResultImpl.h"
@@ -15,6 +16,7 @@
 #include "ProximityResultImpl.h"
 #include "QmlAngularUnit.h"
 #include "QmlAreaUnit.h"
+#include "QmlDatumTransformation.h"
 #include "QmlEnvelope.h"
 #include "QmlGeodesicEllipseParameters.h"
 #include "QmlGeodesicSectorParameters.h"
@@ -428,4 +430,12 @@ QmlGeometry *QmlGeometryEngine::sectorGeodesic(QmlGeodesicSectorParameters *para
 {
     return QmlGeometryFactory::create(
         engineCore()->sectorGeodesic(parameters ? parameters->rtGeodesicSectorParametersImplSP() : nullptr));
+}
+
+QmlGeometry *QmlGeometryEngine::projectWithDatumTransformation(
+    QmlGeometry *geometry, QmlSpatialReference *spatialReference, QmlDatumTransformation *datumTransformation)
+{
+    return QmlGeometryFactory::create(engineCore()->project(engineArgument(geometry),
+        spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr,
+        datumTransformation ? datumTransformation->rtDatumTransformationImplSP() : nullptr));
 }

@@ -98,6 +98,9 @@ public:
     Q_REVISION(1) Q_INVOKABLE QmlEnvelope *combineExtentsOfGeometries(const QVariant &geometries);
 
     Q_INVOKABLE QmlGeometry *project(QmlGeometry *geometry, QmlSpatialReference *spatialReference);
+    Q_REVISION(2)
+    Q_INVOKABLE QmlGeometry *projectWithDatumTransformation(QmlGeometry *geometry,
+        QmlSpatialReference *spatialReference, QmlDatumTransformation *datumTransformation);
 
     Q_INVOKABLE double areaGeodetic(
         QmlGeometry *geometry, QmlAreaUnit *unit, QmlEnums::GeodeticCurveType curveType);
