@@ -144,6 +144,11 @@ bool CoordinateFormatterImpl::position(
 std::shared_ptr<PointImpl> CoordinateFormatterImpl::pointAt(
     double latitude, double longitude, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
+    // GeographicLib reads its "invalid" texts (GARS "INV...", GEOREF "INVALID") as NaN positions.
+    if (!qIsFinite(latitude) || !qIsFinite(longitude)) {
+        report(QStringLiteral("The text names no position"));
+        return nullptr;
+    }
     const auto wgs84 = SpatialReferenceImpl::wgs84();
     const auto point = std::make_shared<PointImpl>(longitude, latitude, wgs84);
     if (!spatialReference || SpatialReferenceImpl::equal(spatialReference, wgs84))

@@ -167,6 +167,8 @@ private slots:
         QTest::newRow("latitude over 90") << 3 << QStringLiteral("95 00N 010 00E");
         QTest::newRow("minutes of 60") << 3 << QStringLiteral("10 60N 010 00E");
         QTest::newRow("georef letters") << 4 << QStringLiteral("!!!!");
+        QTest::newRow("gars invalid marker") << 2 << QStringLiteral("INV");
+        QTest::newRow("georef invalid marker") << 4 << QStringLiteral("INVALID");
     }
 
     void unreadableTexts()
