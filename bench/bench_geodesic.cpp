@@ -81,7 +81,8 @@ int main(int argc, char **argv)
         QProcess peer;
         peer.setStandardInputFile(input);
         peer.setStandardOutputFile(output);
-        peer.start(QStringLiteral("GeodSolve"), { QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9") });
+        peer.start(
+            QStringLiteral("GeodSolve"), { QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9") });
         if (!peer.waitForFinished(-1) || peer.exitCode() != 0) {
             std::fprintf(stderr, "GeodSolve (geographiclib-tools) did not run\n");
             return 1;
@@ -99,9 +100,10 @@ int main(int argc, char **argv)
         ++line;
     }
     const double oursMedian = median(oursMs), peerMedian = median(peerMs);
-    std::printf("distanceGeodetic: %d pairs, ours %.1f ms (%.0f pairs/s), GeodSolve %.1f ms (%.0f pairs/s)\n", kPairs,
-        oursMedian, kPairs / oursMedian * 1000, peerMedian, kPairs / peerMedian * 1000);
-    std::printf("rate ratio ours / GeodSolve: %.2f (aim >= 1); largest difference %.3g m over %d answers (aim < 1e-6)\n",
+    std::printf("distanceGeodetic: %d pairs, ours %.1f ms (%.0f pairs/s), GeodSolve %.1f ms (%.0f pairs/s)\n",
+        kPairs, oursMedian, kPairs / oursMedian * 1000, peerMedian, kPairs / peerMedian * 1000);
+    std::printf("rate ratio ours / GeodSolve: %.2f (aim >= 1); largest difference %.3g m over %d answers "
+                "(aim < 1e-6)\n",
         peerMedian / oursMedian, largest, line);
     return 0;
 }

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CoordinateFormatterImpl *cf = CoordinateFormatterImpl::instance();
     const quint8 choice = size > 0 ? data[0] : 0;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0),
-        int(size > 0 ? size - 1 : 0));
+    const QString text = QString::fromUtf8(
+        reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0), int(size > 0 ? size - 1 : 0));
     // Half the inputs read into Web Mercator, so the projection after reading runs too.
     const auto reference = (choice & 0x80) ? SpatialReferenceImpl::webMercator() : nullptr;
     const auto mode = static_cast<Qelvo::TerrikRuntime::MgrsConversionMode>(choice % 5);
