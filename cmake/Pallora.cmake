@@ -155,6 +155,23 @@ set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlCompon
 # tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder is a CTest
 # test of its own, run through the shared Qt Quick Test runner with the build's qml folder as import
 # path. Every test reaches the shared helpers of tests/include. ENVIRONMENT adds to every test's.
+# The X display number of the next window test. Each test gets one of its own: xvfb-run -a can hand
+# one free number to two tests that start together. The sanitizer build counts from another base, so
+# both passes may run at once.
+function(pallora_test_display out_var)
+    get_property(display GLOBAL PROPERTY PALLORA_NEXT_TEST_DISPLAY)
+    if(NOT display)
+        if(PALLORA_SANITIZE)
+            set(display 600)
+        else()
+            set(display 300)
+        endif()
+    endif()
+    math(EXPR next_display "${display} + 1")
+    set_property(GLOBAL PROPERTY PALLORA_NEXT_TEST_DISPLAY ${next_display})
+    set(${out_var} ${display} PARENT_SCOPE)
+endfunction()
+
 function(pallora_add_tests)
     cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -193,7 +210,9 @@ function(pallora_add_tests)
         endif()
         set(labels ${ARG_LABEL})
         if(name MATCHES "^tst_gui_")
-            add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+            pallora_test_display(display)
+            add_test(NAME ${target}
+                COMMAND xvfb-run -n ${display} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
             list(APPEND labels gui)
             set(env ${PALLORA_TEST_ENVIRONMENT})
             list(FILTER env EXCLUDE REGEX "^QT_(QPA_PLATFORM|QUICK_BACKEND)=")

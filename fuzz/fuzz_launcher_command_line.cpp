@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             arguments.join('|'));
         FUZZ_CHECK(
             parsed || !map.value(QStringLiteral("errorText")).toString().isEmpty(), arguments.join('|'));
+        DesktopLauncher::chooseLocale(parser);
     }
+    DesktopLauncher::splashSuppressed(arguments);
     return 0;
 }

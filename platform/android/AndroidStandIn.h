@@ -32,6 +32,11 @@ QHash<QString, PermissionResult> requestPermissionsSync(const QStringList &permi
 // that stands for the view; owned by the caller.
 QWindow *windowForView(const JniObject &view);
 
+// JNI's ExceptionCheck: whether a Java call on this thread threw and nothing cleared it yet.
+bool exceptionCheck();
+// JNI's ExceptionClear; returns the cleared exception's message (empty when none was pending).
+QString exceptionClear();
+
 // Runs the task later on the Android UI thread: one thread, tasks in the order they were posted.
 void runOnAndroidThread(std::function<void()> task);
 

@@ -49,6 +49,10 @@ QVariant callNative(const char *className, const char *name, const char *signatu
 void defineStaticMethod(
     const char *className, const char *methodName, const char *signature, JniObject::Method method);
 void defineStaticField(const char *className, const char *fieldName, const QVariant &value);
+// Called inside a scripted Java method: the method throws a Java exception with that message. The
+// call then answers like a failed call, and the exception stays pending on the calling thread until
+// the caller clears it (exceptionClear()).
+void throwJavaException(const QString &message);
 
 // A device: android.os.Build's MODEL and MANUFACTURER.
 void setBuild(const QString &model, const QString &manufacturer);

@@ -1,8 +1,57 @@
 #include "JniObject.h"
 
+#include "AndroidStandIn.h"
+#include "AndroidTestHooks.h"
 #include "AndroidWorld.h"
 
+#include <QDebug>
+
 namespace PalloraAndroid {
+
+namespace {
+
+// The calling thread's pending Java exception, as JNI keeps one per thread.
+thread_local bool t_exceptionPending = false;
+thread_local QString t_exceptionMessage;
+
+// A scripted method that throws answers like a failed call and leaves its exception pending. A call
+// made while one is pending is a fault of the caller (Android would abort): it is warned about.
+QVariant callJava(const JniObject::Method &method, const JniObject &self, const QVariantList &arguments)
+{
+    if (t_exceptionPending)
+        qWarning() << "JNI call with a Java exception pending:" << t_exceptionMessage;
+    const bool pendingBefore = t_exceptionPending;
+    t_exceptionPending = false;
+    QVariant result = method(self, arguments);
+    const bool thrown = t_exceptionPending;
+    t_exceptionPending = thrown || pendingBefore;
+    return thrown ? QVariant() : result;
+}
+
+} // namespace
+
+bool exceptionCheck()
+{
+    return t_exceptionPending;
+}
+
+QString exceptionClear()
+{
+    const QString message = t_exceptionPending ? t_exceptionMessage : QString();
+    t_exceptionPending = false;
+    t_exceptionMessage.clear();
+    return message;
+}
+
+namespace TestHooks {
+
+void throwJavaException(const QString &message)
+{
+    t_exceptionPending = true;
+    t_exceptionMessage = message;
+}
+
+} // namespace TestHooks
 
 struct JniObject::Data
 {
@@ -122,7 +171,7 @@ QVariant JniObject::invokeStatic(
             return QVariant();
         method = javaClass->staticMethods.value(methodKey(methodName, signature));
     }
-    return method ? method(JniObject(), arguments) : QVariant();
+    return method ? callJava(method, JniObject(), arguments) : QVariant();
 }
 
 QVariant JniObject::staticField(const char *className, const char *fieldName)
@@ -142,7 +191,7 @@ QVariant JniObject::invoke(const char *methodName, const char *signature, const 
         QMutexLocker locker(&AndroidWorld::instance().mutex);
         method = m_data->methods.value(methodKey(methodName, signature));
     }
-    return method ? method(*this, arguments) : QVariant();
+    return method ? callJava(method, *this, arguments) : QVariant();
 }
 
 QVariant JniObject::field(const char *fieldName) const

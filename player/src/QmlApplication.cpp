@@ -64,3 +64,19 @@ void QmlApplication::setAppObject(QObject *object)
 {
     m_appObject = object;
 }
+
+void QmlApplication::registerUrlScheme(const QString &urlScheme, const QString &method)
+{
+    if (!m_appObject) {
+        qWarning() << Q_FUNC_INFO << "Null appObject";
+        return;
+    }
+    if (urlScheme.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << "Empty urlScheme value";
+        return;
+    }
+    qDebug() << Q_FUNC_INFO << "Registering urlScheme:" << urlScheme << "to" << m_appObject.data();
+    m_urlScheme = urlScheme;
+    const QString name = method.isEmpty() ? QStringLiteral("openUrl") : method;
+    QDesktopServices::setUrlHandler(urlScheme, m_appObject, name.toLatin1().constData());
+}

@@ -25,6 +25,9 @@ public:
     static void setOpenUrl(const QUrl &url);
 
     void setAppObject(QObject *object);
+    // Makes the root object the system's handler of links of the scheme: its method (by default
+    // "openUrl") receives them.
+    void registerUrlScheme(const QString &urlScheme, const QString &method = QString());
     QObject *appObject() const { return m_appObject; }
     QString urlScheme() const { return m_urlScheme; }
 

@@ -115,10 +115,14 @@ const QList<Module> &modules()
             pluginLines(QStringLiteral("Terrik.Corvala.Devices"), QStringLiteral("CorvalaDevicesPlugin"),
                 QStringLiteral("DevicesPlugin"), false),
             {} },
-        // QML only: no plugin, no type information.
+        { "Terrik.Corvala.DevicesWin7",
+            pluginLines(QStringLiteral("Terrik.Corvala.DevicesWin7"),
+                QStringLiteral("CorvalaDevicesPluginWin7"), QStringLiteral("DevicesPlugin"), false),
+            {} },
         { "Terrik.Corvala.Desktop",
-            { QStringLiteral("module Terrik.Corvala.Desktop"),
-                QStringLiteral("DesktopInfo 1.0 DesktopInfo.qml") },
+            pluginLines(QStringLiteral("Terrik.Corvala.Desktop"), QStringLiteral("CorvalaDesktopPlugin"),
+                QStringLiteral("CorvalaDesktopPlugin"), false)
+                << QStringLiteral("DesktopInfo 1.0 DesktopInfo.qml"),
             {} },
         { "Terrik.Pallforge",
             pluginLines(QStringLiteral("Terrik.Pallforge"), QStringLiteral("PallforgePlugin"),

@@ -41,6 +41,13 @@ PseudoTerminal::~PseudoTerminal()
         ::close(m_master);
 }
 
+void PseudoTerminal::closeMaster()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 int PseudoTerminal::openSlave() const
 {
     return ::open(m_slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -27,6 +27,8 @@ public:
     QByteArray read(int size, int timeoutMs = 10000);
     // Whatever the master end holds now, without waiting.
     QByteArray readAvailable();
+    // Closes the master end, as a peer that goes away: the slave end then reports a hang-up.
+    void closeMaster();
 
 private:
     int m_master = -1;

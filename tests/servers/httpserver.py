@@ -41,6 +41,10 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     POST .../content/users/<name>[/<folder>]/<id>               {"id", "owner"}
     /en/pallora/versions.json               DIR/versions.json, or {} when there is none
     /oauth/success, /oauth/denied           pages titled "SUCCESS code=abc", "Denied error=access_denied"
+    POST /social/oauth2/token               the social feed's app-only token: Basic key:secret and
+                                            grant_type client_credentials -> {"token_type", "access_token"}
+    GET  /social/1.1/search/tweets.json     with "Bearer AAAA": {"statuses": [...]}; q "from:@empty" none,
+                                            q "from:@broken" no JSON
     DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
 """
@@ -218,11 +222,36 @@ class Handler(BaseHTTPRequestHandler):
                 return
             data = self.portal_file("versions.json")
             return self.send(200, data if data is not None else b"{}", "application/json")
+        if path == "/social/oauth2/token":
+            return self.social_token()
+        if path == "/social/1.1/search/tweets.json":
+            return self.social_search(query)
         if path == "/oauth/success":
             return self.page("SUCCESS code=abc")
         if path == "/oauth/denied":
             return self.page("Denied error=access_denied")
         return self.send(200, b"ok")
+
+    # The social feed's app-only sign-in: key "key", secret "secret" give the bearer token "AAAA".
+    def social_token(self):
+        form = self.form()
+        expected = "Basic " + base64.b64encode(b"key:secret").decode()
+        if self.headers.get("Authorization") != expected or form.get("grant_type") != "client_credentials":
+            return self.send(403, b'{"errors": [{"code": 99}]}', "application/json")
+        return self.send_json({"token_type": "bearer", "access_token": "AAAA"})
+
+    # Posts of an account: "from:@empty" has none, "from:@broken" answers no JSON.
+    def social_search(self, query):
+        if self.headers.get("Authorization") != "Bearer AAAA":
+            return self.send(401, b'{"errors": [{"code": 89}]}', "application/json")
+        q = query.get("q", [""])[0]
+        if q == "from:@empty":
+            return self.send_json({"statuses": [], "search_metadata": {}})
+        if q == "from:@broken":
+            return self.send(200, b"{not json", "application/json")
+        statuses = [{"id_str": "2", "text": "second", "user": {"screen_name": q[6:]}},
+                    {"id_str": "1", "text": "first", "user": {"screen_name": q[6:]}}]
+        return self.send_json({"statuses": statuses})
 
     def page(self, title):
         html = "<html><head><title>%s</title></head><body><p>%s</p></body></html>" % (title, title)

@@ -48,7 +48,8 @@ ApplicationWindow {
     property bool quitOnRejected: false
 
     signal appWindowInitialized()
-    signal openUrl(var url)
+    // A URL type, so the system's URL handling can call it by its signature openUrl(QUrl).
+    signal openUrl(url url)
     signal iconPressAndHold(var button)
     signal failedToLogin()
 

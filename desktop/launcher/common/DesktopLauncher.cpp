@@ -1,6 +1,7 @@
 #include "DesktopLauncher.h"
 
 #include "PalloraVersion.h"
+#include "QmlApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +11,18 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QWindow>
+
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QtWebEngine>
+
+#include <memory>
 
 namespace {
 
@@ -122,6 +135,53 @@ QVariantMap launcherOptionMap(const QCommandLineParser &parser, const QStringLis
             map.insert(name, values);
     }
     return map;
+}
+
+struct LauncherProgram
+{
+    const char *name;
+    const char *translationPrefix;
+    const char *qmlFile;
+    bool widgets;
+    bool setsToolsPath;
+};
+
+const LauncherProgram launcherPrograms[] = {
+    { "Pallora", "Pallora_", "qrc:/main.qml", true, true },
+    { "Pallconf", "Pallconf_", "qrc:/qml/main.qml", false, false },
+    // The upload tool keeps its catalogues' older name.
+    { "Pallship", "Pallpost_", "qrc:/qml/main.qml", false, false },
+    { "Pallterm", "Pallterm_", "qrc:/qml/main.qml", false, false },
+};
+
+const LauncherProgram *launcherProgram(const QString &name)
+{
+    for (const LauncherProgram &program : launcherPrograms) {
+        if (name == QLatin1String(program.name))
+            return &program;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QSplashScreen> launcherShowSplash()
+{
+    QPixmap image(QStringLiteral(":/SplashScreen.png"));
+    if (image.isNull()) {
+        qWarning() << Q_FUNC_INFO << "No splash image";
+        return nullptr;
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal factor = screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    image = image.scaled(int(image.width() * factor), int(image.height() * factor), Qt::IgnoreAspectRatio,
+        Qt::FastTransformation);
+    auto splash = std::make_unique<QSplashScreen>(image);
+    qDebug() << Q_FUNC_INFO << "Showing splash screen" << image.size();
+    splash->show();
+    splash->showMessage(QCoreApplication::translate("DesktopLauncher", "Initializing %1 %2")
+                            .arg(QStringLiteral("Pallora"), QStringLiteral(PALLORA_VERSION)),
+        Qt::AlignLeft, Qt::white);
+    QCoreApplication::processEvents();
+    return splash;
 }
 
 } // namespace
@@ -246,4 +306,81 @@ void DesktopLauncher::showWindow(QWindow *window, const QString &showValue)
         window->showNormal();
     else
         window->show();
+}
+
+bool DesktopLauncher::splashSuppressed(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument.compare(QLatin1String("-nosplash"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
+{
+    const LauncherProgram *program = launcherProgram(programName);
+    Q_ASSERT(program);
+    if (!program)
+        return -1;
+
+    qDebug() << "Initializing application";
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // Qt 5.15 wants both before the application object exists; desktop Linux keeps desktop OpenGL.
+#if defined(Q_OS_WIN) || defined(Q_OS_ANDROID)
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+#endif
+    QtWebEngine::initialize();
+
+    std::unique_ptr<QGuiApplication> app;
+    if (program->widgets)
+        app = std::make_unique<QmlApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
+
+    setApplicationIdentity();
+
+    QCommandLineParser parser;
+    setUpParser(parser, programName);
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+
+    const QString locale = chooseLocale(parser);
+    installTranslators(QLatin1String(program->translationPrefix), locale, app.get());
+
+    std::unique_ptr<QSplashScreen> splash;
+    if (program->widgets && !splashSuppressed(QCoreApplication::arguments()))
+        splash = launcherShowSplash();
+
+    QQmlApplicationEngine engine;
+    setVersionProperties(&engine);
+    setCommandLineProperty(&engine, parser, parsed);
+    if (program->setsToolsPath) {
+        const QString toolsPath = QCoreApplication::applicationDirPath();
+        qDebug() << Q_FUNC_INFO << "toolsPath" << toolsPath;
+        engine.rootContext()->setContextProperty(QStringLiteral("toolsPath"), toolsPath);
+    }
+    engine.addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qml")));
+    engine.load(QUrl(QLatin1String(program->qmlFile)));
+
+    QObject *root = engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first();
+    qDebug() << Q_FUNC_INFO << root;
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    if (!window) {
+        qCritical() << "Error: Your root item has to be a Window.";
+        return -1;
+    }
+
+    if (auto *qmlApp = qobject_cast<QmlApplication *>(app.get())) {
+        qmlApp->setAppObject(root);
+        qmlApp->registerUrlScheme(QStringLiteral("terrik-pallora"));
+        qmlApp->initialize();
+    }
+
+    showWindow(window, parser.value(QStringLiteral("show")));
+
+    if (splash)
+        splash.release()->deleteLater();
+
+    return app->exec();
 }

@@ -42,6 +42,13 @@ public:
     // Shows the window by the lower-cased "--show" value; anything unknown is a plain show.
     static void showWindow(QWindow *window, const QString &showValue);
 
+    // True when an argument is "-nosplash" in any case (the main GUI then shows no splash screen).
+    static bool splashSuppressed(const QStringList &arguments);
+
+    // The whole start-up and run of Pallora, Pallconf, Pallship or Pallterm, so that a program's main()
+    // is one call; the process exit status (-1 when the root object is not a window).
+    static int run(int &argc, char **argv, const QString &programName);
+
     static QString organizationName();
     static QString organizationDomain();
 };

@@ -281,8 +281,9 @@ void tst_Pallbuild::platformFolders()
 void tst_Pallbuild::ignoreEntries()
 {
     // A folder entry matches anywhere in the path; a file entry matches a name or a relative path, never
-    // a folder; translation sources never reach the project.
-    const QString app = m_dir.filePath("ignore app");
+    // a folder; translation sources never reach the project. Folders above the app folder are not part of
+    // the path: this app lies below a folder named like an entry.
+    const QString app = m_dir.filePath("cache/ignore app");
     const QString out = m_dir.filePath("ignore out");
     for (const char *file : { "main.qml", "cache/a.qml", "src/cache/b.qml", "src/mycache/c.qml",
              "src/cachex/d.qml", "notes/n.qml", "i18n/app_de.ts", "i18n/app_de.qm", "Images.xcassets/i.png",

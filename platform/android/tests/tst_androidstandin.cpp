@@ -456,6 +456,27 @@ private slots:
             (QList<QPair<QString, QString>> {
                 { QStringLiteral("some text"), QStringLiteral("Share Via") } }));
     }
+
+    // A scripted method that throws answers like a failed call and leaves its exception pending until
+    // the caller clears it; a call made meanwhile is warned about.
+    void javaExceptions()
+    {
+        TestHooks::defineStaticMethod(
+            "com/example/Thrower", "value", "()I", [](const JniObject &, const QVariantList &) {
+                TestHooks::throwJavaException(QStringLiteral("java.lang.IllegalStateException: no"));
+                return QVariant(7);
+            });
+        TestHooks::defineStaticMethod("com/example/Thrower", "quiet", "()I",
+            [](const JniObject &, const QVariantList &) { return QVariant(3); });
+        QCOMPARE(JniObject::callStaticMethod<int>("com/example/Thrower", "value", "()I"), 0);
+        QVERIFY(exceptionCheck());
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("Java exception pending.*IllegalStateException"));
+        QCOMPARE(JniObject::callStaticMethod<int>("com/example/Thrower", "quiet", "()I"), 3);
+        QCOMPARE(exceptionClear(), QStringLiteral("java.lang.IllegalStateException: no"));
+        QVERIFY(!exceptionCheck());
+        QCOMPARE(exceptionClear(), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAndroidStandIn)

@@ -396,5 +396,71 @@ Q_ENUM_NS(SimpleMarkerSymbolStyle)
 enum class SymbolAngleAlignment { SymbolAngleAlignmentMap = 0, SymbolAngleAlignmentScreen = 1 };
 Q_ENUM_NS(SymbolAngleAlignment)
 
+// Layers that draw tiles and map images.
+enum class NoDataTileBehavior {
+    NoDataTileBehaviorUpSample = 0,
+    NoDataTileBehaviorBlank = 1,
+    NoDataTileBehaviorShow = 2,
+    NoDataTileBehaviorUnknown = -1
+};
+Q_ENUM_NS(NoDataTileBehavior)
+
+enum class TileImageFormat {
+    TileImageFormatPNG = 0,
+    TileImageFormatPNG8 = 1,
+    TileImageFormatPNG24 = 2,
+    TileImageFormatPNG32 = 3,
+    TileImageFormatJPG = 4,
+    TileImageFormatMIXED = 5,
+    TileImageFormatLERC = 6,
+    TileImageFormatUnknown = -1
+};
+Q_ENUM_NS(TileImageFormat)
+
+enum class MapServiceImageFormat {
+    MapServiceImageFormatDefault = 0,
+    MapServiceImageFormatPNG = 1,
+    MapServiceImageFormatPNG8 = 2,
+    MapServiceImageFormatPNG24 = 3,
+    MapServiceImageFormatPNG32 = 4,
+    MapServiceImageFormatJPG = 5,
+    MapServiceImageFormatJPGPNG = 6,
+    MapServiceImageFormatBMP = 7,
+    MapServiceImageFormatGIF = 8,
+    MapServiceImageFormatTIFF = 9,
+    MapServiceImageFormatUnknown = -1
+};
+Q_ENUM_NS(MapServiceImageFormat)
+
+enum class TerrikSublayerType {
+    TerrikSublayerTypeTerrikMapImageSublayer = 0,
+    TerrikSublayerTypeTerrikTiledSublayer = 1,
+    TerrikSublayerTypeUnknown = -1
+};
+Q_ENUM_NS(TerrikSublayerType)
+
+enum class SublayerSourceType {
+    SublayerSourceTypeMapSublayerSource = 0,
+    SublayerSourceTypeTableQuerySublayerSource = 1,
+    SublayerSourceTypeTableJoinSublayerSource = 2,
+    SublayerSourceTypeTableSublayerSource = 3,
+    SublayerSourceTypeRasterSublayerSource = 4,
+    SublayerSourceTypeUnknown = -1
+};
+Q_ENUM_NS(SublayerSourceType)
+
+enum class JoinType { JoinTypeInnerJoin = 0, JoinTypeLeftOuterJoin = 1, JoinTypeUnknown = -1 };
+Q_ENUM_NS(JoinType)
+
+enum class SelectionMode { SelectionModeAdd = 0, SelectionModeNew = 1, SelectionModeSubtract = 2 };
+Q_ENUM_NS(SelectionMode)
+
+enum class SurfacePlacement {
+    SurfacePlacementDraped = 0,
+    SurfacePlacementAbsolute = 1,
+    SurfacePlacementRelative = 2
+};
+Q_ENUM_NS(SurfacePlacement)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -7,14 +7,19 @@
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
+#include "ImageTiledLayerImpl.h"
 #include "LayerContentImpl.h"
 #include "RendererImpl.h"
+#include "ServiceImageTiledLayerImpl.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikTiledLayerImpl.h"
 #include "TestTimeAwareLayerImpl.h"
+#include "TileKeyImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -216,6 +221,16 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<LayerImpl>();
     case LayerType::LayerTypeUnsupportedLayer:
         return std::make_shared<UnsupportedLayerImpl>();
+    case LayerType::LayerTypeImageTiledLayer:
+        return std::make_shared<ImageTiledLayerImpl>();
+    case LayerType::LayerTypeServiceImageTiledLayer:
+        return std::make_shared<ServiceImageTiledLayerImpl>();
+    case LayerType::LayerTypeTerrikMapImageLayer:
+        return std::make_shared<TerrikMapImageLayerImpl>();
+    case LayerType::LayerTypeTerrikTiledLayer:
+        return std::make_shared<TerrikTiledLayerImpl>();
+    case LayerType::LayerTypeFeatureLayer:
+        return std::make_shared<FeatureLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }
@@ -272,6 +287,36 @@ void TestHooks::reset()
     CoreScheduler::setDeliverCancelled(false);
     CoreScheduler::setRefuseNextCancel(false);
     clearSwatchCalls();
+    clearTileAnswers();
+}
+
+namespace {
+QMutex s_tileAnswersMutex;
+QStringList s_tileAnswers;
+} // namespace
+
+void TestHooks::requestTile(const std::shared_ptr<LayerImpl> &layer, int level, int row, int column)
+{
+    if (auto tiled = std::dynamic_pointer_cast<ImageTiledLayerImpl>(layer))
+        tiled->requestTile(std::make_shared<TileKeyImpl>(level, row, column));
+}
+
+QStringList TestHooks::tileAnswers()
+{
+    QMutexLocker lock(&s_tileAnswersMutex);
+    return s_tileAnswers;
+}
+
+void TestHooks::clearTileAnswers()
+{
+    QMutexLocker lock(&s_tileAnswersMutex);
+    s_tileAnswers.clear();
+}
+
+void TestHooks::noteTileAnswer(const QString &answer)
+{
+    QMutexLocker lock(&s_tileAnswersMutex);
+    s_tileAnswers.append(answer);
 }
 
 namespace {

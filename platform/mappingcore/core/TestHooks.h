@@ -105,6 +105,15 @@ public:
     static void clearSwatchCalls();
     static void noteSwatchCall(const QString &call);
 
+    // Tile layers: emits the layer's tileRequest (image tiled layers) or tileUrlRequest (service image
+    // tiled layers), or fetches the tile as the layer does (its other kinds), for a tile not held yet.
+    static void requestTile(const std::shared_ptr<LayerImpl> &layer, int level, int row, int column);
+    // Answers tile layers were given, in order: "data L/R/C <byte count>", "nodata L/R/C",
+    // "error L/R/C <text>", "url L/R/C <url>".
+    static QStringList tileAnswers();
+    static void clearTileAnswers();
+    static void noteTileAnswer(const QString &answer);
+
     // Releases held completions and clears the switches.
     static void reset();
 

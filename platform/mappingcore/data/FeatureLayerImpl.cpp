@@ -1,14 +1,381 @@
 #include "FeatureLayerImpl.h"
 
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeometryImpl.h"
+#include "LabelDefinitionImpl.h"
+#include "LayerPicture.h"
+#include "LayerScenePropertiesImpl.h"
+#include "QueryParametersImpl.h"
+#include "RendererImpl.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleLineSymbolImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
+#include "SpatialReferenceImpl.h"
+#include "SwatchPainting.h"
+#include "TaskWatcherImpl.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace QGVImpl {
 
+using Qelvo::TerrikRuntime::GeometryType;
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::SelectionMode;
+
+namespace {
+
+std::shared_ptr<SymbolImpl> defaultFeatureSymbol(GeometryType type)
+{
+    switch (type) {
+    case GeometryType::GeometryTypePoint:
+    case GeometryType::GeometryTypeMultipoint:
+        return std::make_shared<SimpleMarkerSymbolImpl>();
+    case GeometryType::GeometryTypePolyline:
+        return std::make_shared<SimpleLineSymbolImpl>();
+    default:
+        return std::make_shared<SimpleFillSymbolImpl>();
+    }
+}
+
+// The features of one view with their symbols, placed in DIPs.
+class FeaturePicture : public LayerPicture
+{
+public:
+    struct Item
+    {
+        SwatchPainting::FittedGeometry parts;
+        std::shared_ptr<SymbolImpl> symbol;
+        bool selected = false;
+    };
+
+    FeaturePicture(QVector<Item> items, const QColor &selectionColor, double selectionWidth)
+        : m_items(std::move(items))
+        , m_selectionColor(selectionColor)
+        , m_selectionWidth(selectionWidth)
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        painter.save();
+        painter.scale(view.ratio, view.ratio);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (const Item &item : m_items) {
+            item.symbol->drawParts(painter, item.parts);
+            if (!item.selected)
+                continue;
+            QPen pen(m_selectionColor, qMax(1.0, m_selectionWidth));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            for (const QPolygonF &part : item.parts.parts) {
+                if (item.parts.points) {
+                    for (const QPointF &point : part)
+                        painter.drawEllipse(point, 8.0, 8.0);
+                } else if (item.parts.closed) {
+                    painter.drawPolygon(part);
+                } else {
+                    painter.drawPolyline(part);
+                }
+            }
+        }
+        painter.restore();
+    }
+
+private:
+    QVector<Item> m_items;
+    QColor m_selectionColor;
+    double m_selectionWidth;
+};
+
+} // namespace
+
+FeatureLayerImpl::FeatureLayerImpl()
+    : m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
+{
+    // The end of loading arrives queued: the features are read once the layer reports it.
+    connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
+        if (status == LoadStatus::LoadStatusLoaded)
+            readDrawnFeatures();
+    });
+}
+
 FeatureLayerImpl::FeatureLayerImpl(const std::shared_ptr<FeatureTableImpl> &table)
-    : m_table(table)
-{ }
+    : FeatureLayerImpl()
+{
+    setFeatureTable(table);
+}
 
 FeatureLayerImpl::~FeatureLayerImpl() = default;
+
+void FeatureLayerImpl::setFeatureTable(const std::shared_ptr<FeatureTableImpl> &table)
+{
+    for (const auto &connection : qAsConst(m_tableConnections))
+        disconnect(connection);
+    m_tableConnections.clear();
+    m_table = table;
+    if (!table)
+        return;
+    // What the table's edits change is drawn again.
+    const auto redraw = [this](const QUuid &, bool success) {
+        if (success)
+            readDrawnFeatures();
+    };
+    for (auto signal : { &FeatureTableImpl::addFeatureCompleted, &FeatureTableImpl::addFeaturesCompleted,
+             &FeatureTableImpl::updateFeatureCompleted, &FeatureTableImpl::updateFeaturesCompleted,
+             &FeatureTableImpl::deleteFeatureCompleted, &FeatureTableImpl::deleteFeaturesCompleted })
+        m_tableConnections.append(connect(table.get(), signal, this, redraw));
+}
+
+void FeatureLayerImpl::setDefinitionExpression(const QString &expression)
+{
+    m_definitionExpression = expression;
+    readDrawnFeatures();
+}
+
+void FeatureLayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)
+{
+    m_renderer = renderer;
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::resetRenderer()
+{
+    m_renderer.reset();
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::setSelectionColor(const QColor &color)
+{
+    m_selectionColor = color;
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::setSelectionWidth(double width)
+{
+    m_selectionWidth = width;
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::setFeatureVisible(const std::shared_ptr<FeatureImpl> &feature, bool visible)
+{
+    if (feature)
+        setFeaturesVisible({ feature }, visible);
+}
+
+void FeatureLayerImpl::setFeaturesVisible(const QList<std::shared_ptr<FeatureImpl>> &features, bool visible)
+{
+    for (const auto &feature : features) {
+        if (!feature)
+            continue;
+        if (visible)
+            m_hidden.remove(feature->objectId());
+        else
+            m_hidden.insert(feature->objectId());
+    }
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::resetFeaturesVisible()
+{
+    m_hidden.clear();
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::selectFeature(const std::shared_ptr<FeatureImpl> &feature)
+{
+    if (feature)
+        selectFeatures({ feature });
+}
+
+void FeatureLayerImpl::selectFeatures(const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    for (const auto &feature : features) {
+        if (feature)
+            m_selected.insert(feature->objectId());
+    }
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::unselectFeature(const std::shared_ptr<FeatureImpl> &feature)
+{
+    if (feature)
+        unselectFeatures({ feature });
+}
+
+void FeatureLayerImpl::unselectFeatures(const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    for (const auto &feature : features) {
+        if (feature)
+            m_selected.remove(feature->objectId());
+    }
+    emit drawingChanged();
+}
+
+void FeatureLayerImpl::clearSelection()
+{
+    m_selected.clear();
+    emit drawingChanged();
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::queryThen(
+    const std::shared_ptr<QueryParametersImpl> &parameters,
+    std::function<void(const QUuid &, const std::shared_ptr<FeatureQueryResultImpl> &)> deliver)
+{
+    if (!m_table)
+        return nullptr;
+    const auto inner = m_table->queryFeatures(parameters);
+    if (!inner || !inner->isValid())
+        return inner;
+    auto outer = std::make_shared<TaskWatcherImpl>([inner] { inner->cancel(); });
+    const QUuid innerId = inner->taskId();
+    const QUuid outerId = outer->taskId();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_table.get(), &FeatureTableImpl::queryFeaturesCompleted, this,
+        [outer, innerId, outerId, connection, deliver](
+            const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            if (taskId != innerId)
+                return;
+            disconnect(*connection);
+            deliver(outerId, result);
+            outer->finish();
+        });
+    return outer;
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::selectedFeatures()
+{
+    const QList<qint64> ids = m_selected.values();
+    if (ids.isEmpty() || !m_table) {
+        auto table = m_table;
+        return TaskWatcherImpl::start(this, [this, table](const QUuid &taskId) {
+            auto empty = std::make_shared<FeatureQueryResultImpl>(
+                table ? table->fields() : QList<std::shared_ptr<FieldImpl>>(),
+                table ? table->geometryType() : GeometryType::GeometryTypeUnknown,
+                table ? table->spatialReference() : nullptr, QList<std::shared_ptr<FeatureImpl>>());
+            emit selectedFeaturesCompleted(taskId, empty);
+        });
+    }
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setObjectIds(ids);
+    return queryThen(
+        parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            emit selectedFeaturesCompleted(taskId, result);
+        });
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureLayerImpl::selectFeatures(
+    const std::shared_ptr<QueryParametersImpl> &parameters, SelectionMode mode)
+{
+    return queryThen(
+        parameters, [this, mode](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            QSet<qint64> found;
+            if (result && result->iterator()) {
+                for (const auto &feature : result->iterator()->features())
+                    found.insert(feature->objectId());
+            }
+            if (mode == SelectionMode::SelectionModeNew)
+                m_selected = found;
+            else if (mode == SelectionMode::SelectionModeSubtract)
+                m_selected.subtract(found);
+            else
+                m_selected.unite(found);
+            emit drawingChanged();
+            emit selectFeaturesCompleted(taskId, result);
+        });
+}
+
+void FeatureLayerImpl::loadContent(const LoadDone &done)
+{
+    if (!m_table) {
+        done(std::make_shared<ErrorImpl>(QStringLiteral("The feature layer has no feature table to load."),
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+        return;
+    }
+    const auto table = m_table;
+    const auto finish = [this, done, table](const std::shared_ptr<ErrorImpl> &error) {
+        if (error) {
+            done(std::make_shared<ErrorImpl>(
+                QStringLiteral("The feature table failed to load: %1").arg(error->message()),
+                error->extendedErrorType(), error->additionalMessage()));
+            return;
+        }
+        setFullExtentInternal(table->extent());
+        setSpatialReferenceInternal(table->spatialReference());
+        done(nullptr);
+    };
+    if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
+        finish(nullptr);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(table.get(), &LoadableImpl::doneLoading, this,
+        [connection, finish](const std::shared_ptr<ErrorImpl> &error) {
+            disconnect(*connection);
+            finish(error);
+        });
+    if (table->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+        table->retryLoad();
+    else
+        table->load();
+}
+
+void FeatureLayerImpl::readDrawnFeatures()
+{
+    if (!m_table || loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setWhereClause(
+        m_definitionExpression.isEmpty() ? QStringLiteral("1=1") : m_definitionExpression);
+    const auto watcher = queryThen(
+        parameters, [this](const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+            if (taskId != m_drawQuery)
+                return;
+            m_drawn = result && result->iterator() ? result->iterator()->features()
+                                                   : QList<std::shared_ptr<FeatureImpl>>();
+            emit drawingChanged();
+        });
+    m_drawQuery = watcher ? watcher->taskId() : QUuid();
+}
+
+std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &view)
+{
+    if (loadStatus() != LoadStatus::LoadStatusLoaded || m_drawn.isEmpty())
+        return nullptr;
+    const double left = view.left();
+    const double top = view.top();
+    const double resolution = view.resolution;
+    const auto place = [left, top, resolution](double x, double y) {
+        return QPointF((x - left) / resolution, (top - y) / resolution);
+    };
+    QVector<FeaturePicture::Item> items;
+    // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
+    QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
+    for (const auto &feature : qAsConst(m_drawn)) {
+        if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
+            continue;
+        FeaturePicture::Item item;
+        item.parts = SwatchPainting::placed(feature->geometry(), place);
+        if (item.parts.parts.isEmpty())
+            continue;
+        item.symbol = m_renderer ? m_renderer->symbol(feature) : nullptr;
+        if (!item.symbol) {
+            item.symbol = defaultFeatureSymbol(feature->geometry()->geometryType());
+        } else {
+            auto &copy = copies[item.symbol.get()];
+            if (!copy)
+                copy = item.symbol->clone();
+            item.symbol = copy;
+        }
+        if (!item.symbol)
+            continue;
+        item.selected = m_selected.contains(feature->objectId());
+        items.append(item);
+    }
+    return std::make_shared<FeaturePicture>(std::move(items), m_selectionColor, m_selectionWidth);
+}
 
 GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(
     const std::shared_ptr<FeatureQueryResultImpl> &features)

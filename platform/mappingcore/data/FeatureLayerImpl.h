@@ -1,27 +1,135 @@
 #pragma once
 
+#include "CoreEnums.h"
 #include "FeatureQueryResultImpl.h"
+#include "LayerContentImpl.h"
 #include "ObjectImpl.h"
+#include "PopupDefinitionImpl.h"
+#include "TimeAwareImpl.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
 
 #include <memory>
 
 namespace QGVImpl {
 
+class FeatureImpl;
 class FeatureTableImpl;
+class LabelDefinitionListImpl;
+class LayerScenePropertiesImpl;
+class QueryParametersImpl;
+class RendererImpl;
+class TaskWatcherImpl;
 
-// A layer that draws a feature table. The core keeps only the link between the two so far.
-class FeatureLayerImpl : public ObjectImpl
+// A layer that draws the features of one feature table.
+//
+// Loading loads the table; the layer takes its extent and spatial reference, and fails with the table's
+// error. A layer without a table fails to load.
+//
+// Drawing: once loaded, the layer reads the features that pass the definition expression (a where
+// clause of the table) and draws them with the renderer's symbol for each (none: a default simple marker,
+// line or fill by geometry), the selected ones outlined in the selection colour and width. It reads them
+// again when the definition expression changes and after an edit of the table completes. Features made
+// invisible are not drawn.
+//
+// Selection is kept by object id. selectedFeatures() answers the selected features of the table;
+// selectFeatures(parameters, mode) queries the table and adds (Add), replaces (New) or removes
+// (Subtract) the features it finds.
+class FeatureLayerImpl : public LayerImpl, public PopupSourceImpl, public TimeAwareImpl
 {
     Q_OBJECT
 
 public:
+    FeatureLayerImpl();
     explicit FeatureLayerImpl(const std::shared_ptr<FeatureTableImpl> &table);
     ~FeatureLayerImpl() override;
 
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeFeatureLayer;
+    }
+
     std::shared_ptr<FeatureTableImpl> featureTable() const { return m_table; }
+    void setFeatureTable(const std::shared_ptr<FeatureTableImpl> &table);
+    qint64 serviceLayerId() const { return m_serviceLayerId; }
+    void setServiceLayerId(qint64 id) { m_serviceLayerId = id; }
+    unsigned long long refreshInterval() const { return m_refreshInterval; }
+    void setRefreshInterval(unsigned long long interval) { m_refreshInterval = interval; }
+    QString definitionExpression() const { return m_definitionExpression; }
+    void setDefinitionExpression(const QString &expression);
+    bool labelsEnabled() const { return m_labelsEnabled; }
+    void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
+    std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
+    void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
+    // Back to no renderer of its own: the default symbols.
+    void resetRenderer();
+    Qelvo::TerrikRuntime::FeatureRenderingMode renderingMode() const { return m_renderingMode; }
+    void setRenderingMode(Qelvo::TerrikRuntime::FeatureRenderingMode mode) { m_renderingMode = mode; }
+    QColor selectionColor() const { return m_selectionColor; }
+    void setSelectionColor(const QColor &color);
+    double selectionWidth() const { return m_selectionWidth; }
+    void setSelectionWidth(double width);
+    std::shared_ptr<LabelDefinitionListImpl> labelDefinitions() const { return m_labelDefinitions; }
+    // Null for none; a set object is shared.
+    std::shared_ptr<LayerScenePropertiesImpl> sceneProperties() const { return m_sceneProperties; }
+    void setSceneProperties(const std::shared_ptr<LayerScenePropertiesImpl> &properties)
+    {
+        m_sceneProperties = properties;
+    }
+
+    void setFeatureVisible(const std::shared_ptr<FeatureImpl> &feature, bool visible);
+    void setFeaturesVisible(const QList<std::shared_ptr<FeatureImpl>> &features, bool visible);
+    void resetFeaturesVisible();
+    void selectFeature(const std::shared_ptr<FeatureImpl> &feature);
+    void selectFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
+    void unselectFeature(const std::shared_ptr<FeatureImpl> &feature);
+    void unselectFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
+    void clearSelection();
+    bool isSelected(qint64 objectId) const { return m_selected.contains(objectId); }
+
+    std::shared_ptr<TaskWatcherImpl> selectedFeatures();
+    std::shared_ptr<TaskWatcherImpl> selectFeatures(
+        const std::shared_ptr<QueryParametersImpl> &parameters, Qelvo::TerrikRuntime::SelectionMode mode);
+
+    std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
+
+signals:
+    void selectedFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void selectFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void fullTimeExtentChanged();
+
+protected:
+    void loadContent(const LoadDone &done) override;
 
 private:
+    // Reads the features to draw; a newer read replaces an older one still running.
+    void readDrawnFeatures();
+    std::shared_ptr<TaskWatcherImpl> queryThen(const std::shared_ptr<QueryParametersImpl> &parameters,
+        std::function<void(const QUuid &outer, const std::shared_ptr<FeatureQueryResultImpl> &result)>
+            deliver);
+
     std::shared_ptr<FeatureTableImpl> m_table;
+    qint64 m_serviceLayerId = 0;
+    unsigned long long m_refreshInterval = 0;
+    QString m_definitionExpression;
+    bool m_labelsEnabled = false;
+    std::shared_ptr<RendererImpl> m_renderer;
+    Qelvo::TerrikRuntime::FeatureRenderingMode m_renderingMode
+        = Qelvo::TerrikRuntime::FeatureRenderingMode::FeatureRenderingModeAutomatic;
+    QColor m_selectionColor = QColor(0, 255, 255);
+    double m_selectionWidth = 1.0;
+    std::shared_ptr<LabelDefinitionListImpl> m_labelDefinitions;
+    std::shared_ptr<LayerScenePropertiesImpl> m_sceneProperties;
+    QSet<qint64> m_selected;
+    QSet<qint64> m_hidden;
+    QList<std::shared_ptr<FeatureImpl>> m_drawn;
+    QUuid m_drawQuery;
+    QList<QMetaObject::Connection> m_tableConnections;
 };
 
 // The features a geoprocessing job takes or gives: a feature set over a table's current rows.

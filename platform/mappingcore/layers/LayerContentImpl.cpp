@@ -80,6 +80,18 @@ void LayerImpl::setLayerId(const QString &layerId)
 void LayerImpl::setOpacity(float opacity)
 {
     m_opacity = opacity;
+    emit drawingChanged();
+}
+
+void LayerImpl::setVisible(bool visible)
+{
+    LayerContentImpl::setVisible(visible);
+    emit drawingChanged();
+}
+
+std::shared_ptr<const LayerPicture> LayerImpl::picture(const ViewState &)
+{
+    return nullptr;
 }
 
 UnsupportedLayerImpl::UnsupportedLayerImpl() = default;

@@ -12,8 +12,10 @@ namespace QGVImpl {
 
 class EnvelopeImpl;
 class ItemImpl;
+class LayerPicture;
 class LegendInfoListImpl;
 class SpatialReferenceImpl;
+struct ViewState;
 
 // Whatever can stand in a map's layer tree: layers and sublayers. Every layer content loads.
 class LayerContentImpl : public LoadableImpl
@@ -78,16 +80,35 @@ public:
     }
 
     std::shared_ptr<ItemImpl> item() const { return m_item; }
+    void setItem(const std::shared_ptr<ItemImpl> &item) { m_item = item; }
     QString description() const { return m_description; }
     void setDescription(const QString &description);
     QString attribution() const { return m_attribution; }
+    virtual void setAttribution(const QString &attribution) { m_attribution = attribution; }
     std::shared_ptr<EnvelopeImpl> fullExtent() const { return m_fullExtent; }
     std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
     QString layerId() const { return m_layerId; }
     void setLayerId(const QString &layerId);
     float opacity() const { return m_opacity; }
-    void setOpacity(float opacity);
     bool identifyEnabled() const { return m_identifyEnabled; }
+
+    // Drawing, on the GUI thread: what the layer shows of the view now, null for nothing. A layer may start
+    // fetching what it misses; it emits drawingChanged when its picture would change.
+    virtual std::shared_ptr<const LayerPicture> picture(const ViewState &view);
+
+    void setVisible(bool visible) override;
+    void setOpacity(float opacity);
+
+signals:
+    void drawingChanged();
+
+protected:
+    // What loading learns of the layer.
+    void setFullExtentInternal(const std::shared_ptr<EnvelopeImpl> &extent) { m_fullExtent = extent; }
+    void setSpatialReferenceInternal(const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+    {
+        m_spatialReference = spatialReference;
+    }
 
 private:
     std::shared_ptr<ItemImpl> m_item;

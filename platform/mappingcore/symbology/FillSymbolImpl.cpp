@@ -29,16 +29,22 @@ void FillSymbolImpl::drawSwatch(
 {
     const auto line = std::dynamic_pointer_cast<LineSymbolImpl>(m_outline);
     const qreal margin = line ? line->halfWidth() : 0;
-    QVector<QPolygonF> rings;
     if (geometry) {
-        const SwatchPainting::FittedGeometry fitted = SwatchPainting::fit(geometry, rect, margin);
-        if (fitted.points)
-            return;
-        rings = fitted.parts;
-    } else {
-        rings.append(QPolygonF(rect.adjusted(margin, margin, -margin, -margin)));
+        drawParts(painter, SwatchPainting::fit(geometry, rect, margin));
+        return;
     }
+    SwatchPainting::FittedGeometry square;
+    square.closed = true;
+    square.parts.append(QPolygonF(rect.adjusted(margin, margin, -margin, -margin)));
+    drawParts(painter, square);
+}
 
+void FillSymbolImpl::drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const
+{
+    if (parts.points)
+        return;
+    const QVector<QPolygonF> &rings = parts.parts;
+    const auto line = std::dynamic_pointer_cast<LineSymbolImpl>(m_outline);
     const Qt::BrushStyle style = brushStyle();
     if (m_color.isValid() && style != Qt::NoBrush) {
         QPainterPath area;

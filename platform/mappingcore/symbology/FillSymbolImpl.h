@@ -23,6 +23,8 @@ public:
     // outline of a kind the core does not draw, which is kept; null for none.
     std::shared_ptr<SymbolImpl> outline() const { return m_outline; }
     void setOutline(const std::shared_ptr<LineSymbolImpl> &outline);
+    // The rings filled and outlined; nothing for points.
+    void drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const override;
 
 protected:
     FillSymbolImpl();

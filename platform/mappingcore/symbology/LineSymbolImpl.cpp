@@ -70,11 +70,15 @@ void LineSymbolImpl::drawSwatch(
             false);
         return;
     }
-    const SwatchPainting::FittedGeometry fitted = SwatchPainting::fit(geometry, rect, reach());
-    if (fitted.points)
+    drawParts(painter, SwatchPainting::fit(geometry, rect, reach()));
+}
+
+void LineSymbolImpl::drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const
+{
+    if (parts.points)
         return;
-    for (const QPolygonF &part : fitted.parts)
-        drawLine(painter, part, fitted.closed);
+    for (const QPolygonF &part : parts.parts)
+        drawLine(painter, part, parts.closed);
 }
 
 void LineSymbolImpl::readMembers(QJsonObject &json)

@@ -34,6 +34,8 @@ public:
     qreal halfWidth() const;
     // How far the drawing of a line (arrow heads included) reaches to either side of it.
     virtual qreal reach() const;
+    // Along each part; nothing for points.
+    void drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const override;
 
 protected:
     LineSymbolImpl();

@@ -58,8 +58,12 @@ void MarkerSymbolImpl::drawSwatch(
         drawAt(painter, rect.center());
         return;
     }
-    const SwatchPainting::FittedGeometry fitted = SwatchPainting::fit(geometry, rect, markerExtent() / 2);
-    for (const QPolygonF &part : fitted.parts) {
+    drawParts(painter, SwatchPainting::fit(geometry, rect, markerExtent() / 2));
+}
+
+void MarkerSymbolImpl::drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const
+{
+    for (const QPolygonF &part : parts.parts) {
         for (const QPointF &vertex : part)
             drawAt(painter, vertex);
     }

@@ -30,6 +30,9 @@ public:
     Qelvo::TerrikRuntime::RotationType rotationType() const { return m_rotationType; }
     void setRotationType(Qelvo::TerrikRuntime::RotationType rotationType);
 
+    // A marker at every vertex.
+    void drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const override;
+
 protected:
     MarkerSymbolImpl();
 

@@ -3,6 +3,7 @@
 #include "GeometryImpl.h"
 
 #include <cmath>
+#include <functional>
 
 namespace QGVImpl {
 namespace SwatchPainting {
@@ -23,7 +24,6 @@ qreal drawnLength(float value)
 
 FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &rect, qreal margin)
 {
-    using Qelvo::TerrikRuntime::GeometryType;
     FittedGeometry fitted;
     if (!geometry)
         return fitted;
@@ -50,10 +50,19 @@ FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &
     const double middleX = lower.x + width / 2;
     const double middleY = lower.y + height / 2;
     const QPointF centre = rect.center();
-    const auto place = [&](const Vertex &vertex) {
-        return QPointF(centre.x() + (vertex.x - middleX) * scale, centre.y() - (vertex.y - middleY) * scale);
-    };
+    return placed(geometry, [&](double x, double y) {
+        return QPointF(centre.x() + (x - middleX) * scale, centre.y() - (y - middleY) * scale);
+    });
+}
 
+FittedGeometry placed(
+    const std::shared_ptr<GeometryImpl> &geometry, const std::function<QPointF(double, double)> &place)
+{
+    using Qelvo::TerrikRuntime::GeometryType;
+    FittedGeometry fitted;
+    if (!geometry)
+        return fitted;
+    const GeometryModel &model = geometry->model();
     switch (model.type()) {
     case GeometryType::GeometryTypePoint:
     case GeometryType::GeometryTypeMultipoint:
@@ -63,8 +72,12 @@ FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &
         fitted.closed = true;
         break;
     case GeometryType::GeometryTypeEnvelope: {
-        const QPointF a = place(lower);
-        const QPointF b = place(upper);
+        Vertex lower;
+        Vertex upper;
+        if (!model.bounds(&lower, &upper))
+            return fitted;
+        const QPointF a = place(lower.x, lower.y);
+        const QPointF b = place(upper.x, upper.y);
         fitted.closed = true;
         fitted.parts.append(QPolygonF({ a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y()) }));
         return fitted;
@@ -77,7 +90,7 @@ FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &
         for (const Vertex &vertex : path) {
             if (!vertex.hasXY())
                 continue;
-            const QPointF point = place(vertex);
+            const QPointF point = place(vertex.x, vertex.y);
             if (std::isfinite(point.x()) && std::isfinite(point.y()))
                 part.append(point);
         }

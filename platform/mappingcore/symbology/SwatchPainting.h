@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace QGVImpl {
@@ -28,6 +29,9 @@ struct FittedGeometry
     bool points = false;
 };
 FittedGeometry fit(const std::shared_ptr<GeometryImpl> &geometry, const QRectF &rect, qreal margin);
+// The same parts placed by a map-to-device transform, as a view draws them.
+FittedGeometry placed(
+    const std::shared_ptr<GeometryImpl> &geometry, const std::function<QPointF(double x, double y)> &place);
 
 } // namespace SwatchPainting
 

@@ -79,6 +79,8 @@ QSizeF SymbolImpl::naturalSwatchSize() const
 
 void SymbolImpl::drawSwatch(QPainter &, const QRectF &, const std::shared_ptr<GeometryImpl> &) const { }
 
+void SymbolImpl::drawParts(QPainter &, const SwatchPainting::FittedGeometry &) const { }
+
 std::shared_ptr<TaskWatcherImpl> SymbolImpl::createSwatch(const QColor &background)
 {
     return startSwatch(

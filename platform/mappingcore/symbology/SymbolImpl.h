@@ -3,6 +3,7 @@
 #include "CoreEnums.h"
 #include "KindJson.h"
 #include "ObjectImpl.h"
+#include "SwatchPainting.h"
 
 #include <QColor>
 #include <QImage>
@@ -60,6 +61,10 @@ public:
         const std::shared_ptr<GeometryImpl> &geometry, float width, float height, const QColor &background);
     std::shared_ptr<TaskWatcherImpl> createSwatch(const std::shared_ptr<GeometryImpl> &geometry, float width,
         float height, float screenScale, const QColor &background);
+
+    // Draws the symbol along geometry parts already placed in device-independent pixels, as a view does
+    // for its features; kinds that draw nothing there (or are not known to this core) draw nothing.
+    virtual void drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const;
 
 signals:
     void createSwatchCompleted(const QUuid &taskId, const QImage &image);

@@ -2,6 +2,8 @@
 
 #include "BackgroundGridImpl.h"
 #include "InteractionHandler.h"
+#include "LayerContentImpl.h"
+#include "LayerPicture.h"
 #include "PointImpl.h"
 #include "TestHooks.h"
 
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 
 #include <cmath>
 
@@ -33,6 +36,9 @@ struct GeoViewImpl::Snapshot
     double gridSize = 16.0;
     QString attributionText;
     QRectF attributionRect;
+    ViewState view;
+    // The layers' pictures with their opacity, bottom first.
+    QVector<QPair<std::shared_ptr<const LayerPicture>, float>> layers;
 };
 
 namespace {
@@ -77,8 +83,17 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
 
 GeoViewImpl::~GeoViewImpl()
 {
-    QMutexLocker locker(&s_viewsMutex);
-    s_views.remove(this);
+    {
+        QMutexLocker locker(&s_viewsMutex);
+        s_views.remove(this);
+    }
+    // Layers live on the GUI thread (their timers and replies with them): a view that goes last on the
+    // render thread lets the GUI thread drop its hold on them.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!m_layers.isEmpty() && application && application->thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(
+            application, [layers = std::move(m_layers)]() mutable { layers.clear(); }, Qt::QueuedConnection);
+    }
 }
 
 void GeoViewImpl::setAttributionTextForAll(const QString &text)
@@ -177,6 +192,50 @@ void GeoViewImpl::setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &g
     changed();
 }
 
+void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
+{
+    for (const auto &connection : qAsConst(m_layerConnections))
+        disconnect(connection);
+    m_layerConnections.clear();
+    m_layers = layers;
+    for (const auto &layer : layers) {
+        if (!layer)
+            continue;
+        m_layerConnections.append(
+            connect(layer.get(), &LayerImpl::drawingChanged, this, &GeoViewImpl::changedLater));
+        m_layerConnections.append(
+            connect(layer.get(), &LoadableImpl::loadStatusChanged, this, &GeoViewImpl::changedLater));
+        if (layer->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusNotLoaded)
+            layer->load();
+    }
+    changed();
+}
+
+void GeoViewImpl::setViewpointCenter(const QPointF &center, double resolution)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()))
+        return;
+    m_center = center;
+    m_resolution = resolution;
+    changed();
+    emit viewpointChanged();
+}
+
+void GeoViewImpl::changedLater()
+{
+    if (m_changeQueued)
+        return;
+    m_changeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changeQueued = false;
+            changed();
+        },
+        Qt::QueuedConnection);
+}
+
 void GeoViewImpl::pause(GraphicsHardwareResources resources)
 {
     TestHooks::noteViewCall(QStringLiteral("pause(%1)").arg(static_cast<int>(resources)));
@@ -238,6 +297,17 @@ void GeoViewImpl::changed()
     if (!m_attributionRect.isEmpty())
         snapshot->attributionText = m_attributionText;
     snapshot->attributionRect = m_attributionRect;
+    snapshot->view.center = m_center;
+    snapshot->view.resolution = m_resolution;
+    snapshot->view.pixelSize = m_pixelSize;
+    snapshot->view.ratio = m_ratio;
+    const double scale = snapshot->view.scale();
+    for (const auto &layer : qAsConst(m_layers)) {
+        if (!layer || !layer->isVisible() || !layer->isVisibleAtScale(scale))
+            continue;
+        if (auto picture = layer->picture(snapshot->view))
+            snapshot->layers.append(qMakePair(picture, layer->opacity()));
+    }
     int previous = 0;
     {
         QMutexLocker locker(&m_snapshotMutex);
@@ -288,6 +358,16 @@ void GeoViewImpl::draw()
         }
     } else {
         painter.fillRect(all, Qt::white);
+    }
+    for (const auto &layer : snapshot->layers) {
+        const float opacity = std::isfinite(layer.second) ? qBound(0.0f, layer.second, 1.0f) : 1.0f;
+        if (opacity <= 0.0f)
+            continue;
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.setClipRect(all);
+        layer.first->paint(painter, snapshot->view);
+        painter.restore();
     }
     if (!snapshot->attributionRect.isEmpty()) {
         const QRectF bar(snapshot->attributionRect.x() * ratio, snapshot->attributionRect.y() * ratio,

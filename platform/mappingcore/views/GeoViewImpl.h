@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QWheelEvent>
 
+#include <QList>
+
 #include <atomic>
 #include <memory>
 
@@ -25,6 +27,7 @@ enum class GraphicsHardwareResources {
 
 class BackgroundGridImpl;
 class InteractionHandler;
+class LayerImpl;
 class PointImpl;
 class SpatialReferenceImpl;
 class TimeExtentImpl;
@@ -38,9 +41,14 @@ class TimeExtentImpl;
 //
 // Drawing: every change builds a new immutable snapshot, swapped in under a mutex, sets the draw status to
 // in progress and asks for a draw; draw() paints the latest snapshot (y down, with QPainter) and then
-// reports completed. What it paints: the background grid, which follows pans and zooms, and the
-// attribution bar (a full-width bar at the bottom, as high as its text) while the text is visible and
-// not empty.
+// reports completed. What it paints: the background grid, which follows pans and zooms, then the layers
+// bottom first, then the attribution bar (a full-width bar at the bottom, as high as its text) while the
+// text is visible and not empty.
+//
+// Layers: setLayers() gives the view its layers (a map hands them over); the view loads those not loaded
+// and, for every snapshot, asks each visible layer whose scale range holds the view's scale
+// (resolution x 96 / 0.0254) for its picture, painted with the layer's opacity. A layer's drawingChanged
+// makes a new snapshot.
 //
 // Navigation: the view's own centre and resolution (map units per DIP, 1 at start); without a map there is
 // no spatial reference, no wrap-around and no location under a screen point.
@@ -81,6 +89,14 @@ public:
 
     std::shared_ptr<BackgroundGridImpl> backgroundGrid() const { return m_backgroundGrid; }
     void setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &grid);
+
+    // The layers to draw, bottom first.
+    void setLayers(const QList<std::shared_ptr<LayerImpl>> &layers);
+    QList<std::shared_ptr<LayerImpl>> layers() const { return m_layers; }
+    // The view's centre and resolution (map units per DIP); the resolution must be positive and finite.
+    QPointF center() const { return m_center; }
+    double resolution() const { return m_resolution; }
+    void setViewpointCenter(const QPointF &center, double resolution);
 
     // Thread-safe: recorded at once.
     void pause(GraphicsHardwareResources resources);
@@ -131,6 +147,8 @@ private:
     void updateAttributionRect();
     // Publishes what draw() paints next and asks for a draw.
     void changed();
+    // The same once control returns to the event loop: layers change in bursts.
+    void changedLater();
 
     const GeoViewType m_type;
     QSize m_pixelSize;
@@ -145,6 +163,9 @@ private:
     std::shared_ptr<TimeExtentImpl> m_timeExtent;
     std::shared_ptr<BackgroundGridImpl> m_backgroundGrid;
     std::shared_ptr<InteractionHandler> m_interactionHandler;
+    QList<std::shared_ptr<LayerImpl>> m_layers;
+    QList<QMetaObject::Connection> m_layerConnections;
+    bool m_changeQueued = false;
 
     std::atomic<int> m_drawStatus { static_cast<int>(DrawStatus::DrawStatusInProgress) };
     std::atomic<bool> m_paused { false };

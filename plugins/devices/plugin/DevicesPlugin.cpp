@@ -1,6 +1,15 @@
 #include "DevicesPlugin.h"
 
+#include "Beacon.h"
+#include "BeaconDiscoveryAgent.h"
+#include "BeaconRegion.h"
+#include "BluetoothLECharacteristic.h"
+#include "BluetoothLEDescriptor.h"
+#include "BluetoothLEDevice.h"
+#include "BluetoothLEService.h"
+#include "CharacteristicListModel.h"
 #include "DataSource.h"
+#include "DescriptorListModel.h"
 #include "Device.h"
 #include "DeviceDiscoveryAgent.h"
 #include "DeviceListModel.h"
@@ -9,6 +18,8 @@
 #include "NmeaSource.h"
 #include "SerialBluetoothDevice.h"
 #include "SerialDevice.h"
+#include "SerialPortDevice.h"
+#include "ServiceListModel.h"
 #include "TypeRegistration.h"
 
 #include <QCoreApplication>
@@ -42,7 +53,19 @@ void DevicesPlugin::registerTypes(const char *uri)
     registerUncreatable<DeviceListModel>(uri, "DeviceListModel");
     qmlRegisterType<DataSource>(uri, kMajor, kMinor, "DataSource");
     qmlRegisterType<NmeaSource>(uri, kMajor, kMinor, "NmeaSource");
+    qmlRegisterType<SerialPortDevice>(uri, kMajor, kMinor, "SerialPortDevice");
     qRegisterMetaType<Device *>("Device*");
+    registerUncreatable<BluetoothLEDevice>(uri, "BluetoothLEDevice");
+    registerUncreatable<ServiceListModel>(uri, "ServiceListModel");
+    qmlRegisterType<BluetoothLEService>(uri, kMajor, kMinor, "BluetoothLEService");
+    registerUncreatable<CharacteristicListModel>(uri, "CharacteristicListModel");
+    qmlRegisterType<BluetoothLECharacteristic>(uri, kMajor, kMinor, "BluetoothLECharacteristic");
+    registerUncreatable<DescriptorListModel>(uri, "DescriptorListModel");
+    qmlRegisterType<BluetoothLEDescriptor>(uri, kMajor, kMinor, "BluetoothLEDescriptor");
+    qRegisterMetaType<BeaconDiscoveryAgent::State>("BeaconDiscoveryAgent::State");
+    qmlRegisterType<BeaconDiscoveryAgent>(uri, kMajor, kMinor, "BeaconDiscoveryAgent");
+    qmlRegisterType<BeaconRegion>(uri, kMajor, kMinor, "BeaconRegion");
+    registerUncreatable<Beacon>(uri, "Beacon");
     // Without it QML resolves DeviceListModel.remove(Device.DeviceTypeBluetooth) to remove(QString).
     qRegisterMetaType<Device::DeviceType>();
 }

@@ -67,8 +67,8 @@ private slots:
         none("type with a NUL inside",
             "{\"deviceType\":\"Bluetooth\\u0000x\",\"deviceName\":\"GPS\",\"address\":{\"btAddress\":\"x\"}"
             "}");
-        none("low energy: not built yet",
-            R"({"deviceType":"BluetoothLE","deviceName":"Tag","address":{"btAddress":"x"}})");
+        none("low energy, empty name",
+            R"({"deviceType":"BluetoothLE","deviceName":"","address":{"btAddress":"x"}})");
         none("no type", R"({"deviceName":"GPS","address":{"btAddress":"00:11:22:33:44:55"}})");
         none("no address", R"({"deviceType":"Bluetooth","deviceName":"GPS"})");
         none("null address", R"({"deviceType":"Bluetooth","deviceName":"GPS","address":null})");

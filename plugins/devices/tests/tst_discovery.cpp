@@ -1,5 +1,7 @@
+#include "BluetoothLEDevice.h"
 #include "DeviceDiscoveryAgent.h"
 #include "DeviceDiscoveryAgentInterface.h"
+#include "DeviceDiscoveryAgentOther.h"
 #include "DeviceDiscoveryAgentWorker.h"
 #include "DeviceListModel.h"
 #include "DevicesTestHooks.h"
@@ -177,6 +179,60 @@ private slots:
         QCOMPARE(discovered.count(), 0);
     }
 
+    // Low Energy and dual-mode devices become Low Energy devices, whose signal strength follows the
+    // latest report.
+    void lowEnergyDevices()
+    {
+        QBluetoothDeviceInfo tag = classicDevice(QStringLiteral("Tag"), 7);
+        tag.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+        tag.setRssi(-70);
+        QBluetoothDeviceInfo dual = classicDevice(QStringLiteral("Dual"), 8);
+        dual.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration
+            | QBluetoothDeviceInfo::BaseRateCoreConfiguration);
+        DevicesTestHooks::setDiscoveredDevices({ tag, dual });
+        auto agent = createAgent();
+        QVERIFY(agent);
+        QVERIFY(firstPass(agent.get()));
+        DeviceListModel *model = agent->devices();
+        QCOMPARE(model->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(qobject_cast<BluetoothLEDevice *>(model->get(row)));
+        auto lowEnergy = qobject_cast<BluetoothLEDevice *>(model->get(namesOf(model).indexOf("Tag")));
+        QCOMPARE(lowEnergy->rssi(), -70);
+
+        QSignalSpy rssi(lowEnergy, &BluetoothLEDevice::rssiChanged);
+        tag.setRssi(-40);
+        DevicesTestHooks::setDiscoveredDevices({ tag, dual });
+        QVERIFY(nextPass(agent.get()));
+        QVERIFY(rssi.count() >= 1);
+        QCOMPARE(lowEnergy->rssi(), -40);
+        QCOMPARE(model->rowCount(), 2);
+    }
+
+    void scanErrorTexts_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("powered off")
+            << int(QBluetoothDeviceDiscoveryAgent::PoweredOffError)
+            << "The Bluetooth adaptor is powered off, power it on before doing discovery";
+        QTest::newRow("input/output") << int(QBluetoothDeviceDiscoveryAgent::InputOutputError)
+                                      << "Writing or reading from the device resulted in an error";
+        QTest::newRow("other") << int(QBluetoothDeviceDiscoveryAgent::UnknownError)
+                               << "An unknown error has occurred";
+    }
+
+    void scanErrorTexts()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        DeviceDiscoveryAgentOther backEnd;
+        QSignalSpy changed(&backEnd, &DeviceDiscoveryAgentInterface::errorChanged);
+        backEnd.onDeviceScanError(QBluetoothDeviceDiscoveryAgent::Error(error));
+        QCOMPARE(backEnd.error(), text);
+        QCOMPARE(changed.count(), 1);
+    }
+
     // A stopped agent starts again at once, with its worker back in a running thread.
     void restartAtOnce()
     {
@@ -222,9 +278,9 @@ private slots:
     // see again, and a device without a kind the module builds is announced as null and not listed.
     void passes()
     {
-        QBluetoothDeviceInfo lowEnergy = classicDevice(QStringLiteral("Tag"), 9);
-        lowEnergy.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-        DevicesTestHooks::setDiscoveredDevices(classicDevices({ "GPS", "Logger", "GPS" }) << lowEnergy);
+        QBluetoothDeviceInfo unknownKind = classicDevice(QStringLiteral("Tag"), 9);
+        unknownKind.setCoreConfigurations(QBluetoothDeviceInfo::UnknownCoreConfiguration);
+        DevicesTestHooks::setDiscoveredDevices(classicDevices({ "GPS", "Logger", "GPS" }) << unknownKind);
         auto agent = createAgent();
         QVERIFY(agent);
         QSignalSpy discovered(agent.get(), &DeviceDiscoveryAgent::deviceDiscovered);

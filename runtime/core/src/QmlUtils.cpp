@@ -75,6 +75,7 @@
 #include "QmlLabelDefinition.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
+#include "QmlLayerRegistration.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
@@ -271,9 +272,9 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlLayerListModel>(uri, 0, "LayerListModel");
 
     // Known as property types until their own types are registered.
-    R::anonymous<QmlFeatureLayer>(uri);
     R::anonymous<QmlGeoprocessingFeatureSet>(uri);
 
+    QmlLayerRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);

@@ -6,11 +6,16 @@
 #include "LayerContentImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlFeatureLayer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
+#include "QmlTerrikMapImageLayer.h"
+#include "QmlTerrikSublayer.h"
+#include "QmlTerrikTiledLayer.h"
 #include "SpatialReferenceImpl.h"
+#include "TerrikSublayerImpl.h"
 
 #include <QQmlEngine>
 
@@ -366,20 +371,40 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return nullptr;
     using Type = Qelvo::TerrikRuntime::LayerType;
     const Type type = impl->layerType();
-    // Kinds whose wrappers are not built yet answer null, like the types no wrapper stands for.
-    if (type != Type::LayerTypeUnknownLayer && type != Type::LayerTypeUnsupportedLayer)
+    // Kinds whose wrappers are not built yet answer null, like the types no wrapper stands for (the plain
+    // image tiled and service image tiled layers reach QML only as the objects QML made).
+    switch (type) {
+    case Type::LayerTypeUnknownLayer:
+    case Type::LayerTypeUnsupportedLayer:
+    case Type::LayerTypeTerrikMapImageLayer:
+    case Type::LayerTypeTerrikTiledLayer:
+    case Type::LayerTypeFeatureLayer:
+        break;
+    default:
         return nullptr;
+    }
     if (auto *existing = qobject_cast<QmlLayer *>(impl->outer()))
         return existing;
-    if (type == Type::LayerTypeUnsupportedLayer)
+    switch (type) {
+    case Type::LayerTypeUnsupportedLayer:
         return adopt<QmlUnsupportedLayer>(impl);
-    return adopt<QmlUnknownLayer>(impl);
+    case Type::LayerTypeTerrikMapImageLayer:
+        return adopt<QmlTerrikMapImageLayer>(impl);
+    case Type::LayerTypeTerrikTiledLayer:
+        return adopt<QmlTerrikTiledLayer>(impl);
+    case Type::LayerTypeFeatureLayer:
+        return adopt<QmlFeatureLayer>(impl);
+    default:
+        return adopt<QmlUnknownLayer>(impl);
+    }
 }
 
 QmlLayerContent *QmlLayerContentFactory::create(const std::shared_ptr<QGVImpl::LayerContentImpl> &impl)
 {
     if (auto layer = std::dynamic_pointer_cast<QGVImpl::LayerImpl>(impl))
         return QmlLayerFactory::create(layer);
+    if (auto sublayer = std::dynamic_pointer_cast<QGVImpl::TerrikSublayerImpl>(impl))
+        return QmlTerrikSublayerFactory::create(sublayer);
     return nullptr;
 }
 

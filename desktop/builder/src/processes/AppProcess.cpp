@@ -37,16 +37,28 @@ QDetachableProcess *AppProcess::newProcess()
         qCDebug(PALLFORGE_CORE) << Q_FUNC_INFO << error;
         emit errorChanged();
     });
-    connect(child, &QProcess::started, this, [this] {
+    // A busy machine can deliver the child's first output before QProcess reports the start; listeners
+    // are told of the start first all the same, and once.
+    m_startAnnounced = false;
+    auto announce = [this] {
+        if (m_startAnnounced)
+            return;
+        m_startAnnounced = true;
         qCDebug(PALLFORGE_CORE) << Q_FUNC_INFO << process()->program() << process()->arguments();
         emit started();
         emit processIdChanged();
+    };
+    connect(child, &QProcess::started, this, announce);
+    connect(child, &QProcess::readyReadStandardOutput, this, [this, announce] {
+        announce();
+        emitStandardOutput(process()->readAllStandardOutput());
     });
-    connect(child, &QProcess::readyReadStandardOutput, this,
-        [this] { emitStandardOutput(process()->readAllStandardOutput()); });
-    connect(child, &QProcess::readyReadStandardError, this,
-        [this] { emitStandardError(process()->readAllStandardError()); });
-    connect(child, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
+    connect(child, &QProcess::readyReadStandardError, this, [this, announce] {
+        announce();
+        emitStandardError(process()->readAllStandardError());
+    });
+    connect(child, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this, announce] {
+        announce();
         emitStandardOutput(process()->readAllStandardOutput());
         emitStandardError(process()->readAllStandardError());
         emit finished();

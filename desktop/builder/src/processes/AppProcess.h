@@ -39,6 +39,7 @@ private:
     // One decoder per channel, so a character split between two reads stays whole.
     std::unique_ptr<QTextDecoder> m_outputDecoder;
     std::unique_ptr<QTextDecoder> m_errorDecoder;
+    bool m_startAnnounced = false;
     // The id of the last program handed on by detach(), read until the next start.
     qint64 m_detachedProcessId = 0;
 };

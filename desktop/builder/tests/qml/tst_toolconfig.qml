@@ -76,7 +76,8 @@ Item {
             return [
                 { tag: "null", age: null, expected: "App Unmodified" },
                 { tag: "30 seconds", age: 30 * second, expected: "Just now" },
-                { tag: "1 minute", age: 60 * second, expected: "Just now" },
+                { tag: "just under a minute", age: 59 * second, expected: "Just now" },
+                { tag: "just over a minute", age: 61 * second, expected: "1 minute ago" },
                 { tag: "5 minutes", age: 5 * minute, expected: "5 minutes ago" },
                 { tag: "2 hours", age: 2 * hour, expected: "2 hours ago" },
                 { tag: "1 day and a bit", age: 30 * hour, expected: "1 day ago" },

@@ -15,6 +15,10 @@ private slots:
     void pallbuildTable();
     void tablesOfTheOtherPrograms_data();
     void tablesOfTheOtherPrograms();
+    void optionValueNamesAndDefaults_data();
+    void optionValueNamesAndDefaults();
+    void splashSuppressed_data();
+    void splashSuppressed();
     void commandLineMap_data();
     void commandLineMap();
     void helpAndVersionOrder();
@@ -103,6 +107,56 @@ void tst_DesktopLauncher::tablesOfTheOtherPrograms()
     QCOMPARE(names, firstNames);
 }
 
+void tst_DesktopLauncher::optionValueNamesAndDefaults_data()
+{
+    QTest::addColumn<QString>("program");
+    // Each option as "names|value name|default".
+    QTest::addColumn<QStringList>("expected");
+    const QString show = QStringLiteral("show|showOption|show");
+    const QString locale = QStringLiteral("locale|localeOption|en");
+    const QString user = QStringLiteral("u,user|user|");
+    QTest::addRow("Pallora") << "Pallora" << QStringList { show, locale };
+    QTest::addRow("Pallconf") << "Pallconf"
+                              << QStringList { show, user, "d,advanced||", "r,resourcestab||",
+                                     "a,android|android|", "i,ios|ios|", "m,macos|macos|",
+                                     "w,windows|windows|", "b,uwp|uwp|", locale };
+    QTest::addRow("Pallship") << "Pallship" << QStringList { show, user, locale };
+    QTest::addRow("Pallterm") << "Pallterm" << QStringList { show, user, locale };
+}
+
+void tst_DesktopLauncher::optionValueNamesAndDefaults()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, expected);
+    QStringList actual;
+    const QList<QCommandLineOption> options = DesktopLauncher::options(program);
+    for (const QCommandLineOption &option : options) {
+        actual << option.names().join(QLatin1Char(',')) + QLatin1Char('|') + option.valueName()
+                + QLatin1Char('|') + option.defaultValues().join(QLatin1Char(','));
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(options.first().description(),
+        QStringLiteral("Show option maximized | minimized | fullscreen | normal | default"));
+    QCOMPARE(options.last().description(), QStringLiteral("Locale option. Overrides the system language."));
+}
+
+void tst_DesktopLauncher::splashSuppressed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("suppressed");
+    QTest::addRow("-nosplash") << QStringList { "Pallora", "-nosplash" } << true;
+    QTest::addRow("-NoSplash") << QStringList { "Pallora", "-NoSplash" } << true;
+    QTest::addRow("--nosplash") << QStringList { "Pallora", "--nosplash" } << false;
+    QTest::addRow("-nosplashx") << QStringList { "Pallora", "-nosplashx" } << false;
+    QTest::addRow("none") << QStringList { "Pallora" } << false;
+}
+
+void tst_DesktopLauncher::splashSuppressed()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(DesktopLauncher::splashSuppressed(arguments), "suppressed");
+}
+
 void tst_DesktopLauncher::commandLineMap_data()
 {
     QTest::addColumn<QString>("program");
@@ -133,6 +187,20 @@ void tst_DesktopLauncher::commandLineMap_data()
                                   << QVariantMap {} << QStringList {};
     QTest::addRow("unknown foo") << "Pallship" << QStringList { "--foo" } << true << QStringList {}
                                  << QVariantMap {} << QVariantMap { { "foo", "" } } << QStringList {};
+    QTest::addRow("value takes the folder")
+        << "Pallconf" << QStringList { "--android", "myapp" } << false << QStringList { "android" }
+        << QVariantMap { { "android", "myapp" } } << QVariantMap {} << QStringList {};
+    QTest::addRow("flags and short names")
+        << "Pallconf" << QStringList { "-d", "-u", "ann", "--resourcestab" } << false
+        << QStringList { "d", "u", "resourcestab" }
+        << QVariantMap { { "d", "" }, { "u", "ann" }, { "resourcestab", "" } } << QVariantMap {}
+        << QStringList {};
+    // One dash: a group of single letters, most unknown, "h" Qt's help option.
+    QTest::addRow("-nosplash") << "Pallora" << QStringList { "-nosplash" } << true << QStringList { "h" }
+                               << QVariantMap { { "h", "" } }
+                               << QVariantMap { { "n", "" }, { "o", "" }, { "s", "" }, { "p", "" },
+                                      { "l", "" }, { "a", "" } }
+                               << QStringList {};
     QTest::addRow("default not listed") << "Pallterm" << QStringList { "folder" } << false << QStringList {}
                                         << QVariantMap {} << QVariantMap {} << QStringList { "folder" };
 }
@@ -196,6 +264,12 @@ void tst_DesktopLauncher::locale()
     QCOMPARE(DesktopLauncher::chooseLocale(with), QString("pt_br"));
     QCOMPARE(QCoreApplication::instance()->property("Terrik.Pallora.locale").toString(), QString("pt_br"));
     QCOMPARE(QLocale("pt_br").name(), QString("pt_BR"));
+
+    // Given twice, the last value wins.
+    QCommandLineParser twice;
+    DesktopLauncher::setUpParser(twice, "Pallora");
+    QVERIFY(twice.parse({ "Pallora", "--locale", "fr", "--locale", "de" }));
+    QCOMPARE(DesktopLauncher::chooseLocale(twice), QString("de"));
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopLauncher)

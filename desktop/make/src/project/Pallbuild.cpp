@@ -306,11 +306,12 @@ bool Pallbuild::excludedByPattern(
     if (!appMode)
         return false;
 
-    const QString path = folderPath + QLatin1Char('/');
-    QString slashed = folderPath;
+    // Matched within the app folder only: a word in the folders above it must not exclude the whole app.
+    const QString relative = QDir(m_inputFolder).relativeFilePath(folderPath);
+    const QString path = relative + QLatin1Char('/');
+    QString slashed = relative;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
     slashed += QLatin1Char('/');
-    const QString relative = QDir(m_inputFolder).relativeFilePath(folderPath);
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1Char('/')))
             continue;

@@ -1,5 +1,6 @@
 #include "DeviceDiscoveryAgentOther.h"
 
+#include "BluetoothLEDevice.h"
 #include "DeviceDiscoveryAgentWorker.h"
 #include "DeviceListModel.h"
 #include "DevicesLogging.h"
@@ -148,6 +149,9 @@ void DeviceDiscoveryAgentOther::onBtDeviceDiscovered(const QBluetoothDeviceInfo 
     const QString key = deviceInfo.name();
     if (m_knownDevices.contains(key)) {
         m_seen.insert(key, true);
+        // A Low Energy device's signal strength follows the latest report.
+        if (auto lowEnergy = qobject_cast<BluetoothLEDevice *>(m_knownDevices.value(key).data()))
+            lowEnergy->setDeviceInfo(deviceInfo);
         return;
     }
     m_seen.insert(key, true);
@@ -155,7 +159,8 @@ void DeviceDiscoveryAgentOther::onBtDeviceDiscovered(const QBluetoothDeviceInfo 
     Device *device = nullptr;
     const QBluetoothDeviceInfo::CoreConfigurations configurations = deviceInfo.coreConfigurations();
     if (configurations & QBluetoothDeviceInfo::LowEnergyCoreConfiguration) {
-        // Low-energy devices (dual-mode ones among them) are not built yet: announced as null.
+        // A dual-mode device is a Low Energy device too.
+        device = new BluetoothLEDevice(deviceInfo, QString(), nullptr);
     } else if (configurations & QBluetoothDeviceInfo::BaseRateCoreConfiguration) {
         auto bluetoothDevice
             = new SerialBluetoothDevice(new SerialBluetoothDeviceOther(deviceInfo, nullptr), nullptr);

@@ -28,6 +28,15 @@ SerialBluetoothDevice::SerialBluetoothDevice(SerialBluetoothDeviceInterface *bac
     }
 }
 
+SerialBluetoothDevice *SerialBluetoothDevice::fromBackEnd(
+    SerialBluetoothDeviceInterface *backEnd, QObject *parent)
+{
+    auto device = new SerialBluetoothDevice(backEnd, parent);
+    connect(backEnd, &SerialBluetoothDeviceInterface::pairingStatusChanged, device,
+        &SerialBluetoothDevice::pairingStatusChanged);
+    return device;
+}
+
 void SerialBluetoothDevice::relaySignals(bool withPairingStatus)
 {
     connect(m_backEnd, &Device::errorChanged, this, &Device::errorChanged);

@@ -20,6 +20,8 @@ public:
     SerialBluetoothDevice(const QJsonValue &address, const QString &name, QObject *parent);
     // Adopts `backEnd` (which may be null) as its child. Its `pairingStatusChanged` is not relayed.
     SerialBluetoothDevice(SerialBluetoothDeviceInterface *backEnd, QObject *parent);
+    // Adopts `backEnd` (not null), made from a JSON form, and relays its `pairingStatusChanged` too.
+    static SerialBluetoothDevice *fromBackEnd(SerialBluetoothDeviceInterface *backEnd, QObject *parent);
 
     QVariantMap toJson() const override;
     bool isConnected() const override;

@@ -1,9 +1,14 @@
 #include "SerialBluetoothDeviceOther.h"
 
 #include "DevicesLogging.h"
+#include "DevicesTestHooks.h"
 
 #include <QBluetoothUuid>
 #include <QJsonObject>
+
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +48,13 @@ SerialBluetoothDeviceOther::SerialBluetoothDeviceOther(
     const QJsonValue &address, const QString &name, QObject *parent)
     : SerialBluetoothDeviceOther(deviceInfoFromJson(address, name), parent)
 { }
+
+SerialBluetoothDeviceOther::~SerialBluetoothDeviceOther()
+{
+    unwireSocket();
+    if (QBluetoothSocket *link = socket())
+        link->abort();
+}
 
 QBluetoothSocket *SerialBluetoothDeviceOther::socket() const
 {
@@ -102,6 +114,16 @@ bool SerialBluetoothDeviceOther::connectDevice()
     connect(link, &QBluetoothSocket::disconnected, this, &SerialBluetoothDeviceOther::socketDisconnected);
     connect(link, QOverload<QBluetoothSocket::SocketError>::of(&QBluetoothSocket::error), this,
         &SerialBluetoothDeviceOther::onConnectToServiceError);
+    m_pending.clear();
+    if (const std::optional<int> adopted = DevicesTestHooks::takeAdoptedConnection()) {
+        // A test's connected socket in place of the peer: on as after the socket's connected().
+        if (link->setSocketDescriptor(*adopted, QBluetoothServiceInfo::RfcommProtocol,
+                QBluetoothSocket::ConnectedState, QIODevice::ReadWrite)) {
+            socketConnected();
+            return true;
+        }
+        ::close(*adopted);
+    }
     // Without Bluetooth the socket reports its error during this call.
     link->connectToService(m_deviceInfo.address(),
         QBluetoothUuid(QStringLiteral("00001101-0000-1000-8000-00805f9b34fb")), QIODevice::ReadWrite);
@@ -148,11 +170,22 @@ void SerialBluetoothDeviceOther::socketDisconnected()
 void SerialBluetoothDeviceOther::readSocket()
 {
     QBluetoothSocket *link = socket();
-    while (link && link->canReadLine()) {
-        // Lines longer than the buffer come in pieces, each one a line of its own.
-        const qint64 length = link->readLine(buffer(), kLineBufferSize);
-        if (length < 0)
+    if (!link)
+        return;
+    // Cut here rather than by the socket's canReadLine(), which misses the rest of a line once a
+    // first piece of it was read.
+    m_pending += link->readAll();
+    for (;;) {
+        const int end = m_pending.indexOf('\n');
+        int length = end < 0 ? 0 : end + 1;
+        // A line longer than the buffer comes in pieces, each one a value of its own.
+        if (length == 0 || length > kLineBufferSize - 1)
+            length = m_pending.size() >= kLineBufferSize - 1 ? kLineBufferSize - 1 : length;
+        if (length == 0)
             break;
+        std::memcpy(buffer(), m_pending.constData(), size_t(length));
+        buffer()[length] = '\0';
+        m_pending.remove(0, length);
         m_lastLine = QString::fromLatin1(buffer());
         emit readDataChanged();
     }

@@ -18,6 +18,8 @@ public:
     SerialBluetoothDeviceOther(const QBluetoothDeviceInfo &deviceInfo, QObject *parent);
     // `address` is the "address" object of a device's JSON form: "btAddress" and "classOfDevice".
     SerialBluetoothDeviceOther(const QJsonValue &address, const QString &name, QObject *parent);
+    // Closes the link: Qt's socket does not release its descriptor when it is deleted.
+    ~SerialBluetoothDeviceOther() override;
 
     QVariantMap toJson() const override;
     bool isConnected() const override { return m_connected; }
@@ -53,6 +55,8 @@ private:
 
     QBluetoothDeviceInfo m_deviceInfo;
     QString m_lastLine;
+    // Received bytes not handed out yet: the start of a line.
+    QByteArray m_pending;
     bool m_connected = false;
     bool m_attemptPending = false;
 };

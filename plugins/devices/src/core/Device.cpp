@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "BluetoothLEDevice.h"
 #include "SerialBluetoothDevice.h"
 
 #include <QIODevice>
@@ -61,6 +62,20 @@ QVariantMap Device::toJson() const
 
 Device *Device::fromJson(const QString &json)
 {
+    return fromJson(json, [](DeviceType type, const QJsonValue &address, const QString &name) -> Device * {
+        if (address.isNull() || name.isEmpty())
+            return nullptr;
+        if (type == DeviceType::DeviceTypeBluetooth)
+            return new SerialBluetoothDevice(address, name, nullptr);
+        if (type == DeviceType::DeviceTypeBluetoothLE)
+            return new BluetoothLEDevice(address, name, nullptr);
+        // This module has no serial-port access.
+        return nullptr;
+    });
+}
+
+Device *Device::fromJson(const QString &json, const JsonMaker &make)
+{
     const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
     const QJsonValue address = object.contains(QLatin1String("address"))
         ? object.value(QLatin1String("address"))
@@ -75,22 +90,10 @@ Device *Device::fromJson(const QString &json)
     if (!key.startsWith(QLatin1String("DeviceType")))
         key.prepend(QLatin1String("DeviceType"));
     DeviceType type = DeviceType::DeviceTypeUnknown;
-    if (!deviceTypeFromKey(key, &type))
+    if (!deviceTypeFromKey(key, &type) || type == DeviceType::DeviceTypeUnknown)
         return nullptr;
 
-    Device *device = nullptr;
-    switch (type) {
-    case DeviceType::DeviceTypeBluetooth:
-        if (!address.isNull() && !deviceName.isEmpty())
-            device = new SerialBluetoothDevice(address, deviceName, nullptr);
-        break;
-    case DeviceType::DeviceTypeBluetoothLE:
-        // Low-energy devices are not built yet.
-    case DeviceType::DeviceTypeSerialPort:
-    case DeviceType::DeviceTypeUnknown:
-        break;
-    }
-
+    Device *device = make(type, address, deviceName);
     if (device) {
         if (auto engine = qobject_cast<QJSEngine *>(m_engine.data()))
             m_jsValueList.append(engine->newQObject(device));

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class QIODevice;
+class QJsonValue;
 
 // Base of every connectable device: the properties that QML and the data sources see, the operations
 // each kind of device implements, and the factory that rebuilds a device from its JSON text.
@@ -79,6 +82,13 @@ signals:
     void writeInBinaryChanged();
 
 protected:
+    // Makes the device of a JSON form's type from its "address" value (null when the form has none)
+    // and "deviceName"; null when this module makes no such device.
+    using JsonMaker
+        = std::function<Device *(DeviceType type, const QJsonValue &address, const QString &name)>;
+    // Parses the form and hands what `make` made to the singleton's engine.
+    static Device *fromJson(const QString &json, const JsonMaker &make);
+
     QIODevice *ioDevice() const { return m_ioDevice; }
     // Replaces the receive buffer (owned, freed with delete[]).
     void setBuffer(char *buffer);

@@ -239,7 +239,8 @@ void NmeaSource::setLogSentences(bool enabled)
     const QString path = folder + QStringLiteral("/PalloraNmea")
         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".log");
     qCDebug(DEVICES_NMEASOURCE) << Q_FUNC_INFO << "Log file path: " << path;
-    if (!PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, path))
+    if (m_asksStoragePermission
+        && !PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, path))
         qCDebug(DEVICES_NMEASOURCE) << Q_FUNC_INFO << "PermissionUtility::WRITE_EXTERNAL_STORAGE"
                                     << " false";
 

@@ -60,12 +60,15 @@ public slots:
 
 protected:
     void sourceDestroyed() override;
+    // The Windows 7 module's sources write their log without asking for storage permission.
+    void setAsksStoragePermission(bool asks) { m_asksStoragePermission = asks; }
 
 private:
     void acceptSentence(const QString &text);
     void writeLog(const QString &text);
 
     bool m_logSentences = false;
+    bool m_asksStoragePermission = true;
     std::unique_ptr<QFile> m_logFile;
     QString m_sentence;
     QVariantList m_fields;

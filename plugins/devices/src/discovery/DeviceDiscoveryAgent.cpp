@@ -19,7 +19,23 @@ DeviceDiscoveryAgent::DeviceDiscoveryAgent(QObject *parent)
     connect(m_thread, &QThread::started, m_worker, &DeviceDiscoveryAgentWorker::start);
     connect(m_backEnd, &DeviceDiscoveryAgentInterface::stopDiscovery, m_worker,
         &DeviceDiscoveryAgentWorker::stop);
+    relayBackEnd();
+}
 
+DeviceDiscoveryAgent::DeviceDiscoveryAgent(DeviceDiscoveryAgentInterface *backEnd, QObject *parent)
+    : QObject(parent)
+    , m_backEnd(backEnd)
+    , m_thread(new QThread(this))
+{
+    qRegisterMetaType<Device *>("Device*");
+    // Direct: the back-end lives in the thread by then, and its start() loops there until stopped.
+    connect(
+        m_thread, &QThread::started, m_backEnd, &DeviceDiscoveryAgentInterface::start, Qt::DirectConnection);
+    relayBackEnd();
+}
+
+void DeviceDiscoveryAgent::relayBackEnd()
+{
     connect(m_backEnd, &DeviceDiscoveryAgentInterface::deviceDiscovered, this,
         &DeviceDiscoveryAgent::deviceDiscovered);
     connect(m_backEnd, &DeviceDiscoveryAgentInterface::discoverDevicesCompleted, this,
@@ -59,6 +75,18 @@ void DeviceDiscoveryAgent::componentComplete()
 
 void DeviceDiscoveryAgent::start()
 {
+    if (!m_worker) {
+        if (m_started)
+            return;
+        m_started = true;
+        // The previous run's thread ends as soon as its loop has; the back-end is then back here.
+        m_thread->quit();
+        m_thread->wait();
+        m_backEnd->prepareStart();
+        m_backEnd->moveToThread(m_thread);
+        m_thread->start(QThread::InheritPriority);
+        return;
+    }
     if (m_backEnd->isRunning())
         return;
     // A stop asks the thread to quit and ends its wait at once; let that finish so that the worker is
@@ -73,6 +101,14 @@ void DeviceDiscoveryAgent::start()
 
 void DeviceDiscoveryAgent::stop()
 {
+    if (!m_worker) {
+        if (!m_started)
+            return;
+        m_started = false;
+        m_backEnd->stop();
+        m_thread->quit();
+        return;
+    }
     if (!m_backEnd->isRunning())
         return;
     m_backEnd->stop();

@@ -65,6 +65,11 @@ public:
 
     DeviceDiscoveryAgentInterface *backEnd() const { return m_backEnd; }
 
+protected:
+    // Over a back-end that runs its own loop on the agent's thread when started (no pacing worker):
+    // start() moves it to the thread, whose start runs the back-end's start().
+    DeviceDiscoveryAgent(DeviceDiscoveryAgentInterface *backEnd, QObject *parent);
+
 signals:
     void devicesChanged();
     void deviceDiscovered(Device *device);
@@ -77,8 +82,12 @@ signals:
     void propertiesChanged();
 
 private:
+    void relayBackEnd();
+
     QPointer<QJSEngine> m_engine;
     DeviceDiscoveryAgentInterface *m_backEnd = nullptr;
     DeviceDiscoveryAgentWorker *m_worker = nullptr;
     QThread *m_thread = nullptr;
+    // A back-end that loops by itself sets its running flag only once its thread runs.
+    bool m_started = false;
 };

@@ -57,6 +57,9 @@ public:
     virtual DeviceListModel *devices() = 0;
     virtual QString error() const = 0;
     virtual void setWorker(DeviceDiscoveryAgentWorker *worker);
+    // Called on the agent's thread before a back-end that loops by itself is started on its own
+    // thread: a stop that comes before the loop begins must still end it.
+    virtual void prepareStart() { }
 
 signals:
     void deviceDiscovered(Device *device);

@@ -18,3 +18,8 @@ void SqlUtility::warning(const QObject *object, const QStringList &items)
 {
     qmlWarning(object).noquote() << items.join(QLatin1Char(' '));
 }
+
+void SqlUtility::info(const QObject *object, const QStringList &items)
+{
+    qmlInfo(object).noquote() << items.join(QLatin1Char(' '));
+}

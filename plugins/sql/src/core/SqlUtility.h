@@ -17,4 +17,6 @@ public:
 
     // A problem that script should see, on the object's QML warning stream: the items one blank apart.
     static void warning(const QObject *object, const QStringList &items);
+    // The same on the QML information stream.
+    static void info(const QObject *object, const QStringList &items);
 };

@@ -1,6 +1,9 @@
 #include "SqlDatabase.h"
 
+#include "CsvModule.h"
+#include "DbfModule.h"
 #include "PermissionUtility.h"
+#include "ShapefileModule.h"
 #include "SqlAbstractFunction.h"
 #include "SqlError.h"
 #include "SqlLogging.h"
@@ -443,5 +446,7 @@ void SqlDatabase::registerUserFunctions(sqlite3 *handle)
 
 void SqlDatabase::registerSqliteModules()
 {
-    // The virtual-table modules register here, on m_handle.
+    CsvModule::registerModule(m_handle);
+    DbfModule::registerModule(m_handle);
+    ShapefileModule::registerModule(m_handle);
 }

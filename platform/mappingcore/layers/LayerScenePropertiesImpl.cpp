@@ -1,0 +1,9 @@
+#include "LayerScenePropertiesImpl.h"
+
+namespace QGVImpl {
+
+LayerScenePropertiesImpl::LayerScenePropertiesImpl() = default;
+
+LayerScenePropertiesImpl::~LayerScenePropertiesImpl() = default;
+
+} // namespace QGVImpl

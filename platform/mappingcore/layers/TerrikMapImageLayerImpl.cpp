@@ -1,0 +1,247 @@
+#include "TerrikMapImageLayerImpl.h"
+
+#include "ErrorImpl.h"
+#include "MapServiceInfoImpl.h"
+#include "MapServiceLayerSupport.h"
+#include "ServiceRequest.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikSublayerImpl.h"
+
+#include <QPainter>
+#include <QUrlQuery>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::MapServiceImageFormat;
+
+namespace {
+
+QString mapImageFormatName(MapServiceImageFormat format)
+{
+    switch (format) {
+    case MapServiceImageFormat::MapServiceImageFormatPNG8:
+        return QStringLiteral("png8");
+    case MapServiceImageFormat::MapServiceImageFormatPNG24:
+        return QStringLiteral("png24");
+    case MapServiceImageFormat::MapServiceImageFormatPNG32:
+        return QStringLiteral("png32");
+    case MapServiceImageFormat::MapServiceImageFormatJPG:
+        return QStringLiteral("jpg");
+    case MapServiceImageFormat::MapServiceImageFormatJPGPNG:
+        return QStringLiteral("jpgpng");
+    case MapServiceImageFormat::MapServiceImageFormatBMP:
+        return QStringLiteral("bmp");
+    case MapServiceImageFormat::MapServiceImageFormatGIF:
+        return QStringLiteral("gif");
+    case MapServiceImageFormat::MapServiceImageFormatTIFF:
+        return QStringLiteral("tiff");
+    default:
+        return QStringLiteral("png");
+    }
+}
+
+class MapImagePicture : public LayerPicture
+{
+public:
+    MapImagePicture(const QImage &image, const ViewState &imageView)
+        : m_image(image)
+        , m_imageView(imageView)
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QRectF target
+            = view.toPixels(m_imageView.left(), m_imageView.bottom(), m_imageView.right(), m_imageView.top());
+        painter.drawImage(target, m_image, QRectF(m_image.rect()));
+    }
+
+private:
+    QImage m_image;
+    ViewState m_imageView;
+};
+
+} // namespace
+
+TerrikMapImageLayerImpl::TerrikMapImageLayerImpl()
+    : m_sublayers(std::make_shared<TerrikSublayerListImpl>())
+{
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(SettleMilliseconds);
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] { requestImage(); });
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        // Ask the same view again.
+        m_askedQuery.clear();
+        requestImage();
+    });
+}
+
+TerrikMapImageLayerImpl::~TerrikMapImageLayerImpl() = default;
+
+void TerrikMapImageLayerImpl::setImageFormat(MapServiceImageFormat format)
+{
+    m_imageFormat = format;
+    emit drawingChanged();
+}
+
+void TerrikMapImageLayerImpl::setRefreshInterval(unsigned long long interval)
+{
+    m_refreshInterval = interval;
+    if (interval > 0 && !m_askedQuery.isEmpty())
+        m_refreshTimer.start(int(qMin<unsigned long long>(interval, 0x7fffffff)));
+    else
+        m_refreshTimer.stop();
+}
+
+void TerrikMapImageLayerImpl::resetSublayers()
+{
+    QList<std::shared_ptr<TerrikSublayerImpl>> all = m_sublayers->elements();
+    for (int i = 0; i < all.size(); ++i) {
+        const auto sublayer = all.at(i);
+        if (auto *mapImage = qobject_cast<TerrikMapImageSublayerImpl *>(sublayer.get()))
+            mapImage->setVisible(mapImage->defaultVisibility());
+        all.append(sublayer->sublayers()->elements());
+    }
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikMapImageLayerImpl::loadTablesAndLayers()
+{
+    auto watcher = TaskWatcherImpl::start(
+        this, [this](const QUuid &taskId) { emit loadTablesAndLayersCompleted(taskId); });
+    return watcher;
+}
+
+void TerrikMapImageLayerImpl::loadContent(const LoadDone &done)
+{
+    if (item()) {
+        done(MapServiceLayerSupport::loadError(
+            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+        return;
+    }
+    MapServiceLayerSupport::readDescription(
+        this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
+            if (error) {
+                done(error);
+                return;
+            }
+            m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
+            setFullExtentInternal(MapServiceLayerSupport::fullExtent(d));
+            setSpatialReferenceInternal(m_mapServiceInfo->spatialReference());
+            if (name().isEmpty())
+                setName(d.mapName);
+            if (description().isEmpty())
+                setDescription(d.description);
+            if (attribution().isEmpty())
+                setAttribution(d.attribution);
+            MapServiceLayerSupport::buildSublayers(d, m_mapServiceInfo, m_sublayers, [](qint64 id) {
+                auto sublayer = std::make_shared<TerrikMapImageSublayerImpl>();
+                sublayer->setId(id);
+                return sublayer;
+            });
+            watchSublayers();
+            done(nullptr);
+            emit drawingChanged();
+        });
+}
+
+void TerrikMapImageLayerImpl::watchSublayers()
+{
+    QList<std::shared_ptr<TerrikSublayerImpl>> all = m_sublayers->elements();
+    for (int i = 0; i < all.size(); ++i) {
+        connect(all.at(i).get(), &TerrikSublayerImpl::drawingChanged, this, &LayerImpl::drawingChanged,
+            Qt::UniqueConnection);
+        all.append(all.at(i)->sublayers()->elements());
+    }
+}
+
+QString TerrikMapImageLayerImpl::visibleSublayerIds() const
+{
+    QStringList ids;
+    QList<std::shared_ptr<TerrikSublayerImpl>> stack;
+    const auto top = m_sublayers->elements();
+    for (int i = top.size() - 1; i >= 0; --i)
+        stack.append(top.at(i));
+    while (!stack.isEmpty()) {
+        const auto sublayer = stack.takeLast();
+        if (!sublayer->isVisible())
+            continue;
+        ids.append(QString::number(sublayer->id()));
+        const auto children = sublayer->sublayers()->elements();
+        for (int i = children.size() - 1; i >= 0; --i)
+            stack.append(children.at(i));
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+QString TerrikMapImageLayerImpl::imageQuery(const ViewState &view) const
+{
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
+    return QStringLiteral("bbox=%1,%2,%3,%4&size=%5,%6&format=%7&sublayers=%8")
+        .arg(number(view.left()), number(view.bottom()), number(view.right()), number(view.top()))
+        .arg(view.pixelSize.width())
+        .arg(view.pixelSize.height())
+        .arg(mapImageFormatName(m_imageFormat), visibleSublayerIds());
+}
+
+std::shared_ptr<const LayerPicture> TerrikMapImageLayerImpl::picture(const ViewState &view)
+{
+    if (loadStatus() != LoadStatus::LoadStatusLoaded || view.pixelSize.isEmpty())
+        return nullptr;
+    const QString query = imageQuery(view);
+    if (query != m_wantedQuery) {
+        m_wantedQuery = query;
+        m_wantedView = view;
+        m_settleTimer.start();
+    }
+    if (m_image.isNull())
+        return nullptr;
+    if (!isAdjusting())
+        return std::make_shared<MapImagePicture>(m_image, m_imageView);
+    if (m_adjusted.isNull() || m_adjustmentKey != adjustmentKey()) {
+        m_adjusted = adjusted(m_image);
+        m_adjustmentKey = adjustmentKey();
+    }
+    return std::make_shared<MapImagePicture>(m_adjusted, m_imageView);
+}
+
+void TerrikMapImageLayerImpl::requestImage()
+{
+    if (m_wantedQuery.isEmpty() || m_wantedQuery == m_askedQuery
+        || loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    m_askedQuery = m_wantedQuery;
+    const ViewState view = m_wantedView;
+    const QString query = m_wantedQuery;
+    QUrl imageUrl = url();
+    QString path = imageUrl.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    imageUrl.setPath(path + QStringLiteral("image"));
+    imageUrl.setQuery(query);
+    ServiceRequest::get(
+        this, imageUrl, this, MaximumImageBytes, [this, view, query](const ServiceRequest::Answer &answer) {
+            if (m_refreshInterval > 0)
+                m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
+            if (!answer.ok()) {
+                emit errorOccurred(MapServiceLayerSupport::loadError(answer.error));
+                return;
+            }
+            QImage image;
+            if (!image.loadFromData(answer.body)) {
+                emit errorOccurred(
+                    MapServiceLayerSupport::loadError(QStringLiteral("The map image of %1 is no image")
+                                                          .arg(ServiceRequest::displayUrl(url()))));
+                return;
+            }
+            // A later state's answer may have come first.
+            if (query != m_askedQuery && !m_image.isNull())
+                return;
+            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            m_adjusted = QImage();
+            m_imageView = view;
+            emit drawingChanged();
+        });
+}
+
+} // namespace QGVImpl

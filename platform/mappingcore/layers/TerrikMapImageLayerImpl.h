@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "ImageAdjustmentLayerImpl.h"
+#include "LayerPicture.h"
+#include "RemoteResourceImpl.h"
+#include "TimeAwareImpl.h"
+
+#include <QImage>
+#include <QList>
+#include <QTimer>
+#include <QUuid>
+
+namespace QGVImpl {
+
+class FeatureTableImpl;
+class MapServiceInfoImpl;
+class TaskWatcherImpl;
+class TerrikSublayerListImpl;
+
+// A dynamic map service drawn as one image per view. GET <url> answers the description
+// (MapServiceDescription); loading builds the sublayer tree from its layer infos (sublayers declared
+// before loading take the entry of their id) and fails without a URL, for a portal item (this core has
+// no portal) or for an answer that is no description.
+//
+// Drawing: once the view has stayed in one state for SettleMilliseconds, the layer asks
+//   GET <url>/image?bbox=<xmin>,<ymin>,<xmax>,<ymax>&size=<width>,<height>&format=<format>&sublayers=<ids>
+// with the view's extent, its size in device pixels, the image format's name (png for the default) and
+// the ids of the visible sublayers whose parents are visible, in tree order. It draws the last image it
+// got over the extent it asked for, and asks again after refreshInterval milliseconds (0: never).
+// Tables: this core has no service feature tables, so loadTablesAndLayers reads the description again
+// and completes with no tables.
+class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
+                                public RemoteResourceImpl,
+                                public TimeAwareImpl
+{
+    Q_OBJECT
+
+public:
+    static constexpr int SettleMilliseconds = 100;
+    static constexpr qint64 MaximumImageBytes = 64 * 1024 * 1024;
+
+    TerrikMapImageLayerImpl();
+    ~TerrikMapImageLayerImpl() override;
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeTerrikMapImageLayer;
+    }
+
+    QString geodatabaseVersion() const { return m_geodatabaseVersion; }
+    void setGeodatabaseVersion(const QString &version) { m_geodatabaseVersion = version; }
+    Qelvo::TerrikRuntime::MapServiceImageFormat imageFormat() const { return m_imageFormat; }
+    void setImageFormat(Qelvo::TerrikRuntime::MapServiceImageFormat format);
+    unsigned long long refreshInterval() const { return m_refreshInterval; }
+    void setRefreshInterval(unsigned long long interval);
+    std::shared_ptr<MapServiceInfoImpl> mapServiceInfo() const { return m_mapServiceInfo; }
+    std::shared_ptr<TerrikSublayerListImpl> mapImageSublayers() const { return m_sublayers; }
+    QList<std::shared_ptr<FeatureTableImpl>> tables() const { return {}; }
+    // Gives the sublayers back the service's state: visibility by default visibility.
+    void resetSublayers();
+    std::shared_ptr<TaskWatcherImpl> loadTablesAndLayers();
+
+    std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
+    // The query of the next image request for a view, as sent (the test of drawing reads it).
+    QString imageQuery(const ViewState &view) const;
+
+signals:
+    void fullTimeExtentChanged();
+    void loadTablesAndLayersCompleted(const QUuid &taskId);
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    void requestImage();
+    void watchSublayers();
+    QString visibleSublayerIds() const;
+
+    QString m_geodatabaseVersion;
+    Qelvo::TerrikRuntime::MapServiceImageFormat m_imageFormat
+        = Qelvo::TerrikRuntime::MapServiceImageFormat::MapServiceImageFormatDefault;
+    unsigned long long m_refreshInterval = 0;
+    std::shared_ptr<MapServiceInfoImpl> m_mapServiceInfo;
+    std::shared_ptr<TerrikSublayerListImpl> m_sublayers;
+
+    QTimer m_settleTimer;
+    QTimer m_refreshTimer;
+    ViewState m_wantedView;
+    QString m_wantedQuery;
+    QString m_askedQuery;
+    QImage m_image;
+    QImage m_adjusted;
+    quint64 m_adjustmentKey = 0;
+    ViewState m_imageView;
+};
+
+} // namespace QGVImpl

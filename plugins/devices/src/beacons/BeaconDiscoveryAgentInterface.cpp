@@ -1,0 +1,5 @@
+#include "BeaconDiscoveryAgentInterface.h"
+
+BeaconDiscoveryAgentInterface::BeaconDiscoveryAgentInterface(QObject *parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,79 @@
+#include "QmlLayerRegistration.h"
+
+#include "QmlFeatureLayer.h"
+#include "QmlImageAdjustmentLayer.h"
+#include "QmlImageTiledLayer.h"
+#include "QmlLabelDefinitionListModel.h"
+#include "QmlLayerSceneProperties.h"
+#include "QmlLevelOfDetail.h"
+#include "QmlMapSublayerSource.h"
+#include "QmlRasterSublayerSource.h"
+#include "QmlRegistration.h"
+#include "QmlServiceImageTiledLayer.h"
+#include "QmlSublayerSource.h"
+#include "QmlTableJoinSublayerSource.h"
+#include "QmlTableQuerySublayerSource.h"
+#include "QmlTableSublayerSource.h"
+#include "QmlTerrikMapImageLayer.h"
+#include "QmlTerrikMapImageSublayer.h"
+#include "QmlTerrikMapServiceInfo.h"
+#include "QmlTerrikSublayer.h"
+#include "QmlTerrikSublayerListModel.h"
+#include "QmlTerrikTiledLayer.h"
+#include "QmlTerrikTiledSublayer.h"
+#include "QmlTileCache.h"
+#include "QmlTileInfo.h"
+#include "QmlTileKey.h"
+
+void QmlLayerRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+
+    R::creatable<QmlFeatureLayer>(uri, 0, "FeatureLayer");
+    R::creatable<QmlFeatureLayer, 1>(uri, 1, "FeatureLayer");
+    R::creatable<QmlFeatureLayer, 2>(uri, 2, "FeatureLayer");
+    R::creatable<QmlFeatureLayer, 3>(uri, 3, "FeatureLayer");
+
+    R::uncreatable<QmlImageAdjustmentLayer>(uri, 0, "ImageAdjustmentLayer");
+    R::uncreatable<QmlImageTiledLayer>(uri, 0, "ImageTiledLayer");
+    R::uncreatable<QmlImageTiledLayer, 1>(uri, 1, "ImageTiledLayer");
+    R::creatable<QmlImageTiledLayer, 2>(uri, 2, "ImageTiledLayer");
+    R::uncreatable<QmlServiceImageTiledLayer>(uri, 1, "ServiceImageTiledLayer");
+    R::creatable<QmlServiceImageTiledLayer, 2>(uri, 2, "ServiceImageTiledLayer");
+    R::creatable<QmlTerrikTiledLayer>(uri, 0, "TerrikTiledLayer");
+    R::creatable<QmlTerrikTiledLayer, 1>(uri, 1, "TerrikTiledLayer");
+    R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");
+    R::creatable<QmlTerrikMapImageLayer, 1>(uri, 1, "TerrikMapImageLayer");
+    R::creatable<QmlTerrikMapImageLayer, 3>(uri, 3, "TerrikMapImageLayer");
+
+    R::uncreatable<QmlTerrikSublayer>(uri, 0, "TerrikSublayer");
+    R::uncreatable<QmlTerrikSublayer, 1>(uri, 1, "TerrikSublayer");
+    R::uncreatable<QmlTerrikSublayer, 3>(uri, 3, "TerrikSublayer");
+    R::uncreatable<QmlTerrikTiledSublayer>(uri, 0, "TerrikTiledSublayer");
+    R::creatable<QmlTerrikMapImageSublayer>(uri, 0, "TerrikMapImageSublayer");
+    R::creatable<QmlTerrikMapImageSublayer, 1>(uri, 1, "TerrikMapImageSublayer");
+    R::creatable<QmlTerrikMapImageSublayer, 3>(uri, 3, "TerrikMapImageSublayer");
+
+    R::uncreatable<QmlSublayerSource>(uri, 1, "SublayerSource");
+    R::creatable<QmlMapSublayerSource>(uri, 1, "MapSublayerSource");
+    R::creatable<QmlMapSublayerSource, 3>(uri, 3, "MapSublayerSource");
+    R::creatable<QmlTableSublayerSource>(uri, 1, "TableSublayerSource");
+    R::creatable<QmlTableQuerySublayerSource>(uri, 1, "TableQuerySublayerSource");
+    R::creatable<QmlTableJoinSublayerSource>(uri, 1, "TableJoinSublayerSource");
+    R::creatable<QmlRasterSublayerSource>(uri, 1, "RasterSublayerSource");
+
+    R::uncreatable<QmlTileInfo>(uri, 0, "TileInfo");
+    R::creatable<QmlTileInfo, 1>(uri, 1, "TileInfo");
+    R::uncreatable<QmlLevelOfDetail>(uri, 0, "LevelOfDetail");
+    R::creatable<QmlLevelOfDetail, 1>(uri, 1, "LevelOfDetail");
+    R::creatable<QmlLevelOfDetail, 4>(uri, 4, "LevelOfDetail");
+    R::uncreatable<QmlTileKey>(uri, 0, "TileKey");
+    R::creatable<QmlTileCache>(uri, 0, "TileCache");
+    // Feature layers take it; graphics overlays will too.
+    R::creatable<QmlLayerSceneProperties>(uri, 0, "LayerSceneProperties");
+    R::uncreatable<QmlTerrikMapServiceInfo>(uri, 0, "TerrikMapServiceInfo");
+    R::uncreatable<QmlTerrikMapServiceSublayerInfo>(uri, 0, "TerrikMapServiceSublayerInfo");
+
+    R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
+    R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
+}

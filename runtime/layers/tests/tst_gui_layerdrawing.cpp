@@ -1,0 +1,261 @@
+#include "GeoViewImpl.h"
+#include "MapServiceServer.h"
+#include "QmlFeatureLayer.h"
+#include "QmlFeatureTable.h"
+#include "QmlImageTiledLayer.h"
+#include "QmlMapView.h"
+#include "QmlRenderer.h"
+#include "QmlTerrikMapImageLayer.h"
+#include "QmlTerrikTiledLayer.h"
+#include "TestHooks.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QtEndian>
+
+#include <cstring>
+#include <memory>
+
+using namespace QGVImpl;
+
+namespace {
+
+constexpr double worldHalf = 20037508.342787;
+
+QString sqliteAnswer(const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), path, sql });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A GeoPackage point blob (Web Mercator) in SQL hex: big-endian header without envelope, big-endian WKB.
+QString webMercatorPoint(double x, double y)
+{
+    QByteArray blob("GP\0\0", 4);
+    uchar word[8];
+    qToBigEndian<qint32>(3857, word);
+    blob.append(reinterpret_cast<const char *>(word), 4);
+    blob.append(char(0));
+    qToBigEndian<quint32>(1, word);
+    blob.append(reinterpret_cast<const char *>(word), 4);
+    for (double value : { x, y }) {
+        quint64 bits;
+        std::memcpy(&bits, &value, 8);
+        qToBigEndian(bits, word);
+        blob.append(reinterpret_cast<const char *>(word), 8);
+    }
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(blob.toHex()));
+}
+
+// One point feature at (x, y) in a "places" table.
+QString writePlaces(const QTemporaryDir &dir, double x, double y)
+{
+    const QString path = dir.filePath(QStringLiteral("places.gpkg"));
+    const QString sql = QStringLiteral(
+        "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, organization "
+        "TEXT "
+        "NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, description TEXT);"
+        "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', NULL);"
+        "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier TEXT, "
+        "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, max_y "
+        "DOUBLE, "
+        "srs_id INTEGER);"
+        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('places', 'features', 3857);"
+        "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
+        "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT NULL);"
+        "INSERT INTO gpkg_geometry_columns VALUES ('places', 'geom', 'POINT', 3857, 0, 0);"
+        "CREATE TABLE places (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);"
+        "INSERT INTO places (geom, name) VALUES (%1, 'here');")
+                            .arg(webMercatorPoint(x, y));
+    const QString answer = sqliteAnswer(path, sql);
+    return answer.isEmpty() ? path : answer;
+}
+
+bool near(QRgb colour, QRgb wanted)
+{
+    return qAbs(qRed(colour) - qRed(wanted)) < 40 && qAbs(qGreen(colour) - qGreen(wanted)) < 40
+        && qAbs(qBlue(colour) - qBlue(wanted)) < 40;
+}
+
+const QRgb gridFill = 0xffe0e0e0;
+const QRgb gridLine = 0xff909090;
+
+} // namespace
+
+// Layers drawn by a map view in a real window, checked by grabbed pixels.
+class tst_LayerDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void tiledLayerUnderFeatureLayer();
+    void scriptTiledLayer();
+    void mapImageLayer();
+
+private:
+    QmlMapView *show();
+    // Waits until the pixel at a DIP position of the view has the colour.
+    bool waitForColour(const QPointF &at, QRgb colour);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void tst_LayerDrawing::init()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+}
+
+void tst_LayerDrawing::cleanup()
+{
+    m_window.reset();
+    m_engine.reset();
+    TestHooks::reset();
+}
+
+QmlMapView *tst_LayerDrawing::show()
+{
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+                      "Window { width: 400; height: 300; visible: true\n"
+                      "property alias view: view\n"
+                      "MapView { id: view; width: 400; height: 300 } }",
+        QUrl());
+    m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+    if (!m_window) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return qobject_cast<QmlMapView *>(m_window->property("view").value<QObject *>());
+}
+
+bool tst_LayerDrawing::waitForColour(const QPointF &at, QRgb colour)
+{
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    QRgb seen = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QImage image = m_window->grabWindow();
+        seen = image.pixel(int(at.x() * ratio), int(at.y() * ratio));
+        if (near(seen, colour))
+            return true;
+        QTest::qWait(50);
+    }
+    qWarning() << "at" << at << "saw" << QString::number(seen, 16) << "wanted" << QString::number(colour, 16);
+    return false;
+}
+
+void tst_LayerDrawing::tiledLayerUnderFeatureLayer()
+{
+    MapServiceServer server;
+    QVERIFY(server.start());
+    QTemporaryDir dir;
+    // The view: 400 x 300 DIPs, the world's right edge in its middle, at level 0's resolution.
+    const double resolution = 156543.03392800014;
+    const QPointF featureAt(worldHalf - 100 * resolution, 0);
+    const QString path = writePlaces(dir, featureAt.x(), featureAt.y());
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QmlTerrikTiledLayer tiled;
+    tiled.setUrl(server.url(QStringLiteral("/tiled")));
+    QmlFeatureLayer features;
+    features.setFeatureTable(
+        QmlFeatureTableFactory::create(TestHooks::openFeatureTable(path, QStringLiteral("places"))));
+    QQmlComponent rendererComponent(m_engine.get());
+    rendererComponent.setData("import Qelvo.TerrikRuntime 100.4\n"
+                              "SimpleRenderer { SimpleMarkerSymbol { color: 'red'; size: 16 } }",
+        QUrl());
+    std::unique_ptr<QObject> renderer(rendererComponent.create());
+    QVERIFY2(renderer, qPrintable(rendererComponent.errorString()));
+    features.setRenderer(qobject_cast<QmlRenderer *>(renderer.get()));
+
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    impl->setViewpointCenter(QPointF(worldHalf, 0), resolution);
+    impl->setLayers({ tiled.rtLayerImplSP(), features.rtLayerImplSP() });
+
+    // The feature 100 DIPs left of the middle, in red; the blue tile around it; the grid right of the world.
+    QVERIFY(waitForColour(QPointF(60, 60), qRgb(0, 0, 255)));
+    QTRY_COMPARE_WITH_TIMEOUT(features.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    QVERIFY(waitForColour(QPointF(100, 150), qRgb(255, 0, 0)));
+    const QImage image = m_window->grabWindow();
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    const QRgb beyond = image.pixel(int(350 * ratio), int(60 * ratio));
+    QVERIFY2(near(beyond, gridFill) || near(beyond, gridLine), qPrintable(QString::number(beyond, 16)));
+    // Each tile is asked for once.
+    QCOMPARE(server.records(QStringLiteral("/tiled/tiles/0/0/0")).size(), 1);
+}
+
+void tst_LayerDrawing::scriptTiledLayer()
+{
+    QTemporaryDir dir;
+    const QString tilePath = dir.filePath(QStringLiteral("yellow.png"));
+    QImage tile(256, 256, QImage::Format_ARGB32);
+    tile.fill(qRgb(255, 255, 0));
+    QVERIFY(tile.save(tilePath));
+
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QQmlComponent component(m_engine.get());
+    component.setData(QStringLiteral("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+                                     "ImageTiledLayer { tileCallback: function(level, row, column) {\n"
+                                     "    return row === 0 && column === 0 ? '%1' : '' }\n"
+                                     "  TileInfo { origin: Point { x: -512; y: 512 }\n"
+                                     "    LevelOfDetail { level: 0; resolution: 2; scale: 7559 } }\n"
+                                     "  Envelope { xMin: -512; yMin: -512; xMax: 512; yMax: 512 } }")
+                          .arg(tilePath)
+                          .toUtf8(),
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *layer = qobject_cast<QmlImageTiledLayer *>(object.get());
+    layer->setNoDataTileBehavior(QmlEnums::NoDataTileBehavior::NoDataTileBehaviorShow);
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    impl->setViewpointCenter(QPointF(0, 0), 2);
+    impl->setLayers({ layer->rtLayerImplSP() });
+    // Tile 0/0/0 is the extent's top left quarter; the one to its right has no data and shows grey.
+    QVERIFY(waitForColour(QPointF(150, 100), qRgb(255, 255, 0)));
+    QVERIFY(waitForColour(QPointF(250, 100), qRgb(0xd3, 0xd3, 0xd3)));
+}
+
+void tst_LayerDrawing::mapImageLayer()
+{
+    MapServiceServer server;
+    QVERIFY(server.start());
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QmlTerrikMapImageLayer layer;
+    layer.setUrl(server.url(QStringLiteral("/dynamic")));
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    impl->setViewpointCenter(QPointF(10, 20), 2);
+    impl->setLayers({ layer.rtLayerImplSP() });
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 160, 0)));
+    const auto requests = server.records(QStringLiteral("/dynamic/image"));
+    QVERIFY(!requests.isEmpty());
+    const QUrlQuery query(requests.last().value(QStringLiteral("query")).toString());
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    QCOMPARE(query.queryItemValue(QStringLiteral("bbox")),
+        QStringLiteral("%1,%2,%3,%4").arg(10 - 400).arg(20 - 300).arg(10 + 400).arg(20 + 300));
+    QCOMPARE(query.queryItemValue(QStringLiteral("size")),
+        QStringLiteral("%1,%2").arg(qRound(400 * ratio)).arg(qRound(300 * ratio)));
+    QCOMPARE(query.queryItemValue(QStringLiteral("format")), QStringLiteral("png"));
+    // The visible sublayers whose parents are visible, in tree order: Paths (2) is hidden by default.
+    QCOMPARE(query.queryItemValue(QStringLiteral("sublayers")), QStringLiteral("0,1,3,4,5,6"));
+}
+
+QTEST_MAIN(tst_LayerDrawing)
+#include "tst_gui_layerdrawing.moc"
