@@ -157,6 +157,17 @@ Q_ENUM_NS(AreaUnitId)
 enum class SortOrder { SortOrderAscending = 0, SortOrderDescending = 1 };
 Q_ENUM_NS(SortOrder)
 
+enum class StatisticType {
+    StatisticTypeAverage = 0,
+    StatisticTypeCount = 1,
+    StatisticTypeMaximum = 2,
+    StatisticTypeMinimum = 3,
+    StatisticTypeStandardDeviation = 4,
+    StatisticTypeSum = 5,
+    StatisticTypeVariance = 6
+};
+Q_ENUM_NS(StatisticType)
+
 enum class SpatialRelationship {
     SpatialRelationshipUnknown = -1,
     SpatialRelationshipRelate = 0,
@@ -416,6 +427,17 @@ enum class TileImageFormat {
     TileImageFormatUnknown = -1
 };
 Q_ENUM_NS(TileImageFormat)
+
+enum class DomainType {
+    DomainTypeUnknown = -1,
+    DomainTypeCodedValueDomain = 0,
+    DomainTypeInheritedDomain = 1,
+    DomainTypeRangeDomain = 2
+};
+Q_ENUM_NS(DomainType)
+
+enum class WmsVersion { WmsVersionV110 = 110, WmsVersionV111 = 111, WmsVersionV130 = 130 };
+Q_ENUM_NS(WmsVersion)
 
 enum class MapServiceImageFormat {
     MapServiceImageFormatDefault = 0,

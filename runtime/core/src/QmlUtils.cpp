@@ -85,6 +85,11 @@
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
 #include "QmlSimpleRenderer.h"
+#include "QmlStatisticDefinition.h"
+#include "QmlStatisticRecord.h"
+#include "QmlStatisticRecordIterator.h"
+#include "QmlStatisticsQueryParameters.h"
+#include "QmlStatisticsQueryResult.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
 
@@ -239,6 +244,12 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlFeatureTable, 3>(uri, 3, "FeatureTable");
     R::uncreatable<QmlFeatureQueryResult>(uri, 0, "FeatureQueryResult");
     R::uncreatable<QmlFeatureIterator>(uri, 0, "FeatureIterator");
+    R::creatable<QmlStatisticDefinition>(uri, 2, "StatisticDefinition");
+    R::creatable<QmlStatisticsQueryParameters>(uri, 2, "StatisticsQueryParameters");
+    R::creatable<QmlStatisticsQueryParameters, 3>(uri, 3, "StatisticsQueryParameters");
+    R::uncreatable<QmlStatisticsQueryResult>(uri, 2, "StatisticsQueryResult");
+    R::uncreatable<QmlStatisticRecordIterator>(uri, 2, "StatisticRecordIterator");
+    R::uncreatable<QmlStatisticRecord>(uri, 2, "StatisticRecord");
 
     // Layers.
     R::uncreatable<QmlLayerContent>(uri, 0, "LayerContent");
@@ -346,6 +357,7 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::SimpleMarkerSymbolStyle>("QmlEnums::SimpleMarkerSymbolStyle");
     qRegisterMetaType<QmlEnums::SortOrder>("QmlEnums::SortOrder");
     qRegisterMetaType<QmlEnums::SpatialRelationship>("QmlEnums::SpatialRelationship");
+    qRegisterMetaType<QmlEnums::StatisticType>("QmlEnums::StatisticType");
     qRegisterMetaType<QmlEnums::SymbolAngleAlignment>("QmlEnums::SymbolAngleAlignment");
     qRegisterMetaType<QmlEnums::SymbolType>("QmlEnums::SymbolType");
     qRegisterMetaType<QmlEnums::SyncModel>("QmlEnums::SyncModel");
