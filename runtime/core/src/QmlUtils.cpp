@@ -60,6 +60,14 @@
 
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "QmlWmsLayerInfo.h"
+#include "QmlWmsService.h"
+#include "QmlWmsServiceInfo.h"
+#include "QmlWmtsLayerInfo.h"
+#include "QmlWmtsService.h"
+#include "QmlWmtsServiceInfo.h"
+#include "QmlWmtsTileMatrix.h"
+#include "QmlWmtsTileMatrixSet.h"
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
@@ -210,6 +218,15 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlTimeValue, 4>(uri, 4, "TimeValue");
     R::creatable<QmlField>(uri, 0, "Field");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
+    R::creatable<QmlWmtsService>(uri, 1, "WmtsService");
+    R::uncreatable<QmlWmtsServiceInfo>(uri, 1, "WmtsServiceInfo");
+    R::uncreatable<QmlWmtsLayerInfo>(uri, 1, "WmtsLayerInfo");
+    R::uncreatable<QmlWmtsTileMatrix>(uri, 1, "WmtsTileMatrix");
+    R::uncreatable<QmlWmtsTileMatrixSet>(uri, 1, "WmtsTileMatrixSet");
+    R::creatable<QmlWmsService>(uri, 2, "WmsService");
+    R::creatable<QmlWmsService, 3>(uri, 3, "WmsService");
+    R::uncreatable<QmlWmsServiceInfo>(uri, 2, "WmsServiceInfo");
+    R::uncreatable<QmlWmsLayerInfo>(uri, 2, "WmsLayerInfo");
 
     // Views and the values they take.
     R::uncreatable<QmlGeoView>(uri, 0, "GeoView");
