@@ -389,6 +389,7 @@ bool FeatureTableImpl::readSchema(QString *error)
             + QStringLiteral(" has no integer primary key");
         return false;
     }
+    readDomains();
 
     m_spatialReference.reset();
     {

@@ -164,6 +164,8 @@ private:
     static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
         const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
     bool readSchema(QString *error);
+    // The fields' aliases and domains from the GeoPackage schema extension (FeatureTableDomains.cpp).
+    void readDomains();
     bool exec(const QString &sql, QString *error);
     void setCountStored(qint64 count);
     void fail(const QString &message);

@@ -58,6 +58,11 @@
 #include "QmlSpatialReference.h"
 #include "QmlTransformationCatalog.h"
 
+#include "QmlCodedValue.h"
+#include "QmlCodedValueDomain.h"
+#include "QmlDomain.h"
+#include "QmlInheritedDomain.h"
+#include "QmlRangeDomain.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
 #include "QmlWmsLayerInfo.h"
@@ -217,6 +222,11 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlTimeValue>(uri, 3, "TimeValue");
     R::creatable<QmlTimeValue, 4>(uri, 4, "TimeValue");
     R::creatable<QmlField>(uri, 0, "Field");
+    R::uncreatable<QmlDomain>(uri, 0, "Domain");
+    R::uncreatable<QmlCodedValueDomain>(uri, 0, "CodedValueDomain");
+    R::uncreatable<QmlRangeDomain>(uri, 0, "RangeDomain");
+    R::uncreatable<QmlInheritedDomain>(uri, 0, "InheritedDomain");
+    R::uncreatable<QmlCodedValue>(uri, 0, "CodedValue");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
     R::creatable<QmlWmtsService>(uri, 1, "WmtsService");
     R::uncreatable<QmlWmtsServiceInfo>(uri, 1, "WmtsServiceInfo");
