@@ -63,8 +63,11 @@
 #include "QmlDomain.h"
 #include "QmlInheritedDomain.h"
 #include "QmlRangeDomain.h"
+#include "QmlRenderingRuleInfo.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "QmlVectorTileSourceInfo.h"
+#include "QmlVectorTileStyle.h"
 #include "QmlWmsLayerInfo.h"
 #include "QmlWmsService.h"
 #include "QmlWmsServiceInfo.h"
@@ -227,6 +230,11 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlRangeDomain>(uri, 0, "RangeDomain");
     R::uncreatable<QmlInheritedDomain>(uri, 0, "InheritedDomain");
     R::uncreatable<QmlCodedValue>(uri, 0, "CodedValue");
+    R::uncreatable<QmlVectorTileSourceInfo>(uri, 0, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileSourceInfo, 2>(uri, 2, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileSourceInfo, 3>(uri, 3, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileStyle>(uri, 0, "VectorTileStyle");
+    R::creatable<QmlRenderingRuleInfo>(uri, 1, "RenderingRuleInfo");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
     R::creatable<QmlWmtsService>(uri, 1, "WmtsService");
     R::uncreatable<QmlWmtsServiceInfo>(uri, 1, "WmtsServiceInfo");
