@@ -17,11 +17,14 @@
 class HttpTestServer
 {
 public:
-    explicit HttpTestServer(const QString &portalRoot = QString())
+    // filesRoot: the folder /files/ serves.
+    explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString())
     {
         QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
         if (!portalRoot.isEmpty())
             arguments << QStringLiteral("--portal-root") << portalRoot;
+        if (!filesRoot.isEmpty())
+            arguments << QStringLiteral("--files") << filesRoot;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(python(), arguments);
     }

@@ -55,6 +55,9 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions"|"add"|"update"|"comment"|
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
+Files, with --files DIR:
+    GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
+                                            missing; names may not leave DIR
 """
 
 import argparse
@@ -177,6 +180,15 @@ class Handler(BaseHTTPRequestHandler):
     def send_json(self, value, status=200):
         self.send(status, json.dumps(value).encode(), "application/json")
 
+    def file(self, name):
+        root = os.path.realpath(self.server.files_root)
+        target = os.path.realpath(os.path.join(root, urllib.parse.unquote(name)))
+        if not target.startswith(root + os.sep) or not os.path.isfile(target):
+            return self.send(404, b"no such file")
+        with open(target, "rb") as handle:
+            data = handle.read()
+        return self.send(200, data, "text/xml" if target.endswith(".xml") else "application/octet-stream")
+
     def drop(self):
         self.close_connection = True
         try:
@@ -188,6 +200,8 @@ class Handler(BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
         query = urllib.parse.parse_qs(url.query)
+        if path.startswith("/files/") and self.server.files_root:
+            return self.file(path[len("/files/") :])
         if "/sharing/rest/" in path and self.server.portal_root:
             return self.portal(path[path.index("/sharing/rest/") + len("/sharing/rest") :])
         if path == "/echo":
@@ -477,10 +491,11 @@ class Handler(BaseHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, name, portal_root, context=None):
+    def __init__(self, name, portal_root, context=None, files_root=""):
         super().__init__(("127.0.0.1", 0), Handler)
         self.name = name
         self.portal_root = portal_root
+        self.files_root = files_root
         self.context = context
         self.shared = SHARED
 
@@ -522,6 +537,7 @@ def make_certificate(folder):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portal-root", default="")
+    parser.add_argument("--files", default="")
     arguments = parser.parse_args()
 
     # The context keeps the key in memory: nothing of it needs to stay on disk.
@@ -531,9 +547,9 @@ def main():
         context.load_cert_chain(certificate, key)
 
     servers = {
-        "main": Server("main", arguments.portal_root),
-        "other": Server("other", arguments.portal_root),
-        "tls": Server("tls", arguments.portal_root, context),
+        "main": Server("main", arguments.portal_root, files_root=arguments.files),
+        "other": Server("other", arguments.portal_root, files_root=arguments.files),
+        "tls": Server("tls", arguments.portal_root, context, arguments.files),
     }
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()

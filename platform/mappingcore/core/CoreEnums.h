@@ -41,6 +41,40 @@ enum class GeometryType {
 };
 Q_ENUM_NS(GeometryType)
 
+enum class GeodeticCurveType {
+    GeodeticCurveTypeGeodesic = 0,
+    GeodeticCurveTypeLoxodrome = 1,
+    GeodeticCurveTypeGreatElliptic = 2,
+    GeodeticCurveTypeNormalSection = 3,
+    GeodeticCurveTypeShapePreserving = 4
+};
+Q_ENUM_NS(GeodeticCurveType)
+
+enum class LatitudeLongitudeFormat {
+    LatitudeLongitudeFormatDecimalDegrees = 0,
+    LatitudeLongitudeFormatDegreesDecimalMinutes = 1,
+    LatitudeLongitudeFormatDegreesMinutesSeconds = 2
+};
+Q_ENUM_NS(LatitudeLongitudeFormat)
+
+enum class MgrsConversionMode {
+    MgrsConversionModeAutomatic = 0,
+    MgrsConversionModeNew180InZone01 = 1,
+    MgrsConversionModeNew180InZone60 = 2,
+    MgrsConversionModeOld180InZone01 = 3,
+    MgrsConversionModeOld180InZone60 = 4
+};
+Q_ENUM_NS(MgrsConversionMode)
+
+enum class UtmConversionMode {
+    UtmConversionModeLatitudeBandIndicators = 0,
+    UtmConversionModeNorthSouthIndicators = 1
+};
+Q_ENUM_NS(UtmConversionMode)
+
+enum class GarsConversionMode { GarsConversionModeLowerLeft = 0, GarsConversionModeCenter = 1 };
+Q_ENUM_NS(GarsConversionMode)
+
 enum class SegmentType { SegmentTypeLineSegment = 1, SegmentTypeUnknown = -1 };
 Q_ENUM_NS(SegmentType)
 
@@ -122,6 +156,17 @@ Q_ENUM_NS(AreaUnitId)
 
 enum class SortOrder { SortOrderAscending = 0, SortOrderDescending = 1 };
 Q_ENUM_NS(SortOrder)
+
+enum class StatisticType {
+    StatisticTypeAverage = 0,
+    StatisticTypeCount = 1,
+    StatisticTypeMaximum = 2,
+    StatisticTypeMinimum = 3,
+    StatisticTypeStandardDeviation = 4,
+    StatisticTypeSum = 5,
+    StatisticTypeVariance = 6
+};
+Q_ENUM_NS(StatisticType)
 
 enum class SpatialRelationship {
     SpatialRelationshipUnknown = -1,
@@ -382,6 +427,17 @@ enum class TileImageFormat {
     TileImageFormatUnknown = -1
 };
 Q_ENUM_NS(TileImageFormat)
+
+enum class DomainType {
+    DomainTypeUnknown = -1,
+    DomainTypeCodedValueDomain = 0,
+    DomainTypeInheritedDomain = 1,
+    DomainTypeRangeDomain = 2
+};
+Q_ENUM_NS(DomainType)
+
+enum class WmsVersion { WmsVersionV110 = 110, WmsVersionV111 = 111, WmsVersionV130 = 130 };
+Q_ENUM_NS(WmsVersion)
 
 enum class MapServiceImageFormat {
     MapServiceImageFormatDefault = 0,

@@ -124,6 +124,8 @@ QString columnText(sqlite3_stmt *stmt, int column)
 struct Authorization
 {
     QByteArray table;
+    // Functions the statement's own SQL calls beside the where clause's (aggregates).
+    QList<QByteArray> moreFunctions;
 };
 
 int authorize(void *data, int action, const char *a, const char *b, const char *, const char *)
@@ -137,6 +139,10 @@ int authorize(void *data, int action, const char *a, const char *b, const char *
     case SQLITE_FUNCTION:
         for (const char *name : allowedFunctions) {
             if (b && sqlite3_stricmp(b, name) == 0)
+                return SQLITE_OK;
+        }
+        for (const QByteArray &name : auth->moreFunctions) {
+            if (b && sqlite3_stricmp(b, name.constData()) == 0)
                 return SQLITE_OK;
         }
         return SQLITE_DENY;
@@ -383,6 +389,7 @@ bool FeatureTableImpl::readSchema(QString *error)
             + QStringLiteral(" has no integer primary key");
         return false;
     }
+    readDomains();
 
     m_spatialReference.reset();
     {
@@ -585,7 +592,7 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
 int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
     const std::function<bool(Row &)> &take, QString *message)
 {
-    Authorization authorization { plan.tableName };
+    Authorization authorization { plan.tableName, {} };
     sqlite3_set_authorizer(db, authorize, &authorization);
     Statement statement(db, plan.sql);
     sqlite3_set_authorizer(db, nullptr, nullptr);
@@ -669,6 +676,31 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
     if (rc != SQLITE_DONE)
         *message = QString::fromUtf8(sqlite3_errmsg(db));
     return rc;
+}
+
+int FeatureTableImpl::prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
+    const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message)
+{
+    Authorization authorization { tableName, moreFunctions };
+    sqlite3_set_authorizer(db, authorize, &authorization);
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    *statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), statement, &tail);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (rc != SQLITE_OK || !*statement) {
+        *message = QString::fromUtf8(sqlite3_errmsg(db));
+        rc = sqlite3_extended_errcode(db);
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+        return rc != SQLITE_OK ? rc : SQLITE_ERROR;
+    }
+    if ((tail && *tail) || !sqlite3_stmt_readonly(*statement)) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+        return SQLITE_MISUSE;
+    }
+    return SQLITE_OK;
 }
 
 QString FeatureTableImpl::read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,

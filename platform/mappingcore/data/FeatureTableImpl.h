@@ -4,6 +4,7 @@
 #include "LoadableImpl.h"
 #include "PopupDefinitionImpl.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace QGVImpl {
 
@@ -26,6 +28,8 @@ class GeometryImpl;
 class QueryConnections;
 class QueryParametersImpl;
 class SpatialReferenceImpl;
+class StatisticsQueryParametersImpl;
+class StatisticsQueryResultImpl;
 class TaskCancel;
 class TaskGate;
 class TaskWatcherImpl;
@@ -40,6 +44,21 @@ class TaskWatcherImpl;
 // names) never changes what the SQL does beyond filtering and ordering the table's rows: values are bound,
 // names quoted, and the where clause is checked to be one expression and prepared under an authorizer that
 // allows reading this table only.
+//
+// Statistics (queryStatistics) are one SQL statement over the rows a feature query with the same where
+// clause and geometry selects, grouped by the group-by fields, on a worker like the queries. A time extent
+// filters nothing: these tables keep no time. Names: group-by names must be fields; order-by names must be
+// a definition's result name (see below) or one of the group-by fields, as ordering groups by any other
+// field has no defined answer; every name is quoted. Per definition: count counts non-null values;
+// average, minimum, maximum and sum are SQLite's avg, min, max and sum (an integer sum of integers);
+// standard deviation and variance are sample statistics (divided by n - 1) over the integer and real
+// values, from an aggregate of the core's own registered on the query's connection, null for fewer than
+// two values. Average, sum, standard deviation and variance need a numeric field (integer, real or the
+// object id); minimum and maximum any field but the geometry and blobs; count any field. A record maps
+// each group-by name, as the query wrote it, to the group's value, and each statistic's result name (its
+// output alias, or "<type>_<field>" without one, as "sum_pop" or "standarddeviation_pop") to its value;
+// nulls are null variants. No definition, a missing or unknown field, an unfit field, two statistics of one
+// result name or a field grouped twice end the query with an error and no result.
 class FeatureTableImpl : public LoadableImpl,
                          public PopupSourceImpl,
                          public std::enable_shared_from_this<FeatureTableImpl>
@@ -92,6 +111,8 @@ public:
     std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
         const std::shared_ptr<QueryParametersImpl> &parameters);
     std::shared_ptr<TaskWatcherImpl> queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters);
+    std::shared_ptr<TaskWatcherImpl> queryStatistics(
+        const std::shared_ptr<StatisticsQueryParametersImpl> &parameters);
 
     // Reads the feature's stored row again into it; false when the row is gone or the feature is not ours.
     bool refreshFeature(FeatureImpl *feature);
@@ -109,6 +130,9 @@ signals:
     void queryFailed(const QUuid &taskId);
     void queryFeaturesCompleted(
         const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    // A null result: the query failed, and errorOccurred said why just before.
+    void queryStatisticsCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::StatisticsQueryResultImpl> &result);
 
 protected:
     void loadContent(const LoadDone &done) override;
@@ -117,6 +141,7 @@ private:
     enum class Edit { Add, Update, Delete };
     struct Row;
     struct Plan;
+    struct StatisticsPlan;
 
     std::shared_ptr<TaskWatcherImpl> startEdit(Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features,
         void (FeatureTableImpl::*completed)(const QUuid &, bool));
@@ -134,7 +159,14 @@ private:
     static std::shared_ptr<FeatureImpl> featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
         const QStringList &names, const Row &row, bool withGeometry,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
+    // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause
+    // may call, and the more functions named. SQLITE_MISUSE when it is not one read-only statement.
+    static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
+        const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
     bool readSchema(QString *error);
+    // The fields' aliases and domains from the GeoPackage schema extension (FeatureTableDomains.cpp).
+    void readDomains();
     bool exec(const QString &sql, QString *error);
     void setCountStored(qint64 count);
     void fail(const QString &message);

@@ -1,5 +1,7 @@
 #include "FieldImpl.h"
 
+#include "DomainImpl.h"
+
 namespace QGVImpl {
 
 FieldImpl::FieldImpl() = default;

@@ -9,6 +9,8 @@
 
 namespace QGVImpl {
 
+class DomainImpl;
+
 // One attribute column of a table: name, alias, type, length, and whether it may be edited or left null.
 class FieldImpl : public ObjectImpl
 {
@@ -30,8 +32,9 @@ public:
     void setLength(int length) { m_length = length; }
     bool editable() const { return m_editable; }
     bool nullable() const { return m_nullable; }
-    // Domains are not kept by this core yet.
-    std::shared_ptr<ObjectImpl> domain() const { return nullptr; }
+    // Null without one.
+    std::shared_ptr<DomainImpl> domain() const { return m_domain; }
+    void setDomain(const std::shared_ptr<DomainImpl> &domain) { m_domain = domain; }
 
 private:
     QString m_name;
@@ -40,6 +43,7 @@ private:
     int m_length = 0;
     bool m_editable = true;
     bool m_nullable = true;
+    std::shared_ptr<DomainImpl> m_domain;
 };
 
 } // namespace QGVImpl

@@ -10,8 +10,15 @@
 
 namespace QGVImpl {
 
+class AngularUnitImpl;
+class DatumTransformationImpl;
+class AreaUnitImpl;
 class EnvelopeImpl;
+class GeodesicEllipseParametersImpl;
+class GeodesicSectorParametersImpl;
+class GeodeticDistanceResultImpl;
 class GeometryImpl;
+class LinearUnitImpl;
 class MultipartImpl;
 class PointImpl;
 class PolygonImpl;
@@ -143,6 +150,50 @@ public:
     // Projection with PROJ, normalised to x/y order; z is kept. An envelope's bounds are projected as a
     // region.
     Geometry project(const Geometry &geometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    // Through a datum transformation: the geometry to its geographic base, the transformation's steps in
+    // order, then into the spatial reference. A transformation whose input is not the geometry's geographic
+    // base, or that misses files, reports an error. A null transformation projects as the other form.
+    Geometry project(const Geometry &geometry, const std::shared_ptr<SpatialReferenceImpl> &spatialReference,
+        const std::shared_ptr<DatumTransformationImpl> &datumTransformation);
+
+    // Geodesy on the geometry's own ellipsoid (PROJ's), through GeographicLib; coordinates of a projected
+    // reference are taken to its geographic base and results brought back. Curves: Geodesic (Geodesic,
+    // GeodesicLine, PolygonArea), Loxodrome (Rhumb, its polygon area), ShapePreserving (each segment split
+    // in the geometry's own reference into 64 pieces and measured as geodesics). GreatElliptic and
+    // NormalSection report "not supported by this core". Azimuths are clockwise from north. A polygon's
+    // area counts clockwise rings positive and counter-clockwise ones (holes) negative; points and lines
+    // have none.
+    double areaGeodetic(const Geometry &geometry, const std::shared_ptr<AreaUnitImpl> &unit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    double lengthGeodetic(const Geometry &geometry, const std::shared_ptr<LinearUnitImpl> &unit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    // Each segment split into equal pieces along the curve, none longer than maxSegmentLength; z and m are
+    // interpolated along the piece.
+    Geometry densifyGeodetic(const Geometry &geometry, double maxSegmentLength,
+        const std::shared_ptr<LinearUnitImpl> &unit, Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    // Buffered in an azimuthal equidistant projection centred on the geometry's extent (Geodesic only),
+    // with arcs and edges split so that they stray at most maxDeviation (in unit; not positive: 1/1000 of
+    // the distance) from the true ones, then brought back. A distance of 0 around a point or line gives null.
+    std::shared_ptr<PolygonImpl> bufferGeodetic(const Geometry &geometry, double distance,
+        const std::shared_ptr<LinearUnitImpl> &unit, double maxDeviation,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    // One buffer per geometry with its distance (the last distance lends itself to the rest), or their
+    // union when unionResult.
+    QList<std::shared_ptr<PolygonImpl>> bufferGeodetic(const GeometryList &geometries,
+        const QList<double> &distances, const std::shared_ptr<LinearUnitImpl> &unit, double maxDeviation,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType, bool unionResult);
+    std::shared_ptr<GeodeticDistanceResultImpl> distanceGeodetic(const std::shared_ptr<PointImpl> &point1,
+        const std::shared_ptr<PointImpl> &point2, const std::shared_ptr<LinearUnitImpl> &distanceUnit,
+        const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    // One answer per point, null for an empty one.
+    QList<std::shared_ptr<PointImpl>> moveGeodetic(const QList<std::shared_ptr<PointImpl>> &points,
+        double distance, const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
+        const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
+        Qelvo::TerrikRuntime::GeodeticCurveType curveType);
+    // Vertices are direct geodesics from the centre, at the ellipse's radius for each direction.
+    Geometry ellipseGeodesic(const std::shared_ptr<GeodesicEllipseParametersImpl> &parameters);
+    Geometry sectorGeodesic(const std::shared_ptr<GeodesicSectorParametersImpl> &parameters);
 
     // Reports an error as the engine does: through errorOccurred, during the call.
     void report(const QString &message);

@@ -1,6 +1,10 @@
 #include "ProjContext.h"
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <atomic>
 
 namespace QGVImpl {
 
@@ -46,10 +50,57 @@ bool isCrs(const PJ *object)
 
 } // namespace
 
+static QMutex s_projSearchMutex;
+static QString s_projSearchPath;
+static QString s_projDataPath;
+static std::atomic<int> s_projSearchGeneration { 0 };
+
+// PROJ's data folder, where its database lies.
+static QString projDataPath()
+{
+    if (s_projDataPath.isEmpty()) {
+        PJ_CONTEXT *probe = proj_context_create();
+        const char *database = proj_context_get_database_path(probe);
+        s_projDataPath = database ? QFileInfo(QString::fromLocal8Bit(database)).absolutePath()
+                                  : QStringLiteral("/usr/share/proj");
+        proj_context_destroy(probe);
+    }
+    return s_projDataPath;
+}
+
 PJ_CONTEXT *ProjContext::current()
 {
     thread_local ContextHolder holder;
+    thread_local int applied = 0;
+    const int generation = s_projSearchGeneration.load();
+    if (applied != generation) {
+        applied = generation;
+        // The database stays in PROJ's folder; grids are looked up in the chosen one first.
+        const QByteArray path = searchPath().toLocal8Bit();
+        QByteArray data;
+        {
+            QMutexLocker lock(&s_projSearchMutex);
+            data = projDataPath().toLocal8Bit();
+        }
+        const char *paths[] = { path.constData(), data.constData() };
+        proj_context_set_search_paths(holder.context(), 2, paths);
+    }
     return holder.context();
+}
+
+QString ProjContext::searchPath()
+{
+    QMutexLocker lock(&s_projSearchMutex);
+    return s_projSearchPath.isEmpty() ? projDataPath() : s_projSearchPath;
+}
+
+void ProjContext::setSearchPath(const QString &path)
+{
+    {
+        QMutexLocker lock(&s_projSearchMutex);
+        s_projSearchPath = path;
+    }
+    ++s_projSearchGeneration;
 }
 
 ProjObject ProjContext::crsFromCode(int code)

@@ -23,6 +23,10 @@ class ProjContext
 {
 public:
     static PJ_CONTEXT *current();
+    // The folder PROJ searches for grids, on every thread's context (each takes a change at its next use);
+    // PROJ's own data folder until set.
+    static QString searchPath();
+    static void setSearchPath(const QString &path);
 
     // A CRS from the database, EPSG first, then ESRI; null for a code neither knows.
     static ProjObject crsFromCode(int code);

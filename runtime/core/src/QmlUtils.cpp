@@ -25,8 +25,16 @@
 
 #include "QmlAngularUnit.h"
 #include "QmlAreaUnit.h"
+#include "QmlCoordinateFormatter.h"
+#include "QmlDatumTransformation.h"
+#include "QmlDistance.h"
 #include "QmlEnvelope.h"
 #include "QmlEnvelopeBuilder.h"
+#include "QmlGeodesicEllipseParameters.h"
+#include "QmlGeodesicSectorParameters.h"
+#include "QmlGeodeticDistanceResult.h"
+#include "QmlGeographicTransformation.h"
+#include "QmlGeographicTransformationStep.h"
 #include "QmlGeometryBuilder.h"
 #include "QmlGeometryEngine.h"
 #include "QmlImmutablePart.h"
@@ -48,9 +56,26 @@
 #include "QmlPolylineBuilder.h"
 #include "QmlProximityResult.h"
 #include "QmlSpatialReference.h"
+#include "QmlTransformationCatalog.h"
 
+#include "QmlCodedValue.h"
+#include "QmlCodedValueDomain.h"
+#include "QmlDomain.h"
+#include "QmlInheritedDomain.h"
+#include "QmlRangeDomain.h"
+#include "QmlRenderingRuleInfo.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "QmlVectorTileSourceInfo.h"
+#include "QmlVectorTileStyle.h"
+#include "QmlWmsLayerInfo.h"
+#include "QmlWmsService.h"
+#include "QmlWmsServiceInfo.h"
+#include "QmlWmtsLayerInfo.h"
+#include "QmlWmtsService.h"
+#include "QmlWmtsServiceInfo.h"
+#include "QmlWmtsTileMatrix.h"
+#include "QmlWmtsTileMatrixSet.h"
 
 #include "QmlAttributeListModel.h"
 #include "QmlBookmark.h"
@@ -76,6 +101,11 @@
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
 #include "QmlSimpleRenderer.h"
+#include "QmlStatisticDefinition.h"
+#include "QmlStatisticRecord.h"
+#include "QmlStatisticRecordIterator.h"
+#include "QmlStatisticsQueryParameters.h"
+#include "QmlStatisticsQueryResult.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
 #include "QmlViewRegistration.h"
@@ -179,13 +209,43 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlPolygonBuilder>(uri, 0, "PolygonBuilder");
     R::uncreatable<QmlProximityResult>(uri, 0, "ProximityResult");
     registerSingleton<QmlGeometryEngine>(uri, 0, "GeometryEngine");
+    R::creatable<QmlGeodesicEllipseParameters>(uri, 0, "GeodesicEllipseParameters");
+    R::creatable<QmlGeodesicSectorParameters>(uri, 0, "GeodesicSectorParameters");
+    R::uncreatable<QmlGeodeticDistanceResult>(uri, 0, "GeodeticDistanceResult");
+    R::uncreatable<QmlDistance>(uri, 3, "Distance");
+    registerSingleton<QmlCoordinateFormatter>(uri, 1, "CoordinateFormatter");
+    R::uncreatable<QmlDatumTransformation, 2>(uri, 2, "DatumTransformation");
+    R::creatable<QmlGeographicTransformation, 2>(uri, 2, "GeographicTransformation");
+    R::creatable<QmlGeographicTransformationStep, 2>(uri, 2, "GeographicTransformationStep");
+    // The uncreatable twin first: the later registration wins, and scripts must reach the singleton.
+    R::uncreatable<QmlTransformationCatalog, 2>(uri, 2, "TransformationCatalog");
+    registerSingleton<QmlTransformationCatalog>(uri, 2, "TransformationCatalog");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
     R::creatable<QmlTimeValue>(uri, 3, "TimeValue");
     R::creatable<QmlTimeValue, 4>(uri, 4, "TimeValue");
     R::creatable<QmlField>(uri, 0, "Field");
+    R::uncreatable<QmlDomain>(uri, 0, "Domain");
+    R::uncreatable<QmlCodedValueDomain>(uri, 0, "CodedValueDomain");
+    R::uncreatable<QmlRangeDomain>(uri, 0, "RangeDomain");
+    R::uncreatable<QmlInheritedDomain>(uri, 0, "InheritedDomain");
+    R::uncreatable<QmlCodedValue>(uri, 0, "CodedValue");
+    R::uncreatable<QmlVectorTileSourceInfo>(uri, 0, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileSourceInfo, 2>(uri, 2, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileSourceInfo, 3>(uri, 3, "VectorTileSourceInfo");
+    R::uncreatable<QmlVectorTileStyle>(uri, 0, "VectorTileStyle");
+    R::creatable<QmlRenderingRuleInfo>(uri, 1, "RenderingRuleInfo");
     R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
+    R::creatable<QmlWmtsService>(uri, 1, "WmtsService");
+    R::uncreatable<QmlWmtsServiceInfo>(uri, 1, "WmtsServiceInfo");
+    R::uncreatable<QmlWmtsLayerInfo>(uri, 1, "WmtsLayerInfo");
+    R::uncreatable<QmlWmtsTileMatrix>(uri, 1, "WmtsTileMatrix");
+    R::uncreatable<QmlWmtsTileMatrixSet>(uri, 1, "WmtsTileMatrixSet");
+    R::creatable<QmlWmsService>(uri, 2, "WmsService");
+    R::creatable<QmlWmsService, 3>(uri, 3, "WmsService");
+    R::uncreatable<QmlWmsServiceInfo>(uri, 2, "WmsServiceInfo");
+    R::uncreatable<QmlWmsLayerInfo>(uri, 2, "WmsLayerInfo");
 
     // Views and the values they take.
     R::uncreatable<QmlGeoView>(uri, 0, "GeoView");
@@ -220,6 +280,12 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlFeatureTable, 3>(uri, 3, "FeatureTable");
     R::uncreatable<QmlFeatureQueryResult>(uri, 0, "FeatureQueryResult");
     R::uncreatable<QmlFeatureIterator>(uri, 0, "FeatureIterator");
+    R::creatable<QmlStatisticDefinition>(uri, 2, "StatisticDefinition");
+    R::creatable<QmlStatisticsQueryParameters>(uri, 2, "StatisticsQueryParameters");
+    R::creatable<QmlStatisticsQueryParameters, 3>(uri, 3, "StatisticsQueryParameters");
+    R::uncreatable<QmlStatisticsQueryResult>(uri, 2, "StatisticsQueryResult");
+    R::uncreatable<QmlStatisticRecordIterator>(uri, 2, "StatisticRecordIterator");
+    R::uncreatable<QmlStatisticRecord>(uri, 2, "StatisticRecord");
 
     // Layers.
     R::uncreatable<QmlLayerContent>(uri, 0, "LayerContent");
@@ -328,6 +394,7 @@ void QmlUtils::registerEnumMetaTypes()
     qRegisterMetaType<QmlEnums::SimpleMarkerSymbolStyle>("QmlEnums::SimpleMarkerSymbolStyle");
     qRegisterMetaType<QmlEnums::SortOrder>("QmlEnums::SortOrder");
     qRegisterMetaType<QmlEnums::SpatialRelationship>("QmlEnums::SpatialRelationship");
+    qRegisterMetaType<QmlEnums::StatisticType>("QmlEnums::StatisticType");
     qRegisterMetaType<QmlEnums::SymbolAngleAlignment>("QmlEnums::SymbolAngleAlignment");
     qRegisterMetaType<QmlEnums::SymbolType>("QmlEnums::SymbolType");
     qRegisterMetaType<QmlEnums::SyncModel>("QmlEnums::SyncModel");

@@ -19,9 +19,13 @@
 #include "QmlLoadableHelper.h"
 #include "QmlQueryParameters.h"
 #include "QmlSpatialReference.h"
+#include "QmlStatisticsQueryParameters.h"
+#include "QmlStatisticsQueryResult.h"
 #include "QmlUtility.h"
 #include "QueryParametersImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "StatisticsQueryParametersImpl.h"
+#include "StatisticsQueryResultImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
 
@@ -140,6 +144,18 @@ void QmlFeatureTable::connectSignals()
         }));
     m_connections.append(
         connect(impl, &Impl::queryFeaturesCompleted, this, &QmlFeatureTable::queryFeaturesCompleted));
+    m_connections.append(connect(impl, &Impl::queryStatisticsCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::StatisticsQueryResultImpl> &result) {
+            // Only the running query's own end counts: a cancelled or earlier task's late answer would
+            // otherwise end the new one and put its answer in place.
+            if (!takeCompletion(QueryStatistics, taskId))
+                return;
+            m_queryStatisticsResult = result;
+            // No answer: the core failed, and its errorOccurred has already set the error.
+            m_ops[QueryStatistics].status = result ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                                   : QmlEnums::TaskStatus::TaskStatusErrored;
+            emit queryStatisticsStatusChanged();
+        }));
     m_connections.append(
         connect(impl, &Impl::queryFailed, this, [this](const QUuid &taskId) { m_failedQuery = taskId; }));
     QmlObject::connectSignals();
@@ -370,6 +386,11 @@ QVariantMap QmlFeatureTable::queryFeaturesResults() const
     return results;
 }
 
+QmlStatisticsQueryResult *QmlFeatureTable::queryStatisticsResult() const
+{
+    return javaScriptOwned<QmlStatisticsQueryResult>(m_queryStatisticsResult);
+}
+
 void QmlFeatureTable::setMaxQueryFeaturesResultsToStore(int max)
 {
     if (max <= 0 || max == m_maxQueryFeaturesResultsToStore)
@@ -540,6 +561,12 @@ QString QmlFeatureTable::queryFeatureCount(QmlQueryParameters *parameters)
 {
     const auto impl = implOf(parameters);
     return startGuarded(QueryFeatureCount, [this, impl]() { return m_table->queryFeatureCount(impl); });
+}
+
+QString QmlFeatureTable::queryStatistics(QmlStatisticsQueryParameters *parameters)
+{
+    const auto impl = parameters ? parameters->rtStatisticsQueryParametersImplSP() : nullptr;
+    return startGuarded(QueryStatistics, [this, impl]() { return m_table->queryStatistics(impl); });
 }
 
 QString QmlFeatureTable::queryFeatures(QmlQueryParameters *parameters)

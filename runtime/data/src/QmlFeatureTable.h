@@ -21,6 +21,7 @@ class EnvelopeImpl;
 class FeatureQueryResultImpl;
 class FeatureTableImpl;
 class FieldImpl;
+class StatisticsQueryResultImpl;
 } // namespace QGVImpl
 
 class QmlEnvelope;
@@ -32,6 +33,8 @@ class QmlField;
 class QmlGeometry;
 class QmlQueryParameters;
 class QmlSpatialReference;
+class QmlStatisticsQueryParameters;
+class QmlStatisticsQueryResult;
 
 // Base of every feature table ("FeatureTable"): its schema, loading, popups, the making of features, and
 // the edits and queries, each guarded edit or count/extent query running one at a time per table.
@@ -75,6 +78,8 @@ class QmlFeatureTable : public QmlObject,
             queryFeatureCountStatusChanged REVISION 2)
     Q_PROPERTY(
         QmlEnums::TaskStatus queryFeaturesStatus READ queryFeaturesStatus NOTIFY queryFeaturesStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus queryStatisticsStatus READ queryStatisticsStatus NOTIFY
+            queryStatisticsStatusChanged REVISION 2)
     Q_PROPERTY(
         QmlEnvelope *queryExtentResult READ queryExtentResult NOTIFY queryExtentStatusChanged REVISION 2)
     Q_PROPERTY(int queryFeatureCountResult READ queryFeatureCountResult NOTIFY queryFeatureCountStatusChanged
@@ -82,6 +87,9 @@ class QmlFeatureTable : public QmlObject,
     Q_PROPERTY(
         QmlFeatureQueryResult *queryFeaturesResult READ queryFeaturesResult NOTIFY queryFeaturesResultChanged)
     Q_PROPERTY(QVariantMap queryFeaturesResults READ queryFeaturesResults NOTIFY queryFeaturesResultsChanged)
+    // A new wrapper over the last statistics answer at every read; null before one or after a failure.
+    Q_PROPERTY(QmlStatisticsQueryResult *queryStatisticsResult READ queryStatisticsResult NOTIFY
+            queryStatisticsStatusChanged REVISION 2)
     Q_PROPERTY(int maxQueryFeaturesResultsToStore READ maxQueryFeaturesResultsToStore WRITE
             setMaxQueryFeaturesResultsToStore NOTIFY maxQueryFeaturesResultsToStoreChanged)
     Q_PROPERTY(
@@ -145,11 +153,13 @@ public:
     QmlEnums::TaskStatus queryExtentStatus() const { return m_ops[QueryExtent].status; }
     QmlEnums::TaskStatus queryFeatureCountStatus() const { return m_ops[QueryFeatureCount].status; }
     QmlEnums::TaskStatus queryFeaturesStatus() const { return m_queryFeaturesStatus; }
+    QmlEnums::TaskStatus queryStatisticsStatus() const { return m_ops[QueryStatistics].status; }
 
     QmlEnvelope *queryExtentResult() const;
     int queryFeatureCountResult() const { return m_queryFeatureCountResult; }
     QmlFeatureQueryResult *queryFeaturesResult() const;
     QVariantMap queryFeaturesResults() const;
+    QmlStatisticsQueryResult *queryStatisticsResult() const;
     int maxQueryFeaturesResultsToStore() const { return m_maxQueryFeaturesResultsToStore; }
     void setMaxQueryFeaturesResultsToStore(int max);
 
@@ -169,6 +179,7 @@ public:
     Q_REVISION(2) Q_INVOKABLE QString queryExtent(QmlQueryParameters *parameters);
     Q_REVISION(2) Q_INVOKABLE QString queryFeatureCount(QmlQueryParameters *parameters);
     Q_INVOKABLE QString queryFeatures(QmlQueryParameters *parameters);
+    Q_REVISION(2) Q_INVOKABLE QString queryStatistics(QmlStatisticsQueryParameters *parameters);
 
     // For subclasses with an objects list: a popup definition among the children becomes the table's.
     static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
@@ -234,6 +245,7 @@ private:
 
     std::shared_ptr<QGVImpl::FeatureTableImpl> m_table;
     std::shared_ptr<QGVImpl::EnvelopeImpl> m_queryExtentResult;
+    std::shared_ptr<QGVImpl::StatisticsQueryResultImpl> m_queryStatisticsResult;
     int m_queryFeatureCountResult = 0;
     std::array<GuardedOperation, OperationCount> m_ops;
     QList<QueryResultPair> m_queryResults;

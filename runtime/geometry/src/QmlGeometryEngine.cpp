@@ -1,17 +1,30 @@
 #include "QmlGeometryEngine.h"
 
+#include "AngularUnitImpl.h"
+#include "AreaUnitImpl.h"
+#include "DatumTransformationImpl.h"
 #include "EnvelopeImpl.h"
+#include "GeodesicEllipseParametersImpl.h"
+#include "GeodeticDistanceResultImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
+#include "LinearUnitImpl.h"
 #include "MultipartImpl.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
 #include "ProximityResultImpl.h"
+#include "QmlAngularUnit.h"
+#include "QmlAreaUnit.h"
+#include "QmlDatumTransformation.h"
 #include "QmlEnvelope.h"
+#include "QmlGeodesicEllipseParameters.h"
+#include "QmlGeodesicSectorParameters.h"
+#include "QmlGeodeticDistanceResult.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLinearUnit.h"
 #include "QmlMultipart.h"
 #include "QmlPoint.h"
 #include "QmlPolygon.h"
@@ -337,4 +350,92 @@ QmlGeometry *QmlGeometryEngine::project(QmlGeometry *geometry, QmlSpatialReferen
 {
     return QmlGeometryFactory::create(engineCore()->project(
         engineArgument(geometry), spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr));
+}
+
+double QmlGeometryEngine::areaGeodetic(
+    QmlGeometry *geometry, QmlAreaUnit *unit, QmlEnums::GeodeticCurveType curveType)
+{
+    return engineCore()->areaGeodetic(engineArgument(geometry), unit ? unit->rtAreaUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType));
+}
+
+double QmlGeometryEngine::lengthGeodetic(
+    QmlGeometry *geometry, QmlLinearUnit *lengthUnit, QmlEnums::GeodeticCurveType curveType)
+{
+    return engineCore()->lengthGeodetic(engineArgument(geometry),
+        lengthUnit ? lengthUnit->rtLinearUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType));
+}
+
+QmlGeometry *QmlGeometryEngine::densifyGeodetic(QmlGeometry *geometry, double maxSegmentLength,
+    QmlLinearUnit *lengthUnit, QmlEnums::GeodeticCurveType curveType)
+{
+    return QmlGeometryFactory::create(engineCore()->densifyGeodetic(engineArgument(geometry),
+        maxSegmentLength, lengthUnit ? lengthUnit->rtLinearUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType)));
+}
+
+QmlPolygon *QmlGeometryEngine::bufferGeodetic(QmlGeometry *geometry, double distance, QmlLinearUnit *unit,
+    double maxDeviation, QmlEnums::GeodeticCurveType curveType)
+{
+    const auto polygon = engineCore()->bufferGeodetic(engineArgument(geometry), distance,
+        unit ? unit->rtLinearUnitImplSP() : nullptr, maxDeviation,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType));
+    return polygon && !polygon->isEmpty() ? javaScriptOwned<QmlPolygon>(polygon) : nullptr;
+}
+
+QVariantList QmlGeometryEngine::bufferGeodeticOfGeometries(const QVariant &geometries,
+    const QList<double> &distances, QmlLinearUnit *unit, double maxDeviation,
+    QmlEnums::GeodeticCurveType curveType, bool unionResult)
+{
+    return enginePolygons(engineCore()->bufferGeodetic(engineList(geometries), distances,
+        unit ? unit->rtLinearUnitImplSP() : nullptr, maxDeviation,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType), unionResult));
+}
+
+QmlGeodeticDistanceResult *QmlGeometryEngine::distanceGeodetic(QmlPoint *point1, QmlPoint *point2,
+    QmlLinearUnit *distanceUnit, QmlAngularUnit *azimuthUnit, QmlEnums::GeodeticCurveType curveType)
+{
+    return javaScriptOwned<QmlGeodeticDistanceResult>(engineCore()->distanceGeodetic(
+        point1 ? point1->rtPointImplSP() : nullptr, point2 ? point2->rtPointImplSP() : nullptr,
+        distanceUnit ? distanceUnit->rtLinearUnitImplSP() : nullptr,
+        azimuthUnit ? azimuthUnit->rtAngularUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType)));
+}
+
+QVariantList QmlGeometryEngine::moveGeodetic(const QVariant &pointCollection, double distance,
+    QmlLinearUnit *distanceUnit, double azimuth, QmlAngularUnit *azimuthUnit,
+    QmlEnums::GeodeticCurveType curveType)
+{
+    const auto points = QmlUtility::toImplList<QGVImpl::PointImpl, QmlPoint>(pointCollection);
+    const auto moved = engineCore()->moveGeodetic(points, distance,
+        distanceUnit ? distanceUnit->rtLinearUnitImplSP() : nullptr, azimuth,
+        azimuthUnit ? azimuthUnit->rtAngularUnitImplSP() : nullptr,
+        static_cast<Qelvo::TerrikRuntime::GeodeticCurveType>(curveType));
+    QVariantList results;
+    for (const auto &point : moved) {
+        results.append(QVariant::fromValue(point && !point->isEmpty() ? javaScriptOwned<QmlPoint>(point)
+                                                                      : static_cast<QmlPoint *>(nullptr)));
+    }
+    return results;
+}
+
+QmlGeometry *QmlGeometryEngine::ellipseGeodesic(QmlGeodesicEllipseParameters *parameters)
+{
+    return QmlGeometryFactory::create(engineCore()->ellipseGeodesic(
+        parameters ? parameters->rtGeodesicEllipseParametersImplSP() : nullptr));
+}
+
+QmlGeometry *QmlGeometryEngine::sectorGeodesic(QmlGeodesicSectorParameters *parameters)
+{
+    return QmlGeometryFactory::create(
+        engineCore()->sectorGeodesic(parameters ? parameters->rtGeodesicSectorParametersImplSP() : nullptr));
+}
+
+QmlGeometry *QmlGeometryEngine::projectWithDatumTransformation(
+    QmlGeometry *geometry, QmlSpatialReference *spatialReference, QmlDatumTransformation *datumTransformation)
+{
+    return QmlGeometryFactory::create(engineCore()->project(engineArgument(geometry),
+        spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr,
+        datumTransformation ? datumTransformation->rtDatumTransformationImplSP() : nullptr));
 }

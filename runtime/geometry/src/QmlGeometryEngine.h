@@ -9,8 +9,15 @@ namespace QGVImpl {
 class ErrorImpl;
 } // namespace QGVImpl
 
+class QmlAngularUnit;
+class QmlAreaUnit;
+class QmlDatumTransformation;
 class QmlEnvelope;
+class QmlGeodesicEllipseParameters;
+class QmlGeodesicSectorParameters;
+class QmlGeodeticDistanceResult;
 class QmlGeometry;
+class QmlLinearUnit;
 class QmlMultipart;
 class QmlPoint;
 class QmlPolygon;
@@ -91,6 +98,31 @@ public:
     Q_REVISION(1) Q_INVOKABLE QmlEnvelope *combineExtentsOfGeometries(const QVariant &geometries);
 
     Q_INVOKABLE QmlGeometry *project(QmlGeometry *geometry, QmlSpatialReference *spatialReference);
+    Q_REVISION(2)
+    Q_INVOKABLE QmlGeometry *projectWithDatumTransformation(QmlGeometry *geometry,
+        QmlSpatialReference *spatialReference, QmlDatumTransformation *datumTransformation);
+
+    Q_INVOKABLE double areaGeodetic(
+        QmlGeometry *geometry, QmlAreaUnit *unit, QmlEnums::GeodeticCurveType curveType);
+    Q_INVOKABLE double lengthGeodetic(
+        QmlGeometry *geometry, QmlLinearUnit *lengthUnit, QmlEnums::GeodeticCurveType curveType);
+    Q_INVOKABLE QmlGeometry *densifyGeodetic(QmlGeometry *geometry, double maxSegmentLength,
+        QmlLinearUnit *lengthUnit, QmlEnums::GeodeticCurveType curveType);
+    Q_INVOKABLE QmlPolygon *bufferGeodetic(QmlGeometry *geometry, double distance, QmlLinearUnit *unit,
+        double maxDeviation, QmlEnums::GeodeticCurveType curveType);
+    // Every distance reaches the core as the script passes it, 0 included.
+    Q_REVISION(1)
+    Q_INVOKABLE QVariantList bufferGeodeticOfGeometries(const QVariant &geometries,
+        const QList<double> &distances, QmlLinearUnit *unit, double maxDeviation,
+        QmlEnums::GeodeticCurveType curveType, bool unionResult);
+    Q_INVOKABLE QmlGeodeticDistanceResult *distanceGeodetic(QmlPoint *point1, QmlPoint *point2,
+        QmlLinearUnit *distanceUnit, QmlAngularUnit *azimuthUnit, QmlEnums::GeodeticCurveType curveType);
+    // Only the Point elements move; the answer has one entry per point, null where the core gives none.
+    Q_INVOKABLE QVariantList moveGeodetic(const QVariant &pointCollection, double distance,
+        QmlLinearUnit *distanceUnit, double azimuth, QmlAngularUnit *azimuthUnit,
+        QmlEnums::GeodeticCurveType curveType);
+    Q_INVOKABLE QmlGeometry *ellipseGeodesic(QmlGeodesicEllipseParameters *parameters);
+    Q_INVOKABLE QmlGeometry *sectorGeodesic(QmlGeodesicSectorParameters *parameters);
 
 private:
     void onErrorOccurred(const std::shared_ptr<QGVImpl::ErrorImpl> &error);

@@ -1,6 +1,9 @@
 #include "QmlField.h"
 
+#include "DomainImpl.h"
 #include "FieldImpl.h"
+#include "QmlDomain.h"
+#include "QmlDomainFactory.h"
 
 #include <QQmlEngine>
 
@@ -20,6 +23,11 @@ QmlField::~QmlField() = default;
 std::shared_ptr<QGVImpl::ObjectImpl> QmlField::rtObjectImplSP() const
 {
     return m_field;
+}
+
+QmlDomain *QmlField::domain() const
+{
+    return m_field ? QmlDomainFactory::create(m_field->domain()) : nullptr;
 }
 
 bool QmlField::writable(const char *property)

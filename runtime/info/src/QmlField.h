@@ -12,6 +12,8 @@ namespace QGVImpl {
 class FieldImpl;
 } // namespace QGVImpl
 
+class QmlDomain;
+
 // One attribute column ("Field"). Its description is written only while QML creates it; a later write
 // sets an error and changes nothing.
 class QmlField : public QmlObject
@@ -19,8 +21,8 @@ class QmlField : public QmlObject
     Q_OBJECT
 
     Q_PROPERTY(QString alias READ alias WRITE setAlias NOTIFY aliasChanged)
-    // Domains are not kept yet: always null.
-    Q_PROPERTY(QObject *domain READ domain CONSTANT)
+    // A new wrapper of the field's domain at every read; null without one.
+    Q_PROPERTY(QmlDomain *domain READ domain CONSTANT)
     Q_PROPERTY(QmlEnums::FieldType fieldType READ fieldType WRITE setFieldType NOTIFY fieldTypeChanged)
     Q_PROPERTY(bool editable READ editable CONSTANT)
     Q_PROPERTY(bool nullable READ nullable CONSTANT)
@@ -37,7 +39,7 @@ public:
 
     QString alias() const;
     void setAlias(const QString &alias);
-    QObject *domain() const { return nullptr; }
+    QmlDomain *domain() const;
     QmlEnums::FieldType fieldType() const;
     void setFieldType(QmlEnums::FieldType fieldType);
     bool editable() const;

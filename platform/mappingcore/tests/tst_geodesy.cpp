@@ -1,0 +1,348 @@
+#include "AngularUnitImpl.h"
+#include "AreaUnitImpl.h"
+#include "ErrorImpl.h"
+#include "GeodesicEllipseParametersImpl.h"
+#include "GeodeticDistanceResultImpl.h"
+#include "GeometryEngineImpl.h"
+#include "GeometryImpl.h"
+#include "LinearUnitImpl.h"
+#include "PointImpl.h"
+#include "PolygonImpl.h"
+#include "SpatialReferenceImpl.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using namespace QGVImpl;
+using Qelvo::TerrikRuntime::GeodeticCurveType;
+using Qelvo::TerrikRuntime::GeometryType;
+
+namespace {
+
+// One run of a GeographicLib tool over the input lines; its output's numbers, line by line.
+QList<QList<double>> geodesyPeer(const QString &program, const QStringList &arguments, const QString &input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    process.write(input.toLatin1());
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    QList<QList<double>> lines;
+    const QStringList texts = QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &text : texts) {
+        if (text.trimmed().isEmpty())
+            continue;
+        QList<double> numbers;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            numbers.append(word.toDouble());
+        lines.append(numbers);
+    }
+    return lines;
+}
+
+bool hasTool(const char *name)
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/") + QLatin1String(name));
+}
+
+std::shared_ptr<PointImpl> wgs84Point(double lon, double lat)
+{
+    return std::make_shared<PointImpl>(lon, lat, SpatialReferenceImpl::wgs84());
+}
+
+const auto s_meters = std::make_shared<LinearUnitImpl>(9001);
+const auto s_degrees = std::make_shared<AngularUnitImpl>(9102);
+const auto s_squareMeters = std::make_shared<AreaUnitImpl>(109404);
+
+} // namespace
+
+class tst_Geodesy : public QObject
+{
+    Q_OBJECT
+
+private:
+    GeometryEngineImpl *engine() { return GeometryEngineImpl::instance(); }
+
+private slots:
+    void distanceAgainstPeers_data()
+    {
+        QTest::addColumn<int>("curve");
+        QTest::addColumn<double>("lon1");
+        QTest::addColumn<double>("lat1");
+        QTest::addColumn<double>("lon2");
+        QTest::addColumn<double>("lat2");
+        QTest::newRow("geodesic along the equator") << 0 << 0.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("geodesic across the world") << 0 << -74.0 << 40.7 << 139.7 << 35.7;
+        QTest::newRow("geodesic near a pole") << 0 << 10.0 << 89.5 << -170.0 << 89.0;
+        QTest::newRow("loxodrome along the equator") << 1 << 0.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("loxodrome north-east") << 1 << -3.0 << 40.0 << 20.0 << 55.0;
+        QTest::newRow("loxodrome over the antimeridian") << 1 << 170.0 << -20.0 << -160.0 << 10.0;
+    }
+
+    void distanceAgainstPeers()
+    {
+        QFETCH(int, curve);
+        QFETCH(double, lon1);
+        QFETCH(double, lat1);
+        QFETCH(double, lon2);
+        QFETCH(double, lat2);
+        const char *tool = curve == 0 ? "GeodSolve" : "RhumbSolve";
+        if (!hasTool(tool))
+            QSKIP("geographiclib-tools is not installed: the peer's rows are skipped");
+        // GeodSolve -i prints azi1 azi2 s12; RhumbSolve -i prints azi12 s12 S12.
+        const auto lines = geodesyPeer(QString::fromLatin1(tool),
+            { QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9") },
+            QStringLiteral("%1 %2 %3 %4\n")
+                .arg(lat1, 0, 'g', 17)
+                .arg(lon1, 0, 'g', 17)
+                .arg(lat2, 0, 'g', 17)
+                .arg(lon2, 0, 'g', 17));
+        QCOMPARE(lines.size(), 1);
+        const auto result = engine()->distanceGeodetic(wgs84Point(lon1, lat1), wgs84Point(lon2, lat2),
+            s_meters, s_degrees, static_cast<GeodeticCurveType>(curve));
+        QVERIFY(result);
+        const QList<double> peer = lines.first();
+        const double distance = curve == 0 ? peer.at(2) : peer.at(1);
+        const double azimuth1 = peer.first();
+        const double azimuth2 = curve == 0 ? peer.at(1) : peer.first();
+        QVERIFY2(qAbs(result->distance() - distance) < 1e-6,
+            qPrintable(QString::number(result->distance(), 'f', 9)));
+        QVERIFY(qAbs(result->azimuth1() - azimuth1) < 1e-9);
+        QVERIFY(qAbs(result->azimuth2() - azimuth2) < 1e-9);
+    }
+
+    void equatorDegree()
+    {
+        const auto result = engine()->distanceGeodetic(wgs84Point(0, 0), wgs84Point(1, 0), s_meters,
+            s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(result);
+        QCOMPARE(qRound64(result->distance() * 1000), qint64(111319491));
+        QCOMPARE(result->azimuth1(), 90.0);
+        QCOMPARE(result->distanceUnit(), s_meters);
+    }
+
+    void triangleAgainstPlanimeter_data()
+    {
+        QTest::addColumn<int>("curve");
+        QTest::newRow("geodesic") << 0;
+        QTest::newRow("loxodrome") << 1;
+    }
+
+    void triangleAgainstPlanimeter()
+    {
+        QFETCH(int, curve);
+        if (!hasTool("Planimeter"))
+            QSKIP("geographiclib-tools is not installed: the peer's rows are skipped");
+        // Clockwise, as the core's outer rings are.
+        const QList<QPair<double, double>> corners { { 0, 0 }, { 5, 40 }, { 30, 10 } };
+        QString input;
+        for (const auto &corner : corners)
+            input += QStringLiteral("%1 %2\n").arg(corner.second).arg(corner.first);
+        QStringList arguments { QStringLiteral("-p"), QStringLiteral("9") };
+        if (curve == 1)
+            arguments << QStringLiteral("-R");
+        // Planimeter prints number-of-points perimeter area, the area negative for a clockwise ring.
+        const auto lines = geodesyPeer(QStringLiteral("Planimeter"), arguments, input);
+        QCOMPARE(lines.size(), 1);
+        const double perimeter = lines.first().at(1);
+        const double peerArea = qAbs(lines.first().at(2));
+        GeometryModel::Path ring;
+        for (const auto &corner : corners)
+            ring.append(Vertex { corner.first, corner.second });
+        const auto triangle = GeometryImpl::create(
+            GeometryModel::polygon({ ring }, false, false), SpatialReferenceImpl::wgs84());
+        const auto curveType = static_cast<GeodeticCurveType>(curve);
+        const double area = engine()->areaGeodetic(triangle, s_squareMeters, curveType);
+        const double length = engine()->lengthGeodetic(triangle, s_meters, curveType);
+        QVERIFY2(qAbs(area - peerArea) / peerArea < 1e-6,
+            qPrintable(QStringLiteral("%1 %2").arg(area).arg(peerArea)));
+        QVERIFY(qAbs(length - perimeter) / perimeter < 1e-6);
+        // Counter-clockwise, the same ring is a hole.
+        std::reverse(ring.begin(), ring.end());
+        const auto hole = GeometryImpl::create(
+            GeometryModel::polygon({ ring }, false, false), SpatialReferenceImpl::wgs84());
+        QVERIFY(qAbs(engine()->areaGeodetic(hole, s_squareMeters, curveType) + peerArea) / peerArea < 1e-6);
+    }
+
+    void moveAgainstGeodSolve()
+    {
+        if (!hasTool("GeodSolve"))
+            QSKIP("geographiclib-tools is not installed: the peer's rows are skipped");
+        const auto lines
+            = geodesyPeer(QStringLiteral("GeodSolve"), { QStringLiteral("-p"), QStringLiteral("9") },
+                QStringLiteral("10 20 35 500000\n-30 100 35 500000\n"));
+        QCOMPARE(lines.size(), 2);
+        const auto kilometres = std::make_shared<LinearUnitImpl>(9036);
+        const auto moved = engine()->moveGeodetic({ wgs84Point(20, 10), nullptr, wgs84Point(100, -30) }, 500,
+            kilometres, 35, s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QCOMPARE(moved.size(), 3);
+        QVERIFY(!moved.at(1));
+        for (int i : { 0, 2 }) {
+            const QList<double> peer = lines.at(i / 2);
+            QVERIFY(moved.at(i));
+            QVERIFY(qAbs(moved.at(i)->y() - peer.at(0)) < 1e-9);
+            QVERIFY(qAbs(moved.at(i)->x() - peer.at(1)) < 1e-9);
+        }
+    }
+
+    void projectedPointsMeasureOnTheirEllipsoid()
+    {
+        // The same two places in Web Mercator and in WGS 84: one geodesic between them.
+        const auto a = engine()->project(wgs84Point(2, 48), SpatialReferenceImpl::webMercator());
+        const auto b = engine()->project(wgs84Point(13, 52), SpatialReferenceImpl::webMercator());
+        const auto projected = engine()->distanceGeodetic(std::static_pointer_cast<PointImpl>(a),
+            std::static_pointer_cast<PointImpl>(b), s_meters, s_degrees,
+            GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        const auto geographic = engine()->distanceGeodetic(wgs84Point(2, 48), wgs84Point(13, 52), s_meters,
+            s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(projected && geographic);
+        QVERIFY(qAbs(projected->distance() - geographic->distance()) < 1e-3);
+        // Shape-preserving in Web Mercator follows the straight line there, a loxodrome: longer than a
+        // geodesic.
+        const auto shaped = engine()->distanceGeodetic(std::static_pointer_cast<PointImpl>(a),
+            std::static_pointer_cast<PointImpl>(b), s_meters, s_degrees,
+            GeodeticCurveType::GeodeticCurveTypeShapePreserving);
+        const auto rhumb = engine()->distanceGeodetic(wgs84Point(2, 48), wgs84Point(13, 52), s_meters,
+            s_degrees, GeodeticCurveType::GeodeticCurveTypeLoxodrome);
+        QVERIFY(shaped && rhumb);
+        QVERIFY(shaped->distance() > geographic->distance());
+        // Web Mercator's straight line is a spherical rhumb line over ellipsoidal latitudes: close to the
+        // ellipsoid's rhumb line, not equal to it.
+        QVERIFY2(qAbs(shaped->distance() - rhumb->distance()) < 1e-3 * rhumb->distance(),
+            qPrintable(QStringLiteral("%1 %2").arg(shaped->distance()).arg(rhumb->distance())));
+    }
+
+    void densifyKeepsPiecesShort()
+    {
+        GeometryModel::Path path { Vertex { 0, 0 }, Vertex { 40, 30 } };
+        const auto line = GeometryImpl::create(
+            GeometryModel::polyline({ path }, false, false), SpatialReferenceImpl::wgs84());
+        const auto dense
+            = engine()->densifyGeodetic(line, 100000, s_meters, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(dense);
+        const GeometryModel::Path vertices = dense->model().parts().value(0);
+        const double total
+            = engine()->lengthGeodetic(line, s_meters, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QCOMPARE(vertices.size(), int(std::ceil(total / 100000)) + 1);
+        QCOMPARE(vertices.first(), path.first());
+        QCOMPARE(vertices.last(), path.last());
+        // The pieces lie on the one geodesic: their lengths add up to it.
+        QVERIFY(qAbs(engine()->lengthGeodetic(dense, s_meters, GeodeticCurveType::GeodeticCurveTypeGeodesic)
+                    - total)
+            < 1e-4);
+    }
+
+    void bufferIsAGeodesicCircle()
+    {
+        const auto centre = wgs84Point(10, 60);
+        const auto buffer = engine()->bufferGeodetic(
+            centre, 50000, s_meters, 1, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(buffer);
+        const GeometryModel::Path ring = buffer->model().parts().value(0);
+        QVERIFY(ring.size() > 32);
+        for (const Vertex &v : ring) {
+            const auto result = engine()->distanceGeodetic(centre, wgs84Point(v.x, v.y), s_meters, s_degrees,
+                GeodeticCurveType::GeodeticCurveTypeGeodesic);
+            QVERIFY(qAbs(result->distance() - 50000) < 1e-3);
+        }
+        // Its area is nearly the circle's, short by no more than the chords' sagittas allow.
+        const double area
+            = engine()->areaGeodetic(buffer, s_squareMeters, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(area < M_PI * 50000.0 * 50000.0 && area > M_PI * 50000.0 * 50000.0 * 0.9999);
+        // A point's buffer of 0 has no area: nothing, and only the other geometry's buffer remains.
+        const auto buffers = engine()->bufferGeodetic({ wgs84Point(0, 0), centre }, { 0, 10 }, s_meters, 0,
+            GeodeticCurveType::GeodeticCurveTypeGeodesic, false);
+        QCOMPARE(buffers.size(), 1);
+        QVERIFY(engine()->contains(buffers.first(), centre));
+    }
+
+    void ellipseVertices()
+    {
+        auto parameters = std::make_shared<GeodesicEllipseParametersImpl>();
+        parameters->setCenter(wgs84Point(-20, 45));
+        parameters->setSemiAxis1Length(30000);
+        parameters->setSemiAxis2Length(10000);
+        parameters->setAxisDirection(60);
+        parameters->setMaxPointCount(36);
+        const auto ellipse = engine()->ellipseGeodesic(parameters);
+        QVERIFY(ellipse);
+        QCOMPARE(ellipse->geometryType(), GeometryType::GeometryTypePolygon);
+        const GeometryModel::Path ring = ellipse->model().parts().value(0);
+        QCOMPARE(ring.size(), 36);
+        // The first vertex lies along the axis direction, semiAxis1Length away; the one a quarter on, the
+        // second semi-axis away.
+        const auto along
+            = engine()->distanceGeodetic(parameters->center(), wgs84Point(ring.at(0).x, ring.at(0).y),
+                s_meters, s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(qAbs(along->distance() - 30000) < 1e-6);
+        QVERIFY(qAbs(along->azimuth1() - 60) < 1e-9);
+        const auto across
+            = engine()->distanceGeodetic(parameters->center(), wgs84Point(ring.at(9).x, ring.at(9).y),
+                s_meters, s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic);
+        QVERIFY(qAbs(across->distance() - 10000) < 1e-6);
+        QVERIFY(qAbs(across->azimuth1() - 150) < 1e-9);
+        // A segment length bound asks for fewer vertices than the count allows.
+        parameters->setMaxSegmentLength(20000);
+        parameters->setGeometryType(GeometryType::GeometryTypeMultipoint);
+        const auto sparse = engine()->ellipseGeodesic(parameters);
+        QVERIFY(sparse);
+        QCOMPARE(sparse->model().parts().value(0).size(), 8);
+
+        auto sector = std::make_shared<GeodesicSectorParametersImpl>();
+        sector->setCenter(wgs84Point(0, 0));
+        sector->setSemiAxis1Length(1000);
+        sector->setSemiAxis2Length(1000);
+        sector->setStartDirection(0);
+        sector->setSectorAngle(90);
+        sector->setMaxPointCount(10);
+        const auto wedge = engine()->sectorGeodesic(sector);
+        QVERIFY(wedge);
+        const GeometryModel::Path outline = wedge->model().parts().value(0);
+        QCOMPARE(outline.size(), 11);
+        QCOMPARE(outline.first(), (Vertex { 0, 0 }));
+        QVERIFY(qAbs(outline.at(1).x) < 1e-12 && outline.at(1).y > 0);
+        QVERIFY(qAbs(outline.last().y) < 1e-12 && outline.last().x > 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("curve");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("great elliptic") << 2 << QStringLiteral("not supported by this core");
+        QTest::newRow("normal section") << 3 << QStringLiteral("not supported by this core");
+    }
+
+    void refusals()
+    {
+        QFETCH(int, curve);
+        QFETCH(QString, message);
+        QSignalSpy errors(engine(), &ObjectImpl::errorOccurred);
+        QVERIFY(!engine()->distanceGeodetic(
+            wgs84Point(0, 0), wgs84Point(1, 1), s_meters, s_degrees, static_cast<GeodeticCurveType>(curve)));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().first().value<std::shared_ptr<ErrorImpl>>()->message().contains(message));
+    }
+
+    void errors()
+    {
+        QSignalSpy errors(engine(), &ObjectImpl::errorOccurred);
+        const auto bare = std::make_shared<PointImpl>(0, 0);
+        QVERIFY(!engine()->distanceGeodetic(
+            bare, bare, s_meters, s_degrees, GeodeticCurveType::GeodeticCurveTypeGeodesic));
+        QVERIFY(qIsNaN(
+            engine()->lengthGeodetic(nullptr, s_meters, GeodeticCurveType::GeodeticCurveTypeGeodesic)));
+        QVERIFY(!engine()->densifyGeodetic(
+            wgs84Point(0, 0), 0, s_meters, GeodeticCurveType::GeodeticCurveTypeGeodesic));
+        QVERIFY(!engine()->ellipseGeodesic(std::make_shared<GeodesicEllipseParametersImpl>()));
+        QCOMPARE(errors.size(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Geodesy)
+#include "tst_geodesy.moc"

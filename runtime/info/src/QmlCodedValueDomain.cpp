@@ -1,0 +1,29 @@
+#include "QmlCodedValueDomain.h"
+
+#include "CodedValueDomainImpl.h"
+#include "CodedValueImpl.h"
+
+QmlCodedValueDomain::QmlCodedValueDomain(
+    const std::shared_ptr<QGVImpl::CodedValueDomainImpl> &domain, QObject *parent)
+    : QmlDomain(domain, parent)
+{ }
+
+QmlCodedValueDomain::~QmlCodedValueDomain() = default;
+
+const QGVImpl::CodedValueDomainImpl *QmlCodedValueDomain::rtCodedValueDomainImpl() const
+{
+    return static_cast<const QGVImpl::CodedValueDomainImpl *>(rtDomainImpl());
+}
+
+QGVImpl::CodedValueDomainImpl *QmlCodedValueDomain::rtCodedValueDomainImpl()
+{
+    return static_cast<QGVImpl::CodedValueDomainImpl *>(rtDomainImpl());
+}
+
+QQmlListProperty<QmlCodedValue> QmlCodedValueDomain::codedValues()
+{
+    if (m_codedValues.isEmpty() && rtCodedValueDomainImpl())
+        m_codedValues = rtCodedValueDomainImpl()->codedValues();
+    return QQmlListProperty<QmlCodedValue>(
+        this, &m_codedValues, &QmlCodedValue::listCount, &QmlCodedValue::listAt);
+}
