@@ -65,4 +65,3 @@ private:
     QJSValue m_tileUrlCallback;
     QMetaObject::Connection m_tileUrlConnection;
 };
-
