@@ -47,6 +47,7 @@ private:
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_requests.remove(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
@@ -58,6 +59,8 @@ private:
         if (!request.contains("\r\n\r\n"))
             return;
         const QString path = QString::fromLatin1(request.split(' ').value(1));
+        // A later socket can be made at a freed one's address: it must not find this request.
+        m_requests.remove(socket);
         emit requestReceived(path);
         if (path == QLatin1String("/slow"))
             return;
