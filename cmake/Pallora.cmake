@@ -158,6 +158,10 @@ set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlCompon
 # The X display number of the next window test. Each test gets one of its own: xvfb-run -a can hand
 # one free number to two tests that start together. The sanitizer build counts from another base, so
 # both passes may run at once.
+# Xvfb's server options for window tests. -noreset: by default the server resets when its last client
+# leaves, and a program a test starts just then cannot connect ("could not connect to display").
+set(PALLORA_XVFB_SERVER_ARGS "-screen 0 1280x1024x24 -noreset")
+
 function(pallora_test_display out_var)
     get_property(display GLOBAL PROPERTY PALLORA_NEXT_TEST_DISPLAY)
     if(NOT display)
@@ -223,7 +227,7 @@ function(pallora_add_tests)
         if(name MATCHES "^tst_gui_")
             pallora_test_display(display)
             add_test(NAME ${target}
-                COMMAND xvfb-run -n ${display} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+                COMMAND xvfb-run -n ${display} -s "${PALLORA_XVFB_SERVER_ARGS}" $<TARGET_FILE:${target}>)
             list(APPEND labels gui)
             set(env ${PALLORA_TEST_ENVIRONMENT})
             list(FILTER env EXCLUDE REGEX "^QT_(QPA_PLATFORM|QUICK_BACKEND)=")
