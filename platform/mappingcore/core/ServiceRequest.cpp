@@ -36,9 +36,11 @@ class ServiceRequestRun : public QObject
 {
 public:
     ServiceRequestRun(QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes,
-        ServiceRequest::Done done)
+        ServiceRequest::Done done, const QByteArray &postBody = QByteArray(), bool post = false)
         : m_context(context)
         , m_url(url)
+        , m_postBody(postBody)
+        , m_post(post)
         , m_maxBytes(maxBytes)
         , m_done(std::move(done))
     {
@@ -82,7 +84,13 @@ private:
         }
         m_body.clear();
         m_tooLarge = false;
-        QNetworkReply *reply = serviceRequestNetwork()->get(request);
+        QNetworkReply *reply;
+        if (m_post) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            reply = serviceRequestNetwork()->post(request, m_postBody);
+        } else {
+            reply = serviceRequestNetwork()->get(request);
+        }
         m_reply = reply;
         connect(reply, &QIODevice::readyRead, this, [this, reply] {
             if (m_tooLarge)
@@ -140,6 +148,11 @@ private:
                 answer.error = QStringLiteral("Redirect of %1 to an unsupported scheme").arg(where);
                 return answerWith(answer);
             }
+            // Only these keep a POST a POST with its body; the others would turn it into a GET.
+            if (m_post && answer.httpStatus != 307 && answer.httpStatus != 308) {
+                answer.error = QStringLiteral("Redirect of a POST to %1 not followed").arg(where);
+                return answerWith(answer);
+            }
             if (from == QLatin1String("https") && to == QLatin1String("http")) {
                 answer.error = QStringLiteral("Redirect of %1 to an insecure address refused").arg(where);
                 return answerWith(answer);
@@ -178,6 +191,8 @@ private:
 
     QPointer<QObject> m_context;
     QUrl m_url;
+    QByteArray m_postBody;
+    bool m_post = false;
     QUrl m_current;
     QUrl m_origin;
     std::shared_ptr<CredentialImpl> m_credential;
@@ -197,6 +212,13 @@ void ServiceRequest::get(
     QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes, Done done)
 {
     auto *run = new ServiceRequestRun(context, url, resource, maxBytes, std::move(done));
+    run->start();
+}
+
+void ServiceRequest::post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
+    const QByteArray &json, qint64 maxBytes, Done done)
+{
+    auto *run = new ServiceRequestRun(context, url, resource, maxBytes, std::move(done), json, true);
     run->start();
 }
 

@@ -12,7 +12,7 @@ namespace QGVImpl {
 
 class RemoteResourceImpl;
 
-// The core's one way of asking a service: GET over Qt Network with the resource's request configuration.
+// The core's one way of asking a service: GET (or POST of JSON) over Qt Network with the resource's request configuration.
 //
 // Rules:
 // - Redirects are followed by hand, at most 5, and only to an equally safe scheme (https never to http).
@@ -41,6 +41,10 @@ public:
     // unless context is gone by then, in which case the request is aborted.
     static void get(
         QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes, Done done);
+
+    // The same with a JSON body, POSTed; a redirect is followed only when it keeps the method (307, 308).
+    static void post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
+        const QByteArray &json, qint64 maxBytes, Done done);
 
     // The URL as errors show it.
     static QString displayUrl(const QUrl &url);

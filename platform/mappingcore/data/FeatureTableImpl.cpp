@@ -455,7 +455,7 @@ bool FeatureTableImpl::readSchema(QString *error)
             ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)
             : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
     }
-    return true;
+    return schemaRead(error);
 }
 
 QString FeatureTableImpl::columnList() const
@@ -489,7 +489,32 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature(
     }
     auto list = std::make_shared<AttributeListImpl>();
     list->coreSet(entries);
-    return std::make_shared<FeatureImpl>(shared_from_this(), list, geometry);
+    return newFeature(list, geometry);
+}
+
+std::shared_ptr<FeatureImpl> FeatureTableImpl::newFeature(
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return std::make_shared<FeatureImpl>(shared_from_this(), attributes, geometry);
+}
+
+bool FeatureTableImpl::schemaRead(QString *)
+{
+    return true;
+}
+
+bool FeatureTableImpl::editRecorded(Qelvo::TerrikRuntime::EditOperation, FeatureImpl *, qint64, QString *)
+{
+    return true;
+}
+
+void FeatureTableImpl::recount()
+{
+    if (!m_db)
+        return;
+    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
+    if (count.ok() && count.step() == SQLITE_ROW)
+        m_count = sqlite3_column_int64(count.get(), 0);
 }
 
 std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
@@ -506,7 +531,7 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_
     GeometryModel model;
     if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
         geometry = GeometryImpl::create(model, spatialReference);
-    auto feature = std::make_shared<FeatureImpl>(table, list, geometry);
+    auto feature = table ? table->newFeature(list, geometry) : std::make_shared<FeatureImpl>(table, list, geometry);
     feature->setStored(row.objectId);
     return feature;
 }
@@ -932,6 +957,15 @@ bool FeatureTableImpl::runEdits(
         const bool wasStored = feature->isStored();
         const qint64 oldId = feature->objectId();
         if (!editOne(edit, feature.get(), error)) {
+            ok = false;
+            break;
+        }
+        const auto operation = edit == Edit::Add ? Qelvo::TerrikRuntime::EditOperation::EditOperationAdd
+            : edit == Edit::Update                ? Qelvo::TerrikRuntime::EditOperation::EditOperationUpdate
+                                                  : Qelvo::TerrikRuntime::EditOperation::EditOperationDelete;
+        if (!editRecorded(operation, feature.get(), edit == Edit::Add ? feature->objectId() : oldId, error)) {
+            if (edit == Edit::Add)
+                added.append({ feature.get(), feature->objectId() });
             ok = false;
             break;
         }

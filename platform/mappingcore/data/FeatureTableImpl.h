@@ -19,6 +19,7 @@ struct sqlite3_stmt;
 
 namespace QGVImpl {
 
+class AttributeListImpl;
 class EnvelopeImpl;
 class FeatureImpl;
 class FeatureLayerImpl;
@@ -107,8 +108,9 @@ public:
     std::shared_ptr<TaskWatcherImpl> updateFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
     std::shared_ptr<TaskWatcherImpl> deleteFeature(const std::shared_ptr<FeatureImpl> &feature);
     std::shared_ptr<TaskWatcherImpl> deleteFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
-    std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters);
-    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
+    // Virtual for tables whose rows live elsewhere first (a service's).
+    virtual std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters);
+    virtual std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
         const std::shared_ptr<QueryParametersImpl> &parameters);
     std::shared_ptr<TaskWatcherImpl> queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters);
     std::shared_ptr<TaskWatcherImpl> queryStatistics(
@@ -136,6 +138,29 @@ signals:
 
 protected:
     void loadContent(const LoadDone &done) override;
+
+    // For the kinds of table built on this store (the Terrik tables).
+    sqlite3 *database() const { return m_db; }
+    // Points a table that has not loaded yet at its file (a store made while loading).
+    void setSource(const QString &path, const QString &tableName)
+    {
+        m_path = path;
+        m_tableName = tableName;
+        if (m_displayName.isEmpty())
+            m_displayName = tableName;
+    }
+    std::shared_ptr<TaskGate> gate() const { return m_gate; }
+    // Called at the end of a successful schema read, on the table's connection; false fails the load.
+    virtual bool schemaRead(QString *error);
+    // The feature object of this kind of table, for a row read or a feature made.
+    virtual std::shared_ptr<FeatureImpl> newFeature(
+        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
+    // Called inside an edit's transaction after each feature's change (objectId: the row's id, before a
+    // delete); false undoes the whole call with *error.
+    virtual bool editRecorded(
+        Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId, QString *error);
+    // The stored count after rows changed beside the edits (a cache filled from a service).
+    void recount();
 
 private:
     enum class Edit { Add, Update, Delete };

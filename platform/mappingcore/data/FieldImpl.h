@@ -31,7 +31,9 @@ public:
     int length() const { return m_length; }
     void setLength(int length) { m_length = length; }
     bool editable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
     bool nullable() const { return m_nullable; }
+    void setNullable(bool nullable) { m_nullable = nullable; }
     // Null without one.
     std::shared_ptr<DomainImpl> domain() const { return m_domain; }
     void setDomain(const std::shared_ptr<DomainImpl> &domain) { m_domain = domain; }

@@ -1,0 +1,1061 @@
+#include "ServiceFeatureTableImpl.h"
+
+#include "AttachmentImpl.h"
+#include "AttributeListImpl.h"
+#include "CoreScheduler.h"
+#include "CredentialImpl.h"
+#include "EditResultImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "FieldImpl.h"
+#include "GeoPackageGeometry.h"
+#include "GeometryImpl.h"
+#include "ItemImpl.h"
+#include "OrderByImpl.h"
+#include "QueryParametersImpl.h"
+#include "RelatedQueryParametersImpl.h"
+#include "RelationshipInfoImpl.h"
+#include "RequestConfigurationImpl.h"
+#include "ServiceRequest.h"
+#include "SqlText.h"
+#include "TaskGate.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikFeatureImpl.h"
+#include "TerrikStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::EditOperation;
+using Qelvo::TerrikRuntime::FeatureRequestMode;
+using Qelvo::TerrikRuntime::FieldType;
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::QueryFeatureFields;
+
+namespace {
+
+// Answers of a service are read whole; none of this protocol's needs more.
+constexpr qint64 sftAnswerLimit = 64 * 1024 * 1024;
+
+std::shared_ptr<ErrorImpl> sftError(const QString &message, Qelvo::TerrikRuntime::ExtendedErrorType type
+    = Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone)
+{
+    return std::make_shared<ErrorImpl>(message, type, QString());
+}
+
+void sftBind(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray text = value.toDateTime().toUTC().toString(Qt::ISODateWithMs).toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool sftRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        sftBind(stmt, i + 1, values.at(i));
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+QVariant sftAttribute(const QVariantMap &map, const QString &name)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return QVariant();
+}
+
+QJsonValue sftJsonValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QJsonValue::Null;
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QJsonValue(value.toDouble());
+    case QMetaType::Bool:
+        return QJsonValue(value.toBool());
+    case QMetaType::QDateTime:
+        return QJsonValue(value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+    case QMetaType::QByteArray:
+        return QJsonValue(QString::fromLatin1(value.toByteArray().toBase64()));
+    default:
+        return QJsonValue(value.toString());
+    }
+}
+
+} // namespace
+
+ServiceFeatureTableImpl::ServiceFeatureTableImpl()
+    : TerrikFeatureTableImpl(QString(), QString())
+{ }
+
+ServiceFeatureTableImpl::ServiceFeatureTableImpl(const QUrl &url)
+    : ServiceFeatureTableImpl()
+{
+    setUrl(url);
+}
+
+ServiceFeatureTableImpl::~ServiceFeatureTableImpl()
+{
+    // The store is this table's alone; SQLite lets go of it when the base closes its connection.
+    if (!path().isEmpty() && path().startsWith(storeFolder())) {
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral("-wal"));
+        QFile::remove(path() + QStringLiteral("-shm"));
+    }
+}
+
+QString ServiceFeatureTableImpl::storeFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pallora-service-stores-XXXXXX"));
+    return folder.path();
+}
+
+Qelvo::TerrikRuntime::FeatureTableType ServiceFeatureTableImpl::featureTableType() const
+{
+    return Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable;
+}
+
+QUrl ServiceFeatureTableImpl::layerUrl() const
+{
+    if (!url().isEmpty())
+        return url();
+    const auto withLayer = [](QUrl base, qint64 id) {
+        QString path = base.path();
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        base.setPath(path + QLatin1Char('/') + QString::number(id));
+        return base;
+    };
+    if (m_item && !m_item->dataUrl().isEmpty())
+        return withLayer(m_item->dataUrl(), m_layerId);
+    if (m_table && m_relationshipInfo) {
+        QUrl service = m_table->layerUrl();
+        QString path = service.path();
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        service.setPath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        return withLayer(service, m_relationshipInfo->relatedTableId());
+    }
+    return QUrl();
+}
+
+void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body, const Reply &reply)
+{
+    QUrl target = m_loadedUrl.isEmpty() ? layerUrl() : m_loadedUrl;
+    target.setPath(target.path() + path);
+    const auto answered = [reply](const ServiceRequest::Answer &answer) {
+        const QString serviceMessage = FeatureServiceJson::serviceError(answer.body);
+        if (!serviceMessage.isEmpty())
+            reply(QByteArray(), serviceMessage);
+        else if (!answer.ok())
+            reply(QByteArray(), answer.error);
+        else
+            reply(answer.body, QString());
+    };
+    if (body)
+        ServiceRequest::post(this, target, this, QJsonDocument(*body).toJson(QJsonDocument::Compact),
+            sftAnswerLimit, answered);
+    else
+        ServiceRequest::get(this, target, this, sftAnswerLimit, answered);
+}
+
+void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
+{
+    const QUrl layer = layerUrl();
+    if (layer.isEmpty() || !layer.isValid()) {
+        done(sftError(QStringLiteral("The service feature table has no URL, item or related table to load from")));
+        return;
+    }
+    m_loadedUrl = layer;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    send(QString(), nullptr, [self, done](const QByteArray &body, const QString &error) {
+        if (!self)
+            return;
+        if (!error.isEmpty()) {
+            done(sftError(error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNetworkError));
+            return;
+        }
+        FeatureServiceJson::Layer description;
+        QString why;
+        if (!FeatureServiceJson::readLayer(body, &description, &why)) {
+            done(sftError(why));
+            return;
+        }
+        const QString path = storeFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)
+            + QStringLiteral(".gpkg");
+        const QString name = description.name.trimmed().isEmpty()
+            ? QStringLiteral("layer") + QString::number(description.id)
+            : description.name.trimmed();
+        if (!TerrikStore::create(path, name, description, &why)) {
+            done(sftError(why, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError));
+            return;
+        }
+        self->setSource(path, name);
+        self->FeatureTableImpl::loadContent(done);
+    });
+}
+
+QString ServiceFeatureTableImpl::combinedWhere(const QString &where) const
+{
+    const QString a = where.trimmed();
+    const QString b = m_definitionExpression.trimmed();
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return QStringLiteral("(") + a + QStringLiteral(") AND (") + b + QStringLiteral(")");
+}
+
+QStringList ServiceFeatureTableImpl::outFieldsFor(QueryFeatureFields fields) const
+{
+    if (fields == QueryFeatureFields::QueryFeatureFieldsLoadAll)
+        return { QStringLiteral("*") };
+    QStringList names { m_layer.objectIdField };
+    if (fields == QueryFeatureFields::QueryFeatureFieldsMinimum) {
+        for (const QString &name : { m_layer.globalIdField, m_layer.typeIdField, m_layer.displayField }) {
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
+QJsonObject ServiceFeatureTableImpl::queryBody(
+    const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields) const
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("where"), combinedWhere(parameters ? parameters->whereClause() : QString()));
+    QJsonArray ids;
+    if (parameters) {
+        for (const qint64 id : parameters->objectIds())
+            ids.append(QJsonValue(id));
+    }
+    if (!ids.isEmpty())
+        body.insert(QStringLiteral("objectIds"), ids);
+    if (parameters && parameters->geometry()) {
+        body.insert(QStringLiteral("geometry"),
+            QJsonDocument::fromJson(parameters->geometry()->toJson().toUtf8()).object());
+        const char *key = QMetaEnum::fromType<Qelvo::TerrikRuntime::SpatialRelationship>().valueToKey(
+            int(parameters->spatialRelationship()));
+        body.insert(QStringLiteral("spatialRelationship"), QString::fromLatin1(key ? key : "").mid(19));
+    }
+    body.insert(QStringLiteral("outFields"), QJsonArray::fromStringList(outFields.isEmpty() ? QStringList { QStringLiteral("*") } : outFields));
+    body.insert(QStringLiteral("returnGeometry"), parameters ? parameters->isReturnGeometry() : true);
+    QJsonArray order;
+    if (parameters) {
+        for (const auto &orderBy : parameters->orderByFields()) {
+            if (!orderBy)
+                continue;
+            order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
+                { QStringLiteral("order"),
+                    orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending ? QStringLiteral("desc")
+                                                                                           : QStringLiteral("asc") } });
+        }
+    }
+    if (!order.isEmpty())
+        body.insert(QStringLiteral("orderBy"), order);
+    if (parameters && parameters->maxFeatures() > 0)
+        body.insert(QStringLiteral("maxFeatures"), parameters->maxFeatures());
+    if (parameters && parameters->resultOffset() > 0)
+        body.insert(QStringLiteral("resultOffset"), parameters->resultOffset());
+    if (!m_version.isEmpty())
+        body.insert(QStringLiteral("version"), m_version);
+    return body;
+}
+
+std::shared_ptr<QueryParametersImpl> ServiceFeatureTableImpl::localParameters(
+    const std::shared_ptr<QueryParametersImpl> &parameters) const
+{
+    if (!parameters)
+        return parameters;
+    auto local = std::make_shared<QueryParametersImpl>();
+    local->setWhereClause(combinedWhere(parameters->whereClause()));
+    local->setObjectIds(parameters->objectIds());
+    local->setGeometry(parameters->geometry());
+    local->setSpatialRelationship(parameters->spatialRelationship());
+    local->setMaxFeatures(parameters->maxFeatures());
+    local->setResultOffset(parameters->resultOffset());
+    local->setReturnGeometry(parameters->isReturnGeometry());
+    local->setOutSpatialReference(parameters->outSpatialReference());
+    local->setOrderByFields(parameters->orderByFields());
+    return local;
+}
+
+bool ServiceFeatureTableImpl::deleteCachedRows(bool keepLocalEdits, QString *error)
+{
+    sqlite3 *db = database();
+    if (!db)
+        return true;
+    const QString table = SqlText::quoted(tableName());
+    const QString oid = SqlText::quoted(m_layer.objectIdField);
+    bool ok = keepLocalEdits
+        ? sftRun(db,
+            QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + oid
+                + QStringLiteral(" NOT IN (SELECT feature_id FROM qgv_edits WHERE table_name = ?1)"),
+            { tableName() }, error)
+        : sftRun(db, QStringLiteral("DELETE FROM ") + table, {}, error)
+            && sftRun(db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1"), { tableName() }, error);
+    recount();
+    return ok;
+}
+
+void ServiceFeatureTableImpl::clearCache(bool keepLocalEdits)
+{
+    QString error;
+    if (!deleteCachedRows(keepLocalEdits, &error))
+        failWith(error);
+}
+
+bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &rows, bool whole,
+    QList<std::shared_ptr<FeatureImpl>> *features, QString *error)
+{
+    sqlite3 *db = database();
+    if (!db || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        *error = QStringLiteral("The table is not loaded");
+        return false;
+    }
+    const int srsId = m_layer.wkid > 0 ? m_layer.wkid : -1;
+    const auto tableFields = fields();
+    if (!sftRun(db, QStringLiteral("SAVEPOINT ingest"), {}, error))
+        return false;
+    QList<std::shared_ptr<FeatureImpl>> made;
+    bool ok = true;
+    for (const auto &row : rows) {
+        const QVariant idValue = sftAttribute(row.attributes, m_layer.objectIdField);
+        bool exact = false;
+        const qint64 objectId = idValue.toLongLong(&exact);
+        if (!exact || idValue.userType() == QMetaType::Double) {
+            *error = QStringLiteral("A feature of the service's answer has no object id");
+            ok = false;
+            break;
+        }
+        const EditOperation pending = TerrikStore::editOf(db, tableName(), objectId);
+        if (pending == EditOperation::EditOperationDelete)
+            continue;
+        if (pending != EditOperation::EditOperationUnknown) {
+            if (auto stored = storedFeature(objectId))
+                made.append(stored);
+            continue;
+        }
+        std::shared_ptr<GeometryImpl> geometry;
+        if (!row.geometry.isEmpty())
+            geometry = GeometryImpl::fromJson(QString::fromUtf8(row.geometry));
+        QStringList columns;
+        QVariantList values;
+        for (const auto &field : tableFields) {
+            if (field->fieldType() == FieldType::FieldTypeGeometry) {
+                if (geometry) {
+                    columns.append(field->name());
+                    values.append(GeoPackageGeometry::encode(geometry->model(), srsId));
+                }
+                continue;
+            }
+            const QVariant value = sftAttribute(row.attributes, field->name());
+            if (value.isValid()) {
+                columns.append(field->name());
+                values.append(value);
+            }
+        }
+        QStringList quoted, marks, updates;
+        for (int i = 0; i < columns.size(); ++i) {
+            quoted.append(SqlText::quoted(columns.at(i)));
+            marks.append(QLatin1Char('?') + QString::number(i + 1));
+            updates.append(quoted.last() + QStringLiteral(" = excluded.") + quoted.last());
+        }
+        const QString sql = QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName()) + QStringLiteral(" (")
+            + quoted.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
+            + QStringLiteral(") ON CONFLICT(") + SqlText::quoted(m_layer.objectIdField) + QStringLiteral(") DO UPDATE SET ")
+            + updates.join(QLatin1String(", "));
+        if (!sftRun(db, sql, values, error)) {
+            ok = false;
+            break;
+        }
+        made.append(featureFrom(row.attributes, geometry, objectId, whole));
+    }
+    QString ignored;
+    if (!ok) {
+        sftRun(db, QStringLiteral("ROLLBACK TO ingest"), {}, &ignored);
+        sftRun(db, QStringLiteral("RELEASE ingest"), {}, &ignored);
+        return false;
+    }
+    sftRun(db, QStringLiteral("RELEASE ingest"), {}, &ignored);
+    recount();
+    if (features)
+        *features = made;
+    return true;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
+    const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+        if (!self)
+            return;
+        const QUuid taskId = watcher->taskId();
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, result, error]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (!error.isEmpty()) {
+                    self->failWith(error);
+                    emit self->queryFailed(taskId);
+                }
+                emit self->queryFeaturesCompleted(taskId, result);
+                watcher->finish();
+            },
+            taskId);
+    };
+    if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish(nullptr, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        return watcher;
+    }
+    const QJsonObject body = queryBody(parameters, outFields);
+    const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
+    const bool keep = m_requestMode != FeatureRequestMode::FeatureRequestModeOnInteractionNoCache;
+    send(QStringLiteral("/query"), &body, [self, finish, whole, keep](const QByteArray &answer, const QString &error) {
+        if (!self)
+            return;
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(answer, &query, &why);
+        if (!why.isEmpty()) {
+            finish(nullptr, why);
+            return;
+        }
+        self->gate()->runExclusive([self, finish, whole, keep, query]() {
+            if (!self)
+                return;
+            QString failure;
+            QList<std::shared_ptr<FeatureImpl>> features;
+            // Without a cache, the store keeps only what is edited: every answer is the service's.
+            if ((!keep && !self->deleteCachedRows(true, &failure)) || !self->ingest(query.features, whole, &features, &failure)) {
+                finish(nullptr, failure);
+                return;
+            }
+            finish(std::make_shared<FeatureQueryResultImpl>(
+                       self->fields(), self->geometryType(), self->spatialReference(), features),
+                QString());
+        });
+    });
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatures(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    if (m_requestMode == FeatureRequestMode::FeatureRequestModeManualCache)
+        return FeatureTableImpl::queryFeatures(localParameters(parameters));
+    return serviceQuery(parameters, { QStringLiteral("*") });
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeaturesWithFieldOptions(
+    const std::shared_ptr<QueryParametersImpl> &parameters, QueryFeatureFields fields)
+{
+    if (m_requestMode == FeatureRequestMode::FeatureRequestModeManualCache)
+        return FeatureTableImpl::queryFeatures(localParameters(parameters));
+    return serviceQuery(parameters, outFieldsFor(fields));
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
+    const std::shared_ptr<QueryParametersImpl> &parameters)
+{
+    if (m_requestMode == FeatureRequestMode::FeatureRequestModeManualCache)
+        return FeatureTableImpl::queryFeatureCount(localParameters(parameters));
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](unsigned long long count, const QString &error) {
+        if (!self)
+            return;
+        const QUuid taskId = watcher->taskId();
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, count, error]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (!error.isEmpty()) {
+                    self->failWith(error);
+                    emit self->queryFailed(taskId);
+                }
+                emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
+                watcher->finish();
+            },
+            taskId);
+    };
+    if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish(0, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        return watcher;
+    }
+    QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
+    body.insert(QStringLiteral("countOnly"), true);
+    send(QStringLiteral("/query"), &body, [finish](const QByteArray &answer, const QString &error) {
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty() && FeatureServiceJson::readQuery(answer, &query, &why) && !query.countOnly)
+            why = QStringLiteral("The service's answer holds no count");
+        finish(query.count < 0 ? 0 : static_cast<unsigned long long>(query.count), why);
+    });
+    return watcher;
+}
+
+QJsonObject ServiceFeatureTableImpl::featureJson(const std::shared_ptr<FeatureImpl> &feature, bool withObjectId) const
+{
+    QJsonObject attributes;
+    const auto list = feature->attributes();
+    for (const auto &entry : list->entries()) {
+        const auto field = this->field(entry.first);
+        if (!field)
+            continue;
+        if (field->fieldType() == FieldType::FieldTypeOID && !withObjectId)
+            continue;
+        if (field->fieldType() == FieldType::FieldTypeGlobalID && !withObjectId)
+            continue;
+        attributes.insert(field->name(), sftJsonValue(entry.second));
+    }
+    QJsonObject json { { QStringLiteral("attributes"), attributes } };
+    if (feature->geometry())
+        json.insert(QStringLiteral("geometry"), QJsonDocument::fromJson(feature->geometry()->toJson().toUtf8()).object());
+    return json;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    using Results = QList<std::shared_ptr<FeatureEditResultImpl>>;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](const Results &results, const QString &error) {
+        if (self)
+            self->end(watcher, error, [self, results](const QUuid &taskId) {
+                emit self->applyEditsCompleted(taskId, results);
+            });
+    };
+    if (!database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish({}, QStringLiteral("The table is not loaded"));
+        return watcher;
+    }
+    QJsonArray adds, updates, deletes;
+    QList<qint64> addIds, updateIds, deleteIds;
+    for (const auto &row : TerrikStore::edits(database(), tableName())) {
+        if (row.operation == EditOperation::EditOperationDelete) {
+            deletes.append(QJsonValue(row.featureId));
+            deleteIds.append(row.featureId);
+            continue;
+        }
+        const auto feature = storedFeature(row.featureId);
+        if (!feature)
+            continue;
+        if (row.operation == EditOperation::EditOperationAdd) {
+            adds.append(featureJson(feature, false));
+            addIds.append(row.featureId);
+        } else {
+            updates.append(featureJson(feature, true));
+            updateIds.append(row.featureId);
+        }
+    }
+    if (addIds.isEmpty() && updateIds.isEmpty() && deleteIds.isEmpty()) {
+        finish({}, QString());
+        return watcher;
+    }
+    QJsonObject body { { QStringLiteral("adds"), adds }, { QStringLiteral("updates"), updates },
+        { QStringLiteral("deletes"), deletes } };
+    if (!m_version.isEmpty())
+        body.insert(QStringLiteral("version"), m_version);
+    send(QStringLiteral("/edits"), &body,
+        [self, finish, addIds, updateIds, deleteIds](const QByteArray &answer, const QString &error) {
+            if (!self)
+                return;
+            FeatureServiceJson::Edits edits;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readEdits(answer, &edits, &why);
+            if (!why.isEmpty()) {
+                // Nothing reached the service, or nothing is known of it: every local edit stays.
+                finish({}, why);
+                return;
+            }
+            self->gate()->runExclusive([self, finish, edits, addIds, updateIds, deleteIds]() {
+                if (!self)
+                    return;
+                sqlite3 *db = self->database();
+                const QString table = self->tableName();
+                Results results;
+                QString failure;
+                const auto outcome = [](const QList<FeatureServiceJson::EditOutcome> &list, int index) {
+                    if (index < list.size())
+                        return list.at(index);
+                    FeatureServiceJson::EditOutcome missing;
+                    missing.errorMessage = QStringLiteral("The service gave no result for this edit");
+                    return missing;
+                };
+                const auto record = [&](EditOperation operation, qint64 localId,
+                                        const FeatureServiceJson::EditOutcome &result) {
+                    qint64 id = result.objectId >= 0 ? result.objectId : localId;
+                    std::shared_ptr<ErrorImpl> editError;
+                    if (!result.success) {
+                        editError = sftError(result.errorMessage.isEmpty() ? QStringLiteral("The edit failed")
+                                                                           : result.errorMessage);
+                        id = localId;
+                    } else if (operation == EditOperation::EditOperationAdd) {
+                        if (!TerrikStore::renumber(db, table, self->m_layer.objectIdField, localId, id, &failure)
+                            || !TerrikStore::clearEdit(db, table, id, &failure))
+                            self->failWith(failure);
+                        self->noteRenumbered(localId, id);
+                        if (!self->m_layer.globalIdField.isEmpty() && !result.globalId.isEmpty())
+                            sftRun(db,
+                                QStringLiteral("UPDATE ") + SqlText::quoted(table) + QStringLiteral(" SET ")
+                                    + SqlText::quoted(self->m_layer.globalIdField) + QStringLiteral(" = ?1 WHERE ")
+                                    + SqlText::quoted(self->m_layer.objectIdField) + QStringLiteral(" = ?2"),
+                                { result.globalId, id }, &failure);
+                    } else if (!TerrikStore::clearEdit(db, table, localId, &failure)) {
+                        self->failWith(failure);
+                    }
+                    results.append(std::make_shared<FeatureEditResultImpl>(operation, id, result.globalId, editError));
+                };
+                for (int i = 0; i < addIds.size(); ++i)
+                    record(EditOperation::EditOperationAdd, addIds.at(i), outcome(edits.adds, i));
+                for (int i = 0; i < updateIds.size(); ++i)
+                    record(EditOperation::EditOperationUpdate, updateIds.at(i), outcome(edits.updates, i));
+                for (int i = 0; i < deleteIds.size(); ++i)
+                    record(EditOperation::EditOperationDelete, deleteIds.at(i), outcome(edits.deletes, i));
+                self->recount();
+                finish(results, QString());
+            });
+        });
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](const QString &error) {
+        if (self)
+            self->end(watcher, error, [self](const QUuid &taskId) { emit self->undoLocalEditsCompleted(taskId); });
+    };
+    if (!database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish(QStringLiteral("The table is not loaded"));
+        return watcher;
+    }
+    QList<qint64> added, changed;
+    for (const auto &row : TerrikStore::edits(database(), tableName()))
+        (row.operation == EditOperation::EditOperationAdd ? added : changed).append(row.featureId);
+    // The service's copy comes first: until it is here, nothing local is thrown away.
+    const auto restore = [self, finish, added, changed](const QList<FeatureServiceJson::Feature> &rows) {
+        self->gate()->runExclusive([self, finish, added, changed, rows]() {
+            if (!self)
+                return;
+            QString failure;
+            sqlite3 *db = self->database();
+            const QString remove = QStringLiteral("DELETE FROM ") + SqlText::quoted(self->tableName())
+                + QStringLiteral(" WHERE ") + SqlText::quoted(self->m_layer.objectIdField) + QStringLiteral(" = ?1");
+            for (const qint64 id : added + changed) {
+                if (!TerrikStore::clearEdit(db, self->tableName(), id, &failure) || !sftRun(db, remove, { id }, &failure))
+                    break;
+            }
+            if (failure.isEmpty())
+                self->ingest(rows, true, nullptr, &failure);
+            self->recount();
+            finish(failure);
+        });
+    };
+    if (changed.isEmpty()) {
+        restore({});
+        return watcher;
+    }
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setObjectIds(changed);
+    QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
+    body.insert(QStringLiteral("where"), QString());
+    send(QStringLiteral("/query"), &body, [self, finish, restore](const QByteArray &answer, const QString &error) {
+        if (!self)
+            return;
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(answer, &query, &why);
+        if (!why.isEmpty())
+            finish(why);
+        else
+            restore(query.features);
+    });
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::loadOrRefreshFeatures(
+    const QList<std::shared_ptr<FeatureImpl>> &features)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](const QString &error) {
+        if (self)
+            self->end(watcher, error,
+                [self](const QUuid &taskId) { emit self->loadOrRefreshFeaturesCompleted(taskId); });
+    };
+    if (!database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish(QStringLiteral("The table is not loaded"));
+        return watcher;
+    }
+    QList<qint64> ids;
+    for (const auto &feature : features) {
+        if (feature && feature->featureTable().get() == this && feature->isStored())
+            ids.append(feature->objectId());
+    }
+    if (ids.isEmpty()) {
+        finish(QString());
+        return watcher;
+    }
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setObjectIds(ids);
+    QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
+    body.insert(QStringLiteral("where"), QString());
+    send(QStringLiteral("/query"), &body, [self, finish, features](const QByteArray &answer, const QString &error) {
+        if (!self)
+            return;
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(answer, &query, &why);
+        if (!why.isEmpty()) {
+            finish(why);
+            return;
+        }
+        self->gate()->runExclusive([self, finish, features, query]() {
+            if (!self)
+                return;
+            QString failure;
+            if (self->ingest(query.features, true, nullptr, &failure)) {
+                for (const auto &feature : features) {
+                    if (!feature || feature->featureTable().get() != self.data() || !self->refreshFeature(feature.get()))
+                        continue;
+                    if (auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature))
+                        terrik->setWhole(true);
+                }
+            }
+            finish(failure);
+        });
+    });
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::populateFromService(
+    const std::shared_ptr<QueryParametersImpl> &parameters, bool clearCache, const QStringList &outFields)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const auto finish = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+        if (self)
+            self->end(watcher, error, [self, result](const QUuid &taskId) {
+                emit self->populateFromServiceCompleted(taskId, result);
+            });
+    };
+    if (!parameters || !database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
+        finish(nullptr, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        return watcher;
+    }
+    const QJsonObject body = queryBody(parameters, outFields);
+    const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
+    send(QStringLiteral("/query"), &body, [self, finish, clearCache, whole](const QByteArray &answer, const QString &error) {
+        if (!self)
+            return;
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(answer, &query, &why);
+        if (!why.isEmpty()) {
+            finish(nullptr, why);
+            return;
+        }
+        self->gate()->runExclusive([self, finish, clearCache, whole, query]() {
+            if (!self)
+                return;
+            QString failure;
+            QList<std::shared_ptr<FeatureImpl>> features;
+            if ((clearCache && !self->deleteCachedRows(true, &failure))
+                || !self->ingest(query.features, whole, &features, &failure)) {
+                finish(nullptr, failure);
+                return;
+            }
+            finish(std::make_shared<FeatureQueryResultImpl>(
+                       self->fields(), self->geometryType(), self->spatialReference(), features),
+                QString());
+        });
+    });
+    return watcher;
+}
+
+void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer)
+{
+    if (!feature->isStored() || TerrikStore::editOf(database(), tableName(), feature->objectId())
+            == EditOperation::EditOperationAdd) {
+        TerrikFeatureTableImpl::loadFeature(feature, answer);
+        return;
+    }
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setObjectIds({ feature->objectId() });
+    QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
+    body.insert(QStringLiteral("where"), QString());
+    QPointer<ServiceFeatureTableImpl> self(this);
+    QPointer<TerrikFeatureImpl> target(feature);
+    send(QStringLiteral("/query"), &body, [self, target, answer](const QByteArray &reply, const QString &error) {
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(reply, &query, &why);
+        if (why.isEmpty() && self && target && self->ingest(query.features, true, nullptr, &why)
+            && !self->refreshFeature(target.data()))
+            why = QStringLiteral("The service has no such feature");
+        answer(why.isEmpty() ? nullptr : sftError(why));
+    });
+}
+
+void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
+{
+    if (!feature->isStored() || !database()
+        || TerrikStore::editOf(database(), tableName(), feature->objectId()) == EditOperation::EditOperationAdd) {
+        TerrikFeatureTableImpl::listAttachments(feature, answer);
+        return;
+    }
+    const qint64 featureId = feature->objectId();
+    const QString base = QStringLiteral("/features/") + QString::number(featureId) + QStringLiteral("/attachments");
+    QPointer<ServiceFeatureTableImpl> self(this);
+    send(base, nullptr, [self, base, answer](const QByteArray &body, const QString &error) {
+        QList<FeatureServiceJson::Attachment> read;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readAttachments(body, &read, &why);
+        if (!why.isEmpty() || !self) {
+            answer({}, why.isEmpty() ? QStringLiteral("The table is gone") : why);
+            return;
+        }
+        QList<std::shared_ptr<AttachmentImpl>> list;
+        for (const auto &entry : qAsConst(read)) {
+            const QString path = base + QLatin1Char('/') + QString::number(entry.id);
+            list.append(std::make_shared<AttachmentImpl>(entry.id, entry.name, entry.contentType, entry.size,
+                [self, path](QObject *, const AttachmentImpl::Answer &done) {
+                    if (!self) {
+                        done(QByteArray(), QStringLiteral("The table is gone"));
+                        return;
+                    }
+                    self->send(path, nullptr, done);
+                }));
+        }
+        answer(list, QString());
+    });
+}
+
+QList<std::shared_ptr<TerrikFeatureTableImpl>> ServiceFeatureTableImpl::knownRelatedTables(
+    const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo)
+{
+    QList<std::shared_ptr<TerrikFeatureTableImpl>> tables;
+    for (const auto &info : relationshipInfos()) {
+        if (relationshipInfo && relationshipInfo->id() != info->id())
+            continue;
+        auto table = m_relatedTables.value(info->relatedTableId());
+        if (!table) {
+            // A layer of the same service, reached as this one is.
+            table = std::make_shared<ServiceFeatureTableImpl>();
+            table->setTable(std::static_pointer_cast<ServiceFeatureTableImpl>(shared_from_this()));
+            table->setRelationshipInfo(info);
+            table->setUrl(table->layerUrl());
+            table->setCredential(credential());
+            table->setRequestConfiguration(requestConfiguration());
+            table->setTable(nullptr);
+            m_relatedTables.insert(info->relatedTableId(), table);
+        }
+        if (!tables.contains(table))
+            tables.append(table);
+    }
+    return tables;
+}
+
+void ServiceFeatureTableImpl::relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
+    const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &, const QString &)> &answer)
+{
+    const auto tables = knownRelatedTables(relationshipInfo);
+    if (tables.isEmpty()) {
+        answer(nullptr, QStringLiteral("The table has no such relationship"));
+        return;
+    }
+    const auto table = tables.constFirst();
+    if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
+        answer(table, QString());
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(table.get(), &LoadableImpl::doneLoading, this,
+        [table, answer, connection](const std::shared_ptr<ErrorImpl> &error) {
+            QObject::disconnect(*connection);
+            answer(error ? nullptr : table, error ? error->message() : QString());
+        });
+    if (table->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+        table->retryLoad();
+    else
+        table->load();
+}
+
+void ServiceFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
+    const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer)
+{
+    auto *service = dynamic_cast<ServiceFeatureTableImpl *>(relatedTable.get());
+    if (!service) {
+        answer({}, false, QStringLiteral("The related table is not a service feature table"));
+        return;
+    }
+    QStringList outFields { QStringLiteral("*") };
+    if (parameters && parameters->property("qgv_fields").isValid())
+        outFields = service->outFieldsFor(QueryFeatureFields(parameters->property("qgv_fields").toInt()));
+    QJsonObject body { { QStringLiteral("objectId"), QJsonValue(feature->objectId()) },
+        { QStringLiteral("relationshipId"), QJsonValue(relationship->id()) },
+        { QStringLiteral("outFields"), QJsonArray::fromStringList(outFields) },
+        { QStringLiteral("returnGeometry"), parameters ? parameters->isReturnGeometry() : true } };
+    if (parameters && !parameters->whereClause().isEmpty())
+        body.insert(QStringLiteral("where"), parameters->whereClause());
+    if (parameters && parameters->maxFeatures() > 0)
+        body.insert(QStringLiteral("maxFeatures"), parameters->maxFeatures());
+    if (parameters && parameters->resultOffset() > 0)
+        body.insert(QStringLiteral("resultOffset"), parameters->resultOffset());
+    if (parameters) {
+        QJsonArray order;
+        for (const auto &orderBy : parameters->orderByFields()) {
+            if (orderBy)
+                order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
+                    { QStringLiteral("order"),
+                        orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                            ? QStringLiteral("desc")
+                            : QStringLiteral("asc") } });
+        }
+        if (!order.isEmpty())
+            body.insert(QStringLiteral("orderBy"), order);
+    }
+    const bool whole = outFields.contains(QStringLiteral("*"));
+    const qint64 relationshipId = relationship->id();
+    const std::weak_ptr<TerrikFeatureTableImpl> weakRelated = relatedTable;
+    send(QStringLiteral("/related"), &body,
+        [weakRelated, relationshipId, whole, answer](const QByteArray &reply, const QString &error) {
+            FeatureServiceJson::Related related;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readRelated(reply, &related, &why);
+            const auto table = std::static_pointer_cast<ServiceFeatureTableImpl>(weakRelated.lock());
+            if (why.isEmpty() && !table)
+                why = QStringLiteral("The related table is gone");
+            QList<std::shared_ptr<FeatureImpl>> features;
+            if (why.isEmpty()) {
+                for (const auto &group : qAsConst(related.groups)) {
+                    if (group.relationshipId != relationshipId)
+                        continue;
+                    QList<std::shared_ptr<FeatureImpl>> more;
+                    if (!table->ingest(group.features, whole, &more, &why))
+                        break;
+                    features += more;
+                }
+            }
+            answer(why.isEmpty() ? features : QList<std::shared_ptr<FeatureImpl>>(), false, why);
+        });
+}
+
+void ServiceFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
+    const CountAnswer &answer)
+{
+    QJsonObject body { { QStringLiteral("objectId"), QJsonValue(feature->objectId()) },
+        { QStringLiteral("relationshipId"), QJsonValue(relationship->id()) },
+        { QStringLiteral("countOnly"), true } };
+    if (parameters && !parameters->whereClause().isEmpty())
+        body.insert(QStringLiteral("where"), parameters->whereClause());
+    send(QStringLiteral("/related"), &body, [answer](const QByteArray &reply, const QString &error) {
+        FeatureServiceJson::Related related;
+        QString why = error;
+        if (why.isEmpty() && FeatureServiceJson::readRelated(reply, &related, &why) && !related.countOnly)
+            why = QStringLiteral("The service's answer holds no count");
+        answer(why.isEmpty() ? related.count : 0, why);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryRelatedFeaturesWithFieldOptions(
+    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
+    QueryFeatureFields fields)
+{
+    // The fields travel with the query's own copy of the parameters.
+    auto asked = std::make_shared<RelatedQueryParametersImpl>();
+    if (parameters) {
+        asked->setWhereClause(parameters->whereClause());
+        asked->setReturnGeometry(parameters->isReturnGeometry());
+        asked->setMaxFeatures(parameters->maxFeatures());
+        asked->setResultOffset(parameters->resultOffset());
+        asked->setRelationshipInfo(parameters->relationshipInfo());
+        asked->setOrderByFields(parameters->orderByFields());
+    }
+    asked->setProperty("qgv_fields", int(fields));
+    return queryRelatedFeatures(feature, asked);
+}
+
+} // namespace QGVImpl

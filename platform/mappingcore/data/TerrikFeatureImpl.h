@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FeatureImpl.h"
+
+#include <QList>
+#include <QUuid>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class AttachmentImpl;
+class ErrorImpl;
+class RelationshipInfoImpl;
+class TaskWatcherImpl;
+class TerrikFeatureTableImpl;
+
+// A feature of a Terrik feature table (a service's or a geodatabase's). A feature read with all its table's
+// fields is Loaded; one read with fewer (a query for ids only) is NotLoaded until load() reads the rest
+// through its table. Attachments and relations go through the table as well, which knows where the data is.
+class TerrikFeatureImpl : public FeatureImpl, public std::enable_shared_from_this<TerrikFeatureImpl>
+{
+    Q_OBJECT
+
+public:
+    TerrikFeatureImpl(const std::shared_ptr<TerrikFeatureTableImpl> &table,
+        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
+    ~TerrikFeatureImpl() override;
+
+    Qelvo::TerrikRuntime::FeatureObjectType featureObjectType() const override;
+    std::shared_ptr<TerrikFeatureTableImpl> terrikTable() const;
+
+    Qelvo::TerrikRuntime::LoadStatus loadStatus() const { return m_loadStatus; }
+    std::shared_ptr<ErrorImpl> loadError() const { return m_loadError; }
+    void load();
+    void cancelLoad();
+    void retryLoad();
+    // Set by the table as it reads the feature: with every field, or only some.
+    void setWhole(bool whole);
+
+    bool canEditAttachments() const;
+    bool canUpdateGeometry() const;
+    // Takes the id its table gave the feature since (a service's id for a local add); true when it changed.
+    bool refreshObjectId();
+    void relateFeature(const std::shared_ptr<TerrikFeatureImpl> &feature,
+        const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo = nullptr);
+    void unrelateFeature(const std::shared_ptr<TerrikFeatureImpl> &feature);
+
+    // Reads the list of attachments again; fetchAttachmentsCompleted follows.
+    std::shared_ptr<TaskWatcherImpl> fetchAttachments();
+    int attachmentCount() const { return m_attachments.size(); }
+    // Null out of range.
+    std::shared_ptr<AttachmentImpl> attachment(int index) const;
+    QList<std::shared_ptr<AttachmentImpl>> attachments() const { return m_attachments; }
+
+signals:
+    void loadStatusChanged(Qelvo::TerrikRuntime::LoadStatus loadStatus);
+    void doneLoading(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
+    void fetchAttachmentsCompleted(const QUuid &taskId);
+
+private:
+    friend class TerrikFeatureTableImpl;
+    void setLoadStatus(Qelvo::TerrikRuntime::LoadStatus status);
+    void endLoad(const std::shared_ptr<ErrorImpl> &error);
+    void setAttachments(const QList<std::shared_ptr<AttachmentImpl>> &attachments) { m_attachments = attachments; }
+
+    Qelvo::TerrikRuntime::LoadStatus m_loadStatus = Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
+    std::shared_ptr<ErrorImpl> m_loadError;
+    int m_loadAttempt = 0;
+    QList<std::shared_ptr<AttachmentImpl>> m_attachments;
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::TerrikFeatureImpl>)

@@ -1,0 +1,705 @@
+#include "TerrikFeatureTableImpl.h"
+
+#include "AttachmentImpl.h"
+#include "AttributeListImpl.h"
+#include "CoreScheduler.h"
+#include "ErrorImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "FeatureSubtypeImpl.h"
+#include "FeatureTemplateImpl.h"
+#include "FeatureTypeImpl.h"
+#include "FieldImpl.h"
+#include "GeometryImpl.h"
+#include "RelatedFeatureQueryResultImpl.h"
+#include "RelatedQueryParametersImpl.h"
+#include "RelationshipInfoImpl.h"
+#include "SqlText.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikFeatureImpl.h"
+#include "TerrikFeatureLayerInfoImpl.h"
+#include "TerrikStore.h"
+
+#include <QPointer>
+
+#include <sqlite3.h>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::EditOperation;
+using Qelvo::TerrikRuntime::FieldType;
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::RelationshipCardinality;
+using Qelvo::TerrikRuntime::RelationshipConstraintViolationType;
+using Qelvo::TerrikRuntime::RelationshipRole;
+
+namespace {
+
+QVariant tftValue(const QVariantMap &map, const QString &name)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return QVariant();
+}
+
+bool tftHasLayer(sqlite3 *db, const QString &tableName)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM qgv_layers WHERE table_name = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray name = tableName.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void tftBind(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+    } else if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
+        sqlite3_bind_double(stmt, index, value.toDouble());
+    } else if (value.canConvert<qint64>() && value.userType() != QMetaType::QString) {
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
+    }
+}
+
+} // namespace
+
+TerrikFeatureTableImpl::TerrikFeatureTableImpl(const QString &path, const QString &tableName)
+    : FeatureTableImpl(path, tableName)
+{ }
+
+TerrikFeatureTableImpl::~TerrikFeatureTableImpl() = default;
+
+bool TerrikFeatureTableImpl::schemaRead(QString *error)
+{
+    sqlite3 *db = database();
+    sqlite3_busy_timeout(db, 5000);
+    TerrikStore::LayerRow row;
+    if (!TerrikStore::readLayer(db, tableName(), &row, error))
+        return false;
+    FeatureServiceJson::Layer layer;
+    QString ignored;
+    // The store's own columns hold; the description adds what they do not say.
+    if (!FeatureServiceJson::readLayer(row.description, &layer, &ignored))
+        layer = FeatureServiceJson::Layer();
+    layer.id = row.serviceLayerId;
+    layer.objectIdField = row.objectIdField;
+    layer.globalIdField = row.globalIdField;
+    layer.typeIdField = row.typeIdField;
+    layer.subtypeField = row.subtypeField;
+    layer.hasAttachments = row.hasAttachments;
+    m_layer = layer;
+
+    for (const auto &field : fields()) {
+        for (const auto &described : qAsConst(m_layer.fields)) {
+            if (described.name.compare(field->name(), Qt::CaseInsensitive) != 0)
+                continue;
+            field->setAlias(described.alias);
+            field->setEditable(field->editable() && described.editable);
+            field->setNullable(field->nullable() && described.nullable);
+            if (described.length > 0)
+                field->setLength(described.length);
+            if (described.type == FieldType::FieldTypeGUID)
+                field->setFieldType(FieldType::FieldTypeGUID);
+        }
+        if (!m_layer.globalIdField.isEmpty()
+            && field->name().compare(m_layer.globalIdField, Qt::CaseInsensitive) == 0) {
+            field->setFieldType(FieldType::FieldTypeGlobalID);
+            field->setEditable(false);
+        }
+    }
+
+    m_templates.clear();
+    m_types.clear();
+    m_subtypes.clear();
+    for (const QJsonValue &entry : qAsConst(m_layer.templates))
+        m_templates.append(FeatureTemplateImpl::fromJson(entry.toObject()));
+    for (const QJsonValue &entry : qAsConst(m_layer.types))
+        m_types.append(FeatureTypeImpl::fromJson(entry.toObject()));
+    for (const QJsonValue &entry : qAsConst(m_layer.subtypes))
+        m_subtypes.append(FeatureSubtypeImpl::fromJson(entry.toObject()));
+    m_layerInfo = std::make_shared<TerrikFeatureLayerInfoImpl>(m_layer.json);
+
+    m_relationships.clear();
+    for (const auto &relation : TerrikStore::relationships(db, tableName())) {
+        auto info = std::make_shared<RelationshipInfoImpl>();
+        const bool origin = relation.originTable == tableName();
+        const QString other = origin ? relation.destinationTable : relation.originTable;
+        bool numeric = false;
+        qint64 otherId = other.toLongLong(&numeric);
+        if (!numeric) {
+            TerrikStore::LayerRow otherRow;
+            otherId = TerrikStore::readLayer(db, other, &otherRow, &ignored) ? otherRow.serviceLayerId : -1;
+        }
+        info->setId(relation.id);
+        info->setName(relation.name);
+        info->setRelatedTableId(otherId);
+        info->setRole(origin ? RelationshipRole::RelationshipRoleOrigin : RelationshipRole::RelationshipRoleDestination);
+        info->setCardinality(RelationshipInfoImpl::cardinalityOf(relation.cardinality));
+        info->setKeyField(origin ? relation.originKey : relation.destinationKey);
+        info->setRelatedKeyField(origin ? relation.destinationKey : relation.originKey);
+        info->setComposite(relation.composite);
+        info->setProperty("qgv_otherTable", other);
+        m_relationships.append(info);
+    }
+    return true;
+}
+
+std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::newFeature(
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return std::make_shared<TerrikFeatureImpl>(
+        std::static_pointer_cast<TerrikFeatureTableImpl>(shared_from_this()), attributes, geometry);
+}
+
+bool TerrikFeatureTableImpl::editRecorded(EditOperation operation, FeatureImpl *, qint64 objectId, QString *error)
+{
+    return TerrikStore::logEdit(database(), tableName(), objectId, operation, error);
+}
+
+QList<std::shared_ptr<FieldImpl>> TerrikFeatureTableImpl::editableAttributeFields() const
+{
+    QList<std::shared_ptr<FieldImpl>> editable;
+    for (const auto &field : fields()) {
+        if (field->editable() && field->fieldType() != FieldType::FieldTypeGeometry)
+            editable.append(field);
+    }
+    return editable;
+}
+
+std::shared_ptr<FeatureTemplateImpl> TerrikFeatureTableImpl::featureTemplate(const QString &name) const
+{
+    for (const auto &featureTemplate : m_templates) {
+        if (featureTemplate->name() == name)
+            return featureTemplate;
+    }
+    for (const auto &type : m_types) {
+        for (const auto &featureTemplate : type->templates()) {
+            if (featureTemplate->name() == name)
+                return featureTemplate;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<FeatureTypeImpl> TerrikFeatureTableImpl::featureType(const QString &name) const
+{
+    for (const auto &type : m_types) {
+        if (type->name() == name)
+            return type;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFrom(
+    const QVariantMap &values, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    if (loadStatus() != LoadStatus::LoadStatusLoaded)
+        return nullptr;
+    return createFeature(values, geometry);
+}
+
+std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFeatureWithTemplate(
+    const std::shared_ptr<FeatureTemplateImpl> &featureTemplate, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return featureTemplate ? createFrom(featureTemplate->prototypeAttributes(), geometry) : nullptr;
+}
+
+std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFeatureWithType(
+    const std::shared_ptr<FeatureTypeImpl> &featureType, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    if (!featureType)
+        return nullptr;
+    QVariantMap values;
+    if (!featureType->templates().isEmpty())
+        values = featureType->templates().constFirst()->prototypeAttributes();
+    if (!m_layer.typeIdField.isEmpty())
+        values.insert(m_layer.typeIdField, featureType->typeId());
+    return createFrom(values, geometry);
+}
+
+std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFeatureWithSubtype(
+    const std::shared_ptr<FeatureSubtypeImpl> &featureSubtype, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    if (!featureSubtype)
+        return nullptr;
+    QVariantMap values = featureSubtype->defaultValues();
+    if (!m_layer.subtypeField.isEmpty())
+        values.insert(m_layer.subtypeField, featureSubtype->code());
+    return createFrom(values, geometry);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::newWatcher()
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    return watcher;
+}
+
+void TerrikFeatureTableImpl::failWith(const QString &message)
+{
+    emit errorOccurred(std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+}
+
+void TerrikFeatureTableImpl::end(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
+    const std::function<void(const QUuid &taskId)> &emitCompletion)
+{
+    if (!watcher || !watcher->isValid())
+        return;
+    QPointer<TerrikFeatureTableImpl> self(this);
+    const QUuid taskId = watcher->taskId();
+    CoreScheduler::post(
+        this,
+        [self, watcher, taskId, error, emitCompletion]() {
+            if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                return;
+            if (!error.isEmpty()) {
+                self->failWith(error);
+                emit self->operationFailed(taskId);
+            }
+            emitCompletion(taskId);
+            watcher->finish();
+        },
+        taskId);
+}
+
+std::shared_ptr<TerrikFeatureImpl> TerrikFeatureTableImpl::storedFeature(qint64 objectId)
+{
+    auto feature = std::dynamic_pointer_cast<TerrikFeatureImpl>(createFeature());
+    if (!feature)
+        return nullptr;
+    feature->setStored(objectId);
+    if (!refreshFeature(feature.get()))
+        return nullptr;
+    feature->setWhole(true);
+    return feature;
+}
+
+std::shared_ptr<TerrikFeatureImpl> TerrikFeatureTableImpl::featureFrom(
+    const QVariantMap &attributes, const std::shared_ptr<GeometryImpl> &geometry, qint64 objectId, bool whole)
+{
+    QList<QPair<QString, QVariant>> entries;
+    for (const auto &field : fields()) {
+        if (field->fieldType() == FieldType::FieldTypeGeometry)
+            continue;
+        const QVariant value = tftValue(attributes, field->name());
+        if (value.isValid())
+            entries.append({ field->name(), value });
+        else if (whole)
+            entries.append({ field->name(), QVariant::fromValue(nullptr) });
+    }
+    auto list = std::make_shared<AttributeListImpl>();
+    list->coreSet(entries);
+    auto feature = std::static_pointer_cast<TerrikFeatureImpl>(newFeature(list, geometry));
+    feature->setStored(objectId);
+    feature->setWhole(whole);
+    return feature;
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::editTracking(EditOperation operation, bool countOnly)
+{
+    QPointer<TerrikFeatureTableImpl> self(this);
+    return TaskWatcherImpl::start(
+        this,
+        [self, operation, countOnly](const QUuid &taskId) {
+            if (!self)
+                return;
+            const bool loaded = self->database() && self->loadStatus() == LoadStatus::LoadStatusLoaded;
+            QList<std::shared_ptr<FeatureImpl>> features;
+            qint64 count = 0;
+            if (loaded) {
+                for (const auto &row : TerrikStore::edits(self->database(), self->tableName())) {
+                    if (row.operation != operation)
+                        continue;
+                    ++count;
+                    if (countOnly)
+                        continue;
+                    std::shared_ptr<FeatureImpl> feature;
+                    if (operation != EditOperation::EditOperationDelete)
+                        feature = self->storedFeature(row.featureId);
+                    if (!feature)
+                        feature = self->featureFrom(
+                            { { self->m_layer.objectIdField, row.featureId } }, nullptr, row.featureId, false);
+                    features.append(feature);
+                }
+            } else {
+                self->failWith(QStringLiteral("The table is not loaded"));
+                emit self->operationFailed(taskId);
+            }
+            std::shared_ptr<FeatureQueryResultImpl> result;
+            if (loaded && !countOnly)
+                result = std::make_shared<FeatureQueryResultImpl>(
+                    self->fields(), self->geometryType(), self->spatialReference(), features);
+            switch (operation) {
+            case EditOperation::EditOperationAdd:
+                countOnly ? emit self->addedFeaturesCountCompleted(taskId, count)
+                          : emit self->addedFeaturesCompleted(taskId, result);
+                break;
+            case EditOperation::EditOperationUpdate:
+                countOnly ? emit self->updatedFeaturesCountCompleted(taskId, count)
+                          : emit self->updatedFeaturesCompleted(taskId, result);
+                break;
+            default:
+                countOnly ? emit self->deletedFeaturesCountCompleted(taskId, count)
+                          : emit self->deletedFeaturesCompleted(taskId, result);
+            }
+        },
+        {}, gate());
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::addedFeatures()
+{
+    return editTracking(EditOperation::EditOperationAdd, false);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::addedFeaturesCount()
+{
+    return editTracking(EditOperation::EditOperationAdd, true);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::deletedFeatures()
+{
+    return editTracking(EditOperation::EditOperationDelete, false);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::deletedFeaturesCount()
+{
+    return editTracking(EditOperation::EditOperationDelete, true);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::updatedFeatures()
+{
+    return editTracking(EditOperation::EditOperationUpdate, false);
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::updatedFeaturesCount()
+{
+    return editTracking(EditOperation::EditOperationUpdate, true);
+}
+
+QString TerrikFeatureTableImpl::keyValueField(const std::shared_ptr<RelationshipInfoImpl> &relationship) const
+{
+    return relationship ? relationship->keyField() : QString();
+}
+
+QList<std::shared_ptr<TerrikFeatureTableImpl>> TerrikFeatureTableImpl::relatedTables(
+    const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo)
+{
+    return knownRelatedTables(relationshipInfo);
+}
+
+QList<std::shared_ptr<TerrikFeatureTableImpl>> TerrikFeatureTableImpl::knownRelatedTables(
+    const std::shared_ptr<RelationshipInfoImpl> &)
+{
+    // The other tables of a store come with the store's owner (the geodatabase), which opens them.
+    return {};
+}
+
+void TerrikFeatureTableImpl::relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
+    const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &, const QString &)> &answer)
+{
+    const auto known = knownRelatedTables(relationshipInfo);
+    if (known.isEmpty())
+        answer(nullptr, QStringLiteral("The related table is not open"));
+    else
+        answer(known.constFirst(), QString());
+}
+
+void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &,
+    const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer)
+{
+    if (!relatedTable || !relatedTable->database()) {
+        answer({}, false, QStringLiteral("The related table is not open"));
+        return;
+    }
+    const QVariant key = feature->attributes()->attributeValue(relationship->keyField());
+    const QString sql = QStringLiteral("SELECT ") + SqlText::quoted(relatedTable->objectIdField())
+        + QStringLiteral(" FROM ") + SqlText::quoted(relatedTable->tableName()) + QStringLiteral(" WHERE ")
+        + SqlText::quoted(relationship->relatedKeyField()) + QStringLiteral(" = ?1");
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(relatedTable->database(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        answer({}, false, QString::fromUtf8(sqlite3_errmsg(relatedTable->database())));
+        return;
+    }
+    tftBind(stmt, 1, key);
+    QList<qint64> ids;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ids.append(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    QList<std::shared_ptr<FeatureImpl>> features;
+    for (const qint64 id : qAsConst(ids)) {
+        if (auto related = relatedTable->storedFeature(id))
+            features.append(related);
+    }
+    answer(features, false, QString());
+}
+
+void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &,
+    const CountAnswer &answer)
+{
+    const QString other = relationship->property("qgv_otherTable").toString();
+    // Only a layer of this store is read, and its names only ever as quoted identifiers.
+    if (!database() || !tftHasLayer(database(), other)) {
+        answer(0, QStringLiteral("The related table is not in this store"));
+        return;
+    }
+    const QVariant key = feature->attributes()->attributeValue(relationship->keyField());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(other) + QStringLiteral(" WHERE ")
+        + SqlText::quoted(relationship->relatedKeyField()) + QStringLiteral(" = ?1");
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(database(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        answer(0, QString::fromUtf8(sqlite3_errmsg(database())));
+        return;
+    }
+    tftBind(stmt, 1, key);
+    const qint64 count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    answer(count, QString());
+}
+
+namespace {
+
+// The relationships a related query asks: the one the parameters name, else all of the table's.
+QList<std::shared_ptr<RelationshipInfoImpl>> tftAsked(const QList<std::shared_ptr<RelationshipInfoImpl>> &all,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+{
+    if (!parameters || !parameters->relationshipInfo())
+        return all;
+    for (const auto &info : all) {
+        if (info->id() == parameters->relationshipInfo()->id())
+            return { info };
+    }
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::queryRelatedFeatures(
+    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    using Results = QList<std::shared_ptr<RelatedFeatureQueryResultImpl>>;
+    const auto finish = [this, watcher](const Results &results, const QString &error) {
+        end(watcher, error, [this, results](const QUuid &taskId) { emit queryRelatedFeaturesCompleted(taskId, results); });
+    };
+    if (!feature || feature->featureTable().get() != this) {
+        finish({}, QStringLiteral("The feature is not a feature of this table"));
+        return watcher;
+    }
+    const auto asked = tftAsked(m_relationships, parameters);
+    auto results = std::make_shared<Results>();
+    auto step = std::make_shared<std::function<void(int)>>();
+    QPointer<TerrikFeatureTableImpl> self(this);
+    *step = [self, watcher, feature, parameters, asked, results, finish, step](int index) {
+        if (!self || watcher->isDone()) {
+            *step = nullptr;
+            return;
+        }
+        if (index >= asked.size()) {
+            finish(*results, QString());
+            *step = nullptr;
+            return;
+        }
+        const auto info = asked.at(index);
+        self->relatedTable(info, [self, watcher, feature, parameters, info, results, finish, step, index](
+                                     const std::shared_ptr<TerrikFeatureTableImpl> &table, const QString &error) {
+            if (!self || !table) {
+                finish({}, error);
+                *step = nullptr;
+                return;
+            }
+            self->relatedFeatures(feature.get(), info, parameters, table,
+                [feature, table, info, results, finish, step, index](
+                    const QList<std::shared_ptr<FeatureImpl>> &features, bool limited, const QString &why) {
+                    if (!why.isEmpty()) {
+                        finish({}, why);
+                        *step = nullptr;
+                        return;
+                    }
+                    results->append(std::make_shared<RelatedFeatureQueryResultImpl>(feature, table, info, features, limited));
+                    if (*step)
+                        (*step)(index + 1);
+                });
+        });
+    };
+    (*step)(0);
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::queryRelatedFeatureCount(
+    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    const auto finish = [this, watcher](quint64 count, const QString &error) {
+        end(watcher, error, [this, count](const QUuid &taskId) { emit queryRelatedFeatureCountCompleted(taskId, count); });
+    };
+    if (!feature || feature->featureTable().get() != this) {
+        finish(0, QStringLiteral("The feature is not a feature of this table"));
+        return watcher;
+    }
+    const auto asked = tftAsked(m_relationships, parameters);
+    auto total = std::make_shared<quint64>(0);
+    auto step = std::make_shared<std::function<void(int)>>();
+    QPointer<TerrikFeatureTableImpl> self(this);
+    *step = [self, watcher, feature, parameters, asked, total, finish, step](int index) {
+        if (!self || watcher->isDone() || index >= asked.size()) {
+            if (self && !watcher->isDone())
+                finish(*total, QString());
+            *step = nullptr;
+            return;
+        }
+        self->relatedCount(feature.get(), asked.at(index), parameters,
+            [total, finish, step, index](qint64 count, const QString &error) {
+                if (!error.isEmpty()) {
+                    finish(0, error);
+                    *step = nullptr;
+                    return;
+                }
+                *total += quint64(qMax<qint64>(0, count));
+                if (*step)
+                    (*step)(index + 1);
+            });
+    };
+    (*step)(0);
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::validateRelationshipConstraints(
+    const std::shared_ptr<TerrikFeatureImpl> &feature)
+{
+    auto watcher = newWatcher();
+    if (!watcher->isValid())
+        return watcher;
+    using Violation = RelationshipConstraintViolationType;
+    const auto finish = [this, watcher](Violation violation, const QString &error) {
+        end(watcher, error, [this, violation](const QUuid &taskId) {
+            emit validateRelationshipConstraintsCompleted(taskId, violation);
+        });
+    };
+    if (!feature || feature->featureTable().get() != this) {
+        finish(Violation::RelationshipConstraintViolationTypeNone,
+            QStringLiteral("The feature is not a feature of this table"));
+        return watcher;
+    }
+    const auto asked = m_relationships;
+    auto step = std::make_shared<std::function<void(int)>>();
+    QPointer<TerrikFeatureTableImpl> self(this);
+    *step = [self, watcher, feature, asked, finish, step](int index) {
+        if (!self || watcher->isDone() || index >= asked.size()) {
+            if (self && !watcher->isDone())
+                finish(Violation::RelationshipConstraintViolationTypeNone, QString());
+            *step = nullptr;
+            return;
+        }
+        const auto info = asked.at(index);
+        self->relatedCount(feature.get(), info, nullptr, [info, finish, step, index](qint64 count, const QString &error) {
+            if (!error.isEmpty()) {
+                finish(Violation::RelationshipConstraintViolationTypeNone, error);
+                *step = nullptr;
+            } else if (info->role() == RelationshipRole::RelationshipRoleDestination && info->isComposite()
+                && count == 0) {
+                finish(Violation::RelationshipConstraintViolationTypeOrphaned, QString());
+                *step = nullptr;
+            } else if (info->cardinality() == RelationshipCardinality::RelationshipCardinalityOneToOne && count > 1) {
+                finish(Violation::RelationshipConstraintViolationTypeCardinality, QString());
+                *step = nullptr;
+            } else if (*step) {
+                (*step)(index + 1);
+            }
+        });
+    };
+    (*step)(0);
+    return watcher;
+}
+
+void TerrikFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer)
+{
+    if (refreshFeature(feature)) {
+        answer(nullptr);
+        return;
+    }
+    answer(std::make_shared<ErrorImpl>(QStringLiteral("The feature's row cannot be read"),
+        Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+}
+
+void TerrikFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
+{
+    if (!database() || !feature->isStored()) {
+        answer({}, QStringLiteral("The feature is not stored"));
+        return;
+    }
+    QList<std::shared_ptr<AttachmentImpl>> list;
+    const std::weak_ptr<FeatureTableImpl> weak = shared_from_this();
+    const qint64 featureId = feature->objectId();
+    for (const auto &row : TerrikStore::attachments(database(), tableName(), featureId)) {
+        const qint64 attachmentId = row.attachmentId;
+        list.append(std::make_shared<AttachmentImpl>(row.attachmentId, row.name, row.contentType, row.size,
+            [weak, featureId, attachmentId](QObject *, const AttachmentImpl::Answer &done) {
+                const auto table = std::static_pointer_cast<TerrikFeatureTableImpl>(weak.lock());
+                QByteArray data;
+                if (!table || !table->database()
+                    || !TerrikStore::attachmentData(table->database(), table->tableName(), featureId, attachmentId, &data))
+                    done(QByteArray(), QStringLiteral("The attachment's data cannot be read"));
+                else
+                    done(data, QString());
+            }));
+    }
+    answer(list, QString());
+}
+
+void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature, const std::shared_ptr<TerrikFeatureImpl> &other,
+    const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo, bool relate)
+{
+    if (!feature || !other || !other->terrikTable())
+        return;
+    const auto otherTable = other->terrikTable();
+    std::shared_ptr<RelationshipInfoImpl> info;
+    for (const auto &candidate : qAsConst(m_relationships)) {
+        const bool named = relationshipInfo ? candidate->id() == relationshipInfo->id()
+                                            : candidate->relatedTableId() == otherTable->serviceLayerId();
+        if (named) {
+            info = candidate;
+            break;
+        }
+    }
+    if (!info) {
+        failWith(QStringLiteral("The features are not related through any relationship of the table"));
+        return;
+    }
+    const bool origin = info->role() == RelationshipRole::RelationshipRoleOrigin;
+    TerrikFeatureImpl *destination = origin ? other.get() : feature;
+    TerrikFeatureImpl *source = origin ? feature : other.get();
+    const QString destinationKey = origin ? info->relatedKeyField() : info->keyField();
+    const QString originKey = origin ? info->keyField() : info->relatedKeyField();
+    const QVariant value = relate ? source->attributes()->attributeValue(originKey) : QVariant::fromValue(nullptr);
+    destination->attributes()->replaceAttribute(destinationKey, value);
+    const auto destinationTable = destination->terrikTable();
+    if (destinationTable && destination->isStored())
+        destinationTable->updateFeature(origin ? other : feature->shared_from_this());
+}
+
+qint64 TerrikFeatureTableImpl::currentObjectId(qint64 objectId) const
+{
+    qint64 id = objectId;
+    for (int hops = 0; hops < 64 && m_renumbered.contains(id); ++hops)
+        id = m_renumbered.value(id);
+    return id;
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,450 @@
+#include "TerrikStore.h"
+
+#include "RelationshipInfoImpl.h"
+#include "SqlText.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <sqlite3.h>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::EditOperation;
+using Qelvo::TerrikRuntime::FieldType;
+using Qelvo::TerrikRuntime::GeometryType;
+
+namespace {
+
+// A prepared statement that finalizes itself.
+class StoreStatement
+{
+public:
+    StoreStatement(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        m_ok = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, nullptr) == SQLITE_OK && m_stmt;
+    }
+    ~StoreStatement() { sqlite3_finalize(m_stmt); }
+    StoreStatement(const StoreStatement &) = delete;
+    StoreStatement &operator=(const StoreStatement &) = delete;
+
+    bool ok() const { return m_ok; }
+    sqlite3_stmt *get() const { return m_stmt; }
+    int step() { return m_ok ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    void text(int index, const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+            SQLITE_UTF8);
+    }
+    void integer(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+    QString columnText(int column) const
+    {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, column)) : QString();
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_ok = false;
+};
+
+bool storeExec(sqlite3 *db, const QString &sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+
+QString storeGeometryName(GeometryType type)
+{
+    switch (type) {
+    case GeometryType::GeometryTypePoint:
+        return QStringLiteral("POINT");
+    case GeometryType::GeometryTypeMultipoint:
+        return QStringLiteral("MULTIPOINT");
+    case GeometryType::GeometryTypePolyline:
+        return QStringLiteral("MULTILINESTRING");
+    case GeometryType::GeometryTypePolygon:
+        return QStringLiteral("POLYGON");
+    default:
+        return QStringLiteral("GEOMETRY");
+    }
+}
+
+EditOperation storeOperation(const QString &name)
+{
+    if (name == QLatin1String("add"))
+        return EditOperation::EditOperationAdd;
+    if (name == QLatin1String("update"))
+        return EditOperation::EditOperationUpdate;
+    if (name == QLatin1String("delete"))
+        return EditOperation::EditOperationDelete;
+    return EditOperation::EditOperationUnknown;
+}
+
+} // namespace
+
+QString TerrikStore::columnType(FieldType type)
+{
+    switch (type) {
+    case FieldType::FieldTypeOID:
+        return QStringLiteral("INTEGER PRIMARY KEY");
+    case FieldType::FieldTypeInt16:
+        return QStringLiteral("SMALLINT");
+    case FieldType::FieldTypeInt32:
+        return QStringLiteral("INTEGER");
+    case FieldType::FieldTypeFloat32:
+        return QStringLiteral("FLOAT");
+    case FieldType::FieldTypeFloat64:
+        return QStringLiteral("DOUBLE");
+    case FieldType::FieldTypeDate:
+        return QStringLiteral("DATETIME");
+    case FieldType::FieldTypeBlob:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QString TerrikStore::operationName(EditOperation operation)
+{
+    switch (operation) {
+    case EditOperation::EditOperationAdd:
+        return QStringLiteral("add");
+    case EditOperation::EditOperationUpdate:
+        return QStringLiteral("update");
+    case EditOperation::EditOperationDelete:
+        return QStringLiteral("delete");
+    default:
+        return QString();
+    }
+}
+
+bool TerrikStore::createTables(sqlite3 *db, QString *error)
+{
+    return storeExec(db,
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS qgv_layers(table_name TEXT PRIMARY KEY, service_layer_id INTEGER, "
+            "object_id_field TEXT, global_id_field TEXT, type_id_field TEXT, subtype_field TEXT, "
+            "has_attachments INTEGER, description TEXT);"
+            "CREATE TABLE IF NOT EXISTS qgv_relationships(id INTEGER, name TEXT, origin_table TEXT, "
+            "destination_table TEXT, origin_key TEXT, destination_key TEXT, cardinality TEXT, "
+            "composite INTEGER);"
+            "CREATE TABLE IF NOT EXISTS qgv_attachments(table_name TEXT, feature_id INTEGER, "
+            "attachment_id INTEGER, name TEXT, content_type TEXT, data BLOB);"
+            "CREATE TABLE IF NOT EXISTS qgv_edits(table_name TEXT, feature_id INTEGER, operation TEXT, "
+            "edit_time TEXT);"),
+        error);
+}
+
+bool TerrikStore::create(
+    const QString &path, const QString &tableName, const FeatureServiceJson::Layer &layer, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        *error = QStringLiteral("The store file exists already");
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        *error = QStringLiteral("Cannot make the store: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    const auto done = [db](bool ok) {
+        sqlite3_close(db);
+        return ok;
+    };
+    // Readers on the core's workers read while the cache is written.
+    if (!storeExec(db, QStringLiteral("PRAGMA journal_mode=WAL"), error)
+        || !storeExec(db, QStringLiteral("BEGIN"), error)
+        || !storeExec(db,
+            QStringLiteral(
+                "CREATE TABLE gpkg_spatial_ref_sys(srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
+                "organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT "
+                "NULL, description TEXT);"
+                "CREATE TABLE gpkg_contents(table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier "
+                "TEXT UNIQUE, description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, "
+                "max_x DOUBLE, max_y DOUBLE, srs_id INTEGER);"
+                "CREATE TABLE gpkg_geometry_columns(table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
+                "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT "
+                "NULL, PRIMARY KEY (table_name, column_name));"
+                "INSERT INTO gpkg_spatial_ref_sys VALUES ('Undefined cartesian SRS', -1, 'NONE', -1, "
+                "'undefined', NULL);"
+                "INSERT INTO gpkg_spatial_ref_sys VALUES ('Undefined geographic SRS', 0, 'NONE', 0, "
+                "'undefined', NULL);"),
+            error)
+        || !createTables(db, error))
+        return done(false);
+
+    const int srsId = layer.wkid > 0 ? layer.wkid : -1;
+    if (layer.wkid > 0) {
+        StoreStatement srs(db,
+            QStringLiteral("INSERT INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', NULL)"));
+        srs.text(1, QStringLiteral("EPSG:") + QString::number(layer.wkid));
+        srs.integer(2, layer.wkid);
+        if (srs.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return done(false);
+        }
+    }
+
+    QStringList columns;
+    for (const auto &field : layer.fields) {
+        const FieldType type = field.name == layer.objectIdField ? FieldType::FieldTypeOID : field.type;
+        if (type == FieldType::FieldTypeOID && field.name != layer.objectIdField)
+            continue;
+        columns.append(SqlText::quoted(field.name) + QLatin1Char(' ') + columnType(type));
+    }
+    if (layer.hasGeometry)
+        columns.append(SqlText::quoted(QStringLiteral("shape")) + QStringLiteral(" BLOB"));
+    if (!storeExec(db,
+            QStringLiteral("CREATE TABLE ") + SqlText::quoted(tableName) + QStringLiteral(" (")
+                + columns.join(QLatin1String(", ")) + QLatin1Char(')'),
+            error))
+        return done(false);
+
+    {
+        StoreStatement contents(db,
+            QStringLiteral("INSERT INTO gpkg_contents(table_name, data_type, identifier, srs_id, last_change) "
+                           "VALUES (?1, ?2, ?1, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
+        contents.text(1, tableName);
+        contents.text(2, layer.hasGeometry ? QStringLiteral("features") : QStringLiteral("attributes"));
+        contents.integer(3, srsId);
+        if (contents.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return done(false);
+        }
+    }
+    // A table without geometry is still read as a feature table here: the plain tables want "features".
+    if (!layer.hasGeometry
+        && !storeExec(db, QStringLiteral("UPDATE gpkg_contents SET data_type = 'features'"), error))
+        return done(false);
+    if (layer.hasGeometry) {
+        StoreStatement geometry(
+            db, QStringLiteral("INSERT INTO gpkg_geometry_columns VALUES (?1, 'shape', ?2, ?3, ?4, ?5)"));
+        geometry.text(1, tableName);
+        geometry.text(2, storeGeometryName(layer.geometryType));
+        geometry.integer(3, srsId);
+        geometry.integer(4, layer.hasZ ? 1 : 0);
+        geometry.integer(5, layer.hasM ? 1 : 0);
+        if (geometry.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return done(false);
+        }
+    }
+    {
+        StoreStatement row(db, QStringLiteral("INSERT INTO qgv_layers VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+        row.text(1, tableName);
+        row.integer(2, layer.id);
+        row.text(3, layer.objectIdField);
+        row.text(4, layer.globalIdField);
+        row.text(5, layer.typeIdField);
+        row.text(6, layer.subtypeField);
+        row.integer(7, layer.hasAttachments ? 1 : 0);
+        row.text(8, QString::fromUtf8(QJsonDocument(layer.json).toJson(QJsonDocument::Compact)));
+        if (row.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return done(false);
+        }
+    }
+    for (const auto &relationship : layer.relationships) {
+        StoreStatement row(
+            db, QStringLiteral("INSERT INTO qgv_relationships VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+        const QString other = QString::number(relationship.relatedTableId);
+        row.integer(1, relationship.id);
+        row.text(2, relationship.name);
+        row.text(3, relationship.origin ? tableName : other);
+        row.text(4, relationship.origin ? other : tableName);
+        row.text(5, relationship.origin ? relationship.keyField : relationship.relatedKeyField);
+        row.text(6, relationship.origin ? relationship.relatedKeyField : relationship.keyField);
+        row.text(7, relationship.cardinality);
+        row.integer(8, relationship.composite ? 1 : 0);
+        if (row.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return done(false);
+        }
+    }
+    return done(storeExec(db, QStringLiteral("COMMIT"), error));
+}
+
+bool TerrikStore::readLayer(sqlite3 *db, const QString &tableName, LayerRow *row, QString *error)
+{
+    StoreStatement select(db,
+        QStringLiteral("SELECT table_name, service_layer_id, object_id_field, global_id_field, type_id_field, "
+                       "subtype_field, has_attachments, description FROM qgv_layers WHERE table_name = ?1"));
+    if (!select.ok()) {
+        *error = QStringLiteral("The file is no Terrik store: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    select.text(1, tableName);
+    if (select.step() != SQLITE_ROW) {
+        *error = QStringLiteral("The store describes no layer table named ") + tableName;
+        return false;
+    }
+    row->tableName = select.columnText(0);
+    row->serviceLayerId = sqlite3_column_int64(select.get(), 1);
+    row->objectIdField = select.columnText(2);
+    row->globalIdField = select.columnText(3);
+    row->typeIdField = select.columnText(4);
+    row->subtypeField = select.columnText(5);
+    row->hasAttachments = sqlite3_column_int(select.get(), 6) != 0;
+    row->description = select.columnText(7).toUtf8();
+    return true;
+}
+
+QList<TerrikStore::RelationshipRow> TerrikStore::relationships(sqlite3 *db, const QString &tableName)
+{
+    QList<RelationshipRow> rows;
+    StoreStatement select(db,
+        QStringLiteral("SELECT id, name, origin_table, destination_table, origin_key, destination_key, "
+                       "cardinality, composite FROM qgv_relationships WHERE origin_table = ?1 OR "
+                       "destination_table = ?1 ORDER BY id"));
+    select.text(1, tableName);
+    while (select.step() == SQLITE_ROW) {
+        RelationshipRow row;
+        row.id = sqlite3_column_int64(select.get(), 0);
+        row.name = select.columnText(1);
+        row.originTable = select.columnText(2);
+        row.destinationTable = select.columnText(3);
+        row.originKey = select.columnText(4);
+        row.destinationKey = select.columnText(5);
+        row.cardinality = select.columnText(6);
+        row.composite = sqlite3_column_int(select.get(), 7) != 0;
+        rows.append(row);
+    }
+    return rows;
+}
+
+EditOperation TerrikStore::editOf(sqlite3 *db, const QString &tableName, qint64 featureId)
+{
+    StoreStatement select(
+        db, QStringLiteral("SELECT operation FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
+    select.text(1, tableName);
+    select.integer(2, featureId);
+    return select.step() == SQLITE_ROW ? storeOperation(select.columnText(0)) : EditOperation::EditOperationUnknown;
+}
+
+bool TerrikStore::logEdit(
+    sqlite3 *db, const QString &tableName, qint64 featureId, EditOperation operation, QString *error)
+{
+    const EditOperation before = editOf(db, tableName, featureId);
+    EditOperation after = operation;
+    if (before == EditOperation::EditOperationAdd) {
+        // The service never saw the feature: deleting it leaves nothing to send, updating it is still an add.
+        if (operation == EditOperation::EditOperationDelete)
+            return clearEdit(db, tableName, featureId, error);
+        after = EditOperation::EditOperationAdd;
+    }
+    if (!clearEdit(db, tableName, featureId, error))
+        return false;
+    StoreStatement insert(db,
+        QStringLiteral("INSERT INTO qgv_edits VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
+    insert.text(1, tableName);
+    insert.integer(2, featureId);
+    insert.text(3, operationName(after));
+    if (insert.step() != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+QList<TerrikStore::EditRow> TerrikStore::edits(sqlite3 *db, const QString &tableName)
+{
+    QList<EditRow> rows;
+    StoreStatement select(db,
+        QStringLiteral("SELECT feature_id, operation, edit_time FROM qgv_edits WHERE table_name = ?1 "
+                       "ORDER BY rowid"));
+    select.text(1, tableName);
+    while (select.step() == SQLITE_ROW) {
+        EditRow row;
+        row.featureId = sqlite3_column_int64(select.get(), 0);
+        row.operation = storeOperation(select.columnText(1));
+        row.editTime = QDateTime::fromString(select.columnText(2), Qt::ISODateWithMs);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool TerrikStore::clearEdit(sqlite3 *db, const QString &tableName, qint64 featureId, QString *error)
+{
+    StoreStatement remove(db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
+    remove.text(1, tableName);
+    remove.integer(2, featureId);
+    if (remove.step() != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString &objectIdField, qint64 from,
+    qint64 to, QString *error)
+{
+    if (from == to)
+        return true;
+    const QStringList statements {
+        QStringLiteral("DELETE FROM ") + SqlText::quoted(tableName) + QStringLiteral(" WHERE ")
+            + SqlText::quoted(objectIdField) + QStringLiteral(" = ?2 AND ?1 = ?1"),
+        QStringLiteral("UPDATE ") + SqlText::quoted(tableName) + QStringLiteral(" SET ")
+            + SqlText::quoted(objectIdField) + QStringLiteral(" = ?2 WHERE ") + SqlText::quoted(objectIdField)
+            + QStringLiteral(" = ?1"),
+        QStringLiteral("UPDATE qgv_edits SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
+        QStringLiteral("UPDATE qgv_attachments SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
+    };
+    for (const QString &sql : statements) {
+        StoreStatement statement(db, sql);
+        statement.integer(1, from);
+        statement.integer(2, to);
+        if (sqlite3_bind_parameter_count(statement.get()) >= 3)
+            statement.text(3, tableName);
+        if (statement.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<TerrikStore::AttachmentRow> TerrikStore::attachments(sqlite3 *db, const QString &tableName, qint64 featureId)
+{
+    QList<AttachmentRow> rows;
+    StoreStatement select(db,
+        QStringLiteral("SELECT attachment_id, name, content_type, length(data) FROM qgv_attachments WHERE "
+                       "table_name = ?1 AND feature_id = ?2 ORDER BY attachment_id"));
+    select.text(1, tableName);
+    select.integer(2, featureId);
+    while (select.step() == SQLITE_ROW) {
+        AttachmentRow row;
+        row.attachmentId = sqlite3_column_int64(select.get(), 0);
+        row.name = select.columnText(1);
+        row.contentType = select.columnText(2);
+        row.size = sqlite3_column_int64(select.get(), 3);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool TerrikStore::attachmentData(
+    sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QByteArray *data)
+{
+    StoreStatement select(db,
+        QStringLiteral("SELECT data FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
+                       "attachment_id = ?3"));
+    select.text(1, tableName);
+    select.integer(2, featureId);
+    select.integer(3, attachmentId);
+    if (select.step() != SQLITE_ROW)
+        return false;
+    *data = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 0)),
+        sqlite3_column_bytes(select.get(), 0));
+    return true;
+}
+
+} // namespace QGVImpl
