@@ -1,6 +1,7 @@
 #include "TerrikFeatureImpl.h"
 
 #include "AttachmentImpl.h"
+#include "AttachmentListImpl.h"
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
 #include "TaskWatcherImpl.h"
@@ -15,6 +16,7 @@ using Qelvo::TerrikRuntime::LoadStatus;
 TerrikFeatureImpl::TerrikFeatureImpl(const std::shared_ptr<TerrikFeatureTableImpl> &table,
     const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
     : FeatureImpl(table, attributes, geometry)
+    , m_attachments(std::make_shared<AttachmentListImpl>())
 { }
 
 TerrikFeatureImpl::~TerrikFeatureImpl() = default;
@@ -143,7 +145,7 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::fetchAttachments()
                         emit self->errorOccurred(std::make_shared<ErrorImpl>(
                             error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
                     else
-                        self->m_attachments = list;
+                        self->m_attachments->replaceAll(list);
                     emit self->fetchAttachmentsCompleted(taskId);
                     watcher->finish();
                 },
@@ -152,9 +154,14 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::fetchAttachments()
     return watcher;
 }
 
+int TerrikFeatureImpl::attachmentCount() const
+{
+    return m_attachments->size();
+}
+
 std::shared_ptr<AttachmentImpl> TerrikFeatureImpl::attachment(int index) const
 {
-    return index >= 0 && index < m_attachments.size() ? m_attachments.at(index) : nullptr;
+    return m_attachments->at(index);
 }
 
 } // namespace QGVImpl

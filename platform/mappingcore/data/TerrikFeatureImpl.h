@@ -10,6 +10,7 @@
 namespace QGVImpl {
 
 class AttachmentImpl;
+class AttachmentListImpl;
 class ErrorImpl;
 class RelationshipInfoImpl;
 class TaskWatcherImpl;
@@ -48,10 +49,11 @@ public:
 
     // Reads the list of attachments again; fetchAttachmentsCompleted follows.
     std::shared_ptr<TaskWatcherImpl> fetchAttachments();
-    int attachmentCount() const { return m_attachments.size(); }
+    int attachmentCount() const;
     // Null out of range.
     std::shared_ptr<AttachmentImpl> attachment(int index) const;
-    QList<std::shared_ptr<AttachmentImpl>> attachments() const { return m_attachments; }
+    // The list the last fetch filled; empty before one.
+    std::shared_ptr<AttachmentListImpl> attachmentList() const { return m_attachments; }
 
 signals:
     void loadStatusChanged(Qelvo::TerrikRuntime::LoadStatus loadStatus);
@@ -62,12 +64,11 @@ private:
     friend class TerrikFeatureTableImpl;
     void setLoadStatus(Qelvo::TerrikRuntime::LoadStatus status);
     void endLoad(const std::shared_ptr<ErrorImpl> &error);
-    void setAttachments(const QList<std::shared_ptr<AttachmentImpl>> &attachments) { m_attachments = attachments; }
 
     Qelvo::TerrikRuntime::LoadStatus m_loadStatus = Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
     std::shared_ptr<ErrorImpl> m_loadError;
     int m_loadAttempt = 0;
-    QList<std::shared_ptr<AttachmentImpl>> m_attachments;
+    std::shared_ptr<AttachmentListImpl> m_attachments;
 };
 
 } // namespace QGVImpl

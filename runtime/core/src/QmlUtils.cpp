@@ -20,6 +20,7 @@
 #include "QmlRequestConfiguration.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikRuntimeEnvironment.h"
+#include "QmlTerrikDataRegistration.h"
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 
@@ -324,6 +325,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlLayerRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
+    QmlTerrikDataRegistration::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
 }

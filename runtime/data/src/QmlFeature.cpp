@@ -8,6 +8,8 @@
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlPropertyConnection.h"
+#include "QmlTerrikFeature.h"
+#include "TerrikFeatureImpl.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -178,9 +180,17 @@ QmlFeature *QmlFeatureFactory::create(const std::shared_ptr<QGVImpl::FeatureImpl
 {
     if (!feature)
         return nullptr;
-    if (feature->featureObjectType() != Qelvo::TerrikRuntime::FeatureObjectType::FeatureObjectTypeFeature)
+    QmlFeature *wrapper = nullptr;
+    switch (feature->featureObjectType()) {
+    case Qelvo::TerrikRuntime::FeatureObjectType::FeatureObjectTypeTerrikFeature:
+        wrapper = new QmlTerrikFeature(std::static_pointer_cast<QGVImpl::TerrikFeatureImpl>(feature), nullptr);
+        break;
+    case Qelvo::TerrikRuntime::FeatureObjectType::FeatureObjectTypeFeature:
+        wrapper = new QmlFeature(feature, nullptr);
+        break;
+    default:
         return nullptr;
-    auto *wrapper = new QmlFeature(feature, nullptr);
+    }
     QQmlEngine::setObjectOwnership(wrapper, QQmlEngine::JavaScriptOwnership);
     return wrapper;
 }

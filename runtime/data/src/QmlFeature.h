@@ -72,7 +72,7 @@ class QmlFeatureFactory
 public:
     QmlFeatureFactory() = delete;
 
-    // A new wrapper of the feature's object type, owned by JavaScript; null for null, for an unknown type,
-    // and for a type whose wrapper is not built yet (the Terrik feature).
+    // A new wrapper of the feature's object type (a Terrik feature or a plain one), owned by JavaScript;
+    // null for null and for an unknown type.
     static QmlFeature *create(const std::shared_ptr<QGVImpl::FeatureImpl> &feature);
 };

@@ -21,7 +21,9 @@
 #include "QmlSpatialReference.h"
 #include "QmlStatisticsQueryParameters.h"
 #include "QmlStatisticsQueryResult.h"
+#include "QmlServiceFeatureTable.h"
 #include "QmlUtility.h"
+#include "ServiceFeatureTableImpl.h"
 #include "QueryParametersImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StatisticsQueryParametersImpl.h"
@@ -640,6 +642,9 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     switch (table->featureTableType()) {
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlFeatureTable>(table);
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(
+            std::static_pointer_cast<QGVImpl::ServiceFeatureTableImpl>(table));
     default:
         // The other kinds' wrappers come with their own tables.
         return nullptr;
