@@ -17,10 +17,13 @@
 class HttpTestServer
 {
 public:
-    // filesRoot: the folder /files/ serves.
-    explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString())
+    // filesRoot: the folder /files/ serves; featureService: the layers file of /FeatureServer/.
+    explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString(),
+        const QString &featureService = QString())
     {
         QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
+        if (!featureService.isEmpty())
+            arguments << QStringLiteral("--feature-service") << featureService;
         if (!portalRoot.isEmpty())
             arguments << QStringLiteral("--portal-root") << portalRoot;
         if (!filesRoot.isEmpty())

@@ -55,6 +55,7 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions"|"add"|"update"|"comment"|
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
+Feature service, with --feature-service FILE: /FeatureServer/... on "main" (see featureservice.py).
 Files, with --files DIR:
     GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
                                             missing; names may not leave DIR
@@ -200,6 +201,8 @@ class Handler(BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
         query = urllib.parse.parse_qs(url.query)
+        if path.startswith("/FeatureServer/") and self.server.feature_service:
+            return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/files/") and self.server.files_root:
             return self.file(path[len("/files/") :])
         if "/sharing/rest/" in path and self.server.portal_root:
@@ -491,8 +494,9 @@ class Handler(BaseHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, name, portal_root, context=None, files_root=""):
+    def __init__(self, name, portal_root, context=None, files_root="", feature_service=None):
         super().__init__(("127.0.0.1", 0), Handler)
+        self.feature_service = feature_service
         self.name = name
         self.portal_root = portal_root
         self.files_root = files_root
@@ -538,7 +542,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portal-root", default="")
     parser.add_argument("--files", default="")
+    parser.add_argument("--feature-service", default="")
     arguments = parser.parse_args()
+    feature_service = None
+    if arguments.feature_service:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import featureservice  # noqa: E402 - beside this script, only when asked for
+
+        feature_service = featureservice.FeatureService(arguments.feature_service)
 
     # The context keeps the key in memory: nothing of it needs to stay on disk.
     with tempfile.TemporaryDirectory(prefix="pallora-peer-") as folder:
@@ -547,7 +558,7 @@ def main():
         context.load_cert_chain(certificate, key)
 
     servers = {
-        "main": Server("main", arguments.portal_root, files_root=arguments.files),
+        "main": Server("main", arguments.portal_root, files_root=arguments.files, feature_service=feature_service),
         "other": Server("other", arguments.portal_root, files_root=arguments.files),
         "tls": Server("tls", arguments.portal_root, context, arguments.files),
     }

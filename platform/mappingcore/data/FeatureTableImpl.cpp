@@ -1135,14 +1135,16 @@ bool FeatureTableImpl::refreshFeature(FeatureImpl *feature)
     parameters->setObjectIds({ feature->objectId() });
     const Plan plan = this->plan(parameters, true, true);
     Row found;
-    const auto take = [&found](Row &row) {
+    // Ids may be negative (a Terrik table's local adds): whether a row came is its own flag.
+    bool any = false;
+    const auto take = [&found, &any](Row &row) {
         found = std::move(row);
+        any = true;
         return false;
     };
     // A read by id on the table's own connection: no outside text, so no bounds needed.
     QString message;
-    if (!plan.error.isEmpty() || readRows(m_db, plan, nullptr, take, &message) != SQLITE_DONE
-        || found.objectId < 0)
+    if (!plan.error.isEmpty() || readRows(m_db, plan, nullptr, take, &message) != SQLITE_DONE || !any)
         return false;
     const auto fresh
         = featureFromRow(shared_from_this(), plan.attributeNames, found, true, m_spatialReference);

@@ -247,6 +247,32 @@ void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
     });
 }
 
+bool ServiceFeatureTableImpl::editRecorded(
+    EditOperation operation, FeatureImpl *feature, qint64 objectId, QString *error)
+{
+    if (operation == EditOperation::EditOperationAdd) {
+        // The store gave the next row id, which a row the service sends later may have: a local add takes
+        // a negative id until applyEdits brings the service's.
+        sqlite3 *db = database();
+        qint64 lowest = 0;
+        sqlite3_stmt *stmt = nullptr;
+        const QString sql = QStringLiteral("SELECT min(") + SqlText::quoted(m_layer.objectIdField)
+            + QStringLiteral(") FROM ") + SqlText::quoted(tableName());
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            lowest = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        const qint64 local = qMin<qint64>(lowest, 0) - 1;
+        if (!TerrikStore::renumber(db, tableName(), m_layer.objectIdField, objectId, local, error))
+            return false;
+        feature->setStored(local);
+        if (feature->attributes())
+            feature->attributes()->replaceAttribute(m_layer.objectIdField, local);
+        objectId = local;
+    }
+    return TerrikFeatureTableImpl::editRecorded(operation, feature, objectId, error);
+}
+
 QString ServiceFeatureTableImpl::combinedWhere(const QString &where) const
 {
     const QString a = where.trimmed();
@@ -390,8 +416,13 @@ bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &r
             continue;
         }
         std::shared_ptr<GeometryImpl> geometry;
-        if (!row.geometry.isEmpty())
-            geometry = GeometryImpl::fromJson(QString::fromUtf8(row.geometry));
+        if (!row.geometry.isEmpty()) {
+            // A service may leave out the type its layer already says.
+            QJsonObject json = QJsonDocument::fromJson(row.geometry).object();
+            if (!json.contains(QLatin1String("type")))
+                json.insert(QStringLiteral("type"), FeatureServiceJson::geometryTypeName(m_layer.geometryType));
+            geometry = GeometryImpl::fromJson(QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        }
         QStringList columns;
         QVariantList values;
         for (const auto &field : tableFields) {

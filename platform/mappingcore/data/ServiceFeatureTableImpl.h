@@ -87,6 +87,8 @@ signals:
 
 protected:
     void loadContent(const LoadDone &done) override;
+    bool editRecorded(Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId,
+        QString *error) override;
     void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer) override;
     void listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer) override;
     void relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,

@@ -48,7 +48,6 @@ QmlServiceFeatureTable::QmlServiceFeatureTable(
     : QmlTerrikFeatureTable(table, parent)
 {
     auto *impl = table.get();
-    connect(this, &QmlServiceFeatureTable::initLayerIdChanged, this, &QmlServiceFeatureTable::initLayerIdAsIntChanged);
     if (!impl)
         return;
     using Impl = QGVImpl::ServiceFeatureTableImpl;
@@ -272,7 +271,10 @@ void QmlServiceFeatureTable::setInitLayerId(const QString &layerId)
     bool ok = false;
     const qint64 id = layerId.toLongLong(&ok, 10);
     impl->setLayerId(ok ? id : 0);
+    // Both, in this order, for every listener: a connection of one signal to the other would reach the
+    // listeners connected before it first.
     emit initLayerIdChanged();
+    emit initLayerIdAsIntChanged();
 }
 
 double QmlServiceFeatureTable::initLayerIdAsInt()

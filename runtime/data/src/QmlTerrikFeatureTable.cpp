@@ -102,7 +102,6 @@ QmlTerrikFeatureTable::QmlTerrikFeatureTable(
                 m_violation = static_cast<QmlEnums::RelationshipConstraintViolationType>(violation);
             emit validateRelationshipConstraintsStatusChanged();
         }));
-    connect(this, &QmlTerrikFeatureTable::serviceLayerIdChanged, this, &QmlTerrikFeatureTable::serviceLayerIdAsIntChanged);
     m_terrikConnections.append(
         connect(impl, &Impl::queryRelatedFeatureCountCompleted, this, [this](const QUuid &taskId, quint64 count) {
             bool failed = false;
@@ -142,6 +141,7 @@ void QmlTerrikFeatureTable::emitLoadablePropertiesChanged()
     emit typeIdFieldChanged();
     emit editableAttributeFieldsChanged();
     emit serviceLayerIdChanged();
+    emit serviceLayerIdAsIntChanged();
     emit layerInfoChanged();
     emit defaultSubtypeCodeChanged();
     emit subtypeFieldChanged();
