@@ -545,13 +545,26 @@ enum class RelationshipCardinality {
 };
 Q_ENUM_NS(RelationshipCardinality)
 
-enum class RelationshipRole { RelationshipRoleUnknown = -1, RelationshipRoleDestination = 0, RelationshipRoleOrigin = 1 };
+enum class RelationshipRole {
+    RelationshipRoleUnknown = -1,
+    RelationshipRoleDestination = 0,
+    RelationshipRoleOrigin = 1
+};
 Q_ENUM_NS(RelationshipRole)
 
-enum class EditOperation { EditOperationUnknown = -1, EditOperationAdd = 0, EditOperationUpdate = 1, EditOperationDelete = 2 };
+enum class EditOperation {
+    EditOperationUnknown = -1,
+    EditOperationAdd = 0,
+    EditOperationUpdate = 1,
+    EditOperationDelete = 2
+};
 Q_ENUM_NS(EditOperation)
 
-enum class EditResultType { EditResultTypeUnknown = -1, EditResultTypeFeatureEditResult = 0, EditResultTypeEditResult = 1 };
+enum class EditResultType {
+    EditResultTypeUnknown = -1,
+    EditResultTypeFeatureEditResult = 0,
+    EditResultTypeEditResult = 1
+};
 Q_ENUM_NS(EditResultType)
 
 } // namespace TerrikRuntime

@@ -12,7 +12,8 @@ namespace QGVImpl {
 
 class RemoteResourceImpl;
 
-// The core's one way of asking a service: GET (or POST of JSON) over Qt Network with the resource's request configuration.
+// The core's one way of asking a service: GET (or POST of JSON) over Qt Network with the resource's request
+// configuration.
 //
 // Rules:
 // - Redirects are followed by hand, at most 5, and only to an equally safe scheme (https never to http).

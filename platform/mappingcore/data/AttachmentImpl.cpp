@@ -51,10 +51,11 @@ std::shared_ptr<TaskWatcherImpl> AttachmentImpl::fetchData()
                         safe += c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')
                             ? c
                             : QChar(QLatin1Char('_'));
-                    const QString path = temporaryFolder() + QStringLiteral("/%1-%2-%3")
-                                                                 .arg(quintptr(self.data()), 0, 16)
-                                                                 .arg(self->m_attachmentId)
-                                                                 .arg(safe.left(100));
+                    const QString path = temporaryFolder()
+                        + QStringLiteral("/%1-%2-%3")
+                              .arg(quintptr(self.data()), 0, 16)
+                              .arg(self->m_attachmentId)
+                              .arg(safe.left(100));
                     QSaveFile file(path);
                     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
                         why = QStringLiteral("Cannot keep the attachment's data: ") + file.errorString();

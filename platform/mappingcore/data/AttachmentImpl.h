@@ -29,8 +29,8 @@ public:
     using Answer = std::function<void(const QByteArray &data, const QString &error)>;
     using Source = std::function<void(QObject *context, Answer answer)>;
 
-    AttachmentImpl(qint64 attachmentId, const QString &name, const QString &contentType, qint64 size,
-        Source source);
+    AttachmentImpl(
+        qint64 attachmentId, const QString &name, const QString &contentType, qint64 size, Source source);
     ~AttachmentImpl() override;
 
     qint64 attachmentId() const { return m_attachmentId; }

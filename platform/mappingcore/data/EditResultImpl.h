@@ -48,7 +48,10 @@ public:
 
     Qelvo::TerrikRuntime::EditResultType editResultType() const override;
     QList<std::shared_ptr<EditResultImpl>> attachmentResults() const { return m_attachmentResults; }
-    void setAttachmentResults(const QList<std::shared_ptr<EditResultImpl>> &results) { m_attachmentResults = results; }
+    void setAttachmentResults(const QList<std::shared_ptr<EditResultImpl>> &results)
+    {
+        m_attachmentResults = results;
+    }
 
 private:
     QList<std::shared_ptr<EditResultImpl>> m_attachmentResults;

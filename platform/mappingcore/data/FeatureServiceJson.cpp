@@ -90,7 +90,8 @@ bool fsjObjects(const QJsonObject &object, const char *key, QJsonArray *out, QSt
     }
     for (const QJsonValue &entry : value.toArray()) {
         if (!entry.isObject()) {
-            *error = QStringLiteral("An entry of the service's \"%1\" is not an object").arg(QLatin1String(key));
+            *error
+                = QStringLiteral("An entry of the service's \"%1\" is not an object").arg(QLatin1String(key));
             return false;
         }
     }
@@ -156,8 +157,8 @@ bool fsjFeatures(const QJsonArray &array, QList<FeatureServiceJson::Feature> *fe
     return true;
 }
 
-bool fsjOutcomes(const QJsonObject &object, const char *key, QList<FeatureServiceJson::EditOutcome> *out,
-    QString *error)
+bool fsjOutcomes(
+    const QJsonObject &object, const char *key, QList<FeatureServiceJson::EditOutcome> *out, QString *error)
 {
     QJsonArray array;
     if (!fsjObjects(object, key, &array, error))
@@ -264,8 +265,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
     QString geometryType;
     qint64 wkid = 0;
     if (!fsjInteger(object, "id", &read.id, error, true) || !fsjText(object, "name", &read.name, error)
-        || !fsjText(object, "geometryType", &geometryType, error) || !fsjBool(object, "hasZ", &read.hasZ, error)
-        || !fsjBool(object, "hasM", &read.hasM, error)
+        || !fsjText(object, "geometryType", &geometryType, error)
+        || !fsjBool(object, "hasZ", &read.hasZ, error) || !fsjBool(object, "hasM", &read.hasM, error)
         || !fsjText(object, "objectIdField", &read.objectIdField, error)
         || !fsjText(object, "globalIdField", &read.globalIdField, error)
         || !fsjText(object, "typeIdField", &read.typeIdField, error)
@@ -294,7 +295,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
         const char *name;
         GeometryType type;
     } geometryTypes[] = { { "point", GeometryType::GeometryTypePoint },
-        { "multipoint", GeometryType::GeometryTypeMultipoint }, { "polyline", GeometryType::GeometryTypePolyline },
+        { "multipoint", GeometryType::GeometryTypeMultipoint },
+        { "polyline", GeometryType::GeometryTypePolyline },
         { "polygon", GeometryType::GeometryTypePolygon } };
     bool known = geometryType.isEmpty() || geometryType == QLatin1String("none");
     for (const auto &entry : geometryTypes) {
@@ -322,7 +324,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
         QString type;
         qint64 length = 0;
         if (!fsjText(item, "name", &field.name, error) || !fsjText(item, "type", &type, error)
-            || !fsjText(item, "alias", &field.alias, error) || !fsjBool(item, "editable", &field.editable, error)
+            || !fsjText(item, "alias", &field.alias, error)
+            || !fsjBool(item, "editable", &field.editable, error)
             || !fsjBool(item, "nullable", &field.nullable, error)
             || !fsjInteger(item, "length", &length, error, false))
             return false;
@@ -338,7 +341,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
         }
         field.type = fieldType(type);
         if (field.type == FieldType::FieldTypeGeometry || field.type == FieldType::FieldTypeRaster) {
-            *error = QStringLiteral("The field %1 has a type a layer's attribute cannot have").arg(field.name);
+            *error
+                = QStringLiteral("The field %1 has a type a layer's attribute cannot have").arg(field.name);
             return false;
         }
         field.length = int(qBound<qint64>(0, length, INT_MAX));
@@ -346,7 +350,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
     }
     bool hasObjectId = false;
     for (const Field &field : qAsConst(read.fields))
-        hasObjectId = hasObjectId || (field.name == read.objectIdField && field.type == FieldType::FieldTypeOID);
+        hasObjectId
+            = hasObjectId || (field.name == read.objectIdField && field.type == FieldType::FieldTypeOID);
     if (!hasObjectId) {
         *error = QStringLiteral("The service's layer has no object id field");
         return false;
@@ -361,7 +366,8 @@ bool FeatureServiceJson::readLayer(const QByteArray &bytes, Layer *layer, QStrin
         if (!fsjInteger(item, "id", &relationship.id, error, true)
             || !fsjText(item, "name", &relationship.name, error)
             || !fsjInteger(item, "relatedTableId", &relationship.relatedTableId, error, true)
-            || !fsjText(item, "role", &role, error) || !fsjText(item, "cardinality", &relationship.cardinality, error)
+            || !fsjText(item, "role", &role, error)
+            || !fsjText(item, "cardinality", &relationship.cardinality, error)
             || !fsjText(item, "keyField", &relationship.keyField, error)
             || !fsjText(item, "relatedKeyField", &relationship.relatedKeyField, error)
             || !fsjBool(item, "composite", &relationship.composite, error))
@@ -404,7 +410,8 @@ bool FeatureServiceJson::readEdits(const QByteArray &bytes, Edits *edits, QStrin
     if (!fsjObject(bytes, &object, error))
         return false;
     Edits read;
-    if (!fsjOutcomes(object, "adds", &read.adds, error) || !fsjOutcomes(object, "updates", &read.updates, error)
+    if (!fsjOutcomes(object, "adds", &read.adds, error)
+        || !fsjOutcomes(object, "updates", &read.updates, error)
         || !fsjOutcomes(object, "deletes", &read.deletes, error))
         return false;
     *edits = read;
@@ -432,7 +439,8 @@ bool FeatureServiceJson::readRelated(const QByteArray &bytes, Related *related, 
         RelatedGroup group;
         QJsonArray features;
         if (!fsjInteger(item, "relationshipId", &group.relationshipId, error, true)
-            || !fsjObjects(item, "features", &features, error) || !fsjFeatures(features, &group.features, error))
+            || !fsjObjects(item, "features", &features, error)
+            || !fsjFeatures(features, &group.features, error))
             return false;
         read.groups.append(group);
     }
@@ -440,7 +448,8 @@ bool FeatureServiceJson::readRelated(const QByteArray &bytes, Related *related, 
     return true;
 }
 
-bool FeatureServiceJson::readAttachments(const QByteArray &bytes, QList<Attachment> *attachments, QString *error)
+bool FeatureServiceJson::readAttachments(
+    const QByteArray &bytes, QList<Attachment> *attachments, QString *error)
 {
     QJsonDocument document;
     if (!fsjDocument(bytes, &document, error))
@@ -457,7 +466,8 @@ bool FeatureServiceJson::readAttachments(const QByteArray &bytes, QList<Attachme
         }
         const QJsonObject item = entry.toObject();
         Attachment attachment;
-        if (!fsjInteger(item, "id", &attachment.id, error, true) || !fsjText(item, "name", &attachment.name, error)
+        if (!fsjInteger(item, "id", &attachment.id, error, true)
+            || !fsjText(item, "name", &attachment.name, error)
             || !fsjText(item, "contentType", &attachment.contentType, error)
             || !fsjInteger(item, "size", &attachment.size, error, false))
             return false;

@@ -62,7 +62,8 @@ public:
     {
         qint64 id = 0;
         QString name;
-        Qelvo::TerrikRuntime::GeometryType geometryType = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
+        Qelvo::TerrikRuntime::GeometryType geometryType
+            = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
         bool hasGeometry = false;
         bool hasZ = false;
         bool hasM = false;

@@ -2,7 +2,8 @@
 
 namespace QGVImpl {
 
-FeatureSubtypeImpl::FeatureSubtypeImpl(const QVariant &code, const QString &name, const QVariantMap &defaultValues)
+FeatureSubtypeImpl::FeatureSubtypeImpl(
+    const QVariant &code, const QString &name, const QVariantMap &defaultValues)
     : m_code(code)
     , m_name(name)
     , m_defaultValues(defaultValues)
@@ -18,8 +19,8 @@ std::shared_ptr<FeatureSubtypeImpl> FeatureSubtypeImpl::fromJson(const QJsonObje
         if (!it.value().isArray() && !it.value().isObject())
             values.insert(it.key(), it.value().toVariant());
     }
-    return std::make_shared<FeatureSubtypeImpl>(json.value(QLatin1String("code")).toVariant(),
-        json.value(QLatin1String("name")).toString(), values);
+    return std::make_shared<FeatureSubtypeImpl>(
+        json.value(QLatin1String("code")).toVariant(), json.value(QLatin1String("name")).toString(), values);
 }
 
 } // namespace QGVImpl

@@ -531,7 +531,8 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_
     GeometryModel model;
     if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
         geometry = GeometryImpl::create(model, spatialReference);
-    auto feature = table ? table->newFeature(list, geometry) : std::make_shared<FeatureImpl>(table, list, geometry);
+    auto feature
+        = table ? table->newFeature(list, geometry) : std::make_shared<FeatureImpl>(table, list, geometry);
     feature->setStored(row.objectId);
     return feature;
 }
@@ -961,8 +962,8 @@ bool FeatureTableImpl::runEdits(
             break;
         }
         const auto operation = edit == Edit::Add ? Qelvo::TerrikRuntime::EditOperation::EditOperationAdd
-            : edit == Edit::Update                ? Qelvo::TerrikRuntime::EditOperation::EditOperationUpdate
-                                                  : Qelvo::TerrikRuntime::EditOperation::EditOperationDelete;
+            : edit == Edit::Update               ? Qelvo::TerrikRuntime::EditOperation::EditOperationUpdate
+                                                 : Qelvo::TerrikRuntime::EditOperation::EditOperationDelete;
         if (!editRecorded(operation, feature.get(), edit == Edit::Add ? feature->objectId() : oldId, error)) {
             if (edit == Edit::Add)
                 added.append({ feature.get(), feature->objectId() });

@@ -109,7 +109,8 @@ public:
     std::shared_ptr<TaskWatcherImpl> deleteFeature(const std::shared_ptr<FeatureImpl> &feature);
     std::shared_ptr<TaskWatcherImpl> deleteFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
     // Virtual for tables whose rows live elsewhere first (a service's).
-    virtual std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters);
+    virtual std::shared_ptr<TaskWatcherImpl> queryFeatures(
+        const std::shared_ptr<QueryParametersImpl> &parameters);
     virtual std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
         const std::shared_ptr<QueryParametersImpl> &parameters);
     std::shared_ptr<TaskWatcherImpl> queryExtent(const std::shared_ptr<QueryParametersImpl> &parameters);

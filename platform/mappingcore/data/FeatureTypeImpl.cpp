@@ -22,8 +22,8 @@ std::shared_ptr<FeatureTypeImpl> FeatureTypeImpl::fromJson(const QJsonObject &js
         if (entry.isObject())
             templates.append(FeatureTemplateImpl::fromJson(entry.toObject()));
     }
-    return std::make_shared<FeatureTypeImpl>(json.value(QLatin1String("id")).toVariant(),
-        json.value(QLatin1String("name")).toString(), templates);
+    return std::make_shared<FeatureTypeImpl>(
+        json.value(QLatin1String("id")).toVariant(), json.value(QLatin1String("name")).toString(), templates);
 }
 
 } // namespace QGVImpl

@@ -6,7 +6,8 @@
 
 namespace QGVImpl {
 
-RelatedFeatureQueryResultImpl::RelatedFeatureQueryResultImpl(const std::shared_ptr<TerrikFeatureImpl> &feature,
+RelatedFeatureQueryResultImpl::RelatedFeatureQueryResultImpl(
+    const std::shared_ptr<TerrikFeatureImpl> &feature,
     const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable,
     const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
     const QList<std::shared_ptr<FeatureImpl>> &features, bool transferLimitExceeded)

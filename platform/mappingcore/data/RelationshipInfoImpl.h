@@ -29,7 +29,10 @@ public:
     Qelvo::TerrikRuntime::RelationshipRole role() const { return m_role; }
     void setRole(Qelvo::TerrikRuntime::RelationshipRole role) { m_role = role; }
     Qelvo::TerrikRuntime::RelationshipCardinality cardinality() const { return m_cardinality; }
-    void setCardinality(Qelvo::TerrikRuntime::RelationshipCardinality cardinality) { m_cardinality = cardinality; }
+    void setCardinality(Qelvo::TerrikRuntime::RelationshipCardinality cardinality)
+    {
+        m_cardinality = cardinality;
+    }
     QString keyField() const { return m_keyField; }
     void setKeyField(const QString &keyField) { m_keyField = keyField; }
     QString relatedKeyField() const { return m_relatedKeyField; }
@@ -44,7 +47,8 @@ private:
     qint64 m_id = -1;
     QString m_name;
     qint64 m_relatedTableId = -1;
-    Qelvo::TerrikRuntime::RelationshipRole m_role = Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleUnknown;
+    Qelvo::TerrikRuntime::RelationshipRole m_role
+        = Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleUnknown;
     Qelvo::TerrikRuntime::RelationshipCardinality m_cardinality
         = Qelvo::TerrikRuntime::RelationshipCardinality::RelationshipCardinalityUnknown;
     QString m_keyField;

@@ -46,7 +46,8 @@ namespace {
 // Answers of a service are read whole; none of this protocol's needs more.
 constexpr qint64 sftAnswerLimit = 64 * 1024 * 1024;
 
-std::shared_ptr<ErrorImpl> sftError(const QString &message, Qelvo::TerrikRuntime::ExtendedErrorType type
+std::shared_ptr<ErrorImpl> sftError(const QString &message,
+    Qelvo::TerrikRuntime::ExtendedErrorType type
     = Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone)
 {
     return std::make_shared<ErrorImpl>(message, type, QString());
@@ -215,7 +216,8 @@ void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
 {
     const QUrl layer = layerUrl();
     if (layer.isEmpty() || !layer.isValid()) {
-        done(sftError(QStringLiteral("The service feature table has no URL, item or related table to load from")));
+        done(sftError(
+            QStringLiteral("The service feature table has no URL, item or related table to load from")));
         return;
     }
     m_loadedUrl = layer;
@@ -233,8 +235,8 @@ void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
             done(sftError(why));
             return;
         }
-        const QString path = storeFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)
-            + QStringLiteral(".gpkg");
+        const QString path = storeFolder() + QLatin1Char('/')
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gpkg");
         const QString name = description.name.trimmed().isEmpty()
             ? QStringLiteral("layer") + QString::number(description.id)
             : description.name.trimmed();
@@ -317,7 +319,8 @@ QJsonObject ServiceFeatureTableImpl::queryBody(
             int(parameters->spatialRelationship()));
         body.insert(QStringLiteral("spatialRelationship"), QString::fromLatin1(key ? key : "").mid(19));
     }
-    body.insert(QStringLiteral("outFields"), QJsonArray::fromStringList(outFields.isEmpty() ? QStringList { QStringLiteral("*") } : outFields));
+    body.insert(QStringLiteral("outFields"),
+        QJsonArray::fromStringList(outFields.isEmpty() ? QStringList { QStringLiteral("*") } : outFields));
     body.insert(QStringLiteral("returnGeometry"), parameters ? parameters->isReturnGeometry() : true);
     QJsonArray order;
     if (parameters) {
@@ -326,8 +329,9 @@ QJsonObject ServiceFeatureTableImpl::queryBody(
                 continue;
             order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
                 { QStringLiteral("order"),
-                    orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending ? QStringLiteral("desc")
-                                                                                           : QStringLiteral("asc") } });
+                    orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                        ? QStringLiteral("desc")
+                        : QStringLiteral("asc") } });
         }
     }
     if (!order.isEmpty())
@@ -366,13 +370,13 @@ bool ServiceFeatureTableImpl::deleteCachedRows(bool keepLocalEdits, QString *err
         return true;
     const QString table = SqlText::quoted(tableName());
     const QString oid = SqlText::quoted(m_layer.objectIdField);
-    bool ok = keepLocalEdits
-        ? sftRun(db,
-            QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + oid
-                + QStringLiteral(" NOT IN (SELECT feature_id FROM qgv_edits WHERE table_name = ?1)"),
-            { tableName() }, error)
-        : sftRun(db, QStringLiteral("DELETE FROM ") + table, {}, error)
-            && sftRun(db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1"), { tableName() }, error);
+    bool ok = keepLocalEdits ? sftRun(db,
+                  QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + oid
+                      + QStringLiteral(" NOT IN (SELECT feature_id FROM qgv_edits WHERE table_name = ?1)"),
+                  { tableName() }, error)
+                             : sftRun(db, QStringLiteral("DELETE FROM ") + table, {}, error)
+            && sftRun(
+                db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1"), { tableName() }, error);
     recount();
     return ok;
 }
@@ -420,8 +424,10 @@ bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &r
             // A service may leave out the type its layer already says.
             QJsonObject json = QJsonDocument::fromJson(row.geometry).object();
             if (!json.contains(QLatin1String("type")))
-                json.insert(QStringLiteral("type"), FeatureServiceJson::geometryTypeName(m_layer.geometryType));
-            geometry = GeometryImpl::fromJson(QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+                json.insert(
+                    QStringLiteral("type"), FeatureServiceJson::geometryTypeName(m_layer.geometryType));
+            geometry = GeometryImpl::fromJson(
+                QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
         }
         QStringList columns;
         QVariantList values;
@@ -445,9 +451,10 @@ bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &r
             marks.append(QLatin1Char('?') + QString::number(i + 1));
             updates.append(quoted.last() + QStringLiteral(" = excluded.") + quoted.last());
         }
-        const QString sql = QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName()) + QStringLiteral(" (")
-            + quoted.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
-            + QStringLiteral(") ON CONFLICT(") + SqlText::quoted(m_layer.objectIdField) + QStringLiteral(") DO UPDATE SET ")
+        const QString sql = QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName())
+            + QStringLiteral(" (") + quoted.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+            + marks.join(QLatin1String(", ")) + QStringLiteral(") ON CONFLICT(")
+            + SqlText::quoted(m_layer.objectIdField) + QStringLiteral(") DO UPDATE SET ")
             + updates.join(QLatin1String(", "));
         if (!sftRun(db, sql, values, error)) {
             ok = false;
@@ -475,57 +482,61 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     if (!watcher->isValid())
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
-    const auto finish = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
-        if (!self)
-            return;
-        const QUuid taskId = watcher->taskId();
-        CoreScheduler::post(
-            self,
-            [self, watcher, taskId, result, error]() {
-                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                    return;
-                if (!error.isEmpty()) {
-                    self->failWith(error);
-                    emit self->queryFailed(taskId);
-                }
-                emit self->queryFeaturesCompleted(taskId, result);
-                watcher->finish();
-            },
-            taskId);
-    };
+    const auto finish
+        = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+              if (!self)
+                  return;
+              const QUuid taskId = watcher->taskId();
+              CoreScheduler::post(
+                  self,
+                  [self, watcher, taskId, result, error]() {
+                      if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                          return;
+                      if (!error.isEmpty()) {
+                          self->failWith(error);
+                          emit self->queryFailed(taskId);
+                      }
+                      emit self->queryFeaturesCompleted(taskId, result);
+                      watcher->finish();
+                  },
+                  taskId);
+          };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        finish(nullptr, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        finish(nullptr,
+            parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
         return watcher;
     }
     const QJsonObject body = queryBody(parameters, outFields);
     const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
     const bool keep = m_requestMode != FeatureRequestMode::FeatureRequestModeOnInteractionNoCache;
-    send(QStringLiteral("/query"), &body, [self, finish, whole, keep](const QByteArray &answer, const QString &error) {
-        if (!self)
-            return;
-        FeatureServiceJson::Query query;
-        QString why = error;
-        if (why.isEmpty())
-            FeatureServiceJson::readQuery(answer, &query, &why);
-        if (!why.isEmpty()) {
-            finish(nullptr, why);
-            return;
-        }
-        self->gate()->runExclusive([self, finish, whole, keep, query]() {
+    send(QStringLiteral("/query"), &body,
+        [self, finish, whole, keep](const QByteArray &answer, const QString &error) {
             if (!self)
                 return;
-            QString failure;
-            QList<std::shared_ptr<FeatureImpl>> features;
-            // Without a cache, the store keeps only what is edited: every answer is the service's.
-            if ((!keep && !self->deleteCachedRows(true, &failure)) || !self->ingest(query.features, whole, &features, &failure)) {
-                finish(nullptr, failure);
+            FeatureServiceJson::Query query;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readQuery(answer, &query, &why);
+            if (!why.isEmpty()) {
+                finish(nullptr, why);
                 return;
             }
-            finish(std::make_shared<FeatureQueryResultImpl>(
-                       self->fields(), self->geometryType(), self->spatialReference(), features),
-                QString());
+            self->gate()->runExclusive([self, finish, whole, keep, query]() {
+                if (!self)
+                    return;
+                QString failure;
+                QList<std::shared_ptr<FeatureImpl>> features;
+                // Without a cache, the store keeps only what is edited: every answer is the service's.
+                if ((!keep && !self->deleteCachedRows(true, &failure))
+                    || !self->ingest(query.features, whole, &features, &failure)) {
+                    finish(nullptr, failure);
+                    return;
+                }
+                finish(std::make_shared<FeatureQueryResultImpl>(
+                           self->fields(), self->geometryType(), self->spatialReference(), features),
+                    QString());
+            });
         });
-    });
     return watcher;
 }
 
@@ -573,7 +584,8 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
             taskId);
     };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        finish(0, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        finish(0,
+            parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
         return watcher;
     }
     QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
@@ -588,7 +600,8 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
     return watcher;
 }
 
-QJsonObject ServiceFeatureTableImpl::featureJson(const std::shared_ptr<FeatureImpl> &feature, bool withObjectId) const
+QJsonObject ServiceFeatureTableImpl::featureJson(
+    const std::shared_ptr<FeatureImpl> &feature, bool withObjectId) const
 {
     QJsonObject attributes;
     const auto list = feature->attributes();
@@ -604,7 +617,8 @@ QJsonObject ServiceFeatureTableImpl::featureJson(const std::shared_ptr<FeatureIm
     }
     QJsonObject json { { QStringLiteral("attributes"), attributes } };
     if (feature->geometry())
-        json.insert(QStringLiteral("geometry"), QJsonDocument::fromJson(feature->geometry()->toJson().toUtf8()).object());
+        json.insert(QStringLiteral("geometry"),
+            QJsonDocument::fromJson(feature->geometry()->toJson().toUtf8()).object());
     return json;
 }
 
@@ -617,9 +631,8 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
     QPointer<ServiceFeatureTableImpl> self(this);
     const auto finish = [self, watcher](const Results &results, const QString &error) {
         if (self)
-            self->end(watcher, error, [self, results](const QUuid &taskId) {
-                emit self->applyEditsCompleted(taskId, results);
-            });
+            self->end(watcher, error,
+                [self, results](const QUuid &taskId) { emit self->applyEditsCompleted(taskId, results); });
     };
     if (!database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish({}, QStringLiteral("The table is not loaded"));
@@ -688,20 +701,23 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
                                                                            : result.errorMessage);
                         id = localId;
                     } else if (operation == EditOperation::EditOperationAdd) {
-                        if (!TerrikStore::renumber(db, table, self->m_layer.objectIdField, localId, id, &failure)
+                        if (!TerrikStore::renumber(
+                                db, table, self->m_layer.objectIdField, localId, id, &failure)
                             || !TerrikStore::clearEdit(db, table, id, &failure))
                             self->failWith(failure);
                         self->noteRenumbered(localId, id);
                         if (!self->m_layer.globalIdField.isEmpty() && !result.globalId.isEmpty())
                             sftRun(db,
                                 QStringLiteral("UPDATE ") + SqlText::quoted(table) + QStringLiteral(" SET ")
-                                    + SqlText::quoted(self->m_layer.globalIdField) + QStringLiteral(" = ?1 WHERE ")
+                                    + SqlText::quoted(self->m_layer.globalIdField)
+                                    + QStringLiteral(" = ?1 WHERE ")
                                     + SqlText::quoted(self->m_layer.objectIdField) + QStringLiteral(" = ?2"),
                                 { result.globalId, id }, &failure);
                     } else if (!TerrikStore::clearEdit(db, table, localId, &failure)) {
                         self->failWith(failure);
                     }
-                    results.append(std::make_shared<FeatureEditResultImpl>(operation, id, result.globalId, editError));
+                    results.append(
+                        std::make_shared<FeatureEditResultImpl>(operation, id, result.globalId, editError));
                 };
                 for (int i = 0; i < addIds.size(); ++i)
                     record(EditOperation::EditOperationAdd, addIds.at(i), outcome(edits.adds, i));
@@ -724,7 +740,8 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
     QPointer<ServiceFeatureTableImpl> self(this);
     const auto finish = [self, watcher](const QString &error) {
         if (self)
-            self->end(watcher, error, [self](const QUuid &taskId) { emit self->undoLocalEditsCompleted(taskId); });
+            self->end(
+                watcher, error, [self](const QUuid &taskId) { emit self->undoLocalEditsCompleted(taskId); });
     };
     if (!database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(QStringLiteral("The table is not loaded"));
@@ -741,9 +758,11 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
             QString failure;
             sqlite3 *db = self->database();
             const QString remove = QStringLiteral("DELETE FROM ") + SqlText::quoted(self->tableName())
-                + QStringLiteral(" WHERE ") + SqlText::quoted(self->m_layer.objectIdField) + QStringLiteral(" = ?1");
+                + QStringLiteral(" WHERE ") + SqlText::quoted(self->m_layer.objectIdField)
+                + QStringLiteral(" = ?1");
             for (const qint64 id : added + changed) {
-                if (!TerrikStore::clearEdit(db, self->tableName(), id, &failure) || !sftRun(db, remove, { id }, &failure))
+                if (!TerrikStore::clearEdit(db, self->tableName(), id, &failure)
+                    || !sftRun(db, remove, { id }, &failure))
                     break;
             }
             if (failure.isEmpty())
@@ -760,18 +779,19 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
     parameters->setObjectIds(changed);
     QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
     body.insert(QStringLiteral("where"), QString());
-    send(QStringLiteral("/query"), &body, [self, finish, restore](const QByteArray &answer, const QString &error) {
-        if (!self)
-            return;
-        FeatureServiceJson::Query query;
-        QString why = error;
-        if (why.isEmpty())
-            FeatureServiceJson::readQuery(answer, &query, &why);
-        if (!why.isEmpty())
-            finish(why);
-        else
-            restore(query.features);
-    });
+    send(QStringLiteral("/query"), &body,
+        [self, finish, restore](const QByteArray &answer, const QString &error) {
+            if (!self)
+                return;
+            FeatureServiceJson::Query query;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readQuery(answer, &query, &why);
+            if (!why.isEmpty())
+                finish(why);
+            else
+                restore(query.features);
+        });
     return watcher;
 }
 
@@ -804,32 +824,34 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::loadOrRefreshFeatures(
     parameters->setObjectIds(ids);
     QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
     body.insert(QStringLiteral("where"), QString());
-    send(QStringLiteral("/query"), &body, [self, finish, features](const QByteArray &answer, const QString &error) {
-        if (!self)
-            return;
-        FeatureServiceJson::Query query;
-        QString why = error;
-        if (why.isEmpty())
-            FeatureServiceJson::readQuery(answer, &query, &why);
-        if (!why.isEmpty()) {
-            finish(why);
-            return;
-        }
-        self->gate()->runExclusive([self, finish, features, query]() {
+    send(QStringLiteral("/query"), &body,
+        [self, finish, features](const QByteArray &answer, const QString &error) {
             if (!self)
                 return;
-            QString failure;
-            if (self->ingest(query.features, true, nullptr, &failure)) {
-                for (const auto &feature : features) {
-                    if (!feature || feature->featureTable().get() != self.data() || !self->refreshFeature(feature.get()))
-                        continue;
-                    if (auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature))
-                        terrik->setWhole(true);
-                }
+            FeatureServiceJson::Query query;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readQuery(answer, &query, &why);
+            if (!why.isEmpty()) {
+                finish(why);
+                return;
             }
-            finish(failure);
+            self->gate()->runExclusive([self, finish, features, query]() {
+                if (!self)
+                    return;
+                QString failure;
+                if (self->ingest(query.features, true, nullptr, &failure)) {
+                    for (const auto &feature : features) {
+                        if (!feature || feature->featureTable().get() != self.data()
+                            || !self->refreshFeature(feature.get()))
+                            continue;
+                        if (auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature))
+                            terrik->setWhole(true);
+                    }
+                }
+                finish(failure);
+            });
         });
-    });
     return watcher;
 }
 
@@ -840,50 +862,54 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::populateFromService(
     if (!watcher->isValid())
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
-    const auto finish = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
-        if (self)
-            self->end(watcher, error, [self, result](const QUuid &taskId) {
-                emit self->populateFromServiceCompleted(taskId, result);
-            });
-    };
+    const auto finish
+        = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+              if (self)
+                  self->end(watcher, error, [self, result](const QUuid &taskId) {
+                      emit self->populateFromServiceCompleted(taskId, result);
+                  });
+          };
     if (!parameters || !database() || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        finish(nullptr, parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
+        finish(nullptr,
+            parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
         return watcher;
     }
     const QJsonObject body = queryBody(parameters, outFields);
     const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
-    send(QStringLiteral("/query"), &body, [self, finish, clearCache, whole](const QByteArray &answer, const QString &error) {
-        if (!self)
-            return;
-        FeatureServiceJson::Query query;
-        QString why = error;
-        if (why.isEmpty())
-            FeatureServiceJson::readQuery(answer, &query, &why);
-        if (!why.isEmpty()) {
-            finish(nullptr, why);
-            return;
-        }
-        self->gate()->runExclusive([self, finish, clearCache, whole, query]() {
+    send(QStringLiteral("/query"), &body,
+        [self, finish, clearCache, whole](const QByteArray &answer, const QString &error) {
             if (!self)
                 return;
-            QString failure;
-            QList<std::shared_ptr<FeatureImpl>> features;
-            if ((clearCache && !self->deleteCachedRows(true, &failure))
-                || !self->ingest(query.features, whole, &features, &failure)) {
-                finish(nullptr, failure);
+            FeatureServiceJson::Query query;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readQuery(answer, &query, &why);
+            if (!why.isEmpty()) {
+                finish(nullptr, why);
                 return;
             }
-            finish(std::make_shared<FeatureQueryResultImpl>(
-                       self->fields(), self->geometryType(), self->spatialReference(), features),
-                QString());
+            self->gate()->runExclusive([self, finish, clearCache, whole, query]() {
+                if (!self)
+                    return;
+                QString failure;
+                QList<std::shared_ptr<FeatureImpl>> features;
+                if ((clearCache && !self->deleteCachedRows(true, &failure))
+                    || !self->ingest(query.features, whole, &features, &failure)) {
+                    finish(nullptr, failure);
+                    return;
+                }
+                finish(std::make_shared<FeatureQueryResultImpl>(
+                           self->fields(), self->geometryType(), self->spatialReference(), features),
+                    QString());
+            });
         });
-    });
     return watcher;
 }
 
 void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer)
 {
-    if (!feature->isStored() || TerrikStore::editOf(database(), tableName(), feature->objectId())
+    if (!feature->isStored()
+        || TerrikStore::editOf(database(), tableName(), feature->objectId())
             == EditOperation::EditOperationAdd) {
         TerrikFeatureTableImpl::loadFeature(feature, answer);
         return;
@@ -894,27 +920,30 @@ void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const Load
     body.insert(QStringLiteral("where"), QString());
     QPointer<ServiceFeatureTableImpl> self(this);
     QPointer<TerrikFeatureImpl> target(feature);
-    send(QStringLiteral("/query"), &body, [self, target, answer](const QByteArray &reply, const QString &error) {
-        FeatureServiceJson::Query query;
-        QString why = error;
-        if (why.isEmpty())
-            FeatureServiceJson::readQuery(reply, &query, &why);
-        if (why.isEmpty() && self && target && self->ingest(query.features, true, nullptr, &why)
-            && !self->refreshFeature(target.data()))
-            why = QStringLiteral("The service has no such feature");
-        answer(why.isEmpty() ? nullptr : sftError(why));
-    });
+    send(QStringLiteral("/query"), &body,
+        [self, target, answer](const QByteArray &reply, const QString &error) {
+            FeatureServiceJson::Query query;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readQuery(reply, &query, &why);
+            if (why.isEmpty() && self && target && self->ingest(query.features, true, nullptr, &why)
+                && !self->refreshFeature(target.data()))
+                why = QStringLiteral("The service has no such feature");
+            answer(why.isEmpty() ? nullptr : sftError(why));
+        });
 }
 
 void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
 {
     if (!feature->isStored() || !database()
-        || TerrikStore::editOf(database(), tableName(), feature->objectId()) == EditOperation::EditOperationAdd) {
+        || TerrikStore::editOf(database(), tableName(), feature->objectId())
+            == EditOperation::EditOperationAdd) {
         TerrikFeatureTableImpl::listAttachments(feature, answer);
         return;
     }
     const qint64 featureId = feature->objectId();
-    const QString base = QStringLiteral("/features/") + QString::number(featureId) + QStringLiteral("/attachments");
+    const QString base
+        = QStringLiteral("/features/") + QString::number(featureId) + QStringLiteral("/attachments");
     QPointer<ServiceFeatureTableImpl> self(this);
     send(base, nullptr, [self, base, answer](const QByteArray &body, const QString &error) {
         QList<FeatureServiceJson::Attachment> read;
@@ -992,7 +1021,8 @@ void ServiceFeatureTableImpl::relatedTable(const std::shared_ptr<RelationshipInf
 }
 
 void ServiceFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
-    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
     const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer)
 {
     auto *service = dynamic_cast<ServiceFeatureTableImpl *>(relatedTable.get());
@@ -1054,8 +1084,8 @@ void ServiceFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
 }
 
 void ServiceFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
-    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
-    const CountAnswer &answer)
+    const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters, const CountAnswer &answer)
 {
     QJsonObject body { { QStringLiteral("objectId"), QJsonValue(feature->objectId()) },
         { QStringLiteral("relationshipId"), QJsonValue(relationship->id()) },
@@ -1072,8 +1102,8 @@ void ServiceFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryRelatedFeaturesWithFieldOptions(
-    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
-    QueryFeatureFields fields)
+    const std::shared_ptr<TerrikFeatureImpl> &feature,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters, QueryFeatureFields fields)
 {
     // The fields travel with the query's own copy of the parameters.
     auto asked = std::make_shared<RelatedQueryParametersImpl>();

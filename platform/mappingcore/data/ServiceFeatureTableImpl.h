@@ -59,18 +59,24 @@ public:
     QUrl layerUrl() const;
 
     void clearCache(bool keepLocalEdits);
-    std::shared_ptr<TaskWatcherImpl> queryFeatures(const std::shared_ptr<QueryParametersImpl> &parameters) override;
-    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(const std::shared_ptr<QueryParametersImpl> &parameters) override;
+    std::shared_ptr<TaskWatcherImpl> queryFeatures(
+        const std::shared_ptr<QueryParametersImpl> &parameters) override;
+    std::shared_ptr<TaskWatcherImpl> queryFeatureCount(
+        const std::shared_ptr<QueryParametersImpl> &parameters) override;
     std::shared_ptr<TaskWatcherImpl> queryFeaturesWithFieldOptions(
-        const std::shared_ptr<QueryParametersImpl> &parameters, Qelvo::TerrikRuntime::QueryFeatureFields fields);
+        const std::shared_ptr<QueryParametersImpl> &parameters,
+        Qelvo::TerrikRuntime::QueryFeatureFields fields);
     std::shared_ptr<TaskWatcherImpl> queryRelatedFeaturesWithFieldOptions(
-        const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
+        const std::shared_ptr<TerrikFeatureImpl> &feature,
+        const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
         Qelvo::TerrikRuntime::QueryFeatureFields fields);
     std::shared_ptr<TaskWatcherImpl> applyEdits();
     std::shared_ptr<TaskWatcherImpl> undoLocalEdits();
-    std::shared_ptr<TaskWatcherImpl> loadOrRefreshFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
-    std::shared_ptr<TaskWatcherImpl> populateFromService(const std::shared_ptr<QueryParametersImpl> &parameters,
-        bool clearCache, const QStringList &outFields);
+    std::shared_ptr<TaskWatcherImpl> loadOrRefreshFeatures(
+        const QList<std::shared_ptr<FeatureImpl>> &features);
+    std::shared_ptr<TaskWatcherImpl> populateFromService(
+        const std::shared_ptr<QueryParametersImpl> &parameters, bool clearCache,
+        const QStringList &outFields);
 
     // Rows of this layer from a service answer into the store (never over local edits), and the features
     // they make, in order; a row with a pending delete is left out.
@@ -92,10 +98,12 @@ protected:
     void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer) override;
     void listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer) override;
     void relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
-        const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &, const QString &)> &answer) override;
+        const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &, const QString &)> &answer)
+        override;
     QList<std::shared_ptr<TerrikFeatureTableImpl>> knownRelatedTables(
         const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo) override;
-    void relatedFeatures(TerrikFeatureImpl *feature, const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    void relatedFeatures(TerrikFeatureImpl *feature,
+        const std::shared_ptr<RelationshipInfoImpl> &relationship,
         const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
         const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer) override;
     void relatedCount(TerrikFeatureImpl *feature, const std::shared_ptr<RelationshipInfoImpl> &relationship,
@@ -105,12 +113,14 @@ private:
     using Reply = std::function<void(const QByteArray &body, const QString &error)>;
     // GET (empty body) or POST of JSON to the layer URL plus path; the error is the service's message.
     void send(const QString &path, const QJsonObject *body, const Reply &reply);
-    QJsonObject queryBody(const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields) const;
+    QJsonObject queryBody(
+        const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields) const;
     QString combinedWhere(const QString &where) const;
-    std::shared_ptr<QueryParametersImpl> localParameters(const std::shared_ptr<QueryParametersImpl> &parameters) const;
+    std::shared_ptr<QueryParametersImpl> localParameters(
+        const std::shared_ptr<QueryParametersImpl> &parameters) const;
     QStringList outFieldsFor(Qelvo::TerrikRuntime::QueryFeatureFields fields) const;
-    std::shared_ptr<TaskWatcherImpl> serviceQuery(const std::shared_ptr<QueryParametersImpl> &parameters,
-        const QStringList &outFields);
+    std::shared_ptr<TaskWatcherImpl> serviceQuery(
+        const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields);
     bool deleteCachedRows(bool keepLocalEdits, QString *error);
     QJsonObject featureJson(const std::shared_ptr<FeatureImpl> &feature, bool withObjectId) const;
     static QString storeFolder();

@@ -112,8 +112,8 @@ bool TerrikFeatureImpl::refreshObjectId()
     return true;
 }
 
-void TerrikFeatureImpl::relateFeature(
-    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo)
+void TerrikFeatureImpl::relateFeature(const std::shared_ptr<TerrikFeatureImpl> &feature,
+    const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo)
 {
     if (const auto table = terrikTable())
         table->relate(this, feature, relationshipInfo, true);
@@ -142,8 +142,8 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::fetchAttachments()
                     if (!self || watcher->isDone())
                         return;
                     if (!error.isEmpty())
-                        emit self->errorOccurred(std::make_shared<ErrorImpl>(
-                            error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+                        emit self->errorOccurred(std::make_shared<ErrorImpl>(error,
+                            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
                     else
                         self->m_attachments->replaceAll(list);
                     emit self->fetchAttachmentsCompleted(taskId);

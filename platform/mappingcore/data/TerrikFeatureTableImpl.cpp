@@ -46,7 +46,8 @@ QVariant tftValue(const QVariantMap &map, const QString &name)
 bool tftHasLayer(sqlite3 *db, const QString &tableName)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM qgv_layers WHERE table_name = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM qgv_layers WHERE table_name = ?1", -1, &stmt, nullptr)
+        != SQLITE_OK)
         return false;
     const QByteArray name = tableName.toUtf8();
     sqlite3_bind_text(stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
@@ -141,7 +142,8 @@ bool TerrikFeatureTableImpl::schemaRead(QString *error)
         info->setId(relation.id);
         info->setName(relation.name);
         info->setRelatedTableId(otherId);
-        info->setRole(origin ? RelationshipRole::RelationshipRoleOrigin : RelationshipRole::RelationshipRoleDestination);
+        info->setRole(origin ? RelationshipRole::RelationshipRoleOrigin
+                             : RelationshipRole::RelationshipRoleDestination);
         info->setCardinality(RelationshipInfoImpl::cardinalityOf(relation.cardinality));
         info->setKeyField(origin ? relation.originKey : relation.destinationKey);
         info->setRelatedKeyField(origin ? relation.destinationKey : relation.originKey);
@@ -159,7 +161,8 @@ std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::newFeature(
         std::static_pointer_cast<TerrikFeatureTableImpl>(shared_from_this()), attributes, geometry);
 }
 
-bool TerrikFeatureTableImpl::editRecorded(EditOperation operation, FeatureImpl *, qint64 objectId, QString *error)
+bool TerrikFeatureTableImpl::editRecorded(
+    EditOperation operation, FeatureImpl *, qint64 objectId, QString *error)
 {
     return TerrikStore::logEdit(database(), tableName(), objectId, operation, error);
 }
@@ -207,7 +210,8 @@ std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFrom(
 }
 
 std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFeatureWithTemplate(
-    const std::shared_ptr<FeatureTemplateImpl> &featureTemplate, const std::shared_ptr<GeometryImpl> &geometry)
+    const std::shared_ptr<FeatureTemplateImpl> &featureTemplate,
+    const std::shared_ptr<GeometryImpl> &geometry)
 {
     return featureTemplate ? createFrom(featureTemplate->prototypeAttributes(), geometry) : nullptr;
 }
@@ -328,8 +332,8 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::editTracking(EditOperat
                     if (operation != EditOperation::EditOperationDelete)
                         feature = self->storedFeature(row.featureId);
                     if (!feature)
-                        feature = self->featureFrom(
-                            { { self->m_layer.objectIdField, row.featureId } }, nullptr, row.featureId, false);
+                        feature = self->featureFrom({ { self->m_layer.objectIdField, row.featureId } },
+                            nullptr, row.featureId, false);
                     features.append(feature);
                 }
             } else {
@@ -416,7 +420,8 @@ void TerrikFeatureTableImpl::relatedTable(const std::shared_ptr<RelationshipInfo
 }
 
 void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
-    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &,
+    const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    const std::shared_ptr<RelatedQueryParametersImpl> &,
     const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer)
 {
     if (!relatedTable || !relatedTable->database()) {
@@ -428,7 +433,8 @@ void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
         + QStringLiteral(" FROM ") + SqlText::quoted(relatedTable->tableName()) + QStringLiteral(" WHERE ")
         + SqlText::quoted(relationship->relatedKeyField()) + QStringLiteral(" = ?1");
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(relatedTable->database(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(relatedTable->database(), sql.toUtf8().constData(), -1, &stmt, nullptr)
+        != SQLITE_OK) {
         answer({}, false, QString::fromUtf8(sqlite3_errmsg(relatedTable->database())));
         return;
     }
@@ -446,8 +452,8 @@ void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
 }
 
 void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
-    const std::shared_ptr<RelationshipInfoImpl> &relationship, const std::shared_ptr<RelatedQueryParametersImpl> &,
-    const CountAnswer &answer)
+    const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    const std::shared_ptr<RelatedQueryParametersImpl> &, const CountAnswer &answer)
 {
     const QString other = relationship->property("qgv_otherTable").toString();
     // Only a layer of this store is read, and its names only ever as quoted identifiers.
@@ -456,8 +462,9 @@ void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
         return;
     }
     const QVariant key = feature->attributes()->attributeValue(relationship->keyField());
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(other) + QStringLiteral(" WHERE ")
-        + SqlText::quoted(relationship->relatedKeyField()) + QStringLiteral(" = ?1");
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(other)
+        + QStringLiteral(" WHERE ") + SqlText::quoted(relationship->relatedKeyField())
+        + QStringLiteral(" = ?1");
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(database(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         answer(0, QString::fromUtf8(sqlite3_errmsg(database())));
@@ -487,14 +494,16 @@ QList<std::shared_ptr<RelationshipInfoImpl>> tftAsked(const QList<std::shared_pt
 } // namespace
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::queryRelatedFeatures(
-    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+    const std::shared_ptr<TerrikFeatureImpl> &feature,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
 {
     auto watcher = newWatcher();
     if (!watcher->isValid())
         return watcher;
     using Results = QList<std::shared_ptr<RelatedFeatureQueryResultImpl>>;
     const auto finish = [this, watcher](const Results &results, const QString &error) {
-        end(watcher, error, [this, results](const QUuid &taskId) { emit queryRelatedFeaturesCompleted(taskId, results); });
+        end(watcher, error,
+            [this, results](const QUuid &taskId) { emit queryRelatedFeaturesCompleted(taskId, results); });
     };
     if (!feature || feature->featureTable().get() != this) {
         finish({}, QStringLiteral("The feature is not a feature of this table"));
@@ -515,39 +524,44 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::queryRelatedFeatures(
             return;
         }
         const auto info = asked.at(index);
-        self->relatedTable(info, [self, watcher, feature, parameters, info, results, finish, step, index](
-                                     const std::shared_ptr<TerrikFeatureTableImpl> &table, const QString &error) {
-            if (!self || !table) {
-                finish({}, error);
-                *step = nullptr;
-                return;
-            }
-            self->relatedFeatures(feature.get(), info, parameters, table,
-                [feature, table, info, results, finish, step, index](
-                    const QList<std::shared_ptr<FeatureImpl>> &features, bool limited, const QString &why) {
-                    if (!why.isEmpty()) {
-                        finish({}, why);
-                        *step = nullptr;
-                        return;
-                    }
-                    results->append(std::make_shared<RelatedFeatureQueryResultImpl>(feature, table, info, features, limited));
-                    if (*step)
-                        (*step)(index + 1);
-                });
-        });
+        self->relatedTable(info,
+            [self, watcher, feature, parameters, info, results, finish, step, index](
+                const std::shared_ptr<TerrikFeatureTableImpl> &table, const QString &error) {
+                if (!self || !table) {
+                    finish({}, error);
+                    *step = nullptr;
+                    return;
+                }
+                self->relatedFeatures(feature.get(), info, parameters, table,
+                    [feature, table, info, results, finish, step, index](
+                        const QList<std::shared_ptr<FeatureImpl>> &features, bool limited,
+                        const QString &why) {
+                        if (!why.isEmpty()) {
+                            finish({}, why);
+                            *step = nullptr;
+                            return;
+                        }
+                        results->append(std::make_shared<RelatedFeatureQueryResultImpl>(
+                            feature, table, info, features, limited));
+                        if (*step)
+                            (*step)(index + 1);
+                    });
+            });
     };
     (*step)(0);
     return watcher;
 }
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::queryRelatedFeatureCount(
-    const std::shared_ptr<TerrikFeatureImpl> &feature, const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+    const std::shared_ptr<TerrikFeatureImpl> &feature,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
 {
     auto watcher = newWatcher();
     if (!watcher->isValid())
         return watcher;
     const auto finish = [this, watcher](quint64 count, const QString &error) {
-        end(watcher, error, [this, count](const QUuid &taskId) { emit queryRelatedFeatureCountCompleted(taskId, count); });
+        end(watcher, error,
+            [this, count](const QUuid &taskId) { emit queryRelatedFeatureCountCompleted(taskId, count); });
     };
     if (!feature || feature->featureTable().get() != this) {
         finish(0, QStringLiteral("The feature is not a feature of this table"));
@@ -608,21 +622,23 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::validateRelationshipCon
             return;
         }
         const auto info = asked.at(index);
-        self->relatedCount(feature.get(), info, nullptr, [info, finish, step, index](qint64 count, const QString &error) {
-            if (!error.isEmpty()) {
-                finish(Violation::RelationshipConstraintViolationTypeNone, error);
-                *step = nullptr;
-            } else if (info->role() == RelationshipRole::RelationshipRoleDestination && info->isComposite()
-                && count == 0) {
-                finish(Violation::RelationshipConstraintViolationTypeOrphaned, QString());
-                *step = nullptr;
-            } else if (info->cardinality() == RelationshipCardinality::RelationshipCardinalityOneToOne && count > 1) {
-                finish(Violation::RelationshipConstraintViolationTypeCardinality, QString());
-                *step = nullptr;
-            } else if (*step) {
-                (*step)(index + 1);
-            }
-        });
+        self->relatedCount(
+            feature.get(), info, nullptr, [info, finish, step, index](qint64 count, const QString &error) {
+                if (!error.isEmpty()) {
+                    finish(Violation::RelationshipConstraintViolationTypeNone, error);
+                    *step = nullptr;
+                } else if (info->role() == RelationshipRole::RelationshipRoleDestination
+                    && info->isComposite() && count == 0) {
+                    finish(Violation::RelationshipConstraintViolationTypeOrphaned, QString());
+                    *step = nullptr;
+                } else if (info->cardinality() == RelationshipCardinality::RelationshipCardinalityOneToOne
+                    && count > 1) {
+                    finish(Violation::RelationshipConstraintViolationTypeCardinality, QString());
+                    *step = nullptr;
+                } else if (*step) {
+                    (*step)(index + 1);
+                }
+            });
     };
     (*step)(0);
     return watcher;
@@ -654,7 +670,8 @@ void TerrikFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const A
                 const auto table = std::static_pointer_cast<TerrikFeatureTableImpl>(weak.lock());
                 QByteArray data;
                 if (!table || !table->database()
-                    || !TerrikStore::attachmentData(table->database(), table->tableName(), featureId, attachmentId, &data))
+                    || !TerrikStore::attachmentData(
+                        table->database(), table->tableName(), featureId, attachmentId, &data))
                     done(QByteArray(), QStringLiteral("The attachment's data cannot be read"));
                 else
                     done(data, QString());
@@ -663,7 +680,8 @@ void TerrikFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const A
     answer(list, QString());
 }
 
-void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature, const std::shared_ptr<TerrikFeatureImpl> &other,
+void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature,
+    const std::shared_ptr<TerrikFeatureImpl> &other,
     const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo, bool relate)
 {
     if (!feature || !other || !other->terrikTable())
@@ -687,7 +705,8 @@ void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature, const std::share
     TerrikFeatureImpl *source = origin ? feature : other.get();
     const QString destinationKey = origin ? info->relatedKeyField() : info->keyField();
     const QString originKey = origin ? info->keyField() : info->relatedKeyField();
-    const QVariant value = relate ? source->attributes()->attributeValue(originKey) : QVariant::fromValue(nullptr);
+    const QVariant value
+        = relate ? source->attributes()->attributeValue(originKey) : QVariant::fromValue(nullptr);
     destination->attributes()->replaceAttribute(destinationKey, value);
     const auto destinationTable = destination->terrikTable();
     if (destinationTable && destination->isStored())

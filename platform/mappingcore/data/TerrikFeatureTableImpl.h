@@ -46,8 +46,8 @@ public:
     using FeaturesAnswer = std::function<void(const QList<std::shared_ptr<FeatureImpl>> &features,
         bool transferLimitExceeded, const QString &error)>;
     using CountAnswer = std::function<void(qint64 count, const QString &error)>;
-    using AttachmentsAnswer
-        = std::function<void(const QList<std::shared_ptr<AttachmentImpl>> &attachments, const QString &error)>;
+    using AttachmentsAnswer = std::function<void(
+        const QList<std::shared_ptr<AttachmentImpl>> &attachments, const QString &error)>;
     using LoadAnswer = std::function<void(const std::shared_ptr<ErrorImpl> &error)>;
 
     TerrikFeatureTableImpl(const QString &path, const QString &tableName);
@@ -74,11 +74,13 @@ public:
     std::shared_ptr<TerrikFeatureLayerInfoImpl> layerInfo() const { return m_layerInfo; }
     QList<std::shared_ptr<RelationshipInfoImpl>> relationshipInfos() const { return m_relationships; }
 
-    std::shared_ptr<FeatureImpl> createFeatureWithTemplate(const std::shared_ptr<FeatureTemplateImpl> &featureTemplate,
+    std::shared_ptr<FeatureImpl> createFeatureWithTemplate(
+        const std::shared_ptr<FeatureTemplateImpl> &featureTemplate,
         const std::shared_ptr<GeometryImpl> &geometry = nullptr);
-    std::shared_ptr<FeatureImpl> createFeatureWithType(
-        const std::shared_ptr<FeatureTypeImpl> &featureType, const std::shared_ptr<GeometryImpl> &geometry = nullptr);
-    std::shared_ptr<FeatureImpl> createFeatureWithSubtype(const std::shared_ptr<FeatureSubtypeImpl> &featureSubtype,
+    std::shared_ptr<FeatureImpl> createFeatureWithType(const std::shared_ptr<FeatureTypeImpl> &featureType,
+        const std::shared_ptr<GeometryImpl> &geometry = nullptr);
+    std::shared_ptr<FeatureImpl> createFeatureWithSubtype(
+        const std::shared_ptr<FeatureSubtypeImpl> &featureSubtype,
         const std::shared_ptr<GeometryImpl> &geometry = nullptr);
 
     std::shared_ptr<TaskWatcherImpl> addedFeatures();
@@ -93,9 +95,11 @@ public:
         const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo = nullptr);
     std::shared_ptr<TaskWatcherImpl> queryRelatedFeatures(const std::shared_ptr<TerrikFeatureImpl> &feature,
         const std::shared_ptr<RelatedQueryParametersImpl> &parameters = nullptr);
-    std::shared_ptr<TaskWatcherImpl> queryRelatedFeatureCount(const std::shared_ptr<TerrikFeatureImpl> &feature,
+    std::shared_ptr<TaskWatcherImpl> queryRelatedFeatureCount(
+        const std::shared_ptr<TerrikFeatureImpl> &feature,
         const std::shared_ptr<RelatedQueryParametersImpl> &parameters = nullptr);
-    std::shared_ptr<TaskWatcherImpl> validateRelationshipConstraints(const std::shared_ptr<TerrikFeatureImpl> &feature);
+    std::shared_ptr<TaskWatcherImpl> validateRelationshipConstraints(
+        const std::shared_ptr<TerrikFeatureImpl> &feature);
 
     // For the features of this table.
     virtual void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer);
@@ -109,7 +113,8 @@ public:
     const FeatureServiceJson::Layer &layerDescription() const { return m_layer; }
 
 signals:
-    void addedFeaturesCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
+    void addedFeaturesCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
     void addedFeaturesCountCompleted(const QUuid &taskId, qint64 count);
     void deletedFeaturesCompleted(
         const QUuid &taskId, const std::shared_ptr<QGVImpl::FeatureQueryResultImpl> &result);
@@ -134,14 +139,17 @@ protected:
 
     // The other table of a relationship, loaded, or null when it cannot be had.
     virtual void relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
-        const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &table, const QString &error)> &answer);
+        const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &table, const QString &error)>
+            &answer);
     // Known related tables without loading anything.
     virtual QList<std::shared_ptr<TerrikFeatureTableImpl>> knownRelatedTables(
         const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo);
-    virtual void relatedFeatures(TerrikFeatureImpl *feature, const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    virtual void relatedFeatures(TerrikFeatureImpl *feature,
+        const std::shared_ptr<RelationshipInfoImpl> &relationship,
         const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
         const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer);
-    virtual void relatedCount(TerrikFeatureImpl *feature, const std::shared_ptr<RelationshipInfoImpl> &relationship,
+    virtual void relatedCount(TerrikFeatureImpl *feature,
+        const std::shared_ptr<RelationshipInfoImpl> &relationship,
         const std::shared_ptr<RelatedQueryParametersImpl> &parameters, const CountAnswer &answer);
 
     // A watcher for an operation that ends through end(), which delivers through the core's scheduler (held
@@ -163,8 +171,10 @@ protected:
     FeatureServiceJson::Layer m_layer;
 
 private:
-    std::shared_ptr<TaskWatcherImpl> editTracking(Qelvo::TerrikRuntime::EditOperation operation, bool countOnly);
-    std::shared_ptr<FeatureImpl> createFrom(const QVariantMap &values, const std::shared_ptr<GeometryImpl> &geometry);
+    std::shared_ptr<TaskWatcherImpl> editTracking(
+        Qelvo::TerrikRuntime::EditOperation operation, bool countOnly);
+    std::shared_ptr<FeatureImpl> createFrom(
+        const QVariantMap &values, const std::shared_ptr<GeometryImpl> &geometry);
 
     bool m_useAdvancedSymbology = true;
     QList<std::shared_ptr<FeatureTemplateImpl>> m_templates;

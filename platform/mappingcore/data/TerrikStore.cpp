@@ -35,8 +35,8 @@ public:
     void text(int index, const QString &value)
     {
         const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-            SQLITE_UTF8);
+        sqlite3_bind_text64(
+            m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     void integer(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
     QString columnText(int column) const
@@ -172,7 +172,8 @@ bool TerrikStore::create(
                 "TEXT UNIQUE, description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, "
                 "max_x DOUBLE, max_y DOUBLE, srs_id INTEGER);"
                 "CREATE TABLE gpkg_geometry_columns(table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
-                "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT "
+                "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT "
+                "NOT "
                 "NULL, PRIMARY KEY (table_name, column_name));"
                 "INSERT INTO gpkg_spatial_ref_sys VALUES ('Undefined cartesian SRS', -1, 'NONE', -1, "
                 "'undefined', NULL);"
@@ -185,7 +186,8 @@ bool TerrikStore::create(
     const int srsId = layer.wkid > 0 ? layer.wkid : -1;
     if (layer.wkid > 0) {
         StoreStatement srs(db,
-            QStringLiteral("INSERT INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', NULL)"));
+            QStringLiteral(
+                "INSERT INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', NULL)"));
         srs.text(1, QStringLiteral("EPSG:") + QString::number(layer.wkid));
         srs.integer(2, layer.wkid);
         if (srs.step() != SQLITE_DONE) {
@@ -211,8 +213,9 @@ bool TerrikStore::create(
 
     {
         StoreStatement contents(db,
-            QStringLiteral("INSERT INTO gpkg_contents(table_name, data_type, identifier, srs_id, last_change) "
-                           "VALUES (?1, ?2, ?1, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
+            QStringLiteral(
+                "INSERT INTO gpkg_contents(table_name, data_type, identifier, srs_id, last_change) "
+                "VALUES (?1, ?2, ?1, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
         contents.text(1, tableName);
         contents.text(2, layer.hasGeometry ? QStringLiteral("features") : QStringLiteral("attributes"));
         contents.integer(3, srsId);
@@ -239,7 +242,8 @@ bool TerrikStore::create(
         }
     }
     {
-        StoreStatement row(db, QStringLiteral("INSERT INTO qgv_layers VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+        StoreStatement row(
+            db, QStringLiteral("INSERT INTO qgv_layers VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
         row.text(1, tableName);
         row.integer(2, layer.id);
         row.text(3, layer.objectIdField);
@@ -276,8 +280,9 @@ bool TerrikStore::create(
 bool TerrikStore::readLayer(sqlite3 *db, const QString &tableName, LayerRow *row, QString *error)
 {
     StoreStatement select(db,
-        QStringLiteral("SELECT table_name, service_layer_id, object_id_field, global_id_field, type_id_field, "
-                       "subtype_field, has_attachments, description FROM qgv_layers WHERE table_name = ?1"));
+        QStringLiteral(
+            "SELECT table_name, service_layer_id, object_id_field, global_id_field, type_id_field, "
+            "subtype_field, has_attachments, description FROM qgv_layers WHERE table_name = ?1"));
     if (!select.ok()) {
         *error = QStringLiteral("The file is no Terrik store: ") + QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -327,7 +332,8 @@ EditOperation TerrikStore::editOf(sqlite3 *db, const QString &tableName, qint64 
         db, QStringLiteral("SELECT operation FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
     select.text(1, tableName);
     select.integer(2, featureId);
-    return select.step() == SQLITE_ROW ? storeOperation(select.columnText(0)) : EditOperation::EditOperationUnknown;
+    return select.step() == SQLITE_ROW ? storeOperation(select.columnText(0))
+                                       : EditOperation::EditOperationUnknown;
 }
 
 bool TerrikStore::logEdit(
@@ -374,7 +380,8 @@ QList<TerrikStore::EditRow> TerrikStore::edits(sqlite3 *db, const QString &table
 
 bool TerrikStore::clearEdit(sqlite3 *db, const QString &tableName, qint64 featureId, QString *error)
 {
-    StoreStatement remove(db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
+    StoreStatement remove(
+        db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
     remove.text(1, tableName);
     remove.integer(2, featureId);
     if (remove.step() != SQLITE_DONE) {
@@ -396,7 +403,8 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
             + SqlText::quoted(objectIdField) + QStringLiteral(" = ?2 WHERE ") + SqlText::quoted(objectIdField)
             + QStringLiteral(" = ?1"),
         QStringLiteral("UPDATE qgv_edits SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
-        QStringLiteral("UPDATE qgv_attachments SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
+        QStringLiteral(
+            "UPDATE qgv_attachments SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
     };
     for (const QString &sql : statements) {
         StoreStatement statement(db, sql);
@@ -412,7 +420,8 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
     return true;
 }
 
-QList<TerrikStore::AttachmentRow> TerrikStore::attachments(sqlite3 *db, const QString &tableName, qint64 featureId)
+QList<TerrikStore::AttachmentRow> TerrikStore::attachments(
+    sqlite3 *db, const QString &tableName, qint64 featureId)
 {
     QList<AttachmentRow> rows;
     StoreStatement select(db,

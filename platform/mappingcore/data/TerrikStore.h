@@ -67,7 +67,8 @@ public:
     struct EditRow
     {
         qint64 featureId = -1;
-        Qelvo::TerrikRuntime::EditOperation operation = Qelvo::TerrikRuntime::EditOperation::EditOperationUnknown;
+        Qelvo::TerrikRuntime::EditOperation operation
+            = Qelvo::TerrikRuntime::EditOperation::EditOperationUnknown;
         QDateTime editTime;
     };
 
@@ -95,7 +96,8 @@ public:
         Qelvo::TerrikRuntime::EditOperation operation, QString *error);
     static QList<EditRow> edits(sqlite3 *db, const QString &tableName);
     // The pending operation of one feature; Unknown without one.
-    static Qelvo::TerrikRuntime::EditOperation editOf(sqlite3 *db, const QString &tableName, qint64 featureId);
+    static Qelvo::TerrikRuntime::EditOperation editOf(
+        sqlite3 *db, const QString &tableName, qint64 featureId);
     static bool clearEdit(sqlite3 *db, const QString &tableName, qint64 featureId, QString *error);
     // Gives a row a new object id (a service's id for a local add): the row, its edits, its attachments.
     static bool renumber(sqlite3 *db, const QString &tableName, const QString &objectIdField, qint64 from,

@@ -18,9 +18,9 @@
 #include "QmlPkcs12Info.h"
 #include "QmlQueryParameters.h"
 #include "QmlRequestConfiguration.h"
+#include "QmlTerrikDataRegistration.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikRuntimeEnvironment.h"
-#include "QmlTerrikDataRegistration.h"
 #include "QmlUtils2.h"
 #include "TerrikRuntimeLogging.h"
 

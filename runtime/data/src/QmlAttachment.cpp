@@ -10,14 +10,16 @@ QmlAttachment::QmlAttachment(const std::shared_ptr<QGVImpl::AttachmentImpl> &att
     if (!m_attachment)
         return;
     using Impl = QGVImpl::AttachmentImpl;
-    connect(m_attachment.get(), &Impl::fetchDataFailed, this, [this](const QUuid &taskId) { m_fetch.markFailed(taskId); });
-    connect(m_attachment.get(), &Impl::fetchDataCompleted, this, [this](const QUuid &taskId, const QByteArray &) {
-        // Only this wrapper's running fetch ends here; another wrapper's, or a cancelled one, does not.
-        if (!m_fetch.complete(taskId))
-            return;
-        emit dataFetchedChanged();
-        emit fetchDataStatusChanged();
-    });
+    connect(m_attachment.get(), &Impl::fetchDataFailed, this,
+        [this](const QUuid &taskId) { m_fetch.markFailed(taskId); });
+    connect(
+        m_attachment.get(), &Impl::fetchDataCompleted, this, [this](const QUuid &taskId, const QByteArray &) {
+            // Only this wrapper's running fetch ends here; another wrapper's, or a cancelled one, does not.
+            if (!m_fetch.complete(taskId))
+                return;
+            emit dataFetchedChanged();
+            emit fetchDataStatusChanged();
+        });
     connect(m_attachment.get(), &Impl::attachmentUrlChanged, this, &QmlAttachment::attachmentUrlChanged);
     QmlObject::connectSignals();
 }
@@ -48,7 +50,8 @@ QUrl QmlAttachment::attachmentUrl()
 {
     if (!m_attachment)
         return QUrl();
-    if (m_attachment->attachmentUrl().isEmpty() && m_fetch.status != QmlEnums::TaskStatus::TaskStatusInProgress)
+    if (m_attachment->attachmentUrl().isEmpty()
+        && m_fetch.status != QmlEnums::TaskStatus::TaskStatusInProgress)
         fetchData();
     return m_attachment->attachmentUrl();
 }
@@ -80,7 +83,8 @@ double QmlAttachment::sizeAsInt()
 
 QString QmlAttachment::fetchData()
 {
-    return m_fetch.start(this, this, "QString QmlAttachment::fetchData()",
+    return m_fetch.start(
+        this, this, "QString QmlAttachment::fetchData()",
         QmlCancelable::operationInProgressText(QStringLiteral("fetchData")),
         [this]() { return m_attachment ? m_attachment->fetchData() : nullptr; },
         [this]() { emit fetchDataStatusChanged(); });

@@ -68,7 +68,8 @@ QString QmlEditResult::objectId() const
 
 double QmlEditResult::objectIdAsInt()
 {
-    return qmlDoubleView(this, "objectIdAsInt", rtEditResultImpl() ? rtEditResultImpl()->objectId() : qint64(0));
+    return qmlDoubleView(
+        this, "objectIdAsInt", rtEditResultImpl() ? rtEditResultImpl()->objectId() : qint64(0));
 }
 
 QmlEnums::EditResultType QmlEditResult::editResultType() const
@@ -116,7 +117,8 @@ QmlEditResult *QmlEditResultFactory::create(const std::shared_ptr<QGVImpl::EditR
         return outer;
     switch (result->editResultType()) {
     case Qelvo::TerrikRuntime::EditResultType::EditResultTypeFeatureEditResult:
-        return javaScriptOwned<QmlFeatureEditResult>(std::static_pointer_cast<QGVImpl::FeatureEditResultImpl>(result));
+        return javaScriptOwned<QmlFeatureEditResult>(
+            std::static_pointer_cast<QGVImpl::FeatureEditResultImpl>(result));
     case Qelvo::TerrikRuntime::EditResultType::EditResultTypeEditResult:
         return javaScriptOwned<QmlEditResult>(result);
     default:

@@ -183,7 +183,8 @@ QmlFeature *QmlFeatureFactory::create(const std::shared_ptr<QGVImpl::FeatureImpl
     QmlFeature *wrapper = nullptr;
     switch (feature->featureObjectType()) {
     case Qelvo::TerrikRuntime::FeatureObjectType::FeatureObjectTypeTerrikFeature:
-        wrapper = new QmlTerrikFeature(std::static_pointer_cast<QGVImpl::TerrikFeatureImpl>(feature), nullptr);
+        wrapper
+            = new QmlTerrikFeature(std::static_pointer_cast<QGVImpl::TerrikFeatureImpl>(feature), nullptr);
         break;
     case Qelvo::TerrikRuntime::FeatureObjectType::FeatureObjectTypeFeature:
         wrapper = new QmlFeature(feature, nullptr);

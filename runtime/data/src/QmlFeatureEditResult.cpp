@@ -24,7 +24,8 @@ QQmlListProperty<QmlEditResult> QmlFeatureEditResult::attachmentResults()
 {
     if (m_attachmentResults.isEmpty() && rtFeatureEditResultImpl())
         m_attachmentResults = rtFeatureEditResultImpl()->attachmentResults();
-    return QQmlListProperty<QmlEditResult>(this, &m_attachmentResults, &QmlEditResult::listCount, &QmlEditResult::listAt);
+    return QQmlListProperty<QmlEditResult>(
+        this, &m_attachmentResults, &QmlEditResult::listCount, &QmlEditResult::listAt);
 }
 
 namespace {
@@ -46,7 +47,8 @@ QmlFeatureEditResult *QmlFeatureEditResult::listAt(QQmlListProperty<QmlFeatureEd
     return javaScriptOwned<QmlFeatureEditResult>(all->at(index));
 }
 
-void QmlFeatureEditResult::listAppend(QQmlListProperty<QmlFeatureEditResult> *list, QmlFeatureEditResult *result)
+void QmlFeatureEditResult::listAppend(
+    QQmlListProperty<QmlFeatureEditResult> *list, QmlFeatureEditResult *result)
 {
     if (list->data && result)
         static_cast<FeatureEditResultList *>(list->data)->append(result->rtFeatureEditResultImplSP());

@@ -43,8 +43,9 @@ namespace {
 
 void qmlReportOverflow(QmlObject *object, const char *property, const QString &exact, double value)
 {
-    object->setError(QmlObject::errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                                     .arg(QLatin1String(property), exact, QString::number(value, 'f', 0))));
+    object->setError(QmlObject::errorWithMessage(
+        QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
+            .arg(QLatin1String(property), exact, QString::number(value, 'f', 0))));
 }
 
 } // namespace

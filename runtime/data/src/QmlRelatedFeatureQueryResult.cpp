@@ -62,8 +62,8 @@ QQmlListProperty<QmlField> QmlRelatedFeatureQueryResult::fields() const
 {
     if (m_fields.isEmpty() && m_result)
         m_fields = m_result->fields();
-    return QQmlListProperty<QmlField>(const_cast<QmlRelatedFeatureQueryResult *>(this), &m_fields,
-        &QmlField::listCount, &QmlField::listAt);
+    return QQmlListProperty<QmlField>(
+        const_cast<QmlRelatedFeatureQueryResult *>(this), &m_fields, &QmlField::listCount, &QmlField::listAt);
 }
 
 QmlFeatureIterator *QmlRelatedFeatureQueryResult::iterator() const

@@ -117,8 +117,8 @@ void QmlRelatedQueryParameters::setResultOffset(int resultOffset)
 
 QQmlListProperty<QObject> QmlRelatedQueryParameters::objects()
 {
-    return QQmlListProperty<QObject>(
-        this, nullptr, &objectAppend, &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &objectAppend, &QmlObject::objectsCount,
+        &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlRelatedQueryParameters::objectAppend(QQmlListProperty<QObject> *list, QObject *object)

@@ -33,11 +33,15 @@ class QmlRelatedQueryParameters : public QmlObject
 
 public:
     explicit QmlRelatedQueryParameters(QObject *parent = nullptr);
-    QmlRelatedQueryParameters(const std::shared_ptr<QGVImpl::RelatedQueryParametersImpl> &impl, QObject *parent);
+    QmlRelatedQueryParameters(
+        const std::shared_ptr<QGVImpl::RelatedQueryParametersImpl> &impl, QObject *parent);
     ~QmlRelatedQueryParameters() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    std::shared_ptr<QGVImpl::RelatedQueryParametersImpl> rtRelatedQueryParametersImplSP() const { return m_impl; }
+    std::shared_ptr<QGVImpl::RelatedQueryParametersImpl> rtRelatedQueryParametersImplSP() const
+    {
+        return m_impl;
+    }
 
     QQmlListProperty<QmlOrderBy> orderByFields();
     bool returnGeometry() const;

@@ -33,7 +33,8 @@ namespace {
 
 QString serviceGuardText(const char *operation)
 {
-    return QStringLiteral("There is %1 currently in progress.Please try again after the current operation completes.")
+    return QStringLiteral(
+        "There is %1 currently in progress.Please try again after the current operation completes.")
         .arg(QLatin1String(operation));
 }
 
@@ -69,14 +70,16 @@ QmlServiceFeatureTable::QmlServiceFeatureTable(
                 m_populateResult = result;
             emit populateFromServiceStatusChanged();
         }));
-    m_serviceConnections.append(connect(impl, &Impl::undoLocalEditsCompleted, this, [this](const QUuid &taskId) {
-        if (m_undo.complete(taskId))
-            emit undoLocalEditsStatusChanged();
-    }));
-    m_serviceConnections.append(connect(impl, &Impl::loadOrRefreshFeaturesCompleted, this, [this](const QUuid &taskId) {
-        if (m_refresh.complete(taskId))
-            emit loadOrRefreshFeaturesStatusChanged();
-    }));
+    m_serviceConnections.append(
+        connect(impl, &Impl::undoLocalEditsCompleted, this, [this](const QUuid &taskId) {
+            if (m_undo.complete(taskId))
+                emit undoLocalEditsStatusChanged();
+        }));
+    m_serviceConnections.append(
+        connect(impl, &Impl::loadOrRefreshFeaturesCompleted, this, [this](const QUuid &taskId) {
+            if (m_refresh.complete(taskId))
+                emit loadOrRefreshFeaturesStatusChanged();
+        }));
     m_serviceConnections.append(connect(impl, &Impl::operationFailed, this, [this](const QUuid &taskId) {
         for (QmlGuardedTask *task : { &m_applyEdits, &m_populate, &m_undo, &m_refresh })
             task->markFailed(taskId);
@@ -145,8 +148,9 @@ void QmlServiceFeatureTable::setUrl(const QUrl &url)
 
 QmlCredential *QmlServiceFeatureTable::credential() const
 {
-    return rtServiceFeatureTableImpl() ? CreateModeOneToOne::wrapperFor<QmlCredential>(rtServiceFeatureTableImpl()->credential())
-                                       : nullptr;
+    return rtServiceFeatureTableImpl()
+        ? CreateModeOneToOne::wrapperFor<QmlCredential>(rtServiceFeatureTableImpl()->credential())
+        : nullptr;
 }
 
 void QmlServiceFeatureTable::setCredential(QmlCredential *credential)
@@ -171,7 +175,8 @@ void QmlServiceFeatureTable::setRequestConfiguration(QmlRequestConfiguration *re
     auto *impl = rtServiceFeatureTableImpl();
     if (!impl)
         return;
-    impl->setRequestConfiguration(requestConfiguration ? requestConfiguration->rtRequestConfigurationImplSP() : nullptr);
+    impl->setRequestConfiguration(
+        requestConfiguration ? requestConfiguration->rtRequestConfigurationImplSP() : nullptr);
     emit requestConfigurationChanged();
 }
 
@@ -194,8 +199,9 @@ void QmlServiceFeatureTable::setBufferFactor(double factor)
 
 QmlEnums::FeatureRequestMode QmlServiceFeatureTable::featureRequestMode() const
 {
-    return rtServiceFeatureTableImpl() ? static_cast<QmlEnums::FeatureRequestMode>(rtServiceFeatureTableImpl()->featureRequestMode())
-                                       : QmlEnums::FeatureRequestMode::FeatureRequestModeUndefined;
+    return rtServiceFeatureTableImpl()
+        ? static_cast<QmlEnums::FeatureRequestMode>(rtServiceFeatureTableImpl()->featureRequestMode())
+        : QmlEnums::FeatureRequestMode::FeatureRequestModeUndefined;
 }
 
 void QmlServiceFeatureTable::setFeatureRequestMode(QmlEnums::FeatureRequestMode mode)
@@ -223,7 +229,8 @@ void QmlServiceFeatureTable::setGeodatabaseVersion(const QString &version)
 
 QmlTerrikItem *QmlServiceFeatureTable::initItem() const
 {
-    return rtServiceFeatureTableImpl() ? QmlTerrikItemFactory::create(rtServiceFeatureTableImpl()->item()) : nullptr;
+    return rtServiceFeatureTableImpl() ? QmlTerrikItemFactory::create(rtServiceFeatureTableImpl()->item())
+                                       : nullptr;
 }
 
 void QmlServiceFeatureTable::setInitItem(QmlTerrikItem *item)
@@ -279,7 +286,8 @@ void QmlServiceFeatureTable::setInitLayerId(const QString &layerId)
 
 double QmlServiceFeatureTable::initLayerIdAsInt()
 {
-    return qmlDoubleView(this, "initLayerIdAsInt", rtServiceFeatureTableImpl() ? rtServiceFeatureTableImpl()->layerId() : qint64(0));
+    return qmlDoubleView(this, "initLayerIdAsInt",
+        rtServiceFeatureTableImpl() ? rtServiceFeatureTableImpl()->layerId() : qint64(0));
 }
 
 void QmlServiceFeatureTable::setInitLayerIdAsInt(double layerId)
@@ -303,8 +311,9 @@ QmlFeatureQueryResult *QmlServiceFeatureTable::populateFromServiceResult() const
 
 QmlServiceFeatureTable *QmlServiceFeatureTable::initRelatedTable() const
 {
-    return rtServiceFeatureTableImpl() ? CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(rtServiceFeatureTableImpl()->table())
-                                       : nullptr;
+    return rtServiceFeatureTableImpl()
+        ? CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(rtServiceFeatureTableImpl()->table())
+        : nullptr;
 }
 
 void QmlServiceFeatureTable::setInitRelatedTable(QmlServiceFeatureTable *table)
@@ -351,8 +360,8 @@ void QmlServiceFeatureTable::setDefinitionExpression(const QString &expression)
 
 QQmlListProperty<QObject> QmlServiceFeatureTable::objects()
 {
-    return QQmlListProperty<QObject>(
-        this, nullptr, &serviceObjectAppend, &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr, &serviceObjectAppend, &QmlObject::objectsCount,
+        &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
 void QmlServiceFeatureTable::serviceObjectAppend(QQmlListProperty<QObject> *list, QObject *object)
@@ -382,7 +391,8 @@ void QmlServiceFeatureTable::clearCache(bool keepLocalEdits)
 QString QmlServiceFeatureTable::applyEdits()
 {
     auto *impl = rtServiceFeatureTableImpl();
-    return m_applyEdits.start(this, this, "QString QmlServiceFeatureTable::applyEdits()",
+    return m_applyEdits.start(
+        this, this, "QString QmlServiceFeatureTable::applyEdits()",
         serviceGuardText("an applyEdits operation"), [impl]() { return impl ? impl->applyEdits() : nullptr; },
         [this]() { emit applyEditsStatusChanged(); });
 }
@@ -391,7 +401,8 @@ QString QmlServiceFeatureTable::loadOrRefreshFeatures(const QVariant &features)
 {
     auto *impl = rtServiceFeatureTableImpl();
     const auto list = QmlUtility::toImplList<QGVImpl::FeatureImpl, QmlFeature>(features);
-    return m_refresh.start(this, this, "QString QmlServiceFeatureTable::loadOrRefreshFeatures(const QVariant&)",
+    return m_refresh.start(
+        this, this, "QString QmlServiceFeatureTable::loadOrRefreshFeatures(const QVariant&)",
         serviceGuardText("a loadOrRefreshFeatures operation"),
         [impl, list]() { return impl ? impl->loadOrRefreshFeatures(list) : nullptr; },
         [this]() { emit loadOrRefreshFeaturesStatusChanged(); });
@@ -404,7 +415,8 @@ QString QmlServiceFeatureTable::populateFromService(
         return invalidTaskId();
     auto *impl = rtServiceFeatureTableImpl();
     const auto parametersImpl = parameters->rtQueryParametersImplSP();
-    return m_populate.start(this, this,
+    return m_populate.start(
+        this, this,
         "QString QmlServiceFeatureTable::populateFromService(QmlQueryParameters*, bool, const QStringList&)",
         serviceGuardText("a populateFromService operation"),
         [impl, parametersImpl, clearCache, outFields]() {
@@ -419,8 +431,8 @@ QString QmlServiceFeatureTable::queryFeaturesWithFieldOptions(
     auto *impl = rtServiceFeatureTableImpl();
     if (!parameters || !impl)
         return invalidTaskId();
-    const auto watcher = impl->queryFeaturesWithFieldOptions(
-        parameters->rtQueryParametersImplSP(), static_cast<Qelvo::TerrikRuntime::QueryFeatureFields>(queryFeatureFields));
+    const auto watcher = impl->queryFeaturesWithFieldOptions(parameters->rtQueryParametersImplSP(),
+        static_cast<Qelvo::TerrikRuntime::QueryFeatureFields>(queryFeatureFields));
     const QString taskId = addTask(watcher, nullptr, {});
     if (taskId != invalidTaskId())
         queryFeaturesStarted(QUuid(taskId));
@@ -432,10 +444,12 @@ QString QmlServiceFeatureTable::queryRelatedFeaturesWithFieldOptions(QmlTerrikFe
 {
     auto *impl = rtServiceFeatureTableImpl();
     const auto featureImpl = feature ? feature->rtTerrikFeatureImplSP() : nullptr;
-    const auto parameters = relatedQueryParameters ? relatedQueryParameters->rtRelatedQueryParametersImplSP() : nullptr;
+    const auto parameters
+        = relatedQueryParameters ? relatedQueryParameters->rtRelatedQueryParametersImplSP() : nullptr;
     const auto fields = static_cast<Qelvo::TerrikRuntime::QueryFeatureFields>(queryFeatureFields);
-    return startRelatedQuery("QString QmlServiceFeatureTable::queryRelatedFeaturesWithFieldOptions(QmlTerrikFeature*, "
-                             "QmlRelatedQueryParameters*, QmlEnums::QueryFeatureFields)",
+    return startRelatedQuery(
+        "QString QmlServiceFeatureTable::queryRelatedFeaturesWithFieldOptions(QmlTerrikFeature*, "
+        "QmlRelatedQueryParameters*, QmlEnums::QueryFeatureFields)",
         [impl, featureImpl, parameters, fields]() {
             return impl->queryRelatedFeaturesWithFieldOptions(featureImpl, parameters, fields);
         });
@@ -444,8 +458,10 @@ QString QmlServiceFeatureTable::queryRelatedFeaturesWithFieldOptions(QmlTerrikFe
 QString QmlServiceFeatureTable::undoLocalEdits()
 {
     auto *impl = rtServiceFeatureTableImpl();
-    return m_undo.start(this, this, "QString QmlServiceFeatureTable::undoLocalEdits()",
-        serviceGuardText("an undoLocalEdits operation"), [impl]() { return impl ? impl->undoLocalEdits() : nullptr; },
+    return m_undo.start(
+        this, this, "QString QmlServiceFeatureTable::undoLocalEdits()",
+        serviceGuardText("an undoLocalEdits operation"),
+        [impl]() { return impl ? impl->undoLocalEdits() : nullptr; },
         [this]() { emit undoLocalEditsStatusChanged(); });
 }
 
@@ -460,7 +476,8 @@ int QmlServiceFeatureTable::listCount(QQmlListProperty<QmlServiceFeatureTable> *
     return list->data ? static_cast<ServiceTableList *>(list->data)->size() : 0;
 }
 
-QmlServiceFeatureTable *QmlServiceFeatureTable::listAt(QQmlListProperty<QmlServiceFeatureTable> *list, int index)
+QmlServiceFeatureTable *QmlServiceFeatureTable::listAt(
+    QQmlListProperty<QmlServiceFeatureTable> *list, int index)
 {
     const auto *all = static_cast<ServiceTableList *>(list->data);
     if (!all || index < 0 || index >= all->size())
@@ -468,7 +485,8 @@ QmlServiceFeatureTable *QmlServiceFeatureTable::listAt(QQmlListProperty<QmlServi
     return CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(all->at(index));
 }
 
-void QmlServiceFeatureTable::listAppend(QQmlListProperty<QmlServiceFeatureTable> *list, QmlServiceFeatureTable *table)
+void QmlServiceFeatureTable::listAppend(
+    QQmlListProperty<QmlServiceFeatureTable> *list, QmlServiceFeatureTable *table)
 {
     if (list->data && table)
         static_cast<ServiceTableList *>(list->data)->append(table->rtServiceFeatureTableImplSP());

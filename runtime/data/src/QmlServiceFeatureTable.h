@@ -27,14 +27,14 @@ class QmlServiceFeatureTable : public QmlTerrikFeatureTable, public QmlRemoteRes
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QmlCredential *credential READ credential WRITE setCredential NOTIFY credentialChanged)
     Q_PROPERTY(double bufferFactor READ bufferFactor WRITE setBufferFactor NOTIFY bufferFactorChanged)
-    Q_PROPERTY(QmlEnums::FeatureRequestMode featureRequestMode READ featureRequestMode WRITE setFeatureRequestMode
-            NOTIFY featureRequestModeChanged)
-    Q_PROPERTY(
-        QString geodatabaseVersion READ geodatabaseVersion WRITE setGeodatabaseVersion NOTIFY geodatabaseVersionChanged)
+    Q_PROPERTY(QmlEnums::FeatureRequestMode featureRequestMode READ featureRequestMode WRITE
+            setFeatureRequestMode NOTIFY featureRequestModeChanged)
+    Q_PROPERTY(QString geodatabaseVersion READ geodatabaseVersion WRITE setGeodatabaseVersion NOTIFY
+            geodatabaseVersionChanged)
     Q_PROPERTY(QmlTerrikItem *initItem READ initItem WRITE setInitItem NOTIFY initItemChanged REVISION 3)
     Q_PROPERTY(QString initLayerId READ initLayerId WRITE setInitLayerId NOTIFY initLayerIdChanged REVISION 3)
-    Q_PROPERTY(double initLayerIdAsInt READ initLayerIdAsInt WRITE setInitLayerIdAsInt NOTIFY initLayerIdAsIntChanged
-            REVISION 3)
+    Q_PROPERTY(double initLayerIdAsInt READ initLayerIdAsInt WRITE setInitLayerIdAsInt NOTIFY
+            initLayerIdAsIntChanged REVISION 3)
     Q_PROPERTY(QmlEnums::TaskStatus applyEditsStatus READ applyEditsStatus NOTIFY applyEditsStatusChanged)
     Q_PROPERTY(QQmlListProperty<QmlFeatureEditResult> applyEditsResult READ applyEditsResult NOTIFY
             applyEditsStatusChanged)
@@ -42,15 +42,16 @@ class QmlServiceFeatureTable : public QmlTerrikFeatureTable, public QmlRemoteRes
             populateFromServiceStatusChanged)
     Q_PROPERTY(QmlFeatureQueryResult *populateFromServiceResult READ populateFromServiceResult NOTIFY
             populateFromServiceStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus undoLocalEditsStatus READ undoLocalEditsStatus NOTIFY undoLocalEditsStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus undoLocalEditsStatus READ undoLocalEditsStatus NOTIFY
+            undoLocalEditsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus loadOrRefreshFeaturesStatus READ loadOrRefreshFeaturesStatus NOTIFY
             loadOrRefreshFeaturesStatusChanged REVISION 3)
     Q_PROPERTY(QmlServiceFeatureTable *initRelatedTable READ initRelatedTable WRITE setInitRelatedTable NOTIFY
             initRelatedTableChanged REVISION 1)
     Q_PROPERTY(QmlRelationshipInfo *relationshipInfo READ relationshipInfo WRITE setRelationshipInfo NOTIFY
             relationshipInfoChanged REVISION 1)
-    Q_PROPERTY(QmlRequestConfiguration *requestConfiguration READ requestConfiguration WRITE setRequestConfiguration
-            NOTIFY requestConfigurationChanged REVISION 1)
+    Q_PROPERTY(QmlRequestConfiguration *requestConfiguration READ requestConfiguration WRITE
+            setRequestConfiguration NOTIFY requestConfigurationChanged REVISION 1)
     Q_PROPERTY(QString definitionExpression READ definitionExpression WRITE setDefinitionExpression NOTIFY
             definitionExpressionChanged REVISION 2)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
@@ -102,10 +103,12 @@ public:
     Q_INVOKABLE void clearCache(bool keepLocalEdits = true);
     Q_INVOKABLE QString applyEdits();
     Q_REVISION(3) Q_INVOKABLE QString loadOrRefreshFeatures(const QVariant &features);
-    Q_INVOKABLE QString populateFromService(QmlQueryParameters *parameters, bool clearCache, const QStringList &outFields);
+    Q_INVOKABLE QString populateFromService(
+        QmlQueryParameters *parameters, bool clearCache, const QStringList &outFields);
     Q_INVOKABLE QString queryFeaturesWithFieldOptions(
         QmlQueryParameters *parameters, QmlEnums::QueryFeatureFields queryFeatureFields);
-    Q_REVISION(1) Q_INVOKABLE QString queryRelatedFeaturesWithFieldOptions(QmlTerrikFeature *feature,
+    Q_REVISION(1)
+    Q_INVOKABLE QString queryRelatedFeaturesWithFieldOptions(QmlTerrikFeature *feature,
         QmlRelatedQueryParameters *relatedQueryParameters, QmlEnums::QueryFeatureFields queryFeatureFields);
     Q_REVISION(3) Q_INVOKABLE QString undoLocalEdits();
 

@@ -8,7 +8,8 @@
 #include "QmlRelationshipInfo.h"
 #include "TerrikFeatureImpl.h"
 
-QmlTerrikFeature::QmlTerrikFeature(const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, QObject *parent)
+QmlTerrikFeature::QmlTerrikFeature(
+    const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, QObject *parent)
     : QmlFeature(feature, parent)
 {
     if (feature)
@@ -58,7 +59,8 @@ void QmlTerrikFeature::emitLoadablePropertiesChanged()
 QmlEnums::LoadStatus QmlTerrikFeature::loadStatus() const
 {
     const auto *impl = rtTerrikFeatureImpl();
-    return impl ? static_cast<QmlEnums::LoadStatus>(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
+    return impl ? static_cast<QmlEnums::LoadStatus>(impl->loadStatus())
+                : QmlEnums::LoadStatus::LoadStatusUnknown;
 }
 
 QmlError *QmlTerrikFeature::loadError() const
@@ -98,7 +100,8 @@ void QmlTerrikFeature::relateFeature(QmlTerrikFeature *feature)
         impl->relateFeature(feature ? feature->rtTerrikFeatureImplSP() : nullptr);
 }
 
-void QmlTerrikFeature::relateFeatureWithRelationshipInfo(QmlTerrikFeature *feature, QmlRelationshipInfo *relationshipInfo)
+void QmlTerrikFeature::relateFeatureWithRelationshipInfo(
+    QmlTerrikFeature *feature, QmlRelationshipInfo *relationshipInfo)
 {
     if (auto *impl = rtTerrikFeatureImpl())
         impl->relateFeature(feature ? feature->rtTerrikFeatureImplSP() : nullptr,

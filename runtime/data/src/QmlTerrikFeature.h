@@ -47,7 +47,8 @@ public:
 
     Q_REVISION(1) Q_INVOKABLE bool refreshObjectId();
     Q_REVISION(1) Q_INVOKABLE void relateFeature(QmlTerrikFeature *feature);
-    Q_REVISION(1) Q_INVOKABLE void relateFeatureWithRelationshipInfo(
+    Q_REVISION(1)
+    Q_INVOKABLE void relateFeatureWithRelationshipInfo(
         QmlTerrikFeature *feature, QmlRelationshipInfo *relationshipInfo);
     Q_REVISION(1) Q_INVOKABLE void unrelateFeature(QmlTerrikFeature *feature);
 

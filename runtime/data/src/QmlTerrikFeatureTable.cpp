@@ -33,7 +33,8 @@ namespace {
 
 QString terrikGuardText(const char *operation)
 {
-    return QStringLiteral("There is %1 currently in progress.Please try again after the current operation completes.")
+    return QStringLiteral(
+        "There is %1 currently in progress.Please try again after the current operation completes.")
         .arg(QLatin1String(operation));
 }
 
@@ -58,26 +59,30 @@ QmlTerrikFeatureTable::QmlTerrikFeatureTable(
         return;
     using Impl = QGVImpl::TerrikFeatureTableImpl;
     using Result = std::shared_ptr<QGVImpl::FeatureQueryResultImpl>;
-    const auto features = [this, impl](void (Impl::*signal)(const QUuid &, const Result &), TerrikOperation op, int slot) {
-        m_terrikConnections.append(connect(impl, signal, this, [this, op, slot](const QUuid &taskId, const Result &result) {
-            bool failed = false;
-            if (!m_ops[op].complete(taskId, &failed))
-                return;
-            if (!failed)
-                m_results[slot] = result;
-            emitTerrikStatus(op);
-        }));
-    };
-    const auto counts = [this, impl](void (Impl::*signal)(const QUuid &, qint64), TerrikOperation op, int slot) {
-        m_terrikConnections.append(connect(impl, signal, this, [this, op, slot](const QUuid &taskId, qint64 count) {
-            bool failed = false;
-            if (!m_ops[op].complete(taskId, &failed))
-                return;
-            if (!failed)
-                m_counts[slot] = count;
-            emitTerrikStatus(op);
-        }));
-    };
+    const auto features
+        = [this, impl](void (Impl::*signal)(const QUuid &, const Result &), TerrikOperation op, int slot) {
+              m_terrikConnections.append(
+                  connect(impl, signal, this, [this, op, slot](const QUuid &taskId, const Result &result) {
+                      bool failed = false;
+                      if (!m_ops[op].complete(taskId, &failed))
+                          return;
+                      if (!failed)
+                          m_results[slot] = result;
+                      emitTerrikStatus(op);
+                  }));
+          };
+    const auto counts
+        = [this, impl](void (Impl::*signal)(const QUuid &, qint64), TerrikOperation op, int slot) {
+              m_terrikConnections.append(
+                  connect(impl, signal, this, [this, op, slot](const QUuid &taskId, qint64 count) {
+                      bool failed = false;
+                      if (!m_ops[op].complete(taskId, &failed))
+                          return;
+                      if (!failed)
+                          m_counts[slot] = count;
+                      emitTerrikStatus(op);
+                  }));
+          };
     features(&Impl::addedFeaturesCompleted, Added, 0);
     counts(&Impl::addedFeaturesCountCompleted, AddedCount, 0);
     features(&Impl::deletedFeaturesCompleted, Deleted, 1);
@@ -85,7 +90,8 @@ QmlTerrikFeatureTable::QmlTerrikFeatureTable(
     features(&Impl::updatedFeaturesCompleted, Updated, 2);
     counts(&Impl::updatedFeaturesCountCompleted, UpdatedCount, 2);
     m_terrikConnections.append(connect(impl, &Impl::queryRelatedFeaturesCompleted, this,
-        [this](const QUuid &taskId, const QList<std::shared_ptr<QGVImpl::RelatedFeatureQueryResultImpl>> &results) {
+        [this](const QUuid &taskId,
+            const QList<std::shared_ptr<QGVImpl::RelatedFeatureQueryResultImpl>> &results) {
             bool failed = false;
             if (!m_ops[Related].complete(taskId, &failed))
                 return;
@@ -102,8 +108,8 @@ QmlTerrikFeatureTable::QmlTerrikFeatureTable(
                 m_violation = static_cast<QmlEnums::RelationshipConstraintViolationType>(violation);
             emit validateRelationshipConstraintsStatusChanged();
         }));
-    m_terrikConnections.append(
-        connect(impl, &Impl::queryRelatedFeatureCountCompleted, this, [this](const QUuid &taskId, quint64 count) {
+    m_terrikConnections.append(connect(
+        impl, &Impl::queryRelatedFeatureCountCompleted, this, [this](const QUuid &taskId, quint64 count) {
             bool failed = false;
             if (!m_ops[RelatedCount].complete(taskId, &failed))
                 return;
@@ -160,7 +166,8 @@ QQmlListProperty<QmlFeatureType> QmlTerrikFeatureTable::featureTypes()
 {
     if (m_types.isEmpty() && rtTerrikFeatureTableImpl())
         m_types = rtTerrikFeatureTableImpl()->featureTypes();
-    return QQmlListProperty<QmlFeatureType>(this, &m_types, &QmlFeatureType::listCount, &QmlFeatureType::listAt);
+    return QQmlListProperty<QmlFeatureType>(
+        this, &m_types, &QmlFeatureType::listCount, &QmlFeatureType::listAt);
 }
 
 QQmlListProperty<QmlFeatureSubtype> QmlTerrikFeatureTable::featureSubtypes()
@@ -226,8 +233,8 @@ QString QmlTerrikFeatureTable::serviceLayerId() const
 
 double QmlTerrikFeatureTable::serviceLayerIdAsInt()
 {
-    return qmlDoubleView(
-        this, "serviceLayerIdAsInt", rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->serviceLayerId() : qint64(0));
+    return qmlDoubleView(this, "serviceLayerIdAsInt",
+        rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->serviceLayerId() : qint64(0));
 }
 
 QmlTerrikFeatureLayerInfo *QmlTerrikFeatureTable::layerInfo() const
@@ -284,7 +291,8 @@ QmlFeatureType *QmlTerrikFeatureTable::featureType(const QString &name) const
         rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->featureType(name) : nullptr);
 }
 
-QmlTerrikFeature *QmlTerrikFeatureTable::wrapCreated(const std::shared_ptr<QGVImpl::FeatureImpl> &feature) const
+QmlTerrikFeature *QmlTerrikFeatureTable::wrapCreated(
+    const std::shared_ptr<QGVImpl::FeatureImpl> &feature) const
 {
     return qobject_cast<QmlTerrikFeature *>(QmlFeatureFactory::create(feature));
 }
@@ -293,7 +301,8 @@ QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithTemplate(QmlFeatureTem
 {
     if (!featureTemplate || !rtTerrikFeatureTableImpl())
         return nullptr;
-    return wrapCreated(rtTerrikFeatureTableImpl()->createFeatureWithTemplate(featureTemplate->rtFeatureTemplateImplSP()));
+    return wrapCreated(
+        rtTerrikFeatureTableImpl()->createFeatureWithTemplate(featureTemplate->rtFeatureTemplateImplSP()));
 }
 
 QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithTemplateAndGeometry(
@@ -312,19 +321,21 @@ QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithType(QmlFeatureType *f
     return wrapCreated(rtTerrikFeatureTableImpl()->createFeatureWithType(featureType->rtFeatureTypeImplSP()));
 }
 
-QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithTypeAndGeometry(QmlFeatureType *featureType, QmlGeometry *geometry)
+QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithTypeAndGeometry(
+    QmlFeatureType *featureType, QmlGeometry *geometry)
 {
     if (!featureType || !geometry || !rtTerrikFeatureTableImpl())
         return nullptr;
-    return wrapCreated(
-        rtTerrikFeatureTableImpl()->createFeatureWithType(featureType->rtFeatureTypeImplSP(), geometry->rtGeometryImplSP()));
+    return wrapCreated(rtTerrikFeatureTableImpl()->createFeatureWithType(
+        featureType->rtFeatureTypeImplSP(), geometry->rtGeometryImplSP()));
 }
 
 QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithSubtype(QmlFeatureSubtype *featureSubtype)
 {
     if (!featureSubtype || !rtTerrikFeatureTableImpl())
         return nullptr;
-    return wrapCreated(rtTerrikFeatureTableImpl()->createFeatureWithSubtype(featureSubtype->rtFeatureSubtypeImplSP()));
+    return wrapCreated(
+        rtTerrikFeatureTableImpl()->createFeatureWithSubtype(featureSubtype->rtFeatureSubtypeImplSP()));
 }
 
 QmlTerrikFeature *QmlTerrikFeatureTable::createFeatureWithSubtypeAndGeometry(
@@ -371,31 +382,34 @@ void QmlTerrikFeatureTable::emitTerrikStatus(TerrikOperation operation)
     }
 }
 
-QString QmlTerrikFeatureTable::startTerrik(TerrikOperation operation, const char *signature, const QString &message,
-    const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin)
+QString QmlTerrikFeatureTable::startTerrik(TerrikOperation operation, const char *signature,
+    const QString &message, const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin)
 {
     auto *impl = rtTerrikFeatureTableImpl();
     return m_ops[operation].start(
-        this, this, signature, message,
-        [impl, begin]() { return impl ? begin() : nullptr; }, [this, operation]() { emitTerrikStatus(operation); });
+        this, this, signature, message, [impl, begin]() { return impl ? begin() : nullptr; },
+        [this, operation]() { emitTerrikStatus(operation); });
 }
 
 QString QmlTerrikFeatureTable::addedFeatures()
 {
-    return startTerrik(Added, "QString QmlTerrikFeatureTable::addedFeatures()", terrikGuardText("an addedFeatures operation"),
+    return startTerrik(Added, "QString QmlTerrikFeatureTable::addedFeatures()",
+        terrikGuardText("an addedFeatures operation"),
         [this]() { return rtTerrikFeatureTableImpl()->addedFeatures(); });
 }
 
 QString QmlTerrikFeatureTable::addedFeaturesCount()
 {
     return startTerrik(AddedCount, "QString QmlTerrikFeatureTable::addedFeaturesCount()",
-        terrikGuardText("an addedFeaturesCount operation"), [this]() { return rtTerrikFeatureTableImpl()->addedFeaturesCount(); });
+        terrikGuardText("an addedFeaturesCount operation"),
+        [this]() { return rtTerrikFeatureTableImpl()->addedFeaturesCount(); });
 }
 
 QString QmlTerrikFeatureTable::deletedFeatures()
 {
     return startTerrik(Deleted, "QString QmlTerrikFeatureTable::deletedFeatures()",
-        terrikGuardText("a deletedFeatures operation"), [this]() { return rtTerrikFeatureTableImpl()->deletedFeatures(); });
+        terrikGuardText("a deletedFeatures operation"),
+        [this]() { return rtTerrikFeatureTableImpl()->deletedFeatures(); });
 }
 
 QString QmlTerrikFeatureTable::deletedFeaturesCount()
@@ -408,7 +422,8 @@ QString QmlTerrikFeatureTable::deletedFeaturesCount()
 QString QmlTerrikFeatureTable::updatedFeatures()
 {
     return startTerrik(Updated, "QString QmlTerrikFeatureTable::updatedFeatures()",
-        terrikGuardText("an updatedFeatures operation"), [this]() { return rtTerrikFeatureTableImpl()->updatedFeatures(); });
+        terrikGuardText("an updatedFeatures operation"),
+        [this]() { return rtTerrikFeatureTableImpl()->updatedFeatures(); });
 }
 
 QString QmlTerrikFeatureTable::updatedFeaturesCount()
@@ -423,7 +438,8 @@ int QmlTerrikFeatureTable::relatedTablesCount(QQmlListProperty<QmlTerrikFeatureT
     return static_cast<QList<std::shared_ptr<QGVImpl::TerrikFeatureTableImpl>> *>(list->data)->size();
 }
 
-QmlTerrikFeatureTable *QmlTerrikFeatureTable::relatedTableAt(QQmlListProperty<QmlTerrikFeatureTable> *list, int index)
+QmlTerrikFeatureTable *QmlTerrikFeatureTable::relatedTableAt(
+    QQmlListProperty<QmlTerrikFeatureTable> *list, int index)
 {
     const auto *tables = static_cast<QList<std::shared_ptr<QGVImpl::TerrikFeatureTableImpl>> *>(list->data);
     if (index < 0 || index >= tables->size())
@@ -435,7 +451,8 @@ QQmlListProperty<QmlTerrikFeatureTable> QmlTerrikFeatureTable::relatedTables()
 {
     if (m_relatedTables.isEmpty() && rtTerrikFeatureTableImpl())
         m_relatedTables = rtTerrikFeatureTableImpl()->relatedTables();
-    return QQmlListProperty<QmlTerrikFeatureTable>(this, &m_relatedTables, &relatedTablesCount, &relatedTableAt);
+    return QQmlListProperty<QmlTerrikFeatureTable>(
+        this, &m_relatedTables, &relatedTablesCount, &relatedTableAt);
 }
 
 QVariantList QmlTerrikFeatureTable::relatedTablesWithRelationshipInfo(QmlRelationshipInfo *relationshipInfo)
@@ -460,7 +477,8 @@ int QmlTerrikFeatureTable::relatedResultsCount(QQmlListProperty<QmlRelatedFeatur
 QmlRelatedFeatureQueryResult *QmlTerrikFeatureTable::relatedResultAt(
     QQmlListProperty<QmlRelatedFeatureQueryResult> *list, int index)
 {
-    const auto *results = static_cast<QList<std::shared_ptr<QGVImpl::RelatedFeatureQueryResultImpl>> *>(list->data);
+    const auto *results
+        = static_cast<QList<std::shared_ptr<QGVImpl::RelatedFeatureQueryResultImpl>> *>(list->data);
     if (index < 0 || index >= results->size())
         return nullptr;
     return javaScriptOwned<QmlRelatedFeatureQueryResult>(results->at(index));
@@ -468,7 +486,8 @@ QmlRelatedFeatureQueryResult *QmlTerrikFeatureTable::relatedResultAt(
 
 QQmlListProperty<QmlRelatedFeatureQueryResult> QmlTerrikFeatureTable::queryRelatedFeaturesResults()
 {
-    return QQmlListProperty<QmlRelatedFeatureQueryResult>(this, &m_relatedResults, &relatedResultsCount, &relatedResultAt);
+    return QQmlListProperty<QmlRelatedFeatureQueryResult>(
+        this, &m_relatedResults, &relatedResultsCount, &relatedResultAt);
 }
 
 QString QmlTerrikFeatureTable::startRelatedQuery(
@@ -490,14 +509,18 @@ QString QmlTerrikFeatureTable::queryRelatedFeaturesWithParameters(
     const auto impl = terrikImplOf(feature);
     const auto parameters = terrikImplOf(relatedQueryParameters);
     return startRelatedQuery(
-        "QString QmlTerrikFeatureTable::queryRelatedFeaturesWithParameters(QmlTerrikFeature*, QmlRelatedQueryParameters*)",
-        [this, impl, parameters]() { return rtTerrikFeatureTableImpl()->queryRelatedFeatures(impl, parameters); });
+        "QString QmlTerrikFeatureTable::queryRelatedFeaturesWithParameters(QmlTerrikFeature*, "
+        "QmlRelatedQueryParameters*)",
+        [this, impl, parameters]() {
+            return rtTerrikFeatureTableImpl()->queryRelatedFeatures(impl, parameters);
+        });
 }
 
 QString QmlTerrikFeatureTable::queryRelatedFeatureCount(QmlTerrikFeature *feature)
 {
     const auto impl = terrikImplOf(feature);
-    return startTerrik(RelatedCount, "QString QmlTerrikFeatureTable::queryRelatedFeatureCount(QmlTerrikFeature*)",
+    return startTerrik(RelatedCount,
+        "QString QmlTerrikFeatureTable::queryRelatedFeatureCount(QmlTerrikFeature*)",
         terrikGuardText("a queryRelatedFeatureCount operation"),
         [this, impl]() { return rtTerrikFeatureTableImpl()->queryRelatedFeatureCount(impl); });
 }
@@ -510,19 +533,22 @@ QString QmlTerrikFeatureTable::queryRelatedFeatureCountWithParameters(
     return startTerrik(RelatedCount,
         "QString QmlTerrikFeatureTable::queryRelatedFeatureCountWithParameters(QmlTerrikFeature*, "
         "QmlRelatedQueryParameters*)",
-        terrikGuardText("a queryRelatedFeatureCount operation"),
-        [this, impl, parameters]() { return rtTerrikFeatureTableImpl()->queryRelatedFeatureCount(impl, parameters); });
+        terrikGuardText("a queryRelatedFeatureCount operation"), [this, impl, parameters]() {
+            return rtTerrikFeatureTableImpl()->queryRelatedFeatureCount(impl, parameters);
+        });
 }
 
 QString QmlTerrikFeatureTable::validateRelationshipConstraints(QmlTerrikFeature *feature)
 {
     const auto impl = terrikImplOf(feature);
-    return startTerrik(Validate, "QString QmlTerrikFeatureTable::validateRelationshipConstraints(QmlTerrikFeature*)",
+    return startTerrik(Validate,
+        "QString QmlTerrikFeatureTable::validateRelationshipConstraints(QmlTerrikFeature*)",
         terrikGuardText("a validateRelationshipConstraints operation"),
         [this, impl]() { return rtTerrikFeatureTableImpl()->validateRelationshipConstraints(impl); });
 }
 
-QmlTerrikFeatureTable *QmlTerrikFeatureTableFactory::create(const std::shared_ptr<QGVImpl::TerrikFeatureTableImpl> &table)
+QmlTerrikFeatureTable *QmlTerrikFeatureTableFactory::create(
+    const std::shared_ptr<QGVImpl::TerrikFeatureTableImpl> &table)
 {
     if (!table)
         return nullptr;

@@ -30,10 +30,11 @@ class QmlTerrikFeatureTable : public QmlFeatureTable
 {
     Q_OBJECT
 
-    Q_PROPERTY(QQmlListProperty<QmlFeatureTemplate> featureTemplates READ featureTemplates NOTIFY featureTemplatesChanged)
+    Q_PROPERTY(QQmlListProperty<QmlFeatureTemplate> featureTemplates READ featureTemplates NOTIFY
+            featureTemplatesChanged)
     Q_PROPERTY(QQmlListProperty<QmlFeatureType> featureTypes READ featureTypes NOTIFY featureTypesChanged)
-    Q_PROPERTY(QQmlListProperty<QmlFeatureSubtype> featureSubtypes READ featureSubtypes NOTIFY featureSubtypesChanged
-            REVISION 3)
+    Q_PROPERTY(QQmlListProperty<QmlFeatureSubtype> featureSubtypes READ featureSubtypes NOTIFY
+            featureSubtypesChanged REVISION 3)
     Q_PROPERTY(QString globalIdField READ globalIdField NOTIFY globalIdFieldChanged)
     Q_PROPERTY(bool hasAttachments READ hasAttachments NOTIFY hasAttachmentsChanged)
     Q_PROPERTY(QString objectIdField READ objectIdField NOTIFY objectIdFieldChanged)
@@ -43,39 +44,44 @@ class QmlTerrikFeatureTable : public QmlFeatureTable
     Q_PROPERTY(QQmlListProperty<QmlField> editableAttributeFields READ editableAttributeFields NOTIFY
             editableAttributeFieldsChanged)
     Q_PROPERTY(QString serviceLayerId READ serviceLayerId NOTIFY serviceLayerIdChanged)
-    Q_PROPERTY(double serviceLayerIdAsInt READ serviceLayerIdAsInt NOTIFY serviceLayerIdAsIntChanged REVISION 3)
+    Q_PROPERTY(
+        double serviceLayerIdAsInt READ serviceLayerIdAsInt NOTIFY serviceLayerIdAsIntChanged REVISION 3)
     Q_PROPERTY(QmlTerrikFeatureLayerInfo *layerInfo READ layerInfo NOTIFY layerInfoChanged)
-    Q_PROPERTY(QVariant defaultSubtypeCode READ defaultSubtypeCode NOTIFY defaultSubtypeCodeChanged REVISION 3)
+    Q_PROPERTY(
+        QVariant defaultSubtypeCode READ defaultSubtypeCode NOTIFY defaultSubtypeCodeChanged REVISION 3)
     Q_PROPERTY(QString subtypeField READ subtypeField NOTIFY subtypeFieldChanged REVISION 3)
-    Q_PROPERTY(QmlEnums::TaskStatus addedFeaturesStatus READ addedFeaturesStatus NOTIFY addedFeaturesStatusChanged)
-    Q_PROPERTY(QmlFeatureQueryResult *addedFeaturesResult READ addedFeaturesResult NOTIFY addedFeaturesStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus addedFeaturesStatus READ addedFeaturesStatus NOTIFY addedFeaturesStatusChanged)
+    Q_PROPERTY(
+        QmlFeatureQueryResult *addedFeaturesResult READ addedFeaturesResult NOTIFY addedFeaturesStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus addedFeaturesCountStatus READ addedFeaturesCountStatus NOTIFY
             addedFeaturesCountStatusChanged)
-    Q_PROPERTY(QString addedFeaturesCountResult READ addedFeaturesCountResult NOTIFY addedFeaturesCountStatusChanged)
+    Q_PROPERTY(
+        QString addedFeaturesCountResult READ addedFeaturesCountResult NOTIFY addedFeaturesCountStatusChanged)
     Q_PROPERTY(double addedFeaturesCountResultAsInt READ addedFeaturesCountResultAsInt NOTIFY
             addedFeaturesCountStatusChanged REVISION 3)
-    Q_PROPERTY(
-        QmlEnums::TaskStatus deletedFeaturesStatus READ deletedFeaturesStatus NOTIFY deletedFeaturesStatusChanged)
-    Q_PROPERTY(
-        QmlFeatureQueryResult *deletedFeaturesResult READ deletedFeaturesResult NOTIFY deletedFeaturesStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus deletedFeaturesStatus READ deletedFeaturesStatus NOTIFY
+            deletedFeaturesStatusChanged)
+    Q_PROPERTY(QmlFeatureQueryResult *deletedFeaturesResult READ deletedFeaturesResult NOTIFY
+            deletedFeaturesStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus deletedFeaturesCountStatus READ deletedFeaturesCountStatus NOTIFY
             deletedFeaturesCountStatusChanged)
-    Q_PROPERTY(
-        QString deletedFeaturesCountResult READ deletedFeaturesCountResult NOTIFY deletedFeaturesCountStatusChanged)
+    Q_PROPERTY(QString deletedFeaturesCountResult READ deletedFeaturesCountResult NOTIFY
+            deletedFeaturesCountStatusChanged)
     Q_PROPERTY(double deletedFeaturesCountResultAsInt READ deletedFeaturesCountResultAsInt NOTIFY
             deletedFeaturesCountStatusChanged REVISION 3)
-    Q_PROPERTY(
-        QmlEnums::TaskStatus updatedFeaturesStatus READ updatedFeaturesStatus NOTIFY updatedFeaturesStatusChanged)
-    Q_PROPERTY(
-        QmlFeatureQueryResult *updatedFeaturesResult READ updatedFeaturesResult NOTIFY updatedFeaturesStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus updatedFeaturesStatus READ updatedFeaturesStatus NOTIFY
+            updatedFeaturesStatusChanged)
+    Q_PROPERTY(QmlFeatureQueryResult *updatedFeaturesResult READ updatedFeaturesResult NOTIFY
+            updatedFeaturesStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus updatedFeaturesCountStatus READ updatedFeaturesCountStatus NOTIFY
             updatedFeaturesCountStatusChanged)
-    Q_PROPERTY(
-        QString updatedFeaturesCountResult READ updatedFeaturesCountResult NOTIFY updatedFeaturesCountStatusChanged)
+    Q_PROPERTY(QString updatedFeaturesCountResult READ updatedFeaturesCountResult NOTIFY
+            updatedFeaturesCountStatusChanged)
     Q_PROPERTY(double updatedFeaturesCountResultAsInt READ updatedFeaturesCountResultAsInt NOTIFY
             updatedFeaturesCountStatusChanged REVISION 3)
-    Q_PROPERTY(QQmlListProperty<QmlTerrikFeatureTable> relatedTables READ relatedTables NOTIFY relatedTablesChanged
-            REVISION 1)
+    Q_PROPERTY(QQmlListProperty<QmlTerrikFeatureTable> relatedTables READ relatedTables NOTIFY
+            relatedTablesChanged REVISION 1)
     Q_PROPERTY(QmlEnums::TaskStatus queryRelatedFeaturesStatus READ queryRelatedFeaturesStatus NOTIFY
             queryRelatedFeaturesStatusChanged REVISION 1)
     Q_PROPERTY(QQmlListProperty<QmlRelatedFeatureQueryResult> queryRelatedFeaturesResults READ
@@ -86,10 +92,12 @@ class QmlTerrikFeatureTable : public QmlFeatureTable
             queryRelatedFeatureCountStatusChanged REVISION 3)
     Q_PROPERTY(double queryRelatedFeatureCountResultAsInt READ queryRelatedFeatureCountResultAsInt NOTIFY
             queryRelatedFeatureCountStatusChanged REVISION 3)
-    Q_PROPERTY(QmlEnums::TaskStatus validateRelationshipConstraintsStatus READ validateRelationshipConstraintsStatus
+    Q_PROPERTY(
+        QmlEnums::TaskStatus validateRelationshipConstraintsStatus READ validateRelationshipConstraintsStatus
             NOTIFY validateRelationshipConstraintsStatusChanged REVISION 1)
     Q_PROPERTY(QmlEnums::RelationshipConstraintViolationType validateRelationshipConstraintsResult READ
-            validateRelationshipConstraintsResult NOTIFY validateRelationshipConstraintsStatusChanged REVISION 1)
+            validateRelationshipConstraintsResult NOTIFY validateRelationshipConstraintsStatusChanged
+                REVISION 1)
 
 public:
     QmlTerrikFeatureTable(const std::shared_ptr<QGVImpl::TerrikFeatureTableImpl> &table, QObject *parent);
@@ -138,7 +146,10 @@ public:
     QString queryRelatedFeatureCountResult() const { return QString::number(m_relatedCount); }
     double queryRelatedFeatureCountResultAsInt();
     QmlEnums::TaskStatus validateRelationshipConstraintsStatus() const { return m_ops[Validate].status; }
-    QmlEnums::RelationshipConstraintViolationType validateRelationshipConstraintsResult() const { return m_violation; }
+    QmlEnums::RelationshipConstraintViolationType validateRelationshipConstraintsResult() const
+    {
+        return m_violation;
+    }
 
     Q_INVOKABLE QmlFeatureTemplate *featureTemplate(const QString &name) const;
     Q_INVOKABLE QmlFeatureType *featureType(const QString &name) const;
@@ -146,9 +157,11 @@ public:
     Q_INVOKABLE QmlTerrikFeature *createFeatureWithTemplateAndGeometry(
         QmlFeatureTemplate *featureTemplate, QmlGeometry *geometry);
     Q_INVOKABLE QmlTerrikFeature *createFeatureWithType(QmlFeatureType *featureType);
-    Q_INVOKABLE QmlTerrikFeature *createFeatureWithTypeAndGeometry(QmlFeatureType *featureType, QmlGeometry *geometry);
+    Q_INVOKABLE QmlTerrikFeature *createFeatureWithTypeAndGeometry(
+        QmlFeatureType *featureType, QmlGeometry *geometry);
     Q_REVISION(3) Q_INVOKABLE QmlTerrikFeature *createFeatureWithSubtype(QmlFeatureSubtype *featureSubtype);
-    Q_REVISION(3) Q_INVOKABLE QmlTerrikFeature *createFeatureWithSubtypeAndGeometry(
+    Q_REVISION(3)
+    Q_INVOKABLE QmlTerrikFeature *createFeatureWithSubtypeAndGeometry(
         QmlFeatureSubtype *featureSubtype, QmlGeometry *geometry);
     Q_INVOKABLE QString addedFeatures();
     Q_INVOKABLE QString addedFeaturesCount();
@@ -156,12 +169,15 @@ public:
     Q_INVOKABLE QString deletedFeaturesCount();
     Q_INVOKABLE QString updatedFeatures();
     Q_INVOKABLE QString updatedFeaturesCount();
-    Q_REVISION(1) Q_INVOKABLE QVariantList relatedTablesWithRelationshipInfo(QmlRelationshipInfo *relationshipInfo);
+    Q_REVISION(1)
+    Q_INVOKABLE QVariantList relatedTablesWithRelationshipInfo(QmlRelationshipInfo *relationshipInfo);
     Q_REVISION(1) Q_INVOKABLE QString queryRelatedFeatures(QmlTerrikFeature *feature);
-    Q_REVISION(1) Q_INVOKABLE QString queryRelatedFeaturesWithParameters(
+    Q_REVISION(1)
+    Q_INVOKABLE QString queryRelatedFeaturesWithParameters(
         QmlTerrikFeature *feature, QmlRelatedQueryParameters *relatedQueryParameters);
     Q_REVISION(3) Q_INVOKABLE QString queryRelatedFeatureCount(QmlTerrikFeature *feature);
-    Q_REVISION(3) Q_INVOKABLE QString queryRelatedFeatureCountWithParameters(
+    Q_REVISION(3)
+    Q_INVOKABLE QString queryRelatedFeatureCountWithParameters(
         QmlTerrikFeature *feature, QmlRelatedQueryParameters *relatedQueryParameters);
     Q_REVISION(1) Q_INVOKABLE QString validateRelationshipConstraints(QmlTerrikFeature *feature);
 
@@ -197,8 +213,18 @@ protected:
         const char *signature, const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin);
 
 private:
-    enum TerrikOperation { Added, AddedCount, Deleted, DeletedCount, Updated, UpdatedCount, Related, RelatedCount,
-        Validate, TerrikOperationCount };
+    enum TerrikOperation {
+        Added,
+        AddedCount,
+        Deleted,
+        DeletedCount,
+        Updated,
+        UpdatedCount,
+        Related,
+        RelatedCount,
+        Validate,
+        TerrikOperationCount
+    };
 
     QString startTerrik(TerrikOperation operation, const char *signature, const QString &message,
         const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin);
@@ -208,7 +234,8 @@ private:
     static int relatedTablesCount(QQmlListProperty<QmlTerrikFeatureTable> *list);
     static QmlTerrikFeatureTable *relatedTableAt(QQmlListProperty<QmlTerrikFeatureTable> *list, int index);
     static int relatedResultsCount(QQmlListProperty<QmlRelatedFeatureQueryResult> *list);
-    static QmlRelatedFeatureQueryResult *relatedResultAt(QQmlListProperty<QmlRelatedFeatureQueryResult> *list, int index);
+    static QmlRelatedFeatureQueryResult *relatedResultAt(
+        QQmlListProperty<QmlRelatedFeatureQueryResult> *list, int index);
 
     std::array<QmlGuardedTask, TerrikOperationCount> m_ops;
     std::array<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>, 3> m_results;

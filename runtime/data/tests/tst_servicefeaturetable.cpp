@@ -116,8 +116,11 @@ class TestServiceFeatureTable : public QObject
         auto table = std::make_unique<QmlServiceFeatureTable>();
         table->setUrl(layerUrl(layer));
         table->load();
-        if (!QTest::qWaitFor([&]() { return table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoading
-                                         && table->loadStatus() != QmlEnums::LoadStatus::LoadStatusNotLoaded; },
+        if (!QTest::qWaitFor(
+                [&]() {
+                    return table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoading
+                        && table->loadStatus() != QmlEnums::LoadStatus::LoadStatusNotLoaded;
+                },
                 10000)
             || table->loadStatus() != QmlEnums::LoadStatus::LoadStatusLoaded) {
             std::unique_ptr<QmlError> error(table->loadError());
@@ -144,8 +147,8 @@ class TestServiceFeatureTable : public QObject
         if (!feature)
             return nullptr;
         feature->rtFeatureImplSP()->attributes()->replaceAttribute(QStringLiteral("name"), name);
-        feature->rtFeatureImplSP()->setGeometry(QGVImpl::GeometryImpl::fromJson(
-            QStringLiteral(R"({"type":"polygon","parts":[[[9,9],[10,9],[10,10],[9,9]]],"spatialReference":{"wkid":4326}})")));
+        feature->rtFeatureImplSP()->setGeometry(QGVImpl::GeometryImpl::fromJson(QStringLiteral(
+            R"({"type":"polygon","parts":[[[9,9],[10,9],[10,10],[9,9]]],"spatialReference":{"wkid":4326}})")));
         return feature;
     }
 
@@ -167,16 +170,18 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("error");
-        for (const char *name : { "TerrikFeature", "Attachment", "TerrikFeatureTable", "RelatedFeatureQueryResult",
-                 "EditResult", "FeatureEditResult" })
-            QTest::newRow(name) << QStringLiteral("import Qelvo.TerrikRuntime 100.4\n%1 {}").arg(QLatin1String(name))
-                                << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
+        for (const char *name : { "TerrikFeature", "Attachment", "TerrikFeatureTable",
+                 "RelatedFeatureQueryResult", "EditResult", "FeatureEditResult" })
+            QTest::newRow(name)
+                << QStringLiteral("import Qelvo.TerrikRuntime 100.4\n%1 {}").arg(QLatin1String(name))
+                << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
         QTest::newRow("RelatedQueryParameters under 100.0")
             << "import Qelvo.TerrikRuntime 100.0\nRelatedQueryParameters {}"
             << "RelatedQueryParameters is not a type";
-        QTest::newRow("RelatedQueryParameters") << "import Qelvo.TerrikRuntime 100.3\nRelatedQueryParameters {}"
-                                                << QString();
-        QTest::newRow("ServiceFeatureTable") << "import Qelvo.TerrikRuntime 100.0\nServiceFeatureTable {}" << QString();
+        QTest::newRow("RelatedQueryParameters")
+            << "import Qelvo.TerrikRuntime 100.3\nRelatedQueryParameters {}" << QString();
+        QTest::newRow("ServiceFeatureTable")
+            << "import Qelvo.TerrikRuntime 100.0\nServiceFeatureTable {}" << QString();
     }
 
     void registration()
@@ -229,7 +234,8 @@ private slots:
         table->setUrl(layerUrl(1));
         QCOMPARE(table->url(), before);
         QCOMPARE(urls.count(), 0);
-        QCOMPARE(errorText(table), QStringLiteral("Cannot set url on a service feature table after it's loaded"));
+        QCOMPARE(
+            errorText(table), QStringLiteral("Cannot set url on a service feature table after it's loaded"));
         table->setUseAdvancedSymbology(false);
         QCOMPARE(errorText(table),
             QStringLiteral("Cannot set Terrik feature table to use advanced symbology after it's loaded"));
@@ -242,7 +248,8 @@ private slots:
     void loadFailsWithTheServiceMessage()
     {
         control({ { QStringLiteral("fail"),
-            QJsonObject { { QStringLiteral("describe"), QJsonArray { 200, QStringLiteral("Layer is being rebuilt") } } } } });
+            QJsonObject { { QStringLiteral("describe"),
+                QJsonArray { 200, QStringLiteral("Layer is being rebuilt") } } } } });
         QmlServiceFeatureTable table;
         table.setUrl(layerUrl(0));
         table.load();
@@ -287,7 +294,8 @@ private slots:
         QCOMPARE(features.size(), 2);
         for (QmlTerrikFeature *feature : features) {
             QVERIFY(feature);
-            QCOMPARE(feature->featureObjectType(), QmlEnums::FeatureObjectType::FeatureObjectTypeTerrikFeature);
+            QCOMPARE(
+                feature->featureObjectType(), QmlEnums::FeatureObjectType::FeatureObjectTypeTerrikFeature);
             QCOMPARE(feature->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
             QCOMPARE(attribute(feature, QStringLiteral("zone_id")).toInt(), 10);
             delete feature;
@@ -311,7 +319,9 @@ private slots:
         QCOMPARE(sqlite(store, QStringLiteral("SELECT table_name, operation FROM qgv_edits")),
             QStringLiteral("parcels|add"));
         // Until the service gives it one, a new row has an id no service row has.
-        QVERIFY(sqlite(store, QStringLiteral("SELECT objectid FROM parcels WHERE shape IS NOT NULL")).toLongLong() < 0);
+        QVERIFY(
+            sqlite(store, QStringLiteral("SELECT objectid FROM parcels WHERE shape IS NOT NULL")).toLongLong()
+            < 0);
         table->addedFeaturesCount();
         QTRY_COMPARE(table->addedFeaturesCountStatus(), TaskStatus::TaskStatusCompleted);
         QCOMPARE(table->addedFeaturesCountResult(), QStringLiteral("1"));
@@ -321,17 +331,21 @@ private slots:
         QVERIFY(first != QmlCancelable::invalidTaskId());
         QCOMPARE(table->applyEdits(), QmlCancelable::invalidTaskId());
         QCOMPARE(errorText(table.get()),
-            QStringLiteral("There is an applyEdits operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is an applyEdits operation currently in progress.Please try again after the "
+                "current operation completes."));
         QCOMPARE(statuses.count(), 1);
         QTRY_COMPARE(table->applyEditsStatus(), TaskStatus::TaskStatusCompleted);
 
         const auto sent = requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/edits"));
         QCOMPARE(sent.size(), 1);
         const QJsonObject added = sent.first().value(QStringLiteral("adds")).toArray().first().toObject();
-        QCOMPARE(added.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("name")).toString(),
+        QCOMPARE(
+            added.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("name")).toString(),
             QStringLiteral("West lot"));
-        QVERIFY2(added.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("parts")).toArray().size() == 1,
+        QVERIFY2(
+            added.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("parts")).toArray().size()
+                == 1,
             QJsonDocument(added).toJson().constData());
 
         auto results = table->applyEditsResult();
@@ -379,7 +393,8 @@ private slots:
         QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
         table->deleteFeature(south.get());
         QTRY_COMPARE(table->deleteFeatureStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(store, QStringLiteral("SELECT feature_id, operation FROM qgv_edits")), QStringLiteral("2|delete"));
+        QCOMPARE(sqlite(store, QStringLiteral("SELECT feature_id, operation FROM qgv_edits")),
+            QStringLiteral("2|delete"));
         QVERIFY(sqlite(store, QStringLiteral("SELECT edit_time FROM qgv_edits")).endsWith(QLatin1Char('Z')));
     }
 
@@ -391,7 +406,8 @@ private slots:
         table->addFeature(feature.get());
         QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusCompleted);
         control({ { QStringLiteral("fail"),
-            QJsonObject { { QStringLiteral("edits"), QJsonArray { 500, QStringLiteral("Database is locked") } } } } });
+            QJsonObject {
+                { QStringLiteral("edits"), QJsonArray { 500, QStringLiteral("Database is locked") } } } } });
         table->applyEdits();
         QTRY_COMPARE(table->applyEditsStatus(), TaskStatus::TaskStatusErrored);
         QCOMPARE(errorText(table.get()), QStringLiteral("Database is locked"));
@@ -418,7 +434,8 @@ private slots:
         QCOMPARE(result->objectId(), QStringLiteral("9007199254740993"));
         QCOMPARE(result->objectIdAsInt(), 9007199254740992.0);
         QCOMPARE(errorText(result.get()),
-            QStringLiteral("Overflow detected on property objectIdAsInt: 9007199254740993 truncated to 9007199254740992"));
+            QStringLiteral("Overflow detected on property objectIdAsInt: 9007199254740993 truncated to "
+                           "9007199254740992"));
     }
 
     void undoRestoresTheServiceCopy()
@@ -428,14 +445,17 @@ private slots:
         const auto features = query(table.get(), QStringLiteral("objectid = 1"));
         QCOMPARE(features.size(), 1);
         std::unique_ptr<QmlTerrikFeature> north(features.first());
-        north->rtFeatureImplSP()->attributes()->replaceAttribute(QStringLiteral("name"), QStringLiteral("Renamed"));
+        north->rtFeatureImplSP()->attributes()->replaceAttribute(
+            QStringLiteral("name"), QStringLiteral("Renamed"));
         table->updateFeature(north.get());
         QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
         const QString store = table->rtServiceFeatureTableImpl()->path();
-        QCOMPARE(sqlite(store, QStringLiteral("SELECT name FROM parcels WHERE objectid = 1")), QStringLiteral("Renamed"));
+        QCOMPARE(sqlite(store, QStringLiteral("SELECT name FROM parcels WHERE objectid = 1")),
+            QStringLiteral("Renamed"));
         table->undoLocalEdits();
         QTRY_COMPARE(table->undoLocalEditsStatus(), TaskStatus::TaskStatusCompleted);
-        QCOMPARE(sqlite(store, QStringLiteral("SELECT name FROM parcels WHERE objectid = 1")), QStringLiteral("North lot"));
+        QCOMPARE(sqlite(store, QStringLiteral("SELECT name FROM parcels WHERE objectid = 1")),
+            QStringLiteral("North lot"));
         QCOMPARE(sqlite(store, QStringLiteral("SELECT count(*) FROM qgv_edits")), QStringLiteral("0"));
         // Nothing was sent as an edit.
         QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/edits")).size(), 0);
@@ -462,12 +482,10 @@ private slots:
         QVERIFY(!model->get(1));
 
         QStringList order;
-        connect(attachment.get(), &QmlAttachment::dataFetchedChanged, this, [&]() {
-            order << QStringLiteral("fetched %1").arg(int(attachment->fetchDataStatus()));
-        });
-        connect(attachment.get(), &QmlAttachment::fetchDataStatusChanged, this, [&]() {
-            order << QStringLiteral("status %1").arg(int(attachment->fetchDataStatus()));
-        });
+        connect(attachment.get(), &QmlAttachment::dataFetchedChanged, this,
+            [&]() { order << QStringLiteral("fetched %1").arg(int(attachment->fetchDataStatus())); });
+        connect(attachment.get(), &QmlAttachment::fetchDataStatusChanged, this,
+            [&]() { order << QStringLiteral("status %1").arg(int(attachment->fetchDataStatus())); });
         QVERIFY(attachment->fetchData() != QmlCancelable::invalidTaskId());
         QCOMPARE(attachment->fetchData(), QmlCancelable::invalidTaskId());
         QCOMPARE(errorText(attachment.get()),
@@ -491,13 +509,15 @@ private slots:
         QTRY_COMPARE(north->attachments()->count(), 1);
         std::unique_ptr<QmlAttachment> attachment(north->attachments()->get(0));
         control({ { QStringLiteral("fail"),
-            QJsonObject { { QStringLiteral("attachment"), QJsonArray { 500, QStringLiteral("Blob store offline") } } } } });
+            QJsonObject { { QStringLiteral("attachment"),
+                QJsonArray { 500, QStringLiteral("Blob store offline") } } } } });
         attachment->fetchData();
         QTRY_COMPARE(attachment->fetchDataStatus(), TaskStatus::TaskStatusErrored);
         QCOMPARE(errorText(attachment.get()), QStringLiteral("Blob store offline"));
         QVERIFY(!attachment->dataFetched());
         // Another fetch may start after the failure.
-        control({ { QStringLiteral("fail"), QJsonObject { { QStringLiteral("attachment"), QJsonArray { 0 } } } } });
+        control({ { QStringLiteral("fail"),
+            QJsonObject { { QStringLiteral("attachment"), QJsonArray { 0 } } } } });
         QVERIFY(attachment->fetchData() != QmlCancelable::invalidTaskId());
         QTRY_COMPARE(attachment->fetchDataStatus(), TaskStatus::TaskStatusCompleted);
     }
@@ -511,12 +531,15 @@ private slots:
         std::unique_ptr<QmlTerrikFeature> south(features.first());
         QmlRelatedQueryParameters parameters;
         QVERIFY(table->queryRelatedFeatures(south.get()) != QmlCancelable::invalidTaskId());
-        QCOMPARE(table->queryRelatedFeaturesWithParameters(south.get(), &parameters), QmlCancelable::invalidTaskId());
+        QCOMPARE(table->queryRelatedFeaturesWithParameters(south.get(), &parameters),
+            QmlCancelable::invalidTaskId());
         QCOMPARE(errorText(table.get()),
-            QStringLiteral("There is a query for related features currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is a query for related features currently in progress.Please try again after the "
+                "current operation completes."));
         QVERIFY(table->queryRelatedFeatureCount(south.get()) != QmlCancelable::invalidTaskId());
-        QTRY_COMPARE_WITH_TIMEOUT(table->queryRelatedFeaturesStatus(), TaskStatus::TaskStatusCompleted, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            table->queryRelatedFeaturesStatus(), TaskStatus::TaskStatusCompleted, 10000);
         QTRY_COMPARE(table->queryRelatedFeatureCountStatus(), TaskStatus::TaskStatusCompleted);
         QCOMPARE(table->queryRelatedFeatureCountResult(), QStringLiteral("1"));
 
@@ -545,8 +568,9 @@ private slots:
         QVERIFY(table->addedFeatures() != QmlCancelable::invalidTaskId());
         QCOMPARE(table->addedFeatures(), QmlCancelable::invalidTaskId());
         QCOMPARE(errorText(table.get()),
-            QStringLiteral("There is an addedFeatures operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is an addedFeatures operation currently in progress.Please try again after the "
+                "current operation completes."));
         QVERIFY(table->addedFeaturesCount() != QmlCancelable::invalidTaskId());
         QTRY_COMPARE(table->addedFeaturesStatus(), TaskStatus::TaskStatusCompleted);
         std::unique_ptr<QmlFeatureQueryResult> result(table->addedFeaturesResult());

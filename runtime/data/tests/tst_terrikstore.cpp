@@ -65,9 +65,11 @@ QString writeStore(const QTemporaryDir &dir)
             "'features', 'parcels', -1);"
             "INSERT INTO parcels VALUES (1, 10, 'North'), (2, 20, 'South'), (3, 10, 'East'), (4, 99, 'Lost');"
             "INSERT INTO qgv_layers VALUES ('parcels', 0, 'objectid', '', '', '', 1, '');"
-            "INSERT INTO qgv_relationships VALUES (5, 'zone parcels', 'zones', 'parcels', 'zone_id', 'zone_id', "
+            "INSERT INTO qgv_relationships VALUES (5, 'zone parcels', 'zones', 'parcels', 'zone_id', "
+            "'zone_id', "
             "'oneToOne', 1);"
-            "INSERT INTO qgv_attachments VALUES ('parcels', 1, 3, 'plan.txt', 'text/plain', CAST('plan' AS BLOB));"));
+            "INSERT INTO qgv_attachments VALUES ('parcels', 1, 3, 'plan.txt', 'text/plain', CAST('plan' AS "
+            "BLOB));"));
     return answer.isEmpty() ? path : answer;
 }
 
@@ -113,14 +115,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeStore(dir);
         QVERIFY2(QFile::exists(path), qPrintable(path));
-        QCOMPARE(sqlite(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'qgv_%' ORDER BY name")),
+        QCOMPARE(sqlite(path,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'qgv_%' ORDER BY name")),
             QStringLiteral("qgv_attachments\nqgv_edits\nqgv_layers\nqgv_relationships"));
         const auto zones = open(path, QStringLiteral("zones"));
         QVERIFY(zones);
         QCOMPARE(zones->objectIdField(), QStringLiteral("objectid"));
         QCOMPARE(zones->serviceLayerId(), qint64(1));
         QCOMPARE(zones->relationshipInfos().size(), 1);
-        QCOMPARE(zones->relationshipInfos().first()->role(), Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleOrigin);
+        QCOMPARE(zones->relationshipInfos().first()->role(),
+            Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleOrigin);
         QCOMPARE(zones->relationshipInfos().first()->relatedTableId(), qint64(0));
         QCOMPARE(zones->numberOfFeatures(), qint64(2));
     }
@@ -130,10 +134,14 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<qint64>("id");
         QTest::addColumn<Violation>("violation");
-        QTest::newRow("zone with two parcels") << "zones" << qint64(1) << Violation::RelationshipConstraintViolationTypeCardinality;
-        QTest::newRow("zone with one parcel") << "zones" << qint64(2) << Violation::RelationshipConstraintViolationTypeNone;
-        QTest::newRow("parcel of a zone") << "parcels" << qint64(1) << Violation::RelationshipConstraintViolationTypeNone;
-        QTest::newRow("parcel of no zone") << "parcels" << qint64(4) << Violation::RelationshipConstraintViolationTypeOrphaned;
+        QTest::newRow("zone with two parcels")
+            << "zones" << qint64(1) << Violation::RelationshipConstraintViolationTypeCardinality;
+        QTest::newRow("zone with one parcel")
+            << "zones" << qint64(2) << Violation::RelationshipConstraintViolationTypeNone;
+        QTest::newRow("parcel of a zone")
+            << "parcels" << qint64(1) << Violation::RelationshipConstraintViolationTypeNone;
+        QTest::newRow("parcel of no zone")
+            << "parcels" << qint64(4) << Violation::RelationshipConstraintViolationTypeOrphaned;
     }
 
     void validation()

@@ -3,7 +3,8 @@
 #include "FeatureSubtypeImpl.h"
 #include "QmlJavaScriptOwned.h"
 
-QmlFeatureSubtype::QmlFeatureSubtype(const std::shared_ptr<QGVImpl::FeatureSubtypeImpl> &impl, QObject *parent)
+QmlFeatureSubtype::QmlFeatureSubtype(
+    const std::shared_ptr<QGVImpl::FeatureSubtypeImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }

@@ -33,8 +33,8 @@ public:
     QString name() const;
     QVariantMap defaultValues() const;
 
-    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>>; each element read makes a
-    // new wrapper owned by JavaScript; null out of range or for an empty entry.
+    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>>; each element read
+    // makes a new wrapper owned by JavaScript; null out of range or for an empty entry.
     static int listCount(QQmlListProperty<QmlFeatureSubtype> *list);
     static QmlFeatureSubtype *listAt(QQmlListProperty<QmlFeatureSubtype> *list, int index);
 

@@ -3,7 +3,8 @@
 #include "FeatureTemplateImpl.h"
 #include "QmlJavaScriptOwned.h"
 
-QmlFeatureTemplate::QmlFeatureTemplate(const std::shared_ptr<QGVImpl::FeatureTemplateImpl> &impl, QObject *parent)
+QmlFeatureTemplate::QmlFeatureTemplate(
+    const std::shared_ptr<QGVImpl::FeatureTemplateImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }

@@ -33,8 +33,8 @@ public:
     QString description() const;
     QVariantMap prototypeAttributes() const;
 
-    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>>; each element read makes a
-    // new wrapper owned by JavaScript; null out of range or for an empty entry.
+    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>>; each element
+    // read makes a new wrapper owned by JavaScript; null out of range or for an empty entry.
     static int listCount(QQmlListProperty<QmlFeatureTemplate> *list);
     static QmlFeatureTemplate *listAt(QQmlListProperty<QmlFeatureTemplate> *list, int index);
 

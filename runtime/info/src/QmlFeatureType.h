@@ -12,7 +12,8 @@ namespace QGVImpl {
 class FeatureTypeImpl;
 } // namespace QGVImpl
 
-// One value of a layer's type id field with its name ("FeatureType"). Least form: what the feature tables read.
+// One value of a layer's type id field with its name ("FeatureType"). Least form: what the feature tables
+// read.
 class QmlFeatureType : public QmlObject
 {
     Q_OBJECT
@@ -30,8 +31,8 @@ public:
     QVariant typeId() const;
     QString name() const;
 
-    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>>; each element read makes a
-    // new wrapper owned by JavaScript; null out of range or for an empty entry.
+    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>>; each element read
+    // makes a new wrapper owned by JavaScript; null out of range or for an empty entry.
     static int listCount(QQmlListProperty<QmlFeatureType> *list);
     static QmlFeatureType *listAt(QQmlListProperty<QmlFeatureType> *list, int index);
 

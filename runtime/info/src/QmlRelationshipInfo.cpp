@@ -2,7 +2,8 @@
 
 #include "RelationshipInfoImpl.h"
 
-QmlRelationshipInfo::QmlRelationshipInfo(const std::shared_ptr<QGVImpl::RelationshipInfoImpl> &impl, QObject *parent)
+QmlRelationshipInfo::QmlRelationshipInfo(
+    const std::shared_ptr<QGVImpl::RelationshipInfoImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 {

@@ -21,7 +21,8 @@ class QmlTerrikFeatureLayerInfo : public QmlObject
     Q_PROPERTY(QStringList capabilities READ capabilities CONSTANT)
 
 public:
-    QmlTerrikFeatureLayerInfo(const std::shared_ptr<QGVImpl::TerrikFeatureLayerInfoImpl> &impl, QObject *parent);
+    QmlTerrikFeatureLayerInfo(
+        const std::shared_ptr<QGVImpl::TerrikFeatureLayerInfoImpl> &impl, QObject *parent);
     ~QmlTerrikFeatureLayerInfo() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;

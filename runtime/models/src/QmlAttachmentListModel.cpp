@@ -8,8 +8,9 @@
 
 QmlAttachmentListModel::QmlAttachmentListModel(
     const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, QObject *parent)
-    : QmlCoreListModel(feature ? feature->attachmentList() : nullptr, &QGVImpl::AttachmentListImpl::attachmentAdded,
-        &QGVImpl::AttachmentListImpl::attachmentRemoved, parent)
+    : QmlCoreListModel(feature ? feature->attachmentList() : nullptr,
+        &QGVImpl::AttachmentListImpl::attachmentAdded, &QGVImpl::AttachmentListImpl::attachmentRemoved,
+        parent)
     , m_feature(feature)
 {
     addRole(AttachmentUrlRole, "attachmentUrl");
@@ -21,7 +22,8 @@ QmlAttachmentListModel::QmlAttachmentListModel(
         return;
     const auto table = m_feature->featureTable();
     m_serviceTable = table
-        && table->featureTableType() == Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable;
+        && table->featureTableType()
+            == Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable;
     connect(m_feature.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
     m_feature->fetchAttachments();
 }

@@ -23,13 +23,7 @@ class QmlAttachmentListModel : public QmlCoreListModel<QGVImpl::AttachmentListIm
     Q_PROPERTY(bool autoApplyEdits READ autoApplyEdits CONSTANT)
 
 public:
-    enum Role {
-        AttachmentUrlRole = Qt::UserRole + 1,
-        ContentTypeRole,
-        NameRole,
-        SizeRole,
-        AttachmentIdRole
-    };
+    enum Role { AttachmentUrlRole = Qt::UserRole + 1, ContentTypeRole, NameRole, SizeRole, AttachmentIdRole };
 
     QmlAttachmentListModel(const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, QObject *parent);
     ~QmlAttachmentListModel() override;
