@@ -103,6 +103,37 @@ bool sftRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString
     return ok;
 }
 
+// Qt 5.15 writes a QJsonValue of a qint64 through a double, so a whole number beyond 2^53 would reach
+// the service rounded. Such a number goes into the document as a marked text that sftWrite turns back
+// into its digits; the mark holds a random part, so no text of a feature can be taken for one.
+const QString &sftMark()
+{
+    static const QString mark = QStringLiteral("qgv-integer-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char(':');
+    return mark;
+}
+
+QJsonValue sftInteger(qint64 value)
+{
+    if (value >= -9007199254740992LL && value <= 9007199254740992LL)
+        return QJsonValue(value);
+    return QJsonValue(sftMark() + QString::number(value));
+}
+
+QByteArray sftWrite(const QJsonObject &body)
+{
+    QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray mark = '"' + sftMark().toUtf8();
+    int at;
+    while ((at = json.indexOf(mark)) >= 0) {
+        const int end = json.indexOf('"', at + mark.size());
+        if (end < 0)
+            break;
+        json.replace(at, end - at + 1, json.mid(at + mark.size(), end - at - mark.size()));
+    }
+    return json;
+}
+
 QVariant sftAttribute(const QVariantMap &map, const QString &name)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -120,7 +151,7 @@ QJsonValue sftJsonValue(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-        return QJsonValue(value.toLongLong());
+        return sftInteger(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return QJsonValue(value.toDouble());
@@ -206,8 +237,7 @@ void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body,
             reply(answer.body, QString());
     };
     if (body)
-        ServiceRequest::post(this, target, this, QJsonDocument(*body).toJson(QJsonDocument::Compact),
-            sftAnswerLimit, answered);
+        ServiceRequest::post(this, target, this, sftWrite(*body), sftAnswerLimit, answered);
     else
         ServiceRequest::get(this, target, this, sftAnswerLimit, answered);
 }
@@ -308,7 +338,7 @@ QJsonObject ServiceFeatureTableImpl::queryBody(
     QJsonArray ids;
     if (parameters) {
         for (const qint64 id : parameters->objectIds())
-            ids.append(QJsonValue(id));
+            ids.append(sftInteger(id));
     }
     if (!ids.isEmpty())
         body.insert(QStringLiteral("objectIds"), ids);
@@ -642,7 +672,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
     QList<qint64> addIds, updateIds, deleteIds;
     for (const auto &row : TerrikStore::edits(database(), tableName())) {
         if (row.operation == EditOperation::EditOperationDelete) {
-            deletes.append(QJsonValue(row.featureId));
+            deletes.append(sftInteger(row.featureId));
             deleteIds.append(row.featureId);
             continue;
         }
@@ -1033,8 +1063,8 @@ void ServiceFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
     QStringList outFields { QStringLiteral("*") };
     if (parameters && parameters->property("qgv_fields").isValid())
         outFields = service->outFieldsFor(QueryFeatureFields(parameters->property("qgv_fields").toInt()));
-    QJsonObject body { { QStringLiteral("objectId"), QJsonValue(feature->objectId()) },
-        { QStringLiteral("relationshipId"), QJsonValue(relationship->id()) },
+    QJsonObject body { { QStringLiteral("objectId"), sftInteger(feature->objectId()) },
+        { QStringLiteral("relationshipId"), sftInteger(relationship->id()) },
         { QStringLiteral("outFields"), QJsonArray::fromStringList(outFields) },
         { QStringLiteral("returnGeometry"), parameters ? parameters->isReturnGeometry() : true } };
     if (parameters && !parameters->whereClause().isEmpty())
@@ -1087,8 +1117,8 @@ void ServiceFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
     const std::shared_ptr<RelationshipInfoImpl> &relationship,
     const std::shared_ptr<RelatedQueryParametersImpl> &parameters, const CountAnswer &answer)
 {
-    QJsonObject body { { QStringLiteral("objectId"), QJsonValue(feature->objectId()) },
-        { QStringLiteral("relationshipId"), QJsonValue(relationship->id()) },
+    QJsonObject body { { QStringLiteral("objectId"), sftInteger(feature->objectId()) },
+        { QStringLiteral("relationshipId"), sftInteger(relationship->id()) },
         { QStringLiteral("countOnly"), true } };
     if (parameters && !parameters->whereClause().isEmpty())
         body.insert(QStringLiteral("where"), parameters->whereClause());

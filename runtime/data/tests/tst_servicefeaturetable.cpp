@@ -436,6 +436,25 @@ private slots:
         QCOMPARE(errorText(result.get()),
             QStringLiteral("Overflow detected on property objectIdAsInt: 9007199254740993 truncated to "
                            "9007199254740992"));
+
+        // The id goes back to the service exactly, though a double cannot hold it.
+        QVERIFY(feature->refreshObjectId());
+        feature->rtFeatureImplSP()->attributes()->replaceAttribute(
+            QStringLiteral("name"), QStringLiteral("Farther"));
+        table->updateFeature(feature.get());
+        QTRY_COMPARE(table->updateFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        m_server->clear();
+        table->applyEdits();
+        QTRY_COMPARE(table->applyEditsStatus(), TaskStatus::TaskStatusCompleted);
+        QByteArray sent;
+        for (const QJsonObject &record : m_server->records()) {
+            if (record.value(QStringLiteral("path")).toString() == QLatin1String("/FeatureServer/0/edits"))
+                sent = HttpTestServer::body(record);
+        }
+        QVERIFY2(sent.contains("\"objectid\":9007199254740993"), sent.constData());
+        auto updates = table->applyEditsResult();
+        std::unique_ptr<QmlFeatureEditResult> update(updates.at(&updates, 0));
+        QVERIFY(update && !update->completedWithErrors());
     }
 
     void undoRestoresTheServiceCopy()
