@@ -26,7 +26,9 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -516,6 +518,36 @@ private slots:
         QFile file(attachment->attachmentUrl().toLocalFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Deed of the north lot\n"));
+    }
+
+    void scriptsReachAttachmentsAndResults()
+    {
+        auto table = loadedTable();
+        QVERIFY(table);
+        const auto features = query(table.get(), QStringLiteral("objectid = 1"));
+        QCOMPARE(features.size(), 1);
+        std::unique_ptr<QmlTerrikFeature> north(features.first());
+        QQmlEngine engine;
+        // An app imports the module, which registers its types.
+        QQmlComponent imports(&engine);
+        imports.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nQtObject {}", QUrl());
+        std::unique_ptr<QObject> importer(imports.create());
+        QVERIFY2(importer, qPrintable(imports.errorString()));
+        QQmlEngine::setObjectOwnership(north.get(), QQmlEngine::CppOwnership);
+        QQmlEngine::setObjectOwnership(table.get(), QQmlEngine::CppOwnership);
+        engine.rootContext()->setContextProperty(QStringLiteral("feature"), north.get());
+        engine.rootContext()->setContextProperty(QStringLiteral("table"), table.get());
+        const auto evaluate = [&engine](const QString &script) {
+            QQmlExpression expression(engine.rootContext(), nullptr, script);
+            return expression.evaluate();
+        };
+        QTRY_COMPARE(evaluate(QStringLiteral("feature.attachments.count")).toInt(), 1);
+        QCOMPARE(evaluate(QStringLiteral("feature.attachments.get(0).name")).toString(),
+            QStringLiteral("deed.txt"));
+        QCOMPARE(evaluate(QStringLiteral("feature.attachments === feature.attachments")).toBool(), true);
+        QCOMPARE(
+            evaluate(QStringLiteral("table.featureTemplates[0].name")).toString(), QStringLiteral("Parcel"));
+        QCOMPARE(evaluate(QStringLiteral("table.applyEditsResult.length")).toInt(), 0);
     }
 
     void attachmentFetchFailure()
