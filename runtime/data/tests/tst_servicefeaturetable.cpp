@@ -308,6 +308,39 @@ private slots:
             QStringLiteral("(name LIKE '%lot') AND (zone_id = 10)"));
     }
 
+    void manualCacheReadsOnlyWhatWasPopulated()
+    {
+        auto table = loadedTable();
+        QVERIFY(table);
+        table->setFeatureRequestMode(QmlEnums::FeatureRequestMode::FeatureRequestModeManualCache);
+        QmlQueryParameters parameters;
+        parameters.setWhereClause(QStringLiteral("zone_id = 10"));
+        QVERIFY(table->populateFromService(&parameters, true, {}) != QmlCancelable::invalidTaskId());
+        QTRY_COMPARE(table->populateFromServiceStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> populated(table->populateFromServiceResult());
+        const auto fetched = featuresOf(populated.get());
+        QCOMPARE(fetched.size(), 2);
+        qDeleteAll(fetched);
+        m_server->clear();
+        auto local = query(table.get(), QStringLiteral("1 = 1"));
+        QCOMPARE(local.size(), 2);
+        qDeleteAll(local);
+        table->setDefinitionExpression(QStringLiteral("name = 'North lot'"));
+        local = query(table.get(), QString());
+        QCOMPARE(local.size(), 1);
+        qDeleteAll(local);
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/query")).size(), 0);
+        // A second population with clearCache empties the cache first.
+        parameters.setWhereClause(QStringLiteral("zone_id = 20"));
+        table->setDefinitionExpression(QString());
+        table->populateFromService(&parameters, true, {});
+        QTRY_COMPARE(table->populateFromServiceStatus(), TaskStatus::TaskStatusCompleted);
+        local = query(table.get(), QString());
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(attribute(local.first(), QStringLiteral("name")).toString(), QStringLiteral("South lot"));
+        qDeleteAll(local);
+    }
+
     void addAndApplyEdits()
     {
         auto table = loadedTable();
