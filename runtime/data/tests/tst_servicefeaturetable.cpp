@@ -308,6 +308,41 @@ private slots:
             QStringLiteral("(name LIKE '%lot') AND (zone_id = 10)"));
     }
 
+    void idsOnlyFeaturesLoadTheRest()
+    {
+        auto table = loadedTable();
+        QVERIFY(table);
+        QmlQueryParameters parameters;
+        parameters.setWhereClause(QStringLiteral("objectid = 3"));
+        const QString first = table->queryFeaturesWithFieldOptions(
+            &parameters, QmlEnums::QueryFeatureFields::QueryFeatureFieldsIdsOnly);
+        const QString second = table->queryFeaturesWithFieldOptions(
+            &parameters, QmlEnums::QueryFeatureFields::QueryFeatureFieldsMinimum);
+        QVERIFY(first != QmlCancelable::invalidTaskId() && second != QmlCancelable::invalidTaskId());
+        QTRY_VERIFY(
+            table->queryFeaturesResults().contains(first) && table->queryFeaturesResults().contains(second));
+        const auto sent = requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/query"));
+        QCOMPARE(sent.size(), 2);
+        // The two requests run at once and may arrive in either order.
+        QStringList outFields;
+        for (const QJsonObject &body : sent)
+            outFields.append(
+                body.value(QStringLiteral("outFields")).toVariant().toStringList().join(QLatin1Char(',')));
+        outFields.sort();
+        QCOMPARE(outFields, QStringList({ "objectid", "objectid,globalid,name" }));
+        const auto features
+            = featuresOf(table->queryFeaturesResults().value(first).value<QmlFeatureQueryResult *>());
+        QCOMPARE(features.size(), 1);
+        std::unique_ptr<QmlTerrikFeature> east(features.first());
+        QCOMPARE(east->loadStatus(), QmlEnums::LoadStatus::LoadStatusNotLoaded);
+        QVERIFY(!attribute(east.get(), QStringLiteral("name")).isValid());
+        QSignalSpy attributes(east.get(), &QmlFeature::attributesChanged);
+        east->load();
+        QTRY_COMPARE(east->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+        QCOMPARE(attribute(east.get(), QStringLiteral("name")).toString(), QStringLiteral("East lot"));
+        QVERIFY(attributes.count() >= 1);
+    }
+
     void manualCacheReadsOnlyWhatWasPopulated()
     {
         auto table = loadedTable();
