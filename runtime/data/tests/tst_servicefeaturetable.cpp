@@ -468,6 +468,27 @@ private slots:
         QVERIFY(sqlite(store, QStringLiteral("SELECT edit_time FROM qgv_edits")).endsWith(QLatin1Char('Z')));
     }
 
+    void cancelledApplyStillRecordsTheAnswer()
+    {
+        auto table = loadedTable();
+        QVERIFY(table);
+        auto feature = newParcel(table.get(), QStringLiteral("West lot"));
+        table->addFeature(feature.get());
+        QTRY_COMPARE(table->addFeatureStatus(), TaskStatus::TaskStatusCompleted);
+        QSignalSpy statuses(table.get(), &QmlServiceFeatureTable::applyEditsStatusChanged);
+        const QString taskId = table->applyEdits();
+        QVERIFY(table->cancelTask(taskId));
+        QCOMPARE(table->applyEditsStatus(), TaskStatus::TaskStatusReady);
+        QCOMPARE(statuses.count(), 2);
+        // The request was on its way: what the service did is still recorded, so nothing is sent twice.
+        const QString store = table->rtServiceFeatureTableImpl()->path();
+        QTRY_COMPARE(sqlite(store, QStringLiteral("SELECT count(*) FROM qgv_edits")), QStringLiteral("0"));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(table->applyEditsStatus(), TaskStatus::TaskStatusReady);
+        QCOMPARE(statuses.count(), 2);
+        QVERIFY(!table->cancelTask(taskId));
+    }
+
     void failedApplyKeepsTheEdits()
     {
         auto table = loadedTable();
