@@ -142,7 +142,6 @@ QtObject {
         syncMessage(qsTr("Getting remote file list for %1").arg(label))
         listings++
         listRemote(serial, remotePath, function(remoteFiles) {
-            listings--
             var files = localFiles(localPath)
             syncMessage(qsTr("Processing %1 files for %2").arg(Math.max(files.length, Object.keys(remoteFiles).length))
                         .arg(label))
@@ -156,6 +155,8 @@ QtObject {
                 syncTimer.start()
                 syncStarted()
             }
+            // Only now: a sync that goes on pushing stays active without a gap.
+            listings--
         })
     }
 

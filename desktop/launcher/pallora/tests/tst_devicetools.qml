@@ -121,6 +121,12 @@ TestCase {
         signalName: "syncFinished"
     }
 
+    SignalSpy {
+        id: syncActiveSpy
+
+        signalName: "syncActiveChanged"
+    }
+
     function test_syncPushesChangedFilesOnly() {
         // The fake device holds app/main.qml, 5 bytes, 2020-01-01 10:00.
         var folder = Corvala.fileFolder(testFolder)
@@ -136,10 +142,14 @@ TestCase {
                                                          deviceAppsFolder: "/sdcard/Apps" })
         syncSpy.target = adb
         syncSpy.clear()
+        syncActiveSpy.target = adb
+        syncActiveSpy.clear()
         emulator.syncAll("/app")
         verify(adb.syncActive)
         tryCompare(syncSpy, "count", 1, timeout)
         compare(adb.syncActive, false)
+        // Active from the listing to the last push without a gap (the menu forgets the device in a gap).
+        compare(syncActiveSpy.count, 2)
         var pushes = calls().filter(function(line) { return line.indexOf("|push|") > 0 }).sort()
         var local = folder.filePath("localapps/app")
         compare(pushes, ["-s|emulator-5554|push|" + local + "/main.qml|/sdcard/Apps/app/main.qml|",
