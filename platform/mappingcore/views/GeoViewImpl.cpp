@@ -860,6 +860,7 @@ void GeoViewImpl::changed()
     view.resolution = m_resolution;
     view.pixelSize = m_pixelSize;
     view.ratio = m_ratio;
+    view.spatialReference = m_spatialReference;
     if (m_rotation != 0.0) {
         const int side = static_cast<int>(std::ceil(std::hypot(m_pixelSize.width(), m_pixelSize.height())));
         view.pixelSize = QSize(side, side);
