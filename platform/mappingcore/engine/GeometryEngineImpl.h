@@ -159,8 +159,12 @@ public:
     // Geodesy on the geometry's own ellipsoid (PROJ's), through GeographicLib; coordinates of a projected
     // reference are taken to its geographic base and results brought back. Curves: Geodesic (Geodesic,
     // GeodesicLine, PolygonArea), Loxodrome (Rhumb, its polygon area), ShapePreserving (each segment split
-    // in the geometry's own reference into 64 pieces and measured as geodesics). GreatElliptic and
-    // NormalSection report "not supported by this core". Azimuths are clockwise from north. A polygon's
+    // in the geometry's own reference into 64 pieces and measured as geodesics), GreatElliptic (the plane
+    // through the centre and both ends) and NormalSection (the plane through the start's normal and the
+    // end), both computed as plane sections of the ellipsoid (rules in GeometryEngineGeodesy.cpp): their
+    // areas follow each edge in 64 pieces along its curve, measured as geodesics; a great elliptic between
+    // antipodal positions, or a normal section to a position on the start's normal, is not defined and
+    // reports an error. Azimuths are clockwise from north. A polygon's
     // area counts clockwise rings positive and counter-clockwise ones (holes) negative; points and lines
     // have none.
     double areaGeodetic(const Geometry &geometry, const std::shared_ptr<AreaUnitImpl> &unit,
