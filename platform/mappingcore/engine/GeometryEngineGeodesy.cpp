@@ -444,6 +444,67 @@ double geodesyEllipseRadius(double semiAxis1, double semiAxis2, double angle)
     return denominator > 0 ? semiAxis1 * semiAxis2 / denominator : 0;
 }
 
+// A shape-preserving move: along the straight line of the geometry's own reference that leaves the start
+// at the azimuth (its direction there found from a 10 m geodesic step), as far along it as its
+// shape-preserving length (pieces measured as geodesics) makes the distance; a negative distance goes
+// the other way. Secant steps on the line's parameter.
+Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, const Vertex &start,
+    double azimuth, double meters, bool *ok)
+{
+    *ok = false;
+    const GeometryModel geographic = geodesyToGeographic(engine, frame, GeometryModel::point(start));
+    if (geographic.isEmpty())
+        return start;
+    *ok = meters == 0;
+    if (*ok)
+        return start;
+    // Steps of 10 m ahead and behind: their difference is the line's direction there, free of the
+    // geodesic's curvature.
+    const double stepLength = 10;
+    const double heading = meters < 0 ? azimuth + 180 : azimuth;
+    const Vertex ahead = geodesyDirect(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic,
+        geographic.firstVertex(), heading, stepLength);
+    const Vertex behind = geodesyDirect(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic,
+        geographic.firstVertex(), heading + 180, stepLength);
+    const GeometryModel back
+        = geodesyFromGeographic(engine, frame, GeometryModel::multipoint({ ahead, behind }, false, false));
+    const GeometryModel::Path ends = back.parts().value(0);
+    if (ends.size() != 2)
+        return start;
+    const double dx = ends.at(0).x - ends.at(1).x, dy = ends.at(0).y - ends.at(1).y;
+    const double perMeter = std::hypot(dx, dy) / (2 * stepLength);
+    if (!(perMeter > 0) || !qIsFinite(perMeter))
+        return start;
+    const double ux = dx / (perMeter * 2 * stepLength), uy = dy / (perMeter * 2 * stepLength);
+    const double wanted = qAbs(meters);
+    const auto endAt = [&](double t) {
+        Vertex end = start;
+        end.x += ux * t;
+        end.y += uy * t;
+        return end;
+    };
+    const auto lengthTo = [&](double t) {
+        return geodesyRunLength(
+            engine, frame, GeodeticCurveType::GeodeticCurveTypeShapePreserving, { start, endAt(t) });
+    };
+    double t0 = 0, l0 = 0;
+    double t1 = wanted * perMeter;
+    double l1 = lengthTo(t1);
+    for (int i = 0; i < 30 && qIsFinite(l1) && qAbs(l1 - wanted) > 1e-9 * qMax(1.0, wanted); ++i) {
+        if (l1 == l0)
+            break;
+        const double t2 = t1 + (wanted - l1) * (t1 - t0) / (l1 - l0);
+        t0 = t1;
+        l0 = l1;
+        t1 = t2;
+        l1 = lengthTo(t1);
+    }
+    if (!qIsFinite(l1))
+        return start;
+    *ok = true;
+    return endAt(t1);
+}
+
 } // namespace
 
 double GeometryEngineImpl::areaGeodetic(
@@ -821,11 +882,6 @@ QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(
     if (!present(this, distanceUnit.get(), "distanceUnit")
         || !present(this, azimuthUnit.get(), "azimuthUnit"))
         return moved;
-    if (curveType == GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
-        report(
-            QStringLiteral("Moving along curve type %1 is not supported by this core").arg(int(curveType)));
-        return moved;
-    }
     if (!geodesyCurveSupported(this, curveType))
         return moved;
     const double meters = distanceUnit->toMeters(distance);
@@ -838,6 +894,12 @@ QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(
         GeodesyFrame frame;
         if (!point || point->isEmpty() || !geodesyFrame(this, point->spatialReference(), &frame)) {
             moved.append(nullptr);
+            continue;
+        }
+        if (curveType == GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
+            bool ok = false;
+            const Vertex to = geodesyShapeMove(this, frame, point->vertex(), degrees, meters, &ok);
+            moved.append(ok ? std::make_shared<PointImpl>(to, frame.own) : nullptr);
             continue;
         }
         const GeometryModel start = geodesyToGeographic(this, frame, point->model());

@@ -190,7 +190,9 @@ public:
         const std::shared_ptr<PointImpl> &point2, const std::shared_ptr<LinearUnitImpl> &distanceUnit,
         const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
         Qelvo::TerrikRuntime::GeodeticCurveType curveType);
-    // One answer per point, null for an empty one.
+    // One answer per point, null for an empty one. ShapePreserving moves along the straight line of the
+    // point's own reference that leaves it at the azimuth, until its shape-preserving length is the
+    // distance.
     QList<std::shared_ptr<PointImpl>> moveGeodetic(const QList<std::shared_ptr<PointImpl>> &points,
         double distance, const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
         const std::shared_ptr<AngularUnitImpl> &azimuthUnit,

@@ -238,6 +238,49 @@ private slots:
         }
     }
 
+    void shapePreservingMoves_data()
+    {
+        // In longitude and latitude a straight line north is a meridian (a geodesic) and one east a
+        // parallel (a loxodrome): GeodSolve and RhumbSolve place their ends.
+        QTest::addColumn<double>("azimuth");
+        QTest::addColumn<double>("meters");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("north along the meridian") << 0.0 << 500000.0 << QStringLiteral("GeodSolve") << 1e-9;
+        // The parallel is measured as 64 geodesic chords, which cut its curve by some centimetres here.
+        QTest::newRow("east along the parallel") << 90.0 << 500000.0 << QStringLiteral("RhumbSolve") << 2e-6;
+        QTest::newRow("back west") << 90.0 << -300000.0 << QStringLiteral("RhumbSolve") << 2e-6;
+    }
+
+    void shapePreservingMoves()
+    {
+        QFETCH(double, azimuth);
+        QFETCH(double, meters);
+        QFETCH(QString, tool);
+        QFETCH(double, tolerance);
+        if (!hasTool(qPrintable(tool)))
+            QSKIP("geographiclib-tools is not installed: the peer's rows are skipped");
+        const auto lines = geodesyPeer(tool, { QStringLiteral("-p"), QStringLiteral("9") },
+            QStringLiteral("50 10 %1 %2\n").arg(azimuth).arg(meters, 0, 'f', 3));
+        QCOMPARE(lines.size(), 1);
+        const auto curve = GeodeticCurveType::GeodeticCurveTypeShapePreserving;
+        const auto moved
+            = engine()->moveGeodetic({ wgs84Point(10, 50) }, meters, s_meters, azimuth, s_degrees, curve);
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(moved.first());
+        QVERIFY2(qAbs(moved.first()->y() - lines.first().at(0)) < tolerance
+                && qAbs(moved.first()->x() - lines.first().at(1)) < tolerance,
+            qPrintable(QStringLiteral("%1 %2")
+                           .arg(moved.first()->x(), 0, 'f', 10)
+                           .arg(moved.first()->y(), 0, 'f', 10)));
+        // Measured back along the same kind of line, it is as far as asked.
+        const auto back
+            = engine()->distanceGeodetic(wgs84Point(10, 50), moved.first(), s_meters, s_degrees, curve);
+        QVERIFY(back);
+        QVERIFY2(qAbs(back->distance() - qAbs(meters)) < 1e-6,
+            qPrintable(QString::number(back->distance(), 'f', 9)));
+    }
+
     void projectedPointsMeasureOnTheirEllipsoid()
     {
         // The same two places in Web Mercator and in WGS 84: one geodesic between them.
