@@ -490,7 +490,7 @@ Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, c
     double t0 = 0, l0 = 0;
     double t1 = wanted * perMeter;
     double l1 = lengthTo(t1);
-    for (int i = 0; i < 30 && qIsFinite(l1) && qAbs(l1 - wanted) > 1e-9 * qMax(1.0, wanted); ++i) {
+    for (int i = 0; i < 30 && qIsFinite(l1) && qAbs(l1 - wanted) > 1e-9 + 1e-14 * wanted; ++i) {
         if (l1 == l0)
             break;
         const double t2 = t1 + (wanted - l1) * (t1 - t0) / (l1 - l0);
@@ -503,6 +503,122 @@ Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, c
         return start;
     *ok = true;
     return endAt(t1);
+}
+
+// A buffer whose distances are measured along loxodromes (worked in longitude and latitude of the
+// geographic base) or shape-preserving lines (worked in the geometry's own reference): the union of a
+// "circle" around every vertex, of the hull of each pair of neighbouring circles and, for a polygon, of
+// the polygon; a negative distance takes that union around the rings from the polygon. The parts are
+// first split along their own curve into pieces no longer than the distance (at most 4096 vertices in
+// all). A circle's vertices are moves of the distance along the curve at equal azimuths, as many as keep
+// a chord within the deviation of a true circle of that radius (16 to 1024). Null for a point or line
+// with no positive distance.
+std::shared_ptr<PolygonImpl> geodesyCurveBuffer(GeometryEngineImpl *engine, const GeodesyFrame &frame,
+    const GeometryModel &own, double meters, double deviation, GeodeticCurveType curveType)
+{
+    const bool loxodrome = curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome;
+    const GeometryModel model = polygonOfEnvelope(own);
+    const bool polygon = model.type() == GeometryType::GeometryTypePolygon;
+    const double radius = qAbs(meters);
+    if (!(radius > 0) && !polygon)
+        return nullptr;
+    const auto working = loxodrome ? frame.geographic : frame.own;
+    const GeometryModel shape = loxodrome ? geodesyToGeographic(engine, frame, model) : model;
+    if (shape.isEmpty())
+        return nullptr;
+    if (!(radius > 0))
+        return std::make_shared<PolygonImpl>(model, frame.own);
+    // The length of a piece and a position along it, in the working coordinates.
+    const auto pieceLength = [&](const Vertex &a, const Vertex &b) {
+        if (loxodrome) {
+            double length = 0, azimuth1 = 0, azimuth2 = 0;
+            geodesyInverse(frame.ellipsoid, curveType, a, b, &length, &azimuth1, &azimuth2);
+            return length;
+        }
+        return geodesyRunLength(engine, frame, curveType, { a, b });
+    };
+    const auto along = [&](const Vertex &a, const Vertex &b, double t, double length) {
+        if (!loxodrome)
+            return geodesyBetween(a, b, t);
+        double ignored = 0, azimuth = 0, end = 0;
+        geodesyInverse(frame.ellipsoid, curveType, a, b, &ignored, &azimuth, &end);
+        return geodesyDirect(frame.ellipsoid, curveType, a, azimuth, length * t);
+    };
+    QVector<GeometryModel::Path> runs = segmentRuns(shape);
+    if (model.dimension() == 0) {
+        runs.clear();
+        for (const GeometryModel::Path &part : shape.parts())
+            for (const Vertex &v : part)
+                runs.append({ v });
+    }
+    double total = 0;
+    for (const GeometryModel::Path &run : qAsConst(runs))
+        for (int i = 1; i < run.size(); ++i)
+            total += pieceLength(run.at(i - 1), run.at(i));
+    if (!qIsFinite(total))
+        return nullptr;
+    const double spacing = qMax(radius, total / 4096);
+    const double chordAngle = radius > deviation ? 2 * std::acos(1 - deviation / radius) : M_PI / 8;
+    const int directions = int(qBound(16.0, std::ceil(2 * M_PI / chordAngle), 1024.0));
+    const auto circle = [&](const Vertex &centre, bool *ok) {
+        GeometryModel::Path ring;
+        for (int k = 0; k < directions && *ok; ++k) {
+            const double azimuth = 360.0 * k / directions;
+            if (loxodrome) {
+                ring.append(geodesyDirect(frame.ellipsoid, curveType, centre, azimuth, radius));
+            } else {
+                bool moved = false;
+                ring.append(geodesyShapeMove(engine, frame, centre, azimuth, radius, &moved));
+                *ok = moved;
+            }
+        }
+        return ring;
+    };
+    GeometryEngineImpl::GeometryList pieces;
+    bool ok = true;
+    for (const GeometryModel::Path &run : qAsConst(runs)) {
+        GeometryModel::Path previous;
+        for (int i = 0; i < run.size() && ok; ++i) {
+            QVector<Vertex> centres { run.at(i) };
+            if (i > 0) {
+                const double length = pieceLength(run.at(i - 1), run.at(i));
+                const int count = qMax(1, int(std::ceil(length / spacing)));
+                centres.clear();
+                for (int j = 1; j <= count; ++j)
+                    centres.append(along(run.at(i - 1), run.at(i), double(j) / count, length));
+            }
+            for (const Vertex &centre : qAsConst(centres)) {
+                const GeometryModel::Path ring = circle(centre, &ok);
+                if (!ok)
+                    break;
+                if (previous.isEmpty()) {
+                    pieces.append(made(GeometryModel::polygon({ ring }, false, false), working));
+                } else {
+                    const auto hull = engine->convexHull(
+                        made(GeometryModel::multipoint(previous + ring, false, false), working));
+                    if (hull)
+                        pieces.append(hull);
+                }
+                previous = ring;
+            }
+        }
+    }
+    if (!ok || pieces.isEmpty()) {
+        engine->report(QStringLiteral("The buffer's circles cannot be placed in the spatial reference"));
+        return nullptr;
+    }
+    if (polygon && meters > 0)
+        pieces.append(made(shape, working));
+    Geometry result = engine->unionOf(pieces);
+    if (result && polygon && meters < 0)
+        result = engine->difference(made(shape, working), result);
+    if (!result || result->isEmpty() || result->geometryType() != GeometryType::GeometryTypePolygon)
+        return nullptr;
+    const GeometryModel back
+        = loxodrome ? geodesyFromGeographic(engine, frame, result->model()) : result->model();
+    if (back.isEmpty())
+        return nullptr;
+    return std::make_shared<PolygonImpl>(back, frame.own);
 }
 
 } // namespace
@@ -704,7 +820,9 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
 {
     if (!present(this, geometry.get(), "geometry") || !present(this, unit.get(), "unit"))
         return nullptr;
-    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic) {
+    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic
+        && curveType != GeodeticCurveType::GeodeticCurveTypeLoxodrome
+        && curveType != GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
         report(QStringLiteral("Geodetic buffers along curve type %1 are not supported by this core")
                    .arg(int(curveType)));
         return nullptr;
@@ -715,6 +833,12 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
     GeodesyFrame frame;
     if (!geodesyFrame(this, geometry->spatialReference(), &frame))
         return nullptr;
+    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic) {
+        double deviation = unit->toMeters(maxDeviation);
+        if (!(deviation > 0))
+            deviation = qAbs(meters) / 1000;
+        return geodesyCurveBuffer(this, frame, geometry->model(), meters, qMax(deviation, 1e-3), curveType);
+    }
     const GeometryModel geographic = geodesyToGeographic(this, frame, polygonOfEnvelope(geometry->model()));
     Vertex lower, upper;
     if (geographic.isEmpty() || !geographic.bounds(&lower, &upper))

@@ -352,6 +352,79 @@ private slots:
         QVERIFY(engine()->contains(buffers.first(), centre));
     }
 
+    void loxodromeAndShapePreservingBuffers()
+    {
+        if (!hasTool("RhumbSolve"))
+            QSKIP("geographiclib-tools is not installed: the peer's rows are skipped");
+        // Around a point: every vertex a loxodrome of the distance from it, as RhumbSolve measures.
+        const auto centre = wgs84Point(10, 60);
+        const auto circle = engine()->bufferGeodetic(
+            centre, 50000, s_meters, 0, GeodeticCurveType::GeodeticCurveTypeLoxodrome);
+        QVERIFY(circle);
+        const GeometryModel::Path ring = circle->model().parts().value(0);
+        QVERIFY(ring.size() >= 64);
+        QString input;
+        for (const Vertex &v : ring)
+            input += QStringLiteral("60 10 %1 %2\n").arg(v.y, 0, 'g', 17).arg(v.x, 0, 'g', 17);
+        const auto measured = geodesyPeer(QStringLiteral("RhumbSolve"),
+            { QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9") }, input);
+        QCOMPARE(measured.size(), ring.size());
+        for (const auto &line : measured)
+            QVERIFY2(qAbs(line.at(1) - 50000) < 1e-6, qPrintable(QString::number(line.at(1), 'f', 9)));
+
+        // Around a line: across its middle, 2 % inside the distance is in, 2 % beyond it out.
+        GeometryModel::Path path { Vertex { 0, 0 }, Vertex { 10, 10 } };
+        const auto line = GeometryImpl::create(
+            GeometryModel::polyline({ path }, false, false), SpatialReferenceImpl::wgs84());
+        const auto band = engine()->bufferGeodetic(
+            line, 100000, s_meters, 0, GeodeticCurveType::GeodeticCurveTypeLoxodrome);
+        QVERIFY(band);
+        const auto heading = geodesyPeer(QStringLiteral("RhumbSolve"),
+            { QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9") },
+            QStringLiteral("0 0 10 10\n"));
+        QCOMPARE(heading.size(), 1);
+        const auto middle
+            = geodesyPeer(QStringLiteral("RhumbSolve"), { QStringLiteral("-p"), QStringLiteral("9") },
+                QStringLiteral("0 0 %1 %2\n")
+                    .arg(heading.first().at(0), 0, 'g', 17)
+                    .arg(heading.first().at(1) / 2, 0, 'g', 17));
+        QCOMPARE(middle.size(), 1);
+        const double across = heading.first().at(0) + 90;
+        QString sideInput;
+        for (double distance : { 98000, 102000, -98000, -102000 })
+            sideInput += QStringLiteral("%1 %2 %3 %4\n")
+                             .arg(middle.first().at(0), 0, 'g', 17)
+                             .arg(middle.first().at(1), 0, 'g', 17)
+                             .arg(across, 0, 'g', 17)
+                             .arg(distance);
+        const auto sides = geodesyPeer(
+            QStringLiteral("RhumbSolve"), { QStringLiteral("-p"), QStringLiteral("9") }, sideInput);
+        QCOMPARE(sides.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(engine()->contains(band, wgs84Point(sides.at(i).at(1), sides.at(i).at(0))), i % 2 == 0);
+
+        // Shape-preserving, in longitude and latitude: every vertex that far along the straight line from
+        // the centre; a polygon shrinks inwards with a negative distance.
+        const auto shaped = engine()->bufferGeodetic(
+            centre, 20000, s_meters, 0, GeodeticCurveType::GeodeticCurveTypeShapePreserving);
+        QVERIFY(shaped);
+        for (const Vertex &v : shaped->model().parts().value(0)) {
+            const auto back = engine()->distanceGeodetic(centre, wgs84Point(v.x, v.y), s_meters, s_degrees,
+                GeodeticCurveType::GeodeticCurveTypeShapePreserving);
+            QVERIFY2(qAbs(back->distance() - 20000) < 1e-6, qPrintable(QString::number(back->distance(), 'f', 9)));
+        }
+        GeometryModel::Path square { Vertex { 0, 0 }, Vertex { 0, 2 }, Vertex { 2, 2 }, Vertex { 2, 0 } };
+        const auto block = GeometryImpl::create(
+            GeometryModel::polygon({ square }, false, false), SpatialReferenceImpl::wgs84());
+        const auto inner = engine()->bufferGeodetic(
+            block, -20000, s_meters, 0, GeodeticCurveType::GeodeticCurveTypeShapePreserving);
+        QVERIFY(inner);
+        QVERIFY(engine()->contains(block, inner));
+        QVERIFY(engine()->contains(inner, wgs84Point(1, 1)));
+        QVERIFY(!engine()->contains(inner, wgs84Point(0.1, 1)));
+        QVERIFY(engine()->contains(inner, wgs84Point(0.2, 1)));
+    }
+
     void ellipseVertices()
     {
         auto parameters = std::make_shared<GeodesicEllipseParametersImpl>();
