@@ -411,7 +411,8 @@ private slots:
         for (const Vertex &v : shaped->model().parts().value(0)) {
             const auto back = engine()->distanceGeodetic(centre, wgs84Point(v.x, v.y), s_meters, s_degrees,
                 GeodeticCurveType::GeodeticCurveTypeShapePreserving);
-            QVERIFY2(qAbs(back->distance() - 20000) < 1e-6, qPrintable(QString::number(back->distance(), 'f', 9)));
+            QVERIFY2(
+                qAbs(back->distance() - 20000) < 1e-6, qPrintable(QString::number(back->distance(), 'f', 9)));
         }
         GeometryModel::Path square { Vertex { 0, 0 }, Vertex { 0, 2 }, Vertex { 2, 2 }, Vertex { 2, 0 } };
         const auto block = GeometryImpl::create(
