@@ -505,8 +505,9 @@ Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, c
     return endAt(t1);
 }
 
-// A buffer whose distances are measured along loxodromes (worked in longitude and latitude of the
-// geographic base) or shape-preserving lines (worked in the geometry's own reference): the union of a
+// A buffer whose distances are measured along loxodromes, great elliptics or normal sections (worked in
+// longitude and latitude of the geographic base) or shape-preserving lines (worked in the geometry's own
+// reference): the union of a
 // "circle" around every vertex, of the hull of each pair of neighbouring circles and, for a polygon, of
 // the polygon; a negative distance takes that union around the rings from the polygon. The parts are
 // first split along their own curve into pieces no longer than the distance (at most 4096 vertices in
@@ -516,7 +517,7 @@ Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, c
 std::shared_ptr<PolygonImpl> geodesyCurveBuffer(GeometryEngineImpl *engine, const GeodesyFrame &frame,
     const GeometryModel &own, double meters, double deviation, GeodeticCurveType curveType)
 {
-    const bool loxodrome = curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome;
+    const bool loxodrome = curveType != GeodeticCurveType::GeodeticCurveTypeShapePreserving;
     const GeometryModel model = polygonOfEnvelope(own);
     const bool polygon = model.type() == GeometryType::GeometryTypePolygon;
     const double radius = qAbs(meters);
@@ -820,13 +821,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
 {
     if (!present(this, geometry.get(), "geometry") || !present(this, unit.get(), "unit"))
         return nullptr;
-    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic
-        && curveType != GeodeticCurveType::GeodeticCurveTypeLoxodrome
-        && curveType != GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
-        report(QStringLiteral("Geodetic buffers along curve type %1 are not supported by this core")
-                   .arg(int(curveType)));
+    if (!geodesyCurveSupported(this, curveType))
         return nullptr;
-    }
     const double meters = unit->toMeters(distance);
     if (!usableDistance(this, meters, QStringLiteral("distance")) || geometry->isEmpty())
         return nullptr;

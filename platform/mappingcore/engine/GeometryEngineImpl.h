@@ -177,9 +177,8 @@ public:
         const std::shared_ptr<LinearUnitImpl> &unit, Qelvo::TerrikRuntime::GeodeticCurveType curveType);
     // Geodesic: buffered in an azimuthal equidistant projection centred on the geometry's extent, with arcs
     // and edges split so that they stray at most maxDeviation (in unit; not positive: 1/1000 of the
-    // distance) from the true ones, then brought back. Loxodrome and ShapePreserving: a union of circles
-    // of moves along the curve around the vertices, and of their neighbours' hulls (rules at
-    // geodesyCurveBuffer). GreatElliptic and NormalSection buffers are not supported by this core. A
+    // distance) from the true ones, then brought back. The other curves: a union of circles of moves along
+    // the curve around the vertices, and of their neighbours' hulls (rules at geodesyCurveBuffer). A
     // distance of 0 around a point or line gives null.
     std::shared_ptr<PolygonImpl> bufferGeodetic(const Geometry &geometry, double distance,
         const std::shared_ptr<LinearUnitImpl> &unit, double maxDeviation,

@@ -414,6 +414,18 @@ private slots:
             QVERIFY2(
                 qAbs(back->distance() - 20000) < 1e-6, qPrintable(QString::number(back->distance(), 'f', 9)));
         }
+        // Great elliptic and normal section circles: their vertices that far along their own curves.
+        for (auto curve : { GeodeticCurveType::GeodeticCurveTypeGreatElliptic,
+                 GeodeticCurveType::GeodeticCurveTypeNormalSection }) {
+            const auto round = engine()->bufferGeodetic(centre, 300000, s_meters, 0, curve);
+            QVERIFY(round);
+            for (const Vertex &v : round->model().parts().value(0)) {
+                const auto back
+                    = engine()->distanceGeodetic(centre, wgs84Point(v.x, v.y), s_meters, s_degrees, curve);
+                QVERIFY2(qAbs(back->distance() - 300000) < 1e-6,
+                    qPrintable(QString::number(back->distance(), 'f', 9)));
+            }
+        }
         GeometryModel::Path square { Vertex { 0, 0 }, Vertex { 0, 2 }, Vertex { 2, 2 }, Vertex { 2, 0 } };
         const auto block = GeometryImpl::create(
             GeometryModel::polygon({ square }, false, false), SpatialReferenceImpl::wgs84());
