@@ -121,7 +121,13 @@ void InteractionHandler::touchEvent(QTouchEvent &event, bool accepted)
     // One finger: Qt turns it into the mouse events above. Two: a pinch zooms and turns the view about
     // the fingers' middle, as far as the view allows.
     const QList<QTouchEvent::TouchPoint> points = event.touchPoints();
-    if (accepted || points.size() != 2 || event.type() != QEvent::TouchUpdate)
+    if (accepted || points.size() != 2)
+        return;
+    // Taken, so that the view keeps both fingers (and the first one no longer pans); the first finger's
+    // press is then no click and no hold.
+    event.setAccepted(true);
+    m_beyondDragDistance = true;
+    if (event.type() != QEvent::TouchUpdate)
         return;
     const QPointF before0 = points.at(0).lastPos();
     const QPointF before1 = points.at(1).lastPos();

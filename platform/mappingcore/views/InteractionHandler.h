@@ -37,7 +37,8 @@ public:
     void mouseReleaseEvent(QMouseEvent event, bool accepted);
     void mouseDoubleClickEvent(QMouseEvent event, bool accepted);
     void mouseWheelEvent(QWheelEvent event, bool accepted);
-    // Two fingers pinch: zoom and rotation, as the view allows them.
+    // Two fingers pinch: zoom and rotation, as the view allows them. A touch event of two fingers is
+    // accepted (the view keeps them both); one of one finger is left to become mouse events.
     void touchEvent(QTouchEvent &event, bool accepted);
     void keyPressEvent(QKeyEvent event, bool accepted);
     void keyReleaseEvent(QKeyEvent event, bool accepted);

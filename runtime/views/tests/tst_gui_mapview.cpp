@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -42,6 +43,8 @@ private slots:
     void magnifierShowsOnATouchHold_data();
     void magnifierShowsOnATouchHold();
     void magnifierPansAtTheEdge();
+    void pinchZoomsAndTurns_data();
+    void pinchZoomsAndTurns();
 
 private:
     // A 400 x 300 window whose map view shows the land and the place at scale 50,000,000 around (0, 0),
@@ -200,11 +203,12 @@ void tst_GuiMapView::magnifierShowsOnATouchHold()
     QImage grab;
     QVERIFY(QTest::qWaitFor(
         [&] {
+            // Both layers drawn: the features of each are read on their own.
             grab = window->grabWindow();
-            return nearColour(colourAt(grab, marker), qRgb(255, 0, 0));
+            return nearColour(colourAt(grab, marker), qRgb(255, 0, 0))
+                && nearColour(colourAt(grab, markerInLens), qRgb(0, 0, 255));
         },
         10000));
-    QVERIFY(nearColour(colourAt(grab, markerInLens), qRgb(0, 0, 255)));
 
     QSignalSpy held(m_view, &QmlGeoView::mousePressedAndHeld);
     QTouchDevice *device = QTest::createTouchDevice();
@@ -264,6 +268,47 @@ void tst_GuiMapView::magnifierPansAtTheEdge()
     QTest::touchEvent(window.get(), device).release(0, QPoint(200, 150), window.get());
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->rtMapViewImpl()->isMagnifierShown(), 10000);
     QCOMPARE(m_view->locationToScreen(&point), stopped);
+}
+
+void tst_GuiMapView::pinchZoomsAndTurns_data()
+{
+    QTest::addColumn<QString>("viewQml");
+    QTest::addColumn<double>("scaleFactor");
+    QTest::addColumn<bool>("turns");
+    QTest::newRow("zoom") << QString() << 0.5 << false;
+    QTest::newRow("zoom and rotation") << QStringLiteral("rotationByPinchingEnabled: true") << 0.5 << true;
+    QTest::newRow("neither") << QStringLiteral("zoomByPinchingEnabled: false") << 1.0 << false;
+}
+
+void tst_GuiMapView::pinchZoomsAndTurns()
+{
+    QFETCH(QString, viewQml);
+    QFETCH(double, scaleFactor);
+    QFETCH(bool, turns);
+    auto window = openMap(viewQml);
+    QVERIFY(window && m_view);
+    const double scale = m_view->mapScale();
+    QTouchDevice *device = QTest::createTouchDevice();
+    // Two fingers 100 DIPs apart about the centre spread to 200 and turn a quarter.
+    QTest::touchEvent(window.get(), device)
+        .press(0, QPoint(150, 150), window.get())
+        .press(1, QPoint(250, 150), window.get());
+    for (int step = 1; step <= 10; ++step) {
+        const double half = 50 + 5 * step;
+        const double angle = M_PI / 2 * step / 10;
+        const QPointF offset(half * std::cos(angle), -half * std::sin(angle));
+        QTest::touchEvent(window.get(), device)
+            .move(0, (QPointF(200, 150) - offset).toPoint(), window.get())
+            .move(1, (QPointF(200, 150) + offset).toPoint(), window.get());
+    }
+    QTest::touchEvent(window.get(), device)
+        .release(0, QPoint(200, 50), window.get())
+        .release(1, QPoint(200, 250), window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(m_view->mapScale() / scale - scaleFactor) < 0.02, 10000);
+    // Counter-clockwise on the screen is the map's positive rotation.
+    QCOMPARE(qAbs(m_view->mapRotation() - 90) < 2, turns);
+    QCOMPARE(m_view->mapRotation() == 0, !turns);
+    QVERIFY(!m_view->rtMapViewImpl()->isMagnifierShown());
 }
 
 QTEST_MAIN(tst_GuiMapView)
