@@ -108,6 +108,7 @@
 #include "QmlStatisticsQueryResult.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
+#include "QmlPortalRegistration.h"
 #include "QmlViewRegistration.h"
 
 #include "QmlFillSymbol.h"
@@ -323,6 +324,7 @@ void QmlUtils::registerTypes(const char *uri)
 
     QmlLayerRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
+    QmlPortalRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
