@@ -173,7 +173,7 @@ private:
             return;
         }
         // Read what arrived after the last readyRead.
-        if (!m_tooLarge) {
+        if (!m_tooLarge && reply->isOpen()) {
             const QByteArray rest = reply->readAll();
             if (m_maxBytes >= 0 && m_body.size() + rest.size() > m_maxBytes)
                 m_tooLarge = true;

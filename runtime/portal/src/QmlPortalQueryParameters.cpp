@@ -86,6 +86,7 @@ void QmlPortalQueryParameters::setSearchString(const QString &searchString)
         return;
     m_impl->setSearchString(searchString);
     emit searchStringChanged();
+    criterionChanged(true);
 }
 
 QString QmlPortalQueryParameters::sortField() const
@@ -125,4 +126,11 @@ void QmlPortalQueryParameters::setStartIndex(int startIndex)
         return;
     m_impl->setStartIndex(startIndex);
     emit startIndexChanged();
+}
+
+void QmlPortalQueryParameters::criterionChanged(bool searchString)
+{
+    if (m_queryFollows == QueryFollows::CriteriaAndSearchString
+        || (m_queryFollows == QueryFollows::Criteria && !searchString))
+        emit queryChanged();
 }

@@ -60,6 +60,14 @@ signals:
     void sortOrderChanged();
     void startIndexChanged();
 
+protected:
+    // Parameters QML makes announce a new query after the criterion that changed it, so that every
+    // listener sees the criterion first; those a result set hands out never do.
+    enum class QueryFollows { None, Criteria, CriteriaAndSearchString };
+    void setQueryFollows(QueryFollows follows) { m_queryFollows = follows; }
+    void criterionChanged(bool searchString = false);
+
 private:
     std::shared_ptr<QGVImpl::PortalQueryParametersImpl> m_impl;
+    QueryFollows m_queryFollows = QueryFollows::None;
 };

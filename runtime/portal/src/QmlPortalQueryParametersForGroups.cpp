@@ -5,8 +5,7 @@
 QmlPortalQueryParametersForGroups::QmlPortalQueryParametersForGroups(QObject *parent)
     : QmlPortalQueryParametersForGroups(std::make_shared<QGVImpl::PortalQueryParametersForGroupsImpl>(), parent)
 {
-    connect(this, &QmlPortalQueryParametersForGroups::ownerChanged, this, &QmlPortalQueryParameters::queryChanged);
-    connect(this, &QmlPortalQueryParametersForGroups::titleChanged, this, &QmlPortalQueryParameters::queryChanged);
+    setQueryFollows(QueryFollows::Criteria);
 }
 
 QmlPortalQueryParametersForGroups::QmlPortalQueryParametersForGroups(
@@ -38,6 +37,7 @@ void QmlPortalQueryParametersForGroups::setOwner(const QString &owner)
         return;
     groups()->setOwner(owner);
     emit ownerChanged();
+    criterionChanged();
 }
 
 QString QmlPortalQueryParametersForGroups::title() const
@@ -51,4 +51,5 @@ void QmlPortalQueryParametersForGroups::setTitle(const QString &title)
         return;
     groups()->setTitle(title);
     emit titleChanged();
+    criterionChanged();
 }

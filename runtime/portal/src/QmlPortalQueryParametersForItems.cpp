@@ -5,11 +5,7 @@
 QmlPortalQueryParametersForItems::QmlPortalQueryParametersForItems(QObject *parent)
     : QmlPortalQueryParametersForItems(std::make_shared<QGVImpl::PortalQueryParametersForItemsImpl>(), parent)
 {
-    connect(this, &QmlPortalQueryParametersForItems::groupIdChanged, this, &QmlPortalQueryParameters::queryChanged);
-    connect(this, &QmlPortalQueryParametersForItems::itemIdChanged, this, &QmlPortalQueryParameters::queryChanged);
-    connect(this, &QmlPortalQueryParametersForItems::ownerChanged, this, &QmlPortalQueryParameters::queryChanged);
-    connect(this, &QmlPortalQueryParameters::searchStringChanged, this, &QmlPortalQueryParameters::queryChanged);
-    connect(this, &QmlPortalQueryParametersForItems::typesChanged, this, &QmlPortalQueryParameters::queryChanged);
+    setQueryFollows(QueryFollows::CriteriaAndSearchString);
 }
 
 QmlPortalQueryParametersForItems::QmlPortalQueryParametersForItems(
@@ -41,6 +37,7 @@ void QmlPortalQueryParametersForItems::setGroupId(const QString &groupId)
         return;
     items()->setGroupId(groupId);
     emit groupIdChanged();
+    criterionChanged();
 }
 
 QString QmlPortalQueryParametersForItems::itemId() const
@@ -54,6 +51,7 @@ void QmlPortalQueryParametersForItems::setItemId(const QString &itemId)
         return;
     items()->setItemId(itemId);
     emit itemIdChanged();
+    criterionChanged();
 }
 
 QString QmlPortalQueryParametersForItems::owner() const
@@ -67,6 +65,7 @@ void QmlPortalQueryParametersForItems::setOwner(const QString &owner)
         return;
     items()->setOwner(owner);
     emit ownerChanged();
+    criterionChanged();
 }
 
 QVariantList QmlPortalQueryParametersForItems::types() const
@@ -87,4 +86,5 @@ void QmlPortalQueryParametersForItems::setTypes(const QVariantList &types)
         return;
     items()->setTypes(converted);
     emit typesChanged();
+    criterionChanged();
 }
