@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto items = std::make_shared<PortalQueryParametersForItemsImpl>();
     items->setLimit(2);
     PortalQueryResultSetForItemsImpl itemPage(answer, items, nullptr);
-    if (itemPage.totalResults() < 0 || (itemPage.nextQueryParameters() && itemPage.nextQueryParameters()->startIndex() < 1))
+    if (itemPage.totalResults() < 0
+        || (itemPage.nextQueryParameters() && itemPage.nextQueryParameters()->startIndex() < 1))
         std::abort();
     for (const auto &item : itemPage.itemResults()->elements()) {
         item->size();

@@ -72,8 +72,8 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 class ServiceRequestRun : public QObject
 {
 public:
-    ServiceRequestRun(QObject *context, const ServiceRequest::Request &request, const RemoteResourceImpl *resource,
-        qint64 maxBytes, ServiceRequest::Done done)
+    ServiceRequestRun(QObject *context, const ServiceRequest::Request &request,
+        const RemoteResourceImpl *resource, qint64 maxBytes, ServiceRequest::Done done)
         : m_context(context)
         , m_request(request)
         , m_maxBytes(maxBytes)
@@ -113,7 +113,8 @@ private:
         for (auto it = headers.cbegin(); it != headers.cend(); ++it)
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
         // The credential is for the resource's own service only.
-        if (m_credential && m_request.authorizationHeader && !m_origin.isEmpty() && sameOrigin(url, m_origin)) {
+        if (m_credential && m_request.authorizationHeader && !m_origin.isEmpty()
+            && sameOrigin(url, m_origin)) {
             if (!m_credential->token().isEmpty()) {
                 request.setRawHeader("Authorization", "Bearer " + m_credential->token().toUtf8());
             } else if (!m_credential->username().isEmpty()) {
@@ -131,7 +132,8 @@ private:
         m_sslErrors.clear();
         QNetworkReply *reply;
         if (m_request.post) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+            request.setHeader(
+                QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
             reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
         } else {
             reply = serviceRequestNetwork()->get(request);

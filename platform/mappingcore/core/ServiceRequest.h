@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QUrl>
 #include <QList>
 #include <QPair>
+#include <QString>
+#include <QUrl>
 
 #include <functional>
 

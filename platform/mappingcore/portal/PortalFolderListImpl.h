@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortalFolderImpl.h"
 #include "List.h"
 #include "ObjectImpl.h"
+#include "PortalFolderImpl.h"
 
 #include <QMetaType>
 

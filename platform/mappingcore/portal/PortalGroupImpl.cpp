@@ -22,7 +22,8 @@ PortalGroupImpl::PortalGroupImpl(const QJsonObject &json, const std::shared_ptr<
 
 PortalGroupImpl::~PortalGroupImpl() = default;
 
-std::shared_ptr<PortalGroupImpl> PortalGroupImpl::fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal)
+std::shared_ptr<PortalGroupImpl> PortalGroupImpl::fromJson(
+    const QString &json, const std::shared_ptr<PortalImpl> &portal)
 {
     bool ok = false;
     const QJsonObject object = PortalJson::object(json, &ok);
@@ -73,7 +74,7 @@ PortalGroupSortField PortalGroupImpl::sortField() const
 PortalQuerySortOrder PortalGroupImpl::sortOrder() const
 {
     return text("sortOrder") == QLatin1String("desc") ? PortalQuerySortOrder::PortalQuerySortOrderDescending
-                                                       : PortalQuerySortOrder::PortalQuerySortOrderAscending;
+                                                      : PortalQuerySortOrder::PortalQuerySortOrderAscending;
 }
 
 void PortalGroupImpl::fetchGroupUsers()
@@ -82,8 +83,9 @@ void PortalGroupImpl::fetchGroupUsers()
     if (!portal || groupId().isEmpty()) {
         QPointer<PortalGroupImpl> self(this);
         CoreScheduler::post(this, [self] {
-            emit self->errorOccurred(std::make_shared<ErrorImpl>(QStringLiteral("The group has no portal or no id."),
-                ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+            emit self->errorOccurred(
+                std::make_shared<ErrorImpl>(QStringLiteral("The group has no portal or no id."),
+                    ExtendedErrorType::ExtendedErrorTypeNone, QString()));
             emit self->fetchGroupUsersCompleted(false);
         });
         return;
@@ -112,10 +114,10 @@ QString PortalGroupImpl::toJson() const
 QJsonObject PortalGroupImpl::unknownJson() const
 {
     static const QStringList known = { QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("owner"),
-        QStringLiteral("snippet"), QStringLiteral("description"), QStringLiteral("access"), QStringLiteral("created"),
-        QStringLiteral("modified"), QStringLiteral("invitationOnly"), QStringLiteral("phone"),
-        QStringLiteral("sortField"), QStringLiteral("sortOrder"), QStringLiteral("tags"),
-        QStringLiteral("thumbnailUrl"), QStringLiteral("viewOnly") };
+        QStringLiteral("snippet"), QStringLiteral("description"), QStringLiteral("access"),
+        QStringLiteral("created"), QStringLiteral("modified"), QStringLiteral("invitationOnly"),
+        QStringLiteral("phone"), QStringLiteral("sortField"), QStringLiteral("sortOrder"),
+        QStringLiteral("tags"), QStringLiteral("thumbnailUrl"), QStringLiteral("viewOnly") };
     return PortalJson::unknown(m_json, known);
 }
 

@@ -28,7 +28,8 @@ public:
     ~PortalGroupImpl() override;
 
     // Null for text that is no JSON object.
-    static std::shared_ptr<PortalGroupImpl> fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal);
+    static std::shared_ptr<PortalGroupImpl> fromJson(
+        const QString &json, const std::shared_ptr<PortalImpl> &portal);
 
     Qelvo::TerrikRuntime::PortalAccess access() const;
     QStringList admins() const { return m_admins; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortalGroupImpl.h"
 #include "List.h"
 #include "ObjectImpl.h"
+#include "PortalGroupImpl.h"
 
 #include <QMetaType>
 

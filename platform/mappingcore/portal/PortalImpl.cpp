@@ -77,7 +77,8 @@ std::shared_ptr<ErrorImpl> PortalImpl::failure(const QString &message) const
     return std::make_shared<ErrorImpl>(message, ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
-void PortalImpl::post(QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done) const
+void PortalImpl::post(
+    QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done) const
 {
     QUrl target = restUrl();
     target.setPath(target.path() + path, QUrl::TolerantMode);
@@ -89,12 +90,13 @@ void PortalImpl::post(QObject *context, const QString &path, ServiceRequest::For
     request.post = true;
     request.form = form;
     request.authorizationHeader = false;
-    ServiceRequest::send(context, request, this, MaximumAnswerBytes, [done](const ServiceRequest::Answer &answer) {
-        std::shared_ptr<ErrorImpl> error;
-        const QJsonObject object
-            = PortalJson::read(answer.body, answer.httpStatus, answer.error, answer.networkFailure, &error);
-        done(object, error);
-    });
+    ServiceRequest::send(
+        context, request, this, MaximumAnswerBytes, [done](const ServiceRequest::Answer &answer) {
+            std::shared_ptr<ErrorImpl> error;
+            const QJsonObject object = PortalJson::read(
+                answer.body, answer.httpStatus, answer.error, answer.networkFailure, &error);
+            done(object, error);
+        });
 }
 
 void PortalImpl::loadContent(const LoadDone &done)
@@ -159,11 +161,12 @@ void PortalImpl::signIn(const LoadDone &done, int challenges)
             const QString code = credential->oAuthAuthorizationCode();
             // A code is good for one exchange.
             credential->setOAuthAuthorizationCode(QString());
-            exchangeToken({ { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
-                              { QStringLiteral("code"), code },
-                              { QStringLiteral("client_id"), client->clientId() },
-                              { QStringLiteral("redirect_uri"),
-                                  client->redirectUri().isEmpty() ? portalDefaultRedirectUri : client->redirectUri() } },
+            exchangeToken(
+                { { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
+                    { QStringLiteral("code"), code }, { QStringLiteral("client_id"), client->clientId() },
+                    { QStringLiteral("redirect_uri"),
+                        client->redirectUri().isEmpty() ? portalDefaultRedirectUri
+                                                        : client->redirectUri() } },
                 done);
             return;
         }
@@ -215,7 +218,8 @@ void PortalImpl::challenge(const LoadDone &done, int challenges)
         auto credential = raw->answeredCredential();
         if ((answer == AuthenticationChallengeImpl::Answer::UsernamePassword
                 || answer == AuthenticationChallengeImpl::Answer::Credential)
-            && credential && credential->authenticationType() != AuthenticationType::AuthenticationTypeUnknown) {
+            && credential
+            && credential->authenticationType() != AuthenticationType::AuthenticationTypeUnknown) {
             self->setCredential(credential);
             self->signIn(done, challenges + 1);
             return;
@@ -254,18 +258,19 @@ void PortalImpl::oAuthChallenge(const LoadDone &done, int challenges)
     const int run = m_loadRun;
     QPointer<PortalImpl> self(this);
     AuthenticationChallengeImpl *raw = challenge.get();
-    connect(raw, &AuthenticationChallengeImpl::answered, this, [self, raw, run, done, challenges, credential] {
-        if (!self || run != self->m_loadRun)
-            return;
-        disconnect(raw, nullptr, self, nullptr);
-        if (raw->answer() == AuthenticationChallengeImpl::Answer::OAuthAuthorizationCode
-            && !raw->answeredOAuthAuthorizationCode().isEmpty()) {
-            credential->setOAuthAuthorizationCode(raw->answeredOAuthAuthorizationCode());
-            self->signIn(done, challenges + 1);
-            return;
-        }
-        done(std::make_shared<ErrorImpl>(ErrorImpl::CodeCanceled));
-    });
+    connect(
+        raw, &AuthenticationChallengeImpl::answered, this, [self, raw, run, done, challenges, credential] {
+            if (!self || run != self->m_loadRun)
+                return;
+            disconnect(raw, nullptr, self, nullptr);
+            if (raw->answer() == AuthenticationChallengeImpl::Answer::OAuthAuthorizationCode
+                && !raw->answeredOAuthAuthorizationCode().isEmpty()) {
+                credential->setOAuthAuthorizationCode(raw->answeredOAuthAuthorizationCode());
+                self->signIn(done, challenges + 1);
+                return;
+            }
+            done(std::make_shared<ErrorImpl>(ErrorImpl::CodeCanceled));
+        });
     emit manager->authenticationChallenge(challenge);
 }
 
@@ -480,7 +485,8 @@ void PortalImpl::fetchFeaturedGroups()
         }
         const QString query = queries->takeFirst();
         self->post(self, QStringLiteral("/community/groups"),
-            { { QStringLiteral("q"), query }, { QStringLiteral("num"), QString::number(portalFeaturedCount) } },
+            { { QStringLiteral("q"), query },
+                { QStringLiteral("num"), QString::number(portalFeaturedCount) } },
             [self, groups, next](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
                 if (!self)
                     return;
@@ -522,8 +528,8 @@ void PortalImpl::findItems(const std::shared_ptr<PortalQueryParametersForItemsIm
                 emit self->findItemsCompleted(nullptr);
                 return;
             }
-            emit self->findItemsCompleted(
-                std::make_shared<PortalQueryResultSetForItemsImpl>(answer, asked, self->weak_from_this().lock()));
+            emit self->findItemsCompleted(std::make_shared<PortalQueryResultSetForItemsImpl>(
+                answer, asked, self->weak_from_this().lock()));
         });
 }
 
@@ -546,8 +552,8 @@ void PortalImpl::findGroups(const std::shared_ptr<PortalQueryParametersForGroups
                 emit self->findGroupsCompleted(nullptr);
                 return;
             }
-            emit self->findGroupsCompleted(
-                std::make_shared<PortalQueryResultSetForGroupsImpl>(answer, asked, self->weak_from_this().lock()));
+            emit self->findGroupsCompleted(std::make_shared<PortalQueryResultSetForGroupsImpl>(
+                answer, asked, self->weak_from_this().lock()));
         });
 }
 

@@ -41,7 +41,9 @@ class PortalUserImpl;
 //   portalUser. Featured content and basemaps come from the self answer's group queries: first the group,
 //   then its items.
 // - Every operation ends with its completion signal, a failed one after errorOccurred.
-class PortalImpl : public LoadableImpl, public RemoteResourceImpl, public std::enable_shared_from_this<PortalImpl>
+class PortalImpl : public LoadableImpl,
+                   public RemoteResourceImpl,
+                   public std::enable_shared_from_this<PortalImpl>
 {
     Q_OBJECT
 
@@ -92,8 +94,8 @@ protected:
     void cancelContent() override;
 
 private:
-    using ItemsDone
-        = std::function<void(const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &)>;
+    using ItemsDone = std::function<void(
+        const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &)>;
 
     void signIn(const LoadDone &done, int challenges);
     void challenge(const LoadDone &done, int challenges);
@@ -101,7 +103,8 @@ private:
     void exchangeToken(const ServiceRequest::Form &form, const LoadDone &done);
     void readSelf(const LoadDone &done);
     void itemsOfGroupQuery(const QString &groupQuery, int count, const ItemsDone &done);
-    void fillItems(const std::shared_ptr<PortalItemListImpl> &list, const QList<std::shared_ptr<PortalItemImpl>> &items);
+    void fillItems(
+        const std::shared_ptr<PortalItemListImpl> &list, const QList<std::shared_ptr<PortalItemImpl>> &items);
     std::shared_ptr<ErrorImpl> failure(const QString &message) const;
 
     bool m_loginRequired = false;

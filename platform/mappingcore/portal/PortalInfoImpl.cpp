@@ -15,18 +15,20 @@ using namespace Qelvo::TerrikRuntime;
 
 namespace {
 
-const QStringList portalInfoKnownKeys = { QStringLiteral("access"), QStringLiteral("allSSL"),
-    QStringLiteral("basemapGalleryGroupQuery"), QStringLiteral("bingKey"), QStringLiteral("canSearchPublic"),
-    QStringLiteral("canShareBingPublic"), QStringLiteral("canSharePublic"), QStringLiteral("commentsEnabled"),
-    QStringLiteral("created"), QStringLiteral("culture"), QStringLiteral("customBaseDomainUrl"),
-    QStringLiteral("defaultBasemap"), QStringLiteral("defaultExtent"), QStringLiteral("featuredGroupsQueries"),
-    QStringLiteral("featuredItemsGroupQuery"), QStringLiteral("helperServices"),
-    QStringLiteral("homePageFeaturedContentCount"), QStringLiteral("homePageFeaturedContentGroupQuery"),
-    QStringLiteral("ipCountryCode"), QStringLiteral("isPortal"), QStringLiteral("modified"), QStringLiteral("id"),
-    QStringLiteral("organizationBannerUrl"), QStringLiteral("organizationDescription"), QStringLiteral("name"),
-    QStringLiteral("organizationSubdomain"), QStringLiteral("portalMode"), QStringLiteral("portalName"),
-    QStringLiteral("portalThumbnailUrl"), QStringLiteral("showHomePageDescription"),
-    QStringLiteral("supportsOAuth"), QStringLiteral("thumbnailUrl"), QStringLiteral("user") };
+const QStringList portalInfoKnownKeys
+    = { QStringLiteral("access"), QStringLiteral("allSSL"), QStringLiteral("basemapGalleryGroupQuery"),
+          QStringLiteral("bingKey"), QStringLiteral("canSearchPublic"), QStringLiteral("canShareBingPublic"),
+          QStringLiteral("canSharePublic"), QStringLiteral("commentsEnabled"), QStringLiteral("created"),
+          QStringLiteral("culture"), QStringLiteral("customBaseDomainUrl"), QStringLiteral("defaultBasemap"),
+          QStringLiteral("defaultExtent"), QStringLiteral("featuredGroupsQueries"),
+          QStringLiteral("featuredItemsGroupQuery"), QStringLiteral("helperServices"),
+          QStringLiteral("homePageFeaturedContentCount"), QStringLiteral("homePageFeaturedContentGroupQuery"),
+          QStringLiteral("ipCountryCode"), QStringLiteral("isPortal"), QStringLiteral("modified"),
+          QStringLiteral("id"), QStringLiteral("organizationBannerUrl"),
+          QStringLiteral("organizationDescription"), QStringLiteral("name"),
+          QStringLiteral("organizationSubdomain"), QStringLiteral("portalMode"), QStringLiteral("portalName"),
+          QStringLiteral("portalThumbnailUrl"), QStringLiteral("showHomePageDescription"),
+          QStringLiteral("supportsOAuth"), QStringLiteral("thumbnailUrl"), QStringLiteral("user") };
 
 } // namespace
 
@@ -48,7 +50,8 @@ PortalInfoImpl::PortalInfoImpl(const QJsonObject &json, const std::shared_ptr<Po
     for (const char *corner : corners)
         complete = complete && extent.value(QLatin1String(corner)).isDouble();
     if (complete) {
-        const qint64 wkid = PortalJson::integer(extent.value(QLatin1String("spatialReference")).toObject(), "wkid");
+        const qint64 wkid
+            = PortalJson::integer(extent.value(QLatin1String("spatialReference")).toObject(), "wkid");
         std::shared_ptr<SpatialReferenceImpl> reference;
         if (wkid > 0 && wkid < INT_MAX)
             reference = std::make_shared<SpatialReferenceImpl>(int(wkid));
@@ -60,7 +63,8 @@ PortalInfoImpl::PortalInfoImpl(const QJsonObject &json, const std::shared_ptr<Po
 
 PortalInfoImpl::~PortalInfoImpl() = default;
 
-std::shared_ptr<PortalInfoImpl> PortalInfoImpl::fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal)
+std::shared_ptr<PortalInfoImpl> PortalInfoImpl::fromJson(
+    const QString &json, const std::shared_ptr<PortalImpl> &portal)
 {
     bool ok = false;
     const QJsonObject object = PortalJson::object(json, &ok);

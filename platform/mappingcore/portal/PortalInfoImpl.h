@@ -30,7 +30,8 @@ public:
     ~PortalInfoImpl() override;
 
     // Null for text that is no JSON object.
-    static std::shared_ptr<PortalInfoImpl> fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal);
+    static std::shared_ptr<PortalInfoImpl> fromJson(
+        const QString &json, const std::shared_ptr<PortalImpl> &portal);
 
     Qelvo::TerrikRuntime::PortalAccess access() const;
     bool allSsl() const { return bool_("allSSL"); }
@@ -47,6 +48,7 @@ public:
     std::shared_ptr<EnvelopeImpl> defaultExtent() const { return m_defaultExtent; }
     QStringList featuredGroupsQueries() const;
     QString featuredItemsGroupQuery() const { return text("featuredItemsGroupQuery"); }
+    // Never null: a portal without helper services has an empty one.
     std::shared_ptr<PortalHelperServicesImpl> helperServices() const { return m_helperServices; }
     int homePageFeaturedContentCount() const;
     QString homePageFeaturedContentGroupQuery() const { return text("homePageFeaturedContentGroupQuery"); }

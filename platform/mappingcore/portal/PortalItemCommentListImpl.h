@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortalItemCommentImpl.h"
 #include "List.h"
 #include "ObjectImpl.h"
+#include "PortalItemCommentImpl.h"
 
 #include <QMetaType>
 

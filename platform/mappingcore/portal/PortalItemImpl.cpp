@@ -20,13 +20,15 @@ using namespace Qelvo::TerrikRuntime;
 
 namespace {
 
-const QStringList portalItemKnownKeys = { QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("snippet"),
-    QStringLiteral("description"), QStringLiteral("tags"), QStringLiteral("typeKeywords"), QStringLiteral("created"),
-    QStringLiteral("modified"), QStringLiteral("owner"), QStringLiteral("access"), QStringLiteral("avgRating"),
-    QStringLiteral("numRatings"), QStringLiteral("accessInformation"), QStringLiteral("type"), QStringLiteral("size"),
-    QStringLiteral("commentCount"), QStringLiteral("commentsEnabled"), QStringLiteral("culture"),
-    QStringLiteral("folderId"), QStringLiteral("name"), QStringLiteral("serviceUrl"), QStringLiteral("typeName"),
-    QStringLiteral("viewCount"), QStringLiteral("accessAndUseConstraintsHtml"), QStringLiteral("thumbnailUrl"),
+const QStringList portalItemKnownKeys = { QStringLiteral("id"), QStringLiteral("title"),
+    QStringLiteral("snippet"), QStringLiteral("description"), QStringLiteral("tags"),
+    QStringLiteral("typeKeywords"), QStringLiteral("created"), QStringLiteral("modified"),
+    QStringLiteral("owner"), QStringLiteral("access"), QStringLiteral("avgRating"),
+    QStringLiteral("numRatings"), QStringLiteral("accessInformation"), QStringLiteral("type"),
+    QStringLiteral("size"), QStringLiteral("commentCount"), QStringLiteral("commentsEnabled"),
+    QStringLiteral("culture"), QStringLiteral("folderId"), QStringLiteral("name"),
+    QStringLiteral("serviceUrl"), QStringLiteral("typeName"), QStringLiteral("viewCount"),
+    QStringLiteral("accessAndUseConstraintsHtml"), QStringLiteral("thumbnailUrl"),
     QStringLiteral("termsOfUse") };
 
 std::shared_ptr<ErrorImpl> portalItemFailure(const QString &message)
@@ -71,7 +73,8 @@ std::shared_ptr<PortalItemImpl> PortalItemImpl::fromJsonObject(
     return item;
 }
 
-std::shared_ptr<PortalItemImpl> PortalItemImpl::fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal)
+std::shared_ptr<PortalItemImpl> PortalItemImpl::fromJson(
+    const QString &json, const std::shared_ptr<PortalImpl> &portal)
 {
     bool ok = false;
     const QJsonObject object = PortalJson::object(json, &ok);
@@ -231,7 +234,8 @@ void PortalItemImpl::beginLoad()
     }
     const auto portal = this->portal();
     if (!portal || itemId().isEmpty()) {
-        end(portalItemFailure(QStringLiteral("A portal item needs a portal and an item id, or an item URL.")));
+        end(portalItemFailure(
+            QStringLiteral("A portal item needs a portal and an item id, or an item URL.")));
         return;
     }
     const auto fetch = [self, end, portal] {
@@ -271,22 +275,24 @@ void PortalItemImpl::send(const QString &path, const QList<QPair<QString, QStrin
 {
     const auto portal = this->portal();
     if (!portal || itemId().isEmpty()) {
-        CoreScheduler::post(this,
-            [done] { done({}, portalItemFailure(QStringLiteral("The portal item has no portal or no item id."))); });
+        CoreScheduler::post(this, [done] {
+            done({}, portalItemFailure(QStringLiteral("The portal item has no portal or no item id.")));
+        });
         return;
     }
     QPointer<PortalItemImpl> self(this);
-    portal->post(this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
-        if (!self)
-            return;
-        if (!error && portalItemRefused(answer)) {
-            done(answer, portalItemFailure(QStringLiteral("The portal refused the operation.")));
-            return;
-        }
-        if (error)
-            emit self->errorOccurred(error);
-        done(answer, error);
-    });
+    portal->post(
+        this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            if (!error && portalItemRefused(answer)) {
+                done(answer, portalItemFailure(QStringLiteral("The portal refused the operation.")));
+                return;
+            }
+            if (error)
+                emit self->errorOccurred(error);
+            done(answer, error);
+        });
 }
 
 QString PortalItemImpl::ownerPath() const
@@ -297,7 +303,8 @@ QString PortalItemImpl::ownerPath() const
         if (portal && portal->portalUser())
             owner = portal->portalUser()->username();
     }
-    return QStringLiteral("/content/users/%1/items/%2").arg(PortalImpl::segment(owner), PortalImpl::segment(itemId()));
+    return QStringLiteral("/content/users/%1/items/%2")
+        .arg(PortalImpl::segment(owner), PortalImpl::segment(itemId()));
 }
 
 void PortalItemImpl::fetchComments()
@@ -322,14 +329,15 @@ void PortalItemImpl::fetchGroups()
         [this](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!error) {
                 const auto portal = this->portal();
-                const auto fill = [&answer, &portal](const std::shared_ptr<PortalGroupListImpl> &list, const char *key) {
-                    list->clear();
-                    const QJsonArray groups = answer.value(QLatin1String(key)).toArray();
-                    for (const QJsonValue &group : groups) {
-                        if (group.isObject())
-                            list->append(std::make_shared<PortalGroupImpl>(group.toObject(), portal));
-                    }
-                };
+                const auto fill
+                    = [&answer, &portal](const std::shared_ptr<PortalGroupListImpl> &list, const char *key) {
+                          list->clear();
+                          const QJsonArray groups = answer.value(QLatin1String(key)).toArray();
+                          for (const QJsonValue &group : groups) {
+                              if (group.isObject())
+                                  list->append(std::make_shared<PortalGroupImpl>(group.toObject(), portal));
+                          }
+                      };
                 fill(m_adminGroups, "admin");
                 fill(m_memberGroups, "member");
                 fill(m_otherGroups, "other");
@@ -342,14 +350,18 @@ void PortalItemImpl::addRating(float rating)
 {
     send(QStringLiteral("/content/items/%1/addRating").arg(PortalImpl::segment(itemId())),
         { { QStringLiteral("rating"), QString::number(double(rating)) } },
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit addRatingCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit addRatingCompleted(!error);
+        });
 }
 
 void PortalItemImpl::addComment(const QString &comment)
 {
     send(QStringLiteral("/content/items/%1/addComment").arg(PortalImpl::segment(itemId())),
         { { QStringLiteral("comment"), comment } },
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit addCommentCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit addCommentCompleted(!error);
+        });
 }
 
 void PortalItemImpl::updateDataWithJson(const QString &text)
@@ -363,7 +375,8 @@ void PortalItemImpl::updateDataWithJson(const QString &text)
 void PortalItemImpl::updateDataWithUrl(const QUrl &fromUrl, const QString &fileName)
 {
     // The portal fetches the data itself; a local file would need an upload, which this core does not do.
-    if (fromUrl.isLocalFile() || (fromUrl.scheme() != QLatin1String("http") && fromUrl.scheme() != QLatin1String("https"))) {
+    if (fromUrl.isLocalFile()
+        || (fromUrl.scheme() != QLatin1String("http") && fromUrl.scheme() != QLatin1String("https"))) {
         QPointer<PortalItemImpl> self(this);
         CoreScheduler::post(this, [self] {
             emit self->errorOccurred(portalItemFailure(
@@ -375,19 +388,23 @@ void PortalItemImpl::updateDataWithUrl(const QUrl &fromUrl, const QString &fileN
     QList<QPair<QString, QString>> form { { QStringLiteral("url"), fromUrl.toString() } };
     if (!fileName.isEmpty())
         form.append({ QStringLiteral("fileName"), fileName });
-    send(ownerPath() + QStringLiteral("/update"), form, [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
-        emit updateDataCompleted(!error, itemId());
-    });
+    send(ownerPath() + QStringLiteral("/update"), form,
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit updateDataCompleted(!error, itemId());
+        });
 }
 
 void PortalItemImpl::shareWith(bool everyone, bool organization)
 {
     send(ownerPath() + QStringLiteral("/share"),
-        { { QStringLiteral("everyone"), portalItemBool(everyone) }, { QStringLiteral("org"), portalItemBool(organization) } },
+        { { QStringLiteral("everyone"), portalItemBool(everyone) },
+            { QStringLiteral("org"), portalItemBool(organization) } },
         [this, everyone, organization](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
             if (!error) {
                 m_json.insert(QStringLiteral("access"),
-                    everyone ? QStringLiteral("public") : organization ? QStringLiteral("org") : QStringLiteral("private"));
+                    everyone           ? QStringLiteral("public")
+                        : organization ? QStringLiteral("org")
+                                       : QStringLiteral("private"));
             }
             emit shareWithCompleted(!error);
         });
@@ -395,7 +412,8 @@ void PortalItemImpl::shareWith(bool everyone, bool organization)
 
 void PortalItemImpl::shareWithGroups(const QStringList &groupIds)
 {
-    send(ownerPath() + QStringLiteral("/share"), { { QStringLiteral("groups"), groupIds.join(QLatin1Char(',')) } },
+    send(ownerPath() + QStringLiteral("/share"),
+        { { QStringLiteral("groups"), groupIds.join(QLatin1Char(',')) } },
         [this, groupIds](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             const QStringList failed = error ? groupIds : PortalJson::texts(answer, "notSharedWith");
             emit shareWithGroupsCompleted(!error && failed.isEmpty(), failed);
@@ -405,7 +423,8 @@ void PortalItemImpl::shareWithGroups(const QStringList &groupIds)
 void PortalItemImpl::unshare()
 {
     send(ownerPath() + QStringLiteral("/share"),
-        { { QStringLiteral("everyone"), QStringLiteral("false") }, { QStringLiteral("org"), QStringLiteral("false") } },
+        { { QStringLiteral("everyone"), QStringLiteral("false") },
+            { QStringLiteral("org"), QStringLiteral("false") } },
         [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
             if (!error)
                 m_json.insert(QStringLiteral("access"), QStringLiteral("private"));
@@ -415,7 +434,8 @@ void PortalItemImpl::unshare()
 
 void PortalItemImpl::unshareGroups(const QStringList &groupIds)
 {
-    send(ownerPath() + QStringLiteral("/unshare"), { { QStringLiteral("groups"), groupIds.join(QLatin1Char(',')) } },
+    send(ownerPath() + QStringLiteral("/unshare"),
+        { { QStringLiteral("groups"), groupIds.join(QLatin1Char(',')) } },
         [this, groupIds](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             const QStringList failed = error ? groupIds : PortalJson::texts(answer, "notUnsharedFrom");
             emit unshareGroupsCompleted(!error && failed.isEmpty(), failed);
@@ -429,9 +449,10 @@ void PortalItemImpl::updateItemProperties()
         { QStringLiteral("tags"), tags().join(QLatin1Char(',')) },
         { QStringLiteral("accessInformation"), accessInformation() },
         { QStringLiteral("typeKeywords"), m_typeKeywords.join(QLatin1Char(',')) } };
-    send(ownerPath() + QStringLiteral("/update"), form, [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
-        emit updateItemPropertiesCompleted(!error, error ? error->message() : QString());
-    });
+    send(ownerPath() + QStringLiteral("/update"), form,
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit updateItemPropertiesCompleted(!error, error ? error->message() : QString());
+        });
 }
 
 } // namespace QGVImpl

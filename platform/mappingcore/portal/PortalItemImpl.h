@@ -5,8 +5,8 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QPair>
 #include <QMetaType>
+#include <QPair>
 
 #include <functional>
 #include <memory>
@@ -38,9 +38,11 @@ public:
     Qelvo::TerrikRuntime::ItemType itemType() const override;
 
     // A loaded item from a portal's answer.
-    static std::shared_ptr<PortalItemImpl> fromJsonObject(const QJsonObject &json, const std::shared_ptr<PortalImpl> &portal);
+    static std::shared_ptr<PortalItemImpl> fromJsonObject(
+        const QJsonObject &json, const std::shared_ptr<PortalImpl> &portal);
     // Null for text that is no JSON object; the item is described but not loaded.
-    static std::shared_ptr<PortalItemImpl> fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal);
+    static std::shared_ptr<PortalItemImpl> fromJson(
+        const QString &json, const std::shared_ptr<PortalImpl> &portal);
 
     std::shared_ptr<PortalImpl> portal() const;
     void setPortal(const std::shared_ptr<PortalImpl> &portal);

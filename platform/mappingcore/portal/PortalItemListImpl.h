@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortalItemImpl.h"
 #include "List.h"
 #include "ObjectImpl.h"
+#include "PortalItemImpl.h"
 
 #include <QMetaType>
 

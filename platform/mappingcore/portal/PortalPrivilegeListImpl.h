@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortalPrivilegeImpl.h"
 #include "List.h"
 #include "ObjectImpl.h"
+#include "PortalPrivilegeImpl.h"
 
 #include <QMetaType>
 

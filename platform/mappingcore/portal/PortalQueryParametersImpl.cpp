@@ -86,7 +86,8 @@ QString PortalQueryParametersForItemsImpl::query() const
     return parts.join(QStringLiteral(" AND "));
 }
 
-std::shared_ptr<PortalQueryParametersForItemsImpl> PortalQueryParametersForItemsImpl::page(int startIndex) const
+std::shared_ptr<PortalQueryParametersForItemsImpl> PortalQueryParametersForItemsImpl::page(
+    int startIndex) const
 {
     auto next = std::make_shared<PortalQueryParametersForItemsImpl>();
     next->copyFrom(*this);
@@ -112,7 +113,8 @@ QString PortalQueryParametersForGroupsImpl::query() const
     return parts.join(QStringLiteral(" AND "));
 }
 
-std::shared_ptr<PortalQueryParametersForGroupsImpl> PortalQueryParametersForGroupsImpl::page(int startIndex) const
+std::shared_ptr<PortalQueryParametersForGroupsImpl> PortalQueryParametersForGroupsImpl::page(
+    int startIndex) const
 {
     auto next = std::make_shared<PortalQueryParametersForGroupsImpl>();
     next->copyFrom(*this);

@@ -3,8 +3,8 @@
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
 
-#include <QMetaType>
 #include "ServiceRequest.h"
+#include <QMetaType>
 
 #include <memory>
 

@@ -4,7 +4,8 @@
 
 namespace QGVImpl {
 
-PortalResultImpl::PortalResultImpl(const QString &itemId, bool success, const std::shared_ptr<ErrorImpl> &error)
+PortalResultImpl::PortalResultImpl(
+    const QString &itemId, bool success, const std::shared_ptr<ErrorImpl> &error)
     : m_itemId(itemId)
     , m_success(success)
     , m_error(error)

@@ -38,12 +38,14 @@ PortalUserImpl::PortalUserImpl()
 {
     qRegisterMetaType<QList<std::shared_ptr<QGVImpl::PortalResultImpl>>>(
         "QList<std::shared_ptr<QGVImpl::PortalResultImpl>>");
-    qRegisterMetaType<std::shared_ptr<QGVImpl::PortalFolderImpl>>("std::shared_ptr<QGVImpl::PortalFolderImpl>");
+    qRegisterMetaType<std::shared_ptr<QGVImpl::PortalFolderImpl>>(
+        "std::shared_ptr<QGVImpl::PortalFolderImpl>");
 }
 
 PortalUserImpl::~PortalUserImpl() = default;
 
-std::shared_ptr<PortalUserImpl> PortalUserImpl::fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal)
+std::shared_ptr<PortalUserImpl> PortalUserImpl::fromJson(
+    const QString &json, const std::shared_ptr<PortalImpl> &portal)
 {
     bool ok = false;
     const QJsonObject object = PortalJson::object(json, &ok);
@@ -140,9 +142,9 @@ QJsonObject PortalUserImpl::unknownJson() const
     static const QStringList known = { QStringLiteral("username"), QStringLiteral("fullName"),
         QStringLiteral("email"), QStringLiteral("userDescription"), QStringLiteral("access"),
         QStringLiteral("created"), QStringLiteral("modified"), QStringLiteral("favoritesGroupId"),
-        QStringLiteral("organizationId"), QStringLiteral("phone"), QStringLiteral("role"), QStringLiteral("tags"),
-        QStringLiteral("thumbnailUrl"), QStringLiteral("units"), QStringLiteral("groups"),
-        QStringLiteral("privileges") };
+        QStringLiteral("organizationId"), QStringLiteral("phone"), QStringLiteral("role"),
+        QStringLiteral("tags"), QStringLiteral("thumbnailUrl"), QStringLiteral("units"),
+        QStringLiteral("groups"), QStringLiteral("privileges") };
     return PortalJson::unknown(m_json, known);
 }
 
@@ -200,22 +202,25 @@ void PortalUserImpl::send(const QString &path, const QList<QPair<QString, QStrin
     QPointer<PortalUserImpl> self(this);
     if (!portal || m_username.isEmpty()) {
         CoreScheduler::post(this, [self, done] {
-            const auto error = portalUserFailure(QStringLiteral("The portal user has no portal or no user name."));
+            const auto error
+                = portalUserFailure(QStringLiteral("The portal user has no portal or no user name."));
             emit self->errorOccurred(error);
             done({}, error);
         });
         return;
     }
-    portal->post(this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
-        if (!self)
-            return;
-        std::shared_ptr<ErrorImpl> failure = error;
-        if (!failure && answer.contains(QLatin1String("success")) && !answer.value(QLatin1String("success")).toBool())
-            failure = portalUserFailure(QStringLiteral("The portal refused the operation."));
-        if (failure)
-            emit self->errorOccurred(failure);
-        done(answer, failure);
-    });
+    portal->post(
+        this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            std::shared_ptr<ErrorImpl> failure = error;
+            if (!failure && answer.contains(QLatin1String("success"))
+                && !answer.value(QLatin1String("success")).toBool())
+                failure = portalUserFailure(QStringLiteral("The portal refused the operation."));
+            if (failure)
+                emit self->errorOccurred(failure);
+            done(answer, failure);
+        });
 }
 
 void PortalUserImpl::readContent(const QJsonObject &answer, bool withFolders)
@@ -291,8 +296,8 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
         });
 }
 
-void PortalUserImpl::addPortalItemWithJson(
-    const std::shared_ptr<PortalItemImpl> &item, const QString &json, const std::shared_ptr<PortalFolderImpl> &folder)
+void PortalUserImpl::addPortalItemWithJson(const std::shared_ptr<PortalItemImpl> &item, const QString &json,
+    const std::shared_ptr<PortalFolderImpl> &folder)
 {
     addItem(item, { { QStringLiteral("text"), json } }, folder);
 }
@@ -319,7 +324,9 @@ void PortalUserImpl::deletePortalItem(const std::shared_ptr<PortalItemImpl> &ite
 {
     const QString id = item ? item->itemId() : QString();
     send(contentPath() + QStringLiteral("/items/%1/delete").arg(PortalImpl::segment(id)), {},
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit deletePortalItemCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit deletePortalItemCompleted(!error);
+        });
 }
 
 void PortalUserImpl::movePortalItem(
@@ -330,7 +337,9 @@ void PortalUserImpl::movePortalItem(
     const QString target = folder && !folder->folderId().isEmpty() ? folder->folderId() : QStringLiteral("/");
     send(contentPath() + QStringLiteral("/items/%1/move").arg(PortalImpl::segment(id)),
         { { QStringLiteral("folder"), target } },
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit movePortalItemCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit movePortalItemCompleted(!error);
+        });
 }
 
 void PortalUserImpl::movePortalItems(
@@ -361,7 +370,8 @@ void PortalUserImpl::movePortalItems(
                                 ? QStringLiteral("The item was not moved.")
                                 : PortalJson::text(reason, "message"));
                     }
-                    results.append(std::make_shared<PortalResultImpl>(PortalJson::text(result, "itemId"), success, itemError));
+                    results.append(std::make_shared<PortalResultImpl>(
+                        PortalJson::text(result, "itemId"), success, itemError));
                 }
             }
             emit movePortalItemsCompleted(results);
@@ -383,7 +393,9 @@ void PortalUserImpl::deleteFolder(const std::shared_ptr<PortalFolderImpl> &folde
 {
     const QString id = folder ? folder->folderId() : QString();
     send(contentPath() + QStringLiteral("/%1/delete").arg(PortalImpl::segment(id)), {},
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit deleteFolderCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit deleteFolderCompleted(!error);
+        });
 }
 
 void PortalUserImpl::addToFavorites(const std::shared_ptr<PortalItemImpl> &item)
@@ -391,7 +403,9 @@ void PortalUserImpl::addToFavorites(const std::shared_ptr<PortalItemImpl> &item)
     const QString id = item ? item->itemId() : QString();
     send(contentPath() + QStringLiteral("/items/%1/share").arg(PortalImpl::segment(id)),
         { { QStringLiteral("groups"), favoritesGroupId() } },
-        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) { emit addToFavoritesCompleted(!error); });
+        [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+            emit addToFavoritesCompleted(!error);
+        });
 }
 
 void PortalUserImpl::removeFromFavorites(const std::shared_ptr<PortalItemImpl> &item)

@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
-#include <QPair>
 #include <QMetaType>
+#include <QPair>
 #include <QStringList>
 #include <QUrl>
 
@@ -41,7 +41,8 @@ public:
     ~PortalUserImpl() override;
 
     // Null for text that is no JSON object; the user is described but not loaded.
-    static std::shared_ptr<PortalUserImpl> fromJson(const QString &json, const std::shared_ptr<PortalImpl> &portal);
+    static std::shared_ptr<PortalUserImpl> fromJson(
+        const QString &json, const std::shared_ptr<PortalImpl> &portal);
     // Takes a portal's answer; the next load() ends at once. The portal is held weakly: it holds the user.
     void adopt(const QJsonObject &json, const std::shared_ptr<PortalImpl> &portal);
 
@@ -76,7 +77,8 @@ public:
     void addPortalItemWithUrl(const std::shared_ptr<PortalItemImpl> &item, const QUrl &fromUrl,
         const QString &fileName, const std::shared_ptr<PortalFolderImpl> &folder);
     void deletePortalItem(const std::shared_ptr<PortalItemImpl> &item);
-    void movePortalItem(const std::shared_ptr<PortalItemImpl> &item, const std::shared_ptr<PortalFolderImpl> &folder);
+    void movePortalItem(
+        const std::shared_ptr<PortalItemImpl> &item, const std::shared_ptr<PortalFolderImpl> &folder);
     void movePortalItems(
         const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<PortalFolderImpl> &folder);
     void createFolder(const QString &title);

@@ -98,6 +98,7 @@
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
 #include "QmlSimpleRenderer.h"
@@ -108,7 +109,6 @@
 #include "QmlStatisticsQueryResult.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
-#include "QmlPortalRegistration.h"
 #include "QmlViewRegistration.h"
 
 #include "QmlFillSymbol.h"

@@ -3,8 +3,10 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPortalFolder.h"
 
-QmlPortalFolderListModel::QmlPortalFolderListModel(const std::shared_ptr<QGVImpl::PortalFolderListImpl> &list, QObject *parent)
-    : QmlCoreListModel(list, &QGVImpl::PortalFolderListImpl::portalFolderAdded, &QGVImpl::PortalFolderListImpl::portalFolderRemoved, parent)
+QmlPortalFolderListModel::QmlPortalFolderListModel(
+    const std::shared_ptr<QGVImpl::PortalFolderListImpl> &list, QObject *parent)
+    : QmlCoreListModel(list, &QGVImpl::PortalFolderListImpl::portalFolderAdded,
+        &QGVImpl::PortalFolderListImpl::portalFolderRemoved, parent)
 { }
 
 QmlPortalFolderListModel::~QmlPortalFolderListModel() = default;

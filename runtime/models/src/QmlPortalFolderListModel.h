@@ -7,8 +7,8 @@
 
 class QmlPortalFolder;
 
-// The folders of a portal user's content ("PortalFolderListModel"), made by their owner over its core list. This least form offers count and get; the
-// rows have no roles yet.
+// The folders of a portal user's content ("PortalFolderListModel"), made by their owner over its core list.
+// This least form offers count and get; the rows have no roles yet.
 class QmlPortalFolderListModel : public QmlCoreListModel<QGVImpl::PortalFolderListImpl>
 {
     Q_OBJECT

@@ -3,8 +3,10 @@
 #include "CreateModeOneToOne.h"
 #include "QmlPortalGroup.h"
 
-QmlPortalGroupListModel::QmlPortalGroupListModel(const std::shared_ptr<QGVImpl::PortalGroupListImpl> &list, QObject *parent)
-    : QmlCoreListModel(list, &QGVImpl::PortalGroupListImpl::portalGroupAdded, &QGVImpl::PortalGroupListImpl::portalGroupRemoved, parent)
+QmlPortalGroupListModel::QmlPortalGroupListModel(
+    const std::shared_ptr<QGVImpl::PortalGroupListImpl> &list, QObject *parent)
+    : QmlCoreListModel(list, &QGVImpl::PortalGroupListImpl::portalGroupAdded,
+        &QGVImpl::PortalGroupListImpl::portalGroupRemoved, parent)
 { }
 
 QmlPortalGroupListModel::~QmlPortalGroupListModel() = default;
@@ -23,7 +25,8 @@ QObject *QmlPortalGroupListModel::wrapperForRow(int row, bool &created) const
 {
     const auto element = elementAt(row);
     return oneToOneWrapper<QmlPortalGroup>(
-        element, [](const Element &impl) { return CreateModeOneToOne::wrapperFor<QmlPortalGroup>(impl); }, created);
+        element, [](const Element &impl) { return CreateModeOneToOne::wrapperFor<QmlPortalGroup>(impl); },
+        created);
 }
 
 QVariant QmlPortalGroupListModel::roleValue(QObject *, int) const

@@ -7,8 +7,8 @@
 
 class QmlPortalGroup;
 
-// Groups of a portal, a user or an item ("PortalGroupListModel"), made by their owner over its core list. This least form offers count and get; the
-// rows have no roles yet.
+// Groups of a portal, a user or an item ("PortalGroupListModel"), made by their owner over its core list.
+// This least form offers count and get; the rows have no roles yet.
 class QmlPortalGroupListModel : public QmlCoreListModel<QGVImpl::PortalGroupListImpl>
 {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
     QmlPortalGroupListModel(const std::shared_ptr<QGVImpl::PortalGroupListImpl> &list, QObject *parent);
     ~QmlPortalGroupListModel() override;
 
-    // The element's one wrapper: the existing one, else a new one owned by the script engine; null outside the list.
+    // The element's one wrapper: the existing one, else a new one owned by the script engine; null outside
+    // the list.
     Q_INVOKABLE QmlPortalGroup *get(int index) const;
 
 signals:

@@ -3,8 +3,10 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPortalItemComment.h"
 
-QmlPortalItemCommentListModel::QmlPortalItemCommentListModel(const std::shared_ptr<QGVImpl::PortalItemCommentListImpl> &list, QObject *parent)
-    : QmlCoreListModel(list, &QGVImpl::PortalItemCommentListImpl::portalItemCommentAdded, &QGVImpl::PortalItemCommentListImpl::portalItemCommentRemoved, parent)
+QmlPortalItemCommentListModel::QmlPortalItemCommentListModel(
+    const std::shared_ptr<QGVImpl::PortalItemCommentListImpl> &list, QObject *parent)
+    : QmlCoreListModel(list, &QGVImpl::PortalItemCommentListImpl::portalItemCommentAdded,
+        &QGVImpl::PortalItemCommentListImpl::portalItemCommentRemoved, parent)
 { }
 
 QmlPortalItemCommentListModel::~QmlPortalItemCommentListModel() = default;

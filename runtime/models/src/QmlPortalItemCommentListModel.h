@@ -7,15 +7,16 @@
 
 class QmlPortalItemComment;
 
-// The comments of a portal item ("PortalItemCommentListModel"), made by their owner over its core list. This least form offers count and get; the
-// rows have no roles yet.
+// The comments of a portal item ("PortalItemCommentListModel"), made by their owner over its core list. This
+// least form offers count and get; the rows have no roles yet.
 class QmlPortalItemCommentListModel : public QmlCoreListModel<QGVImpl::PortalItemCommentListImpl>
 {
     Q_OBJECT
 
 public:
     // An empty list gives an empty model.
-    QmlPortalItemCommentListModel(const std::shared_ptr<QGVImpl::PortalItemCommentListImpl> &list, QObject *parent);
+    QmlPortalItemCommentListModel(
+        const std::shared_ptr<QGVImpl::PortalItemCommentListImpl> &list, QObject *parent);
     ~QmlPortalItemCommentListModel() override;
 
     // A new wrapper on every call, owned by the script engine; null outside the list.

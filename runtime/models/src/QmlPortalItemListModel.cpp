@@ -3,8 +3,10 @@
 #include "CreateModeOneToOne.h"
 #include "QmlPortalItem.h"
 
-QmlPortalItemListModel::QmlPortalItemListModel(const std::shared_ptr<QGVImpl::PortalItemListImpl> &list, QObject *parent)
-    : QmlCoreListModel(list, &QGVImpl::PortalItemListImpl::portalItemAdded, &QGVImpl::PortalItemListImpl::portalItemRemoved, parent)
+QmlPortalItemListModel::QmlPortalItemListModel(
+    const std::shared_ptr<QGVImpl::PortalItemListImpl> &list, QObject *parent)
+    : QmlCoreListModel(list, &QGVImpl::PortalItemListImpl::portalItemAdded,
+        &QGVImpl::PortalItemListImpl::portalItemRemoved, parent)
 { }
 
 QmlPortalItemListModel::~QmlPortalItemListModel() = default;
@@ -23,7 +25,8 @@ QObject *QmlPortalItemListModel::wrapperForRow(int row, bool &created) const
 {
     const auto element = elementAt(row);
     return oneToOneWrapper<QmlPortalItem>(
-        element, [](const Element &impl) { return CreateModeOneToOne::wrapperFor<QmlPortalItem>(impl); }, created);
+        element, [](const Element &impl) { return CreateModeOneToOne::wrapperFor<QmlPortalItem>(impl); },
+        created);
 }
 
 QVariant QmlPortalItemListModel::roleValue(QObject *, int) const

@@ -7,8 +7,8 @@
 
 class QmlPortalItem;
 
-// The items of a portal search, a user or a portal's featured content ("PortalItemListModel"), made by their owner over its core list. This least form offers count and get; the
-// rows have no roles yet.
+// The items of a portal search, a user or a portal's featured content ("PortalItemListModel"), made by their
+// owner over its core list. This least form offers count and get; the rows have no roles yet.
 class QmlPortalItemListModel : public QmlCoreListModel<QGVImpl::PortalItemListImpl>
 {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
     QmlPortalItemListModel(const std::shared_ptr<QGVImpl::PortalItemListImpl> &list, QObject *parent);
     ~QmlPortalItemListModel() override;
 
-    // The element's one wrapper: the existing one, else a new one owned by the script engine; null outside the list.
+    // The element's one wrapper: the existing one, else a new one owned by the script engine; null outside
+    // the list.
     Q_INVOKABLE QmlPortalItem *get(int index) const;
 
 signals:

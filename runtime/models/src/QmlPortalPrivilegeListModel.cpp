@@ -3,8 +3,10 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlPortalPrivilege.h"
 
-QmlPortalPrivilegeListModel::QmlPortalPrivilegeListModel(const std::shared_ptr<QGVImpl::PortalPrivilegeListImpl> &list, QObject *parent)
-    : QmlCoreListModel(list, &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeAdded, &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeRemoved, parent)
+QmlPortalPrivilegeListModel::QmlPortalPrivilegeListModel(
+    const std::shared_ptr<QGVImpl::PortalPrivilegeListImpl> &list, QObject *parent)
+    : QmlCoreListModel(list, &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeAdded,
+        &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeRemoved, parent)
 { }
 
 QmlPortalPrivilegeListModel::~QmlPortalPrivilegeListModel() = default;

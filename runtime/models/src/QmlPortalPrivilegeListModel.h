@@ -7,15 +7,16 @@
 
 class QmlPortalPrivilege;
 
-// The privileges of a portal user ("PortalPrivilegeListModel"), made by their owner over its core list. This least form offers count and get; the
-// rows have no roles yet.
+// The privileges of a portal user ("PortalPrivilegeListModel"), made by their owner over its core list. This
+// least form offers count and get; the rows have no roles yet.
 class QmlPortalPrivilegeListModel : public QmlCoreListModel<QGVImpl::PortalPrivilegeListImpl>
 {
     Q_OBJECT
 
 public:
     // An empty list gives an empty model.
-    QmlPortalPrivilegeListModel(const std::shared_ptr<QGVImpl::PortalPrivilegeListImpl> &list, QObject *parent);
+    QmlPortalPrivilegeListModel(
+        const std::shared_ptr<QGVImpl::PortalPrivilegeListImpl> &list, QObject *parent);
     ~QmlPortalPrivilegeListModel() override;
 
     // A new wrapper on every call, owned by the script engine; null outside the list.

@@ -51,29 +51,31 @@ void QmlPortal::connectSignals()
             // A failed search keeps the previous result.
             if (resultSet)
                 m_findItemsResult = resultSet;
-            m_findItemsStatus = resultSet ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
+            m_findItemsStatus = resultSet ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                          : QmlEnums::TaskStatus::TaskStatusErrored;
             emit findItemsStatusChanged();
         }));
     m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::findGroupsCompleted, this,
         [this](const std::shared_ptr<QGVImpl::PortalQueryResultSetForGroupsImpl> &resultSet) {
             if (resultSet)
                 m_findGroupsResult = resultSet;
-            m_findGroupsStatus = resultSet ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
+            m_findGroupsStatus = resultSet ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                           : QmlEnums::TaskStatus::TaskStatusErrored;
             emit findGroupsStatusChanged();
         }));
-    m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::basemapsChanged, this, [this] {
-        complete(m_fetchBasemapsStatus, &QmlPortal::fetchBasemapsStatusChanged, m_basemaps);
-    }));
+    m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::basemapsChanged, this,
+        [this] { complete(m_fetchBasemapsStatus, &QmlPortal::fetchBasemapsStatusChanged, m_basemaps); }));
     m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::featuredItemsChanged, this, [this] {
         complete(m_fetchFeaturedItemsStatus, &QmlPortal::fetchFeaturedItemsStatusChanged, m_featuredItems);
     }));
     m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::featuredGroupsChanged, this, [this] {
         complete(m_fetchFeaturedGroupsStatus, &QmlPortal::fetchFeaturedGroupsStatusChanged, m_featuredGroups);
     }));
-    m_connections.append(connect(m_impl.get(), &QGVImpl::PortalImpl::homepageFeaturedContentChanged, this, [this] {
-        complete(m_fetchHomepageFeaturedContentStatus, &QmlPortal::fetchHomepageFeaturedContentStatusChanged,
-            m_homepageFeaturedContent);
-    }));
+    m_connections.append(
+        connect(m_impl.get(), &QGVImpl::PortalImpl::homepageFeaturedContentChanged, this, [this] {
+            complete(m_fetchHomepageFeaturedContentStatus,
+                &QmlPortal::fetchHomepageFeaturedContentStatusChanged, m_homepageFeaturedContent);
+        }));
     QmlObject::connectSignals();
 }
 
@@ -86,7 +88,8 @@ void QmlPortal::complete(QmlEnums::TaskStatus &status, void (QmlPortal::*changed
     emit(this->*changed)();
 }
 
-bool QmlPortal::start(QmlEnums::TaskStatus &status, void (QmlPortal::*changed)(), const char *function, const char *name)
+bool QmlPortal::start(
+    QmlEnums::TaskStatus &status, void (QmlPortal::*changed)(), const char *function, const char *name)
 {
     if (status == QmlEnums::TaskStatus::TaskStatusInProgress) {
         setRefusal(QML_PORTAL(), function, QmlCancelable::operationInProgressText(QLatin1String(name)));
@@ -158,7 +161,8 @@ void QmlPortal::setUrl(const QUrl &url)
     if (url.isEmpty() || url == m_impl->url())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the url on a portal after it's loaded."));
+        setRefusal(
+            QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the url on a portal after it's loaded."));
         return;
     }
     m_impl->setUrl(url);
@@ -175,8 +179,8 @@ void QmlPortal::setCredential(QmlCredential *credential)
     if (!credential || credential->rtCredentialImplSP() == m_impl->credential())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the credential on a portal after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the credential on a portal after it's loaded."));
         return;
     }
     m_impl->setCredential(credential->rtCredentialImplSP());
@@ -193,8 +197,8 @@ void QmlPortal::setLoginRequired(bool loginRequired)
     if (loginRequired == m_impl->loginRequired())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the login required on a portal after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the login required on a portal after it's loaded."));
         return;
     }
     m_impl->setLoginRequired(loginRequired);
@@ -245,7 +249,8 @@ QmlPortalItemListModel *QmlPortal::featuredItems() const
 QmlPortalGroupListModel *QmlPortal::featuredGroups() const
 {
     if (!m_featuredGroups && m_impl->featuredGroups())
-        m_featuredGroups = new QmlPortalGroupListModel(m_impl->featuredGroups(), const_cast<QmlPortal *>(this));
+        m_featuredGroups
+            = new QmlPortalGroupListModel(m_impl->featuredGroups(), const_cast<QmlPortal *>(this));
     return m_featuredGroups;
 }
 

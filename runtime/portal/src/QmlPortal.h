@@ -46,24 +46,29 @@ class QmlPortal : public QmlObject, public QmlLoadable, public QmlRemoteResource
     Q_PROPERTY(QmlPortalInfo *portalInfo READ portalInfo NOTIFY portalInfoChanged)
     Q_PROPERTY(QmlPortalUser *portalUser READ portalUser NOTIFY portalUserChanged)
     Q_PROPERTY(QmlBasemapListModel *basemaps READ basemaps NOTIFY fetchBasemapsStatusChanged)
-    Q_PROPERTY(QmlPortalItemListModel *featuredItems READ featuredItems NOTIFY fetchFeaturedItemsStatusChanged)
-    Q_PROPERTY(QmlPortalGroupListModel *featuredGroups READ featuredGroups NOTIFY fetchFeaturedGroupsStatusChanged)
+    Q_PROPERTY(
+        QmlPortalItemListModel *featuredItems READ featuredItems NOTIFY fetchFeaturedItemsStatusChanged)
+    Q_PROPERTY(
+        QmlPortalGroupListModel *featuredGroups READ featuredGroups NOTIFY fetchFeaturedGroupsStatusChanged)
     Q_PROPERTY(QmlPortalItemListModel *homepageFeaturedContent READ homepageFeaturedContent NOTIFY
             fetchHomepageFeaturedContentStatusChanged)
     // A new wrapper over the last completed search on every read; null before the first one.
-    Q_PROPERTY(QmlPortalQueryResultSetForItems *findItemsResult READ findItemsResult NOTIFY findItemsStatusChanged)
-    Q_PROPERTY(QmlPortalQueryResultSetForGroups *findGroupsResult READ findGroupsResult NOTIFY findGroupsStatusChanged)
+    Q_PROPERTY(
+        QmlPortalQueryResultSetForItems *findItemsResult READ findItemsResult NOTIFY findItemsStatusChanged)
+    Q_PROPERTY(QmlPortalQueryResultSetForGroups *findGroupsResult READ findGroupsResult NOTIFY
+            findGroupsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus findItemsStatus READ findItemsStatus NOTIFY findItemsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus findGroupsStatus READ findGroupsStatus NOTIFY findGroupsStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchBasemapsStatus READ fetchBasemapsStatus NOTIFY fetchBasemapsStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus fetchBasemapsStatus READ fetchBasemapsStatus NOTIFY fetchBasemapsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus fetchFeaturedItemsStatus READ fetchFeaturedItemsStatus NOTIFY
             fetchFeaturedItemsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus fetchFeaturedGroupsStatus READ fetchFeaturedGroupsStatus NOTIFY
             fetchFeaturedGroupsStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchHomepageFeaturedContentStatus READ fetchHomepageFeaturedContentStatus NOTIFY
-            fetchHomepageFeaturedContentStatusChanged)
-    Q_PROPERTY(QmlRequestConfiguration *requestConfiguration READ requestConfiguration WRITE setRequestConfiguration
-            NOTIFY requestConfigurationChanged REVISION 1)
+    Q_PROPERTY(QmlEnums::TaskStatus fetchHomepageFeaturedContentStatus READ fetchHomepageFeaturedContentStatus
+            NOTIFY fetchHomepageFeaturedContentStatusChanged)
+    Q_PROPERTY(QmlRequestConfiguration *requestConfiguration READ requestConfiguration WRITE
+            setRequestConfiguration NOTIFY requestConfigurationChanged REVISION 1)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ portalObjects)
 
 public:
@@ -109,7 +114,10 @@ public:
     QmlEnums::TaskStatus fetchBasemapsStatus() const { return m_fetchBasemapsStatus; }
     QmlEnums::TaskStatus fetchFeaturedItemsStatus() const { return m_fetchFeaturedItemsStatus; }
     QmlEnums::TaskStatus fetchFeaturedGroupsStatus() const { return m_fetchFeaturedGroupsStatus; }
-    QmlEnums::TaskStatus fetchHomepageFeaturedContentStatus() const { return m_fetchHomepageFeaturedContentStatus; }
+    QmlEnums::TaskStatus fetchHomepageFeaturedContentStatus() const
+    {
+        return m_fetchHomepageFeaturedContentStatus;
+    }
     QQmlListProperty<QObject> portalObjects();
 
     Q_INVOKABLE void fetchBasemaps();
@@ -138,7 +146,8 @@ signals:
 private:
     void connectSignals();
     // False, after the refusal, while the operation runs; else marks it in progress and signals it.
-    bool start(QmlEnums::TaskStatus &status, void (QmlPortal::*changed)(), const char *function, const char *name);
+    bool start(
+        QmlEnums::TaskStatus &status, void (QmlPortal::*changed)(), const char *function, const char *name);
     void complete(QmlEnums::TaskStatus &status, void (QmlPortal::*changed)(), QObject *model);
     static void objectAppend(QQmlListProperty<QObject> *list, QObject *child);
 

@@ -25,10 +25,12 @@ void QmlPortalGroup::connectSignals()
     if (m_connection)
         disconnect(m_connection);
     // A failed fetch shows in the status only: the group does not pass on the core's errors.
-    m_connection = connect(m_impl.get(), &QGVImpl::PortalGroupImpl::fetchGroupUsersCompleted, this, [this](bool success) {
-        m_fetchGroupUsersStatus = success ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
-        emit fetchGroupUsersStatusChanged();
-    });
+    m_connection = connect(
+        m_impl.get(), &QGVImpl::PortalGroupImpl::fetchGroupUsersCompleted, this, [this](bool success) {
+            m_fetchGroupUsersStatus = success ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                              : QmlEnums::TaskStatus::TaskStatusErrored;
+            emit fetchGroupUsersStatusChanged();
+        });
 }
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlPortalGroup::rtObjectImplSP() const
@@ -53,7 +55,8 @@ QJsonObject QmlPortalGroup::unsupportedJsonObj() const
 
 void QmlPortalGroup::setJson(const QJsonValue &json)
 {
-    auto replacement = QGVImpl::PortalGroupImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
+    auto replacement
+        = QGVImpl::PortalGroupImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
     if (!replacement)
         return;
     m_impl = replacement;
@@ -64,7 +67,8 @@ void QmlPortalGroup::setJson(const QJsonValue &json)
 void QmlPortalGroup::fetchGroupUsers()
 {
     if (m_fetchGroupUsersStatus == QmlEnums::TaskStatus::TaskStatusInProgress) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QmlCancelable::operationInProgressText(QStringLiteral("fetchGroupUsers")));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QmlCancelable::operationInProgressText(QStringLiteral("fetchGroupUsers")));
         return;
     }
     m_fetchGroupUsersStatus = QmlEnums::TaskStatus::TaskStatusInProgress;

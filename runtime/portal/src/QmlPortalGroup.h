@@ -43,7 +43,8 @@ class QmlPortalGroup : public QmlObject, public QmlJsonSerializable, public Crea
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QStringList users READ users NOTIFY fetchGroupUsersStatusChanged)
     Q_PROPERTY(bool viewOnly READ viewOnly CONSTANT)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchGroupUsersStatus READ fetchGroupUsersStatus NOTIFY fetchGroupUsersStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus fetchGroupUsersStatus READ fetchGroupUsersStatus NOTIFY
+            fetchGroupUsersStatusChanged)
 
 public:
     Q_INVOKABLE explicit QmlPortalGroup(QObject *parent = nullptr);

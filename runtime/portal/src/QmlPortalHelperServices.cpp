@@ -17,7 +17,8 @@ QJsonValue helperServicesJson(const QString &text)
 
 } // namespace
 
-QmlPortalHelperServices::QmlPortalHelperServices(const std::shared_ptr<QGVImpl::PortalHelperServicesImpl> &impl, QObject *parent)
+QmlPortalHelperServices::QmlPortalHelperServices(
+    const std::shared_ptr<QGVImpl::PortalHelperServicesImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }

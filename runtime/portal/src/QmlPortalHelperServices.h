@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QmlObject.h"
 #include "CreateModeOneToOne.h"
 #include "QmlEnums.h"
+#include "QmlObject.h"
 
 #include <QDateTime>
 #include <QJsonValue>

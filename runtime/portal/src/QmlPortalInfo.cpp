@@ -41,7 +41,8 @@ QJsonObject QmlPortalInfo::unsupportedJsonObj() const
 
 void QmlPortalInfo::setJson(const QJsonValue &json)
 {
-    auto replacement = QGVImpl::PortalInfoImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
+    auto replacement
+        = QGVImpl::PortalInfoImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
     if (!replacement)
         return;
     m_impl = replacement;
@@ -127,7 +128,8 @@ QString QmlPortalInfo::featuredItemsGroupQuery() const
 QmlPortalHelperServices *QmlPortalInfo::helperServices() const
 {
     if (!m_helperServices)
-        m_helperServices = new QmlPortalHelperServices(m_impl->helperServices(), const_cast<QmlPortalInfo *>(this));
+        m_helperServices
+            = new QmlPortalHelperServices(m_impl->helperServices(), const_cast<QmlPortalInfo *>(this));
     return m_helperServices;
 }
 
@@ -215,4 +217,3 @@ QUrl QmlPortalInfo::thumbnailUrl() const
 {
     return m_impl->thumbnailUrl();
 }
-

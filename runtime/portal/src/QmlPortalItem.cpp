@@ -59,22 +59,27 @@ void QmlPortalItem::connectPortalSignals()
         finish(m_fetchCommentsStatus, &QmlPortalItem::fetchCommentsStatusChanged, success);
     }));
     m_portalConnections.append(connect(impl, &Impl::fetchGroupsCompleted, this, [this](bool success) {
-        for (QmlPortalGroupListModel *model : { m_adminGroups.data(), m_memberGroups.data(), m_otherGroups.data() }) {
+        for (QmlPortalGroupListModel *model :
+            { m_adminGroups.data(), m_memberGroups.data(), m_otherGroups.data() }) {
             if (model)
                 model->deleteLater();
         }
         m_adminGroups = m_memberGroups = m_otherGroups = nullptr;
         finish(m_fetchGroupsStatus, &QmlPortalItem::fetchGroupsStatusChanged, success);
     }));
-    m_portalConnections.append(connect(impl, &Impl::addRatingCompleted, this,
-        [this](bool success) { finish(m_addRatingStatus, &QmlPortalItem::addRatingStatusChanged, success); }));
-    m_portalConnections.append(connect(impl, &Impl::addCommentCompleted, this,
-        [this](bool success) { finish(m_addCommentStatus, &QmlPortalItem::addCommentStatusChanged, success); }));
-    m_portalConnections.append(connect(impl, &Impl::updateDataCompleted, this, [this](bool success, const QString &) {
-        finish(m_updateDataStatus, &QmlPortalItem::updateDataStatusChanged, success);
+    m_portalConnections.append(connect(impl, &Impl::addRatingCompleted, this, [this](bool success) {
+        finish(m_addRatingStatus, &QmlPortalItem::addRatingStatusChanged, success);
     }));
-    m_portalConnections.append(connect(impl, &Impl::shareWithCompleted, this,
-        [this](bool success) { finish(m_shareWithStatus, &QmlPortalItem::shareWithStatusChanged, success); }));
+    m_portalConnections.append(connect(impl, &Impl::addCommentCompleted, this, [this](bool success) {
+        finish(m_addCommentStatus, &QmlPortalItem::addCommentStatusChanged, success);
+    }));
+    m_portalConnections.append(
+        connect(impl, &Impl::updateDataCompleted, this, [this](bool success, const QString &) {
+            finish(m_updateDataStatus, &QmlPortalItem::updateDataStatusChanged, success);
+        }));
+    m_portalConnections.append(connect(impl, &Impl::shareWithCompleted, this, [this](bool success) {
+        finish(m_shareWithStatus, &QmlPortalItem::shareWithStatusChanged, success);
+    }));
     m_portalConnections.append(
         connect(impl, &Impl::shareWithGroupsCompleted, this, [this](bool success, const QStringList &failed) {
             m_failedToShareGroupIds = failed;
@@ -96,7 +101,8 @@ void QmlPortalItem::connectPortalSignals()
         }));
 }
 
-bool QmlPortalItem::start(TaskStatus &status, void (QmlPortalItem::*changed)(), const char *function, const QString &text)
+bool QmlPortalItem::start(
+    TaskStatus &status, void (QmlPortalItem::*changed)(), const char *function, const QString &text)
 {
     if (status == TaskStatus::TaskStatusInProgress) {
         setRefusal(QML_PORTAL(), function, text);
@@ -118,7 +124,8 @@ void QmlPortalItem::setItemId(const QString &itemId)
     if (itemId.isEmpty() || itemId == portalItem()->itemId())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the item id on a portal item after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the item id on a portal item after it's loaded."));
         return;
     }
     portalItem()->setItemId(itemId);
@@ -158,7 +165,8 @@ QJsonObject QmlPortalItem::unsupportedJsonObj() const
 void QmlPortalItem::setJson(const QJsonValue &json)
 {
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the json on a portal item after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the json on a portal item after it's loaded."));
         return;
     }
     const auto portal = portalItem()->portal();
@@ -293,7 +301,8 @@ void QmlPortalItem::setPortal(QmlPortal *portal)
     if (!portal || portal->rtPortalImplSP() == portalItem()->portal())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the portal on a portal item after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the portal on a portal item after it's loaded."));
         return;
     }
     portalItem()->setPortal(portal->rtPortalImplSP());
@@ -311,9 +320,9 @@ double QmlPortalItem::sizeAsInt() const
     const double number = static_cast<double>(size);
     // A double holds every integer up to 2^53; beyond, the nearest one stands in.
     if (number >= 9223372036854775808.0 || static_cast<qint64>(number) != size) {
-        const QString message = QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                    .arg(QStringLiteral("sizeAsInt"), QString::number(size),
-                                        QString::number(number, 'f', 0));
+        const QString message
+            = QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
+                  .arg(QStringLiteral("sizeAsInt"), QString::number(size), QString::number(number, 'f', 0));
         const_cast<QmlPortalItem *>(this)->setError(QmlObject::errorWithMessage(message));
     }
     return number;
@@ -355,7 +364,8 @@ void QmlPortalItem::setUrl(const QUrl &url)
     if (url.isEmpty() || url == portalItem()->url())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the url on a portal item after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the url on a portal item after it's loaded."));
         return;
     }
     portalItem()->setUrl(url);
@@ -370,28 +380,32 @@ QmlNetworkRequestProgress *QmlPortalItem::fetchDataProgress() const
 QmlPortalItemCommentListModel *QmlPortalItem::comments() const
 {
     if (!m_comments && portalItem()->comments())
-        m_comments = new QmlPortalItemCommentListModel(portalItem()->comments(), const_cast<QmlPortalItem *>(this));
+        m_comments
+            = new QmlPortalItemCommentListModel(portalItem()->comments(), const_cast<QmlPortalItem *>(this));
     return m_comments;
 }
 
 QmlPortalGroupListModel *QmlPortalItem::adminGroups() const
 {
     if (!m_adminGroups && portalItem()->adminGroups())
-        m_adminGroups = new QmlPortalGroupListModel(portalItem()->adminGroups(), const_cast<QmlPortalItem *>(this));
+        m_adminGroups
+            = new QmlPortalGroupListModel(portalItem()->adminGroups(), const_cast<QmlPortalItem *>(this));
     return m_adminGroups;
 }
 
 QmlPortalGroupListModel *QmlPortalItem::memberGroups() const
 {
     if (!m_memberGroups && portalItem()->memberGroups())
-        m_memberGroups = new QmlPortalGroupListModel(portalItem()->memberGroups(), const_cast<QmlPortalItem *>(this));
+        m_memberGroups
+            = new QmlPortalGroupListModel(portalItem()->memberGroups(), const_cast<QmlPortalItem *>(this));
     return m_memberGroups;
 }
 
 QmlPortalGroupListModel *QmlPortalItem::otherGroups() const
 {
     if (!m_otherGroups && portalItem()->otherGroups())
-        m_otherGroups = new QmlPortalGroupListModel(portalItem()->otherGroups(), const_cast<QmlPortalItem *>(this));
+        m_otherGroups
+            = new QmlPortalGroupListModel(portalItem()->otherGroups(), const_cast<QmlPortalItem *>(this));
     return m_otherGroups;
 }
 
@@ -426,17 +440,20 @@ void QmlPortalItem::addComment(const QString &comment)
 void QmlPortalItem::updateDataWithJson(const QJsonValue &json)
 {
     if (!start(m_updateDataStatus, &QmlPortalItem::updateDataStatusChanged, Q_FUNC_INFO,
-            QmlCancelable::operationInProgressText(QStringLiteral("updateDataWithJson or updateDataWithUrl"))))
+            QmlCancelable::operationInProgressText(
+                QStringLiteral("updateDataWithJson or updateDataWithUrl"))))
         return;
     const QJsonDocument document = QJsonDocument::fromVariant(json.toVariant());
-    const QString text = document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    const QString text
+        = document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
     portalItem()->updateDataWithJson(text);
 }
 
 void QmlPortalItem::updateDataWithUrl(const QUrl &fromUrl, const QString &fileName)
 {
     if (start(m_updateDataStatus, &QmlPortalItem::updateDataStatusChanged, Q_FUNC_INFO,
-            QmlCancelable::operationInProgressText(QStringLiteral("updateDataWithJson or updateDataWithUrl"))))
+            QmlCancelable::operationInProgressText(
+                QStringLiteral("updateDataWithJson or updateDataWithUrl"))))
         portalItem()->updateDataWithUrl(fromUrl, fileName);
 }
 

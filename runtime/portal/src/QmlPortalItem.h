@@ -35,7 +35,8 @@ class QmlPortalItem : public QmlTerrikItem, public QmlLoadable, public QmlJsonSe
     Q_PROPERTY(QJsonValue unknownJson READ unknownJson NOTIFY jsonChanged)
     Q_PROPERTY(QJsonValue unsupportedJson READ unsupportedJson NOTIFY jsonChanged)
     Q_PROPERTY(QmlEnums::PortalAccess access READ access NOTIFY accessChanged)
-    Q_PROPERTY(QString accessAndUseConstraintsHtml READ accessAndUseConstraintsHtml NOTIFY accessAndUseConstraintsHtmlChanged)
+    Q_PROPERTY(QString accessAndUseConstraintsHtml READ accessAndUseConstraintsHtml NOTIFY
+            accessAndUseConstraintsHtmlChanged)
     Q_PROPERTY(float averageRating READ averageRating NOTIFY averageRatingChanged)
     Q_PROPERTY(int commentCount READ commentCount NOTIFY commentCountChanged)
     Q_PROPERTY(bool commentsEnabled READ commentsEnabled NOTIFY commentsEnabledChanged)
@@ -55,22 +56,29 @@ class QmlPortalItem : public QmlTerrikItem, public QmlLoadable, public QmlJsonSe
     Q_PROPERTY(QString typeName READ typeName NOTIFY typeNameChanged)
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(int viewCount READ viewCount NOTIFY viewCountChanged)
-    Q_PROPERTY(QmlNetworkRequestProgress *fetchDataProgress READ fetchDataProgress NOTIFY fetchDataProgressChanged)
+    Q_PROPERTY(
+        QmlNetworkRequestProgress *fetchDataProgress READ fetchDataProgress NOTIFY fetchDataProgressChanged)
     Q_PROPERTY(QmlPortalItemCommentListModel *comments READ comments NOTIFY fetchCommentsStatusChanged)
     Q_PROPERTY(QmlPortalGroupListModel *adminGroups READ adminGroups NOTIFY fetchGroupsStatusChanged)
     Q_PROPERTY(QmlPortalGroupListModel *memberGroups READ memberGroups NOTIFY fetchGroupsStatusChanged)
     Q_PROPERTY(QmlPortalGroupListModel *otherGroups READ otherGroups NOTIFY fetchGroupsStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchCommentsStatus READ fetchCommentsStatus NOTIFY fetchCommentsStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus fetchCommentsStatus READ fetchCommentsStatus NOTIFY fetchCommentsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus fetchGroupsStatus READ fetchGroupsStatus NOTIFY fetchGroupsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus addRatingStatus READ addRatingStatus NOTIFY addRatingStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus addCommentStatus READ addCommentStatus NOTIFY addCommentStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus updateDataStatus READ updateDataStatus NOTIFY updateDataStatusChanged REVISION 1)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus updateDataStatus READ updateDataStatus NOTIFY updateDataStatusChanged REVISION 1)
     Q_PROPERTY(QmlEnums::TaskStatus shareWithStatus READ shareWithStatus NOTIFY shareWithStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus shareWithGroupsStatus READ shareWithGroupsStatus NOTIFY shareWithGroupsStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus shareWithGroupsStatus READ shareWithGroupsStatus NOTIFY
+            shareWithGroupsStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus unshareStatus READ unshareStatus NOTIFY unshareStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus unshareGroupsStatus READ unshareGroupsStatus NOTIFY unshareGroupsStatusChanged)
-    Q_PROPERTY(QStringList failedToShareGroupIds READ failedToShareGroupIds NOTIFY failedToShareGroupIdsChanged REVISION 1)
-    Q_PROPERTY(QStringList failedToUnshareGroupIds READ failedToUnshareGroupIds NOTIFY failedToUnshareGroupIdsChanged REVISION 1)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus unshareGroupsStatus READ unshareGroupsStatus NOTIFY unshareGroupsStatusChanged)
+    Q_PROPERTY(QStringList failedToShareGroupIds READ failedToShareGroupIds NOTIFY
+            failedToShareGroupIdsChanged REVISION 1)
+    Q_PROPERTY(QStringList failedToUnshareGroupIds READ failedToUnshareGroupIds NOTIFY
+            failedToUnshareGroupIdsChanged REVISION 1)
 
 public:
     Q_INVOKABLE explicit QmlPortalItem(QObject *parent = nullptr);
@@ -138,7 +146,8 @@ public:
     Q_INVOKABLE void addRating(float rating);
     Q_INVOKABLE void addComment(const QString &comment);
     Q_REVISION(1) Q_INVOKABLE void updateDataWithJson(const QJsonValue &json);
-    Q_REVISION(1) Q_INVOKABLE void updateDataWithUrl(const QUrl &fromUrl, const QString &fileName = QString());
+    Q_REVISION(1)
+    Q_INVOKABLE void updateDataWithUrl(const QUrl &fromUrl, const QString &fileName = QString());
     Q_INVOKABLE void shareWith(bool everyone, bool organization);
     Q_INVOKABLE void shareWithGroups(const QStringList &groupIds);
     Q_INVOKABLE void unshare();
@@ -190,7 +199,8 @@ signals:
 private:
     QGVImpl::PortalItemImpl *portalItem() const;
     void connectPortalSignals();
-    bool start(QmlEnums::TaskStatus &status, void (QmlPortalItem::*changed)(), const char *function, const QString &text);
+    bool start(QmlEnums::TaskStatus &status, void (QmlPortalItem::*changed)(), const char *function,
+        const QString &text);
     void finish(QmlEnums::TaskStatus &status, void (QmlPortalItem::*changed)(), bool success);
 
     QList<QMetaObject::Connection> m_portalConnections;

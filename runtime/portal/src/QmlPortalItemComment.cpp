@@ -2,7 +2,8 @@
 
 #include "PortalItemCommentImpl.h"
 
-QmlPortalItemComment::QmlPortalItemComment(const std::shared_ptr<QGVImpl::PortalItemCommentImpl> &impl, QObject *parent)
+QmlPortalItemComment::QmlPortalItemComment(
+    const std::shared_ptr<QGVImpl::PortalItemCommentImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }

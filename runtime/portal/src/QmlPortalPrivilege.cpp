@@ -2,7 +2,8 @@
 
 #include "PortalPrivilegeImpl.h"
 
-QmlPortalPrivilege::QmlPortalPrivilege(const std::shared_ptr<QGVImpl::PortalPrivilegeImpl> &impl, QObject *parent)
+QmlPortalPrivilege::QmlPortalPrivilege(
+    const std::shared_ptr<QGVImpl::PortalPrivilegeImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }

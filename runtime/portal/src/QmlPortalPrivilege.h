@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QmlObject.h"
 #include "QmlEnums.h"
+#include "QmlObject.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -31,8 +31,8 @@ void QmlPortalQueryParameters::setBoundingBox(QmlEnvelope *envelope)
     std::shared_ptr<QGVImpl::EnvelopeImpl> box;
     if (envelope) {
         QPointer<QmlEnvelope> source(envelope);
-        QmlPropertyConnection::keep(m_impl.get(), "boundingBox",
-            connect(envelope, &QmlObject::objectChanged, this, [this, source] {
+        QmlPropertyConnection::keep(
+            m_impl.get(), "boundingBox", connect(envelope, &QmlObject::objectChanged, this, [this, source] {
                 if (!source)
                     return;
                 m_impl->setBoundingBox(source->rtEnvelopeImplSP());

@@ -24,15 +24,20 @@ class QmlPortalQueryParameters : public QmlObject
     Q_PROPERTY(bool searchPublic READ searchPublic WRITE setSearchPublic NOTIFY searchPublicChanged)
     Q_PROPERTY(QString searchString READ searchString WRITE setSearchString NOTIFY searchStringChanged)
     Q_PROPERTY(QString sortField READ sortField WRITE setSortField NOTIFY sortFieldChanged)
-    Q_PROPERTY(QmlEnums::PortalQuerySortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
+    Q_PROPERTY(
+        QmlEnums::PortalQuerySortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
     Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY startIndexChanged)
 
 public:
-    QmlPortalQueryParameters(const std::shared_ptr<QGVImpl::PortalQueryParametersImpl> &impl, QObject *parent);
+    QmlPortalQueryParameters(
+        const std::shared_ptr<QGVImpl::PortalQueryParametersImpl> &impl, QObject *parent);
     ~QmlPortalQueryParameters() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    std::shared_ptr<QGVImpl::PortalQueryParametersImpl> rtPortalQueryParametersImplSP() const { return m_impl; }
+    std::shared_ptr<QGVImpl::PortalQueryParametersImpl> rtPortalQueryParametersImplSP() const
+    {
+        return m_impl;
+    }
 
     QmlEnvelope *boundingBox() const;
     void setBoundingBox(QmlEnvelope *envelope);

@@ -3,7 +3,8 @@
 #include "PortalQueryParametersImpl.h"
 
 QmlPortalQueryParametersForGroups::QmlPortalQueryParametersForGroups(QObject *parent)
-    : QmlPortalQueryParametersForGroups(std::make_shared<QGVImpl::PortalQueryParametersForGroupsImpl>(), parent)
+    : QmlPortalQueryParametersForGroups(
+        std::make_shared<QGVImpl::PortalQueryParametersForGroupsImpl>(), parent)
 {
     setQueryFollows(QueryFollows::Criteria);
 }
@@ -23,7 +24,8 @@ QGVImpl::PortalQueryParametersForGroupsImpl *QmlPortalQueryParametersForGroups::
 std::shared_ptr<QGVImpl::PortalQueryParametersForGroupsImpl>
 QmlPortalQueryParametersForGroups::rtPortalQueryParametersForGroupsImplSP() const
 {
-    return std::static_pointer_cast<QGVImpl::PortalQueryParametersForGroupsImpl>(rtPortalQueryParametersImplSP());
+    return std::static_pointer_cast<QGVImpl::PortalQueryParametersForGroupsImpl>(
+        rtPortalQueryParametersImplSP());
 }
 
 QString QmlPortalQueryParametersForGroups::owner() const

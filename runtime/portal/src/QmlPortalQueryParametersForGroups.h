@@ -20,7 +20,8 @@ public:
         const std::shared_ptr<QGVImpl::PortalQueryParametersForGroupsImpl> &impl, QObject *parent);
     ~QmlPortalQueryParametersForGroups() override;
 
-    std::shared_ptr<QGVImpl::PortalQueryParametersForGroupsImpl> rtPortalQueryParametersForGroupsImplSP() const;
+    std::shared_ptr<QGVImpl::PortalQueryParametersForGroupsImpl>
+    rtPortalQueryParametersForGroupsImplSP() const;
 
     QString owner() const;
     void setOwner(const QString &owner);

@@ -23,7 +23,8 @@ QGVImpl::PortalQueryParametersForItemsImpl *QmlPortalQueryParametersForItems::it
 std::shared_ptr<QGVImpl::PortalQueryParametersForItemsImpl>
 QmlPortalQueryParametersForItems::rtPortalQueryParametersForItemsImplSP() const
 {
-    return std::static_pointer_cast<QGVImpl::PortalQueryParametersForItemsImpl>(rtPortalQueryParametersImplSP());
+    return std::static_pointer_cast<QGVImpl::PortalQueryParametersForItemsImpl>(
+        rtPortalQueryParametersImplSP());
 }
 
 QString QmlPortalQueryParametersForItems::groupId() const

@@ -9,7 +9,8 @@ QmlPortalQueryResultSetForGroups::QmlPortalQueryResultSetForGroups(QObject *pare
     : QmlObject(parent)
 { }
 
-QmlPortalQueryResultSetForGroups::QmlPortalQueryResultSetForGroups(const std::shared_ptr<QGVImpl::PortalQueryResultSetForGroupsImpl> &impl, QObject *parent)
+QmlPortalQueryResultSetForGroups::QmlPortalQueryResultSetForGroups(
+    const std::shared_ptr<QGVImpl::PortalQueryResultSetForGroupsImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }
@@ -28,13 +29,15 @@ QmlPortalQueryParametersForGroups *QmlPortalQueryResultSetForGroups::queryParame
 
 QmlPortalQueryParametersForGroups *QmlPortalQueryResultSetForGroups::nextQueryParameters() const
 {
-    return m_impl ? javaScriptOwned<QmlPortalQueryParametersForGroups>(m_impl->nextQueryParameters()) : nullptr;
+    return m_impl ? javaScriptOwned<QmlPortalQueryParametersForGroups>(m_impl->nextQueryParameters())
+                  : nullptr;
 }
 
 QmlPortalGroupListModel *QmlPortalQueryResultSetForGroups::groupResults() const
 {
     if (!m_model && m_impl && m_impl->groupResults())
-        m_model = new QmlPortalGroupListModel(m_impl->groupResults(), const_cast<QmlPortalQueryResultSetForGroups *>(this));
+        m_model = new QmlPortalGroupListModel(
+            m_impl->groupResults(), const_cast<QmlPortalQueryResultSetForGroups *>(this));
     return m_model;
 }
 

@@ -26,7 +26,8 @@ class QmlPortalQueryResultSetForGroups : public QmlObject
 
 public:
     Q_INVOKABLE explicit QmlPortalQueryResultSetForGroups(QObject *parent = nullptr);
-    QmlPortalQueryResultSetForGroups(const std::shared_ptr<QGVImpl::PortalQueryResultSetForGroupsImpl> &impl, QObject *parent);
+    QmlPortalQueryResultSetForGroups(
+        const std::shared_ptr<QGVImpl::PortalQueryResultSetForGroupsImpl> &impl, QObject *parent);
     ~QmlPortalQueryResultSetForGroups() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;

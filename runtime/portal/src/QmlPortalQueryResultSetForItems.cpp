@@ -9,7 +9,8 @@ QmlPortalQueryResultSetForItems::QmlPortalQueryResultSetForItems(QObject *parent
     : QmlObject(parent)
 { }
 
-QmlPortalQueryResultSetForItems::QmlPortalQueryResultSetForItems(const std::shared_ptr<QGVImpl::PortalQueryResultSetForItemsImpl> &impl, QObject *parent)
+QmlPortalQueryResultSetForItems::QmlPortalQueryResultSetForItems(
+    const std::shared_ptr<QGVImpl::PortalQueryResultSetForItemsImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 { }
@@ -28,13 +29,15 @@ QmlPortalQueryParametersForItems *QmlPortalQueryResultSetForItems::queryParamete
 
 QmlPortalQueryParametersForItems *QmlPortalQueryResultSetForItems::nextQueryParameters() const
 {
-    return m_impl ? javaScriptOwned<QmlPortalQueryParametersForItems>(m_impl->nextQueryParameters()) : nullptr;
+    return m_impl ? javaScriptOwned<QmlPortalQueryParametersForItems>(m_impl->nextQueryParameters())
+                  : nullptr;
 }
 
 QmlPortalItemListModel *QmlPortalQueryResultSetForItems::itemResults() const
 {
     if (!m_model && m_impl && m_impl->itemResults())
-        m_model = new QmlPortalItemListModel(m_impl->itemResults(), const_cast<QmlPortalQueryResultSetForItems *>(this));
+        m_model = new QmlPortalItemListModel(
+            m_impl->itemResults(), const_cast<QmlPortalQueryResultSetForItems *>(this));
     return m_model;
 }
 

@@ -26,7 +26,8 @@ class QmlPortalQueryResultSetForItems : public QmlObject
 
 public:
     Q_INVOKABLE explicit QmlPortalQueryResultSetForItems(QObject *parent = nullptr);
-    QmlPortalQueryResultSetForItems(const std::shared_ptr<QGVImpl::PortalQueryResultSetForItemsImpl> &impl, QObject *parent);
+    QmlPortalQueryResultSetForItems(
+        const std::shared_ptr<QGVImpl::PortalQueryResultSetForItemsImpl> &impl, QObject *parent);
     ~QmlPortalQueryResultSetForItems() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;

@@ -28,7 +28,8 @@
 #include <QUrl>
 
 template<>
-std::shared_ptr<QGVImpl::PortalItemImpl> toTypeImplSP<QGVImpl::PortalItemImpl, QmlPortalItem>(QmlPortalItem *wrapper)
+std::shared_ptr<QGVImpl::PortalItemImpl> toTypeImplSP<QGVImpl::PortalItemImpl, QmlPortalItem>(
+    QmlPortalItem *wrapper)
 {
     return wrapper->rtPortalItemImplSP();
 }

@@ -29,7 +29,8 @@
 #include <QJsonDocument>
 
 template<>
-std::shared_ptr<QGVImpl::PortalItemImpl> toTypeImplSP<QGVImpl::PortalItemImpl, QmlPortalItem>(QmlPortalItem *wrapper);
+std::shared_ptr<QGVImpl::PortalItemImpl> toTypeImplSP<QGVImpl::PortalItemImpl, QmlPortalItem>(
+    QmlPortalItem *wrapper);
 
 namespace {
 
@@ -101,12 +102,14 @@ void QmlPortalUser::connectSignals()
     m_connections.append(connect(m_impl.get(), &Impl::addToFavoritesCompleted, this, [this](bool success) {
         finish(m_addToFavoritesStatus, &QmlPortalUser::addToFavoritesStatusChanged, success);
     }));
-    m_connections.append(connect(m_impl.get(), &Impl::removeFromFavoritesCompleted, this, [this](bool success) {
-        finish(m_removeFromFavoritesStatus, &QmlPortalUser::removeFromFavoritesStatusChanged, success);
-    }));
-    m_connections.append(connect(m_impl.get(), &Impl::fetchFavoritesStatusCompleted, this, [this](bool success) {
-        finish(m_fetchFavoritesStatusStatus, &QmlPortalUser::fetchFavoritesStatusStatusChanged, success);
-    }));
+    m_connections.append(
+        connect(m_impl.get(), &Impl::removeFromFavoritesCompleted, this, [this](bool success) {
+            finish(m_removeFromFavoritesStatus, &QmlPortalUser::removeFromFavoritesStatusChanged, success);
+        }));
+    m_connections.append(
+        connect(m_impl.get(), &Impl::fetchFavoritesStatusCompleted, this, [this](bool success) {
+            finish(m_fetchFavoritesStatusStatus, &QmlPortalUser::fetchFavoritesStatusStatusChanged, success);
+        }));
     QmlObject::connectSignals();
 }
 
@@ -170,7 +173,8 @@ QJsonObject QmlPortalUser::unsupportedJsonObj() const
 
 void QmlPortalUser::setJson(const QJsonValue &json)
 {
-    auto replacement = QGVImpl::PortalUserImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
+    auto replacement
+        = QGVImpl::PortalUserImpl::fromJson(QGVImpl::JsonUtility::toString(json), m_impl->portal());
     if (!replacement)
         return;
     m_impl = replacement;
@@ -298,13 +302,15 @@ QmlPortalItemListModel *QmlPortalUser::items() const
 QmlPortalPrivilegeListModel *QmlPortalUser::privileges() const
 {
     if (!m_privileges && m_impl->privileges())
-        m_privileges = new QmlPortalPrivilegeListModel(m_impl->privileges(), const_cast<QmlPortalUser *>(this));
+        m_privileges
+            = new QmlPortalPrivilegeListModel(m_impl->privileges(), const_cast<QmlPortalUser *>(this));
     return m_privileges;
 }
 
 QQmlListProperty<QmlPortalResult> QmlPortalUser::movePortalItemsResults()
 {
-    return QQmlListProperty<QmlPortalResult>(this, &m_moveResults, &QmlPortalResult::listCount, &QmlPortalResult::listAt);
+    return QQmlListProperty<QmlPortalResult>(
+        this, &m_moveResults, &QmlPortalResult::listCount, &QmlPortalResult::listAt);
 }
 
 QmlPortal *QmlPortalUser::portal() const
@@ -317,7 +323,8 @@ void QmlPortalUser::setPortal(QmlPortal *portal)
     if (!portal || portal->rtPortalImplSP() == m_impl->portal())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the portal on a portal user after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the portal on a portal user after it's loaded."));
         return;
     }
     m_impl->setPortal(portal->rtPortalImplSP());
@@ -334,8 +341,8 @@ void QmlPortalUser::setUsername(const QString &username)
     if (username.isEmpty() || username == m_impl->username())
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the username on a portal user after it's loaded."));
+        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the username on a portal user after it's loaded."));
         return;
     }
     m_impl->setUsername(username);
@@ -354,31 +361,38 @@ void QmlPortalUser::fetchContentInFolder(const QString &folderId)
         m_impl->fetchContentInFolder(folderId);
 }
 
-void QmlPortalUser::addPortalItemWithJson(QmlPortalItem *portalItem, const QJsonValue &json, QmlPortalFolder *toFolder)
+void QmlPortalUser::addPortalItemWithJson(
+    QmlPortalItem *portalItem, const QJsonValue &json, QmlPortalFolder *toFolder)
 {
-    if (!start(m_addPortalItemStatus, &QmlPortalUser::addPortalItemStatusChanged, Q_FUNC_INFO, "addPortalItem"))
+    if (!start(
+            m_addPortalItemStatus, &QmlPortalUser::addPortalItemStatusChanged, Q_FUNC_INFO, "addPortalItem"))
         return;
     const QJsonDocument document = QJsonDocument::fromVariant(json.toVariant());
-    const QString text = document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    const QString text
+        = document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
     m_impl->addPortalItemWithJson(portalUserItemImpl(portalItem), text, portalUserFolderImpl(toFolder));
 }
 
 void QmlPortalUser::addPortalItemWithUrl(
     QmlPortalItem *portalItem, const QUrl &fromUrl, const QString &fileName, QmlPortalFolder *toFolder)
 {
-    if (start(m_addPortalItemStatus, &QmlPortalUser::addPortalItemStatusChanged, Q_FUNC_INFO, "addPortalItem"))
-        m_impl->addPortalItemWithUrl(portalUserItemImpl(portalItem), fromUrl, fileName, portalUserFolderImpl(toFolder));
+    if (start(
+            m_addPortalItemStatus, &QmlPortalUser::addPortalItemStatusChanged, Q_FUNC_INFO, "addPortalItem"))
+        m_impl->addPortalItemWithUrl(
+            portalUserItemImpl(portalItem), fromUrl, fileName, portalUserFolderImpl(toFolder));
 }
 
 void QmlPortalUser::deletePortalItem(QmlPortalItem *portalItem)
 {
-    if (start(m_deletePortalItemStatus, &QmlPortalUser::deletePortalItemStatusChanged, Q_FUNC_INFO, "deletePortalItem"))
+    if (start(m_deletePortalItemStatus, &QmlPortalUser::deletePortalItemStatusChanged, Q_FUNC_INFO,
+            "deletePortalItem"))
         m_impl->deletePortalItem(portalUserItemImpl(portalItem));
 }
 
 void QmlPortalUser::movePortalItem(QmlPortalItem *portalItem, QmlPortalFolder *toFolder)
 {
-    if (start(m_movePortalItemStatus, &QmlPortalUser::movePortalItemStatusChanged, Q_FUNC_INFO, "movePortalItem"))
+    if (start(m_movePortalItemStatus, &QmlPortalUser::movePortalItemStatusChanged, Q_FUNC_INFO,
+            "movePortalItem"))
         m_impl->movePortalItem(portalUserItemImpl(portalItem), portalUserFolderImpl(toFolder));
 }
 
@@ -388,7 +402,8 @@ void QmlPortalUser::movePortalItems(const QVariant &portalItems, QmlPortalFolder
     if (items.isEmpty())
         return;
     // The several-item move names itself like the others.
-    if (start(m_movePortalItemsStatus, &QmlPortalUser::movePortalItemsStatusChanged, Q_FUNC_INFO, "movePortalItems"))
+    if (start(m_movePortalItemsStatus, &QmlPortalUser::movePortalItemsStatusChanged, Q_FUNC_INFO,
+            "movePortalItems"))
         m_impl->movePortalItems(items, portalUserFolderImpl(toFolder));
 }
 
@@ -406,7 +421,8 @@ void QmlPortalUser::deleteFolder(QmlPortalFolder *folder)
 
 void QmlPortalUser::addToFavorites(QmlPortalItem *portalItem)
 {
-    if (start(m_addToFavoritesStatus, &QmlPortalUser::addToFavoritesStatusChanged, Q_FUNC_INFO, "addToFavorites"))
+    if (start(m_addToFavoritesStatus, &QmlPortalUser::addToFavoritesStatusChanged, Q_FUNC_INFO,
+            "addToFavorites"))
         m_impl->addToFavorites(portalUserItemImpl(portalItem));
 }
 

@@ -35,7 +35,10 @@ class QmlPortalResult;
 // A user of a portal ("PortalUser"): the signed-in one, or one a script names and loads. portal and
 // username are fixed while it loads and once loaded. Each operation runs once at a time and reports
 // through its status.
-class QmlPortalUser : public QmlObject, public QmlLoadable, public QmlJsonSerializable, private CreateModeOneToOne
+class QmlPortalUser : public QmlObject,
+                      public QmlLoadable,
+                      public QmlJsonSerializable,
+                      private CreateModeOneToOne
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "portal")
@@ -68,16 +71,26 @@ class QmlPortalUser : public QmlObject, public QmlLoadable, public QmlJsonSerial
     Q_PROPERTY(QmlEnums::UnitSystem units READ units NOTIFY unitsChanged)
     Q_PROPERTY(QString userDescription READ userDescription NOTIFY userDescriptionChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchContentStatus READ fetchContentStatus NOTIFY fetchContentStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus addPortalItemStatus READ addPortalItemStatus NOTIFY addPortalItemStatusChanged REVISION 1)
-    Q_PROPERTY(QmlEnums::TaskStatus deletePortalItemStatus READ deletePortalItemStatus NOTIFY deletePortalItemStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus movePortalItemStatus READ movePortalItemStatus NOTIFY movePortalItemStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus movePortalItemsStatus READ movePortalItemsStatus NOTIFY movePortalItemsStatusChanged REVISION 1)
-    Q_PROPERTY(QmlEnums::TaskStatus createFolderStatus READ createFolderStatus NOTIFY createFolderStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus deleteFolderStatus READ deleteFolderStatus NOTIFY deleteFolderStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus addToFavoritesStatus READ addToFavoritesStatus NOTIFY addToFavoritesStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus removeFromFavoritesStatus READ removeFromFavoritesStatus NOTIFY removeFromFavoritesStatusChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus fetchFavoritesStatusStatus READ fetchFavoritesStatusStatus NOTIFY fetchFavoritesStatusStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus fetchContentStatus READ fetchContentStatus NOTIFY fetchContentStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus addPortalItemStatus READ addPortalItemStatus NOTIFY
+            addPortalItemStatusChanged REVISION 1)
+    Q_PROPERTY(QmlEnums::TaskStatus deletePortalItemStatus READ deletePortalItemStatus NOTIFY
+            deletePortalItemStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus movePortalItemStatus READ movePortalItemStatus NOTIFY
+            movePortalItemStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus movePortalItemsStatus READ movePortalItemsStatus NOTIFY
+            movePortalItemsStatusChanged REVISION 1)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus createFolderStatus READ createFolderStatus NOTIFY createFolderStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus deleteFolderStatus READ deleteFolderStatus NOTIFY deleteFolderStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus addToFavoritesStatus READ addToFavoritesStatus NOTIFY
+            addToFavoritesStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus removeFromFavoritesStatus READ removeFromFavoritesStatus NOTIFY
+            removeFromFavoritesStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus fetchFavoritesStatusStatus READ fetchFavoritesStatusStatus NOTIFY
+            fetchFavoritesStatusStatusChanged)
 
 public:
     Q_INVOKABLE explicit QmlPortalUser(QObject *parent = nullptr);
@@ -138,13 +151,16 @@ public:
 
     Q_INVOKABLE void fetchContent();
     Q_INVOKABLE void fetchContentInFolder(const QString &folderId);
-    Q_REVISION(1) Q_INVOKABLE void addPortalItemWithJson(
+    Q_REVISION(1)
+    Q_INVOKABLE void addPortalItemWithJson(
         QmlPortalItem *portalItem, const QJsonValue &json, QmlPortalFolder *toFolder = nullptr);
-    Q_REVISION(1) Q_INVOKABLE void addPortalItemWithUrl(QmlPortalItem *portalItem, const QUrl &fromUrl,
+    Q_REVISION(1)
+    Q_INVOKABLE void addPortalItemWithUrl(QmlPortalItem *portalItem, const QUrl &fromUrl,
         const QString &fileName = QString(), QmlPortalFolder *toFolder = nullptr);
     Q_INVOKABLE void deletePortalItem(QmlPortalItem *portalItem);
     Q_INVOKABLE void movePortalItem(QmlPortalItem *portalItem, QmlPortalFolder *toFolder = nullptr);
-    Q_REVISION(1) Q_INVOKABLE void movePortalItems(const QVariant &portalItems, QmlPortalFolder *toFolder = nullptr);
+    Q_REVISION(1)
+    Q_INVOKABLE void movePortalItems(const QVariant &portalItems, QmlPortalFolder *toFolder = nullptr);
     Q_INVOKABLE void createFolder(const QString &title);
     Q_INVOKABLE void deleteFolder(QmlPortalFolder *folder);
     Q_INVOKABLE void addToFavorites(QmlPortalItem *portalItem);
@@ -184,7 +200,8 @@ signals:
 
 private:
     void connectSignals();
-    bool start(QmlEnums::TaskStatus &status, void (QmlPortalUser::*changed)(), const char *function, const char *name);
+    bool start(QmlEnums::TaskStatus &status, void (QmlPortalUser::*changed)(), const char *function,
+        const char *name);
     void finish(QmlEnums::TaskStatus &status, void (QmlPortalUser::*changed)(), bool success);
 
     std::shared_ptr<QGVImpl::PortalUserImpl> m_impl;

@@ -2,6 +2,7 @@
 #include "AuthenticationManagerImpl.h"
 #include "CredentialCacheImpl.h"
 #include "CredentialImpl.h"
+#include "OAuthClientInfoImpl.h"
 #include "HttpTestServer.h"
 #include "PortalItemImpl.h"
 #include "QmlBasemapListModel.h"
@@ -16,8 +17,8 @@
 #include "QmlPortalHelperServices.h"
 #include "QmlPortalInfo.h"
 #include "QmlPortalItem.h"
-#include "QmlPortalItemCommentListModel.h"
 #include "QmlPortalItemComment.h"
+#include "QmlPortalItemCommentListModel.h"
 #include "QmlPortalItemListModel.h"
 #include "QmlPortalPrivilege.h"
 #include "QmlPortalPrivilegeListModel.h"
@@ -91,7 +92,8 @@ public:
         QList<QUrlQuery> forms;
         const auto records = m_server->records();
         for (const QJsonObject &record : records) {
-            if (record.value(QStringLiteral("path")).toString() == QStringLiteral("/portal/sharing/rest") + path)
+            if (record.value(QStringLiteral("path")).toString()
+                == QStringLiteral("/portal/sharing/rest") + path)
                 forms.append(QUrlQuery(QString::fromUtf8(HttpTestServer::body(record))));
         }
         return forms;
@@ -123,16 +125,22 @@ class ChallengeAnswers : public QObject
 public:
     ChallengeAnswers()
     {
-        connect(QGVImpl::AuthenticationManagerImpl::instance(), &QGVImpl::AuthenticationManagerImpl::authenticationChallenge,
-            this, [this](const std::shared_ptr<Challenge> &challenge) {
+        connect(QGVImpl::AuthenticationManagerImpl::instance(),
+            &QGVImpl::AuthenticationManagerImpl::authenticationChallenge, this,
+            [this](const std::shared_ptr<Challenge> &challenge) {
                 types.append(challenge->authenticationChallengeType());
                 sslErrorCounts.append(challenge->sslErrors().size());
                 if (challenge->authenticationChallengeType()
-                    == Qelvo::TerrikRuntime::AuthenticationChallengeType::AuthenticationChallengeTypeSslHandshake) {
+                    == Qelvo::TerrikRuntime::AuthenticationChallengeType::
+                        AuthenticationChallengeTypeSslHandshake) {
                     if (trust)
                         challenge->continueWithSslHandshake(true, remember);
                     else
                         challenge->cancel();
+                } else if (challenge->authenticationChallengeType()
+                    == Qelvo::TerrikRuntime::AuthenticationChallengeType::AuthenticationChallengeTypeOAuth) {
+                    authorizationUrls.append(challenge->authorizationUrl());
+                    challenge->continueWithOAuthAuthorizationCode(QStringLiteral("abc"));
                 } else if (!username.isEmpty()) {
                     challenge->continueWithUsernamePassword(username, password);
                 } else {
@@ -146,6 +154,7 @@ public:
     QString username;
     QList<Qelvo::TerrikRuntime::AuthenticationChallengeType> types;
     QList<int> sslErrorCounts;
+    QList<QUrl> authorizationUrls;
 };
 
 bool waitLoaded(QmlLoadable *loadable)
@@ -207,8 +216,9 @@ private slots:
         for (const char *name : { "PortalInfo", "PortalHelperServices", "PortalPrivilege", "PortalGroup",
                  "PortalFolder", "PortalItemComment", "PortalQueryParameters", "PortalQueryResultSetForItems",
                  "PortalQueryResultSetForGroups" }) {
-            QTest::newRow(name) << "100.0" << QStringLiteral("%1 {}").arg(QLatin1String(name))
-                                << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
+            QTest::newRow(name)
+                << "100.0" << QStringLiteral("%1 {}").arg(QLatin1String(name))
+                << QStringLiteral("The Terrik type %1 is not creatable").arg(QLatin1String(name));
         }
         QTest::newRow("PortalResult") << "100.1"
                                       << "PortalResult {}"
@@ -217,8 +227,9 @@ private slots:
             << "100.0"
             << "Portal { requestConfiguration: null }"
             << "\"Portal.requestConfiguration\" is not available in Qelvo.TerrikRuntime 100.0.";
-        QTest::newRow("request configuration under 100.1") << "100.1"
-                                                            << "Portal { requestConfiguration: null }" << QString();
+        QTest::newRow("request configuration under 100.1")
+            << "100.1"
+            << "Portal { requestConfiguration: null }" << QString();
         QTest::newRow("creatable searches") << "100.0"
                                             << "PortalQueryParametersForItems { owner: \"x\" }" << QString();
         QTest::newRow("sizeAsInt under 100.3") << "100.3"
@@ -441,19 +452,61 @@ private slots:
         QVERIFY(!portal.credential()->rtCredentialImplSP()->token().isEmpty());
     }
 
+    void oAuthSignIn()
+    {
+        PortalFixture fixture;
+        QVERIFY(fixture.start());
+        ChallengeAnswers answers;
+        auto client = std::make_shared<QGVImpl::OAuthClientInfoImpl>();
+        client->setClientId(QStringLiteral("app id"));
+        client->setRedirectUri(QStringLiteral("urn:ietf:wg:oauth:2.0:oob"));
+        QmlCredential credential;
+        credential.rtCredentialImplSP()->setOAuthClientInfo(client);
+        QmlPortal portal;
+        portal.setUrl(fixture.url());
+        portal.setCredential(&credential);
+        QVERIFY(waitLoaded(&portal));
+        QCOMPARE(portal.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+        QCOMPARE(answers.authorizationUrls.size(), 1);
+        QCOMPARE(answers.authorizationUrls.value(0).toString(QUrl::FullyEncoded),
+            fixture.url().toString() + QStringLiteral("/sharing/rest/oauth2/authorize?client_id=app%20id&response_type=code"
+                                                      "&redirect_uri=urn%3Aietf%3Awg%3Aoauth%3A2.0%3Aoob"));
+        const QUrlQuery exchange = fixture.forms(QStringLiteral("/oauth2/token")).value(0);
+        QCOMPARE(exchange.queryItemValue(QStringLiteral("grant_type")), QStringLiteral("authorization_code"));
+        QCOMPARE(exchange.queryItemValue(QStringLiteral("code")), QStringLiteral("abc"));
+        QCOMPARE(credential.rtCredentialImplSP()->oAuthRefreshToken(), QStringLiteral("mrt-abc"));
+        QVERIFY(portal.portalUser());
+
+        // A stored refresh token signs in again without asking.
+        credential.rtCredentialImplSP()->setToken(QString());
+        QmlPortal again;
+        again.setUrl(fixture.url());
+        again.setCredential(&credential);
+        QVERIFY(waitLoaded(&again));
+        QCOMPARE(again.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+        QCOMPARE(answers.authorizationUrls.size(), 1);
+        QCOMPARE(fixture.forms(QStringLiteral("/oauth2/token")).value(1).queryItemValue(QStringLiteral("grant_type")),
+            QStringLiteral("refresh_token"));
+    }
+
     void selfFailures_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("code");
         QTest::addColumn<QmlEnums::ExtendedErrorType>("type");
-        QTest::newRow("status 500") << "500" << "HTTP 500" << 500 << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNetworkError;
-        QTest::newRow("error object") << "error:498:Invalid token."
-                                      << "Invalid token." << 498 << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNone;
+        QTest::newRow("status 500") << "500"
+                                    << "HTTP 500" << 500
+                                    << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNetworkError;
+        QTest::newRow("error object")
+            << "error:498:Invalid token."
+            << "Invalid token." << 498 << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNone;
         QTest::newRow("no JSON") << "badjson"
                                  << "Invalid JSON in the portal's answer: " << -1
                                  << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNone;
-        QTest::newRow("dropped") << "drop" << "failed" << 5 << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNetworkError;
+        QTest::newRow("dropped") << "drop"
+                                 << "failed" << 5
+                                 << QmlEnums::ExtendedErrorType::ExtendedErrorTypeNetworkError;
     }
 
     void selfFailures()
@@ -502,8 +555,9 @@ private slots:
         portal.fetchFeaturedItems();
         portal.fetchFeaturedItems();
         QCOMPARE(errorText(&portal),
-            QStringLiteral("There is a fetchFeaturedItems operation currently in progress.Please try again after "
-                           "the current operation completes."));
+            QStringLiteral(
+                "There is a fetchFeaturedItems operation currently in progress.Please try again after "
+                "the current operation completes."));
         QCOMPARE(portal.fetchFeaturedItemsStatus(), Status::TaskStatusInProgress);
         QTRY_COMPARE_WITH_TIMEOUT(portal.fetchFeaturedItemsStatus(), Status::TaskStatusCompleted, timeout);
         QmlPortalItemListModel *featured = portal.featuredItems();
@@ -522,7 +576,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(portal.fetchBasemapsStatus(), Status::TaskStatusCompleted, timeout);
         QCOMPARE(portal.basemaps()->count(), 2);
         portal.fetchHomepageFeaturedContent();
-        QTRY_COMPARE_WITH_TIMEOUT(portal.fetchHomepageFeaturedContentStatus(), Status::TaskStatusCompleted, timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            portal.fetchHomepageFeaturedContentStatus(), Status::TaskStatusCompleted, timeout);
         QCOMPARE(portal.homepageFeaturedContent()->count(), 1);
     }
 
@@ -542,7 +597,8 @@ private slots:
         portal.findItems(&parameters);
         QTRY_COMPARE_WITH_TIMEOUT(portal.findItemsStatus(), Status::TaskStatusCompleted, timeout);
         const QUrlQuery form = fixture.forms(QStringLiteral("/search")).value(0);
-        QCOMPARE(form.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("owner:\"bob\""));
+        QCOMPARE(
+            form.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("owner:\"bob\""));
         QCOMPARE(form.queryItemValue(QStringLiteral("start")), QStringLiteral("1"));
         QCOMPARE(form.queryItemValue(QStringLiteral("num")), QStringLiteral("2"));
         std::unique_ptr<QmlPortalQueryResultSetForItems> page(portal.findItemsResult());
@@ -585,8 +641,9 @@ private slots:
         group->fetchGroupUsers();
         group->fetchGroupUsers();
         QCOMPARE(errorText(group),
-            QStringLiteral("There is a fetchGroupUsers operation currently in progress.Please try again after "
-                           "the current operation completes."));
+            QStringLiteral(
+                "There is a fetchGroupUsers operation currently in progress.Please try again after "
+                "the current operation completes."));
         QTRY_COMPARE_WITH_TIMEOUT(group->fetchGroupUsersStatus(), Status::TaskStatusCompleted, timeout);
         QCOMPARE(group->admins(), QStringList { QStringLiteral("carol") });
         QCOMPARE(group->users().size(), 2);
@@ -600,7 +657,8 @@ private slots:
         QVERIFY(items.searchPublic());
         QCOMPARE(items.sortOrder(), QmlEnums::PortalQuerySortOrder::PortalQuerySortOrderAscending);
         QStringList order;
-        connect(&items, &QmlPortalQueryParametersForItems::ownerChanged, this, [&order] { order << "owner"; });
+        connect(
+            &items, &QmlPortalQueryParametersForItems::ownerChanged, this, [&order] { order << "owner"; });
         connect(&items, &QmlPortalQueryParameters::queryChanged, this, [&order] { order << "query"; });
         items.setOwner(QStringLiteral("bob"));
         items.setOwner(QStringLiteral("bob"));
@@ -611,8 +669,9 @@ private slots:
         items.setGroupId(QStringLiteral("g\"1"));
         items.setItemId(QStringLiteral("i\\1"));
         QCOMPARE(items.query(),
-            QStringLiteral("rivers AND owner:\"bob\" AND group:\"g\\\"1\" AND id:\"i\\\\1\" AND "
-                           "(type:\"Mobile Application\" OR type:\"Feature Service\" OR type:\"Web Scene\")"));
+            QStringLiteral(
+                "rivers AND owner:\"bob\" AND group:\"g\\\"1\" AND id:\"i\\\\1\" AND "
+                "(type:\"Mobile Application\" OR type:\"Feature Service\" OR type:\"Web Scene\")"));
 
         QmlPortalQueryParametersForGroups groups;
         QSignalSpy queries(&groups, &QmlPortalQueryParameters::queryChanged);
@@ -643,9 +702,11 @@ private slots:
         QCOMPARE(item.size(), QStringLiteral("9007199254740993"));
         QCOMPARE(item.sizeAsInt(), 9007199254740992.0);
         QCOMPARE(errorText(&item),
-            QStringLiteral("Overflow detected on property sizeAsInt: 9007199254740993 truncated to 9007199254740992"));
+            QStringLiteral(
+                "Overflow detected on property sizeAsInt: 9007199254740993 truncated to 9007199254740992"));
         item.setItemId(QStringLiteral("i1"));
-        QCOMPARE(errorText(&item), QStringLiteral("Cannot set the item id on a portal item after it's loaded."));
+        QCOMPARE(
+            errorText(&item), QStringLiteral("Cannot set the item id on a portal item after it's loaded."));
         item.setJson(QJsonObject { { QStringLiteral("id"), QStringLiteral("x") } });
         QCOMPARE(errorText(&item), QStringLiteral("Cannot set the json on a portal item after it's loaded."));
         QCOMPARE(item.itemId(), QStringLiteral("i2"));
@@ -658,7 +719,8 @@ private slots:
         item.updateDataWithJson(QJsonObject { { QStringLiteral("a"), 1 } });
         QTRY_COMPARE_WITH_TIMEOUT(item.updateDataStatus(), Status::TaskStatusCompleted, timeout);
         const QUrlQuery update = fixture.forms(QStringLiteral("/content/users/bob/items/i2/update")).value(0);
-        QCOMPARE(update.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), QStringLiteral("{\"a\":1}"));
+        QCOMPARE(
+            update.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), QStringLiteral("{\"a\":1}"));
 
         item.shareWithGroups({ QStringLiteral("g1"), QStringLiteral("closed") });
         QTRY_COMPARE_WITH_TIMEOUT(item.shareWithGroupsStatus(), Status::TaskStatusErrored, timeout);
@@ -674,8 +736,9 @@ private slots:
         rivers.fetchComments();
         rivers.fetchComments();
         QCOMPARE(errorText(&rivers),
-            QStringLiteral("There is a fetchComments operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is a fetchComments operation currently in progress.Please try again after the "
+                "current operation completes."));
         QTRY_COMPARE_WITH_TIMEOUT(rivers.fetchCommentsStatus(), Status::TaskStatusCompleted, timeout);
         QCOMPARE(rivers.comments()->count(), 1);
         rivers.addComment(QStringLiteral("Lovely & clear"));
@@ -719,8 +782,9 @@ private slots:
         user->fetchContent();
         user->fetchContentInFolder(QStringLiteral("fa"));
         QCOMPARE(errorText(user),
-            QStringLiteral("There is a fetchContent operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is a fetchContent operation currently in progress.Please try again after the "
+                "current operation completes."));
         QTRY_COMPARE_WITH_TIMEOUT(user->fetchContentStatus(), Status::TaskStatusCompleted, timeout);
         QCOMPARE(user->folders()->count(), 1);
         std::unique_ptr<QmlPortalFolder> folder(user->folders()->get(0));
@@ -763,16 +827,20 @@ private slots:
         QVERIFY(moved->success());
         QVERIFY(!std::unique_ptr<QmlError>(moved->resultError()));
         QVERIFY(!refused->success());
-        QCOMPARE(std::unique_ptr<QmlError>(refused->resultError())->message(), QStringLiteral("Item is locked."));
-        QCOMPARE(fixture.forms(QStringLiteral("/content/users/alice/moveItems")).value(0).queryItemValue(
-                     QStringLiteral("folder")),
+        QCOMPARE(
+            std::unique_ptr<QmlError>(refused->resultError())->message(), QStringLiteral("Item is locked."));
+        QCOMPARE(fixture.forms(QStringLiteral("/content/users/alice/moveItems"))
+                     .value(0)
+                     .queryItemValue(QStringLiteral("folder")),
             remade->folderId());
 
         QmlPortal other;
         user->setPortal(&other);
-        QCOMPARE(errorText(user), QStringLiteral("Cannot set the portal on a portal user after it's loaded."));
+        QCOMPARE(
+            errorText(user), QStringLiteral("Cannot set the portal on a portal user after it's loaded."));
         user->setUsername(QStringLiteral("bob"));
-        QCOMPARE(errorText(user), QStringLiteral("Cannot set the username on a portal user after it's loaded."));
+        QCOMPARE(
+            errorText(user), QStringLiteral("Cannot set the username on a portal user after it's loaded."));
 
         // Another user by name.
         QmlPortalUser bob;
