@@ -279,7 +279,7 @@ void PortalImpl::exchangeToken(const ServiceRequest::Form &form, const LoadDone 
     const int run = m_loadRun;
     QPointer<PortalImpl> self(this);
     // The grant is the one request that goes without a token.
-    const QString token = std::exchange(m_token, QString());
+    m_token.clear();
     post(this, QStringLiteral("/oauth2/token"), form,
         [self, run, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!self || run != self->m_loadRun)
@@ -311,7 +311,6 @@ void PortalImpl::exchangeToken(const ServiceRequest::Form &form, const LoadDone 
                 manager->credentialCache()->setCredential(credential, self->url());
             done(nullptr);
         });
-    Q_UNUSED(token)
 }
 
 void PortalImpl::readSelf(const LoadDone &done)

@@ -273,25 +273,27 @@ void PortalItemImpl::beginLoad()
 
 void PortalItemImpl::send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done)
 {
+    QPointer<PortalItemImpl> self(this);
     const auto portal = this->portal();
     if (!portal || itemId().isEmpty()) {
-        CoreScheduler::post(this, [done] {
-            done({}, portalItemFailure(QStringLiteral("The portal item has no portal or no item id.")));
+        CoreScheduler::post(this, [self, done] {
+            const auto failure
+                = portalItemFailure(QStringLiteral("The portal item has no portal or no item id."));
+            emit self->errorOccurred(failure);
+            done({}, failure);
         });
         return;
     }
-    QPointer<PortalItemImpl> self(this);
     portal->post(
         this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!self)
                 return;
-            if (!error && portalItemRefused(answer)) {
-                done(answer, portalItemFailure(QStringLiteral("The portal refused the operation.")));
-                return;
-            }
-            if (error)
-                emit self->errorOccurred(error);
-            done(answer, error);
+            std::shared_ptr<ErrorImpl> failure = error;
+            if (!failure && portalItemRefused(answer))
+                failure = portalItemFailure(QStringLiteral("The portal refused the operation."));
+            if (failure)
+                emit self->errorOccurred(failure);
+            done(answer, failure);
         });
 }
 

@@ -28,6 +28,7 @@
 #include "QmlPortalQueryResultSetForItems.h"
 #include "QmlPortalResult.h"
 #include "QmlPortalUser.h"
+#include "QmlRequestConfiguration.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlUtility.h"
 #include "ServiceRequest.h"
@@ -270,6 +271,32 @@ private slots:
             QVERIFY2(made, name);
             QCOMPARE(QmlObject::objectType(made), QLatin1String(name));
         }
+    }
+
+    void declaredChildren()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.1\n"
+                          "PortalUser { username: \"bob\"\n"
+                          "  Portal { url: \"https://127.0.0.1:9/portal/\"\n"
+                          "    Credential { username: \"u\" }\n"
+                          "    RequestConfiguration { timeoutInterval: 5 } } }",
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        auto *user = qobject_cast<QmlPortalUser *>(object.get());
+        QVERIFY2(user, qPrintable(component.errorString()));
+        QmlPortal *portal = user->portal();
+        QVERIFY(portal);
+        QCOMPARE(portal->url(), QUrl(QStringLiteral("https://127.0.0.1:9/portal")));
+        QCOMPARE(portal->credential()->username(), QStringLiteral("u"));
+        QQmlListProperty<QObject> objects = portal->portalObjects();
+        QCOMPARE(objects.count(&objects), 2);
+        std::unique_ptr<QmlRequestConfiguration> configuration(portal->requestConfiguration());
+        QCOMPARE(configuration->timeoutInterval(), 5);
+        QSignalSpy configurations(portal, &QmlPortal::requestConfigurationChanged);
+        portal->setRequestConfiguration(configuration.get());
+        QCOMPARE(configurations.count(), 1);
     }
 
     void handshakeRefused()
