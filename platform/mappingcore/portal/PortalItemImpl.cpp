@@ -446,6 +446,11 @@ void PortalItemImpl::unshareGroups(const QStringList &groupIds)
 
 void PortalItemImpl::updateItemProperties()
 {
+    // Without a portal to write to, the plain item's refusal.
+    if (!portal() || itemId().isEmpty()) {
+        ItemImpl::updateItemProperties();
+        return;
+    }
     QList<QPair<QString, QString>> form { { QStringLiteral("title"), title() },
         { QStringLiteral("snippet"), snippet() }, { QStringLiteral("description"), description() },
         { QStringLiteral("tags"), tags().join(QLatin1Char(',')) },
