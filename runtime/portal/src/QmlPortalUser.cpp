@@ -66,15 +66,15 @@ void QmlPortalUser::connectSignals()
         disconnect(connection);
     using Impl = QGVImpl::PortalUserImpl;
     m_connections = QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
-    m_connections.append(connect(m_impl.get(), &Impl::fetchContentCompleted, this, [this](bool) {
+    m_connections.append(connect(m_impl.get(), &Impl::fetchContentCompleted, this, [this](bool success) {
         if (m_folders)
             m_folders->deleteLater();
         if (m_items)
             m_items->deleteLater();
         m_folders = nullptr;
         m_items = nullptr;
-        m_fetchContentStatus = QmlEnums::TaskStatus::TaskStatusCompleted;
-        emit fetchContentStatusChanged();
+        // A failed fetch is no success: the status says so.
+        finish(m_fetchContentStatus, &QmlPortalUser::fetchContentStatusChanged, success);
     }));
     m_connections.append(connect(m_impl.get(), &Impl::addPortalItemCompleted, this, [this](bool success) {
         finish(m_addPortalItemStatus, &QmlPortalUser::addPortalItemStatusChanged, success);

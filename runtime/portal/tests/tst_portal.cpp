@@ -2,8 +2,8 @@
 #include "AuthenticationManagerImpl.h"
 #include "CredentialCacheImpl.h"
 #include "CredentialImpl.h"
-#include "OAuthClientInfoImpl.h"
 #include "HttpTestServer.h"
+#include "OAuthClientInfoImpl.h"
 #include "PortalItemImpl.h"
 #include "QmlBasemapListModel.h"
 #include "QmlCredential.h"
@@ -496,8 +496,9 @@ private slots:
         QCOMPARE(portal.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
         QCOMPARE(answers.authorizationUrls.size(), 1);
         QCOMPARE(answers.authorizationUrls.value(0).toString(QUrl::FullyEncoded),
-            fixture.url().toString() + QStringLiteral("/sharing/rest/oauth2/authorize?client_id=app%20id&response_type=code"
-                                                      "&redirect_uri=urn%3Aietf%3Awg%3Aoauth%3A2.0%3Aoob"));
+            fixture.url().toString()
+                + QStringLiteral("/sharing/rest/oauth2/authorize?client_id=app%20id&response_type=code"
+                                 "&redirect_uri=urn%3Aietf%3Awg%3Aoauth%3A2.0%3Aoob"));
         const QUrlQuery exchange = fixture.forms(QStringLiteral("/oauth2/token")).value(0);
         QCOMPARE(exchange.queryItemValue(QStringLiteral("grant_type")), QStringLiteral("authorization_code"));
         QCOMPARE(exchange.queryItemValue(QStringLiteral("code")), QStringLiteral("abc"));
@@ -512,7 +513,9 @@ private slots:
         QVERIFY(waitLoaded(&again));
         QCOMPARE(again.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
         QCOMPARE(answers.authorizationUrls.size(), 1);
-        QCOMPARE(fixture.forms(QStringLiteral("/oauth2/token")).value(1).queryItemValue(QStringLiteral("grant_type")),
+        QCOMPARE(fixture.forms(QStringLiteral("/oauth2/token"))
+                     .value(1)
+                     .queryItemValue(QStringLiteral("grant_type")),
             QStringLiteral("refresh_token"));
     }
 
@@ -820,6 +823,12 @@ private slots:
         QCOMPARE(folder->folderId(), QStringLiteral("fa"));
         QCOMPARE(user->items()->count(), 1);
         QCOMPARE(user->items()->get(0)->itemId(), QStringLiteral("i4"));
+
+        fixture.fault(QStringLiteral("/content/users/alice/fa"), QStringLiteral("500"));
+        QmlPortalFolderListModel *folders = user->folders();
+        user->fetchContentInFolder(QStringLiteral("fa"));
+        QTRY_COMPARE_WITH_TIMEOUT(user->fetchContentStatus(), Status::TaskStatusErrored, timeout);
+        QVERIFY(user->folders() != folders);
 
         user->createFolder(QStringLiteral("taken"));
         QTRY_COMPARE_WITH_TIMEOUT(user->createFolderStatus(), Status::TaskStatusErrored, timeout);
