@@ -17,14 +17,17 @@
 class HttpTestServer
 {
 public:
-    // filesRoot: the folder /files/ serves.
-    explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString())
+    // filesRoot: the folder /files/ serves; mappingPortalRoot: the mapping portal's fixtures.
+    explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString(),
+        const QString &mappingPortalRoot = QString())
     {
         QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
         if (!portalRoot.isEmpty())
             arguments << QStringLiteral("--portal-root") << portalRoot;
         if (!filesRoot.isEmpty())
             arguments << QStringLiteral("--files") << filesRoot;
+        if (!mappingPortalRoot.isEmpty())
+            arguments << QStringLiteral("--mapping-portal") << mappingPortalRoot;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(python(), arguments);
     }

@@ -98,6 +98,7 @@
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
 #include "QmlSimpleRenderer.h"
@@ -323,6 +324,7 @@ void QmlUtils::registerTypes(const char *uri)
 
     QmlLayerRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
+    QmlPortalRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
