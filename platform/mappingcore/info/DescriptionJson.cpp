@@ -28,7 +28,8 @@ void warnNotInt64(const QString &member, const QJsonValue &value)
 {
     qCWarning(CATEGORY_DESCRIPTIONS).noquote()
         << QStringLiteral("The member %1 holds no 64-bit integer (%2); it reads as unset.")
-               .arg(member, QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact)));
+               .arg(member,
+                   QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact)));
 }
 
 std::shared_ptr<GeometryImpl> descriptionGeometry(
@@ -41,11 +42,6 @@ std::shared_ptr<GeometryImpl> descriptionGeometry(
     if (geometry && !geometry->spatialReference() && spatialReference)
         geometry = GeometryImpl::create(geometry->model(), spatialReference);
     return geometry;
-}
-
-QJsonValue descriptionGeometryJson(const std::shared_ptr<GeometryImpl> &geometry)
-{
-    return geometry ? QJsonValue(QJsonDocument::fromJson(geometry->toJson().toUtf8()).object()) : QJsonValue();
 }
 
 } // namespace
@@ -69,7 +65,8 @@ bool int64FromJson(const QJsonValue &value, qint64 *result)
     }
     const double number = value.toDouble();
     // A double beyond 2^53 may already be rounded: it names no integer for sure.
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > double(descriptionExactLimit))
+    if (!std::isfinite(number) || std::trunc(number) != number
+        || std::fabs(number) > double(descriptionExactLimit))
         return false;
     *result = static_cast<qint64>(number);
     return true;
@@ -181,23 +178,59 @@ std::shared_ptr<SpatialReferenceImpl> takeSpatialReference(QJsonObject &object, 
 std::shared_ptr<EnvelopeImpl> takeEnvelope(
     QJsonObject &object, const QString &member, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
-    return std::dynamic_pointer_cast<EnvelopeImpl>(descriptionGeometry(object.take(member), spatialReference));
+    const QJsonValue value = object.take(member);
+    if (!value.isObject())
+        return nullptr;
+    QJsonObject extent = value.toObject();
+    if (extent.contains(QStringLiteral("type")))
+        return std::dynamic_pointer_cast<EnvelopeImpl>(descriptionGeometry(extent, spatialReference));
+    const double xMin = takeDouble(extent, QStringLiteral("xmin"), qQNaN());
+    const double yMin = takeDouble(extent, QStringLiteral("ymin"), qQNaN());
+    const double xMax = takeDouble(extent, QStringLiteral("xmax"), qQNaN());
+    const double yMax = takeDouble(extent, QStringLiteral("ymax"), qQNaN());
+    if (std::isnan(xMin) || std::isnan(yMin) || std::isnan(xMax) || std::isnan(yMax))
+        return nullptr;
+    auto own = takeSpatialReference(extent, QStringLiteral("spatialReference"));
+    return std::make_shared<EnvelopeImpl>(xMin, yMin, xMax, yMax, own ? own : spatialReference);
 }
 
 std::shared_ptr<PointImpl> takePoint(
     QJsonObject &object, const QString &member, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
-    return std::dynamic_pointer_cast<PointImpl>(descriptionGeometry(object.take(member), spatialReference));
+    const QJsonValue value = object.take(member);
+    if (!value.isObject())
+        return nullptr;
+    QJsonObject point = value.toObject();
+    if (point.contains(QStringLiteral("type")))
+        return std::dynamic_pointer_cast<PointImpl>(descriptionGeometry(point, spatialReference));
+    const double x = takeDouble(point, QStringLiteral("x"), qQNaN());
+    const double y = takeDouble(point, QStringLiteral("y"), qQNaN());
+    if (std::isnan(x) || std::isnan(y))
+        return nullptr;
+    auto own = takeSpatialReference(point, QStringLiteral("spatialReference"));
+    return std::make_shared<PointImpl>(x, y, own ? own : spatialReference);
 }
 
 QJsonValue envelopeJson(const std::shared_ptr<EnvelopeImpl> &envelope)
 {
-    return descriptionGeometryJson(envelope);
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    if (!envelope || !envelope->xyBox(&xMin, &yMin, &xMax, &yMax))
+        return QJsonValue();
+    QJsonObject object { { QStringLiteral("xmin"), xMin }, { QStringLiteral("ymin"), yMin },
+        { QStringLiteral("xmax"), xMax }, { QStringLiteral("ymax"), yMax } };
+    if (envelope->spatialReference())
+        object.insert(QStringLiteral("spatialReference"), envelope->spatialReference()->toJsonObject());
+    return object;
 }
 
 QJsonValue pointJson(const std::shared_ptr<PointImpl> &point)
 {
-    return descriptionGeometryJson(point);
+    if (!point)
+        return QJsonValue();
+    QJsonObject object { { QStringLiteral("x"), point->x() }, { QStringLiteral("y"), point->y() } };
+    if (point->spatialReference())
+        object.insert(QStringLiteral("spatialReference"), point->spatialReference()->toJsonObject());
+    return object;
 }
 
 std::shared_ptr<UnitImpl> takeUnit(QJsonObject &object, const QString &member)
@@ -290,8 +323,9 @@ std::shared_ptr<FieldImpl> fieldFromJson(const QJsonObject &source)
 QJsonObject fieldJson(const FieldImpl &field)
 {
     QJsonObject object { { QStringLiteral("name"), field.name() }, { QStringLiteral("alias"), field.alias() },
-        { QStringLiteral("type"), static_cast<int>(field.fieldType()) }, { QStringLiteral("length"), field.length() },
-        { QStringLiteral("editable"), field.editable() }, { QStringLiteral("nullable"), field.nullable() } };
+        { QStringLiteral("type"), static_cast<int>(field.fieldType()) },
+        { QStringLiteral("length"), field.length() }, { QStringLiteral("editable"), field.editable() },
+        { QStringLiteral("nullable"), field.nullable() } };
     if (field.domain())
         object.insert(QStringLiteral("domain"), field.domain()->toJsonObject());
     return object;
@@ -344,7 +378,8 @@ std::shared_ptr<RendererImpl> takeRenderer(QJsonObject &object, const QString &m
     const QJsonValue value = object.take(member);
     if (!value.isObject())
         return nullptr;
-    return RendererImpl::fromJson(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
+    return RendererImpl::fromJson(
+        QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
 }
 
 QVariant variantFromJson(const QJsonValue &value)

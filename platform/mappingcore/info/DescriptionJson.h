@@ -6,8 +6,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QMap>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
@@ -72,11 +72,13 @@ QStringList takeStringList(QJsonObject &object, const QString &member);
 
 // The landed spatial reference form; null when missing or unreadable.
 std::shared_ptr<SpatialReferenceImpl> takeSpatialReference(QJsonObject &object, const QString &member);
-// The landed geometry form; one without a spatial reference of its own takes the description's.
-std::shared_ptr<EnvelopeImpl> takeEnvelope(
-    QJsonObject &object, const QString &member, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
-std::shared_ptr<PointImpl> takePoint(
-    QJsonObject &object, const QString &member, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+// Extents {"xmin", "ymin", "xmax", "ymax", "spatialReference"} and points {"x", "y", "spatialReference"}
+// as services write them (the landed geometry form, with "type", is read too); one without a spatial
+// reference of its own takes the description's. Written in the service form.
+std::shared_ptr<EnvelopeImpl> takeEnvelope(QJsonObject &object, const QString &member,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+std::shared_ptr<PointImpl> takePoint(QJsonObject &object, const QString &member,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
 QJsonValue envelopeJson(const std::shared_ptr<EnvelopeImpl> &envelope);
 QJsonValue pointJson(const std::shared_ptr<PointImpl> &point);
 
