@@ -39,8 +39,9 @@ std::shared_ptr<DomainImpl> DomainImpl::fromJsonObject(const QJsonObject &source
         const QJsonArray entries = object.take(QStringLiteral("codedValues")).toArray();
         for (const QJsonValue &entry : entries) {
             const QJsonObject value = entry.toObject();
-            values.append(std::make_shared<CodedValueImpl>(variantFromJson(value.value(QStringLiteral("code"))),
-                value.value(QStringLiteral("name")).toString()));
+            values.append(
+                std::make_shared<CodedValueImpl>(variantFromJson(value.value(QStringLiteral("code"))),
+                    value.value(QStringLiteral("name")).toString()));
         }
         domain = std::make_shared<CodedValueDomainImpl>(name, values);
         break;

@@ -22,7 +22,8 @@ std::shared_ptr<DrawingInfoImpl> DrawingInfoImpl::fromJsonObject(const QJsonObje
     using namespace DescriptionJson;
     QJsonObject object = source;
     auto info = std::make_shared<DrawingInfoImpl>();
-    info->m_labelingInfos = takeObjects<LabelingInfoImpl>(object, QStringLiteral("labelingInfos"), [](const QJsonObject &entry) { return LabelingInfoImpl::fromJsonObject(entry); });
+    info->m_labelingInfos = takeObjects<LabelingInfoImpl>(object, QStringLiteral("labelingInfos"),
+        [](const QJsonObject &entry) { return LabelingInfoImpl::fromJsonObject(entry); });
     info->m_renderer = takeRenderer(object, QStringLiteral("renderer"));
     info->m_scaleSymbols = takeBool(object, QStringLiteral("scaleSymbols"), false);
     info->m_showLabels = takeBool(object, QStringLiteral("showLabels"), false);

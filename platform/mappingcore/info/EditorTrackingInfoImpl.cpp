@@ -17,12 +17,16 @@ std::shared_ptr<EditorTrackingInfoImpl> EditorTrackingInfoImpl::fromJsonObject(c
 {
     QJsonObject object = source;
     auto info = std::make_shared<EditorTrackingInfoImpl>();
-    info->m_allowAnonymousToDelete = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToDelete"));
-    info->m_allowAnonymousToUpdate = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToUpdate"));
+    info->m_allowAnonymousToDelete
+        = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToDelete"));
+    info->m_allowAnonymousToUpdate
+        = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToUpdate"));
     info->m_allowOthersToDelete = DescriptionJson::takeBool(object, QStringLiteral("allowOthersToDelete"));
     info->m_allowOthersToUpdate = DescriptionJson::takeBool(object, QStringLiteral("allowOthersToUpdate"));
-    info->m_editorTrackingEnabled = DescriptionJson::takeBool(object, QStringLiteral("editorTrackingEnabled"));
-    info->m_ownershipBasedAccessControlEnabled = DescriptionJson::takeBool(object, QStringLiteral("ownershipBasedAccessControlEnabled"));
+    info->m_editorTrackingEnabled
+        = DescriptionJson::takeBool(object, QStringLiteral("editorTrackingEnabled"));
+    info->m_ownershipBasedAccessControlEnabled
+        = DescriptionJson::takeBool(object, QStringLiteral("ownershipBasedAccessControlEnabled"));
     info->m_unknownJson = object;
     return info;
 }

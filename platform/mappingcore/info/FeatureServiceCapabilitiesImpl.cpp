@@ -16,7 +16,8 @@ std::shared_ptr<FeatureServiceCapabilitiesImpl> FeatureServiceCapabilitiesImpl::
     return nullptr;
 }
 
-std::shared_ptr<FeatureServiceCapabilitiesImpl> FeatureServiceCapabilitiesImpl::fromJsonValue(const QJsonValue &value)
+std::shared_ptr<FeatureServiceCapabilitiesImpl> FeatureServiceCapabilitiesImpl::fromJsonValue(
+    const QJsonValue &value)
 {
     if (!value.isArray() && !value.isString())
         return nullptr;

@@ -14,7 +14,6 @@
 
 namespace QGVImpl {
 
-
 // A ready-made start of a new feature: name, description, the drawing tool suggested (numbered as the
 // wrappers' DrawingTool) and the attributes a new feature gets. JSON: "name", "description", "drawingTool"
 // (-1 when missing), "prototypeAttributes" (an object); other members are kept.

@@ -25,7 +25,8 @@ std::shared_ptr<FeatureTypeImpl> FeatureTypeImpl::fromJsonObject(const QJsonObje
     info->m_typeId = variantFromJson(object.take(QStringLiteral("id")));
     info->m_name = takeString(object, QStringLiteral("name"));
     info->m_domains = takeDomains(object, QStringLiteral("domains"));
-    info->m_templates = takeObjects<FeatureTemplateImpl>(object, QStringLiteral("templates"), [](const QJsonObject &entry) { return FeatureTemplateImpl::fromJsonObject(entry); });
+    info->m_templates = takeObjects<FeatureTemplateImpl>(object, QStringLiteral("templates"),
+        [](const QJsonObject &entry) { return FeatureTemplateImpl::fromJsonObject(entry); });
     info->m_unknownJson = object;
     return info;
 }

@@ -14,7 +14,6 @@
 
 namespace QGVImpl {
 
-
 // One labeling rule of a layer. labelPlacement is numbered as the wrappers' LabelingPlacement (-1 when
 // missing). JSON: members named after the getters; a "symbol" stays unread (kept) until the core has text
 // symbols, so symbol() is null.

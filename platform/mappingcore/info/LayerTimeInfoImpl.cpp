@@ -28,7 +28,8 @@ std::shared_ptr<LayerTimeInfoImpl> LayerTimeInfoImpl::fromJsonObject(const QJson
     const QJsonValue reference = object.take(QStringLiteral("timeReference"));
     if (reference.isObject())
         info->m_timeReference = TimeReferenceImpl::fromJsonObject(reference.toObject());
-    info->m_timeUnit = static_cast<Qelvo::TerrikRuntime::TimeUnit>(takeInt(object, QStringLiteral("timeUnit"), -1));
+    info->m_timeUnit
+        = static_cast<Qelvo::TerrikRuntime::TimeUnit>(takeInt(object, QStringLiteral("timeUnit"), -1));
     info->m_trackIdField = takeString(object, QStringLiteral("trackIdField"));
     info->m_timeExtent = takeTimeExtent(object, QStringLiteral("timeExtent"));
     info->m_interval = takeTimeValue(object, QStringLiteral("interval"));

@@ -13,7 +13,8 @@
 namespace QGVImpl {
 
 // What a map service allows. JSON: a list of names ("Map", "Query", "Data", "Tilemap",
-// "TilesOnly"; a text of names split at commas is read too); names it does not know are kept and written back.
+// "TilesOnly"; a text of names split at commas is read too); names it does not know are kept and written
+// back.
 class MapServiceCapabilitiesImpl : public ObjectImpl
 {
     Q_OBJECT

@@ -35,7 +35,8 @@ void MapServiceLayerIdInfoImpl::writeJson(QJsonObject &object) const
     object.insert(QStringLiteral("sublayerIds"), int64ListJson(m_sublayerIds));
 }
 
-QList<std::shared_ptr<IdInfoImpl>> MapServiceLayerIdInfoImpl::listFromJson(const QJsonValue &array, int listKind)
+QList<std::shared_ptr<IdInfoImpl>> MapServiceLayerIdInfoImpl::listFromJson(
+    const QJsonValue &array, int listKind)
 {
     QList<std::shared_ptr<IdInfoImpl>> list;
     const QJsonArray entries = array.toArray();

@@ -8,17 +8,21 @@ OwnershipBasedAccessControlInfoImpl::OwnershipBasedAccessControlInfoImpl() = def
 
 OwnershipBasedAccessControlInfoImpl::~OwnershipBasedAccessControlInfoImpl() = default;
 
-std::shared_ptr<OwnershipBasedAccessControlInfoImpl> OwnershipBasedAccessControlInfoImpl::fromJson(const QString &json)
+std::shared_ptr<OwnershipBasedAccessControlInfoImpl> OwnershipBasedAccessControlInfoImpl::fromJson(
+    const QString &json)
 {
     return DescriptionJson::fromText<OwnershipBasedAccessControlInfoImpl>(json);
 }
 
-std::shared_ptr<OwnershipBasedAccessControlInfoImpl> OwnershipBasedAccessControlInfoImpl::fromJsonObject(const QJsonObject &source)
+std::shared_ptr<OwnershipBasedAccessControlInfoImpl> OwnershipBasedAccessControlInfoImpl::fromJsonObject(
+    const QJsonObject &source)
 {
     QJsonObject object = source;
     auto info = std::make_shared<OwnershipBasedAccessControlInfoImpl>();
-    info->m_allowAnonymousToUpdate = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToUpdate"));
-    info->m_allowAnonymousToDelete = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToDelete"));
+    info->m_allowAnonymousToUpdate
+        = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToUpdate"));
+    info->m_allowAnonymousToDelete
+        = DescriptionJson::takeBool(object, QStringLiteral("allowAnonymousToDelete"));
     info->m_allowOthersToDelete = DescriptionJson::takeBool(object, QStringLiteral("allowOthersToDelete"));
     info->m_allowOthersToQuery = DescriptionJson::takeBool(object, QStringLiteral("allowOthersToQuery"));
     info->m_allowOthersToUpdate = DescriptionJson::takeBool(object, QStringLiteral("allowOthersToUpdate"));

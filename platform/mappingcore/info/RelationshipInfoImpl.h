@@ -14,7 +14,6 @@
 
 namespace QGVImpl {
 
-
 // One relationship of a layer or table. cardinality and role are numbered as the wrappers'
 // RelationshipCardinality and RelationshipRole (-1 when missing). JSON: "id", "relatedTableId" (64-bit, -1
 // when missing), "name", "keyField", "isComposite", "cardinality", "role"; other members are kept.

@@ -24,8 +24,8 @@ std::shared_ptr<ServiceTimeInfoImpl> ServiceTimeInfoImpl::fromJsonObject(const Q
     info->m_defaultTimeInterval = takeInt(object, QStringLiteral("defaultTimeInterval"), 0);
     info->m_defaultTimeWindow = takeInt(object, QStringLiteral("defaultTimeWindow"), 0);
     info->m_hasLiveData = takeBool(object, QStringLiteral("hasLiveData"));
-    info->m_defaultTimeIntervalUnit
-        = static_cast<Qelvo::TerrikRuntime::TimeUnit>(takeInt(object, QStringLiteral("defaultTimeIntervalUnit"), -1));
+    info->m_defaultTimeIntervalUnit = static_cast<Qelvo::TerrikRuntime::TimeUnit>(
+        takeInt(object, QStringLiteral("defaultTimeIntervalUnit"), -1));
     info->m_timeRelation = takeInt(object, QStringLiteral("timeRelation"), -1);
     const QJsonValue reference = object.take(QStringLiteral("timeReference"));
     if (reference.isObject())

@@ -46,7 +46,8 @@ private:
     int m_defaultTimeInterval = 0;
     int m_defaultTimeWindow = 0;
     bool m_hasLiveData = false;
-    Qelvo::TerrikRuntime::TimeUnit m_defaultTimeIntervalUnit = Qelvo::TerrikRuntime::TimeUnit::TimeUnitUnknown;
+    Qelvo::TerrikRuntime::TimeUnit m_defaultTimeIntervalUnit
+        = Qelvo::TerrikRuntime::TimeUnit::TimeUnitUnknown;
     int m_timeRelation = -1;
     std::shared_ptr<TimeReferenceImpl> m_timeReference;
     std::shared_ptr<TimeExtentImpl> m_timeExtent;

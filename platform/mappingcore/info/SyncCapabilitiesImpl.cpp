@@ -18,13 +18,20 @@ std::shared_ptr<SyncCapabilitiesImpl> SyncCapabilitiesImpl::fromJsonObject(const
     QJsonObject object = source;
     auto info = std::make_shared<SyncCapabilitiesImpl>();
     info->m_supportsAsync = DescriptionJson::takeBool(object, QStringLiteral("supportsAsync"));
-    info->m_supportsRegisteringExistingData = DescriptionJson::takeBool(object, QStringLiteral("supportsRegisteringExistingData"));
-    info->m_supportsRollbackOnFailure = DescriptionJson::takeBool(object, QStringLiteral("supportsRollbackOnFailure"));
-    info->m_supportsSyncDirectionControl = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncDirectionControl"));
-    info->m_supportsSyncModelGeodatabase = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelGeodatabase"));
-    info->m_supportsSyncModelLayer = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelLayer"));
-    info->m_supportsSyncModelNone = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelNone"));
-    info->m_supportsAttachmentsSyncDirection = DescriptionJson::takeBool(object, QStringLiteral("supportsAttachmentsSyncDirection"));
+    info->m_supportsRegisteringExistingData
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsRegisteringExistingData"));
+    info->m_supportsRollbackOnFailure
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsRollbackOnFailure"));
+    info->m_supportsSyncDirectionControl
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncDirectionControl"));
+    info->m_supportsSyncModelGeodatabase
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelGeodatabase"));
+    info->m_supportsSyncModelLayer
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelLayer"));
+    info->m_supportsSyncModelNone
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsSyncModelNone"));
+    info->m_supportsAttachmentsSyncDirection
+        = DescriptionJson::takeBool(object, QStringLiteral("supportsAttachmentsSyncDirection"));
     info->m_unknownJson = object;
     return info;
 }

@@ -27,7 +27,8 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     return DescriptionJson::fromText<TerrikFeatureLayerInfoImpl>(json);
 }
 
-std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJsonObject(const QJsonObject &source)
+std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJsonObject(
+    const QJsonObject &source)
 {
     using namespace DescriptionJson;
     QJsonObject object = source;
@@ -38,7 +39,8 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_cimVersion = takeString(object, QStringLiteral("cimVersion"));
     info->m_url = QUrl(takeString(object, QStringLiteral("url")));
     info->m_allowGeometryUpdates = takeBool(object, QStringLiteral("allowGeometryUpdates"), false);
-    info->m_capabilities = FeatureServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
+    info->m_capabilities
+        = FeatureServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
     info->m_attribution = takeString(object, QStringLiteral("attribution"));
     info->m_dataVersioned = takeBool(object, QStringLiteral("dataVersioned"), false);
     info->m_defaultSubtypeCode = variantFromJson(object.take(QStringLiteral("defaultSubtypeCode")));
@@ -50,9 +52,12 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_effectiveMaxScale = takeDouble(object, QStringLiteral("effectiveMaxScale"), 0.0);
     info->m_effectiveMinScale = takeDouble(object, QStringLiteral("effectiveMinScale"), 0.0);
     info->m_extent = takeEnvelope(object, QStringLiteral("extent"), spatialReference);
-    info->m_featureTemplates = takeObjects<FeatureTemplateImpl>(object, QStringLiteral("templates"), [](const QJsonObject &entry) { return FeatureTemplateImpl::fromJsonObject(entry); });
-    info->m_featureTypes = takeObjects<FeatureTypeImpl>(object, QStringLiteral("types"), [](const QJsonObject &entry) { return FeatureTypeImpl::fromJsonObject(entry); });
-    info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"), [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
+    info->m_featureTemplates = takeObjects<FeatureTemplateImpl>(object, QStringLiteral("templates"),
+        [](const QJsonObject &entry) { return FeatureTemplateImpl::fromJsonObject(entry); });
+    info->m_featureTypes = takeObjects<FeatureTypeImpl>(object, QStringLiteral("types"),
+        [](const QJsonObject &entry) { return FeatureTypeImpl::fromJsonObject(entry); });
+    info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"),
+        [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
     info->m_fields = takeFields(object, QStringLiteral("fields"));
     info->m_geometryType = takeInt(object, QStringLiteral("geometryType"), -1);
     info->m_globalIdFieldName = takeString(object, QStringLiteral("globalIdFieldName"));
@@ -64,15 +69,18 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_maxScale = takeDouble(object, QStringLiteral("maxScale"), 0.0);
     info->m_minScale = takeDouble(object, QStringLiteral("minScale"), 0.0);
     info->m_objectIdFieldName = takeString(object, QStringLiteral("objectIdField"));
-    info->m_ownershipBasedAccessControl = takeDescription<OwnershipBasedAccessControlInfoImpl>(object, QStringLiteral("ownershipBasedAccessControl"));
+    info->m_ownershipBasedAccessControl = takeDescription<OwnershipBasedAccessControlInfoImpl>(
+        object, QStringLiteral("ownershipBasedAccessControl"));
     info->m_serviceLayerId = takeInt64(object, QStringLiteral("id"), -1);
     info->m_serviceLayerName = takeString(object, QStringLiteral("name"));
     info->m_serviceSourceType = takeInt(object, QStringLiteral("serviceSourceType"), -1);
     info->m_subtypeField = takeString(object, QStringLiteral("subtypeField"));
     info->m_supportsAdvancedQueries = takeBool(object, QStringLiteral("supportsAdvancedQueries"), false);
-    info->m_supportsRollbackOnFailureParameter = takeBool(object, QStringLiteral("supportsRollbackOnFailureParameter"), false);
+    info->m_supportsRollbackOnFailureParameter
+        = takeBool(object, QStringLiteral("supportsRollbackOnFailureParameter"), false);
     info->m_supportsStatistics = takeBool(object, QStringLiteral("supportsStatistics"), false);
-    info->m_supportsOBACForAnonymousUsers = takeBool(object, QStringLiteral("supportsOBACForAnonymousUsers"), false);
+    info->m_supportsOBACForAnonymousUsers
+        = takeBool(object, QStringLiteral("supportsOBACForAnonymousUsers"), false);
     info->m_supportsPagination = takeBool(object, QStringLiteral("supportsPagination"), false);
     info->m_supportsQueryExtent = takeBool(object, QStringLiteral("supportsQueryExtent"), false);
     info->m_timeInfo = takeDescription<LayerTimeInfoImpl>(object, QStringLiteral("timeInfo"));
@@ -80,7 +88,8 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_version = takeString(object, QStringLiteral("version"));
     info->m_zDefault = takeDouble(object, QStringLiteral("zDefault"), 0.0);
     info->m_zDefaultsEnabled = takeBool(object, QStringLiteral("zDefaultsEnabled"), false);
-    info->m_relationshipInfos = takeObjects<RelationshipInfoImpl>(object, QStringLiteral("relationships"), [](const QJsonObject &entry) { return RelationshipInfoImpl::fromJsonObject(entry); });
+    info->m_relationshipInfos = takeObjects<RelationshipInfoImpl>(object, QStringLiteral("relationships"),
+        [](const QJsonObject &entry) { return RelationshipInfoImpl::fromJsonObject(entry); });
     info->m_unknownJson = object;
     return info;
 }
@@ -130,7 +139,8 @@ QJsonObject TerrikFeatureLayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("minScale"), m_minScale);
     object.insert(QStringLiteral("objectIdField"), m_objectIdFieldName);
     if (m_ownershipBasedAccessControl)
-        object.insert(QStringLiteral("ownershipBasedAccessControl"), m_ownershipBasedAccessControl->toJsonObject());
+        object.insert(
+            QStringLiteral("ownershipBasedAccessControl"), m_ownershipBasedAccessControl->toJsonObject());
     object.insert(QStringLiteral("id"), int64Json(m_serviceLayerId));
     object.insert(QStringLiteral("name"), m_serviceLayerName);
     object.insert(QStringLiteral("serviceSourceType"), m_serviceSourceType);

@@ -29,7 +29,7 @@ class SpatialReferenceImpl;
 
 // One layer or table of a feature service. geometryType is numbered as the wrappers' GeometryType,
 // serviceType as TerrikFeatureLayerInfoServiceType, serviceSourceType as ServiceType (-1 when missing).
-// 
+//
 // JSON, as feature services write it where they name a member: "id" (serviceLayerId, 64-bit), "name"
 // (serviceLayerName), "geometryType", "objectIdField", "fields" [{name, type, ...}], "capabilities" (a list
 // of names or a text of them), "types", "templates", "subtypes", "relationships". Every other member is
@@ -80,7 +80,10 @@ public:
     double maxScale() const { return m_maxScale; }
     double minScale() const { return m_minScale; }
     QString objectIdFieldName() const { return m_objectIdFieldName; }
-    std::shared_ptr<OwnershipBasedAccessControlInfoImpl> ownershipBasedAccessControl() const { return m_ownershipBasedAccessControl; }
+    std::shared_ptr<OwnershipBasedAccessControlInfoImpl> ownershipBasedAccessControl() const
+    {
+        return m_ownershipBasedAccessControl;
+    }
     qint64 serviceLayerId() const { return m_serviceLayerId; }
     QString serviceLayerName() const { return m_serviceLayerName; }
     int serviceSourceType() const { return m_serviceSourceType; }

@@ -24,7 +24,8 @@ std::shared_ptr<TerrikFeatureServiceInfoImpl> TerrikFeatureServiceInfoImpl::from
     return DescriptionJson::fromText<TerrikFeatureServiceInfoImpl>(json);
 }
 
-std::shared_ptr<TerrikFeatureServiceInfoImpl> TerrikFeatureServiceInfoImpl::fromJsonObject(const QJsonObject &source)
+std::shared_ptr<TerrikFeatureServiceInfoImpl> TerrikFeatureServiceInfoImpl::fromJsonObject(
+    const QJsonObject &source)
 {
     using namespace DescriptionJson;
     QJsonObject object = source;
@@ -37,17 +38,21 @@ std::shared_ptr<TerrikFeatureServiceInfoImpl> TerrikFeatureServiceInfoImpl::from
     info->m_attribution = takeString(object, QStringLiteral("attribution"));
     info->m_description = takeString(object, QStringLiteral("description"));
     info->m_documentInfo = takeDescription<ServiceDocumentInfoImpl>(object, QStringLiteral("documentInfo"));
-    info->m_editorTrackingInfo = takeDescription<EditorTrackingInfoImpl>(object, QStringLiteral("editorTrackingInfo"));
+    info->m_editorTrackingInfo
+        = takeDescription<EditorTrackingInfoImpl>(object, QStringLiteral("editorTrackingInfo"));
     info->m_layerInfos = MapServiceLayerIdInfoImpl::listFromJson(object.take(QStringLiteral("layers")), 1);
-    info->m_featureServiceCapabilities = FeatureServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
+    info->m_featureServiceCapabilities
+        = FeatureServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
     info->m_fullExtent = takeEnvelope(object, QStringLiteral("fullExtent"), spatialReference);
     info->m_hasStaticData = takeBool(object, QStringLiteral("hasStaticData"), false);
     info->m_hasVersionedData = takeBool(object, QStringLiteral("hasVersionedData"), false);
     info->m_initialExtent = takeEnvelope(object, QStringLiteral("initialExtent"), spatialReference);
     info->m_maxRecordCount = takeInt64(object, QStringLiteral("maxRecordCount"), -1);
     info->m_serviceDescription = takeString(object, QStringLiteral("serviceDescription"));
-    info->m_supportsDisconnectedEditing = takeBool(object, QStringLiteral("supportsDisconnectedEditing"), false);
-    info->m_syncCapabilities = takeDescription<SyncCapabilitiesImpl>(object, QStringLiteral("syncCapabilities"));
+    info->m_supportsDisconnectedEditing
+        = takeBool(object, QStringLiteral("supportsDisconnectedEditing"), false);
+    info->m_syncCapabilities
+        = takeDescription<SyncCapabilitiesImpl>(object, QStringLiteral("syncCapabilities"));
     info->m_syncEnabled = takeBool(object, QStringLiteral("syncEnabled"), false);
     info->m_tableInfos = MapServiceLayerIdInfoImpl::listFromJson(object.take(QStringLiteral("tables")), 0);
     info->m_version = takeString(object, QStringLiteral("currentVersion"));

@@ -49,7 +49,10 @@ public:
     std::shared_ptr<ServiceDocumentInfoImpl> documentInfo() const { return m_documentInfo; }
     std::shared_ptr<EditorTrackingInfoImpl> editorTrackingInfo() const { return m_editorTrackingInfo; }
     QList<std::shared_ptr<IdInfoImpl>> layerInfos() const { return m_layerInfos; }
-    std::shared_ptr<FeatureServiceCapabilitiesImpl> featureServiceCapabilities() const { return m_featureServiceCapabilities; }
+    std::shared_ptr<FeatureServiceCapabilitiesImpl> featureServiceCapabilities() const
+    {
+        return m_featureServiceCapabilities;
+    }
     std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
     std::shared_ptr<EnvelopeImpl> fullExtent() const { return m_fullExtent; }
     bool hasStaticData() const { return m_hasStaticData; }

@@ -20,7 +20,8 @@ std::shared_ptr<TerrikImageServiceInfoImpl> TerrikImageServiceInfoImpl::fromJson
     return DescriptionJson::fromText<TerrikImageServiceInfoImpl>(json);
 }
 
-std::shared_ptr<TerrikImageServiceInfoImpl> TerrikImageServiceInfoImpl::fromJsonObject(const QJsonObject &source)
+std::shared_ptr<TerrikImageServiceInfoImpl> TerrikImageServiceInfoImpl::fromJsonObject(
+    const QJsonObject &source)
 {
     using namespace DescriptionJson;
     QJsonObject object = source;
@@ -36,7 +37,9 @@ std::shared_ptr<TerrikImageServiceInfoImpl> TerrikImageServiceInfoImpl::fromJson
     info->m_minScale = takeDouble(object, QStringLiteral("minScale"), 0.0);
     info->m_name = takeString(object, QStringLiteral("name"));
     info->m_pixelType = takeInt(object, QStringLiteral("pixelType"), -1);
-    info->m_renderingRuleInfos = takeObjects<RenderingRuleInfoImpl>(object, QStringLiteral("rasterFunctionInfos"), [](const QJsonObject &entry) { return RenderingRuleInfoImpl::fromJsonObject(entry); });
+    info->m_renderingRuleInfos
+        = takeObjects<RenderingRuleInfoImpl>(object, QStringLiteral("rasterFunctionInfos"),
+            [](const QJsonObject &entry) { return RenderingRuleInfoImpl::fromJsonObject(entry); });
     info->m_url = QUrl(takeString(object, QStringLiteral("url")));
     info->m_timeInfo = takeDescription<LayerTimeInfoImpl>(object, QStringLiteral("timeInfo"));
     info->m_unknownJson = object;

@@ -21,9 +21,9 @@ class RenderingRuleInfoImpl;
 class SpatialReferenceImpl;
 
 // What an image service says of itself. pixelType is numbered as the wrappers' PixelType (-1 when
-// missing). JSON: "name", "fields", "extent" (fullExtent; without a spatial reference it takes the service's),
-// "rasterFunctionInfos" [RenderingRuleInfoImpl's form], "timeInfo" (LayerTimeInfoImpl's form); every other member
-// named after its getter. Other members are kept and written back.
+// missing). JSON: "name", "fields", "extent" (fullExtent; without a spatial reference it takes the
+// service's), "rasterFunctionInfos" [RenderingRuleInfoImpl's form], "timeInfo" (LayerTimeInfoImpl's form);
+// every other member named after its getter. Other members are kept and written back.
 class TerrikImageServiceInfoImpl : public ObjectImpl
 {
     Q_OBJECT

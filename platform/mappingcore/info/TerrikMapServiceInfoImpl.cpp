@@ -108,7 +108,8 @@ QJsonObject TerrikMapServiceInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("description"), m_description);
     object.insert(QStringLiteral("serviceDescription"), m_serviceDescription);
     object.insert(QStringLiteral("serviceSourceType"), m_serviceSourceType);
-    object.insert(QStringLiteral("supportedImageFormatTypes"), QJsonArray::fromStringList(m_supportedImageFormatTypes));
+    object.insert(
+        QStringLiteral("supportedImageFormatTypes"), QJsonArray::fromStringList(m_supportedImageFormatTypes));
     object.insert(QStringLiteral("tileServers"), QJsonArray::fromStringList(m_tileServers));
     object.insert(QStringLiteral("exportTilesAllowed"), m_exportTilesAllowed);
     object.insert(QStringLiteral("singleFusedMapCache"), m_singleFusedMapCache);

@@ -22,12 +22,14 @@ TerrikMapServiceSublayerInfoImpl::TerrikMapServiceSublayerInfoImpl() = default;
 
 TerrikMapServiceSublayerInfoImpl::~TerrikMapServiceSublayerInfoImpl() = default;
 
-std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoImpl::fromJson(const QString &json)
+std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoImpl::fromJson(
+    const QString &json)
 {
     return DescriptionJson::fromText<TerrikMapServiceSublayerInfoImpl>(json);
 }
 
-std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoImpl::fromJsonObject(const QJsonObject &source)
+std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoImpl::fromJsonObject(
+    const QJsonObject &source)
 {
     using namespace DescriptionJson;
     QJsonObject object = source;
@@ -39,7 +41,8 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_attribution = takeString(object, QStringLiteral("attribution"));
     info->m_canModifyLayer = takeBool(object, QStringLiteral("canModifyLayer"), false);
     info->m_canScaleSymbols = takeBool(object, QStringLiteral("canScaleSymbols"), false);
-    info->m_capabilities = MapServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
+    info->m_capabilities
+        = MapServiceCapabilitiesImpl::fromJsonValue(object.take(QStringLiteral("capabilities")));
     info->m_defaultSubtypeCode = variantFromJson(object.take(QStringLiteral("defaultSubtypeCode")));
     info->m_defaultVisibility = takeBool(object, QStringLiteral("defaultVisibility"), true);
     info->m_definitionExpression = takeString(object, QStringLiteral("definitionExpression"));
@@ -49,8 +52,10 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_effectiveMaxScale = takeDouble(object, QStringLiteral("effectiveMaxScale"), 0.0);
     info->m_effectiveMinScale = takeDouble(object, QStringLiteral("effectiveMinScale"), 0.0);
     info->m_extent = takeEnvelope(object, QStringLiteral("extent"), spatialReference);
-    info->m_featureTypes = takeObjects<FeatureTypeImpl>(object, QStringLiteral("types"), [](const QJsonObject &entry) { return FeatureTypeImpl::fromJsonObject(entry); });
-    info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"), [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
+    info->m_featureTypes = takeObjects<FeatureTypeImpl>(object, QStringLiteral("types"),
+        [](const QJsonObject &entry) { return FeatureTypeImpl::fromJsonObject(entry); });
+    info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"),
+        [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
     info->m_fields = takeFields(object, QStringLiteral("fields"));
     info->m_geometryType = takeInt(object, QStringLiteral("geometryType"), -1);
     info->m_hasAttachments = takeBool(object, QStringLiteral("hasAttachments"), false);
@@ -61,12 +66,14 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_maxRecordCount = takeInt64(object, QStringLiteral("maxRecordCount"), -1);
     info->m_maxScale = takeDouble(object, QStringLiteral("maxScale"), 0.0);
     info->m_minScale = takeDouble(object, QStringLiteral("minScale"), 0.0);
-    info->m_ownershipBasedAccessControl = takeDescription<OwnershipBasedAccessControlInfoImpl>(object, QStringLiteral("ownershipBasedAccessControl"));
+    info->m_ownershipBasedAccessControl = takeDescription<OwnershipBasedAccessControlInfoImpl>(
+        object, QStringLiteral("ownershipBasedAccessControl"));
     info->m_parentLayerInfo = takeIdInfo(object, QStringLiteral("parentLayer"));
     info->m_serviceLayerId = takeInt64(object, QStringLiteral("id"), -1);
     info->m_serviceLayerName = takeString(object, QStringLiteral("name"));
     info->m_sublayerType = takeInt(object, QStringLiteral("sublayerType"), -1);
-    info->m_sublayerInfos = MapServiceLayerIdInfoImpl::listFromJson(object.take(QStringLiteral("subLayers")), 1);
+    info->m_sublayerInfos
+        = MapServiceLayerIdInfoImpl::listFromJson(object.take(QStringLiteral("subLayers")), 1);
     info->m_subtypeField = takeString(object, QStringLiteral("subtypeField"));
     info->m_supportsAdvancedQueries = takeBool(object, QStringLiteral("supportsAdvancedQueries"), false);
     info->m_supportsStatistics = takeBool(object, QStringLiteral("supportsStatistics"), false);
@@ -74,7 +81,8 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_typeIdFieldName = takeString(object, QStringLiteral("typeIdFieldName"));
     info->m_useStandardizedQueries = takeBool(object, QStringLiteral("useStandardizedQueries"), false);
     info->m_version = takeString(object, QStringLiteral("version"));
-    info->m_relationshipInfos = takeObjects<RelationshipInfoImpl>(object, QStringLiteral("relationships"), [](const QJsonObject &entry) { return RelationshipInfoImpl::fromJsonObject(entry); });
+    info->m_relationshipInfos = takeObjects<RelationshipInfoImpl>(object, QStringLiteral("relationships"),
+        [](const QJsonObject &entry) { return RelationshipInfoImpl::fromJsonObject(entry); });
     info->m_unknownJson = object;
     return info;
 }
@@ -120,7 +128,8 @@ QJsonObject TerrikMapServiceSublayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("maxScale"), m_maxScale);
     object.insert(QStringLiteral("minScale"), m_minScale);
     if (m_ownershipBasedAccessControl)
-        object.insert(QStringLiteral("ownershipBasedAccessControl"), m_ownershipBasedAccessControl->toJsonObject());
+        object.insert(
+            QStringLiteral("ownershipBasedAccessControl"), m_ownershipBasedAccessControl->toJsonObject());
     if (m_parentLayerInfo)
         object.insert(QStringLiteral("parentLayer"), m_parentLayerInfo->toJsonObject(0));
     object.insert(QStringLiteral("id"), int64Json(m_serviceLayerId));

@@ -28,7 +28,7 @@ class SpatialReferenceImpl;
 
 // One sublayer of a map service. geometryType is numbered as the wrappers' GeometryType, sublayerType as
 // TerrikMapServiceSublayerType (-1 when missing).
-// 
+//
 // JSON, as map services write a layer where they name a member: "id" (serviceLayerId, 64-bit), "name"
 // (serviceLayerName), "geometryType", "fields", "capabilities" (a list of names or a text of them), "types",
 // "subtypes", "relationships", "parentLayer" ({id, name}: a plain id description), "subLayers" (id
@@ -77,7 +77,10 @@ public:
     qint64 maxRecordCount() const { return m_maxRecordCount; }
     double maxScale() const { return m_maxScale; }
     double minScale() const { return m_minScale; }
-    std::shared_ptr<OwnershipBasedAccessControlInfoImpl> ownershipBasedAccessControl() const { return m_ownershipBasedAccessControl; }
+    std::shared_ptr<OwnershipBasedAccessControlInfoImpl> ownershipBasedAccessControl() const
+    {
+        return m_ownershipBasedAccessControl;
+    }
     std::shared_ptr<IdInfoImpl> parentLayerInfo() const { return m_parentLayerInfo; }
     qint64 serviceLayerId() const { return m_serviceLayerId; }
     QString serviceLayerName() const { return m_serviceLayerName; }
@@ -97,8 +100,8 @@ public:
 
 protected:
     // The values a map service's layer list gives, for descriptions made from it.
-    void describe(qint64 serviceLayerId, const QString &serviceLayerName, bool defaultVisibility, double minScale,
-        double maxScale, const QUrl &url)
+    void describe(qint64 serviceLayerId, const QString &serviceLayerName, bool defaultVisibility,
+        double minScale, double maxScale, const QUrl &url)
     {
         m_serviceLayerId = serviceLayerId;
         m_serviceLayerName = serviceLayerName;

@@ -17,7 +17,8 @@ std::shared_ptr<TimeReferenceImpl> TimeReferenceImpl::fromJsonObject(const QJson
 {
     QJsonObject object = source;
     auto info = std::make_shared<TimeReferenceImpl>();
-    info->m_respectsDaylightSavings = DescriptionJson::takeBool(object, QStringLiteral("respectsDaylightSavings"));
+    info->m_respectsDaylightSavings
+        = DescriptionJson::takeBool(object, QStringLiteral("respectsDaylightSavings"));
     info->m_timeZone = DescriptionJson::takeString(object, QStringLiteral("timeZone"));
     info->m_unknownJson = object;
     return info;

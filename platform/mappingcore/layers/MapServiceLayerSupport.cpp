@@ -1,10 +1,10 @@
 #include "MapServiceLayerSupport.h"
 
-#include "EnvelopeImpl.h"
 #include "DescriptionJson.h"
+#include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
-#include "LevelOfDetailImpl.h"
 #include "IdInfoImpl.h"
+#include "LevelOfDetailImpl.h"
 #include "MapServiceInfoImpl.h"
 #include "MapServiceLayerIdInfoImpl.h"
 #include "PointImpl.h"
@@ -97,9 +97,10 @@ std::shared_ptr<MapServiceInfoImpl> serviceInfo(const QUrl &url, const MapServic
         sublayers.append(std::make_shared<MapServiceSublayerInfoImpl>(layer.id, layer.name, layer.parentId,
             layer.defaultVisibility, layer.minScale, layer.maxScale, sublayerUrl(url, layer.id)));
         layerEntries.append(QJsonObject { { QStringLiteral("id"), DescriptionJson::int64Json(layer.id) },
-            { QStringLiteral("name"), layer.name }, { QStringLiteral("parentId"), DescriptionJson::int64Json(layer.parentId) },
-            { QStringLiteral("defaultVisibility"), layer.defaultVisibility }, { QStringLiteral("minScale"), layer.minScale },
-            { QStringLiteral("maxScale"), layer.maxScale } });
+            { QStringLiteral("name"), layer.name },
+            { QStringLiteral("parentId"), DescriptionJson::int64Json(layer.parentId) },
+            { QStringLiteral("defaultVisibility"), layer.defaultVisibility },
+            { QStringLiteral("minScale"), layer.minScale }, { QStringLiteral("maxScale"), layer.maxScale } });
     }
     info->setSublayerDescriptions(sublayers);
     // The id descriptions as the description's JSON form would give them.

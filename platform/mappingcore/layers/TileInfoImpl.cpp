@@ -145,7 +145,8 @@ QJsonObject TileInfoImpl::toJsonObject() const
         if (!level)
             continue;
         levels.append(QJsonObject { { QStringLiteral("level"), level->level() },
-            { QStringLiteral("resolution"), level->resolution() }, { QStringLiteral("scale"), level->scale() } });
+            { QStringLiteral("resolution"), level->resolution() },
+            { QStringLiteral("scale"), level->scale() } });
     }
     object.insert(QStringLiteral("levelsOfDetail"), levels);
     return object;
