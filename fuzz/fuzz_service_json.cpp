@@ -51,9 +51,10 @@ const std::vector<Form> &serviceJsonForms()
     static const std::vector<Form> forms { serviceJsonForm<TerrikMapServiceInfoImpl>(),
         serviceJsonForm<TerrikFeatureServiceInfoImpl>(), serviceJsonForm<TerrikImageServiceInfoImpl>(),
         serviceJsonForm<TerrikFeatureLayerInfoImpl>(), serviceJsonForm<TerrikMapServiceSublayerInfoImpl>(),
-        serviceJsonForm<DomainImpl>(), serviceJsonForm<FeatureTypeImpl>(), serviceJsonForm<FeatureSubtypeImpl>(),
-        serviceJsonForm<FeatureTemplateImpl>(), serviceJsonForm<RelationshipInfoImpl>(),
-        serviceJsonForm<LayerTimeInfoImpl>(), serviceJsonForm<ServiceTimeInfoImpl>(), serviceJsonForm<TileInfoImpl>(),
+        serviceJsonForm<DomainImpl>(), serviceJsonForm<FeatureTypeImpl>(),
+        serviceJsonForm<FeatureSubtypeImpl>(), serviceJsonForm<FeatureTemplateImpl>(),
+        serviceJsonForm<RelationshipInfoImpl>(), serviceJsonForm<LayerTimeInfoImpl>(),
+        serviceJsonForm<ServiceTimeInfoImpl>(), serviceJsonForm<TileInfoImpl>(),
         serviceJsonForm<ServiceDocumentInfoImpl>(), serviceJsonForm<SyncCapabilitiesImpl>(),
         serviceJsonForm<FeatureServiceCapabilitiesImpl>(), serviceJsonForm<MapServiceCapabilitiesImpl>(),
         serviceJsonForm<IdInfoImpl>() };

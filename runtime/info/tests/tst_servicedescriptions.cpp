@@ -9,6 +9,7 @@
 #include "QGVImplDebugUtility.h"
 #include "QmlFeatureType.h"
 #include "QmlTerrikFeatureLayerInfo.h"
+#include "QmlTerrikFeatureServiceInfo.h"
 #include "QmlTerrikMapServiceSublayerInfo.h"
 #include "RelationshipInfoImpl.h"
 #include "ServiceDocumentInfoImpl.h"
@@ -492,6 +493,39 @@ private slots:
             QStringLiteral("High/Inherited"));
         QCOMPARE(host.eval("type.domains.pressure === type.domains.pressure").toBool(), true);
         QCOMPARE(type.findChildren<QmlObject *>().size(), 2);
+    }
+
+    void featureServiceDescription()
+    {
+        auto impl = TerrikFeatureServiceInfoImpl::fromJson(
+            QStringLiteral("{\"maxRecordCount\": 1000, \"currentVersion\": 10.9, \"units\": 9001, "
+                           "\"capabilities\": \"Create,Query,Sync\", "
+                           "\"syncCapabilities\": {\"supportsAsync\": true}, \"editorTrackingInfo\": "
+                           "{\"editorTrackingEnabled\": true}, "
+                           "\"layers\": [{\"id\": 0, \"name\": \"Hydrants\"}, {\"id\": 1, \"idInfoType\": "
+                           "0}], \"tables\": [{\"id\": 2}], "
+                           "\"spatialReference\": {\"wkid\": 2056}, \"fullExtent\": {\"xmin\": 1, \"ymin\": "
+                           "2, \"xmax\": 3, \"ymax\": 4}}"));
+        QVERIFY(impl);
+        QmlTerrikFeatureServiceInfo info(impl, nullptr);
+        ScriptHost host;
+        host.set("info", &info);
+        QCOMPARE(
+            host.eval(
+                    "[info.maxRecordCount, info.maxRecordCountAsInt, info.version, info.unit.unitId].join()")
+                .toString(),
+            QStringLiteral("1000,1000,10.9,9001"));
+        QCOMPARE(host.eval("[info.featureServiceCapabilities.supportsSync, "
+                           "info.featureServiceCapabilities.supportsUpdate, "
+                           "info.syncCapabilities.supportsAsync, "
+                           "info.editorTrackingInfo.editorTrackingEnabled].join()")
+                     .toString(),
+            QStringLiteral("true,false,true,true"));
+        QCOMPARE(host.eval("[info.layerInfos[0].objectType, info.layerInfos[1].objectType, "
+                           "info.tableInfos[0].objectType].join()")
+                     .toString(),
+            QStringLiteral("MapServiceLayerIdInfo,IdInfo,IdInfo"));
+        QCOMPARE(host.eval("info.fullExtent.spatialReference.wkid").toInt(), 2056);
     }
 
     void sublayerDescription()
