@@ -12,6 +12,8 @@
 #include "TimeValueImpl.h"
 #include "UnitImpl.h"
 
+#include <QMetaEnum>
+
 #include <cmath>
 
 Q_LOGGING_CATEGORY(CATEGORY_DESCRIPTIONS, "Qelvo.TerrikRuntime.Core.Descriptions")
@@ -42,6 +44,27 @@ std::shared_ptr<GeometryImpl> descriptionGeometry(
     if (geometry && !geometry->spatialReference() && spatialReference)
         geometry = GeometryImpl::create(geometry->model(), spatialReference);
     return geometry;
+}
+
+// "Text" for FieldTypeText; numbers are read too.
+int takeFieldType(QJsonObject &object, const QString &member)
+{
+    const QJsonValue value = object.take(member);
+    if (value.isString()) {
+        const QMetaEnum meta = QMetaEnum::fromType<Qelvo::TerrikRuntime::FieldType>();
+        bool ok = false;
+        const int type = meta.keyToValue(("FieldType" + value.toString()).toLatin1().constData(), &ok);
+        return ok ? type : -1;
+    }
+    QJsonObject holder { { member, value } };
+    return takeInt(holder, member, -1);
+}
+
+QString fieldTypeName(Qelvo::TerrikRuntime::FieldType type)
+{
+    const char *key
+        = QMetaEnum::fromType<Qelvo::TerrikRuntime::FieldType>().valueToKey(static_cast<int>(type));
+    return key ? QString::fromLatin1(key).mid(int(qstrlen("FieldType"))) : QStringLiteral("Unknown");
 }
 
 } // namespace
@@ -233,6 +256,57 @@ QJsonValue pointJson(const std::shared_ptr<PointImpl> &point)
     return object;
 }
 
+int takeNamed(QJsonObject &object, const QString &member, const QStringList &names)
+{
+    const QJsonValue value = object.take(member);
+    if (value.isString()) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names.at(i).compare(value.toString(), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    QJsonObject holder { { member, value } };
+    return takeInt(holder, member, -1);
+}
+
+QJsonValue namedJson(int value, const QStringList &names)
+{
+    if (value >= 0 && value < names.size())
+        return names.at(value);
+    return value;
+}
+
+namespace {
+
+const QStringList &descriptionGeometryTypeNames()
+{
+    // By number: 0 has no name; 1 point, 2 envelope, 3 polyline, 4 polygon, 5 multipoint.
+    static const QStringList names { QString(), QStringLiteral("point"), QStringLiteral("envelope"),
+        QStringLiteral("polyline"), QStringLiteral("polygon"), QStringLiteral("multipoint") };
+    return names;
+}
+
+} // namespace
+
+int takeGeometryType(QJsonObject &object, const QString &member)
+{
+    const QJsonValue value = object.value(member);
+    if (value.isString() && value.toString().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        object.remove(member);
+        return -1;
+    }
+    const int type = takeNamed(object, member, descriptionGeometryTypeNames());
+    return type == 0 ? -1 : type;
+}
+
+QJsonValue geometryTypeJson(int type)
+{
+    if (type >= 1 && type < descriptionGeometryTypeNames().size())
+        return descriptionGeometryTypeNames().at(type);
+    return QStringLiteral("none");
+}
+
 std::shared_ptr<UnitImpl> takeUnit(QJsonObject &object, const QString &member)
 {
     QJsonValue value = object.take(member);
@@ -306,7 +380,7 @@ std::shared_ptr<FieldImpl> fieldFromJson(const QJsonObject &source)
 {
     QJsonObject object = source;
     const QString name = takeString(object, QStringLiteral("name"));
-    const int type = takeInt(object, QStringLiteral("type"), -1);
+    const int type = takeFieldType(object, QStringLiteral("type"));
     const bool editable = takeBool(object, QStringLiteral("editable"), true);
     const bool nullable = takeBool(object, QStringLiteral("nullable"), true);
     const int length = takeInt(object, QStringLiteral("length"), 0);
@@ -323,7 +397,7 @@ std::shared_ptr<FieldImpl> fieldFromJson(const QJsonObject &source)
 QJsonObject fieldJson(const FieldImpl &field)
 {
     QJsonObject object { { QStringLiteral("name"), field.name() }, { QStringLiteral("alias"), field.alias() },
-        { QStringLiteral("type"), static_cast<int>(field.fieldType()) },
+        { QStringLiteral("type"), fieldTypeName(field.fieldType()) },
         { QStringLiteral("length"), field.length() }, { QStringLiteral("editable"), field.editable() },
         { QStringLiteral("nullable"), field.nullable() } };
     if (field.domain())

@@ -82,6 +82,15 @@ std::shared_ptr<PointImpl> takePoint(QJsonObject &object, const QString &member,
 QJsonValue envelopeJson(const std::shared_ptr<EnvelopeImpl> &envelope);
 QJsonValue pointJson(const std::shared_ptr<PointImpl> &point);
 
+// An enumeration written as text: the index of its name in names (any case), or a number; -1 for anything
+// else. Written as the name, or as the number when names has none for it.
+int takeNamed(QJsonObject &object, const QString &member, const QStringList &names);
+QJsonValue namedJson(int value, const QStringList &names);
+// Geometry types as feature layers write them: "point", "multipoint", "polyline", "polygon", "envelope",
+// "none" (-1), numbered as the wrappers' GeometryType; numbers are read too.
+int takeGeometryType(QJsonObject &object, const QString &member);
+QJsonValue geometryTypeJson(int type);
+
 // Units by wkid: a number, or an object with "wkid".
 std::shared_ptr<UnitImpl> takeUnit(QJsonObject &object, const QString &member);
 
@@ -95,7 +104,8 @@ QJsonValue timeExtentJson(const std::shared_ptr<TimeExtentImpl> &extent);
 std::shared_ptr<TimeValueImpl> takeTimeValue(QJsonObject &object, const QString &member);
 QJsonValue timeValueJson(const std::shared_ptr<TimeValueImpl> &value);
 
-// Fields: {"name", "alias", "type" (number), "length", "editable", "nullable", "domain"}.
+// Fields: {"name", "alias", "type" (the FieldType name without its prefix, "Text", "Int32", ...; a number is
+// read too), "length", "editable", "nullable", "domain"}.
 std::shared_ptr<FieldImpl> fieldFromJson(const QJsonObject &object);
 QJsonObject fieldJson(const FieldImpl &field);
 QList<std::shared_ptr<FieldImpl>> takeFields(QJsonObject &object, const QString &member);

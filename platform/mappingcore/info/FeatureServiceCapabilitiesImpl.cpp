@@ -52,17 +52,17 @@ QJsonArray FeatureServiceCapabilitiesImpl::toJsonArray() const
 {
     QJsonArray names;
     if (m_supportsCreate)
-        names.append(QStringLiteral("Create"));
+        names.append(QStringLiteral("create"));
     if (m_supportsDelete)
-        names.append(QStringLiteral("Delete"));
+        names.append(QStringLiteral("delete"));
     if (m_supportsEditing)
-        names.append(QStringLiteral("Editing"));
+        names.append(QStringLiteral("editing"));
     if (m_supportsQuery)
-        names.append(QStringLiteral("Query"));
+        names.append(QStringLiteral("query"));
     if (m_supportsSync)
-        names.append(QStringLiteral("Sync"));
+        names.append(QStringLiteral("sync"));
     if (m_supportsUpdate)
-        names.append(QStringLiteral("Update"));
+        names.append(QStringLiteral("update"));
     for (const QString &name : m_unknownNames)
         names.append(name);
     return names;

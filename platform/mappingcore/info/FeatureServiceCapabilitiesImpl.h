@@ -12,8 +12,9 @@
 
 namespace QGVImpl {
 
-// What a feature service or layer allows. JSON: a list of names ("Create", "Delete", "Editing",
-// "Query", "Sync", "Update"; a text of names split at commas is read too); unknown names are kept.
+// What a feature service or layer allows. JSON: a list of names, written as feature layers write them
+// ("create", "delete", "editing", "query", "sync", "update"; any case and a text of names split at commas
+// are read too); unknown names are kept.
 class FeatureServiceCapabilitiesImpl : public ObjectImpl
 {
     Q_OBJECT

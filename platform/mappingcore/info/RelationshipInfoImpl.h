@@ -15,8 +15,10 @@
 namespace QGVImpl {
 
 // One relationship of a layer or table. cardinality and role are numbered as the wrappers'
-// RelationshipCardinality and RelationshipRole (-1 when missing). JSON: "id", "relatedTableId" (64-bit, -1
-// when missing), "name", "keyField", "isComposite", "cardinality", "role"; other members are kept.
+// RelationshipCardinality and RelationshipRole (-1 when missing). JSON, as feature layers write it: "id",
+// "relatedTableId" (64-bit, -1 when missing), "name", "keyField", "composite", "cardinality" ("manyToMany",
+// "oneToMany", "oneToOne") and "role" ("destination", "origin") as texts (their numbers are read too);
+// other members ("relatedKeyField") are kept.
 class RelationshipInfoImpl : public ObjectImpl
 {
     Q_OBJECT

@@ -46,7 +46,7 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_defaultSubtypeCode = variantFromJson(object.take(QStringLiteral("defaultSubtypeCode")));
     info->m_defaultVisibility = takeBool(object, QStringLiteral("defaultVisibility"), true);
     info->m_description = takeString(object, QStringLiteral("description"));
-    info->m_displayFieldName = takeString(object, QStringLiteral("displayFieldName"));
+    info->m_displayFieldName = takeString(object, QStringLiteral("displayField"));
     info->m_drawingInfo = takeDescription<DrawingInfoImpl>(object, QStringLiteral("drawingInfo"));
     info->m_editFieldsInfo = takeDescription<EditFieldsInfoImpl>(object, QStringLiteral("editFieldsInfo"));
     info->m_effectiveMaxScale = takeDouble(object, QStringLiteral("effectiveMaxScale"), 0.0);
@@ -59,8 +59,8 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"),
         [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
     info->m_fields = takeFields(object, QStringLiteral("fields"));
-    info->m_geometryType = takeInt(object, QStringLiteral("geometryType"), -1);
-    info->m_globalIdFieldName = takeString(object, QStringLiteral("globalIdFieldName"));
+    info->m_geometryType = takeGeometryType(object, QStringLiteral("geometryType"));
+    info->m_globalIdFieldName = takeString(object, QStringLiteral("globalIdField"));
     info->m_hasAttachments = takeBool(object, QStringLiteral("hasAttachments"), false);
     info->m_hasM = takeBool(object, QStringLiteral("hasM"), false);
     info->m_hasZ = takeBool(object, QStringLiteral("hasZ"), false);
@@ -84,7 +84,7 @@ std::shared_ptr<TerrikFeatureLayerInfoImpl> TerrikFeatureLayerInfoImpl::fromJson
     info->m_supportsPagination = takeBool(object, QStringLiteral("supportsPagination"), false);
     info->m_supportsQueryExtent = takeBool(object, QStringLiteral("supportsQueryExtent"), false);
     info->m_timeInfo = takeDescription<LayerTimeInfoImpl>(object, QStringLiteral("timeInfo"));
-    info->m_typeIdFieldName = takeString(object, QStringLiteral("typeIdFieldName"));
+    info->m_typeIdFieldName = takeString(object, QStringLiteral("typeIdField"));
     info->m_version = takeString(object, QStringLiteral("version"));
     info->m_zDefault = takeDouble(object, QStringLiteral("zDefault"), 0.0);
     info->m_zDefaultsEnabled = takeBool(object, QStringLiteral("zDefaultsEnabled"), false);
@@ -113,7 +113,7 @@ QJsonObject TerrikFeatureLayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("defaultSubtypeCode"), variantJson(m_defaultSubtypeCode));
     object.insert(QStringLiteral("defaultVisibility"), m_defaultVisibility);
     object.insert(QStringLiteral("description"), m_description);
-    object.insert(QStringLiteral("displayFieldName"), m_displayFieldName);
+    object.insert(QStringLiteral("displayField"), m_displayFieldName);
     if (m_drawingInfo)
         object.insert(QStringLiteral("drawingInfo"), m_drawingInfo->toJsonObject());
     if (m_editFieldsInfo)
@@ -128,8 +128,8 @@ QJsonObject TerrikFeatureLayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("types"), objectsJson(m_featureTypes));
     object.insert(QStringLiteral("subtypes"), objectsJson(m_featureSubtypes));
     object.insert(QStringLiteral("fields"), fieldsJson(m_fields));
-    object.insert(QStringLiteral("geometryType"), m_geometryType);
-    object.insert(QStringLiteral("globalIdFieldName"), m_globalIdFieldName);
+    object.insert(QStringLiteral("geometryType"), geometryTypeJson(m_geometryType));
+    object.insert(QStringLiteral("globalIdField"), m_globalIdFieldName);
     object.insert(QStringLiteral("hasAttachments"), m_hasAttachments);
     object.insert(QStringLiteral("hasM"), m_hasM);
     object.insert(QStringLiteral("hasZ"), m_hasZ);
@@ -153,7 +153,7 @@ QJsonObject TerrikFeatureLayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("supportsQueryExtent"), m_supportsQueryExtent);
     if (m_timeInfo)
         object.insert(QStringLiteral("timeInfo"), m_timeInfo->toJsonObject());
-    object.insert(QStringLiteral("typeIdFieldName"), m_typeIdFieldName);
+    object.insert(QStringLiteral("typeIdField"), m_typeIdFieldName);
     object.insert(QStringLiteral("version"), m_version);
     object.insert(QStringLiteral("zDefault"), m_zDefault);
     object.insert(QStringLiteral("zDefaultsEnabled"), m_zDefaultsEnabled);

@@ -47,7 +47,7 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_defaultVisibility = takeBool(object, QStringLiteral("defaultVisibility"), true);
     info->m_definitionExpression = takeString(object, QStringLiteral("definitionExpression"));
     info->m_description = takeString(object, QStringLiteral("description"));
-    info->m_displayFieldName = takeString(object, QStringLiteral("displayFieldName"));
+    info->m_displayFieldName = takeString(object, QStringLiteral("displayField"));
     info->m_drawingInfo = takeDescription<DrawingInfoImpl>(object, QStringLiteral("drawingInfo"));
     info->m_effectiveMaxScale = takeDouble(object, QStringLiteral("effectiveMaxScale"), 0.0);
     info->m_effectiveMinScale = takeDouble(object, QStringLiteral("effectiveMinScale"), 0.0);
@@ -57,7 +57,7 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_featureSubtypes = takeObjects<FeatureSubtypeImpl>(object, QStringLiteral("subtypes"),
         [](const QJsonObject &entry) { return FeatureSubtypeImpl::fromJsonObject(entry); });
     info->m_fields = takeFields(object, QStringLiteral("fields"));
-    info->m_geometryType = takeInt(object, QStringLiteral("geometryType"), -1);
+    info->m_geometryType = takeGeometryType(object, QStringLiteral("geometryType"));
     info->m_hasAttachments = takeBool(object, QStringLiteral("hasAttachments"), false);
     info->m_hasLabels = takeBool(object, QStringLiteral("hasLabels"), false);
     info->m_hasM = takeBool(object, QStringLiteral("hasM"), false);
@@ -78,7 +78,7 @@ std::shared_ptr<TerrikMapServiceSublayerInfoImpl> TerrikMapServiceSublayerInfoIm
     info->m_supportsAdvancedQueries = takeBool(object, QStringLiteral("supportsAdvancedQueries"), false);
     info->m_supportsStatistics = takeBool(object, QStringLiteral("supportsStatistics"), false);
     info->m_timeInfo = takeDescription<LayerTimeInfoImpl>(object, QStringLiteral("timeInfo"));
-    info->m_typeIdFieldName = takeString(object, QStringLiteral("typeIdFieldName"));
+    info->m_typeIdFieldName = takeString(object, QStringLiteral("typeIdField"));
     info->m_useStandardizedQueries = takeBool(object, QStringLiteral("useStandardizedQueries"), false);
     info->m_version = takeString(object, QStringLiteral("version"));
     info->m_relationshipInfos = takeObjects<RelationshipInfoImpl>(object, QStringLiteral("relationships"),
@@ -106,7 +106,7 @@ QJsonObject TerrikMapServiceSublayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("defaultVisibility"), m_defaultVisibility);
     object.insert(QStringLiteral("definitionExpression"), m_definitionExpression);
     object.insert(QStringLiteral("description"), m_description);
-    object.insert(QStringLiteral("displayFieldName"), m_displayFieldName);
+    object.insert(QStringLiteral("displayField"), m_displayFieldName);
     if (m_drawingInfo)
         object.insert(QStringLiteral("drawingInfo"), m_drawingInfo->toJsonObject());
     object.insert(QStringLiteral("effectiveMaxScale"), m_effectiveMaxScale);
@@ -118,7 +118,7 @@ QJsonObject TerrikMapServiceSublayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("types"), objectsJson(m_featureTypes));
     object.insert(QStringLiteral("subtypes"), objectsJson(m_featureSubtypes));
     object.insert(QStringLiteral("fields"), fieldsJson(m_fields));
-    object.insert(QStringLiteral("geometryType"), m_geometryType);
+    object.insert(QStringLiteral("geometryType"), geometryTypeJson(m_geometryType));
     object.insert(QStringLiteral("hasAttachments"), m_hasAttachments);
     object.insert(QStringLiteral("hasLabels"), m_hasLabels);
     object.insert(QStringLiteral("hasM"), m_hasM);
@@ -141,7 +141,7 @@ QJsonObject TerrikMapServiceSublayerInfoImpl::toJsonObject() const
     object.insert(QStringLiteral("supportsStatistics"), m_supportsStatistics);
     if (m_timeInfo)
         object.insert(QStringLiteral("timeInfo"), m_timeInfo->toJsonObject());
-    object.insert(QStringLiteral("typeIdFieldName"), m_typeIdFieldName);
+    object.insert(QStringLiteral("typeIdField"), m_typeIdFieldName);
     object.insert(QStringLiteral("useStandardizedQueries"), m_useStandardizedQueries);
     object.insert(QStringLiteral("version"), m_version);
     object.insert(QStringLiteral("relationships"), objectsJson(m_relationshipInfos));

@@ -384,8 +384,8 @@ private slots:
             << QVariant("2000/2000/true");
         QTest::newRow("service layer")
             << "[info.serviceLayerId, info.serviceLayerName, info.objectIdFieldName, info.geometryType, "
-               "info.serviceType].join()"
-            << QVariant("2000,Hydrants,objectid,1,0");
+               "info.serviceType, info.displayFieldName, info.typeIdFieldName, info.globalIdFieldName].join()"
+            << QVariant("2000,Hydrants,objectid,1,0,kind,kind,globalid");
         QTest::newRow("capabilities")
             << "[info.capabilities.supportsQuery, info.capabilities.supportsEditing, "
                "info.capabilities.supportsCreate, info.capabilities.supportsDelete].join()"
@@ -394,9 +394,10 @@ private slots:
                                 << QVariant("11/4326");
         QTest::newRow("no such field")
             << "info.field('nope') === null && info.field('') === null" << QVariant(true);
-        QTest::newRow("field") << "var f = info.field('kind'); [f.alias, f.fieldType, f.domain.objectType, "
-                                  "f.domain.codedValues.length].join()"
-                               << QVariant("Kind,1,CodedValueDomain,3");
+        QTest::newRow("field")
+            << "var f = info.field('kind'); [f.alias, f.fieldType, f.domain.objectType, "
+               "f.domain.codedValues.length, info.fields[0].fieldType, info.fields[3].fieldType].join()"
+            << QVariant("Kind,1,CodedValueDomain,3,8,4");
         QTest::newRow("code beyond 2^53")
             << "String(info.field('kind').domain.codedValues[2].code)" << QVariant("9007199254740993");
         QTest::newRow("range domain")
