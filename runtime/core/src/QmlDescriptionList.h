@@ -37,3 +37,11 @@ public:
         return Make(cache->at(index));
     }
 };
+
+// The list property over cache, for element implementation objects of the cache's kind.
+template<typename Wrapper, typename Cache, typename Fetch>
+QQmlListProperty<Wrapper> descriptionListProperty(QObject *owner, Cache *cache, Fetch fetch)
+{
+    return QmlDescriptionList<Wrapper, typename Cache::value_type::element_type>::property(
+        owner, cache, fetch);
+}
