@@ -1,5 +1,7 @@
 #include "QmlFeatureTable.h"
 
+#include "QmlNumberForms.h"
+
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
@@ -133,10 +135,8 @@ void QmlFeatureTable::connectSignals()
                 : QmlEnums::TaskStatus::TaskStatusCompleted;
             if (count > static_cast<unsigned long long>(most)) {
                 m_queryFeatureCountResult = most;
-                setError(
-                    errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                         .arg(QStringLiteral("queryFeatureCountResult"),
-                                             QString::number(count), QString::number(most))));
+                QmlNumberForms::setOverflow(this, QStringLiteral("queryFeatureCountResult"),
+                    QString::number(count), QString::number(most));
             } else {
                 m_queryFeatureCountResult = static_cast<int>(count);
             }
@@ -311,14 +311,8 @@ QString QmlFeatureTable::numberOfFeatures() const
 double QmlFeatureTable::numberOfFeaturesAsInt()
 {
     const qint64 count = m_table ? qint64(m_table->numberOfFeatures()) : 0;
-    const double value = static_cast<double>(count);
     // Above 2^53 a double cannot hold every count; say so rather than hand out a rounded one silently.
-    if (value >= 9223372036854775808.0 || static_cast<qint64>(value) != count) {
-        setError(errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                      .arg(QStringLiteral("numberOfFeaturesAsInt"), QString::number(count),
-                                          QString::number(value, 'f', 0))));
-    }
-    return value;
+    return QmlNumberForms::asDouble(this, count, QStringLiteral("numberOfFeaturesAsInt"));
 }
 
 QmlEnums::FeatureTableType QmlFeatureTable::featureTableType() const
