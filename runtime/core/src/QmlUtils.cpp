@@ -95,6 +95,7 @@
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
+#include "QmlLocalDataRegistration.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
@@ -324,6 +325,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlLayerRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
+    QmlLocalDataRegistration::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
 }

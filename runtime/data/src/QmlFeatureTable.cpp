@@ -7,6 +7,7 @@
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
 #include "FieldImpl.h"
+#include "GeoPackageFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
@@ -14,15 +15,18 @@
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
+#include "QmlGeoPackageFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlQueryParameters.h"
+#include "QmlShapefileFeatureTable.h"
 #include "QmlSpatialReference.h"
 #include "QmlStatisticsQueryParameters.h"
 #include "QmlStatisticsQueryResult.h"
 #include "QmlUtility.h"
 #include "QueryParametersImpl.h"
+#include "ShapefileFeatureTableImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StatisticsQueryParametersImpl.h"
 #include "StatisticsQueryResultImpl.h"
@@ -640,6 +644,12 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     switch (table->featureTableType()) {
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlFeatureTable>(table);
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeShapefileFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlShapefileFeatureTable>(
+            std::static_pointer_cast<QGVImpl::ShapefileFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeGeoPackageFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlGeoPackageFeatureTable>(
+            std::static_pointer_cast<QGVImpl::GeoPackageFeatureTableImpl>(table));
     default:
         // The other kinds' wrappers come with their own tables.
         return nullptr;

@@ -1,0 +1,17 @@
+#include "QmlLocalDataRegistration.h"
+
+#include "QmlGeoPackage.h"
+#include "QmlGeoPackageFeatureTable.h"
+#include "QmlRegistration.h"
+#include "QmlShapefileFeatureTable.h"
+#include "QmlShapefileInfo.h"
+
+void QmlLocalDataRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+    R::creatable<QmlGeoPackage>(uri, 2, "GeoPackage");
+    R::uncreatable<QmlGeoPackageFeatureTable>(uri, 2, "GeoPackageFeatureTable");
+    R::creatable<QmlShapefileFeatureTable>(uri, 2, "ShapefileFeatureTable");
+    R::creatable<QmlShapefileFeatureTable, 3>(uri, 3, "ShapefileFeatureTable");
+    R::uncreatable<QmlShapefileInfo>(uri, 2, "ShapefileInfo");
+}
