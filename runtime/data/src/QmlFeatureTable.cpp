@@ -2,6 +2,7 @@
 
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionTableImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
@@ -12,6 +13,7 @@
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeature.h"
+#include "QmlFeatureCollectionTable.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
@@ -644,6 +646,9 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     switch (table->featureTableType()) {
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlFeatureTable>(table);
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureCollectionTable:
+        return CreateModeOneToOne::wrapperFor<QmlFeatureCollectionTable>(
+            std::static_pointer_cast<QGVImpl::FeatureCollectionTableImpl>(table));
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeShapefileFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlShapefileFeatureTable>(
             std::static_pointer_cast<QGVImpl::ShapefileFeatureTableImpl>(table));
