@@ -5,11 +5,13 @@
 #include "LocalStore.h"
 #include "ShapefileInfoImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "TaskWatcherImpl.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextCodec>
 
 #include <shapefil.h>
@@ -175,67 +177,89 @@ void ShapefileFeatureTableImpl::close()
 
 void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
 {
-    QString base = m_shapefilePath;
+    struct Copy
+    {
+        QString error;
+        std::shared_ptr<LocalStore> store;
+        bool spatialIndex = false;
+    };
+    const QString path = m_shapefilePath;
+    QString base = path;
     if (base.endsWith(QLatin1String(".shp"), Qt::CaseInsensitive))
         base.chop(4);
     const QString tableName = QFileInfo(base).fileName();
-    auto store = std::make_unique<LocalStore>();
-    QString error;
-    if (m_shapefilePath.isEmpty() || !QFileInfo(m_shapefilePath).isFile())
-        error = QStringLiteral("File not found");
-    else
-        copyRecords(store.get(), tableName, &error);
-    if (!error.isEmpty()) {
-        done(std::make_shared<ErrorImpl>(
-            error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, m_shapefilePath));
-        return;
-    }
-
-    const QString folder = QFileInfo(m_shapefilePath).absolutePath();
-    const QString xml = shapefileSideFile(m_shapefilePath, QStringLiteral(".xml"));
-    m_info = xml.isEmpty() ? nullptr : ShapefileInfoImpl::read(xml, folder);
-    m_spatialIndexEnabled = false;
-    const QString qix = shapefileSideFile(base, QStringLiteral(".qix"));
-    if (!qix.isEmpty()) {
-        // An index that shapelib opens and that answers a search over the whole file.
-        QFile file(qix);
-        const bool signature = file.open(QIODevice::ReadOnly) && file.read(3) == "SQT";
-        file.close();
-        SHPTreeDiskHandle tree
-            = signature ? SHPOpenDiskTree(QFile::encodeName(qix).constData(), nullptr) : nullptr;
-        if (tree) {
-            double lower[4] = { -1e300, -1e300, 0, 0 };
-            double upper[4] = { 1e300, 1e300, 0, 0 };
-            int found = 0;
-            int *ids = SHPSearchDiskTreeEx(tree, lower, upper, &found);
-            m_spatialIndexEnabled = ids && found > 0;
-            free(ids);
-            SHPCloseDiskTree(tree);
-        }
-    }
-    m_store = std::move(store);
-    setStore(m_store->path(), tableName, false);
-    FeatureTableImpl::loadContent(done);
+    QPointer<ShapefileFeatureTableImpl> self(this);
+    TaskWatcherImpl::startWork<Copy>(
+        this,
+        [path, base, tableName](const TaskCancel &) {
+            Copy copy;
+            copy.store = std::make_shared<LocalStore>();
+            if (path.isEmpty() || !QFileInfo(path).isFile())
+                copy.error = QStringLiteral("File not found");
+            else
+                copyRecords(path, copy.store.get(), tableName, &copy.error);
+            const QString qix = shapefileSideFile(base, QStringLiteral(".qix"));
+            copy.spatialIndex = copy.error.isEmpty() && !qix.isEmpty() && readSpatialIndex(qix);
+            return copy;
+        },
+        [self, done, path, tableName](const QUuid &, Copy &copy) {
+            if (!self)
+                return;
+            if (!copy.error.isEmpty()) {
+                done(std::make_shared<ErrorImpl>(
+                    copy.error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, path));
+                return;
+            }
+            // The metadata is small: read here, so its object lives in the table's thread.
+            const QString xml = shapefileSideFile(path, QStringLiteral(".xml"));
+            self->m_info
+                = xml.isEmpty() ? nullptr : ShapefileInfoImpl::read(xml, QFileInfo(path).absolutePath());
+            self->m_spatialIndexEnabled = copy.spatialIndex;
+            self->m_store = copy.store;
+            self->setStore(self->m_store->path(), tableName, false);
+            self->FeatureTableImpl::loadContent(done);
+        });
 }
 
-bool ShapefileFeatureTableImpl::copyRecords(LocalStore *store, const QString &tableName, QString *error)
+bool ShapefileFeatureTableImpl::readSpatialIndex(const QString &qix)
+{
+    // An index that shapelib opens and that answers a search over the whole file.
+    QFile file(qix);
+    const bool signature = file.open(QIODevice::ReadOnly) && file.read(3) == "SQT";
+    file.close();
+    SHPTreeDiskHandle tree
+        = signature ? SHPOpenDiskTree(QFile::encodeName(qix).constData(), nullptr) : nullptr;
+    if (!tree)
+        return false;
+    double lower[4] = { -1e300, -1e300, 0, 0 };
+    double upper[4] = { 1e300, 1e300, 0, 0 };
+    int found = 0;
+    int *ids = SHPSearchDiskTreeEx(tree, lower, upper, &found);
+    const bool answered = ids && found > 0;
+    free(ids);
+    SHPCloseDiskTree(tree);
+    return answered;
+}
+
+bool ShapefileFeatureTableImpl::copyRecords(
+    const QString &shapefilePath, LocalStore *store, const QString &tableName, QString *error)
 {
     // shapelib takes any header; a shapefile's begins with the file code 9994, big-endian.
     {
-        QFile file(m_shapefilePath);
+        QFile file(shapefilePath);
         const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
         if (head != QByteArray::fromHex("0000270a")) {
             *error = QStringLiteral("The file is not a shapefile");
             return false;
         }
     }
-    const QByteArray path = QFile::encodeName(m_shapefilePath);
+    const QByteArray path = QFile::encodeName(shapefilePath);
     std::unique_ptr<SHPInfo, ShpCloser> shp(SHPOpen(path.constData(), "rb"));
     if (!shp) {
         *error = QStringLiteral("Cannot open the shapefile (its .shp and .shx)");
         return false;
     }
-    QString base = m_shapefilePath;
+    QString base = shapefilePath;
     if (base.endsWith(QLatin1String(".shp"), Qt::CaseInsensitive))
         base.chop(4);
     const QString dbfPath = shapefileSideFile(base, QStringLiteral(".dbf"));

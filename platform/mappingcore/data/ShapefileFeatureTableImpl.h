@@ -21,6 +21,7 @@ class ShapefileInfoImpl;
 //   files shapelib cannot open fail to load with a clear error;
 // - spatialIndexEnabled is true when a .qix that shapelib can open is beside the file;
 // - the metadata is the .shp.xml beside the file (ShapefileInfoImpl); none without one.
+// The copy runs on a worker of the core, so loading a large file does not hold up the table's thread.
 // The table is read-only: edits fail with "The table is not editable" and the files are never written.
 class ShapefileFeatureTableImpl : public FeatureTableImpl
 {
@@ -45,10 +46,13 @@ protected:
     void loadContent(const LoadDone &done) override;
 
 private:
-    bool copyRecords(LocalStore *store, const QString &tableName, QString *error);
+    // Reads the shapefile into the store; runs on a worker, so it touches nothing of the table.
+    static bool copyRecords(
+        const QString &shapefilePath, LocalStore *store, const QString &tableName, QString *error);
+    static bool readSpatialIndex(const QString &qixPath);
 
     QString m_shapefilePath;
-    std::unique_ptr<LocalStore> m_store;
+    std::shared_ptr<LocalStore> m_store;
     std::shared_ptr<ShapefileInfoImpl> m_info;
     bool m_spatialIndexEnabled = false;
 };
