@@ -1,6 +1,10 @@
+#include "FeatureCollectionImpl.h"
+#include "FeatureCollectionTableImpl.h"
+#include "FeatureCollectionTableListImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "GeometryImpl.h"
+#include "LocalItemImpl.h"
 #include "QmlError.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureTable.h"
@@ -505,6 +509,49 @@ private slots:
         package.setPath(QUrl(QStringLiteral("qrc:/x.gpkg")));
         QCOMPARE(pathChanged.count(), 2);
         QVERIFY(package.path().isEmpty());
+    }
+
+    // A collection with an item and no tables reads its tables from the item's data.
+    void collectionFromItemData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("features");
+        QTest::newRow("collection") << QByteArray(
+            "{\"type\":\"featureCollection\",\"tables\":[{\"title\":\"t\","
+            "\"geometryType\":1,\"fields\":[{\"name\":\"n\",\"type\":7}],"
+            "\"features\":[{\"attributes\":{\"n\":\"a\"},\"geometry\":"
+            "{\"x\":1,\"y\":2}}]}]}")
+                                    << 1;
+        QTest::newRow("not a collection") << QByteArray("{\"tables\":{}}") << -1;
+        QTest::newRow("not JSON") << QByteArray("\x89PNG") << -1;
+    }
+
+    void collectionFromItemData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, features);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("collection.json"));
+        QVERIFY(writeFile(path, data));
+        auto item = std::make_shared<QGVImpl::LocalItemImpl>();
+        item->setDataUrl(QUrl::fromLocalFile(path));
+        auto collection = std::make_shared<QGVImpl::FeatureCollectionImpl>();
+        collection->setItem(item);
+        collection->load();
+        using Qelvo::TerrikRuntime::LoadStatus;
+        QTRY_VERIFY_WITH_TIMEOUT(collection->loadStatus() != LoadStatus::LoadStatusLoading
+                && collection->loadStatus() != LoadStatus::LoadStatusNotLoaded,
+            10000);
+        if (features < 0) {
+            QCOMPARE(collection->loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+            QVERIFY(collection->loadError());
+            QCOMPARE(collection->tables()->size(), 0);
+            return;
+        }
+        QCOMPARE(collection->loadStatus(), LoadStatus::LoadStatusLoaded);
+        QCOMPARE(collection->tables()->size(), 1);
+        QCOMPARE(collection->tables()->at(0)->numberOfFeatures(), qint64(features));
+        QCOMPARE(collection->tables()->at(0)->title(), QStringLiteral("t"));
     }
 
     void geoPackageFailures_data()
