@@ -289,6 +289,79 @@ private slots:
         QCOMPARE(fileHash(path), before);
     }
 
+    // Parts of lines and rings of polygons, as shpdump reads them from the same file.
+    void shapefileParts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("shape");
+        QTest::addColumn<int>("geometryType");
+        QTest::newRow("arc") << "arc"
+                             << QStringList({ "0", "0", "1", "1", "2", "0", "+", "5", "5", "6", "6" })
+                             << int(QmlEnums::GeometryType::GeometryTypePolyline);
+        QTest::newRow("polygon with hole")
+            << "polygon"
+            << QStringList({ "0", "0", "0", "10", "10", "10", "10", "0", "0", "0", "+", "2", "2", "4", "2",
+                   "4", "4", "2", "4", "2", "2" })
+            << int(QmlEnums::GeometryType::GeometryTypePolygon);
+    }
+
+    void shapefileParts()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("shpdump") }))
+            QSKIP("shapelib's tools are not installed");
+        QFETCH(QString, kind);
+        QFETCH(QStringList, shape);
+        QFETCH(int, geometryType);
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("shapes"));
+        QVERIFY(!run(QStringLiteral("shpcreate"), { base, kind }).isNull());
+        QVERIFY(!run(QStringLiteral("shpadd"), QStringList { base } + shape).isNull());
+        QVERIFY(!run(QStringLiteral("dbfcreate"),
+            { base, QStringLiteral("-n"), QStringLiteral("id"), QStringLiteral("4"), QStringLiteral("0") })
+                     .isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("1") }).isNull());
+
+        // shpdump's parts: a line beginning with "+" starts the next one.
+        QList<QStringList> expected;
+        const QRegularExpression vertex(
+            QStringLiteral("^\\s*(\\+?)\\s*\\(\\s*([-0-9.e+]+),\\s*([-0-9.e+]+)"));
+        for (const QString &line :
+            run(QStringLiteral("shpdump"), { base + QStringLiteral(".shp") }).split('\n')) {
+            const auto match = vertex.match(line);
+            if (!match.hasMatch())
+                continue;
+            if (expected.isEmpty() || !match.captured(1).isEmpty())
+                expected.append(QStringList());
+            expected.last().append(match.captured(2) + QLatin1Char(',') + match.captured(3));
+        }
+        // The core holds a ring once, without its closing vertex.
+        if (geometryType == int(QmlEnums::GeometryType::GeometryTypePolygon)) {
+            for (QStringList &ring : expected) {
+                if (ring.size() > 1 && ring.first() == ring.last())
+                    ring.removeLast();
+            }
+        }
+
+        auto table = shapefileTable(base + QStringLiteral(".shp"));
+        QVERIFY(loadAndWait(table.get()));
+        QCOMPARE(int(table->geometryType()), geometryType);
+        QmlQueryParameters parameters;
+        QSignalSpy done(table.get(), &QmlFeatureTable::queryFeaturesResultChanged);
+        QVERIFY(!table->queryFeatures(&parameters).isEmpty());
+        QVERIFY(done.wait(10000));
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QVERIFY(result);
+        const auto features = result->rtFeatureQueryResultImpl()->iterator()->features();
+        QCOMPARE(features.size(), 1);
+        QList<QStringList> parts;
+        for (const auto &path : features.first()->geometry()->model().parts()) {
+            parts.append(QStringList());
+            for (const auto &v : path)
+                parts.last().append(QString::number(v.x) + QLatin1Char(',') + QString::number(v.y));
+        }
+        QCOMPARE(parts, expected);
+    }
+
     void shapefileWithIndex()
     {
         if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo") }))
