@@ -3,6 +3,7 @@
 #include "FeatureCollectionTableListImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
+#include "GeoPackageImpl.h"
 #include "GeometryImpl.h"
 #include "LocalItemImpl.h"
 #include "QmlError.h"
@@ -541,6 +542,20 @@ private slots:
             { QStringLiteral("-update"), path, shapefile, QStringLiteral("-nln"), QStringLiteral("wells"),
                 QStringLiteral("-where"), QStringLiteral("pop > 2000") })
                      .isNull());
+        // A raster beside them, as gdal_translate writes one: listed by name, not as a feature table.
+        if (havePeers({ QStringLiteral("gdal_translate") })) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            QVERIFY(picture.save(dir.filePath(QStringLiteral("relief.png"))));
+            QVERIFY(!run(QStringLiteral("gdal_translate"),
+                { QStringLiteral("-of"), QStringLiteral("GPKG"), dir.filePath(QStringLiteral("relief.png")),
+                    path, QStringLiteral("-a_ullr"), QStringLiteral("0"), QStringLiteral("8"),
+                    QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("-a_srs"),
+                    QStringLiteral("EPSG:4326"), QStringLiteral("-co"),
+                    QStringLiteral("APPEND_SUBDATASET=YES"), QStringLiteral("-co"),
+                    QStringLiteral("RASTER_TABLE=relief") })
+                         .isNull());
+        }
         const QByteArray before = fileHash(path);
 
         QmlGeoPackage package;
@@ -577,6 +592,8 @@ private slots:
             names << table->tableName();
         }
         QCOMPARE(names, QStringList({ "towns", "wells" }));
+        if (havePeers({ QStringLiteral("gdal_translate") }))
+            QCOMPARE(package.rtGeoPackageImpl()->tileTableNames(), QStringList({ "relief" }));
         QCOMPARE(fileHash(path), before);
 
         package.setPath(QUrl(QStringLiteral("qrc:/x.gpkg")));
