@@ -1,3 +1,4 @@
+#include "AttributeListImpl.h"
 #include "FeatureCollectionImpl.h"
 #include "FeatureCollectionTableImpl.h"
 #include "FeatureCollectionTableListImpl.h"
@@ -361,6 +362,41 @@ private slots:
                 parts.last().append(QString::number(v.x) + QLatin1Char(',') + QString::number(v.y));
         }
         QCOMPARE(parts, expected);
+    }
+
+    void shapefileWithZ()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate") }))
+            QSKIP("shapelib's tools are not installed");
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("heights"));
+        QVERIFY(!run(QStringLiteral("shpcreate"), { base, QStringLiteral("pointz") }).isNull());
+        QVERIFY(!run(QStringLiteral("shpadd"),
+            { base, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0") })
+                     .isNull());
+        QVERIFY(!run(QStringLiteral("dbfcreate"),
+            { base, QStringLiteral("-n"), QStringLiteral("h"), QStringLiteral("12"), QStringLiteral("3") })
+                     .isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("5.5") }).isNull());
+        auto table = shapefileTable(base + QStringLiteral(".shp"));
+        QVERIFY(loadAndWait(table.get()));
+        QVERIFY(table->hasZ());
+        QVERIFY(!table->hasM());
+        QVERIFY(!table->spatialReference());
+        QmlQueryParameters parameters;
+        QSignalSpy done(table.get(), &QmlFeatureTable::queryFeaturesResultChanged);
+        QVERIFY(!table->queryFeatures(&parameters).isEmpty());
+        QVERIFY(done.wait(10000));
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QVERIFY(result);
+        const auto features = result->rtFeatureQueryResultImpl()->iterator()->features();
+        QCOMPARE(features.size(), 1);
+        // shpadd takes x and y only: shpdump reads z 0 for the point, and so does the table.
+        QVERIFY(run(QStringLiteral("shpdump"), { base + QStringLiteral(".shp") })
+                    .contains(QLatin1String("(1,2, 0)")));
+        QCOMPARE(features.first()->geometry()->model().firstVertex().z, 0.0);
+        QCOMPARE(features.first()->geometry()->model().firstVertex().x, 1.0);
+        QCOMPARE(features.first()->attributes()->attributeValue(QStringLiteral("h")).toDouble(), 5.5);
     }
 
     void shapefileWithIndex()
