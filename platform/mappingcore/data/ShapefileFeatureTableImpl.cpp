@@ -16,7 +16,9 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace QGVImpl {
@@ -152,6 +154,100 @@ GeometryModel shapefileModel(const SHPObject *shape, GeometryType type, bool has
                                                       : GeometryModel::polygon(parts, hasZ, hasM);
 }
 
+// Files below this size are read whole and served to shapelib from memory: its reads seek before every
+// record, and each seek is a system call.
+constexpr qint64 shapefileInMemoryMax = 512 * 1024 * 1024;
+
+struct ShapefileMemoryFile
+{
+    QByteArray data;
+    qint64 position = 0;
+};
+
+SAFile shapefileMemoryOpen(const char *name, const char *access)
+{
+    if (!access || std::strpbrk(access, "wa+"))
+        return nullptr;
+    QFile file(QFile::decodeName(name));
+    if (file.size() > shapefileInMemoryMax || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto *memory = new ShapefileMemoryFile;
+    memory->data = file.readAll();
+    return reinterpret_cast<SAFile>(memory);
+}
+
+SAOffset shapefileMemoryRead(void *target, SAOffset size, SAOffset count, SAFile handle)
+{
+    auto *memory = reinterpret_cast<ShapefileMemoryFile *>(handle);
+    if (!memory || size == 0)
+        return 0;
+    const qint64 left = std::max<qint64>(0, memory->data.size() - memory->position);
+    const SAOffset items = std::min<SAOffset>(count, SAOffset(left) / size);
+    std::memcpy(target, memory->data.constData() + memory->position, items * size);
+    memory->position += qint64(items * size);
+    return items;
+}
+
+SAOffset shapefileMemoryWrite(void *, SAOffset, SAOffset, SAFile)
+{
+    return 0;
+}
+
+SAOffset shapefileMemorySeek(SAFile handle, SAOffset offset, int whence)
+{
+    auto *memory = reinterpret_cast<ShapefileMemoryFile *>(handle);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = memory->position;
+    else if (whence == SEEK_END)
+        base = memory->data.size();
+    // SAOffset is unsigned: a negative offset arrives wrapped.
+    const qint64 target = base + qint64(offset);
+    if (target < 0)
+        return SAOffset(-1);
+    memory->position = target;
+    return 0;
+}
+
+SAOffset shapefileMemoryTell(SAFile handle)
+{
+    return SAOffset(reinterpret_cast<ShapefileMemoryFile *>(handle)->position);
+}
+
+int shapefileMemoryFlush(SAFile)
+{
+    return 0;
+}
+
+int shapefileMemoryClose(SAFile handle)
+{
+    delete reinterpret_cast<ShapefileMemoryFile *>(handle);
+    return 0;
+}
+
+int shapefileMemoryRemove(const char *)
+{
+    return -1;
+}
+
+void shapefileMemoryError(const char *) { }
+
+SAHooks shapefileMemoryHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = shapefileMemoryOpen;
+    hooks.FRead = shapefileMemoryRead;
+    hooks.FWrite = shapefileMemoryWrite;
+    hooks.FSeek = shapefileMemorySeek;
+    hooks.FTell = shapefileMemoryTell;
+    hooks.FFlush = shapefileMemoryFlush;
+    hooks.FClose = shapefileMemoryClose;
+    hooks.Remove = shapefileMemoryRemove;
+    hooks.Error = shapefileMemoryError;
+    return hooks;
+}
+
 } // namespace
 
 ShapefileFeatureTableImpl::ShapefileFeatureTableImpl()
@@ -254,7 +350,17 @@ bool ShapefileFeatureTableImpl::copyRecords(
         }
     }
     const QByteArray path = QFile::encodeName(shapefilePath);
-    std::unique_ptr<SHPInfo, ShpCloser> shp(SHPOpen(path.constData(), "rb"));
+    QString dbfBase = shapefilePath;
+    if (dbfBase.endsWith(QLatin1String(".shp"), Qt::CaseInsensitive))
+        dbfBase.chop(4);
+    const bool inMemory = QFileInfo(shapefilePath).size() <= shapefileInMemoryMax
+        && QFileInfo(shapefileSideFile(dbfBase, QStringLiteral(".dbf"))).size() <= shapefileInMemoryMax;
+    SAHooks hooks;
+    if (inMemory)
+        hooks = shapefileMemoryHooks();
+    else
+        SASetupDefaultHooks(&hooks);
+    std::unique_ptr<SHPInfo, ShpCloser> shp(SHPOpenLL(path.constData(), "rb", &hooks));
     if (!shp) {
         *error = QStringLiteral("Cannot open the shapefile (its .shp and .shx)");
         return false;
@@ -264,7 +370,7 @@ bool ShapefileFeatureTableImpl::copyRecords(
         base.chop(4);
     const QString dbfPath = shapefileSideFile(base, QStringLiteral(".dbf"));
     std::unique_ptr<DBFInfo, DbfCloser> dbf(
-        dbfPath.isEmpty() ? nullptr : DBFOpen(QFile::encodeName(dbfPath).constData(), "rb"));
+        dbfPath.isEmpty() ? nullptr : DBFOpenLL(QFile::encodeName(dbfPath).constData(), "rb", &hooks));
     if (!dbf) {
         *error = QStringLiteral("Cannot open the shapefile's .dbf");
         return false;
