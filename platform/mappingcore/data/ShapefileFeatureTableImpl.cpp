@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace QGVImpl {
@@ -183,6 +184,8 @@ SAOffset shapefileMemoryRead(void *target, SAOffset size, SAOffset count, SAFile
         return 0;
     const qint64 left = std::max<qint64>(0, memory->data.size() - memory->position);
     const SAOffset items = std::min<SAOffset>(count, SAOffset(left) / size);
+    if (items == 0)
+        return 0;
     std::memcpy(target, memory->data.constData() + memory->position, items * size);
     memory->position += qint64(items * size);
     return items;
@@ -202,7 +205,10 @@ SAOffset shapefileMemorySeek(SAFile handle, SAOffset offset, int whence)
     else if (whence == SEEK_END)
         base = memory->data.size();
     // SAOffset is unsigned: a negative offset arrives wrapped.
-    const qint64 target = base + qint64(offset);
+    const qint64 move = qint64(offset);
+    if ((move > 0 && base > std::numeric_limits<qint64>::max() - move))
+        return SAOffset(-1);
+    const qint64 target = base + move;
     if (target < 0)
         return SAOffset(-1);
     memory->position = target;
