@@ -136,6 +136,9 @@ signals:
 
 protected:
     void loadContent(const LoadDone &done) override;
+    // For tables whose rows live in a store of the core's own making (shapefiles, feature collections): the
+    // store's file and table, set before loading; a store that is not editable opens read-only.
+    void setStore(const QString &path, const QString &tableName, bool editable);
 
 private:
     enum class Edit { Add, Update, Delete };
@@ -188,6 +191,7 @@ private:
     bool m_hasM = false;
     int m_srsId = 0;
     bool m_editable = false;
+    bool m_storeEditable = true;
     bool m_hasOgrCount = false;
     qint64 m_count = 0;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;

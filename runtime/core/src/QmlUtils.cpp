@@ -118,6 +118,7 @@
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
+#include "QmlLocalDataRegistration.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
@@ -386,6 +387,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlViewRegistration::registerTypes(uri);
     QmlPortalRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
+    QmlLocalDataRegistration::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
 }

@@ -4,27 +4,33 @@
 
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionTableImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
 #include "FieldImpl.h"
+#include "GeoPackageFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeature.h"
+#include "QmlFeatureCollectionTable.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
+#include "QmlGeoPackageFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlQueryParameters.h"
+#include "QmlShapefileFeatureTable.h"
 #include "QmlSpatialReference.h"
 #include "QmlStatisticsQueryParameters.h"
 #include "QmlStatisticsQueryResult.h"
 #include "QmlUtility.h"
 #include "QueryParametersImpl.h"
+#include "ShapefileFeatureTableImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StatisticsQueryParametersImpl.h"
 #include "StatisticsQueryResultImpl.h"
@@ -634,6 +640,15 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     switch (table->featureTableType()) {
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlFeatureTable>(table);
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureCollectionTable:
+        return CreateModeOneToOne::wrapperFor<QmlFeatureCollectionTable>(
+            std::static_pointer_cast<QGVImpl::FeatureCollectionTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeShapefileFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlShapefileFeatureTable>(
+            std::static_pointer_cast<QGVImpl::ShapefileFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeGeoPackageFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlGeoPackageFeatureTable>(
+            std::static_pointer_cast<QGVImpl::GeoPackageFeatureTableImpl>(table));
     default:
         // The other kinds' wrappers come with their own tables.
         return nullptr;
