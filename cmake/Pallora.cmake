@@ -185,6 +185,91 @@ function(_pallora_test_code_options target)
     endif()
 endfunction()
 
+# Programs whose sources include their own moc output ("#include \"name.moc\"") are moc'd by one command
+# per source instead of the automatic moc step, which per program starts CMake, runs the compiler for the
+# predefined macros and compiles an empty file: a third of what a test costs to build. Programs with
+# anything else to moc (a header, a "moc_" include, a generated source) keep the automatic step.
+function(_pallora_moc_predefs out_var)
+    set(predefs "${CMAKE_BINARY_DIR}/generated/pallora_moc_predefs.h")
+    get_property(done GLOBAL PROPERTY PALLORA_MOC_PREDEFS_DONE)
+    if(NOT done)
+        # The same macros the automatic step gives moc: the compiler's own, without the build's flags.
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND}
+            OUTPUT_FILE "${predefs}.new" RESULT_VARIABLE result ERROR_QUIET)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "Could not read the compiler's predefined macros for moc")
+        endif()
+        file(COPY_FILE "${predefs}.new" "${predefs}" ONLY_IF_DIFFERENT)
+        file(REMOVE "${predefs}.new")
+        set_property(GLOBAL PROPERTY PALLORA_MOC_PREDEFS_DONE ON)
+    endif()
+    set(${out_var} "${predefs}" PARENT_SCOPE)
+endfunction()
+
+function(pallora_moc_own_sources target)
+    set(own "")
+    foreach(src ${ARGN})
+        get_filename_component(abs "${src}" ABSOLUTE)
+        if(NOT EXISTS "${abs}")
+            return()
+        endif()
+        get_filename_component(name "${abs}" NAME_WE)
+        get_filename_component(dir "${abs}" DIRECTORY)
+        file(STRINGS "${abs}" qt_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include[ \t]*[\"<]moc_")
+        if(NOT abs MATCHES "\\.(c|cc|cpp|cxx)$")
+            if(qt_lines)
+                return()
+            endif()
+            continue()
+        endif()
+        foreach(header "${dir}/${name}.h" "${dir}/${name}.hpp")
+            if(EXISTS "${header}")
+                file(STRINGS "${header}" header_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+                if(header_lines)
+                    return()
+                endif()
+            endif()
+        endforeach()
+        if(NOT qt_lines)
+            continue()
+        endif()
+        file(STRINGS "${abs}" own_include REGEX "^[ \t]*#[ \t]*include[ \t]*\"${name}\\.moc\"")
+        if(NOT own_include OR qt_lines MATCHES "moc_")
+            return()
+        endif()
+        list(APPEND own "${abs}")
+    endforeach()
+
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    if(NOT own)
+        return()
+    endif()
+    _pallora_moc_predefs(predefs)
+    set(moc_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+    # Not the output folder: moc would read an earlier output through the source's include of it.
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" moc_dir_pattern "${moc_dir}")
+    set(includes "$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^${moc_dir_pattern}$>")
+    set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+    foreach(abs ${own})
+        get_filename_component(name "${abs}" NAME_WE)
+        set(out "${moc_dir}/${name}.moc")
+        # The include folders and definitions are the program's own (with what its libraries give), as
+        # the automatic step passes them, so conditional code reads the same.
+        file(GENERATE OUTPUT "${out}_parameters" CONTENT
+"$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>\n>\
+$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>\n>\
+--include\n${predefs}\n--output-dep-file\n-o\n${out}\n${abs}\n")
+        add_custom_command(OUTPUT "${out}"
+            COMMAND Qt5::moc "@${out}_parameters"
+            DEPENDS "${abs}" "${out}_parameters" "${predefs}" Qt5::moc
+            DEPFILE "${out}.d"
+            COMMENT "moc ${name}.cpp"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${out}")
+    endforeach()
+    target_include_directories(${target} PRIVATE "${moc_dir}")
+endfunction()
+
 function(pallora_add_tests)
     cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -206,7 +291,8 @@ function(pallora_add_tests)
         target_compile_definitions(${pch_owner} PRIVATE ${test_definitions})
         target_precompile_headers(${pch_owner} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
         _pallora_test_code_options(${pch_owner})
-        set_target_properties(${pch_owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        set_target_properties(${pch_owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+            AUTOMOC OFF)
     endif()
     foreach(src ${cpp_tests})
         get_filename_component(name "${src}" NAME_WE)
@@ -217,9 +303,11 @@ function(pallora_add_tests)
         target_compile_definitions(${target} PRIVATE ${test_definitions})
         _pallora_test_code_options(${target})
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+        pallora_moc_own_sources(${target} "${src}")
         if(pch_owner)
             target_precompile_headers(${target} REUSE_FROM ${pch_owner})
-            # A test includes its own moc output, so this file is empty: loading the header would cost more.
+            # A test that still has the automatic moc step includes its own moc output, so this file is
+            # empty: loading the header would cost more.
             set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
@@ -296,6 +384,7 @@ function(pallora_add_fuzz_target)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/fuzz")
+    pallora_moc_own_sources(${target} ${ARG_SOURCES})
     if(PALLORA_BUILD_TESTS AND NOT PALLORA_FUZZ)
         set(corpus "${PROJECT_SOURCE_DIR}/fuzz/corpus/${ARG_NAME}")
         file(MAKE_DIRECTORY "${corpus}")
@@ -310,6 +399,7 @@ function(pallora_add_benchmark)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
+    pallora_moc_own_sources(${ARG_NAME} ${ARG_SOURCES})
 endfunction()
 
 # pallora_unity_build_libraries(<folder>)

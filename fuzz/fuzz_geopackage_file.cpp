@@ -1,9 +1,12 @@
 // A GeoPackage file from outside, opened as the feature table "cities" of the mapping core's feature store:
 // it loads or fails to load, and a loaded one answers a feature query, a count and an extent, and takes an
-// added feature, without failing. geopackage_file_seeds.sh makes the seeds with the sqlite3 program.
+// added feature, without failing; opened as a package, it lists its feature tables or fails to load.
+// geopackage_file_seeds.sh makes the seeds with the sqlite3 program.
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeoPackageFeatureTableImpl.h"
+#include "GeoPackageImpl.h"
 #include "PointImpl.h"
 #include "QueryParametersImpl.h"
 #include "TaskWatcherImpl.h"
@@ -85,6 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         runUntil([&]() { return done == 5; });
     }
     table.reset();
+
+    // The same file as a package: its listing of feature tables from gpkg_contents.
+    auto package = std::make_shared<QGVImpl::GeoPackageImpl>();
+    package->setPath(filePath);
+    package->load();
+    runUntil([&]() { return package->loadStatus() != LoadStatus::LoadStatusLoading; });
+    for (const auto &listed : package->geoPackageFeatureTables())
+        (void)listed->description();
+    package.reset();
     QFile::remove(filePath);
     return 0;
 }

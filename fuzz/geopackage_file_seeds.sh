@@ -28,3 +28,17 @@ CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEG
 INSERT INTO gpkg_ogr_contents VALUES ('cities', 9007199254740993);
 CREATE TABLE cities (id INTEGER PRIMARY KEY, shape BLOB, \"we\"\"ird\" TEXT);
 INSERT INTO cities VALUES (1, x'4750000100000000', 'x'), (2, x'00', 'y');"
+# A package with a tile table beside its features, as GDAL writes rasters: the package lists it by name.
+sqlite3 tiles.gpkg "$schema
+INSERT INTO gpkg_contents VALUES ('cities', 'features', 4326), ('relief', 'tiles', 4326);
+INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);
+CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);
+INSERT INTO cities (geom, name) VALUES ($(point "$p1"), 'A');
+CREATE TABLE gpkg_tile_matrix_set (table_name TEXT PRIMARY KEY, srs_id INTEGER, min_x DOUBLE, min_y DOUBLE,
+  max_x DOUBLE, max_y DOUBLE);
+INSERT INTO gpkg_tile_matrix_set VALUES ('relief', 4326, 0, 0, 8, 8);
+CREATE TABLE gpkg_tile_matrix (table_name TEXT, zoom_level INTEGER, matrix_width INTEGER, matrix_height INTEGER,
+  tile_width INTEGER, tile_height INTEGER, pixel_x_size DOUBLE, pixel_y_size DOUBLE);
+INSERT INTO gpkg_tile_matrix VALUES ('relief', 0, 1, 1, 8, 8, 1, 1);
+CREATE TABLE relief (id INTEGER PRIMARY KEY, zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);
+INSERT INTO relief VALUES (1, 0, 0, 0, x'89504e470d0a1a0a');"

@@ -17,9 +17,10 @@
 class HttpTestServer
 {
 public:
-    // filesRoot: the folder /files/ serves; featureService: the layers file of /FeatureServer/.
+    // filesRoot: the folder /files/ serves; mappingPortalRoot: the mapping portal's fixtures;
+    // featureService: the layers file of /FeatureServer/.
     explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString(),
-        const QString &featureService = QString())
+        const QString &mappingPortalRoot = QString(), const QString &featureService = QString())
     {
         QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
         if (!featureService.isEmpty())
@@ -28,6 +29,8 @@ public:
             arguments << QStringLiteral("--portal-root") << portalRoot;
         if (!filesRoot.isEmpty())
             arguments << QStringLiteral("--files") << filesRoot;
+        if (!mappingPortalRoot.isEmpty())
+            arguments << QStringLiteral("--mapping-portal") << mappingPortalRoot;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(python(), arguments);
     }

@@ -56,6 +56,32 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
 Feature service, with --feature-service FILE: /FeatureServer/... on "main" (see featureservice.py).
+Mapping portal, with --mapping-portal DIR, under /portal/sharing/rest on every listener (the mapping
+module's portal tests use the "tls" one). Every request is a POST of a URL-encoded form with f=json and,
+once signed in, token; a token that was not issued here answers {"error": {"code": 498, ...}}.
+    | path                                        | answer                                              |
+    |---------------------------------------------|-----------------------------------------------------|
+    | /oauth2/token (grant_type password,         | {access_token, expires_in, username[, refresh_token]};|
+    |   authorization_code, refresh_token)        | DIR/accounts.json {"name": "password"}; else error  |
+    | /portals/self                               | DIR/self.json (user.username when signed in)        |
+    | /community/users/<name>                     | DIR/users/<name>.json, the user with privileges     |
+    | /search (q, start, num, sortField,          | total, start, num, nextStart (-1 at the end),       |
+    |   sortOrder, bbox); /community/groups (same) | results: DIR/items/*.json or DIR/groups/*.json    |
+    |                                             | matching q's owner:, group:, id:, title:, type:     |
+    | /community/groups/<id>/users                | {admins, users} from DIR/groupusers/<id>.json      |
+    | /content/items/<id>, .../comments,          | the item; {comments}; {admin, member, other}        |
+    |   .../groups; .../addComment, .../addRating | (DIR/comments/<id>.json, DIR/itemgroups/<id>.json); |
+    |                                             | {success}                                           |
+    | /content/users/<name>[/<folderId>]          | folders (DIR/folders/<name>.json), items (owner     |
+    |                                             | <name>, "folderId" equal to <folderId> or missing)  |
+    | /content/users/<name>/ + addItem,           | {success}; createFolder also gives {folder} (title  |
+    |   items/<id>/update (text), items/<id>/     | "taken": an error object), moveItems {results}      |
+    |   delete, items/<id>/move, moveItems,       | (id "locked" fails), share {notSharedWith} (group   |
+    |   createFolder (title), <folderId>/delete,  | "closed" fails), unshare {notUnsharedFrom}          |
+    |   items/<id>/share, items/<id>/unshare      |                                                     |
+    DIR/faults.json {"<path after /sharing/rest>": "<status>" | "drop" | "badjson" |
+    "error:<code>:<message>"} makes that request fail; read on every request. The q of a search also
+    matches a fixture's "q" member exactly when it has one.
 Files, with --files DIR:
     GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
                                             missing; names may not leave DIR
@@ -68,6 +94,7 @@ import email.policy
 import hashlib
 import json
 import os
+import re
 import socket
 import socketserver
 import ssl
@@ -80,7 +107,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PRINT_LOCK = threading.Lock()
 # What the listeners share: the access tokens issued, so that any listener accepts them.
-SHARED = {"issued": 0, "tokens": set(), "items": 0, "added": {}}
+SHARED = {"issued": 0, "tokens": set(), "items": 0, "added": {}, "comments": {}, "folders": 0}
 BODY_LIMIT = 1 << 20
 
 
@@ -203,6 +230,8 @@ class Handler(BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if path.startswith("/FeatureServer/") and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
+        if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:
+            return MappingPortal(self).route(path[len("/portal/sharing/rest") :])
         if path.startswith("/files/") and self.server.files_root:
             return self.file(path[len("/files/") :])
         if "/sharing/rest/" in path and self.server.portal_root:
@@ -491,13 +520,218 @@ class Handler(BaseHTTPRequestHandler):
         return self.send(404, b"not found")
 
 
+class MappingPortal:
+    """The mapping module's portal (see the table at the top)."""
+
+    def __init__(self, handler):
+        self.h = handler
+        self.root = handler.server.mapping_root
+        self.shared = handler.server.shared
+        self.form = urllib.parse.parse_qs(handler.body.decode("utf-8", "replace"), keep_blank_values=True)
+        self.form = {k: v[0] for k, v in self.form.items()}
+
+    def load(self, *parts, default=None):
+        root = os.path.realpath(self.root)
+        path = os.path.realpath(os.path.join(root, *parts))
+        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+            return default
+        with open(path) as f:
+            return json.load(f)
+
+    def folder(self, name):
+        folder = os.path.join(self.root, name)
+        if not os.path.isdir(folder):
+            return []
+        entries = []
+        for entry in sorted(os.listdir(folder)):
+            if entry.endswith(".json"):
+                with open(os.path.join(folder, entry)) as f:
+                    entries.append(json.load(f))
+        return entries
+
+    def reply(self, value):
+        return self.h.send_json(value)
+
+    def error(self, code, message):
+        return self.reply({"error": {"code": code, "message": message, "details": []}})
+
+    def fault(self, rest):
+        faults = self.load("faults.json", default={})
+        fault = faults.get(rest)
+        if not fault:
+            return False
+        if fault == "drop":
+            self.h.drop()
+        elif fault == "badjson":
+            self.h.send(200, b"{not json", "application/json")
+        elif fault.startswith("error:"):
+            _, code, message = fault.split(":", 2)
+            self.error(int(code), message)
+        else:
+            self.h.send(int(fault), b"portal failure")
+        return True
+
+    def user(self):
+        token = self.form.get("token")
+        with PRINT_LOCK:
+            return self.shared.get("mapping_tokens", {}).get(token)
+
+    def route(self, rest):
+        if self.h.command != "POST":
+            return self.h.send_json({"error": {"code": 405, "message": "POST only"}}, 405)
+        if self.fault(rest):
+            return
+        if "token" in self.form and self.user() is None:
+            return self.error(498, "Invalid token.")
+        segments = [urllib.parse.unquote(s) for s in rest.split("/")[1:]]
+        if rest == "/oauth2/token":
+            return self.token()
+        if rest == "/portals/self":
+            answer = self.load("self.json", default={})
+            if self.user():
+                answer["user"] = {"username": self.user()}
+            return self.reply(answer)
+        if segments[:2] == ["community", "users"] and len(segments) == 3:
+            found = self.load("users", segments[2] + ".json")
+            return self.reply(found) if found is not None else self.error(400, "User does not exist")
+        if rest == "/search":
+            return self.search(self.folder("items"), ("owner", "group", "id", "type"))
+        if rest == "/community/groups":
+            return self.search(self.folder("groups"), ("owner", "title", "id"))
+        if segments[:2] == ["community", "groups"] and len(segments) == 4 and segments[3] == "users":
+            return self.reply(self.load("groupusers", segments[2] + ".json", default={"admins": [], "users": []}))
+        if segments[:2] == ["content", "items"] and len(segments) >= 3:
+            return self.item(segments[2], segments[3:])
+        if segments[:2] == ["content", "users"] and len(segments) >= 3:
+            return self.content(segments[2], segments[3:])
+        return self.h.send(404, b"not found")
+
+    def token(self):
+        grant = self.form.get("grant_type", "")
+        accounts = self.load("accounts.json", default={})
+        answer = {"expires_in": 1800}
+        if grant == "password":
+            name = self.form.get("username", "")
+            if name not in accounts or accounts[name] != self.form.get("password"):
+                return self.error(400, "Invalid username or password.")
+            answer["username"] = name
+        elif grant == "authorization_code":
+            if not self.form.get("code") or self.form.get("code") == "bad" or not self.form.get("client_id"):
+                return self.error(400, "Invalid authorization code")
+            answer["username"] = next(iter(accounts), "alice")
+            answer["refresh_token"] = "mrt-" + self.form["code"]
+        elif grant == "refresh_token":
+            if self.form.get("refresh_token", "") in ("", "revoked"):
+                return self.error(498, "Invalid refresh token")
+            answer["username"] = next(iter(accounts), "alice")
+        else:
+            return self.error(400, "Unsupported grant type")
+        with PRINT_LOCK:
+            self.shared["issued"] += 1
+            answer["access_token"] = "mt-%d" % self.shared["issued"]
+            self.shared.setdefault("mapping_tokens", {})[answer["access_token"]] = answer["username"]
+        return self.reply(answer)
+
+    def search(self, entries, keys):
+        q = self.form.get("q", "")
+        criteria = {}
+        for key in keys:
+            found = re.findall(key + r':"((?:[^"\\]|\\.)*)"', q)
+            if found:
+                criteria[key] = [v.replace('\\"', '"').replace("\\\\", "\\") for v in found]
+        matched = []
+        for entry in entries:
+            if "q" in entry:
+                if entry["q"] == q:
+                    matched.append({k: v for k, v in entry.items() if k != "q"})
+                continue
+            fields = {"owner": [entry.get("owner")], "title": [entry.get("title")], "id": [entry.get("id")],
+                      "type": [entry.get("type")], "group": entry.get("groups", [])}
+            if all(any(v in fields[key] for v in values) for key, values in criteria.items()):
+                matched.append({k: v for k, v in entry.items() if k != "groups"})
+        start = int(self.form.get("start", "1") or 1)
+        num = int(self.form.get("num", "10") or 10)
+        page = matched[start - 1 : start - 1 + num]
+        next_start = start + num if start - 1 + num < len(matched) else -1
+        return self.reply({"total": len(matched), "start": start, "num": len(page), "nextStart": next_start,
+                           "results": page})
+
+    def item(self, item_id, rest):
+        found = self.load("items", item_id + ".json")
+        if found is None:
+            return self.error(400, "Item does not exist or is inaccessible.")
+        if not rest:
+            return self.reply({k: v for k, v in found.items() if k != "groups"})
+        action = rest[0]
+        if action == "comments":
+            comments = self.load("comments", item_id + ".json", default={"comments": []})["comments"]
+            with PRINT_LOCK:
+                comments = comments + self.shared["comments"].get(item_id, [])
+            return self.reply({"comments": comments})
+        if action == "addComment":
+            owner = self.user() or "anonymous"
+            with PRINT_LOCK:
+                kept = self.shared["comments"].setdefault(item_id, [])
+                comment = {"id": "c%d" % (len(kept) + 1), "comment": self.form.get("comment", ""),
+                           "created": 1700000000000, "owner": owner}
+                kept.append(comment)
+            return self.reply({"success": True, "commentId": comment["id"]})
+        if action == "addRating":
+            return self.reply({"success": True})
+        if action == "groups":
+            return self.reply(self.load("itemgroups", item_id + ".json",
+                                        default={"admin": [], "member": [], "other": []}))
+        return self.h.send(404, b"not found")
+
+    def content(self, name, rest):
+        if not self.user():
+            return self.error(403, "You do not have permissions to access this resource or perform this operation.")
+        items = [i for i in self.folder("items") if i.get("owner") == name]
+        if not rest:
+            return self.reply({"username": name, "folders": self.load("folders", name + ".json", default=[]),
+                               "items": [i for i in items if not i.get("folderId")]})
+        action = rest[-1]
+        if action == "addItem":
+            with PRINT_LOCK:
+                self.shared["items"] += 1
+                item_id = "new%04d" % self.shared["items"]
+            return self.reply({"success": True, "id": item_id, "folder": rest[0] if len(rest) > 1 else ""})
+        if action == "createFolder":
+            title = self.form.get("title", "")
+            if title == "taken":
+                return self.error(400, "Folder title is not available.")
+            with PRINT_LOCK:
+                self.shared["folders"] += 1
+                folder_id = "f%04d" % self.shared["folders"]
+            return self.reply({"success": True, "folder": {"id": folder_id, "title": title,
+                                                           "username": name, "created": 1700000000000}})
+        if action == "moveItems":
+            ids = [i for i in self.form.get("items", "").split(",") if i]
+            results = [{"itemId": i, "success": i != "locked"} if i != "locked" else
+                       {"itemId": i, "success": False, "error": {"code": 400, "message": "Item is locked."}}
+                       for i in ids]
+            return self.reply({"results": results})
+        if action in ("share", "unshare"):
+            groups = [g for g in self.form.get("groups", "").split(",") if g]
+            failed = [g for g in groups if g == "closed"]
+            key = "notSharedWith" if action == "share" else "notUnsharedFrom"
+            return self.reply({"itemId": rest[-2] if len(rest) >= 2 else "", key: failed})
+        if action in ("update", "delete", "move"):
+            return self.reply({"success": True, "itemId": rest[-2] if len(rest) >= 2 else ""})
+        if len(rest) == 1:
+            return self.reply({"username": name, "folders": [],
+                               "items": [i for i in items if i.get("folderId") == rest[0]]})
+        return self.h.send(404, b"not found")
+
+
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, name, portal_root, context=None, files_root="", feature_service=None):
+    def __init__(self, name, portal_root, context=None, files_root="", mapping_root="", feature_service=None):
         super().__init__(("127.0.0.1", 0), Handler)
         self.feature_service = feature_service
         self.name = name
+        self.mapping_root = mapping_root
         self.portal_root = portal_root
         self.files_root = files_root
         self.context = context
@@ -543,6 +777,7 @@ def main():
     parser.add_argument("--portal-root", default="")
     parser.add_argument("--files", default="")
     parser.add_argument("--feature-service", default="")
+    parser.add_argument("--mapping-portal", default="")
     arguments = parser.parse_args()
     feature_service = None
     if arguments.feature_service:
@@ -558,9 +793,11 @@ def main():
         context.load_cert_chain(certificate, key)
 
     servers = {
-        "main": Server("main", arguments.portal_root, files_root=arguments.files, feature_service=feature_service),
-        "other": Server("other", arguments.portal_root, files_root=arguments.files),
-        "tls": Server("tls", arguments.portal_root, context, arguments.files),
+        "main": Server("main", arguments.portal_root, files_root=arguments.files,
+                       mapping_root=arguments.mapping_portal, feature_service=feature_service),
+        "other": Server("other", arguments.portal_root, files_root=arguments.files,
+                        mapping_root=arguments.mapping_portal),
+        "tls": Server("tls", arguments.portal_root, context, arguments.files, arguments.mapping_portal),
     }
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()

@@ -567,5 +567,224 @@ enum class EditResultType {
 };
 Q_ENUM_NS(EditResultType)
 
+// Portal access.
+enum class UnitSystem { UnitSystemImperial = 0, UnitSystemMetric = 1 };
+Q_ENUM_NS(UnitSystem)
+
+enum class PortalAccess {
+    PortalAccessUnknown = -1,
+    PortalAccessOrganization = 0,
+    PortalAccessPrivate = 1,
+    PortalAccessPublic = 2,
+    PortalAccessShared = 3
+};
+Q_ENUM_NS(PortalAccess)
+
+enum class PortalItemType {
+    PortalItemTypeUnknown = -1,
+    PortalItemTypeWebMap = 0,
+    PortalItemTypeWebScene = 1,
+    PortalItemTypeWebMappingApplication = 2,
+    PortalItemTypeMobileApplication = 3,
+    PortalItemTypeDesktopApplication = 4,
+    PortalItemTypeApplication = 5,
+    PortalItemTypeMapService = 6,
+    PortalItemTypeFeatureService = 7,
+    PortalItemTypeImageService = 8,
+    PortalItemTypeVectorTileService = 9,
+    PortalItemTypeSceneService = 10,
+    PortalItemTypeStreamService = 11,
+    PortalItemTypeGeocodingService = 12,
+    PortalItemTypeGeoprocessingService = 13,
+    PortalItemTypeNetworkAnalysisService = 14,
+    PortalItemTypeGeometryService = 15,
+    PortalItemTypeGeodataService = 16,
+    PortalItemTypeGlobeService = 17,
+    PortalItemTypeWMS = 18,
+    PortalItemTypeWMTS = 19,
+    PortalItemTypeWFS = 20,
+    PortalItemTypeWCS = 21,
+    PortalItemTypeKML = 22,
+    PortalItemTypeKMLCollection = 23,
+    PortalItemTypeGeoRSS = 24,
+    PortalItemTypeGeoJson = 25,
+    PortalItemTypeCSV = 26,
+    PortalItemTypeCSVCollection = 27,
+    PortalItemTypeShapefile = 28,
+    PortalItemTypeFileGeodatabase = 29,
+    PortalItemTypeMicrosoftExcel = 30,
+    PortalItemTypeMicrosoftWord = 31,
+    PortalItemTypeMicrosoftPowerpoint = 32,
+    PortalItemTypePDF = 33,
+    PortalItemTypeImage = 34,
+    PortalItemTypeImageCollection = 35,
+    PortalItemTypeVisio = 36,
+    PortalItemTypeLayer = 37,
+    PortalItemTypeLayerPackage = 38,
+    PortalItemTypeLayerFile = 39,
+    PortalItemTypeLayerTemplate = 40,
+    PortalItemTypeMapPackage = 41,
+    PortalItemTypeMobileMapPackage = 42,
+    PortalItemTypeMobileScenePackage = 43,
+    PortalItemTypeMobileBasemapPackage = 44,
+    PortalItemTypeTilePackage = 45,
+    PortalItemTypeCompactTilePackage = 46,
+    PortalItemTypeVectorTilePackage = 47,
+    PortalItemTypeScenePackage = 48,
+    PortalItemTypeRasterPackage = 49,
+    PortalItemTypeGeoprocessingPackage = 50,
+    PortalItemTypeGeoprocessingSample = 51,
+    PortalItemTypeLocatorPackage = 52,
+    PortalItemTypeProjectPackage = 53,
+    PortalItemTypeProjectTemplate = 54,
+    PortalItemTypeMapTemplate = 55,
+    PortalItemTypeWorkflowManagerPackage = 56,
+    PortalItemTypeCodeSample = 57,
+    PortalItemTypeCodeAttachment = 58,
+    PortalItemTypeAppTemplate = 59,
+    PortalItemTypeOperationView = 60,
+    PortalItemTypeDashboard = 61,
+    PortalItemTypeStoryMap = 62,
+    PortalItemTypeForm = 63,
+    PortalItemTypeNotebook = 64,
+    PortalItemTypeStyle = 65,
+    PortalItemTypeColorSet = 66,
+    PortalItemTypeSymbolSet = 67,
+    PortalItemTypeFeatureCollection = 68,
+    PortalItemTypeFeatureCollectionTemplate = 69,
+    PortalItemTypeMapArea = 70,
+    PortalItemTypeVectorTileStyle = 71,
+    PortalItemTypeBasemap = 72,
+    PortalItemTypeBasemapPackage = 73,
+    PortalItemTypeDesktopStyle = 74,
+    PortalItemTypeDesktopApplicationTemplate = 75,
+    PortalItemTypeDesktopAddIn = 76,
+    PortalItemTypeExplorerMap = 77,
+    PortalItemTypeExplorerLayer = 78,
+    PortalItemTypeExplorerAddIn = 79,
+    PortalItemTypeGlobeDocument = 80,
+    PortalItemTypeMapDocument = 81,
+    PortalItemTypeSceneDocument = 82,
+    PortalItemTypePublishedMap = 83,
+    PortalItemTypeServiceDefinition = 84,
+    PortalItemTypeRaster = 85,
+    PortalItemTypeElevationService = 86,
+    PortalItemTypeNativeApplication = 87,
+    PortalItemTypeNativeApplicationTemplate = 88,
+    PortalItemTypeNativeApplicationInstaller = 89,
+    PortalItemTypeOfflineMapArea = 90,
+    PortalItemTypeWorkforce = 91,
+    PortalItemTypeWorkforceProject = 92,
+    PortalItemTypeSurvey = 93,
+    PortalItemTypeGeoPackage = 94,
+    PortalItemTypeGeoPackageTemplate = 95,
+    PortalItemTypeSQLiteGeodatabase = 96,
+    PortalItemTypeMobileGeodatabase = 97,
+    PortalItemTypeDeepLearningPackage = 98,
+    PortalItemTypeInsights = 99,
+    PortalItemTypeInsightsModel = 100,
+    PortalItemTypeHub = 101,
+    PortalItemTypeHubPage = 102,
+    PortalItemTypeHubInitiative = 103
+};
+Q_ENUM_NS(PortalItemType)
+
+enum class PortalMode { PortalModeUnknown = -1, PortalModeMultiTenant = 0, PortalModeSingleTenant = 1 };
+Q_ENUM_NS(PortalMode)
+
+enum class PortalPrivilegeRole {
+    PortalPrivilegeRoleUnknown = -1,
+    PortalPrivilegeRoleAdministrator = 0,
+    PortalPrivilegeRolePublisher = 1,
+    PortalPrivilegeRoleUser = 2
+};
+Q_ENUM_NS(PortalPrivilegeRole)
+
+enum class PortalPrivilegeRealm {
+    PortalPrivilegeRealmUnknown = -1,
+    PortalPrivilegeRealmPortal = 0,
+    PortalPrivilegeRealmFeatures = 1,
+    PortalPrivilegeRealmOpenData = 2,
+    PortalPrivilegeRealmPremium = 3,
+    PortalPrivilegeRealmMarketplace = 4
+};
+Q_ENUM_NS(PortalPrivilegeRealm)
+
+enum class PortalPrivilegeType {
+    PortalPrivilegeTypeUnknown = -1,
+    PortalPrivilegeTypeEdit = 0,
+    PortalPrivilegeTypeFullEdit = 1,
+    PortalPrivilegeTypeManage = 2,
+    PortalPrivilegeTypePurchase = 3,
+    PortalPrivilegeTypeStartTrial = 4,
+    PortalPrivilegeTypeDesignateGroup = 5,
+    PortalPrivilegeTypeOpenDataAdmin = 6,
+    PortalPrivilegeTypeAssignToGroups = 7,
+    PortalPrivilegeTypeChangeUserRoles = 8,
+    PortalPrivilegeTypeDeleteGroups = 9,
+    PortalPrivilegeTypeDeleteItems = 10,
+    PortalPrivilegeTypeDeleteUsers = 11,
+    PortalPrivilegeTypeDisableUsers = 12,
+    PortalPrivilegeTypeInviteUsers = 13,
+    PortalPrivilegeTypeManageEnterpriseGroups = 14,
+    PortalPrivilegeTypeManageLicenses = 15,
+    PortalPrivilegeTypeReassignGroups = 16,
+    PortalPrivilegeTypeReassignItems = 17,
+    PortalPrivilegeTypeReassignUsers = 18,
+    PortalPrivilegeTypeUpdateGroups = 19,
+    PortalPrivilegeTypeUpdateItems = 20,
+    PortalPrivilegeTypeUpdateUsers = 21,
+    PortalPrivilegeTypeViewGroups = 22,
+    PortalPrivilegeTypeViewItems = 23,
+    PortalPrivilegeTypeViewUsers = 24,
+    PortalPrivilegeTypePublishFeatures = 25,
+    PortalPrivilegeTypePublishScenes = 26,
+    PortalPrivilegeTypePublishTiles = 27,
+    PortalPrivilegeTypeCreateGroup = 28,
+    PortalPrivilegeTypeCreateItem = 29,
+    PortalPrivilegeTypeJoinGroup = 30,
+    PortalPrivilegeTypeJoinNonOrgGroup = 31,
+    PortalPrivilegeTypeShareGroupToOrg = 32,
+    PortalPrivilegeTypeShareGroupToPublic = 33,
+    PortalPrivilegeTypeShareToGroup = 34,
+    PortalPrivilegeTypeShareToOrg = 35,
+    PortalPrivilegeTypeShareToPublic = 36,
+    PortalPrivilegeTypeDemographics = 37,
+    PortalPrivilegeTypeElevation = 38,
+    PortalPrivilegeTypeGeocode = 39,
+    PortalPrivilegeTypeGeoenrichment = 40,
+    PortalPrivilegeTypeNetworkAnalysis = 41,
+    PortalPrivilegeTypeSpatialAnalysis = 42,
+    PortalPrivilegeTypeCreateUpdateCapableGroup = 43,
+    PortalPrivilegeTypeViewOrgGroups = 44,
+    PortalPrivilegeTypeViewOrgItems = 45,
+    PortalPrivilegeTypeViewOrgUsers = 46,
+    PortalPrivilegeTypeGeoanalytics = 47,
+    PortalPrivilegeTypeRasteranalysis = 48
+};
+Q_ENUM_NS(PortalPrivilegeType)
+
+enum class PortalGroupSortField {
+    PortalGroupSortFieldAverageRating = 0,
+    PortalGroupSortFieldCreated = 1,
+    PortalGroupSortFieldModified = 2,
+    PortalGroupSortFieldOwner = 3,
+    PortalGroupSortFieldTitle = 4,
+    PortalGroupSortFieldUnknown = 5,
+    PortalGroupSortFieldViewCount = 6
+};
+Q_ENUM_NS(PortalGroupSortField)
+
+enum class PortalQuerySortOrder { PortalQuerySortOrderAscending = 0, PortalQuerySortOrderDescending = 1 };
+Q_ENUM_NS(PortalQuerySortOrder)
+
+enum class PortalUserRole {
+    PortalUserRoleUnknown = -1,
+    PortalUserRolePublisher = 0,
+    PortalUserRoleAdmin = 1,
+    PortalUserRoleUser = 2
+};
+Q_ENUM_NS(PortalUserRole)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -41,6 +41,8 @@ public:
 
     Qelvo::TerrikRuntime::ErrorDomainType domain() const { return m_domain; }
     int code() const { return m_code; }
+    // For errors that carry a code of their source (an HTTP status, a portal's error code).
+    void setCode(int code) { m_code = code; }
 
     static QString messageForCode(int code);
 

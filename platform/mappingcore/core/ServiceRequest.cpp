@@ -1,20 +1,57 @@
 #include "ServiceRequest.h"
 
+#include "AuthenticationChallengeImpl.h"
+#include "AuthenticationManagerImpl.h"
 #include "CredentialImpl.h"
+#include "ErrorImpl.h"
 #include "RemoteResourceImpl.h"
 #include "RequestConfigurationImpl.h"
 
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
+#include <QSslCertificate>
 #include <QThreadStorage>
+#include <QUrlQuery>
 
 namespace QGVImpl {
 
 namespace {
 
 constexpr int serviceRequestMaxRedirects = 5;
+// Longer GET URLs go as a form POST: servers commonly refuse request lines beyond a few kilobytes.
+constexpr int serviceRequestMaxGetUrlLength = 2000;
+
+// Certificates the user trusted with "remember": host and port, then the certificate's digest.
+struct ServiceRequestTrust
+{
+    QMutex mutex;
+    QSet<QString> trusted;
+};
+
+ServiceRequestTrust &serviceRequestTrust()
+{
+    static ServiceRequestTrust trust;
+    return trust;
+}
+
+QString serviceRequestTrustKey(const QUrl &url, const QSslError &error)
+{
+    return QStringLiteral("%1:%2 %3")
+        .arg(url.host().toLower())
+        .arg(url.port(443))
+        .arg(QString::fromLatin1(error.certificate().digest(QCryptographicHash::Sha256).toHex()));
+}
+
+QString serviceRequestUserAgent()
+{
+    const QString extra = RequestConfigurationImpl::additionalUserAgentInfo();
+    return extra.isEmpty() ? QStringLiteral("QelvoTerrikRuntime/100.4")
+                           : QStringLiteral("QelvoTerrikRuntime/100.4 %1").arg(extra);
+}
 
 QNetworkAccessManager *serviceRequestNetwork()
 {
@@ -35,12 +72,10 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 class ServiceRequestRun : public QObject
 {
 public:
-    ServiceRequestRun(QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes,
-        ServiceRequest::Done done, const QByteArray &postBody = QByteArray(), bool post = false)
+    ServiceRequestRun(QObject *context, const ServiceRequest::Request &request,
+        const RemoteResourceImpl *resource, qint64 maxBytes, ServiceRequest::Done done)
         : m_context(context)
-        , m_url(url)
-        , m_postBody(postBody)
-        , m_post(post)
+        , m_request(request)
         , m_maxBytes(maxBytes)
         , m_done(std::move(done))
     {
@@ -51,10 +86,18 @@ public:
         } else {
             m_configuration = std::make_shared<RequestConfigurationImpl>();
         }
-        m_attemptsLeft = qMax(1, m_configuration->maxNumberOfAttempts());
+        if (!m_request.post
+            && (m_configuration->forcePost()
+                || m_request.url.toEncoded().size() > serviceRequestMaxGetUrlLength)
+            && m_request.url.hasQuery()) {
+            m_request.post = true;
+            m_request.form = QUrlQuery(m_request.url).queryItems(QUrl::FullyDecoded);
+            m_request.url.setQuery(QString());
+        }
+        m_attemptsLeft = m_request.post ? 1 : qMax(1, m_configuration->maxNumberOfAttempts());
     }
 
-    void start() { send(m_url); }
+    void start() { send(m_request.url); }
 
 private:
     void send(const QUrl &url)
@@ -65,11 +108,13 @@ private:
         const int timeout = m_configuration->timeoutInterval();
         if (timeout > 0)
             request.setTransferTimeout(timeout * 1000);
+        request.setHeader(QNetworkRequest::UserAgentHeader, serviceRequestUserAgent());
         const auto headers = m_configuration->userHeaders();
         for (auto it = headers.cbegin(); it != headers.cend(); ++it)
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
         // The credential is for the resource's own service only.
-        if (m_credential && !m_origin.isEmpty() && sameOrigin(url, m_origin)) {
+        if (m_credential && m_request.authorizationHeader && !m_origin.isEmpty()
+            && sameOrigin(url, m_origin)) {
             if (!m_credential->token().isEmpty()) {
                 request.setRawHeader("Authorization", "Bearer " + m_credential->token().toUtf8());
             } else if (!m_credential->username().isEmpty()) {
@@ -84,14 +129,27 @@ private:
         }
         m_body.clear();
         m_tooLarge = false;
+        m_sslErrors.clear();
         QNetworkReply *reply;
-        if (m_post) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-            reply = serviceRequestNetwork()->post(request, m_postBody);
+        if (m_request.post && !m_request.json.isEmpty()) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            reply = serviceRequestNetwork()->post(request, m_request.json);
+        } else if (m_request.post) {
+            request.setHeader(
+                QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+            reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
         } else {
             reply = serviceRequestNetwork()->get(request);
         }
         m_reply = reply;
+        // Exactly the errors the user trusted for this request, never more.
+        if (!m_expectedSslErrors.isEmpty())
+            reply->ignoreSslErrors(m_expectedSslErrors);
+        connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
+            m_sslErrors = errors;
+            if (isRemembered(reply->url(), errors))
+                reply->ignoreSslErrors(errors);
+        });
         connect(reply, &QIODevice::readyRead, this, [this, reply] {
             if (m_tooLarge)
                 return;
@@ -120,7 +178,7 @@ private:
             return;
         }
         // Read what arrived after the last readyRead.
-        if (!m_tooLarge) {
+        if (!m_tooLarge && reply->isOpen()) {
             const QByteArray rest = reply->readAll();
             if (m_maxBytes >= 0 && m_body.size() + rest.size() > m_maxBytes)
                 m_tooLarge = true;
@@ -129,7 +187,12 @@ private:
         }
         ServiceRequest::Answer answer;
         answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.networkFailure = true;
         const QString where = ServiceRequest::displayUrl(m_current);
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
+            handshakeFailed(answer, where);
+            return;
+        }
         if (m_tooLarge) {
             answer.error
                 = QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(m_maxBytes);
@@ -148,19 +211,24 @@ private:
                 answer.error = QStringLiteral("Redirect of %1 to an unsupported scheme").arg(where);
                 return answerWith(answer);
             }
-            // Only these keep a POST a POST with its body; the others would turn it into a GET.
-            if (m_post && answer.httpStatus != 307 && answer.httpStatus != 308) {
-                answer.error = QStringLiteral("Redirect of a POST to %1 not followed").arg(where);
-                return answerWith(answer);
-            }
             if (from == QLatin1String("https") && to == QLatin1String("http")) {
                 answer.error = QStringLiteral("Redirect of %1 to an insecure address refused").arg(where);
+                return answerWith(answer);
+            }
+            if (m_request.post && m_request.json.isEmpty()) {
+                answer.error = QStringLiteral("Redirect of a form sent to %1 refused").arg(where);
+                return answerWith(answer);
+            }
+            // Only these keep a POST a POST with its body; the others would turn it into a GET.
+            if (m_request.post && answer.httpStatus != 307 && answer.httpStatus != 308) {
+                answer.error = QStringLiteral("Redirect of a POST to %1 not followed").arg(where);
                 return answerWith(answer);
             }
             send(target);
             return;
         }
         if (answer.httpStatus >= 400) {
+            answer.networkFailure = false;
             answer.error = QStringLiteral("%1 answered HTTP %2 %3")
                                .arg(where)
                                .arg(answer.httpStatus)
@@ -179,7 +247,72 @@ private:
             return answerWith(answer);
         }
         answer.body = m_body;
+        answer.networkFailure = false;
         answerWith(answer);
+    }
+
+    static bool isRemembered(const QUrl &url, const QList<QSslError> &errors)
+    {
+        auto &trust = serviceRequestTrust();
+        QMutexLocker lock(&trust.mutex);
+        for (const QSslError &error : errors) {
+            if (error.certificate().isNull() || !trust.trusted.contains(serviceRequestTrustKey(url, error)))
+                return false;
+        }
+        return !errors.isEmpty();
+    }
+
+    static QString describe(const QList<QSslError> &errors)
+    {
+        QStringList texts;
+        for (const QSslError &error : errors)
+            texts.append(error.errorString());
+        return texts.join(QStringLiteral("; "));
+    }
+
+    // Certificate errors: the user decides through a challenge, once per request.
+    void handshakeFailed(ServiceRequest::Answer &answer, const QString &where)
+    {
+        const QList<QSslError> errors = m_sslErrors;
+        answer.error = QStringLiteral("TLS handshake with %1 failed: %2").arg(where, describe(errors));
+        auto *manager = AuthenticationManagerImpl::instance();
+        if (!m_expectedSslErrors.isEmpty() || !m_configuration->issueAuthenticationChallenge()
+            || manager->challengeReceiverCount() == 0) {
+            return answerWith(answer);
+        }
+        auto challenge = std::make_shared<AuthenticationChallengeImpl>();
+        challenge->setAuthenticationChallengeType(
+            Qelvo::TerrikRuntime::AuthenticationChallengeType::AuthenticationChallengeTypeSslHandshake);
+        challenge->setRequestUrl(m_current.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        challenge->setAuthenticatingHost(m_current.adjusted(
+            QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+        challenge->setSslErrors(errors);
+        challenge->setError(std::make_shared<ErrorImpl>(
+            answer.error, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
+        const QUrl current = m_current;
+        AuthenticationChallengeImpl *raw = challenge.get();
+        connect(raw, &AuthenticationChallengeImpl::answered, this, [this, raw, errors, current, answer] {
+            disconnect(raw, nullptr, this, nullptr);
+            if (raw->answer() != AuthenticationChallengeImpl::Answer::SslHandshake || !raw->answeredTrust()) {
+                answerWith(answer);
+                return;
+            }
+            if (raw->answeredRemember()) {
+                auto &trust = serviceRequestTrust();
+                QMutexLocker lock(&trust.mutex);
+                for (const QSslError &error : errors) {
+                    if (!error.certificate().isNull())
+                        trust.trusted.insert(serviceRequestTrustKey(current, error));
+                }
+            }
+            m_expectedSslErrors = errors;
+            if (m_context)
+                send(current);
+            else
+                deleteLater();
+        });
+        m_challenge = challenge;
+        emit manager->authenticationChallenge(challenge);
     }
 
     void answerWith(const ServiceRequest::Answer &answer)
@@ -190,9 +323,10 @@ private:
     }
 
     QPointer<QObject> m_context;
-    QUrl m_url;
-    QByteArray m_postBody;
-    bool m_post = false;
+    ServiceRequest::Request m_request;
+    QList<QSslError> m_sslErrors;
+    QList<QSslError> m_expectedSslErrors;
+    std::shared_ptr<AuthenticationChallengeImpl> m_challenge;
     QUrl m_current;
     QUrl m_origin;
     std::shared_ptr<CredentialImpl> m_credential;
@@ -211,20 +345,55 @@ private:
 void ServiceRequest::get(
     QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes, Done done)
 {
-    auto *run = new ServiceRequestRun(context, url, resource, maxBytes, std::move(done));
+    Request request;
+    request.url = url;
+    send(context, request, resource, maxBytes, std::move(done));
+}
+
+void ServiceRequest::send(
+    QObject *context, const Request &request, const RemoteResourceImpl *resource, qint64 maxBytes, Done done)
+{
+    auto *run = new ServiceRequestRun(context, request, resource, maxBytes, std::move(done));
     run->start();
 }
 
 void ServiceRequest::post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
     const QByteArray &json, qint64 maxBytes, Done done)
 {
-    auto *run = new ServiceRequestRun(context, url, resource, maxBytes, std::move(done), json, true);
-    run->start();
+    Request request;
+    request.url = url;
+    request.post = true;
+    request.json = json;
+    send(context, request, resource, maxBytes, std::move(done));
+}
+
+void ServiceRequest::forgetTrustedCertificates()
+{
+    auto &trust = serviceRequestTrust();
+    QMutexLocker lock(&trust.mutex);
+    trust.trusted.clear();
 }
 
 QString ServiceRequest::displayUrl(const QUrl &url)
 {
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}
+
+} // namespace QGVImpl
+
+namespace QGVImpl {
+
+QByteArray ServiceRequest::encodeForm(const Form &form)
+{
+    QByteArray body;
+    for (const auto &field : form) {
+        if (!body.isEmpty())
+            body.append('&');
+        body.append(QUrl::toPercentEncoding(field.first));
+        body.append('=');
+        body.append(QUrl::toPercentEncoding(field.second));
+    }
+    return body;
 }
 
 } // namespace QGVImpl

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 
@@ -12,19 +14,32 @@ namespace QGVImpl {
 
 class RemoteResourceImpl;
 
-// The core's one way of asking a service: GET (or POST of JSON) over Qt Network with the resource's request
-// configuration.
+// The core's one way of asking a service: GET, a form POST or a JSON POST over Qt Network with the
+// resource's request configuration (its own, else the global one).
 //
 // Rules:
 // - Redirects are followed by hand, at most 5, and only to an equally safe scheme (https never to http).
+//   A redirected form POST is refused: its form may carry a secret meant for the first address. A JSON
+//   POST follows only 307 and 308, the redirects that keep the method and the body.
 // - The credential (user name and password as Basic, a token as Bearer) goes only to the scheme, host and
 //   port of the resource's own URL, also after a redirect; it never appears in an error or a log line.
+//   A caller that sends its token as a form field turns the header off.
 // - An answer larger than maxBytes is cut off and fails; the request times out after the configuration's
-//   timeout and is tried again on connection failures up to its number of attempts.
+//   timeout. Only a GET is tried again on connection failures, up to the configuration's attempts: a
+//   POST may have changed something already. forcePost sends a GET's query as a form POST.
+// - Every request carries the configuration's user headers and the core's user agent, followed by the
+//   process-wide additional user agent text.
+// - TLS errors are never ignored wholesale. A handshake that fails on certificate errors raises an
+//   SslHandshake challenge through AuthenticationManagerImpl when the configuration issues challenges;
+//   trust sends the request again expecting exactly those errors, remember keeps that trust for the host
+//   and certificate until the process ends. Anything else fails, naming the TLS failure.
 // - Errors name the URL without its query and user information, and the reason.
 class ServiceRequest
 {
 public:
+    // Form fields in order; sent percent-encoded (a '+' stays a plus, not a blank).
+    using Form = QList<QPair<QString, QString>>;
+
     struct Answer
     {
         QByteArray body;
@@ -32,7 +47,21 @@ public:
         int httpStatus = 0;
         // Empty on success (an HTTP status below 400).
         QString error;
+        // The request failed without an HTTP status of 400 or more: no connection, TLS, size, redirect.
+        bool networkFailure = false;
         bool ok() const { return error.isEmpty(); }
+    };
+
+    struct Request
+    {
+        QUrl url;
+        // A POST when set, else a GET: of json when it is not empty (application/json), else of the form
+        // (application/x-www-form-urlencoded).
+        bool post = false;
+        Form form;
+        QByteArray json;
+        // Whether the resource's credential goes as an Authorization header to its own origin.
+        bool authorizationHeader = true;
     };
     using Done = std::function<void(const Answer &answer)>;
 
@@ -42,13 +71,19 @@ public:
     // unless context is gone by then, in which case the request is aborted.
     static void get(
         QObject *context, const QUrl &url, const RemoteResourceImpl *resource, qint64 maxBytes, Done done);
+    static void send(QObject *context, const Request &request, const RemoteResourceImpl *resource,
+        qint64 maxBytes, Done done);
 
-    // The same with a JSON body, POSTed; a redirect is followed only when it keeps the method (307, 308).
+    // A JSON POST to url.
     static void post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
         const QByteArray &json, qint64 maxBytes, Done done);
 
+    // Forgets every remembered trust of a certificate; for tests.
+    static void forgetTrustedCertificates();
+
     // The URL as errors show it.
     static QString displayUrl(const QUrl &url);
+    static QByteArray encodeForm(const Form &form);
 };
 
 } // namespace QGVImpl

@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "LabelDefinitionImpl.h"
 #include "LayerPicture.h"
@@ -335,6 +336,7 @@ void FeatureLayerImpl::readDrawnFeatures()
                 return;
             m_drawn = result && result->iterator() ? result->iterator()->features()
                                                    : QList<std::shared_ptr<FeatureImpl>>();
+            m_projected.clear();
             emit drawingChanged();
         });
     m_drawQuery = watcher ? watcher->taskId() : QUuid();
@@ -350,14 +352,35 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
     const auto place = [left, top, resolution](double x, double y) {
         return QPointF((x - left) / resolution, (top - y) / resolution);
     };
+    const std::shared_ptr<SpatialReferenceImpl> &target = view.spatialReference;
+    if (target != m_projectedFor
+        && !(target && m_projectedFor && SpatialReferenceImpl::equal(target, m_projectedFor))) {
+        m_projected.clear();
+        m_projectedFor = target;
+    }
     QVector<FeaturePicture::Item> items;
     // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
+    QSet<const FeatureImpl *> seen;
     for (const auto &feature : qAsConst(m_drawn)) {
         if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
             continue;
+        std::shared_ptr<GeometryImpl> geometry = feature->geometry();
+        const auto from = geometry->spatialReference();
+        if (target && from && !from->isEmpty() && !target->isEmpty()
+            && !SpatialReferenceImpl::equal(from, target)) {
+            Projected &projected = m_projected[feature.get()];
+            if (projected.source != geometry) {
+                projected.source = geometry;
+                projected.projected = GeometryEngineImpl::instance()->project(geometry, target);
+            }
+            seen.insert(feature.get());
+            geometry = projected.projected;
+            if (!geometry || geometry->isEmpty())
+                continue;
+        }
         FeaturePicture::Item item;
-        item.parts = SwatchPainting::placed(feature->geometry(), place);
+        item.parts = SwatchPainting::placed(geometry, place);
         if (item.parts.parts.isEmpty())
             continue;
         item.symbol = m_renderer ? m_renderer->symbol(feature) : nullptr;
@@ -373,6 +396,11 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
             continue;
         item.selected = m_selected.contains(feature->objectId());
         items.append(item);
+    }
+    // Features no longer drawn (hidden) keep no projection.
+    if (m_projected.size() > seen.size()) {
+        for (auto it = m_projected.begin(); it != m_projected.end();)
+            it = seen.contains(it.key()) ? std::next(it) : m_projected.erase(it);
     }
     return std::make_shared<FeaturePicture>(std::move(items), m_selectionColor, m_selectionWidth);
 }

@@ -18,6 +18,8 @@ namespace QGVImpl {
 
 class FeatureImpl;
 class FeatureTableImpl;
+class GeometryImpl;
+class SpatialReferenceImpl;
 class LabelDefinitionListImpl;
 class LayerScenePropertiesImpl;
 class QueryParametersImpl;
@@ -33,7 +35,10 @@ class TaskWatcherImpl;
 // clause of the table) and draws them with the renderer's symbol for each (none: a default simple marker,
 // line or fill by geometry), the selected ones outlined in the selection colour and width. It reads them
 // again when the definition expression changes and after an edit of the table completes. Features made
-// invisible are not drawn.
+// invisible are not drawn. Features whose geometry is in another spatial reference than the view's are
+// projected to the view's (PROJ) when drawn; the projected geometries are kept until the features are read
+// again or the view's spatial reference changes, so frames do not project them again. A geometry that
+// cannot be projected is not drawn.
 //
 // Selection is kept by object id. selectedFeatures() answers the selected features of the table;
 // selectFeatures(parameters, mode) queries the table and adds (Add), replaces (New) or removes
@@ -128,6 +133,15 @@ private:
     QSet<qint64> m_selected;
     QSet<qint64> m_hidden;
     QList<std::shared_ptr<FeatureImpl>> m_drawn;
+    // The drawn features projected to m_projectedFor: the feature's geometry then and its projection (null
+    // when it cannot be projected).
+    struct Projected
+    {
+        std::shared_ptr<GeometryImpl> source;
+        std::shared_ptr<GeometryImpl> projected;
+    };
+    std::shared_ptr<SpatialReferenceImpl> m_projectedFor;
+    QHash<const FeatureImpl *, Projected> m_projected;
     QUuid m_drawQuery;
     QList<QMetaObject::Connection> m_tableConnections;
 };

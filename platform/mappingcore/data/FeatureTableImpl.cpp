@@ -276,6 +276,14 @@ bool FeatureTableImpl::canUpdate(const std::shared_ptr<FeatureImpl> &feature) co
     return canDelete(feature);
 }
 
+void FeatureTableImpl::setStore(const QString &path, const QString &tableName, bool editable)
+{
+    m_path = path;
+    m_tableName = tableName;
+    m_displayName = tableName;
+    m_storeEditable = editable;
+}
+
 void FeatureTableImpl::fail(const QString &message)
 {
     emit errorOccurred(std::make_shared<ErrorImpl>(
@@ -319,7 +327,7 @@ bool FeatureTableImpl::readSchema(QString *error)
     }
     sqlite3_close(m_db);
     m_db = nullptr;
-    m_editable = info.isWritable();
+    m_editable = info.isWritable() && m_storeEditable;
     const int flags = (m_editable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         *error = QStringLiteral("Cannot open the file: ") + QString::fromUtf8(sqlite3_errmsg(m_db));

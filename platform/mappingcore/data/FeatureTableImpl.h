@@ -139,6 +139,9 @@ signals:
 
 protected:
     void loadContent(const LoadDone &done) override;
+    // For tables whose rows live in a store of the core's own making (shapefiles, feature collections): the
+    // store's file and table, set before loading; a store that is not editable opens read-only.
+    void setStore(const QString &path, const QString &tableName, bool editable);
 
     // For the kinds of table built on this store (the Terrik tables).
     sqlite3 *database() const { return m_db; }
@@ -214,6 +217,7 @@ private:
     bool m_hasM = false;
     int m_srsId = 0;
     bool m_editable = false;
+    bool m_storeEditable = true;
     bool m_hasOgrCount = false;
     qint64 m_count = 0;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;

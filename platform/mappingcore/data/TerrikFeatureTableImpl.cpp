@@ -121,16 +121,15 @@ bool TerrikFeatureTableImpl::schemaRead(QString *error)
     m_types.clear();
     m_subtypes.clear();
     for (const QJsonValue &entry : qAsConst(m_layer.templates))
-        m_templates.append(FeatureTemplateImpl::fromJson(entry.toObject()));
+        m_templates.append(FeatureTemplateImpl::fromJsonObject(entry.toObject()));
     for (const QJsonValue &entry : qAsConst(m_layer.types))
-        m_types.append(FeatureTypeImpl::fromJson(entry.toObject()));
+        m_types.append(FeatureTypeImpl::fromJsonObject(entry.toObject()));
     for (const QJsonValue &entry : qAsConst(m_layer.subtypes))
-        m_subtypes.append(FeatureSubtypeImpl::fromJson(entry.toObject()));
-    m_layerInfo = std::make_shared<TerrikFeatureLayerInfoImpl>(m_layer.json);
+        m_subtypes.append(FeatureSubtypeImpl::fromJsonObject(entry.toObject()));
+    m_layerInfo = TerrikFeatureLayerInfoImpl::fromJsonObject(m_layer.json);
 
     m_relationships.clear();
     for (const auto &relation : TerrikStore::relationships(db, tableName())) {
-        auto info = std::make_shared<RelationshipInfoImpl>();
         const bool origin = relation.originTable == tableName();
         const QString other = origin ? relation.destinationTable : relation.originTable;
         bool numeric = false;
@@ -139,15 +138,17 @@ bool TerrikFeatureTableImpl::schemaRead(QString *error)
             TerrikStore::LayerRow otherRow;
             otherId = TerrikStore::readLayer(db, other, &otherRow, &ignored) ? otherRow.serviceLayerId : -1;
         }
-        info->setId(relation.id);
-        info->setName(relation.name);
-        info->setRelatedTableId(otherId);
-        info->setRole(origin ? RelationshipRole::RelationshipRoleOrigin
-                             : RelationshipRole::RelationshipRoleDestination);
-        info->setCardinality(RelationshipInfoImpl::cardinalityOf(relation.cardinality));
-        info->setKeyField(origin ? relation.originKey : relation.destinationKey);
-        info->setRelatedKeyField(origin ? relation.destinationKey : relation.originKey);
-        info->setComposite(relation.composite);
+        // The description's own JSON form, seen from this table's side.
+        const auto info = RelationshipInfoImpl::fromJsonObject(QJsonObject {
+            { QStringLiteral("id"), QString::number(relation.id) },
+            { QStringLiteral("name"), relation.name },
+            { QStringLiteral("relatedTableId"), QString::number(otherId) },
+            { QStringLiteral("role"), origin ? QStringLiteral("origin") : QStringLiteral("destination") },
+            { QStringLiteral("cardinality"), relation.cardinality },
+            { QStringLiteral("keyField"), origin ? relation.originKey : relation.destinationKey },
+            { QStringLiteral("relatedKeyField"), origin ? relation.destinationKey : relation.originKey },
+            { QStringLiteral("composite"), relation.composite },
+        });
         info->setProperty("qgv_otherTable", other);
         m_relationships.append(info);
     }
@@ -234,7 +235,7 @@ std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::createFeatureWithSubtype(
 {
     if (!featureSubtype)
         return nullptr;
-    QVariantMap values = featureSubtype->defaultValues();
+    QVariantMap values = featureSubtype->prototypeAttributes();
     if (!m_layer.subtypeField.isEmpty())
         values.insert(m_layer.subtypeField, featureSubtype->code());
     return createFrom(values, geometry);
@@ -627,11 +628,12 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureTableImpl::validateRelationshipCon
                 if (!error.isEmpty()) {
                     finish(Violation::RelationshipConstraintViolationTypeNone, error);
                     *step = nullptr;
-                } else if (info->role() == RelationshipRole::RelationshipRoleDestination
+                } else if (info->role() == static_cast<int>(RelationshipRole::RelationshipRoleDestination)
                     && info->isComposite() && count == 0) {
                     finish(Violation::RelationshipConstraintViolationTypeOrphaned, QString());
                     *step = nullptr;
-                } else if (info->cardinality() == RelationshipCardinality::RelationshipCardinalityOneToOne
+                } else if (info->cardinality()
+                        == static_cast<int>(RelationshipCardinality::RelationshipCardinalityOneToOne)
                     && count > 1) {
                     finish(Violation::RelationshipConstraintViolationTypeCardinality, QString());
                     *step = nullptr;
@@ -700,7 +702,7 @@ void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature,
         failWith(QStringLiteral("The features are not related through any relationship of the table"));
         return;
     }
-    const bool origin = info->role() == RelationshipRole::RelationshipRoleOrigin;
+    const bool origin = info->role() == static_cast<int>(RelationshipRole::RelationshipRoleOrigin);
     TerrikFeatureImpl *destination = origin ? other.get() : feature;
     TerrikFeatureImpl *source = origin ? feature : other.get();
     const QString destinationKey = origin ? info->relatedKeyField() : info->keyField();

@@ -11,6 +11,7 @@
 #include "ProjContext.h"
 #include "SpatialReferenceImpl.h"
 
+#include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
 #include <GeographicLib/PolygonArea.hpp>
@@ -122,15 +123,222 @@ bool geodesyCurveSupported(GeometryEngineImpl *engine, GeodeticCurveType curveTy
     switch (curveType) {
     case GeodeticCurveType::GeodeticCurveTypeGeodesic:
     case GeodeticCurveType::GeodeticCurveTypeLoxodrome:
-    case GeodeticCurveType::GeodeticCurveTypeShapePreserving:
-        return true;
     case GeodeticCurveType::GeodeticCurveTypeGreatElliptic:
     case GeodeticCurveType::GeodeticCurveTypeNormalSection:
-        break;
+    case GeodeticCurveType::GeodeticCurveTypeShapePreserving:
+        return true;
     }
     engine->report(
         QStringLiteral("The geodetic curve type %1 is not supported by this core").arg(int(curveType)));
     return false;
+}
+
+bool geodesyPlaneSection(GeodeticCurveType curveType)
+{
+    return curveType == GeodeticCurveType::GeodeticCurveTypeGreatElliptic
+        || curveType == GeodeticCurveType::GeodeticCurveTypeNormalSection;
+}
+
+struct GeodesyVec
+{
+    double x = 0, y = 0, z = 0;
+};
+
+GeodesyVec operator+(const GeodesyVec &p, const GeodesyVec &q)
+{
+    return { p.x + q.x, p.y + q.y, p.z + q.z };
+}
+GeodesyVec operator-(const GeodesyVec &p, const GeodesyVec &q)
+{
+    return { p.x - q.x, p.y - q.y, p.z - q.z };
+}
+GeodesyVec operator*(const GeodesyVec &p, double k)
+{
+    return { p.x * k, p.y * k, p.z * k };
+}
+double geodesyDot(const GeodesyVec &p, const GeodesyVec &q)
+{
+    return p.x * q.x + p.y * q.y + p.z * q.z;
+}
+double geodesyNorm(const GeodesyVec &p)
+{
+    return std::sqrt(geodesyDot(p, p));
+}
+GeodesyVec geodesyCross(const GeodesyVec &p, const GeodesyVec &q)
+{
+    return { p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x };
+}
+
+// A curve the plane cuts from the ellipsoid: the great elliptic (the plane through the centre, the start
+// and the end or the start's direction) and the normal section (the plane through the start's normal and
+// the end or the start's direction). Its positions are found by angle about the plane's point nearest the
+// ellipsoid's centre, which lies inside the cut (u towards the start, v a quarter turn on, the way the
+// curve is followed), and its lengths by chords, refined from n to 2n chords (Richardson).
+struct GeodesySection
+{
+    GeodesyEllipsoid ellipsoid;
+    double b = 0;
+    GeodesyVec normal;
+    GeodesyVec origin;
+    GeodesyVec u;
+    GeodesyVec v;
+};
+
+GeodesyVec geodesyEcef(const GeodesyEllipsoid &ellipsoid, const Vertex &position)
+{
+    const GeographicLib::Geocentric earth(ellipsoid.a, ellipsoid.f);
+    GeodesyVec p;
+    earth.Forward(position.y, position.x, 0, p.x, p.y, p.z);
+    return p;
+}
+
+// The surface normal at a position (longitude, latitude in degrees).
+GeodesyVec geodesyUp(const Vertex &position)
+{
+    const double lat = position.y * M_PI / 180, lon = position.x * M_PI / 180;
+    return { std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat) };
+}
+
+GeodesyVec geodesyEast(const Vertex &position)
+{
+    const double lon = position.x * M_PI / 180;
+    return { -std::sin(lon), std::cos(lon), 0 };
+}
+
+GeodesyVec geodesyNorth(const Vertex &position)
+{
+    const double lat = position.y * M_PI / 180, lon = position.x * M_PI / 180;
+    return { -std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat) };
+}
+
+// False for a plane that is not one (both ends and the centre or the normal in a line).
+bool geodesySection(const GeodesyEllipsoid &ellipsoid, const GeodesyVec &start, const GeodesyVec &normal,
+    const GeodesyVec &towards, GeodesySection *section)
+{
+    const double length = geodesyNorm(normal);
+    if (!(length > 1e-9 * geodesyNorm(start) * qMax(1.0, geodesyNorm(towards))))
+        return false;
+    section->ellipsoid = ellipsoid;
+    section->b = ellipsoid.a * (1 - ellipsoid.f);
+    section->normal = normal * (1 / length);
+    section->origin = section->normal * geodesyDot(section->normal, start);
+    const GeodesyVec radial = start - section->origin;
+    section->u = radial * (1 / geodesyNorm(radial));
+    section->v = geodesyCross(section->normal, section->u);
+    if (geodesyDot(section->v, towards) < 0)
+        section->v = section->v * -1;
+    return true;
+}
+
+GeodesyVec geodesySectionAt(const GeodesySection &s, double theta)
+{
+    const GeodesyVec d = s.u * std::cos(theta) + s.v * std::sin(theta);
+    const GeodesyVec &o = s.origin;
+    const double a2 = s.ellipsoid.a * s.ellipsoid.a, b2 = s.b * s.b;
+    const double qa = (d.x * d.x + d.y * d.y) / a2 + d.z * d.z / b2;
+    const double qb = 2 * ((o.x * d.x + o.y * d.y) / a2 + o.z * d.z / b2);
+    const double qc = (o.x * o.x + o.y * o.y) / a2 + o.z * o.z / b2 - 1;
+    const double r = (-qb + std::sqrt(qMax(0.0, qb * qb - 4 * qa * qc))) / (2 * qa);
+    return o + d * r;
+}
+
+// The length (metres) from angle 0 to theta, negative for a negative theta.
+double geodesySectionLength(const GeodesySection &s, double theta)
+{
+    const int coarse = qMax(64, int(std::ceil(qAbs(theta) / (2 * M_PI) * 8192)));
+    const auto chords = [&s, theta](int pieces) {
+        double total = 0;
+        GeodesyVec previous = geodesySectionAt(s, 0);
+        for (int i = 1; i <= pieces; ++i) {
+            const GeodesyVec next = geodesySectionAt(s, theta * i / pieces);
+            total += geodesyNorm(next - previous);
+            previous = next;
+        }
+        return total;
+    };
+    const double length = (4 * chords(2 * coarse) - chords(coarse)) / 3;
+    return theta < 0 ? -length : length;
+}
+
+// The azimuth (degrees) of the curve at angle theta, followed the way theta grows.
+double geodesySectionAzimuth(const GeodesySection &s, double theta)
+{
+    const GeodesyVec at = geodesySectionAt(s, theta);
+    const GeodesyVec gradient { at.x / (s.ellipsoid.a * s.ellipsoid.a),
+        at.y / (s.ellipsoid.a * s.ellipsoid.a), at.z / (s.b * s.b) };
+    GeodesyVec tangent = geodesyCross(s.normal, gradient);
+    const GeodesyVec step = geodesySectionAt(s, theta + 1e-6) - geodesySectionAt(s, theta - 1e-6);
+    if (geodesyDot(tangent, step) < 0)
+        tangent = tangent * -1;
+    const GeographicLib::Geocentric earth(s.ellipsoid.a, s.ellipsoid.f);
+    Vertex position;
+    double height = 0;
+    earth.Reverse(at.x, at.y, at.z, position.y, position.x, height);
+    return std::atan2(geodesyDot(tangent, geodesyEast(position)), geodesyDot(tangent, geodesyNorth(position)))
+        * 180 / M_PI;
+}
+
+// The great elliptic or normal section from one position to another; false when the plane is not
+// defined (antipodal ends of a great elliptic, an end on the start's normal).
+bool geodesySectionInverse(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveType, const Vertex &from,
+    const Vertex &to, double *distance, double *azimuth1, double *azimuth2)
+{
+    const GeodesyVec p1 = geodesyEcef(ellipsoid, from);
+    const GeodesyVec p2 = geodesyEcef(ellipsoid, to);
+    if (geodesyNorm(p2 - p1) < 1e-9) {
+        *distance = 0;
+        *azimuth1 = *azimuth2 = 0;
+        return true;
+    }
+    const GeodesyVec normal = curveType == GeodeticCurveType::GeodeticCurveTypeGreatElliptic
+        ? geodesyCross(p1, p2)
+        : geodesyCross(geodesyUp(from), p2 - p1);
+    GeodesySection section;
+    if (!geodesySection(ellipsoid, p1, normal, p2 - p1, &section))
+        return false;
+    const GeodesyVec end = p2 - section.origin;
+    double theta = std::atan2(geodesyDot(end, section.v), geodesyDot(end, section.u));
+    if (theta < 0) {
+        section.v = section.v * -1;
+        theta = -theta;
+    }
+    *distance = geodesySectionLength(section, theta);
+    *azimuth1 = geodesySectionAzimuth(section, 0);
+    *azimuth2 = geodesySectionAzimuth(section, theta);
+    return true;
+}
+
+// The position that far (metres, may be negative) along the great elliptic or normal section that leaves
+// the start at the azimuth (degrees).
+Vertex geodesySectionDirect(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveType,
+    const Vertex &from, double azimuth, double distance)
+{
+    const GeodesyVec p1 = geodesyEcef(ellipsoid, from);
+    const double alpha = azimuth * M_PI / 180;
+    const GeodesyVec tangent = geodesyEast(from) * std::sin(alpha) + geodesyNorth(from) * std::cos(alpha);
+    const GeodesyVec normal = curveType == GeodeticCurveType::GeodeticCurveTypeGreatElliptic
+        ? geodesyCross(p1, tangent)
+        : geodesyCross(geodesyUp(from), tangent);
+    GeodesySection section;
+    Vertex to = from;
+    if (!geodesySection(ellipsoid, p1, normal, tangent, &section) || distance == 0)
+        return to;
+    // Newton on the angle: length grows with it at the curve's speed there.
+    double theta = distance / ellipsoid.a;
+    for (int i = 0; i < 12; ++i) {
+        const double error = distance - geodesySectionLength(section, theta);
+        if (qAbs(error) < 1e-9)
+            break;
+        const double speed
+            = geodesyNorm(geodesySectionAt(section, theta + 1e-6) - geodesySectionAt(section, theta - 1e-6))
+            / 2e-6;
+        theta += error / speed;
+    }
+    const GeodesyVec at = geodesySectionAt(section, theta);
+    const GeographicLib::Geocentric earth(ellipsoid.a, ellipsoid.f);
+    double height = 0;
+    earth.Reverse(at.x, at.y, at.z, to.y, to.x, height);
+    return to;
 }
 
 // Distance (metres) and azimuths (degrees) from one position to another along the curve; positions are
@@ -146,6 +354,11 @@ void geodesyInverse(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveTy
         *azimuth2 = azimuth;
         return;
     }
+    if (geodesyPlaneSection(curveType)) {
+        if (!geodesySectionInverse(ellipsoid, curveType, from, to, distance, azimuth1, azimuth2))
+            *distance = *azimuth1 = *azimuth2 = qQNaN();
+        return;
+    }
     const GeographicLib::Geodesic geodesic(ellipsoid.a, ellipsoid.f);
     geodesic.Inverse(from.y, from.x, to.y, to.x, *distance, *azimuth1, *azimuth2);
 }
@@ -158,6 +371,10 @@ Vertex geodesyDirect(const GeodesyEllipsoid &ellipsoid, GeodeticCurveType curveT
     if (curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
         const GeographicLib::Rhumb rhumb(ellipsoid.a, ellipsoid.f);
         rhumb.Direct(from.y, from.x, azimuth, distance, to.y, to.x);
+    } else if (geodesyPlaneSection(curveType)) {
+        to = geodesySectionDirect(ellipsoid, curveType, from, azimuth, distance);
+        to.z = from.z;
+        to.m = from.m;
     } else {
         const GeographicLib::Geodesic geodesic(ellipsoid.a, ellipsoid.f);
         geodesic.Direct(from.y, from.x, azimuth, distance, to.y, to.x);
@@ -227,6 +444,184 @@ double geodesyEllipseRadius(double semiAxis1, double semiAxis2, double angle)
     return denominator > 0 ? semiAxis1 * semiAxis2 / denominator : 0;
 }
 
+// A shape-preserving move: along the straight line of the geometry's own reference that leaves the start
+// at the azimuth (its direction there found from a 10 m geodesic step), as far along it as its
+// shape-preserving length (pieces measured as geodesics) makes the distance; a negative distance goes
+// the other way. Secant steps on the line's parameter.
+Vertex geodesyShapeMove(GeometryEngineImpl *engine, const GeodesyFrame &frame, const Vertex &start,
+    double azimuth, double meters, bool *ok)
+{
+    *ok = false;
+    const GeometryModel geographic = geodesyToGeographic(engine, frame, GeometryModel::point(start));
+    if (geographic.isEmpty())
+        return start;
+    *ok = meters == 0;
+    if (*ok)
+        return start;
+    // Steps of 10 m ahead and behind: their difference is the line's direction there, free of the
+    // geodesic's curvature.
+    const double stepLength = 10;
+    const double heading = meters < 0 ? azimuth + 180 : azimuth;
+    const Vertex ahead = geodesyDirect(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic,
+        geographic.firstVertex(), heading, stepLength);
+    const Vertex behind = geodesyDirect(frame.ellipsoid, GeodeticCurveType::GeodeticCurveTypeGeodesic,
+        geographic.firstVertex(), heading + 180, stepLength);
+    const GeometryModel back
+        = geodesyFromGeographic(engine, frame, GeometryModel::multipoint({ ahead, behind }, false, false));
+    const GeometryModel::Path ends = back.parts().value(0);
+    if (ends.size() != 2)
+        return start;
+    const double dx = ends.at(0).x - ends.at(1).x, dy = ends.at(0).y - ends.at(1).y;
+    const double perMeter = std::hypot(dx, dy) / (2 * stepLength);
+    if (!(perMeter > 0) || !qIsFinite(perMeter))
+        return start;
+    const double ux = dx / (perMeter * 2 * stepLength), uy = dy / (perMeter * 2 * stepLength);
+    const double wanted = qAbs(meters);
+    const auto endAt = [&](double t) {
+        Vertex end = start;
+        end.x += ux * t;
+        end.y += uy * t;
+        return end;
+    };
+    const auto lengthTo = [&](double t) {
+        return geodesyRunLength(
+            engine, frame, GeodeticCurveType::GeodeticCurveTypeShapePreserving, { start, endAt(t) });
+    };
+    double t0 = 0, l0 = 0;
+    double t1 = wanted * perMeter;
+    double l1 = lengthTo(t1);
+    for (int i = 0; i < 30 && qIsFinite(l1) && qAbs(l1 - wanted) > 1e-9 + 1e-14 * wanted; ++i) {
+        if (l1 == l0)
+            break;
+        const double t2 = t1 + (wanted - l1) * (t1 - t0) / (l1 - l0);
+        t0 = t1;
+        l0 = l1;
+        t1 = t2;
+        l1 = lengthTo(t1);
+    }
+    if (!qIsFinite(l1))
+        return start;
+    *ok = true;
+    return endAt(t1);
+}
+
+// A buffer whose distances are measured along loxodromes, great elliptics or normal sections (worked in
+// longitude and latitude of the geographic base) or shape-preserving lines (worked in the geometry's own
+// reference): the union of a
+// "circle" around every vertex, of the hull of each pair of neighbouring circles and, for a polygon, of
+// the polygon; a negative distance takes that union around the rings from the polygon. The parts are
+// first split along their own curve into pieces no longer than the distance (at most 4096 vertices in
+// all). A circle's vertices are moves of the distance along the curve at equal azimuths, as many as keep
+// a chord within the deviation of a true circle of that radius (16 to 1024). Null for a point or line
+// with no positive distance.
+std::shared_ptr<PolygonImpl> geodesyCurveBuffer(GeometryEngineImpl *engine, const GeodesyFrame &frame,
+    const GeometryModel &own, double meters, double deviation, GeodeticCurveType curveType)
+{
+    const bool loxodrome = curveType != GeodeticCurveType::GeodeticCurveTypeShapePreserving;
+    const GeometryModel model = polygonOfEnvelope(own);
+    const bool polygon = model.type() == GeometryType::GeometryTypePolygon;
+    const double radius = qAbs(meters);
+    if (!(radius > 0) && !polygon)
+        return nullptr;
+    const auto working = loxodrome ? frame.geographic : frame.own;
+    const GeometryModel shape = loxodrome ? geodesyToGeographic(engine, frame, model) : model;
+    if (shape.isEmpty())
+        return nullptr;
+    if (!(radius > 0))
+        return std::make_shared<PolygonImpl>(model, frame.own);
+    // The length of a piece and a position along it, in the working coordinates.
+    const auto pieceLength = [&](const Vertex &a, const Vertex &b) {
+        if (loxodrome) {
+            double length = 0, azimuth1 = 0, azimuth2 = 0;
+            geodesyInverse(frame.ellipsoid, curveType, a, b, &length, &azimuth1, &azimuth2);
+            return length;
+        }
+        return geodesyRunLength(engine, frame, curveType, { a, b });
+    };
+    const auto along = [&](const Vertex &a, const Vertex &b, double t, double length) {
+        if (!loxodrome)
+            return geodesyBetween(a, b, t);
+        double ignored = 0, azimuth = 0, end = 0;
+        geodesyInverse(frame.ellipsoid, curveType, a, b, &ignored, &azimuth, &end);
+        return geodesyDirect(frame.ellipsoid, curveType, a, azimuth, length * t);
+    };
+    QVector<GeometryModel::Path> runs = segmentRuns(shape);
+    if (model.dimension() == 0) {
+        runs.clear();
+        for (const GeometryModel::Path &part : shape.parts())
+            for (const Vertex &v : part)
+                runs.append({ v });
+    }
+    double total = 0;
+    for (const GeometryModel::Path &run : qAsConst(runs))
+        for (int i = 1; i < run.size(); ++i)
+            total += pieceLength(run.at(i - 1), run.at(i));
+    if (!qIsFinite(total))
+        return nullptr;
+    const double spacing = qMax(radius, total / 4096);
+    const double chordAngle = radius > deviation ? 2 * std::acos(1 - deviation / radius) : M_PI / 8;
+    const int directions = int(qBound(16.0, std::ceil(2 * M_PI / chordAngle), 1024.0));
+    const auto circle = [&](const Vertex &centre, bool *ok) {
+        GeometryModel::Path ring;
+        for (int k = 0; k < directions && *ok; ++k) {
+            const double azimuth = 360.0 * k / directions;
+            if (loxodrome) {
+                ring.append(geodesyDirect(frame.ellipsoid, curveType, centre, azimuth, radius));
+            } else {
+                bool moved = false;
+                ring.append(geodesyShapeMove(engine, frame, centre, azimuth, radius, &moved));
+                *ok = moved;
+            }
+        }
+        return ring;
+    };
+    GeometryEngineImpl::GeometryList pieces;
+    bool ok = true;
+    for (const GeometryModel::Path &run : qAsConst(runs)) {
+        GeometryModel::Path previous;
+        for (int i = 0; i < run.size() && ok; ++i) {
+            QVector<Vertex> centres { run.at(i) };
+            if (i > 0) {
+                const double length = pieceLength(run.at(i - 1), run.at(i));
+                const int count = qMax(1, int(std::ceil(length / spacing)));
+                centres.clear();
+                for (int j = 1; j <= count; ++j)
+                    centres.append(along(run.at(i - 1), run.at(i), double(j) / count, length));
+            }
+            for (const Vertex &centre : qAsConst(centres)) {
+                const GeometryModel::Path ring = circle(centre, &ok);
+                if (!ok)
+                    break;
+                if (previous.isEmpty()) {
+                    pieces.append(made(GeometryModel::polygon({ ring }, false, false), working));
+                } else {
+                    const auto hull = engine->convexHull(
+                        made(GeometryModel::multipoint(previous + ring, false, false), working));
+                    if (hull)
+                        pieces.append(hull);
+                }
+                previous = ring;
+            }
+        }
+    }
+    if (!ok || pieces.isEmpty()) {
+        engine->report(QStringLiteral("The buffer's circles cannot be placed in the spatial reference"));
+        return nullptr;
+    }
+    if (polygon && meters > 0)
+        pieces.append(made(shape, working));
+    Geometry result = engine->unionOf(pieces);
+    if (result && polygon && meters < 0)
+        result = engine->difference(made(shape, working), result);
+    if (!result || result->isEmpty() || result->geometryType() != GeometryType::GeometryTypePolygon)
+        return nullptr;
+    const GeometryModel back
+        = loxodrome ? geodesyFromGeographic(engine, frame, result->model()) : result->model();
+    if (back.isEmpty())
+        return nullptr;
+    return std::make_shared<PolygonImpl>(back, frame.own);
+}
+
 } // namespace
 
 double GeometryEngineImpl::areaGeodetic(
@@ -263,6 +658,29 @@ double GeometryEngineImpl::areaGeodetic(
         if (geographic.isEmpty())
             return qQNaN();
         rings = geographic.parts();
+    }
+    if (geodesyPlaneSection(curveType)) {
+        // Each edge followed along its curve in close positions, the ring between them measured as
+        // geodesics (which stray from the curve by far less than a millimetre there).
+        for (GeometryModel::Path &ring : rings) {
+            GeometryModel::Path path;
+            for (int i = 0; i < ring.size(); ++i) {
+                const Vertex &a = ring.at(i);
+                const Vertex &b = ring.at((i + 1) % ring.size());
+                double length = 0, azimuth1 = 0, azimuth2 = 0;
+                geodesyInverse(frame.ellipsoid, curveType, a, b, &length, &azimuth1, &azimuth2);
+                if (qIsNaN(length)) {
+                    report(QStringLiteral("The curve between antipodal positions is not defined"));
+                    return qQNaN();
+                }
+                path.append(a);
+                for (int j = 1; j < s_geodesyShapePieces; ++j)
+                    path.append(geodesyDirect(
+                        frame.ellipsoid, curveType, a, azimuth1, length * j / s_geodesyShapePieces));
+            }
+            ring = path;
+        }
+        curveType = GeodeticCurveType::GeodeticCurveTypeGeodesic;
     }
     double total = 0;
     for (const GeometryModel::Path &ring : qAsConst(rings)) {
@@ -307,6 +725,8 @@ double GeometryEngineImpl::lengthGeodetic(
     double total = 0;
     for (const GeometryModel::Path &run : measured.parts())
         total += geodesyRunLength(this, frame, curveType, run);
+    if (qIsNaN(total) && geodesyPlaneSection(curveType))
+        report(QStringLiteral("The curve between antipodal positions is not defined"));
     return unit->fromMeters(total);
 }
 
@@ -357,12 +777,17 @@ Geometry GeometryEngineImpl::densifyGeodetic(const Geometry &geometry, double ma
                 const Vertex &b = path.at(i);
                 double length = 0, azimuth1 = 0, azimuth2 = 0;
                 geodesyInverse(frame.ellipsoid, curveType, a, b, &length, &azimuth1, &azimuth2);
+                if (qIsNaN(length)) {
+                    report(QStringLiteral("The curve between antipodal positions is not defined"));
+                    return nullptr;
+                }
                 const int pieces = qMax(1, int(std::ceil(length / step - 1e-9)));
                 dense.append(a);
                 for (int j = 1; j < pieces; ++j) {
                     const double t = double(j) / pieces;
                     Vertex v = geodesyBetween(a, b, t);
-                    if (curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
+                    if (curveType == GeodeticCurveType::GeodeticCurveTypeLoxodrome
+                        || geodesyPlaneSection(curveType)) {
                         const Vertex along
                             = geodesyDirect(frame.ellipsoid, curveType, a, azimuth1, length * t);
                         v.x = along.x;
@@ -396,17 +821,20 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::bufferGeodetic(const Geometry &
 {
     if (!present(this, geometry.get(), "geometry") || !present(this, unit.get(), "unit"))
         return nullptr;
-    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic) {
-        report(QStringLiteral("Geodetic buffers along curve type %1 are not supported by this core")
-                   .arg(int(curveType)));
+    if (!geodesyCurveSupported(this, curveType))
         return nullptr;
-    }
     const double meters = unit->toMeters(distance);
     if (!usableDistance(this, meters, QStringLiteral("distance")) || geometry->isEmpty())
         return nullptr;
     GeodesyFrame frame;
     if (!geodesyFrame(this, geometry->spatialReference(), &frame))
         return nullptr;
+    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic) {
+        double deviation = unit->toMeters(maxDeviation);
+        if (!(deviation > 0))
+            deviation = qAbs(meters) / 1000;
+        return geodesyCurveBuffer(this, frame, geometry->model(), meters, qMax(deviation, 1e-3), curveType);
+    }
     const GeometryModel geographic = geodesyToGeographic(this, frame, polygonOfEnvelope(geometry->model()));
     Vertex lower, upper;
     if (geographic.isEmpty() || !geographic.bounds(&lower, &upper))
@@ -555,6 +983,10 @@ std::shared_ptr<GeodeticDistanceResultImpl> GeometryEngineImpl::distanceGeodetic
             return nullptr;
         geodesyInverse(
             frame.ellipsoid, curveType, positions.at(0), positions.at(1), &distance, &azimuth1, &azimuth2);
+        if (qIsNaN(distance)) {
+            report(QStringLiteral("The curve between antipodal positions is not defined"));
+            return nullptr;
+        }
     }
     return std::make_shared<GeodeticDistanceResultImpl>(distanceUnit->fromMeters(distance), distanceUnit,
         azimuthUnit->fromRadians(azimuth1 * M_PI / 180), azimuthUnit->fromRadians(azimuth2 * M_PI / 180),
@@ -570,12 +1002,8 @@ QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(
     if (!present(this, distanceUnit.get(), "distanceUnit")
         || !present(this, azimuthUnit.get(), "azimuthUnit"))
         return moved;
-    if (curveType != GeodeticCurveType::GeodeticCurveTypeGeodesic
-        && curveType != GeodeticCurveType::GeodeticCurveTypeLoxodrome) {
-        report(
-            QStringLiteral("Moving along curve type %1 is not supported by this core").arg(int(curveType)));
+    if (!geodesyCurveSupported(this, curveType))
         return moved;
-    }
     const double meters = distanceUnit->toMeters(distance);
     const double degrees = azimuthUnit->toRadians(azimuth) * 180 / M_PI;
     if (!qIsFinite(meters) || !qIsFinite(degrees)) {
@@ -586,6 +1014,12 @@ QList<std::shared_ptr<PointImpl>> GeometryEngineImpl::moveGeodetic(
         GeodesyFrame frame;
         if (!point || point->isEmpty() || !geodesyFrame(this, point->spatialReference(), &frame)) {
             moved.append(nullptr);
+            continue;
+        }
+        if (curveType == GeodeticCurveType::GeodeticCurveTypeShapePreserving) {
+            bool ok = false;
+            const Vertex to = geodesyShapeMove(this, frame, point->vertex(), degrees, meters, &ok);
+            moved.append(ok ? std::make_shared<PointImpl>(to, frame.own) : nullptr);
             continue;
         }
         const GeometryModel start = geodesyToGeographic(this, frame, point->model());

@@ -159,8 +159,12 @@ public:
     // Geodesy on the geometry's own ellipsoid (PROJ's), through GeographicLib; coordinates of a projected
     // reference are taken to its geographic base and results brought back. Curves: Geodesic (Geodesic,
     // GeodesicLine, PolygonArea), Loxodrome (Rhumb, its polygon area), ShapePreserving (each segment split
-    // in the geometry's own reference into 64 pieces and measured as geodesics). GreatElliptic and
-    // NormalSection report "not supported by this core". Azimuths are clockwise from north. A polygon's
+    // in the geometry's own reference into 64 pieces and measured as geodesics), GreatElliptic (the plane
+    // through the centre and both ends) and NormalSection (the plane through the start's normal and the
+    // end), both computed as plane sections of the ellipsoid (rules in GeometryEngineGeodesy.cpp): their
+    // areas follow each edge in 64 pieces along its curve, measured as geodesics; a great elliptic between
+    // antipodal positions, or a normal section to a position on the start's normal, is not defined and
+    // reports an error. Azimuths are clockwise from north. A polygon's
     // area counts clockwise rings positive and counter-clockwise ones (holes) negative; points and lines
     // have none.
     double areaGeodetic(const Geometry &geometry, const std::shared_ptr<AreaUnitImpl> &unit,
@@ -171,9 +175,11 @@ public:
     // interpolated along the piece.
     Geometry densifyGeodetic(const Geometry &geometry, double maxSegmentLength,
         const std::shared_ptr<LinearUnitImpl> &unit, Qelvo::TerrikRuntime::GeodeticCurveType curveType);
-    // Buffered in an azimuthal equidistant projection centred on the geometry's extent (Geodesic only),
-    // with arcs and edges split so that they stray at most maxDeviation (in unit; not positive: 1/1000 of
-    // the distance) from the true ones, then brought back. A distance of 0 around a point or line gives null.
+    // Geodesic: buffered in an azimuthal equidistant projection centred on the geometry's extent, with arcs
+    // and edges split so that they stray at most maxDeviation (in unit; not positive: 1/1000 of the
+    // distance) from the true ones, then brought back. The other curves: a union of circles of moves along
+    // the curve around the vertices, and of their neighbours' hulls (rules at geodesyCurveBuffer). A
+    // distance of 0 around a point or line gives null.
     std::shared_ptr<PolygonImpl> bufferGeodetic(const Geometry &geometry, double distance,
         const std::shared_ptr<LinearUnitImpl> &unit, double maxDeviation,
         Qelvo::TerrikRuntime::GeodeticCurveType curveType);
@@ -186,7 +192,9 @@ public:
         const std::shared_ptr<PointImpl> &point2, const std::shared_ptr<LinearUnitImpl> &distanceUnit,
         const std::shared_ptr<AngularUnitImpl> &azimuthUnit,
         Qelvo::TerrikRuntime::GeodeticCurveType curveType);
-    // One answer per point, null for an empty one.
+    // One answer per point, null for an empty one. ShapePreserving moves along the straight line of the
+    // point's own reference that leaves it at the azimuth, until its shape-preserving length is the
+    // distance.
     QList<std::shared_ptr<PointImpl>> moveGeodetic(const QList<std::shared_ptr<PointImpl>> &points,
         double distance, const std::shared_ptr<LinearUnitImpl> &distanceUnit, double azimuth,
         const std::shared_ptr<AngularUnitImpl> &azimuthUnit,

@@ -3,11 +3,13 @@
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
 #include "PointImpl.h"
+#include "ProjContext.h"
 #include "SpatialReferenceImpl.h"
 
 #include <GeographicLib/GARS.hpp>
 #include <GeographicLib/Georef.hpp>
 #include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 
 #include <QRegularExpression>
@@ -33,8 +35,81 @@ Q_GLOBAL_STATIC(CoordinateFormatterHolder, s_coordinateFormatter)
 
 namespace {
 
-const QString s_formatterOldModes
-    = QStringLiteral("The old MGRS conversion modes are not supported by this core");
+const QString s_formatterOldPolar
+    = QStringLiteral("The old MGRS lettering covers the UTM zones only (80S to 84N)");
+// The 100 km square row letters; the old lettering starts each zone's rows 10 letters on.
+const QString s_formatterRowLetters = QStringLiteral("ABCDEFGHJKLMNPQRSTUV");
+
+bool formatterOldMode(MgrsConversionMode mode)
+{
+    return mode == MgrsConversionMode::MgrsConversionModeOld180InZone01
+        || mode == MgrsConversionMode::MgrsConversionModeOld180InZone60;
+}
+
+// Spaces between grid zone, square and the two halves of the digits of an MGRS text.
+QString formatterSpacedMgrs(const QString &mgrs)
+{
+    int split = 0;
+    while (split < mgrs.size() && mgrs.at(split).isDigit())
+        ++split;
+    const QString gridZone = mgrs.left(split + 1);
+    const QString square = mgrs.mid(split + 1, 2);
+    const QString digits = mgrs.mid(split + 3);
+    QString spaced = gridZone + QLatin1Char(' ') + square;
+    if (!digits.isEmpty())
+        spaced += QLatin1Char(' ') + digits.left(digits.size() / 2) + QLatin1Char(' ')
+            + digits.mid(digits.size() / 2);
+    return spaced;
+}
+
+// The text with the row letter of its 100 km square moved by shift letters; empty when it has no zone
+// digits, band and two square letters to work on.
+QString formatterShiftedRow(const QString &mgrs, int shift)
+{
+    int split = 0;
+    while (split < mgrs.size() && mgrs.at(split).isDigit())
+        ++split;
+    if (split == 0 || split + 2 >= mgrs.size())
+        return QString();
+    const int row = s_formatterRowLetters.indexOf(mgrs.at(split + 2));
+    if (row < 0)
+        return QString();
+    QString shifted = mgrs;
+    shifted[split + 2] = s_formatterRowLetters.at((row + shift + 20) % 20);
+    return shifted;
+}
+
+struct FormatterDatum
+{
+    std::shared_ptr<SpatialReferenceImpl> geographic;
+    double a = 0;
+    double f = 0;
+};
+
+// The geographic base of a spatial reference (WGS 84 for none) and its ellipsoid, from PROJ.
+bool formatterDatum(const std::shared_ptr<SpatialReferenceImpl> &reference, FormatterDatum *datum)
+{
+    const auto own = reference && !reference->isEmpty() ? reference : SpatialReferenceImpl::wgs84();
+    datum->geographic = own->isGeographic() ? own : own->baseGeographic();
+    if (!datum->geographic)
+        return false;
+    PJ_CONTEXT *context = ProjContext::current();
+    const ProjObject crs = datum->geographic->wkid() > 0
+        ? ProjContext::crsFromCode(datum->geographic->wkid())
+        : ProjContext::crsFromWkt(datum->geographic->wkText());
+    if (!crs)
+        return false;
+    const ProjObject ellipsoid(proj_get_ellipsoid(context, crs.get()));
+    double b = 0, inverseFlattening = 0;
+    int computed = 0;
+    if (!ellipsoid
+        || !proj_ellipsoid_get_parameters(
+            context, ellipsoid.get(), &datum->a, &b, &computed, &inverseFlattening)
+        || !(datum->a > 0))
+        return false;
+    datum->f = inverseFlattening > 0 ? 1 / inverseFlattening : 0;
+    return true;
+}
 
 // One angle as degrees (width figures), then minutes and seconds as the format asks; the last figure with
 // the decimal places.
@@ -218,20 +293,8 @@ QString CoordinateFormatterImpl::mgrs(
         std::string text;
         GeographicLib::MGRS::Forward(zone, north, x, y, latitude, qBound(0, precision, 5), text);
         const QString mgrs = QString::fromStdString(text);
-        if (!addSpaces)
-            return mgrs;
         // Grid zone (digits and a band letter, or a UPS letter), square, then the two halves of the digits.
-        int split = 0;
-        while (split < mgrs.size() && mgrs.at(split).isDigit())
-            ++split;
-        const QString gridZone = mgrs.left(split + 1);
-        const QString square = mgrs.mid(split + 1, 2);
-        const QString digits = mgrs.mid(split + 3);
-        QString spaced = gridZone + QLatin1Char(' ') + square;
-        if (!digits.isEmpty())
-            spaced += QLatin1Char(' ') + digits.left(digits.size() / 2) + QLatin1Char(' ')
-                + digits.mid(digits.size() / 2);
-        return spaced;
+        return addSpaces ? formatterSpacedMgrs(mgrs) : mgrs;
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }
@@ -241,11 +304,8 @@ QString CoordinateFormatterImpl::mgrs(
 QString CoordinateFormatterImpl::toMgrs(
     const std::shared_ptr<PointImpl> &point, MgrsConversionMode mode, int precision, bool addSpaces)
 {
-    if (mode == MgrsConversionMode::MgrsConversionModeOld180InZone01
-        || mode == MgrsConversionMode::MgrsConversionModeOld180InZone60) {
-        report(s_formatterOldModes);
-        return QString();
-    }
+    if (formatterOldMode(mode))
+        return oldMgrs(point, mode, precision, addSpaces);
     double latitude = 0, longitude = 0;
     if (!position(point, &latitude, &longitude))
         return QString();
@@ -389,12 +449,96 @@ std::shared_ptr<PointImpl> CoordinateFormatterImpl::readMgrs(
 std::shared_ptr<PointImpl> CoordinateFormatterImpl::fromMgrs(const QString &coordinates,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference, MgrsConversionMode mode)
 {
-    if (mode == MgrsConversionMode::MgrsConversionModeOld180InZone01
-        || mode == MgrsConversionMode::MgrsConversionModeOld180InZone60) {
-        report(s_formatterOldModes);
+    if (formatterOldMode(mode))
+        return readOldMgrs(coordinates, spatialReference);
+    return readMgrs(coordinates, spatialReference);
+}
+
+QString CoordinateFormatterImpl::oldMgrs(
+    const std::shared_ptr<PointImpl> &point, MgrsConversionMode mode, int precision, bool addSpaces)
+{
+    if (!point || point->isEmpty()) {
+        report(QStringLiteral("The point is null or empty"));
+        return QString();
+    }
+    FormatterDatum datum;
+    if (!formatterDatum(point->spatialReference(), &datum)) {
+        report(QStringLiteral("PROJ gives no datum for the point's spatial reference"));
+        return QString();
+    }
+    std::shared_ptr<PointImpl> geographic = point;
+    if (point->spatialReference()
+        && !SpatialReferenceImpl::equal(point->spatialReference(), datum.geographic)) {
+        geographic = std::dynamic_pointer_cast<PointImpl>(
+            GeometryEngineImpl::instance()->project(point, datum.geographic));
+        if (!geographic) {
+            report(QStringLiteral("The point cannot be projected to its geographic coordinate system"));
+            return QString();
+        }
+    }
+    const double latitude = geographic->y();
+    const double longitude = std::remainder(geographic->x(), 360.0);
+    if (!(latitude >= -80 && latitude < 84) || !qIsFinite(longitude)) {
+        report(s_formatterOldPolar);
+        return QString();
+    }
+    try {
+        int zone = GeographicLib::UTMUPS::StandardZone(latitude, longitude);
+        if (longitude == 180 || longitude == -180)
+            zone = mode == MgrsConversionMode::MgrsConversionModeOld180InZone60 ? 60 : 1;
+        const GeographicLib::TransverseMercator utm(datum.a, datum.f, GeographicLib::Constants::UTM_k0());
+        double x = 0, y = 0;
+        utm.Forward(6.0 * zone - 183, latitude, longitude, x, y);
+        const bool north = latitude >= 0;
+        std::string text;
+        GeographicLib::MGRS::Forward(
+            zone, north, x + 500000, north ? y : y + 10000000, latitude, qBound(0, precision, 5), text);
+        const QString mgrs = formatterShiftedRow(QString::fromStdString(text), 10);
+        return addSpaces ? formatterSpacedMgrs(mgrs) : mgrs;
+    } catch (const std::exception &e) {
+        report(QString::fromLocal8Bit(e.what()));
+    }
+    return QString();
+}
+
+std::shared_ptr<PointImpl> CoordinateFormatterImpl::readOldMgrs(
+    const QString &coordinates, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+{
+    FormatterDatum datum;
+    if (!formatterDatum(spatialReference, &datum)) {
+        report(QStringLiteral("PROJ gives no datum for the spatial reference"));
         return nullptr;
     }
-    return readMgrs(coordinates, spatialReference);
+    const QString text = formatterShiftedRow(formatterWithoutSpaces(coordinates).toUpper(), -10);
+    if (text.isEmpty()) {
+        report(
+            QStringLiteral("The text is no MGRS reference of the UTM zones: %1").arg(coordinates.left(100)));
+        return nullptr;
+    }
+    try {
+        int zone = 0, precision = 0;
+        bool north = false;
+        double x = 0, y = 0, latitude = 0, longitude = 0;
+        GeographicLib::MGRS::Reverse(text.toStdString(), zone, north, x, y, precision, true);
+        if (qIsNaN(x) || zone < 1) {
+            report(QStringLiteral("The text is no MGRS reference of the UTM zones: %1")
+                       .arg(coordinates.left(100)));
+            return nullptr;
+        }
+        const GeographicLib::TransverseMercator utm(datum.a, datum.f, GeographicLib::Constants::UTM_k0());
+        utm.Reverse(6.0 * zone - 183, x - 500000, north ? y : y - 10000000, latitude, longitude);
+        const auto point = std::make_shared<PointImpl>(longitude, latitude, datum.geographic);
+        if (!spatialReference || SpatialReferenceImpl::equal(spatialReference, datum.geographic))
+            return point;
+        const auto projected = std::dynamic_pointer_cast<PointImpl>(
+            GeometryEngineImpl::instance()->project(point, spatialReference));
+        if (!projected)
+            report(QStringLiteral("The position cannot be projected to the spatial reference"));
+        return projected;
+    } catch (const std::exception &e) {
+        report(QString::fromLocal8Bit(e.what()));
+    }
+    return nullptr;
 }
 
 std::shared_ptr<PointImpl> CoordinateFormatterImpl::fromUsng(

@@ -26,8 +26,13 @@ class SpatialReferenceImpl;
 // - Latitude-longitude "38.89000N 077.04000W", "38 53.400N 077 02.400W" or "38 53 24.0N 077 02 24.0W"
 //   with the asked decimal places (0 to 12) on the last figure.
 // MGRS modes New180InZone01 and New180InZone60 put the 180th meridian in zone 01 or 60; Automatic is
-// GeographicLib's (zone 01). The Old modes have no library that writes them: they report "not supported by
-// this core" and give empty text or no point.
+// GeographicLib's (zone 01). The Old modes write and read the old lettering of the grids of Clarke and
+// Bessel datums: the grid on the datum of the point's own spatial reference (of the given one when
+// reading; WGS 84 for none), not on WGS 84 (transverse Mercator of that ellipsoid, the UTM zones with their
+// Norway and Svalbard exceptions), and each zone's 100 km square rows lettered 10 letters on from the new
+// lettering (odd zones start at L, even ones at R; columns as in the new). The 180th meridian lies in zone
+// 01 or 60 as the mode says. They cover the UTM zones only: beyond 80S and 84N they report an error and
+// give empty text.
 //
 // Reading: MGRS and USNG with or without spaces, at the centre of the square the text names; UTM in the
 // two forms written (band or N/S as the mode says); GARS at its cell's lower-left corner or centre by
@@ -80,6 +85,10 @@ private:
         double latitude, double longitude, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     QString mgrs(double latitude, double longitude, int forcedZone, int precision, bool addSpaces);
     std::shared_ptr<PointImpl> readMgrs(
+        const QString &coordinates, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    QString oldMgrs(const std::shared_ptr<PointImpl> &point, Qelvo::TerrikRuntime::MgrsConversionMode mode,
+        int precision, bool addSpaces);
+    std::shared_ptr<PointImpl> readOldMgrs(
         const QString &coordinates, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
 };
 

@@ -24,6 +24,7 @@ public:
     ~CodedValueDomainImpl() override;
 
     Qelvo::TerrikRuntime::DomainType domainType() const override;
+    QJsonObject toJsonObject() const override;
     QList<std::shared_ptr<CodedValueImpl>> codedValues() const { return m_codedValues; }
 
 private:

@@ -1,5 +1,7 @@
 #include "RangeDomainImpl.h"
 
+#include "DescriptionJson.h"
+
 namespace QGVImpl {
 
 using Qelvo::TerrikRuntime::DomainType;
@@ -15,6 +17,14 @@ RangeDomainImpl::~RangeDomainImpl() = default;
 DomainType RangeDomainImpl::domainType() const
 {
     return DomainType::DomainTypeRangeDomain;
+}
+
+QJsonObject RangeDomainImpl::toJsonObject() const
+{
+    QJsonObject object = DomainImpl::toJsonObject();
+    object.insert(QStringLiteral("minValue"), DescriptionJson::variantJson(m_minValue));
+    object.insert(QStringLiteral("maxValue"), DescriptionJson::variantJson(m_maxValue));
+    return object;
 }
 
 } // namespace QGVImpl

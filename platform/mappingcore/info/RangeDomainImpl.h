@@ -22,6 +22,7 @@ public:
     ~RangeDomainImpl() override;
 
     Qelvo::TerrikRuntime::DomainType domainType() const override;
+    QJsonObject toJsonObject() const override;
     QVariant minValue() const { return m_minValue; }
     QVariant maxValue() const { return m_maxValue; }
 

@@ -18,9 +18,12 @@ RenderingRuleInfoImpl::~RenderingRuleInfoImpl() = default;
 std::shared_ptr<RenderingRuleInfoImpl> RenderingRuleInfoImpl::fromJson(const QString &json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
-    if (!document.isObject())
-        return nullptr;
-    QJsonObject object = document.object();
+    return document.isObject() ? fromJsonObject(document.object()) : nullptr;
+}
+
+std::shared_ptr<RenderingRuleInfoImpl> RenderingRuleInfoImpl::fromJsonObject(const QJsonObject &source)
+{
+    QJsonObject object = source;
     auto info = std::make_shared<RenderingRuleInfoImpl>(object.take(QStringLiteral("name")).toString(),
         object.take(QStringLiteral("description")).toString(),
         object.take(QStringLiteral("help")).toString());
@@ -30,11 +33,16 @@ std::shared_ptr<RenderingRuleInfoImpl> RenderingRuleInfoImpl::fromJson(const QSt
 
 QString RenderingRuleInfoImpl::toJson() const
 {
+    return QString::fromUtf8(QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject RenderingRuleInfoImpl::toJsonObject() const
+{
     QJsonObject object = m_unknownJson;
     object.insert(QStringLiteral("name"), m_name);
     object.insert(QStringLiteral("description"), m_description);
     object.insert(QStringLiteral("help"), m_help);
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return object;
 }
 
 } // namespace QGVImpl

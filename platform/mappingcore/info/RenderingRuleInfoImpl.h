@@ -23,7 +23,9 @@ public:
 
     // Null unless the text is a JSON object.
     static std::shared_ptr<RenderingRuleInfoImpl> fromJson(const QString &json);
+    static std::shared_ptr<RenderingRuleInfoImpl> fromJsonObject(const QJsonObject &object);
     QString toJson() const;
+    QJsonObject toJsonObject() const;
     QJsonObject unknownJson() const { return m_unknownJson; }
 
     QString name() const { return m_name; }

@@ -4,19 +4,24 @@
 #include <QRectF>
 #include <QSize>
 
+#include <memory>
+
 class QPainter;
 
 namespace QGVImpl {
 
+class SpatialReferenceImpl;
+
 // Where a view looks, as its layers need it to make their pictures: the map point at its centre, its
 // resolution in map units per device-independent pixel, its size in device pixels and their ratio to
-// DIPs. Map y grows upwards, screen y downwards.
+// DIPs, and the view's spatial reference (null: the layers' own). Map y grows upwards, screen y downwards.
 struct ViewState
 {
     QPointF center;
     double resolution = 1.0;
     QSize pixelSize;
     double ratio = 1.0;
+    std::shared_ptr<SpatialReferenceImpl> spatialReference;
 
     // The map scale of the view: 96 DIPs to the inch, 0.0254 metres to the inch.
     double scale() const { return resolution * 96.0 / 0.0254; }
@@ -37,7 +42,7 @@ struct ViewState
     bool operator==(const ViewState &other) const
     {
         return center == other.center && resolution == other.resolution && pixelSize == other.pixelSize
-            && ratio == other.ratio;
+            && ratio == other.ratio && spatialReference == other.spatialReference;
     }
     bool operator!=(const ViewState &other) const { return !(*this == other); }
 };

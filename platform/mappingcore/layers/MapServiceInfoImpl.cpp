@@ -1,21 +1,13 @@
 #include "MapServiceInfoImpl.h"
 
-#include "EnvelopeImpl.h"
-#include "SpatialReferenceImpl.h"
-#include "TileInfoImpl.h"
-
 namespace QGVImpl {
 
 MapServiceSublayerInfoImpl::MapServiceSublayerInfoImpl(qint64 id, const QString &name, qint64 parentId,
     bool defaultVisibility, double minScale, double maxScale, const QUrl &url)
-    : m_id(id)
-    , m_name(name)
-    , m_parentId(parentId)
-    , m_defaultVisibility(defaultVisibility)
-    , m_minScale(minScale)
-    , m_maxScale(maxScale)
-    , m_url(url)
-{ }
+    : m_parentId(parentId)
+{
+    describe(id, name, defaultVisibility, minScale, maxScale, url);
+}
 
 MapServiceSublayerInfoImpl::~MapServiceSublayerInfoImpl() = default;
 

@@ -1,9 +1,12 @@
 #include "MapServiceLayerSupport.h"
 
+#include "DescriptionJson.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "IdInfoImpl.h"
 #include "LevelOfDetailImpl.h"
 #include "MapServiceInfoImpl.h"
+#include "MapServiceLayerIdInfoImpl.h"
 #include "PointImpl.h"
 #include "RemoteResourceImpl.h"
 #include "ServiceRequest.h"
@@ -12,6 +15,8 @@
 #include "TileInfoImpl.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace QGVImpl {
 
@@ -86,17 +91,23 @@ std::shared_ptr<MapServiceInfoImpl> serviceInfo(const QUrl &url, const MapServic
     info->setSpatialReference(descriptionSpatialReference(d));
     info->setFullExtent(fullExtent(d));
     info->setTileInfo(tileInfo(d));
-    QList<std::shared_ptr<MapServiceSublayerInfoImpl>> layers;
+    QList<std::shared_ptr<MapServiceSublayerInfoImpl>> sublayers;
+    QJsonArray layerEntries;
     for (const auto &layer : d.sublayers) {
-        layers.append(std::make_shared<MapServiceSublayerInfoImpl>(layer.id, layer.name, layer.parentId,
+        sublayers.append(std::make_shared<MapServiceSublayerInfoImpl>(layer.id, layer.name, layer.parentId,
             layer.defaultVisibility, layer.minScale, layer.maxScale, sublayerUrl(url, layer.id)));
+        layerEntries.append(QJsonObject { { QStringLiteral("id"), DescriptionJson::int64Json(layer.id) },
+            { QStringLiteral("name"), layer.name },
+            { QStringLiteral("parentId"), DescriptionJson::int64Json(layer.parentId) },
+            { QStringLiteral("defaultVisibility"), layer.defaultVisibility },
+            { QStringLiteral("minScale"), layer.minScale }, { QStringLiteral("maxScale"), layer.maxScale } });
     }
-    info->setLayerInfos(layers);
-    QList<std::shared_ptr<MapServiceSublayerInfoImpl>> tables;
-    for (const auto &table : d.tables) {
-        tables.append(std::make_shared<MapServiceSublayerInfoImpl>(
-            table.id, table.name, -1, true, 0.0, 0.0, sublayerUrl(url, table.id)));
-    }
+    info->setSublayerDescriptions(sublayers);
+    // The id descriptions as the description's JSON form would give them.
+    info->setLayerInfos(MapServiceLayerIdInfoImpl::listFromJson(layerEntries, 1));
+    QList<std::shared_ptr<IdInfoImpl>> tables;
+    for (const auto &table : d.tables)
+        tables.append(std::make_shared<IdInfoImpl>(table.id, table.name, 0));
     info->setTableInfos(tables);
     return info;
 }
@@ -142,7 +153,7 @@ void buildSublayers(const MapServiceDescription &d, const std::shared_ptr<MapSer
             lists.append(sublayer->sublayers());
         }
     }
-    const auto infos = info->layerInfos();
+    const auto infos = info->sublayerDescriptions();
     QHash<qint64, bool> described;
     // Entries by index with the list their sublayer goes into.
     QList<QPair<int, std::shared_ptr<TerrikSublayerListImpl>>> pending;

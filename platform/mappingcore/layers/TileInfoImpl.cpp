@@ -1,5 +1,7 @@
 #include "TileInfoImpl.h"
 
+#include "DescriptionJson.h"
+
 #include "LevelOfDetailImpl.h"
 #include "PointImpl.h"
 #include "SpatialReferenceImpl.h"
@@ -61,6 +63,93 @@ TileImageFormat TileInfoImpl::formatFromText(const QString &text)
     if (t == QLatin1String("LERC"))
         return TileImageFormat::TileImageFormatLERC;
     return TileImageFormat::TileImageFormatUnknown;
+}
+
+QString TileInfoImpl::formatText(TileImageFormat format)
+{
+    switch (format) {
+    case TileImageFormat::TileImageFormatPNG:
+        return QStringLiteral("PNG");
+    case TileImageFormat::TileImageFormatPNG8:
+        return QStringLiteral("PNG8");
+    case TileImageFormat::TileImageFormatPNG24:
+        return QStringLiteral("PNG24");
+    case TileImageFormat::TileImageFormatPNG32:
+        return QStringLiteral("PNG32");
+    case TileImageFormat::TileImageFormatJPG:
+        return QStringLiteral("JPG");
+    case TileImageFormat::TileImageFormatMIXED:
+        return QStringLiteral("MIXED");
+    case TileImageFormat::TileImageFormatLERC:
+        return QStringLiteral("LERC");
+    case TileImageFormat::TileImageFormatUnknown:
+        break;
+    }
+    return QStringLiteral("UNKNOWN");
+}
+
+std::shared_ptr<TileInfoImpl> TileInfoImpl::fromJson(const QString &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    return document.isObject() ? fromJsonObject(document.object()) : nullptr;
+}
+
+std::shared_ptr<TileInfoImpl> TileInfoImpl::fromJsonObject(
+    const QJsonObject &source, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+{
+    using namespace DescriptionJson;
+    QJsonObject object = source;
+    auto info = std::make_shared<TileInfoImpl>();
+    info->m_tileWidth = takeInt(object, QStringLiteral("tileWidth"), info->m_tileWidth);
+    info->m_tileHeight = takeInt(object, QStringLiteral("tileHeight"), info->m_tileHeight);
+    info->m_dpi = takeInt(object, QStringLiteral("dpi"), info->m_dpi);
+    if (object.contains(QStringLiteral("format")))
+        info->m_format = formatFromText(takeString(object, QStringLiteral("format")));
+    info->m_compressionQuality
+        = static_cast<float>(takeDouble(object, QStringLiteral("compressionQuality"), 0.0));
+    info->m_spatialReference = takeSpatialReference(object, QStringLiteral("spatialReference"));
+    if (!info->m_spatialReference)
+        info->m_spatialReference = spatialReference;
+    info->m_origin = takePoint(object, QStringLiteral("origin"), info->m_spatialReference);
+    const QJsonArray levels = object.take(QStringLiteral("levelsOfDetail")).toArray();
+    for (const QJsonValue &level : levels) {
+        QJsonObject entry = level.toObject();
+        info->m_levels.append(std::make_shared<LevelOfDetailImpl>(takeInt(entry, QStringLiteral("level"), -1),
+            takeDouble(entry, QStringLiteral("resolution"), std::nan("")),
+            takeDouble(entry, QStringLiteral("scale"), std::nan(""))));
+    }
+    info->m_unknownJson = object;
+    return info;
+}
+
+QString TileInfoImpl::toJson() const
+{
+    return DescriptionJson::toText(*this);
+}
+
+QJsonObject TileInfoImpl::toJsonObject() const
+{
+    using namespace DescriptionJson;
+    QJsonObject object = m_unknownJson;
+    object.insert(QStringLiteral("tileWidth"), m_tileWidth);
+    object.insert(QStringLiteral("tileHeight"), m_tileHeight);
+    object.insert(QStringLiteral("dpi"), m_dpi);
+    object.insert(QStringLiteral("format"), formatText(m_format));
+    object.insert(QStringLiteral("compressionQuality"), static_cast<double>(m_compressionQuality));
+    if (m_spatialReference)
+        object.insert(QStringLiteral("spatialReference"), m_spatialReference->toJsonObject());
+    if (m_origin)
+        object.insert(QStringLiteral("origin"), pointJson(m_origin));
+    QJsonArray levels;
+    for (const auto &level : m_levels) {
+        if (!level)
+            continue;
+        levels.append(QJsonObject { { QStringLiteral("level"), level->level() },
+            { QStringLiteral("resolution"), level->resolution() },
+            { QStringLiteral("scale"), level->scale() } });
+    }
+    object.insert(QStringLiteral("levelsOfDetail"), levels);
+    return object;
 }
 
 } // namespace QGVImpl

@@ -3,6 +3,7 @@
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
 
+#include <QJsonObject>
 #include <QList>
 
 #include <memory>
@@ -16,6 +17,11 @@ class SpatialReferenceImpl;
 // A tiling scheme: tile size in pixels, image format, dots per inch, the grid's origin (its top left
 // corner) and spatial reference, and the levels of detail. A new one has 256 x 256 PNG tiles at 96 dpi,
 // no origin, no spatial reference and no levels.
+//
+// JSON: "tileWidth", "tileHeight", "dpi", "format" (its text), "compressionQuality", "origin" (the landed
+// point form; without a spatial reference of its own it takes the scheme's), "spatialReference",
+// "levelsOfDetail" [{"level", "resolution", "scale"}]. Missing members keep the new scheme's values; other
+// members are kept and written back.
 class TileInfoImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -23,6 +29,15 @@ class TileInfoImpl : public ObjectImpl
 public:
     TileInfoImpl();
     ~TileInfoImpl() override;
+
+    // Null unless the text is a JSON object.
+    static std::shared_ptr<TileInfoImpl> fromJson(const QString &json);
+    // A spatial reference of its container stands in for a missing one.
+    static std::shared_ptr<TileInfoImpl> fromJsonObject(
+        const QJsonObject &object, const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
+    QString toJson() const;
+    QJsonObject toJsonObject() const;
+    QJsonObject unknownJson() const { return m_unknownJson; }
 
     int dpi() const { return m_dpi; }
     void setDpi(int dpi) { m_dpi = dpi; }
@@ -51,6 +66,8 @@ public:
 
     // "PNG", "PNG8", "PNG24", "PNG32", "JPG"/"JPEG", "MIXED", "LERC" in any case; anything else is unknown.
     static Qelvo::TerrikRuntime::TileImageFormat formatFromText(const QString &text);
+    // The first text of the format's above; "UNKNOWN" for an unknown one.
+    static QString formatText(Qelvo::TerrikRuntime::TileImageFormat format);
 
 private:
     int m_dpi = 96;
@@ -62,6 +79,7 @@ private:
     std::shared_ptr<PointImpl> m_origin;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
     QList<std::shared_ptr<LevelOfDetailImpl>> m_levels;
+    QJsonObject m_unknownJson;
 };
 
 } // namespace QGVImpl

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace QGVImpl;
 using Qelvo::TerrikRuntime::GarsConversionMode;
 using Qelvo::TerrikRuntime::LatitudeLongitudeFormat;
@@ -197,15 +199,70 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
-    void oldModesAreRefused()
+    void oldLettering_data()
+    {
+        // Easting and northing from PROJ's own UTM on the datum's ellipsoid
+        // (echo "lon lat" | proj +proj=utm +zone=Z +ellps=E), lettered by hand: columns by zone mod 3
+        // (A-H, J-R, S-Z from 1 at 100 km), rows ABCDEFGHJKLMNPQRSTUV from the northing's 100 km, odd zones
+        // starting at L and even ones at R, the digits truncated.
+        QTest::addColumn<int>("wkid");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        // clrk66 zone 14: 675607.76 4207496.74 (the WGS 84 grid reads 14SPH7560307702).
+        QTest::newRow("NAD27, Clarke 1866")
+            << 4267 << -97.0 << 38.0 << 3 << QStringLiteral("14S PT 75607 07496");
+        // bessel zone 32: 571657.71 5538542.48 (WGS 84: 32UNA7166639109).
+        QTest::newRow("DHDN, Bessel 1841")
+            << 4314 << 10.0 << 50.0 << 3 << QStringLiteral("32U NL 71657 38542");
+        // clrk66 zone 60: 705935.93 5765070.29; zone 1: 294064.07 the same.
+        QTest::newRow("180th meridian in zone 60")
+            << 4267 << 180.0 << 52.0 << 4 << QStringLiteral("60U YN 05935 65070");
+        QTest::newRow("180th meridian in zone 01")
+            << 4267 << 180.0 << 52.0 << 3 << QStringLiteral("01U BH 94064 65070");
+    }
+
+    void oldLettering()
+    {
+        QFETCH(int, wkid);
+        QFETCH(double, lon);
+        QFETCH(double, lat);
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        const auto reference = std::make_shared<SpatialReferenceImpl>(wkid);
+        const auto point = std::make_shared<PointImpl>(lon, lat, reference);
+        const auto oldMode = static_cast<MgrsConversionMode>(mode);
+        QCOMPARE(cf()->toMgrs(point, oldMode, 5, true), text);
+        QCOMPARE(cf()->toMgrs(point, oldMode, 2, false),
+            QString(text).remove(QLatin1Char(' ')).left(5) + text.mid(7, 2) + text.mid(13, 2));
+        // Read back on the same datum: the centre of the 1 m square, within a metre of the point.
+        const auto back = cf()->fromMgrs(text, reference, oldMode);
+        QVERIFY(back);
+        QVERIFY(SpatialReferenceImpl::equal(back->spatialReference(), reference));
+        QVERIFY(qAbs(std::remainder(back->x() - lon, 360.0)) * 111320 * std::cos(lat * M_PI / 180) < 1.0);
+        QVERIFY(qAbs(back->y() - lat) * 111320 < 1.0);
+    }
+
+    void oldLetteringLimits()
     {
         QSignalSpy errors(cf(), &ObjectImpl::errorOccurred);
+        // No old lettering at the poles; a text of the polar grid does not read.
         QCOMPARE(cf()->toMgrs(
-                     formatterWgs84(180, 0), MgrsConversionMode::MgrsConversionModeOld180InZone60, 5, false),
+                     formatterWgs84(0, 85), MgrsConversionMode::MgrsConversionModeOld180InZone01, 5, false),
             QString());
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().first().value<std::shared_ptr<ErrorImpl>>()->message().contains(
-            QStringLiteral("not supported by this core")));
+        QVERIFY(!cf()->fromMgrs(QStringLiteral("ZGC 12345 67890"), nullptr,
+            MgrsConversionMode::MgrsConversionModeOld180InZone01));
+        QVERIFY(!cf()->fromMgrs(
+            QStringLiteral("garbage"), nullptr, MgrsConversionMode::MgrsConversionModeOld180InZone60));
+        QCOMPARE(errors.size(), 3);
+        // The same text on two lettering schemes: rows ten letters apart.
+        const auto wgs84 = formatterWgs84(-97, 38);
+        QCOMPARE(cf()->toMgrs(wgs84, MgrsConversionMode::MgrsConversionModeNew180InZone01, 0, false),
+            QStringLiteral("14SPH"));
+        QCOMPARE(cf()->toMgrs(wgs84, MgrsConversionMode::MgrsConversionModeOld180InZone01, 0, false),
+            QStringLiteral("14SPT"));
     }
 };
 

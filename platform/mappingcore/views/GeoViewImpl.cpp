@@ -23,6 +23,7 @@
 #include <QMutexLocker>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
@@ -50,6 +51,10 @@ struct GeoViewImpl::Snapshot
     QString attributionText;
     QRectF attributionRect;
     double rotation = 0.0;
+    // The magnifier, in DIPs.
+    bool magnifier = false;
+    QPointF magnifierPoint;
+    QPointF magnifierCenter;
     // What the layers' pictures cover: the view, or, while it is rotated, the square around its corners.
     ViewState view;
     struct Layer
@@ -119,6 +124,9 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     m_animationTimer.setInterval(1000 / 60);
     m_animationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_animationTimer, &QTimer::timeout, this, &GeoViewImpl::animationFrame);
+    m_magnifierTimer.setInterval(1000 / 60);
+    m_magnifierTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_magnifierTimer, &QTimer::timeout, this, &GeoViewImpl::magnifierPanFrame);
     connect(m_viewInsets.get(), &ViewInsetsImpl::viewInsetsChanged, this, &GeoViewImpl::viewpointChanged);
     // drawStatusChanged crosses from the render thread.
     qRegisterMetaType<Qelvo::TerrikRuntime::DrawStatus>("Qelvo::TerrikRuntime::DrawStatus");
@@ -734,6 +742,67 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::exportImage()
     });
 }
 
+QPointF GeoViewImpl::magnifierCenter() const
+{
+    const QSizeF size = sizeInDips();
+    QPointF center = m_magnifierPoint - QPointF(0, magnifierRadius + magnifierGap);
+    if (center.y() - magnifierRadius < 0)
+        center = m_magnifierPoint + QPointF(0, magnifierRadius + magnifierGap);
+    if (size.width() >= 2 * magnifierRadius)
+        center.setX(qBound(magnifierRadius, center.x(), size.width() - magnifierRadius));
+    return center;
+}
+
+void GeoViewImpl::showMagnifier(const QPointF &point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+    if (m_magnifierShown && point == m_magnifierPoint)
+        return;
+    m_magnifierShown = true;
+    m_magnifierPoint = point;
+    const QSizeF size = sizeInDips();
+    const bool nearEdge = point.x() < magnifierEdge || point.y() < magnifierEdge
+        || point.x() > size.width() - magnifierEdge || point.y() > size.height() - magnifierEdge;
+    if (nearEdge && isMagnifierPanningMap()) {
+        if (!m_magnifierTimer.isActive())
+            m_magnifierTimer.start();
+    } else {
+        m_magnifierTimer.stop();
+    }
+    changed();
+    emit magnifierChanged();
+}
+
+void GeoViewImpl::hideMagnifier()
+{
+    m_magnifierTimer.stop();
+    if (!m_magnifierShown)
+        return;
+    m_magnifierShown = false;
+    changed();
+    emit magnifierChanged();
+}
+
+void GeoViewImpl::magnifierPanFrame()
+{
+    if (!m_magnifierShown || !isMagnifierPanningMap() || !m_spatialReference) {
+        m_magnifierTimer.stop();
+        return;
+    }
+    // The map moves the other way to the edge, bringing in what lies beyond it.
+    const QSizeF size = sizeInDips();
+    const auto step = [](double depth) { return qBound(0.0, depth / magnifierEdge, 1.0) * magnifierPanStep; };
+    const QPointF &p = m_magnifierPoint;
+    const QPointF delta(step(magnifierEdge - p.x()) - step(p.x() - (size.width() - magnifierEdge)),
+        step(magnifierEdge - p.y()) - step(p.y() - (size.height() - magnifierEdge)));
+    if (delta.isNull()) {
+        m_magnifierTimer.stop();
+        return;
+    }
+    panBy(delta);
+}
+
 void GeoViewImpl::setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &grid)
 {
     m_backgroundGrid = grid;
@@ -855,11 +924,15 @@ void GeoViewImpl::changed()
     if (!m_attributionRect.isEmpty())
         snapshot->attributionText = m_attributionText;
     snapshot->attributionRect = m_attributionRect;
+    snapshot->magnifier = m_magnifierShown;
+    snapshot->magnifierPoint = m_magnifierPoint;
+    snapshot->magnifierCenter = magnifierCenter();
     ViewState &view = snapshot->view;
     view.center = m_center;
     view.resolution = m_resolution;
     view.pixelSize = m_pixelSize;
     view.ratio = m_ratio;
+    view.spatialReference = m_spatialReference;
     if (m_rotation != 0.0) {
         const int side = static_cast<int>(std::ceil(std::hypot(m_pixelSize.width(), m_pixelSize.height())));
         view.pixelSize = QSize(side, side);
@@ -911,6 +984,51 @@ void GeoViewImpl::changed()
 
 void GeoViewImpl::paint(QPainter &painter, const Snapshot &snapshot)
 {
+    paintMap(painter, snapshot);
+    const double ratio = snapshot.ratio;
+    if (!snapshot.attributionRect.isEmpty()) {
+        const QRectF bar(snapshot.attributionRect.x() * ratio, snapshot.attributionRect.y() * ratio,
+            snapshot.attributionRect.width() * ratio, snapshot.attributionRect.height() * ratio);
+        painter.fillRect(bar, QColor(255, 255, 255, 220));
+        QFont font = QGuiApplication::font();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qRound(font.pixelSize() * ratio));
+        else
+            font.setPointSizeF(font.pointSizeF() * ratio);
+        painter.setFont(font);
+        painter.setPen(QColor(0x32, 0x32, 0x32));
+        painter.drawText(bar.adjusted(4 * ratio, 0, -4 * ratio, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            snapshot.attributionText);
+    }
+    if (snapshot.magnifier) {
+        // The same map again, scaled about the magnified point into the lens.
+        const QPointF lens = snapshot.magnifierCenter * ratio;
+        const double radius = magnifierRadius * ratio;
+        QPainterPath circle;
+        circle.addEllipse(lens, radius, radius);
+        painter.save();
+        painter.setClipPath(circle);
+        painter.fillRect(circle.boundingRect(), Qt::white);
+        painter.translate(lens);
+        painter.scale(magnifierZoom, magnifierZoom);
+        painter.translate(-snapshot.magnifierPoint * ratio);
+        paintMap(painter, snapshot);
+        painter.restore();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0x32, 0x32, 0x32), 2.0 * ratio));
+        painter.drawEllipse(lens, radius, radius);
+        painter.setPen(QPen(QColor(0x32, 0x32, 0x32), 1.0 * ratio));
+        const double arm = 6.0 * ratio;
+        painter.drawLine(lens - QPointF(arm, 0), lens + QPointF(arm, 0));
+        painter.drawLine(lens - QPointF(0, arm), lens + QPointF(0, arm));
+        painter.restore();
+    }
+}
+
+void GeoViewImpl::paintMap(QPainter &painter, const Snapshot &snapshot)
+{
     const double ratio = snapshot.ratio;
     const QRectF all(QPointF(0, 0), QSizeF(snapshot.pixelSize));
     if (snapshot.gridVisible) {
@@ -944,7 +1062,8 @@ void GeoViewImpl::paint(QPainter &painter, const Snapshot &snapshot)
             continue;
         painter.save();
         painter.setOpacity(opacity);
-        painter.setClipRect(all);
+        // Within any clip already set (the magnifier's lens).
+        painter.setClipRect(all, Qt::IntersectClip);
         if (snapshot.rotation != 0.0) {
             // Counter-clockwise on the screen, about the view's centre.
             painter.translate(all.center());
@@ -953,20 +1072,6 @@ void GeoViewImpl::paint(QPainter &painter, const Snapshot &snapshot)
         }
         layer.picture->paint(painter, layer.view);
         painter.restore();
-    }
-    if (!snapshot.attributionRect.isEmpty()) {
-        const QRectF bar(snapshot.attributionRect.x() * ratio, snapshot.attributionRect.y() * ratio,
-            snapshot.attributionRect.width() * ratio, snapshot.attributionRect.height() * ratio);
-        painter.fillRect(bar, QColor(255, 255, 255, 220));
-        QFont font = QGuiApplication::font();
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qRound(font.pixelSize() * ratio));
-        else
-            font.setPointSizeF(font.pointSizeF() * ratio);
-        painter.setFont(font);
-        painter.setPen(QColor(0x32, 0x32, 0x32));
-        painter.drawText(bar.adjusted(4 * ratio, 0, -4 * ratio, 0), Qt::AlignVCenter | Qt::AlignLeft,
-            snapshot.attributionText);
     }
 }
 

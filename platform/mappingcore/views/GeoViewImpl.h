@@ -86,6 +86,15 @@ struct ViewState;
 // Layer view states: for each of the view's layers, the flags Error (with the load error), Loading,
 // NotVisible and OutOfScale, else Active; layerViewStateChanged whenever a layer's flags change.
 //
+// Magnifier (where the view allows it: isMagnifierAvailable()): a touch press held still that the
+// application takes neither as press nor as hold shows a round lens, magnifierRadius DIPs wide, that
+// shows the map around the finger magnifierZoom times as large, the finger's point at its centre (marked
+// by a small cross). The lens sits magnifierGap DIPs above the finger, below it where the top of the view
+// would cut it, and inside the view sideways. Moving the finger moves the point (the map does not pan);
+// lifting it hides the lens. While the view lets the magnifier pan the map (isMagnifierPanningMap()), a
+// finger within magnifierEdge DIPs of an edge pans the map at 60 Hz towards that edge, faster the nearer
+// it is (up to magnifierPanStep DIPs a frame). The lens is part of the frame and of an export.
+//
 // Export: exportImage() paints the current snapshot with the routine that draws frames, onto an image of
 // the view's pixel size, and completes queued. Frames are painted by the raster engine too and then drawn
 // into the framebuffer, so an export equals what the window shows.
@@ -152,6 +161,21 @@ public:
     std::shared_ptr<LayerViewStateImpl> layerViewState(const std::shared_ptr<LayerImpl> &layer) const;
     std::shared_ptr<TaskWatcherImpl> exportImage();
 
+    static constexpr double magnifierRadius = 60.0;
+    static constexpr double magnifierZoom = 2.0;
+    static constexpr double magnifierGap = 20.0;
+    static constexpr double magnifierEdge = 30.0;
+    static constexpr double magnifierPanStep = 8.0;
+    virtual bool isMagnifierAvailable() const { return false; }
+    virtual bool isMagnifierPanningMap() const { return false; }
+    bool isMagnifierShown() const { return m_magnifierShown; }
+    // The point magnified and the lens's centre, in DIPs.
+    QPointF magnifierPoint() const { return m_magnifierPoint; }
+    QPointF magnifierCenter() const;
+    // Shows the lens at the point or moves it there; hiding one not shown does nothing.
+    void showMagnifier(const QPointF &point);
+    void hideMagnifier();
+
     bool isZoomByPinchingEnabled() const { return m_zoomByPinching; }
     void setZoomByPinchingEnabled(bool enabled) { m_zoomByPinching = enabled; }
     bool isRotationByPinchingEnabled() const { return m_rotationByPinching; }
@@ -207,6 +231,7 @@ signals:
     void layerViewStateChanged(const std::shared_ptr<QGVImpl::LayerImpl> &layer,
         const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state);
     void exportImageCompleted(const QUuid &taskId, const QImage &image);
+    void magnifierChanged();
 
     void mousePressed(QMouseEvent &event);
     void mouseMoved(QMouseEvent &event);
@@ -256,6 +281,8 @@ private:
     void updateLayerViewStates();
     int layerFlags(const std::shared_ptr<LayerImpl> &layer) const;
     static void paint(QPainter &painter, const Snapshot &snapshot);
+    static void paintMap(QPainter &painter, const Snapshot &snapshot);
+    void magnifierPanFrame();
 
     void setAttributionText(const QString &text);
     void updateAttributionRect();
@@ -287,6 +314,9 @@ private:
     std::shared_ptr<TimeExtentImpl> m_timeExtent;
     std::shared_ptr<BackgroundGridImpl> m_backgroundGrid;
     std::shared_ptr<InteractionHandler> m_interactionHandler;
+    bool m_magnifierShown = false;
+    QPointF m_magnifierPoint;
+    QTimer m_magnifierTimer;
     QList<std::shared_ptr<LayerImpl>> m_layers;
     QList<QMetaObject::Connection> m_layerConnections;
     bool m_changeQueued = false;

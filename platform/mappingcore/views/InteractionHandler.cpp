@@ -24,6 +24,10 @@ void InteractionHandler::mousePressEvent(QMouseEvent event, bool accepted)
     m_pressed = true;
     m_beyondDragDistance = false;
     m_held = false;
+    if (m_magnifying) {
+        m_magnifying = false;
+        m_view->hideMagnifier();
+    }
     m_lastPos = event.localPos();
     const int press = ++m_pressNumber;
     // A single shot with the handler as context: no timer of the handler's own, so it can end on any thread.
@@ -39,6 +43,12 @@ void InteractionHandler::holdTimedOut(int press)
     m_held = true;
     QMouseEvent held(*m_press);
     emit mousePressedAndHeld(held);
+    // Only a finger's hold: Qt makes the mouse events of a touch, and marks them so.
+    if (m_pressed && press == m_pressNumber && !m_applicationOwned && !held.isAccepted()
+        && held.source() != Qt::MouseEventNotSynthesized && m_view->isMagnifierAvailable()) {
+        m_magnifying = true;
+        m_view->showMagnifier(held.localPos());
+    }
 }
 
 void InteractionHandler::mouseMoveEvent(QMouseEvent event, bool accepted)
@@ -48,6 +58,11 @@ void InteractionHandler::mouseMoveEvent(QMouseEvent event, bool accepted)
     if (!m_pressed || !m_press)
         return;
     const QPointF pos = event.localPos();
+    if (m_magnifying) {
+        if (m_view->isMagnifierAvailable())
+            m_view->showMagnifier(pos);
+        return;
+    }
     if (!m_beyondDragDistance) {
         const QPointF offset = pos - m_press->localPos();
         if (std::hypot(offset.x(), offset.y()) <= QGuiApplication::styleHints()->startDragDistance())
@@ -70,6 +85,10 @@ void InteractionHandler::mouseReleaseEvent(QMouseEvent event, bool accepted)
     const bool click = m_pressed && !m_beyondDragDistance && !m_held;
     m_pressed = false;
     ++m_pressNumber;
+    if (m_magnifying) {
+        m_magnifying = false;
+        m_view->hideMagnifier();
+    }
     emit mouseReleased(event);
     if (click) {
         QMouseEvent clicked(event);
@@ -102,7 +121,13 @@ void InteractionHandler::touchEvent(QTouchEvent &event, bool accepted)
     // One finger: Qt turns it into the mouse events above. Two: a pinch zooms and turns the view about
     // the fingers' middle, as far as the view allows.
     const QList<QTouchEvent::TouchPoint> points = event.touchPoints();
-    if (accepted || points.size() != 2 || event.type() != QEvent::TouchUpdate)
+    if (accepted || points.size() != 2)
+        return;
+    // Taken, so that the view keeps both fingers (and the first one no longer pans); the first finger's
+    // press is then no click and no hold.
+    event.setAccepted(true);
+    m_beyondDragDistance = true;
+    if (event.type() != QEvent::TouchUpdate)
         return;
     const QPointF before0 = points.at(0).lastPos();
     const QPointF before1 = points.at(1).lastPos();

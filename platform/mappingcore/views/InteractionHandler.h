@@ -20,6 +20,8 @@ class GeoViewImpl;
 // Held still 800 ms: pressed-and-held, and no click. A press that the receiver of mousePressed accepted is
 // the application's: its drag does not pan. Otherwise a drag beyond the drag distance pans the view
 // (navigating until release) and the wheel zooms about the pointer unless mouseWheelChanged accepted it.
+// A touch press held still that neither mousePressed nor mousePressedAndHeld accepted shows the view's
+// magnifier where the view allows one; until release the finger then moves the magnifier, not the map.
 class InteractionHandler : public QObject
 {
     Q_OBJECT
@@ -35,7 +37,8 @@ public:
     void mouseReleaseEvent(QMouseEvent event, bool accepted);
     void mouseDoubleClickEvent(QMouseEvent event, bool accepted);
     void mouseWheelEvent(QWheelEvent event, bool accepted);
-    // Two fingers pinch: zoom and rotation, as the view allows them.
+    // Two fingers pinch: zoom and rotation, as the view allows them. A touch event of two fingers is
+    // accepted (the view keeps them both); one of one finger is left to become mouse events.
     void touchEvent(QTouchEvent &event, bool accepted);
     void keyPressEvent(QKeyEvent event, bool accepted);
     void keyReleaseEvent(QKeyEvent event, bool accepted);
@@ -64,6 +67,7 @@ private:
     bool m_beyondDragDistance = false;
     bool m_held = false;
     bool m_panning = false;
+    bool m_magnifying = false;
 };
 
 } // namespace QGVImpl

@@ -65,6 +65,13 @@ void MapViewImpl::setWrapAroundMode(WrapAroundMode mode)
     wrapAroundMayHaveChanged();
 }
 
+void MapViewImpl::setMagnifierEnabled(bool enabled)
+{
+    m_magnifierEnabled = enabled;
+    if (!enabled)
+        hideMagnifier();
+}
+
 bool MapViewImpl::wrapAroundAllowed() const
 {
     return m_wrapAroundMode == WrapAroundMode::WrapAroundModeEnabledWhenSupported;

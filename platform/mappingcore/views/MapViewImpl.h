@@ -13,8 +13,9 @@ class ViewLabelPropertiesImpl;
 // extent. Without a map it has no scale (NaN) and converts nothing.
 //
 // Wrap-around applies in mode EnabledWhenSupported to a geographic or Web Mercator map. The pinch flags
-// steer two-finger touch input (zoom on by default, rotation off); the magnifier flags are kept for the
-// app (this core draws no magnifier). Label properties: both flags true at start.
+// steer two-finger touch input (zoom on by default, rotation off). The magnifier (see GeoViewImpl) shows
+// while magnifierEnabled (off at start) and pans the map at the edges while allowMagnifierToPanMap (on at
+// start); turning the magnifier off hides a lens that shows. Label properties: both flags true at start.
 class MapViewImpl : public GeoViewImpl
 {
     Q_OBJECT
@@ -35,7 +36,9 @@ public:
     bool allowMagnifierToPanMap() const { return m_allowMagnifierToPanMap; }
     void setAllowMagnifierToPanMap(bool allow) { m_allowMagnifierToPanMap = allow; }
     bool magnifierEnabled() const { return m_magnifierEnabled; }
-    void setMagnifierEnabled(bool enabled) { m_magnifierEnabled = enabled; }
+    void setMagnifierEnabled(bool enabled);
+    bool isMagnifierAvailable() const override { return m_magnifierEnabled; }
+    bool isMagnifierPanningMap() const override { return m_allowMagnifierToPanMap; }
 
 signals:
     void mapChanged();

@@ -7,6 +7,16 @@
 #include <QDebug>
 #include <QQmlInfo>
 
+namespace {
+
+// Script handlers read datagrams one signal at a time, far slower than a sender on the same machine can
+// write them: with the system's default receive buffer (about 200 KB) a burst of a few hundred short
+// datagrams is dropped by the kernel before the handler gets to them. Bound UDP sockets ask for more
+// (the system caps it at its own maximum); a larger buffer never holds back a datagram.
+constexpr int abstractSocketUdpReceiveBuffer = 8 * 1024 * 1024;
+
+} // namespace
+
 AbstractSocket::AbstractSocket(QObject *parent)
     : QObject(parent)
 { }
@@ -165,9 +175,16 @@ bool AbstractSocket::bind(const QJSValue &address, quint16 port, int mode)
 
     qDebug() << Q_FUNC_INFO << hostAddress.toString() << port;
     const bool bound = socket()->bind(hostAddress, port, QAbstractSocket::BindMode(mode));
-    if (!bound)
+    if (!bound) {
         emit errorChanged();
-    return bound;
+        return false;
+    }
+    if (socket()->socketType() == QAbstractSocket::UdpSocket
+        && socket()->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt()
+            < abstractSocketUdpReceiveBuffer)
+        socket()->setSocketOption(
+            QAbstractSocket::ReceiveBufferSizeSocketOption, abstractSocketUdpReceiveBuffer);
+    return true;
 }
 
 QByteArray AbstractSocket::toData(const QJSValue &data) const

@@ -12,6 +12,7 @@
 #include "DataSource.h"
 #endif
 
+#include <QFile>
 #include <QJSEngine>
 #include <QNetworkInterface>
 #include <QSignalSpy>
@@ -405,6 +406,32 @@ private slots:
         const QHostAddress senderAddress(received.at(0).at(1).toString());
         QVERIFY(senderAddress.isEqual(QHostAddress::LocalHost, QHostAddress::ConvertV4MappedToIPv4));
         QCOMPARE(received.at(0).at(2).value<quint16>(), sender.localPort());
+    }
+
+    // A burst written while the receiver is busy (no event loop) waits in the system's buffer: the
+    // default buffer of about 200 KB drops most of 3,000 short datagrams.
+    void burstWaitsForABusyReceiver()
+    {
+        QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
+        const int systemMaximum = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+        if (systemMaximum < 4 * 1024 * 1024)
+            QSKIP(qPrintable(
+                QStringLiteral("the system allows receive buffers of %1 bytes only (net.core.rmem_max)")
+                    .arg(systemMaximum)));
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        QSignalSpy received(&socket, &UdpSocket::datagramReceived);
+        QUdpSocket sender;
+        const int count = 3000;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray datagram
+                = "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 - burst " + QByteArray::number(i);
+            QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, socket.localPort()),
+                qint64(datagram.size()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), count, 10000);
+        QCOMPARE(received.last().at(0).toString(),
+            QStringLiteral("<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 - burst 2999"));
     }
 
     void bindAddress_data()

@@ -1,6 +1,7 @@
 #include "QmlNetworkRequestProgress.h"
 
 #include "NetworkRequestProgressImpl.h"
+#include "QmlNumberForms.h"
 
 QmlNetworkRequestProgress::QmlNetworkRequestProgress(
     const std::shared_ptr<QGVImpl::NetworkRequestProgressImpl> &progress, QObject *parent)
@@ -19,15 +20,7 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlNetworkRequestProgress::rtObjectImplSP()
 
 double QmlNetworkRequestProgress::checkedNumber(qint64 value, const char *property)
 {
-    const double number = static_cast<double>(value);
-    // 2^63 is past the 64-bit range, so the cast back is only made below it.
-    constexpr double int64Limit = 9223372036854775808.0;
-    if (number >= int64Limit || static_cast<qint64>(number) != value) {
-        setError(errorWithMessage(
-            QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                .arg(QLatin1String(property), QString::number(value), QString::number(number, 'f', 0))));
-    }
-    return number;
+    return QmlNumberForms::asDouble(this, value, QLatin1String(property));
 }
 
 QString QmlNetworkRequestProgress::bytesReceived() const

@@ -1,5 +1,7 @@
 #include "QmlQueryParameters.h"
 
+#include "QmlNumberForms.h"
+
 #include "GeometryImpl.h"
 #include "OrderByImpl.h"
 #include "QmlGeometry.h"
@@ -121,21 +123,11 @@ void QmlQueryParameters::setObjectIds(const QStringList &objectIds)
 QVariantList QmlQueryParameters::objectIdsAsInts()
 {
     QVariantList numbers;
-    QStringList overflows;
-    const QList<qint64> ids = m_queryParameters->objectIds();
-    numbers.reserve(ids.size());
-    for (int i = 0; i < ids.size(); ++i) {
-        const double number = static_cast<double>(ids.at(i));
-        // 2^63 itself is past the range, so the cast back is only made below it.
-        if (number >= int64Limit || static_cast<qint64>(number) != ids.at(i))
-            overflows.append(QString::number(i));
+    const QList<double> doubles
+        = QmlNumberForms::asDoubles(this, m_queryParameters->objectIds(), QStringLiteral("objectIdsAsInts"));
+    numbers.reserve(doubles.size());
+    for (double number : doubles)
         numbers.append(number);
-    }
-    if (!overflows.isEmpty()) {
-        setError(errorWithMessage(
-            QStringLiteral("Overflow detected on property objectIdsAsInts with the following indices: %1.")
-                .arg(overflows.join(QLatin1String(", ")))));
-    }
     return numbers;
 }
 

@@ -92,6 +92,10 @@ public:
     Q_INVOKABLE void fetchData(const QUrl &filePath);
     Q_INVOKABLE void updateItemProperties();
 
+protected:
+    // For a kind whose core item can be replaced (a portal item's JSON); the caller wires the new one.
+    void replaceTerrikItemImpl(const std::shared_ptr<QGVImpl::ItemImpl> &item) { m_item = item; }
+
 signals:
     void descriptionChanged();
     void extentChanged();

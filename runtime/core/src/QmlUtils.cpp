@@ -62,10 +62,33 @@
 #include "QmlCodedValue.h"
 #include "QmlCodedValueDomain.h"
 #include "QmlDomain.h"
+#include "QmlDrawingInfo.h"
+#include "QmlEditFieldsInfo.h"
+#include "QmlEditorTrackingInfo.h"
+#include "QmlFeatureServiceCapabilities.h"
+#include "QmlFeatureSubtype.h"
+#include "QmlFeatureTemplate.h"
+#include "QmlFeatureType.h"
+#include "QmlIdInfo.h"
 #include "QmlInheritedDomain.h"
+#include "QmlLabelingInfo.h"
+#include "QmlLayerTimeInfo.h"
+#include "QmlMapServiceCapabilities.h"
+#include "QmlMapServiceLayerIdInfo.h"
+#include "QmlOwnershipBasedAccessControlInfo.h"
 #include "QmlRangeDomain.h"
+#include "QmlRelationshipInfo.h"
 #include "QmlRenderingRuleInfo.h"
+#include "QmlServiceDocumentInfo.h"
+#include "QmlServiceTimeInfo.h"
+#include "QmlSyncCapabilities.h"
+#include "QmlTerrikFeatureLayerInfo.h"
+#include "QmlTerrikFeatureServiceInfo.h"
+#include "QmlTerrikImageServiceInfo.h"
+#include "QmlTerrikMapServiceInfo.h"
+#include "QmlTerrikMapServiceSublayerInfo.h"
 #include "QmlTimeExtent.h"
+#include "QmlTimeReference.h"
 #include "QmlTimeValue.h"
 #include "QmlVectorTileSourceInfo.h"
 #include "QmlVectorTileStyle.h"
@@ -96,9 +119,11 @@
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
+#include "QmlLocalDataRegistration.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
 #include "QmlPopupDefinition.h"
+#include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
 #include "QmlSimpleRenderer.h"
@@ -247,6 +272,43 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlWmsService, 3>(uri, 3, "WmsService");
     R::uncreatable<QmlWmsServiceInfo>(uri, 2, "WmsServiceInfo");
     R::uncreatable<QmlWmsLayerInfo>(uri, 2, "WmsLayerInfo");
+    R::uncreatable<QmlTerrikFeatureServiceInfo>(uri, 0, "TerrikFeatureServiceInfo");
+    R::uncreatable<QmlTerrikFeatureServiceInfo, 3>(uri, 3, "TerrikFeatureServiceInfo");
+    R::creatable<QmlTerrikMapServiceInfo>(uri, 0, "TerrikMapServiceInfo");
+    R::uncreatable<QmlTerrikImageServiceInfo>(uri, 1, "TerrikImageServiceInfo");
+    R::uncreatable<QmlTerrikFeatureLayerInfo>(uri, 0, "TerrikFeatureLayerInfo");
+    R::uncreatable<QmlTerrikFeatureLayerInfo, 1>(uri, 1, "TerrikFeatureLayerInfo");
+    R::uncreatable<QmlTerrikFeatureLayerInfo, 3>(uri, 3, "TerrikFeatureLayerInfo");
+    R::uncreatable<QmlTerrikFeatureLayerInfo, 4>(uri, 4, "TerrikFeatureLayerInfo");
+    R::uncreatable<QmlTerrikMapServiceSublayerInfo>(uri, 1, "TerrikMapServiceSublayerInfo");
+    R::uncreatable<QmlTerrikMapServiceSublayerInfo, 2>(uri, 2, "TerrikMapServiceSublayerInfo");
+    R::uncreatable<QmlTerrikMapServiceSublayerInfo, 3>(uri, 3, "TerrikMapServiceSublayerInfo");
+    R::uncreatable<QmlDrawingInfo>(uri, 0, "DrawingInfo");
+    R::uncreatable<QmlLabelingInfo>(uri, 0, "LabelingInfo");
+    R::uncreatable<QmlEditFieldsInfo>(uri, 0, "EditFieldsInfo");
+    R::uncreatable<QmlEditorTrackingInfo>(uri, 0, "EditorTrackingInfo");
+    R::uncreatable<QmlEditorTrackingInfo, 3>(uri, 3, "EditorTrackingInfo");
+    R::uncreatable<QmlOwnershipBasedAccessControlInfo>(uri, 0, "OwnershipBasedAccessControlInfo");
+    R::uncreatable<QmlOwnershipBasedAccessControlInfo, 3>(uri, 3, "OwnershipBasedAccessControlInfo");
+    R::uncreatable<QmlFeatureType>(uri, 0, "FeatureType");
+    R::uncreatable<QmlFeatureSubtype>(uri, 3, "FeatureSubtype");
+    R::uncreatable<QmlFeatureTemplate>(uri, 0, "FeatureTemplate");
+    R::uncreatable<QmlIdInfo>(uri, 0, "IdInfo");
+    R::uncreatable<QmlIdInfo, 3>(uri, 3, "IdInfo");
+    R::uncreatable<QmlMapServiceLayerIdInfo>(uri, 0, "MapServiceLayerIdInfo");
+    R::uncreatable<QmlMapServiceLayerIdInfo, 3>(uri, 3, "MapServiceLayerIdInfo");
+    R::uncreatable<QmlRelationshipInfo>(uri, 1, "RelationshipInfo");
+    R::uncreatable<QmlRelationshipInfo, 2>(uri, 2, "RelationshipInfo");
+    R::uncreatable<QmlRelationshipInfo, 3>(uri, 3, "RelationshipInfo");
+    R::uncreatable<QmlFeatureServiceCapabilities>(uri, 0, "FeatureServiceCapabilities");
+    R::uncreatable<QmlMapServiceCapabilities>(uri, 0, "MapServiceCapabilities");
+    R::uncreatable<QmlMapServiceCapabilities, 2>(uri, 2, "MapServiceCapabilities");
+    R::uncreatable<QmlSyncCapabilities>(uri, 0, "SyncCapabilities");
+    R::uncreatable<QmlServiceDocumentInfo>(uri, 0, "ServiceDocumentInfo");
+    R::uncreatable<QmlLayerTimeInfo>(uri, 0, "LayerTimeInfo");
+    R::uncreatable<QmlLayerTimeInfo, 3>(uri, 3, "LayerTimeInfo");
+    R::uncreatable<QmlServiceTimeInfo>(uri, 0, "ServiceTimeInfo");
+    R::uncreatable<QmlTimeReference>(uri, 0, "TimeReference");
 
     // Views and the values they take.
     R::uncreatable<QmlGeoView>(uri, 0, "GeoView");
@@ -324,8 +386,10 @@ void QmlUtils::registerTypes(const char *uri)
 
     QmlLayerRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
+    QmlPortalRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     QmlTerrikDataRegistration::registerTypes(uri);
+    QmlLocalDataRegistration::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
 }

@@ -1,5 +1,8 @@
 #include "QmlFeatureQueryResult.h"
 
+#include "FeatureCollectionTableImpl.h"
+#include "QmlFeatureCollectionTable.h"
+
 #include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
@@ -147,7 +150,9 @@ QmlObject *QmlFeatureSetFactory::create(const std::shared_ptr<QGVImpl::FeatureSe
     if (!set)
         return nullptr;
     QmlObject *wrapper = nullptr;
-    // Collection tables join when they are built.
+    // A collection table has one wrapper, which the factory hands out again.
+    if (auto table = std::dynamic_pointer_cast<QGVImpl::FeatureCollectionTableImpl>(set))
+        return CreateModeOneToOne::wrapperFor<QmlFeatureCollectionTable>(table);
     if (auto result = std::dynamic_pointer_cast<QGVImpl::FeatureQueryResultImpl>(set))
         wrapper = new QmlFeatureQueryResult(result, nullptr);
     else if (auto features = std::dynamic_pointer_cast<QGVImpl::GeoprocessingFeatureSetImpl>(set))
@@ -159,6 +164,8 @@ QmlObject *QmlFeatureSetFactory::create(const std::shared_ptr<QGVImpl::FeatureSe
 
 std::shared_ptr<QGVImpl::FeatureSetImpl> QmlFeatureSetFactory::toFeatureSetImpl(QmlObject *object)
 {
+    if (auto *table = qobject_cast<QmlFeatureCollectionTable *>(object))
+        return table->rtFeatureSetImplSP();
     if (auto *result = qobject_cast<QmlFeatureQueryResult *>(object))
         return result->rtFeatureSetImplSP();
     if (auto *features = qobject_cast<QmlGeoprocessingFeatureSet *>(object))

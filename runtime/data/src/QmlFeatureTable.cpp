@@ -1,30 +1,38 @@
 #include "QmlFeatureTable.h"
 
+#include "QmlNumberForms.h"
+
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionTableImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
 #include "FieldImpl.h"
+#include "GeoPackageFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeature.h"
+#include "QmlFeatureCollectionTable.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
+#include "QmlGeoPackageFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlQueryParameters.h"
 #include "QmlServiceFeatureTable.h"
+#include "QmlShapefileFeatureTable.h"
 #include "QmlSpatialReference.h"
 #include "QmlStatisticsQueryParameters.h"
 #include "QmlStatisticsQueryResult.h"
 #include "QmlUtility.h"
 #include "QueryParametersImpl.h"
 #include "ServiceFeatureTableImpl.h"
+#include "ShapefileFeatureTableImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StatisticsQueryParametersImpl.h"
 #include "StatisticsQueryResultImpl.h"
@@ -135,10 +143,8 @@ void QmlFeatureTable::connectSignals()
                 : QmlEnums::TaskStatus::TaskStatusCompleted;
             if (count > static_cast<unsigned long long>(most)) {
                 m_queryFeatureCountResult = most;
-                setError(
-                    errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                         .arg(QStringLiteral("queryFeatureCountResult"),
-                                             QString::number(count), QString::number(most))));
+                QmlNumberForms::setOverflow(this, QStringLiteral("queryFeatureCountResult"),
+                    QString::number(count), QString::number(most));
             } else {
                 m_queryFeatureCountResult = static_cast<int>(count);
             }
@@ -313,14 +319,8 @@ QString QmlFeatureTable::numberOfFeatures() const
 double QmlFeatureTable::numberOfFeaturesAsInt()
 {
     const qint64 count = m_table ? qint64(m_table->numberOfFeatures()) : 0;
-    const double value = static_cast<double>(count);
     // Above 2^53 a double cannot hold every count; say so rather than hand out a rounded one silently.
-    if (value >= 9223372036854775808.0 || static_cast<qint64>(value) != count) {
-        setError(errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                      .arg(QStringLiteral("numberOfFeaturesAsInt"), QString::number(count),
-                                          QString::number(value, 'f', 0))));
-    }
-    return value;
+    return QmlNumberForms::asDouble(this, count, QStringLiteral("numberOfFeaturesAsInt"));
 }
 
 QmlEnums::FeatureTableType QmlFeatureTable::featureTableType() const
@@ -645,6 +645,15 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(
             std::static_pointer_cast<QGVImpl::ServiceFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureCollectionTable:
+        return CreateModeOneToOne::wrapperFor<QmlFeatureCollectionTable>(
+            std::static_pointer_cast<QGVImpl::FeatureCollectionTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeShapefileFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlShapefileFeatureTable>(
+            std::static_pointer_cast<QGVImpl::ShapefileFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeGeoPackageFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlGeoPackageFeatureTable>(
+            std::static_pointer_cast<QGVImpl::GeoPackageFeatureTableImpl>(table));
     default:
         // The other kinds' wrappers come with their own tables.
         return nullptr;

@@ -6,6 +6,7 @@
 #include "FeatureTypeImpl.h"
 #include "FieldImpl.h"
 #include "GeometryImpl.h"
+#include "QmlDescriptionList.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureSubtype.h"
 #include "QmlFeatureTemplate.h"
@@ -156,26 +157,28 @@ void QmlTerrikFeatureTable::emitLoadablePropertiesChanged()
 
 QQmlListProperty<QmlFeatureTemplate> QmlTerrikFeatureTable::featureTemplates()
 {
-    if (m_templates.isEmpty() && rtTerrikFeatureTableImpl())
-        m_templates = rtTerrikFeatureTableImpl()->featureTemplates();
-    return QQmlListProperty<QmlFeatureTemplate>(
-        this, &m_templates, &QmlFeatureTemplate::listCount, &QmlFeatureTemplate::listAt);
+    return QmlDescriptionList<QmlFeatureTemplate, QGVImpl::FeatureTemplateImpl>::property(
+        this, &m_templates, [this] {
+            return rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->featureTemplates()
+                                              : QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>>();
+        });
 }
 
 QQmlListProperty<QmlFeatureType> QmlTerrikFeatureTable::featureTypes()
 {
-    if (m_types.isEmpty() && rtTerrikFeatureTableImpl())
-        m_types = rtTerrikFeatureTableImpl()->featureTypes();
-    return QQmlListProperty<QmlFeatureType>(
-        this, &m_types, &QmlFeatureType::listCount, &QmlFeatureType::listAt);
+    return QmlDescriptionList<QmlFeatureType, QGVImpl::FeatureTypeImpl>::property(this, &m_types, [this] {
+        return rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->featureTypes()
+                                          : QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>>();
+    });
 }
 
 QQmlListProperty<QmlFeatureSubtype> QmlTerrikFeatureTable::featureSubtypes()
 {
-    if (m_subtypes.isEmpty() && rtTerrikFeatureTableImpl())
-        m_subtypes = rtTerrikFeatureTableImpl()->featureSubtypes();
-    return QQmlListProperty<QmlFeatureSubtype>(
-        this, &m_subtypes, &QmlFeatureSubtype::listCount, &QmlFeatureSubtype::listAt);
+    return QmlDescriptionList<QmlFeatureSubtype, QGVImpl::FeatureSubtypeImpl>::property(
+        this, &m_subtypes, [this] {
+            return rtTerrikFeatureTableImpl() ? rtTerrikFeatureTableImpl()->featureSubtypes()
+                                              : QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>>();
+        });
 }
 
 QString QmlTerrikFeatureTable::globalIdField() const

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 namespace QGVImpl {
+class FeatureImpl;
 class FeatureSubtypeImpl;
 class FeatureTemplateImpl;
 class FeatureTypeImpl;

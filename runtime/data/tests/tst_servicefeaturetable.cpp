@@ -157,7 +157,7 @@ class TestServiceFeatureTable : public QObject
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<HttpTestServer>(QString(), QString(), fixture);
+        m_server = std::make_unique<HttpTestServer>(QString(), QString(), QString(), fixture);
         QVERIFY(m_server->start());
     }
 

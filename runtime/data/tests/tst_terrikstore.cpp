@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(zones->serviceLayerId(), qint64(1));
         QCOMPARE(zones->relationshipInfos().size(), 1);
         QCOMPARE(zones->relationshipInfos().first()->role(),
-            Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleOrigin);
+            static_cast<int>(Qelvo::TerrikRuntime::RelationshipRole::RelationshipRoleOrigin));
         QCOMPARE(zones->relationshipInfos().first()->relatedTableId(), qint64(0));
         QCOMPARE(zones->numberOfFeatures(), qint64(2));
     }

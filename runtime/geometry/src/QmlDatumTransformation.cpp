@@ -56,3 +56,41 @@ bool QmlDatumTransformation::equals(QmlDatumTransformation *transformation) cons
 {
     return transformation && *m_transformation == transformation->rtDatumTransformationImplSP();
 }
+
+namespace {
+using DatumTransformationImplList = QList<std::shared_ptr<QGVImpl::DatumTransformationImpl>>;
+
+DatumTransformationImplList *datumTransformationImpls(QQmlListProperty<QmlDatumTransformation> *list)
+{
+    return list ? static_cast<DatumTransformationImplList *>(list->data) : nullptr;
+}
+} // namespace
+
+int QmlDatumTransformation::listCount(QQmlListProperty<QmlDatumTransformation> *list)
+{
+    const DatumTransformationImplList *impls = datumTransformationImpls(list);
+    return impls ? impls->size() : 0;
+}
+
+QmlDatumTransformation *QmlDatumTransformation::listAt(
+    QQmlListProperty<QmlDatumTransformation> *list, int index)
+{
+    const DatumTransformationImplList *impls = datumTransformationImpls(list);
+    if (!impls || index < 0 || index >= impls->size())
+        return nullptr;
+    return QmlDatumTransformationFactory::create(impls->at(index));
+}
+
+void QmlDatumTransformation::listAppend(
+    QQmlListProperty<QmlDatumTransformation> *list, QmlDatumTransformation *object)
+{
+    DatumTransformationImplList *impls = datumTransformationImpls(list);
+    if (impls && object)
+        impls->append(object->m_transformation);
+}
+
+void QmlDatumTransformation::listClear(QQmlListProperty<QmlDatumTransformation> *list)
+{
+    if (DatumTransformationImplList *impls = datumTransformationImpls(list))
+        impls->clear();
+}

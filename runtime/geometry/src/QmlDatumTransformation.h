@@ -3,6 +3,8 @@
 #include "QmlEnums.h"
 #include "QmlObject.h"
 
+#include <QQmlListProperty>
+
 namespace QGVImpl {
 class DatumTransformationImpl;
 } // namespace QGVImpl
@@ -48,6 +50,14 @@ public:
     {
         return m_transformation;
     }
+
+    // List functions for a list property whose data is a QList<std::shared_ptr<DatumTransformationImpl>>:
+    // at gives the factory's new wrapper (null outside the list or for an empty element); append takes the
+    // wrapper's core transformation (nothing for null).
+    static int listCount(QQmlListProperty<QmlDatumTransformation> *list);
+    static QmlDatumTransformation *listAt(QQmlListProperty<QmlDatumTransformation> *list, int index);
+    static void listAppend(QQmlListProperty<QmlDatumTransformation> *list, QmlDatumTransformation *object);
+    static void listClear(QQmlListProperty<QmlDatumTransformation> *list);
 
 private:
     std::shared_ptr<QGVImpl::DatumTransformationImpl> m_transformation;

@@ -97,3 +97,41 @@ bool QmlGeographicTransformationStep::equals(QmlGeographicTransformationStep *ot
 {
     return *m_step == (other ? other->m_step : nullptr);
 }
+
+namespace {
+using TransformationStepImplList = QList<std::shared_ptr<QGVImpl::GeographicTransformationStepImpl>>;
+
+TransformationStepImplList *transformationStepImpls(QQmlListProperty<QmlGeographicTransformationStep> *list)
+{
+    return list ? static_cast<TransformationStepImplList *>(list->data) : nullptr;
+}
+} // namespace
+
+int QmlGeographicTransformationStep::listCount(QQmlListProperty<QmlGeographicTransformationStep> *list)
+{
+    const TransformationStepImplList *impls = transformationStepImpls(list);
+    return impls ? impls->size() : 0;
+}
+
+QmlGeographicTransformationStep *QmlGeographicTransformationStep::listAt(
+    QQmlListProperty<QmlGeographicTransformationStep> *list, int index)
+{
+    const TransformationStepImplList *impls = transformationStepImpls(list);
+    if (!impls || index < 0 || index >= impls->size() || !impls->at(index))
+        return nullptr;
+    return javaScriptOwned<QmlGeographicTransformationStep>(impls->at(index));
+}
+
+void QmlGeographicTransformationStep::listAppend(
+    QQmlListProperty<QmlGeographicTransformationStep> *list, QmlGeographicTransformationStep *object)
+{
+    TransformationStepImplList *impls = transformationStepImpls(list);
+    if (impls && object)
+        impls->append(object->m_step);
+}
+
+void QmlGeographicTransformationStep::listClear(QQmlListProperty<QmlGeographicTransformationStep> *list)
+{
+    if (TransformationStepImplList *impls = transformationStepImpls(list))
+        impls->clear();
+}

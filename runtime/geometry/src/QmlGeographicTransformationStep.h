@@ -2,6 +2,8 @@
 
 #include "QmlObject.h"
 
+#include <QQmlListProperty>
+
 namespace QGVImpl {
 class GeographicTransformationStepImpl;
 } // namespace QGVImpl
@@ -44,6 +46,17 @@ public:
     {
         return m_step;
     }
+
+    // List functions for a list property whose data is a
+    // QList<std::shared_ptr<GeographicTransformationStepImpl>>: at gives a new step wrapper without parent,
+    // owned by JavaScript (null outside the list or for an empty element); append takes the wrapper's core
+    // step (nothing for null).
+    static int listCount(QQmlListProperty<QmlGeographicTransformationStep> *list);
+    static QmlGeographicTransformationStep *listAt(
+        QQmlListProperty<QmlGeographicTransformationStep> *list, int index);
+    static void listAppend(
+        QQmlListProperty<QmlGeographicTransformationStep> *list, QmlGeographicTransformationStep *object);
+    static void listClear(QQmlListProperty<QmlGeographicTransformationStep> *list);
 
 signals:
     void wkidChanged();

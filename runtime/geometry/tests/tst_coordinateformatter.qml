@@ -50,8 +50,11 @@ TestCase {
         compare(CoordinateFormatter.fromMgrs("garbage", mercator, 0), null)
         compare(errors.count, 1)
         verify(CoordinateFormatter.error !== null)
-        compare(CoordinateFormatter.toMgrs(point(0, 0), Enums.MgrsConversionModeOld180InZone01, 5, false), "")
+        // The old lettering stops at the UTM zones' latitudes.
+        compare(CoordinateFormatter.toMgrs(point(0, 85), Enums.MgrsConversionModeOld180InZone01, 5, false), "")
         compare(errors.count, 2)
-        verify(CoordinateFormatter.error.message.indexOf("not supported by this core") >= 0)
+        verify(CoordinateFormatter.error.message.indexOf("UTM zones only") >= 0)
+        // Within them, rows lettered 10 on from the new lettering.
+        compare(CoordinateFormatter.toMgrs(point(-97, 38), Enums.MgrsConversionModeOld180InZone01, 0, false), "14SPT")
     }
 }

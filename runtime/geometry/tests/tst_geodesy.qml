@@ -66,11 +66,14 @@ TestCase {
         compare(result.azimuth1, 90)
         compare(result.distanceUnit.linearUnitId, Enums.LinearUnitIdMeters)
         verify(result.azimuthUnit !== result.azimuthUnit)
-        errors.clear()
+        // Along the equator the great ellipse is the geodesic; between antipodes it has no one plane.
         compare(GeometryEngine.distanceGeodetic(point(0, 0), point(1, 0), metres, degrees,
+                                                Enums.GeodeticCurveTypeGreatElliptic).distance.toFixed(3), "111319.491")
+        errors.clear()
+        compare(GeometryEngine.distanceGeodetic(point(0, 0), point(180, 0), metres, degrees,
                                                 Enums.GeodeticCurveTypeGreatElliptic), null)
         compare(errors.count, 1)
-        verify(GeometryEngine.error.message.indexOf("not supported by this core") >= 0)
+        verify(GeometryEngine.error.message.indexOf("not defined") >= 0)
     }
 
     function test_moveGeodetic() {

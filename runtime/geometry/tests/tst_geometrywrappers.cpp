@@ -1,5 +1,7 @@
 #include "AngularUnitImpl.h"
+#include "DatumTransformationImpl.h"
 #include "EnvelopeBuilderImpl.h"
+#include "GeographicTransformationStepImpl.h"
 #include "GeometryImpl.h"
 #include "ImmutablePointCollectionImpl.h"
 #include "LineSegmentImpl.h"
@@ -14,8 +16,11 @@
 #include "PolygonImpl.h"
 #include "PolylineBuilderImpl.h"
 #include "QmlAngularUnit.h"
+#include "QmlDatumTransformation.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlGeographicTransformation.h"
+#include "QmlGeographicTransformationStep.h"
 #include "QmlGeometryBuilder.h"
 #include "QmlGeometryBuilderFactory.h"
 #include "QmlGeometryFactory.h"
@@ -360,6 +365,54 @@ private slots:
         QCOMPARE(impls.last(), wgs84());
         QmlSpatialReference::listClear(&list);
         QCOMPARE(impls.size(), 0);
+    }
+
+    void transformationListFunctions()
+    {
+        // Transformations: the factory's wrapper of each element, a new one on every read.
+        auto step = std::make_shared<GeographicTransformationStepImpl>(1173, false);
+        auto transformation = std::make_shared<GeographicTransformationImpl>();
+        transformation->setSteps({ step });
+        QList<std::shared_ptr<DatumTransformationImpl>> impls { transformation, nullptr };
+        QObject owner;
+        QQmlListProperty<QmlDatumTransformation> list(&owner, &impls, &QmlDatumTransformation::listAppend,
+            &QmlDatumTransformation::listCount, &QmlDatumTransformation::listAt,
+            &QmlDatumTransformation::listClear);
+        QCOMPARE(QmlDatumTransformation::listCount(&list), 2);
+        QCOMPARE(QmlDatumTransformation::listAt(&list, -1), nullptr);
+        QCOMPARE(QmlDatumTransformation::listAt(&list, 1), nullptr);
+        QCOMPARE(QmlDatumTransformation::listAt(&list, 2), nullptr);
+        std::unique_ptr<QmlDatumTransformation> first(QmlDatumTransformation::listAt(&list, 0));
+        std::unique_ptr<QmlDatumTransformation> again(QmlDatumTransformation::listAt(&list, 0));
+        QVERIFY(qobject_cast<QmlGeographicTransformation *>(first.get()) && first.get() != again.get());
+        QCOMPARE(first->rtDatumTransformationImplSP(), impls.first());
+        QCOMPARE(QQmlEngine::objectOwnership(first.get()), QQmlEngine::JavaScriptOwnership);
+        QmlDatumTransformation::listAppend(&list, nullptr);
+        QmlDatumTransformation::listAppend(&list, first.get());
+        QCOMPARE(impls.size(), 3);
+        QCOMPARE(impls.last(), impls.first());
+        QmlDatumTransformation::listClear(&list);
+        QCOMPARE(impls.size(), 0);
+
+        // Steps: the same rules over their own list.
+        QList<std::shared_ptr<GeographicTransformationStepImpl>> steps { step, nullptr };
+        QQmlListProperty<QmlGeographicTransformationStep> stepList(&owner, &steps,
+            &QmlGeographicTransformationStep::listAppend, &QmlGeographicTransformationStep::listCount,
+            &QmlGeographicTransformationStep::listAt, &QmlGeographicTransformationStep::listClear);
+        QCOMPARE(QmlGeographicTransformationStep::listCount(&stepList), 2);
+        QCOMPARE(QmlGeographicTransformationStep::listAt(&stepList, 1), nullptr);
+        QCOMPARE(QmlGeographicTransformationStep::listAt(&stepList, 2), nullptr);
+        std::unique_ptr<QmlGeographicTransformationStep> read(
+            QmlGeographicTransformationStep::listAt(&stepList, 0));
+        QVERIFY(read);
+        QCOMPARE(read->wkid(), 1173);
+        QCOMPARE(QQmlEngine::objectOwnership(read.get()), QQmlEngine::JavaScriptOwnership);
+        QmlGeographicTransformationStep::listAppend(&stepList, nullptr);
+        QmlGeographicTransformationStep::listAppend(&stepList, read.get());
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(steps.last(), step);
+        QmlGeographicTransformationStep::listClear(&stepList);
+        QCOMPARE(steps.size(), 0);
     }
 
     void unitFactory_data()

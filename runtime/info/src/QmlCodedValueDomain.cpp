@@ -1,5 +1,7 @@
 #include "QmlCodedValueDomain.h"
 
+#include "QmlDescriptionList.h"
+
 #include "CodedValueDomainImpl.h"
 #include "CodedValueImpl.h"
 
@@ -22,8 +24,7 @@ QGVImpl::CodedValueDomainImpl *QmlCodedValueDomain::rtCodedValueDomainImpl()
 
 QQmlListProperty<QmlCodedValue> QmlCodedValueDomain::codedValues()
 {
-    if (m_codedValues.isEmpty() && rtCodedValueDomainImpl())
-        m_codedValues = rtCodedValueDomainImpl()->codedValues();
-    return QQmlListProperty<QmlCodedValue>(
-        this, &m_codedValues, &QmlCodedValue::listCount, &QmlCodedValue::listAt);
+    return descriptionListProperty<QmlCodedValue>(this, &m_codedValues, [this] {
+        return rtCodedValueDomainImpl() ? rtCodedValueDomainImpl()->codedValues() : decltype(m_codedValues)();
+    });
 }

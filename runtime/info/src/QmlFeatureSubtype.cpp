@@ -1,7 +1,7 @@
 #include "QmlFeatureSubtype.h"
 
 #include "FeatureSubtypeImpl.h"
-#include "QmlJavaScriptOwned.h"
+#include "QmlDomainMap.h"
 
 QmlFeatureSubtype::QmlFeatureSubtype(
     const std::shared_ptr<QGVImpl::FeatureSubtypeImpl> &impl, QObject *parent)
@@ -18,29 +18,22 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlFeatureSubtype::rtObjectImplSP() const
 
 QVariant QmlFeatureSubtype::code() const
 {
-    return m_impl ? m_impl->code() : QVariant();
+    return m_impl->code();
+}
+
+QVariantMap QmlFeatureSubtype::domains()
+{
+    if (m_domains.isEmpty())
+        m_domains = QmlDomainMap::make(this, m_impl->domains());
+    return m_domains;
 }
 
 QString QmlFeatureSubtype::name() const
 {
-    return m_impl ? m_impl->name() : QString();
+    return m_impl->name();
 }
 
-QVariantMap QmlFeatureSubtype::defaultValues() const
+QVariantMap QmlFeatureSubtype::prototypeAttributes() const
 {
-    return m_impl ? m_impl->defaultValues() : QVariantMap();
-}
-
-int QmlFeatureSubtype::listCount(QQmlListProperty<QmlFeatureSubtype> *list)
-{
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>> *>(list->data);
-    return all ? all->size() : 0;
-}
-
-QmlFeatureSubtype *QmlFeatureSubtype::listAt(QQmlListProperty<QmlFeatureSubtype> *list, int index)
-{
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>> *>(list->data);
-    if (!all || index < 0 || index >= all->size())
-        return nullptr;
-    return javaScriptOwned<QmlFeatureSubtype>(all->at(index));
+    return m_impl->prototypeAttributes();
 }

@@ -2,9 +2,7 @@
 
 #include "QmlObject.h"
 
-#include <QQmlListProperty>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -12,32 +10,33 @@ namespace QGVImpl {
 class FeatureSubtypeImpl;
 } // namespace QGVImpl
 
-// One value of a layer's subtype field with its name ("FeatureSubtype"). Least form: what the feature tables
-// read.
+// A kind of feature keyed by a subtype code ("FeatureSubtype"), read-only. The domain objects of domains
+// are children of this wrapper: later reads hand out the same objects, which live as long as it.
 class QmlFeatureSubtype : public QmlObject
 {
     Q_OBJECT
 
     Q_PROPERTY(QVariant code READ code CONSTANT)
+    Q_PROPERTY(QVariantMap domains READ domains CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QVariantMap defaultValues READ defaultValues CONSTANT)
+    Q_PROPERTY(QVariantMap prototypeAttributes READ prototypeAttributes CONSTANT)
 
 public:
     QmlFeatureSubtype(const std::shared_ptr<QGVImpl::FeatureSubtypeImpl> &impl, QObject *parent);
     ~QmlFeatureSubtype() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
+    QGVImpl::FeatureSubtypeImpl *rtFeatureSubtypeImpl() { return m_impl.get(); }
+    const QGVImpl::FeatureSubtypeImpl *rtFeatureSubtypeImpl() const { return m_impl.get(); }
+    std::shared_ptr<QGVImpl::FeatureSubtypeImpl> rtFeatureSubtypeImplSP() { return m_impl; }
     std::shared_ptr<QGVImpl::FeatureSubtypeImpl> rtFeatureSubtypeImplSP() const { return m_impl; }
 
     QVariant code() const;
+    QVariantMap domains();
     QString name() const;
-    QVariantMap defaultValues() const;
-
-    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureSubtypeImpl>>; each element read
-    // makes a new wrapper owned by JavaScript; null out of range or for an empty entry.
-    static int listCount(QQmlListProperty<QmlFeatureSubtype> *list);
-    static QmlFeatureSubtype *listAt(QQmlListProperty<QmlFeatureSubtype> *list, int index);
+    QVariantMap prototypeAttributes() const;
 
 private:
     std::shared_ptr<QGVImpl::FeatureSubtypeImpl> m_impl;
+    QVariantMap m_domains;
 };

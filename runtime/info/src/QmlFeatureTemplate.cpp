@@ -1,7 +1,9 @@
 #include "QmlFeatureTemplate.h"
 
 #include "FeatureTemplateImpl.h"
+#include "QmlDescriptionList.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlNumberForms.h"
 
 QmlFeatureTemplate::QmlFeatureTemplate(
     const std::shared_ptr<QGVImpl::FeatureTemplateImpl> &impl, QObject *parent)
@@ -16,31 +18,22 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlFeatureTemplate::rtObjectImplSP() const
     return m_impl;
 }
 
-QString QmlFeatureTemplate::name() const
-{
-    return m_impl ? m_impl->name() : QString();
-}
-
 QString QmlFeatureTemplate::description() const
 {
-    return m_impl ? m_impl->description() : QString();
+    return m_impl->description();
+}
+
+QmlEnums::DrawingTool QmlFeatureTemplate::drawingTool() const
+{
+    return static_cast<QmlEnums::DrawingTool>(static_cast<int>(m_impl->drawingTool()));
+}
+
+QString QmlFeatureTemplate::name() const
+{
+    return m_impl->name();
 }
 
 QVariantMap QmlFeatureTemplate::prototypeAttributes() const
 {
-    return m_impl ? m_impl->prototypeAttributes() : QVariantMap();
-}
-
-int QmlFeatureTemplate::listCount(QQmlListProperty<QmlFeatureTemplate> *list)
-{
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>> *>(list->data);
-    return all ? all->size() : 0;
-}
-
-QmlFeatureTemplate *QmlFeatureTemplate::listAt(QQmlListProperty<QmlFeatureTemplate> *list, int index)
-{
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>> *>(list->data);
-    if (!all || index < 0 || index >= all->size())
-        return nullptr;
-    return javaScriptOwned<QmlFeatureTemplate>(all->at(index));
+    return m_impl->prototypeAttributes();
 }

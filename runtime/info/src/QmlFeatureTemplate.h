@@ -1,10 +1,12 @@
 #pragma once
 
+#include "QmlEnums.h"
 #include "QmlObject.h"
 
 #include <QQmlListProperty>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -12,14 +14,14 @@ namespace QGVImpl {
 class FeatureTemplateImpl;
 } // namespace QGVImpl
 
-// A way to make a new feature of a layer ("FeatureTemplate"): name, description and the attributes the new
-// feature starts with. Least form: what the feature tables read.
+// A ready-made start of a new feature ("FeatureTemplate"), read-only.
 class QmlFeatureTemplate : public QmlObject
 {
     Q_OBJECT
 
-    Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
+    Q_PROPERTY(QmlEnums::DrawingTool drawingTool READ drawingTool CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QVariantMap prototypeAttributes READ prototypeAttributes CONSTANT)
 
 public:
@@ -27,16 +29,15 @@ public:
     ~QmlFeatureTemplate() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
+    QGVImpl::FeatureTemplateImpl *rtFeatureTemplateImpl() { return m_impl.get(); }
+    const QGVImpl::FeatureTemplateImpl *rtFeatureTemplateImpl() const { return m_impl.get(); }
+    std::shared_ptr<QGVImpl::FeatureTemplateImpl> rtFeatureTemplateImplSP() { return m_impl; }
     std::shared_ptr<QGVImpl::FeatureTemplateImpl> rtFeatureTemplateImplSP() const { return m_impl; }
 
-    QString name() const;
     QString description() const;
+    QmlEnums::DrawingTool drawingTool() const;
+    QString name() const;
     QVariantMap prototypeAttributes() const;
-
-    // A read-only list property over a QList<std::shared_ptr<QGVImpl::FeatureTemplateImpl>>; each element
-    // read makes a new wrapper owned by JavaScript; null out of range or for an empty entry.
-    static int listCount(QQmlListProperty<QmlFeatureTemplate> *list);
-    static QmlFeatureTemplate *listAt(QQmlListProperty<QmlFeatureTemplate> *list, int index);
 
 private:
     std::shared_ptr<QGVImpl::FeatureTemplateImpl> m_impl;

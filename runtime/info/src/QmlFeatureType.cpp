@@ -1,7 +1,10 @@
 #include "QmlFeatureType.h"
 
+#include "FeatureTemplateImpl.h"
 #include "FeatureTypeImpl.h"
-#include "QmlJavaScriptOwned.h"
+#include "QmlDescriptionList.h"
+#include "QmlDomainMap.h"
+#include "QmlFeatureTemplate.h"
 
 QmlFeatureType::QmlFeatureType(const std::shared_ptr<QGVImpl::FeatureTypeImpl> &impl, QObject *parent)
     : QmlObject(parent)
@@ -17,24 +20,23 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlFeatureType::rtObjectImplSP() const
 
 QVariant QmlFeatureType::typeId() const
 {
-    return m_impl ? m_impl->typeId() : QVariant();
+    return m_impl->typeId();
+}
+
+QVariantMap QmlFeatureType::domains()
+{
+    if (m_domains.isEmpty())
+        m_domains = QmlDomainMap::make(this, m_impl->domains());
+    return m_domains;
 }
 
 QString QmlFeatureType::name() const
 {
-    return m_impl ? m_impl->name() : QString();
+    return m_impl->name();
 }
 
-int QmlFeatureType::listCount(QQmlListProperty<QmlFeatureType> *list)
+QQmlListProperty<QmlFeatureTemplate> QmlFeatureType::templates()
 {
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>> *>(list->data);
-    return all ? all->size() : 0;
-}
-
-QmlFeatureType *QmlFeatureType::listAt(QQmlListProperty<QmlFeatureType> *list, int index)
-{
-    const auto *all = static_cast<QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>> *>(list->data);
-    if (!all || index < 0 || index >= all->size())
-        return nullptr;
-    return javaScriptOwned<QmlFeatureType>(all->at(index));
+    return QmlDescriptionList<QmlFeatureTemplate, QGVImpl::FeatureTemplateImpl>::property(
+        this, &m_templatesCache, [this] { return m_impl->templates(); });
 }

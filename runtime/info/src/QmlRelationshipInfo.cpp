@@ -1,14 +1,15 @@
 #include "QmlRelationshipInfo.h"
 
+#include "QmlDescriptionList.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlNumberForms.h"
 #include "RelationshipInfoImpl.h"
 
 QmlRelationshipInfo::QmlRelationshipInfo(
     const std::shared_ptr<QGVImpl::RelationshipInfoImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
-{
-    QmlObject::connectSignals();
-}
+{ }
 
 QmlRelationshipInfo::~QmlRelationshipInfo() = default;
 
@@ -19,42 +20,50 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlRelationshipInfo::rtObjectImplSP() const
 
 QString QmlRelationshipInfo::id() const
 {
-    return m_impl ? QString::number(m_impl->id()) : QString();
+    return QString::number(m_impl->id());
 }
 
-QString QmlRelationshipInfo::name() const
+bool QmlRelationshipInfo::isComposite() const
 {
-    return m_impl ? m_impl->name() : QString();
-}
-
-QString QmlRelationshipInfo::relatedTableId() const
-{
-    return m_impl ? QString::number(m_impl->relatedTableId()) : QString();
-}
-
-QmlEnums::RelationshipRole QmlRelationshipInfo::relationshipRole() const
-{
-    return m_impl ? static_cast<QmlEnums::RelationshipRole>(m_impl->role())
-                  : QmlEnums::RelationshipRole::RelationshipRoleUnknown;
-}
-
-QmlEnums::RelationshipCardinality QmlRelationshipInfo::cardinality() const
-{
-    return m_impl ? static_cast<QmlEnums::RelationshipCardinality>(m_impl->cardinality())
-                  : QmlEnums::RelationshipCardinality::RelationshipCardinalityUnknown;
+    return m_impl->isComposite();
 }
 
 QString QmlRelationshipInfo::keyField() const
 {
-    return m_impl ? m_impl->keyField() : QString();
+    return m_impl->keyField();
 }
 
-QString QmlRelationshipInfo::relatedTableKeyField() const
+QString QmlRelationshipInfo::name() const
 {
-    return m_impl ? m_impl->relatedKeyField() : QString();
+    return m_impl->name();
 }
 
-bool QmlRelationshipInfo::composite() const
+QString QmlRelationshipInfo::relatedTableId() const
 {
-    return m_impl && m_impl->isComposite();
+    return QString::number(m_impl->relatedTableId());
+}
+
+double QmlRelationshipInfo::relatedTableIdAsInt()
+{
+    return QmlNumberForms::asDouble(this, m_impl->relatedTableId(), QStringLiteral("relatedTableIdAsInt"));
+}
+
+QmlEnums::RelationshipCardinality QmlRelationshipInfo::cardinality() const
+{
+    return static_cast<QmlEnums::RelationshipCardinality>(static_cast<int>(m_impl->cardinality()));
+}
+
+QmlEnums::RelationshipRole QmlRelationshipInfo::role() const
+{
+    return static_cast<QmlEnums::RelationshipRole>(static_cast<int>(m_impl->role()));
+}
+
+QString QmlRelationshipInfo::relationshipId() const
+{
+    return QString::number(m_impl->id());
+}
+
+double QmlRelationshipInfo::relationshipIdAsInt()
+{
+    return QmlNumberForms::asDouble(this, m_impl->id(), QStringLiteral("relationshipIdAsInt"));
 }

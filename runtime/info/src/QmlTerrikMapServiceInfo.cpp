@@ -1,20 +1,45 @@
 #include "QmlTerrikMapServiceInfo.h"
 
 #include "EnvelopeImpl.h"
-#include "MapServiceInfoImpl.h"
+#include "IdInfoImpl.h"
+#include "MapServiceCapabilitiesImpl.h"
+#include "QGVImplJsonUtility.h"
+#include "QmlDescriptionList.h"
 #include "QmlEnvelope.h"
+#include "QmlIdInfo.h"
+#include "QmlIdInfoFactory.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlMapServiceCapabilities.h"
+#include "QmlServiceDocumentInfo.h"
+#include "QmlServiceTimeInfo.h"
 #include "QmlSpatialReference.h"
 #include "QmlTileInfo.h"
+#include "QmlUnit.h"
+#include "QmlUnitFactory.h"
+#include "ServiceDocumentInfoImpl.h"
+#include "ServiceTimeInfoImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "TerrikMapServiceInfoImpl.h"
 #include "TileInfoImpl.h"
+#include "UnitImpl.h"
+
+#include <limits>
+
+namespace {
+using MapServiceIdInfoList = QmlDescriptionList<QmlIdInfo, QGVImpl::IdInfoImpl, &QmlIdInfoFactory::create>;
+} // namespace
+
+QmlTerrikMapServiceInfo::QmlTerrikMapServiceInfo(QObject *parent)
+    : QmlObject(parent)
+{ }
 
 QmlTerrikMapServiceInfo::QmlTerrikMapServiceInfo(
-    const std::shared_ptr<QGVImpl::MapServiceInfoImpl> &impl, QObject *parent)
+    const std::shared_ptr<QGVImpl::TerrikMapServiceInfoImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl)
 {
-    connectSignals();
+    if (m_impl)
+        m_impl->setOuter(this);
 }
 
 QmlTerrikMapServiceInfo::~QmlTerrikMapServiceInfo() = default;
@@ -24,19 +49,73 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlTerrikMapServiceInfo::rtObjectImplSP() c
     return m_impl;
 }
 
+QString QmlTerrikMapServiceInfo::toJsonString() const
+{
+    return m_impl ? m_impl->toJson() : QString();
+}
+
+QJsonObject QmlTerrikMapServiceInfo::unknownJsonObj() const
+{
+    return m_impl ? m_impl->unknownJson() : QJsonObject();
+}
+
+QJsonObject QmlTerrikMapServiceInfo::unsupportedJsonObj() const
+{
+    return m_impl ? m_impl->unsupportedJson() : QJsonObject();
+}
+
+void QmlTerrikMapServiceInfo::setJson(const QJsonValue &json)
+{
+    m_impl = QGVImpl::TerrikMapServiceInfoImpl::fromJson(QGVImpl::JsonUtility::toString(json));
+    // Lists read before belong to the former description.
+    m_layerInfosCache.clear();
+    m_tableInfosCache.clear();
+    connectSignals();
+}
+
 QUrl QmlTerrikMapServiceInfo::url() const
 {
     return m_impl ? m_impl->url() : QUrl();
 }
 
-QString QmlTerrikMapServiceInfo::mapName() const
+QmlMapServiceCapabilities *QmlTerrikMapServiceInfo::capabilities() const
 {
-    return m_impl ? m_impl->mapName() : QString();
+    return m_impl ? javaScriptOwned<QmlMapServiceCapabilities>(m_impl->capabilities()) : nullptr;
 }
 
-QString QmlTerrikMapServiceInfo::serviceDescription() const
+QmlServiceDocumentInfo *QmlTerrikMapServiceInfo::documentInfo() const
 {
-    return m_impl ? m_impl->serviceDescription() : QString();
+    return m_impl ? javaScriptOwned<QmlServiceDocumentInfo>(m_impl->documentInfo()) : nullptr;
+}
+
+QmlEnvelope *QmlTerrikMapServiceInfo::fullExtent() const
+{
+    return m_impl ? javaScriptOwned<QmlEnvelope>(m_impl->fullExtent()) : nullptr;
+}
+
+QmlEnvelope *QmlTerrikMapServiceInfo::initialExtent() const
+{
+    return m_impl ? javaScriptOwned<QmlEnvelope>(m_impl->initialExtent()) : nullptr;
+}
+
+QmlTileInfo *QmlTerrikMapServiceInfo::tileInfo() const
+{
+    return m_impl ? javaScriptOwned<QmlTileInfo>(m_impl->tileInfo()) : nullptr;
+}
+
+QmlServiceTimeInfo *QmlTerrikMapServiceInfo::timeInfo() const
+{
+    return m_impl ? javaScriptOwned<QmlServiceTimeInfo>(m_impl->timeInfo()) : nullptr;
+}
+
+QmlUnit *QmlTerrikMapServiceInfo::unit() const
+{
+    return m_impl ? javaScriptOwned(QmlUnitFactory::create(m_impl->unit())) : nullptr;
+}
+
+QmlSpatialReference *QmlTerrikMapServiceInfo::spatialReference() const
+{
+    return m_impl ? javaScriptOwned<QmlSpatialReference>(m_impl->spatialReference()) : nullptr;
 }
 
 QString QmlTerrikMapServiceInfo::attribution() const
@@ -44,68 +123,103 @@ QString QmlTerrikMapServiceInfo::attribution() const
     return m_impl ? m_impl->attribution() : QString();
 }
 
-QmlEnvelope *QmlTerrikMapServiceInfo::fullExtent() const
+QString QmlTerrikMapServiceInfo::mapName() const
 {
-    if (!m_impl || !m_impl->fullExtent())
-        return nullptr;
-    return javaScriptOwned(new QmlEnvelope(m_impl->fullExtent(), nullptr));
+    return m_impl ? m_impl->mapName() : QString();
 }
 
-QmlSpatialReference *QmlTerrikMapServiceInfo::spatialReference() const
+QString QmlTerrikMapServiceInfo::description() const
 {
-    if (!m_impl || !m_impl->spatialReference())
-        return nullptr;
-    return javaScriptOwned(new QmlSpatialReference(m_impl->spatialReference(), nullptr));
+    return m_impl ? m_impl->description() : QString();
 }
 
-QmlTileInfo *QmlTerrikMapServiceInfo::tileInfo() const
+QString QmlTerrikMapServiceInfo::serviceDescription() const
 {
-    if (!m_impl || !m_impl->tileInfo())
-        return nullptr;
-    return javaScriptOwned(new QmlTileInfo(m_impl->tileInfo(), nullptr));
+    return m_impl ? m_impl->serviceDescription() : QString();
 }
 
-QmlTerrikMapServiceSublayerInfo::QmlTerrikMapServiceSublayerInfo(
-    const std::shared_ptr<QGVImpl::MapServiceSublayerInfoImpl> &impl, QObject *parent)
-    : QmlObject(parent)
-    , m_impl(impl)
+QmlEnums::ServiceType QmlTerrikMapServiceInfo::serviceSourceType() const
 {
-    connectSignals();
+    return m_impl ? static_cast<QmlEnums::ServiceType>(m_impl->serviceSourceType())
+                  : QmlEnums::ServiceType::ServiceTypeUnknown;
 }
 
-QmlTerrikMapServiceSublayerInfo::~QmlTerrikMapServiceSublayerInfo() = default;
-
-std::shared_ptr<QGVImpl::ObjectImpl> QmlTerrikMapServiceSublayerInfo::rtObjectImplSP() const
+QStringList QmlTerrikMapServiceInfo::supportedImageFormatTypes() const
 {
-    return m_impl;
+    return m_impl ? m_impl->supportedImageFormatTypes() : QStringList();
 }
 
-QUrl QmlTerrikMapServiceSublayerInfo::url() const
+QStringList QmlTerrikMapServiceInfo::tileServers() const
 {
-    return m_impl ? m_impl->url() : QUrl();
+    return m_impl ? m_impl->tileServers() : QStringList();
 }
 
-QString QmlTerrikMapServiceSublayerInfo::sublayerId() const
+bool QmlTerrikMapServiceInfo::exportTilesAllowed() const
 {
-    return m_impl ? QString::number(m_impl->id()) : QString();
+    return m_impl && m_impl->exportTilesAllowed();
 }
 
-QString QmlTerrikMapServiceSublayerInfo::name() const
+bool QmlTerrikMapServiceInfo::singleFusedMapCache() const
 {
-    return m_impl ? m_impl->name() : QString();
+    return m_impl && m_impl->singleFusedMapCache();
 }
 
-bool QmlTerrikMapServiceSublayerInfo::defaultVisibility() const
+bool QmlTerrikMapServiceInfo::supportsDynamicLayers() const
 {
-    return m_impl && m_impl->defaultVisibility();
+    return m_impl && m_impl->supportsDynamicLayers();
 }
 
-double QmlTerrikMapServiceSublayerInfo::minScale() const
+int QmlTerrikMapServiceInfo::maxExportTilesCount() const
 {
-    return m_impl ? m_impl->minScale() : 0.0;
+    return m_impl ? m_impl->maxExportTilesCount() : -1;
 }
 
-double QmlTerrikMapServiceSublayerInfo::maxScale() const
+int QmlTerrikMapServiceInfo::maxImageHeight() const
 {
-    return m_impl ? m_impl->maxScale() : 0.0;
+    return m_impl ? m_impl->maxImageHeight() : -1;
+}
+
+int QmlTerrikMapServiceInfo::maxImageWidth() const
+{
+    return m_impl ? m_impl->maxImageWidth() : -1;
+}
+
+int QmlTerrikMapServiceInfo::maxRecordCount() const
+{
+    return m_impl ? m_impl->maxRecordCount() : -1;
+}
+
+QString QmlTerrikMapServiceInfo::currentVersion() const
+{
+    return m_impl ? m_impl->currentVersion() : QString();
+}
+
+double QmlTerrikMapServiceInfo::maxScale() const
+{
+    return m_impl ? m_impl->maxScale() : std::numeric_limits<double>::quiet_NaN();
+}
+
+double QmlTerrikMapServiceInfo::minScale() const
+{
+    return m_impl ? m_impl->minScale() : std::numeric_limits<double>::quiet_NaN();
+}
+
+QQmlListProperty<QmlIdInfo> QmlTerrikMapServiceInfo::layerInfos()
+{
+    return idInfoList(&m_layerInfosCache, false);
+}
+
+QQmlListProperty<QmlIdInfo> QmlTerrikMapServiceInfo::tableInfos()
+{
+    return idInfoList(&m_tableInfosCache, true);
+}
+
+QQmlListProperty<QmlIdInfo> QmlTerrikMapServiceInfo::idInfoList(
+    QList<std::shared_ptr<QGVImpl::IdInfoImpl>> *cache, bool tables)
+{
+    if (!m_impl)
+        return QQmlListProperty<QmlIdInfo>(
+            this, cache, &MapServiceIdInfoList::count, &MapServiceIdInfoList::at);
+    return MapServiceIdInfoList::property(
+        this, cache, [this, tables] { return tables ? m_impl->tableInfos() : m_impl->layerInfos(); });
 }

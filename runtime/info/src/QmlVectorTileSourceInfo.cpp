@@ -1,5 +1,7 @@
 #include "QmlVectorTileSourceInfo.h"
 
+#include "QmlDescriptionList.h"
+
 #include "EnvelopeImpl.h"
 #include "LevelOfDetailImpl.h"
 #include "PointImpl.h"
@@ -89,10 +91,8 @@ QmlSpatialReference *QmlVectorTileSourceInfo::spatialReference() const
 
 QQmlListProperty<QmlLevelOfDetail> QmlVectorTileSourceInfo::levelsOfDetail()
 {
-    if (m_levels.isEmpty() && m_info)
-        m_levels = m_info->levelsOfDetail();
-    return QQmlListProperty<QmlLevelOfDetail>(
-        this, &m_levels, &QmlLevelOfDetail::listCount, &QmlLevelOfDetail::listAt);
+    return descriptionListProperty<QmlLevelOfDetail>(
+        this, &m_levels, [this] { return m_info ? m_info->levelsOfDetail() : decltype(m_levels)(); });
 }
 
 QString QmlVectorTileSourceInfo::version() const

@@ -1,5 +1,7 @@
 #include "QmlWmsLayerInfo.h"
 
+#include "QmlDescriptionList.h"
+
 #include "EnvelopeImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlJavaScriptOwned.h"
@@ -63,10 +65,8 @@ bool QmlWmsLayerInfo::queryable() const
 
 QQmlListProperty<QmlSpatialReference> QmlWmsLayerInfo::spatialReferences()
 {
-    if (m_spatialReferences.isEmpty() && m_impl)
-        m_spatialReferences = m_impl->spatialReferences();
-    return QQmlListProperty<QmlSpatialReference>(
-        this, &m_spatialReferences, &QmlSpatialReference::listCount, &QmlSpatialReference::listAt);
+    return descriptionListProperty<QmlSpatialReference>(this, &m_spatialReferences,
+        [this] { return m_impl ? m_impl->spatialReferences() : decltype(m_spatialReferences)(); });
 }
 
 QStringList QmlWmsLayerInfo::styles() const
@@ -76,10 +76,8 @@ QStringList QmlWmsLayerInfo::styles() const
 
 QQmlListProperty<QmlWmsLayerInfo> QmlWmsLayerInfo::sublayerInfos()
 {
-    if (m_sublayerInfos.isEmpty() && m_impl)
-        m_sublayerInfos = m_impl->sublayerInfos();
-    return QQmlListProperty<QmlWmsLayerInfo>(
-        this, &m_sublayerInfos, &QmlWmsLayerInfo::listCount, &QmlWmsLayerInfo::listAt);
+    return descriptionListProperty<QmlWmsLayerInfo>(this, &m_sublayerInfos,
+        [this] { return m_impl ? m_impl->sublayerInfos() : decltype(m_sublayerInfos)(); });
 }
 
 QString QmlWmsLayerInfo::title() const

@@ -1,5 +1,7 @@
 #include "QmlWmsServiceInfo.h"
 
+#include "QmlDescriptionList.h"
+
 #include "WmsLayerInfoImpl.h"
 #include "WmsServiceInfoImpl.h"
 
@@ -40,10 +42,8 @@ QStringList QmlWmsServiceInfo::keywords() const
 
 QQmlListProperty<QmlWmsLayerInfo> QmlWmsServiceInfo::layerInfos()
 {
-    if (m_layerInfos.isEmpty() && m_impl)
-        m_layerInfos = m_impl->layerInfos();
-    return QQmlListProperty<QmlWmsLayerInfo>(
-        this, &m_layerInfos, &QmlWmsLayerInfo::listCount, &QmlWmsLayerInfo::listAt);
+    return descriptionListProperty<QmlWmsLayerInfo>(
+        this, &m_layerInfos, [this] { return m_impl ? m_impl->layerInfos() : decltype(m_layerInfos)(); });
 }
 
 QString QmlWmsServiceInfo::name() const

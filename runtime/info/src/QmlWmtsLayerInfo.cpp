@@ -1,5 +1,7 @@
 #include "QmlWmtsLayerInfo.h"
 
+#include "QmlDescriptionList.h"
+
 #include "QmlJavaScriptOwned.h"
 #include "WmtsLayerInfoImpl.h"
 #include "WmtsTileMatrixSetImpl.h"
@@ -50,10 +52,8 @@ QStringList QmlWmtsLayerInfo::styles() const
 
 QQmlListProperty<QmlWmtsTileMatrixSet> QmlWmtsLayerInfo::tileMatrixSets()
 {
-    if (m_tileMatrixSets.isEmpty() && m_impl)
-        m_tileMatrixSets = m_impl->tileMatrixSets();
-    return QQmlListProperty<QmlWmtsTileMatrixSet>(
-        this, &m_tileMatrixSets, &QmlWmtsTileMatrixSet::listCount, &QmlWmtsTileMatrixSet::listAt);
+    return descriptionListProperty<QmlWmtsTileMatrixSet>(this, &m_tileMatrixSets,
+        [this] { return m_impl ? m_impl->tileMatrixSets() : decltype(m_tileMatrixSets)(); });
 }
 
 QString QmlWmtsLayerInfo::title() const

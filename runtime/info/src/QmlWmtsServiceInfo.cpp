@@ -1,5 +1,7 @@
 #include "QmlWmtsServiceInfo.h"
 
+#include "QmlDescriptionList.h"
+
 #include "QmlJavaScriptOwned.h"
 #include "WmtsLayerInfoImpl.h"
 #include "WmtsServiceInfoImpl.h"
@@ -32,18 +34,14 @@ QStringList QmlWmtsServiceInfo::keywords() const
 
 QQmlListProperty<QmlWmtsLayerInfo> QmlWmtsServiceInfo::layerInfos()
 {
-    if (m_layerInfos.isEmpty() && m_impl)
-        m_layerInfos = m_impl->layerInfos();
-    return QQmlListProperty<QmlWmtsLayerInfo>(
-        this, &m_layerInfos, &QmlWmtsLayerInfo::listCount, &QmlWmtsLayerInfo::listAt);
+    return descriptionListProperty<QmlWmtsLayerInfo>(
+        this, &m_layerInfos, [this] { return m_impl ? m_impl->layerInfos() : decltype(m_layerInfos)(); });
 }
 
 QQmlListProperty<QmlWmtsTileMatrixSet> QmlWmtsServiceInfo::tileMatrixSets()
 {
-    if (m_tileMatrixSets.isEmpty() && m_impl)
-        m_tileMatrixSets = m_impl->tileMatrixSets();
-    return QQmlListProperty<QmlWmtsTileMatrixSet>(
-        this, &m_tileMatrixSets, &QmlWmtsTileMatrixSet::listCount, &QmlWmtsTileMatrixSet::listAt);
+    return descriptionListProperty<QmlWmtsTileMatrixSet>(this, &m_tileMatrixSets,
+        [this] { return m_impl ? m_impl->tileMatrixSets() : decltype(m_tileMatrixSets)(); });
 }
 
 QString QmlWmtsServiceInfo::title() const

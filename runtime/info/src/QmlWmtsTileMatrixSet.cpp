@@ -1,5 +1,7 @@
 #include "QmlWmtsTileMatrixSet.h"
 
+#include "QmlDescriptionList.h"
+
 #include "EnvelopeImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlJavaScriptOwned.h"
@@ -50,10 +52,8 @@ QmlSpatialReference *QmlWmtsTileMatrixSet::spatialReference() const
 
 QQmlListProperty<QmlWmtsTileMatrix> QmlWmtsTileMatrixSet::tileMatrices()
 {
-    if (m_tileMatrices.isEmpty() && m_impl)
-        m_tileMatrices = m_impl->tileMatrices();
-    return QQmlListProperty<QmlWmtsTileMatrix>(
-        this, &m_tileMatrices, &QmlWmtsTileMatrix::listCount, &QmlWmtsTileMatrix::listAt);
+    return descriptionListProperty<QmlWmtsTileMatrix>(this, &m_tileMatrices,
+        [this] { return m_impl ? m_impl->tileMatrices() : decltype(m_tileMatrices)(); });
 }
 
 QString QmlWmtsTileMatrixSet::title() const

@@ -16,7 +16,6 @@
 #include "QmlTableSublayerSource.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
-#include "QmlTerrikMapServiceInfo.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledLayer.h"
@@ -71,8 +70,6 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlTileCache>(uri, 0, "TileCache");
     // Feature layers take it; graphics overlays will too.
     R::creatable<QmlLayerSceneProperties>(uri, 0, "LayerSceneProperties");
-    R::uncreatable<QmlTerrikMapServiceInfo>(uri, 0, "TerrikMapServiceInfo");
-    R::uncreatable<QmlTerrikMapServiceSublayerInfo>(uri, 0, "TerrikMapServiceSublayerInfo");
 
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");

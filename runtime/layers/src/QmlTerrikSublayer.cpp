@@ -1,5 +1,7 @@
 #include "QmlTerrikSublayer.h"
 
+#include "QmlNumberForms.h"
+
 #include "ErrorImpl.h"
 #include "MapServiceInfoImpl.h"
 #include "QmlError.h"
@@ -8,7 +10,7 @@
 #include "QmlRenderer.h"
 #include "QmlRendererFactory.h"
 #include "QmlTerrikMapImageSublayer.h"
-#include "QmlTerrikMapServiceInfo.h"
+#include "QmlTerrikMapServiceSublayerInfo.h"
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledSublayer.h"
 #include "TerrikRuntimeLogging.h"
@@ -57,17 +59,7 @@ bool QmlTerrikSublayer::idFromNumber(double value, qint64 *id)
 
 double QmlTerrikSublayer::idAsDouble(QmlObject *object, qint64 id, const char *property)
 {
-    const double value = static_cast<double>(id);
-    // A double of 2^63 does not convert back: it is out of range.
-    const bool exact = value < 9223372036854775808.0 && static_cast<qint64>(value) == id;
-    if (!exact && object) {
-        object->setError(
-            QmlObject::errorWithMessage(QStringLiteral("Overflow detected on property %1: %2 truncated to %3")
-                                            .arg(QLatin1String(property))
-                                            .arg(id)
-                                            .arg(value, 0, 'f', 0)));
-    }
-    return value;
+    return QmlNumberForms::asDouble(object, id, QLatin1String(property));
 }
 
 QString QmlTerrikSublayer::name() const

@@ -9,10 +9,12 @@
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureTable.h"
+#include "QmlIdInfo.h"
 #include "QmlImageTiledLayer.h"
 #include "QmlLabelDefinitionListModel.h"
 #include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
+#include "QmlMapServiceLayerIdInfo.h"
 #include "QmlMapSublayerSource.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlServiceImageTiledLayer.h"
@@ -20,6 +22,7 @@
 #include "QmlTableJoinSublayerSource.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
+#include "QmlTerrikMapServiceInfo.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledLayer.h"
@@ -634,6 +637,24 @@ private slots:
         QCOMPARE(roads->sublayers()->get(0)->name(), QStringLiteral("Highways"));
         QVERIFY(!sublayers->get(1)->visible());
         QCOMPARE(sublayers->get(4)->sublayers()->get(0)->sublayerId(), QStringLiteral("6"));
+
+        // One description for every reader; its layers as id descriptions (the repeated id once), each
+        // with the ids of the entries under it.
+        QmlTerrikMapServiceInfo *info = layer->mapServiceInfo();
+        QVERIFY(info);
+        QCOMPARE(layer->mapServiceInfo(), info);
+        QCOMPARE(info->mapName(), QStringLiteral("Dynamic"));
+        auto layerInfos = info->layerInfos();
+        QCOMPARE(layerInfos.count(&layerInfos), 7);
+        std::unique_ptr<QmlIdInfo> top(layerInfos.at(&layerInfos, 0));
+        auto *roadsInfo = qobject_cast<QmlMapServiceLayerIdInfo *>(top.get());
+        QVERIFY(roadsInfo);
+        QCOMPARE(roadsInfo->sublayerIds(), (QStringList { "1", "2" }));
+        auto tableInfos = info->tableInfos();
+        QCOMPARE(tableInfos.count(&tableInfos), 1);
+        std::unique_ptr<QmlIdInfo> table(tableInfos.at(&tableInfos, 0));
+        QCOMPARE(table->objectType(), QStringLiteral("IdInfo"));
+        QCOMPARE(table->infoId(), QStringLiteral("10"));
 
         const QString first = layer->loadTablesAndLayers();
         QVERIFY(first != QmlCancelable::invalidTaskId());

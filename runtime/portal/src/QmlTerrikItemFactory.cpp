@@ -2,7 +2,9 @@
 
 #include "CreateModeOneToOne.h"
 #include "LocalItemImpl.h"
+#include "PortalItemImpl.h"
 #include "QmlLocalItem.h"
+#include "QmlPortalItem.h"
 
 QmlTerrikItem *QmlTerrikItemFactory::create(const std::shared_ptr<QGVImpl::ItemImpl> &impl)
 {
@@ -13,8 +15,11 @@ QmlTerrikItem *QmlTerrikItemFactory::create(const std::shared_ptr<QGVImpl::ItemI
         if (auto local = std::dynamic_pointer_cast<QGVImpl::LocalItemImpl>(impl))
             return CreateModeOneToOne::wrapperFor<QmlLocalItem>(local);
         return nullptr;
+    case Qelvo::TerrikRuntime::ItemType::ItemTypePortalItem:
+        if (auto portalItem = std::dynamic_pointer_cast<QGVImpl::PortalItemImpl>(impl))
+            return CreateModeOneToOne::wrapperFor<QmlPortalItem>(portalItem);
+        return nullptr;
     default:
-        // Portal items get their wrapper with the portal's own types.
         return nullptr;
     }
 }

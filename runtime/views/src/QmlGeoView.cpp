@@ -54,6 +54,9 @@ QmlGeoView::QmlGeoView(QQuickItem *parent)
     setFlag(QQuickItem::ItemHasContents, true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);
+    // Two fingers come as touch events (a pinch); one finger's are left unaccepted, so that Qt Quick makes
+    // mouse events of them.
+    setAcceptTouchEvents(true);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             resume();

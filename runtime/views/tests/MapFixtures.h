@@ -41,25 +41,25 @@ inline void appendNumber(QByteArray &blob, double value)
     blob.append(reinterpret_cast<const char *>(word), 8);
 }
 
-// A GeoPackage blob (EPSG:3857, no envelope, big-endian WKB) in SQL hex.
-inline QString blobHex(const QByteArray &wkb)
+// A GeoPackage blob (no envelope, big-endian WKB) in SQL hex.
+inline QString blobHex(const QByteArray &wkb, int srsId)
 {
     QByteArray blob("GP\0\0", 4);
-    appendWord(blob, 3857);
+    appendWord(blob, quint32(srsId));
     blob.append(wkb);
     return QStringLiteral("X'%1'").arg(QString::fromLatin1(blob.toHex()));
 }
 
-inline QString pointBlob(const QPointF &point)
+inline QString pointBlob(const QPointF &point, int srsId = 3857)
 {
     QByteArray wkb(1, char(0));
     appendWord(wkb, 1);
     appendNumber(wkb, point.x());
     appendNumber(wkb, point.y());
-    return blobHex(wkb);
+    return blobHex(wkb, srsId);
 }
 
-inline QString squareBlob(const QRectF &square)
+inline QString squareBlob(const QRectF &square, int srsId = 3857)
 {
     QByteArray wkb(1, char(0));
     appendWord(wkb, 3);
@@ -70,32 +70,37 @@ inline QString squareBlob(const QRectF &square)
         appendNumber(wkb, corner.x());
         appendNumber(wkb, corner.y());
     }
-    return blobHex(wkb);
+    return blobHex(wkb, srsId);
 }
 
-// A GeoPackage with "land" (the square) and "places" (the points); an error text instead of its path when
-// it could not be made.
-inline QString writeGeoPackage(const QString &path, const QRectF &land, const QVector<QPointF> &places)
+// A GeoPackage with "land" (the square) and "places" (the points), in EPSG:3857 or EPSG:4326 (longitude,
+// latitude); an error text instead of its path when it could not be made.
+inline QString writeGeoPackage(
+    const QString &path, const QRectF &land, const QVector<QPointF> &places, int srsId = 3857)
 {
     QString sql = QStringLiteral(
         "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, organization "
         "TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, description "
         "TEXT);"
         "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', NULL);"
+        "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84', 4326, 'EPSG', 4326, 'undefined', NULL);"
         "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier TEXT, "
         "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, max_y "
         "DOUBLE, srs_id INTEGER);"
-        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('land', 'features', 3857);"
-        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('places', 'features', 3857);"
+        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('land', 'features', %1);"
+        "INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('places', 'features', %1);"
         "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
         "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT NULL);"
-        "INSERT INTO gpkg_geometry_columns VALUES ('land', 'geom', 'POLYGON', 3857, 0, 0);"
-        "INSERT INTO gpkg_geometry_columns VALUES ('places', 'geom', 'POINT', 3857, 0, 0);"
+        "INSERT INTO gpkg_geometry_columns VALUES ('land', 'geom', 'POLYGON', %1, 0, 0);"
+        "INSERT INTO gpkg_geometry_columns VALUES ('places', 'geom', 'POINT', %1, 0, 0);"
         "CREATE TABLE land (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POLYGON, name TEXT);"
-        "CREATE TABLE places (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);");
-    sql += QStringLiteral("INSERT INTO land (geom, name) VALUES (%1, 'land');").arg(squareBlob(land));
-    for (const QPointF &place : places)
-        sql += QStringLiteral("INSERT INTO places (geom, name) VALUES (%1, 'place');").arg(pointBlob(place));
+        "CREATE TABLE places (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);")
+                      .arg(srsId);
+    sql += QStringLiteral("INSERT INTO land (geom, name) VALUES (%1, 'land');").arg(squareBlob(land, srsId));
+    for (const QPointF &place : places) {
+        sql += QStringLiteral("INSERT INTO places (geom, name) VALUES (%1, 'place');")
+                   .arg(pointBlob(place, srsId));
+    }
     const QString failure = sqlite(path, sql);
     return failure.isEmpty() ? path : failure;
 }

@@ -1,4 +1,5 @@
 #include "MapFixtures.h"
+#include "MapViewImpl.h"
 #include "PointImpl.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,7 +40,68 @@ class tst_GuiMapView : public QObject
 
 private slots:
     void documentMapDrawsAndExports();
+    void magnifierShowsOnATouchHold_data();
+    void magnifierShowsOnATouchHold();
+    void magnifierPansAtTheEdge();
+    void pinchZoomsAndTurns_data();
+    void pinchZoomsAndTurns();
+
+private:
+    // A 400 x 300 window whose map view shows the land and the place at scale 50,000,000 around (0, 0),
+    // with the view's extra QML; the view loaded and drawn.
+    std::unique_ptr<QQuickWindow> openMap(const QString &viewQml);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QmlMapView *m_view = nullptr;
 };
+
+std::unique_ptr<QQuickWindow> tst_GuiMapView::openMap(const QString &viewQml)
+{
+    m_view = nullptr;
+    const QString document = m_dir.filePath(QStringLiteral("map.json"));
+    if (!QFileInfo::exists(document)) {
+        const QString geoPackage
+            = MapFixtures::writeGeoPackage(m_dir.filePath(QStringLiteral("data.gpkg")), land, { place });
+        if (!QFileInfo::exists(geoPackage)
+            || !MapFixtures::writeFile(document,
+                MapFixtures::mapDocument(QStringLiteral("data.gpkg"),
+                    QStringLiteral(
+                        ", \"initialViewpoint\": {\"viewpointType\": 0, \"targetGeometry\": {\"type\": "
+                        "\"point\", \"x\": 0, \"y\": 0, \"spatialReference\": {\"wkid\": 3857}}, "
+                        "\"targetScale\": 50000000}"))))
+            return nullptr;
+    }
+    if (!m_engine)
+        m_engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+                       "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+                       "MapView { id: view; anchors.fill: parent; attributionTextVisible: false; %1\n"
+                       "Map { initUrl: '%2' } } }")
+            .arg(viewQml, QUrl::fromLocalFile(document).toString())
+            .toUtf8(),
+        &errors)));
+    if (!window) {
+        qWarning() << errors;
+        return nullptr;
+    }
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    m_view = qobject_cast<QmlMapView *>(window->property("view").value<QObject *>());
+    QmlMap *map = m_view ? m_view->map() : nullptr;
+    if (!map
+        || !QTest::qWaitFor(
+            [&] {
+                return map->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded
+                    && map->operationalLayers()->get(0)->loadStatus()
+                    == QmlEnums::LoadStatus::LoadStatusLoaded;
+            },
+            10000))
+        return nullptr;
+    return window;
+}
 
 void tst_GuiMapView::documentMapDrawsAndExports()
 {
@@ -104,6 +167,148 @@ void tst_GuiMapView::documentMapDrawsAndExports()
     QVERIFY(compare.waitForFinished(30000));
     const double differing = QString::fromLatin1(compare.readAllStandardError()).trimmed().toDouble();
     QVERIFY2(differing < 0.01 * grab.width() * grab.height(), qPrintable(QString::number(differing)));
+}
+
+void tst_GuiMapView::magnifierShowsOnATouchHold_data()
+{
+    QTest::addColumn<QString>("viewQml");
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("finger") << QStringLiteral("magnifierEnabled: true") << true << true;
+    QTest::newRow("magnifier off") << QString() << true << false;
+    QTest::newRow("hold taken by the app")
+        << QStringLiteral("magnifierEnabled: true; onMousePressedAndHeld: mouse.accepted = true") << true
+        << false;
+    QTest::newRow("mouse") << QStringLiteral("magnifierEnabled: true") << false << false;
+}
+
+void tst_GuiMapView::magnifierShowsOnATouchHold()
+{
+    QFETCH(QString, viewQml);
+    QFETCH(bool, touch);
+    QFETCH(bool, shown);
+    auto window = openMap(viewQml);
+    QVERIFY(window && m_view);
+    QmlPoint point(std::make_shared<QGVImpl::PointImpl>(place.x(), place.y(), nullptr), nullptr);
+    const QPointF marker = m_view->locationToScreen(&point);
+    // The finger 10 DIPs right of the red marker; the lens goes 80 DIPs below it (above, the top would cut
+    // it), so the marker shows 20 DIPs left of the lens's centre, over the blue land.
+    const QPoint finger = (marker + QPointF(10, 0)).toPoint();
+    const QPointF lens = QPointF(finger) + QPointF(0, 80);
+    const QPointF markerInLens = lens + 2.0 * (marker - QPointF(finger));
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    const auto colourAt = [&](const QImage &image, const QPointF &at) {
+        return image.pixel(int(at.x() * ratio), int(at.y() * ratio));
+    };
+    QImage grab;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            // Both layers drawn: the features of each are read on their own.
+            grab = window->grabWindow();
+            return nearColour(colourAt(grab, marker), qRgb(255, 0, 0))
+                && nearColour(colourAt(grab, markerInLens), qRgb(0, 0, 255));
+        },
+        10000));
+
+    QSignalSpy held(m_view, &QmlGeoView::mousePressedAndHeld);
+    QTouchDevice *device = QTest::createTouchDevice();
+    if (touch)
+        QTest::touchEvent(window.get(), device).press(0, finger, window.get());
+    else
+        QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, finger);
+    QVERIFY(held.wait(10000));
+    QCOMPARE(m_view->rtMapViewImpl()->isMagnifierShown(), shown);
+    if (shown) {
+        // The marker twice as large in the lens, the lens's edge dark.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                grab = window->grabWindow();
+                return nearColour(colourAt(grab, markerInLens), qRgb(255, 0, 0))
+                    && nearColour(colourAt(grab, markerInLens + QPointF(-12, 0)), qRgb(255, 0, 0))
+                    && nearColour(colourAt(grab, lens + QPointF(0, 60)), qRgb(0x32, 0x32, 0x32));
+            },
+            10000));
+        // Moving the finger moves the lens's point, not the map.
+        const QPointF centre = m_view->locationToScreen(&point);
+        QTest::touchEvent(window.get(), device).move(0, finger + QPoint(30, 0), window.get());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_view->rtMapViewImpl()->magnifierPoint(), QPointF(finger + QPoint(30, 0)), 10000);
+        QCOMPARE(m_view->locationToScreen(&point), centre);
+    }
+    if (touch)
+        QTest::touchEvent(window.get(), device).release(0, finger + QPoint(30, 0), window.get());
+    else
+        QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, finger);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->rtMapViewImpl()->isMagnifierShown(), 10000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            grab = window->grabWindow();
+            return nearColour(colourAt(grab, markerInLens), qRgb(0, 0, 255));
+        },
+        10000));
+}
+
+void tst_GuiMapView::magnifierPansAtTheEdge()
+{
+    auto window = openMap(QStringLiteral("magnifierEnabled: true"));
+    QVERIFY(window && m_view);
+    QmlPoint point(std::make_shared<QGVImpl::PointImpl>(place.x(), place.y(), nullptr), nullptr);
+    const QPointF before = m_view->locationToScreen(&point);
+    QSignalSpy held(m_view, &QmlGeoView::mousePressedAndHeld);
+    QTouchDevice *device = QTest::createTouchDevice();
+    // Near the right edge: the map moves left, bringing in what lies east.
+    QTest::touchEvent(window.get(), device).press(0, QPoint(395, 150), window.get());
+    QVERIFY(held.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->locationToScreen(&point).x() < before.x() - 20, 10000);
+    QCOMPARE(m_view->locationToScreen(&point).y(), before.y());
+    // Away from the edge it stops; lifting the finger hides the lens.
+    QTest::touchEvent(window.get(), device).move(0, QPoint(200, 150), window.get());
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->rtMapViewImpl()->magnifierPoint(), QPointF(200, 150), 10000);
+    const QPointF stopped = m_view->locationToScreen(&point);
+    QTest::touchEvent(window.get(), device).release(0, QPoint(200, 150), window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->rtMapViewImpl()->isMagnifierShown(), 10000);
+    QCOMPARE(m_view->locationToScreen(&point), stopped);
+}
+
+void tst_GuiMapView::pinchZoomsAndTurns_data()
+{
+    QTest::addColumn<QString>("viewQml");
+    QTest::addColumn<double>("scaleFactor");
+    QTest::addColumn<bool>("turns");
+    QTest::newRow("zoom") << QString() << 0.5 << false;
+    QTest::newRow("zoom and rotation") << QStringLiteral("rotationByPinchingEnabled: true") << 0.5 << true;
+    QTest::newRow("neither") << QStringLiteral("zoomByPinchingEnabled: false") << 1.0 << false;
+}
+
+void tst_GuiMapView::pinchZoomsAndTurns()
+{
+    QFETCH(QString, viewQml);
+    QFETCH(double, scaleFactor);
+    QFETCH(bool, turns);
+    auto window = openMap(viewQml);
+    QVERIFY(window && m_view);
+    const double scale = m_view->mapScale();
+    QTouchDevice *device = QTest::createTouchDevice();
+    // Two fingers 100 DIPs apart about the centre spread to 200 and turn a quarter.
+    QTest::touchEvent(window.get(), device)
+        .press(0, QPoint(150, 150), window.get())
+        .press(1, QPoint(250, 150), window.get());
+    for (int step = 1; step <= 10; ++step) {
+        const double half = 50 + 5 * step;
+        const double angle = M_PI / 2 * step / 10;
+        const QPointF offset(half * std::cos(angle), -half * std::sin(angle));
+        QTest::touchEvent(window.get(), device)
+            .move(0, (QPointF(200, 150) - offset).toPoint(), window.get())
+            .move(1, (QPointF(200, 150) + offset).toPoint(), window.get());
+    }
+    QTest::touchEvent(window.get(), device)
+        .release(0, QPoint(200, 50), window.get())
+        .release(1, QPoint(200, 250), window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(m_view->mapScale() / scale - scaleFactor) < 0.02, 10000);
+    // Counter-clockwise on the screen is the map's positive rotation.
+    QCOMPARE(qAbs(m_view->mapRotation() - 90) < 2, turns);
+    QCOMPARE(m_view->mapRotation() == 0, !turns);
+    QVERIFY(!m_view->rtMapViewImpl()->isMagnifierShown());
 }
 
 QTEST_MAIN(tst_GuiMapView)

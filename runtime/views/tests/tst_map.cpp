@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "MapFixtures.h"
 #include "MapImpl.h"
+#include "PointImpl.h"
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
 #include "QmlEnvelope.h"
@@ -26,6 +27,7 @@
 #include "QmlSpatialReference.h"
 #include "QmlViewLabelProperties.h"
 #include "QmlViewpointCenter.h"
+#include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -86,6 +88,7 @@ private slots:
     void fittingWithPadding();
     void layerViewStatesAndLabeling();
     void exportImage();
+    void featuresProjectedToTheMap();
     void itemResourceCache();
     void thumbnailBytes();
     void basemapListModel();
@@ -633,6 +636,61 @@ void tst_Map::exportImage()
     const QString cancelled = view->exportImage();
     QVERIFY(view->cancelTask(cancelled));
     QVERIFY(view->exportImage() != QmlCancelable::invalidTaskId());
+}
+
+void tst_Map::featuresProjectedToTheMap()
+{
+    // Tables in longitude and latitude on a Web Mercator map: drawn where the map's transform puts their
+    // projected coordinates, not at their degrees taken as metres (all near the origin).
+    QTemporaryDir dir;
+    const QString geoPackage = MapFixtures::writeGeoPackage(
+        dir.filePath(QStringLiteral("data.gpkg")), QRectF(-20, -20, 40, 40), { QPointF(10, 50) }, 4326);
+    QVERIFY2(QFileInfo::exists(geoPackage), qPrintable(geoPackage));
+    const QString document = dir.filePath(QStringLiteral("map.json"));
+    QVERIFY(MapFixtures::writeFile(document, MapFixtures::mapDocument(QStringLiteral("data.gpkg"))));
+    QmlMapView *view = viewOf(QUrl::fromLocalFile(document));
+    QVERIFY(view);
+    QCOMPARE(view->map()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+    QCOMPARE(view->map()->spatialReference()->wkid(), 3857);
+    QmlLayer *places = view->map()->operationalLayers()->get(0);
+    QTRY_COMPARE_WITH_TIMEOUT(places->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+
+    const auto wgs84 = QGVImpl::SpatialReferenceImpl::wgs84();
+    QmlPoint place(std::make_shared<QGVImpl::PointImpl>(10.0, 50.0, wgs84), nullptr);
+    QmlPoint inLand(std::make_shared<QGVImpl::PointImpl>(-15.0, -15.0, wgs84), nullptr);
+    QmlPoint origin(std::make_shared<QGVImpl::PointImpl>(0.0, 0.0, wgs84), nullptr);
+    const QPointF placeAt = view->locationToScreen(&place);
+    const QPointF landAt = view->locationToScreen(&inLand);
+    const QPointF originAt = view->locationToScreen(&origin);
+    // cs2cs EPSG:4326 EPSG:3857: 10 50 -> 1113194.91 6446275.84; the view converts the same way.
+    QmlPoint projected(std::make_shared<QGVImpl::PointImpl>(1113194.91, 6446275.84, nullptr), nullptr);
+    const QPointF projectedAt = view->locationToScreen(&projected);
+    QVERIFY(QLineF(placeAt, projectedAt).length() < 0.5);
+    QVERIFY(QRectF(0, 0, view->width(), view->height()).contains(placeAt));
+
+    const double ratio = double(view->widthInPixels()) / view->width();
+    const auto pixelAt = [ratio](const QImage &image, const QPointF &at) {
+        return image.pixel(int(at.x() * ratio), int(at.y() * ratio));
+    };
+    const auto near = [](QRgb colour, QRgb wanted) {
+        return qAbs(qRed(colour) - qRed(wanted)) < 40 && qAbs(qGreen(colour) - qGreen(wanted)) < 40
+            && qAbs(qBlue(colour) - qBlue(wanted)) < 40;
+    };
+    QSignalSpy urlChanged(view, &QmlGeoView::exportImageUrlChanged);
+    QImage image;
+    // The features are read after the layers load: export until they show.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (view->exportImage() == QmlCancelable::invalidTaskId() || !urlChanged.wait(10000))
+                return false;
+            QSize size;
+            image = view->exportImageObject()->requestImage(QStringLiteral("exportImage"), &size, QSize());
+            return near(pixelAt(image, placeAt), qRgb(255, 0, 0))
+                && near(pixelAt(image, landAt), qRgb(0, 0, 255));
+        },
+        10000));
+    // The place's degrees taken as metres lie within a pixel of the origin, inside the land: blue there.
+    QVERIFY(near(pixelAt(image, originAt), qRgb(0, 0, 255)));
 }
 
 void tst_Map::itemResourceCache()

@@ -53,6 +53,7 @@ Item {
     Dialogs.ColorDialog {
         id: colorDialog
 
+        objectName: "colorDialog"
         title: qsTr("Choose color")
         showAlphaChannel: false
         onAccepted: item.color = color

@@ -112,6 +112,7 @@ Item {
     Dialogs.FileDialog {
         id: fileDialog
 
+        objectName: "imageFileDialog"
         title: qsTr("Choose image")
         nameFilters: [qsTr("Images (*.png *.jpeg *.gif)"), qsTr("PNG images (*.png)"), qsTr("JPEG images (*.jpeg)"),
                       qsTr("GIF images (*.gif)")]

@@ -6,7 +6,9 @@ import "devices.js" as Devices
 
 // The Android debug bridge of an SDK: attached devices, their properties, the companion player and the
 // files of a sync. Paths given to the device's shell are quoted for it: adb joins shell arguments into
-// one line.
+// one line. A sync brings a device's folder in step with a local one: the files the device lacks, or
+// holds at another size or older, are pushed one at a time from a queue; remote files without a local
+// counterpart stay unless deleteRemote is given (no caller gives it).
 QtObject {
     id: adb
 
@@ -16,7 +18,15 @@ QtObject {
     property string packagesPath: typeof toolsPath !== "undefined" ? String(toolsPath) : ""
     readonly property string program: sdk ? sdk.path + "/platform-tools/adb" : ""
 
+    // The sync queue: {type (1 copy, 2 delete), serial, localPath, remotePath}, one action every 25 ms.
+    property var syncQueue: []
+    property int listings: 0
+    readonly property bool syncActive: syncTimer.running || listings > 0
+
     signal playerStarted(var device)
+    signal syncStarted()
+    signal syncFinished()
+    signal syncMessage(string message)
 
     function runSynchronous(args) {
         var process = Pallforge.runSynchronous(program, args)
@@ -113,5 +123,70 @@ QtObject {
 
     function removeRemote(serial, remotePath) {
         return Pallforge.runSynchronous(program, ["-s", serial, "shell", "rm", "-f", Devices.shellQuote(remotePath)]).exitCode === 0
+    }
+
+    function localFiles(folderPath) {
+        var folder = Corvala.fileFolder(folderPath)
+        if (!folder.exists)
+            return []
+        return folder.fileNames("*", true).map(function(name) {
+            var info = folder.fileInfo(name)
+            return { path: String(name).replace(/\\/g, "/"), size: info.size, modified: new Date(info.lastModified).getTime() }
+        })
+    }
+
+    // Queues what brings remotePath on the device in step with localPath; deviceLabel names the device in
+    // the messages (the serial when absent).
+    function syncFiles(serial, localPath, remotePath, deleteRemote, deviceLabel) {
+        var label = deviceLabel || serial
+        syncMessage(qsTr("Getting remote file list for %1").arg(label))
+        listings++
+        listRemote(serial, remotePath, function(remoteFiles) {
+            var files = localFiles(localPath)
+            syncMessage(qsTr("Processing %1 files for %2").arg(Math.max(files.length, Object.keys(remoteFiles).length))
+                        .arg(label))
+            var actions = Devices.syncActions(files, remoteFiles, !!deleteRemote).map(function(action) {
+                return { type: action.type, serial: serial, localPath: localPath + "/" + action.path,
+                         remotePath: remotePath + "/" + action.path }
+            })
+            syncMessage("")
+            syncQueue = syncQueue.concat(actions)
+            if (syncQueue.length > 0 && !syncTimer.running) {
+                syncTimer.start()
+                syncStarted()
+            }
+            // Only now: a sync that goes on pushing stays active without a gap.
+            listings--
+        })
+    }
+
+    function syncStop() {
+        syncQueue = []
+    }
+
+    function syncNext() {
+        if (syncQueue.length === 0) {
+            syncTimer.stop()
+            syncMessage("")
+            syncFinished()
+            return
+        }
+        var rest = syncQueue.slice()
+        var action = rest.shift()
+        syncQueue = rest
+        var name = action.localPath.substring(action.localPath.lastIndexOf("/") + 1)
+        if (action.type === 1) {
+            syncMessage(qsTr("Copying %1 to %2").arg(name).arg(action.serial))
+            push(action.serial, action.localPath, action.remotePath)
+        } else if (action.type === 2) {
+            syncMessage(qsTr("Deleting %1 from %2").arg(name).arg(action.serial))
+            removeRemote(action.serial, action.remotePath)
+        }
+    }
+
+    property Timer syncTimer: Timer {
+        interval: 25
+        repeat: true
+        onTriggered: adb.syncNext()
     }
 }

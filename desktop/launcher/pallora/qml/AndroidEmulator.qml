@@ -12,6 +12,10 @@ Item {
 
     property var sdk: null
     property var adb: null
+    // A sync copies this folder (the gallery's) into the player's apps folder on the device.
+    property string localAppsFolder
+    property string deviceAppsFolder: "/sdcard/Terrik/Pallora/Apps"
+    property bool deleteRemote: false
     readonly property string program: sdk ? sdk.path + "/tools/emulator" : ""
     property string homePath: Corvala.environment.value("HOME", "")
     property var pendingCommands: []
@@ -117,6 +121,25 @@ Item {
         configureEmulator(device)
         if (adb)
             adb.runPlayer(device)
+    }
+
+    // The player first, then the files: subPath is "/" + an app folder's name for one app, empty for all.
+    function sync(device, subPath) {
+        if (!adb)
+            return
+        runPlayer(device)
+        var path = subPath || ""
+        adb.syncFiles(device.serial, localAppsFolder + path, deviceAppsFolder + path, deleteRemote,
+                      device["ro.product.model"] || device.serial)
+    }
+
+    // The same on every attached device.
+    function syncAll(subPath) {
+        if (!adb)
+            return
+        var devices = adb.attachedDeviceProperties()
+        for (var i = 0; i < devices.length; i++)
+            sync(devices[i], subPath)
     }
 
     function installPlayer(device) {

@@ -10,6 +10,8 @@ import Terrik.Pallforge.Controls 1.0
 PalloraDialog {
     id: dialog
 
+    objectName: "duplicateAppDialog"
+
     property AppInfo appInfo: null
     // Called with the app and the new title when the user creates the copy.
     property var createCopy: null

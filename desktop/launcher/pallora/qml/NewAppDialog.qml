@@ -108,13 +108,12 @@ PalloraDialog {
         id: contentList
 
         portal: contentPortal
+        // Local apps turned off: the list reads its local apps from a folder that cannot exist (a resource
+        // folder nothing provides), so the portal's items show as such, also those with a local copy.
+        searchPaths: [":/no-local-apps"]
         searchQuery: dialog.baseQuery + "AND (group:" + (dialog.toolConfig ? dialog.toolConfig.proFormaGroupId : "")
                      + " OR group:" + (dialog.toolConfig ? dialog.toolConfig.samplesGroupId : "") + ")"
-        Component.onCompleted: {
-            // Portal content only: local apps stay out of this list.
-            filter.onlineOnly = true
-            filter.tags = Gallery.contentTags
-        }
+        Component.onCompleted: filter.tags = Gallery.contentTags
         onRefreshStart: contentView.currentIndex = -1
         onRefreshComplete: contentView.currentIndex = contentView.noFilteredApps ? -1 : 0
     }

@@ -143,6 +143,9 @@ Pane {
             if (view.shownSource !== "twitter")
                 return
             if (noTweets || model.count === 0) {
+                // One empty item: the list shows the text in its place.
+                model.clear()
+                model.append({ status: {} })
                 view.noTweetsShown = true
             } else {
                 view.noTweetsShown = false
@@ -261,21 +264,16 @@ Pane {
 
                 anchors.fill: parent
                 clip: true
-                visible: view.shownSource === "twitter" && !view.noTweetsShown
+                visible: view.shownSource === "twitter"
                 model: twitterModel.model
                 onMovingChanged: if (moving) view.newContent = false
                 delegate: TwitterItemDelegate {
+                    objectName: empty ? "noTweetsItem" : ""
                     width: twitterList.width
                     status: model.status
+                    emptyText: qsTr(":( no tweets")
                     fontFamily: view.fontFamily
                 }
-            }
-
-            Label {
-                objectName: "noTweetsLabel"
-                anchors.centerIn: parent
-                visible: view.shownSource === "twitter" && view.noTweetsShown
-                text: qsTr(":( no tweets")
             }
 
             BusyIndicator {

@@ -9,11 +9,9 @@ import "devices.js" as Devices
 import "gallery.js" as Gallery
 import "qrc:/imports/Terrik/Pallforge/Private/deployment.js" as Deployment
 
-// The Virtual Device menu and the sync behind it: attached Android devices (each syncs the current app
-// or all apps), the booted iOS simulator, Android virtual devices and iOS simulators to start.
-// A sync keeps the gallery's apps folder in step with a device's: the files a device lacks, or holds
-// at another size or older, are pushed one at a time from a queue. Remote files without a local
-// counterpart stay unless deleteRemote is set (nothing sets it).
+// The Virtual Device menu: attached Android devices (each syncs the current app or all apps through the
+// emulator component, the debug bridge running the sync), the booted iOS simulator, Android virtual
+// devices and iOS simulators to start.
 Item {
     id: manager
 
@@ -26,10 +24,8 @@ Item {
     property string deviceAppsFolder: "/sdcard/Terrik/Pallora/Apps"
     property bool deleteRemote: false
 
-    property var queue: []
-    readonly property int syncCount: queue.length
-    readonly property bool syncActive: queueTimer.running || listing
-    property bool listing: false
+    readonly property int syncCount: adb ? adb.syncQueue.length : 0
+    readonly property bool syncActive: adb ? adb.syncActive : false
     property string syncMessage
     property string currentlySyncingDeviceId
     property string currentlySyncingSerial
@@ -46,9 +42,6 @@ Item {
     readonly property var entries: menuEntries()
     property alias menu: menuPopup
     property alias setupErrorBox: setupErrorBox
-
-    signal syncStarted()
-    signal syncFinished()
 
     function showMenu(app) {
         menuApp = app && app.isValid ? app : null
@@ -121,11 +114,11 @@ Item {
             avdsExpanded = simulatorsExpanded = false
             break
         case "syncApp":
-            syncWithPlayer(entry.device, "/" + Corvala.fileInfo(menuApp.path).fileName)
+            sync(entry.device, "/" + Corvala.fileInfo(menuApp.path).fileName)
             menuPopup.close()
             break
         case "syncAll":
-            syncWithPlayer(entry.device, "")
+            sync(entry.device, "")
             menuPopup.close()
             break
         case "booted":
@@ -168,81 +161,30 @@ Item {
             Qt.openUrlExternally(url)
     }
 
-    // The player first, then the files.
-    function syncWithPlayer(device, subPath) {
-        androidEmulator.runPlayer(device)
-        sync(device, subPath)
-    }
-
-    function localFiles(folderPath) {
-        var folder = Corvala.fileFolder(folderPath)
-        if (!folder.exists)
-            return []
-        return folder.fileNames("*", true).map(function(name) {
-            var info = folder.fileInfo(name)
-            return { path: String(name).replace(/\\/g, "/"), size: info.size, modified: new Date(info.lastModified).getTime() }
-        })
-    }
-
     function sync(device, subPath) {
         if (syncActive || !adb)
             return
-        var path = subPath || ""
-        var remote = deviceAppsFolder + path
-        var local = localAppsFolder + path
         currentlySyncingDeviceId = device["ro.product.model"] || device.serial
         currentlySyncingSerial = device.serial
-        syncMessage = qsTr("Getting remote file list for %1").arg(currentlySyncingDeviceId)
-        listing = true
-        adb.listRemote(device.serial, remote, function(remoteFiles) {
-            listing = false
-            var files = localFiles(local)
-            syncMessage = qsTr("Processing %1 files for %2").arg(Math.max(files.length, Object.keys(remoteFiles).length))
-                .arg(currentlySyncingDeviceId)
-            var actions = Devices.syncActions(files, remoteFiles, deleteRemote).map(function(action) {
-                return { type: action.type, serial: device.serial, localPath: local + "/" + action.path,
-                         remotePath: remote + "/" + action.path }
-            })
-            syncMessage = ""
-            queue = queue.concat(actions)
-            if (queue.length > 0 && !queueTimer.running) {
-                queueTimer.start()
-                syncStarted()
-            } else if (queue.length === 0) {
-                currentlySyncingDeviceId = ""
-                currentlySyncingSerial = ""
-            }
-        })
+        androidEmulator.sync(device, subPath)
     }
 
     function syncStop() {
-        queue = []
+        if (adb)
+            adb.syncStop()
     }
 
-    Timer {
-        id: queueTimer
+    Connections {
+        target: manager.adb
 
-        interval: 25
-        repeat: true
-        onTriggered: {
-            if (manager.queue.length === 0) {
-                stop()
-                manager.syncMessage = ""
+        function onSyncMessage(message) {
+            manager.syncMessage = message
+        }
+
+        function onSyncActiveChanged() {
+            if (!manager.adb.syncActive) {
                 manager.currentlySyncingDeviceId = ""
                 manager.currentlySyncingSerial = ""
-                manager.syncFinished()
-                return
-            }
-            var rest = manager.queue.slice()
-            var action = rest.shift()
-            manager.queue = rest
-            var name = action.localPath.substring(action.localPath.lastIndexOf("/") + 1)
-            if (action.type === 1) {
-                manager.syncMessage = qsTr("Copying %1 to %2").arg(name).arg(action.serial)
-                manager.adb.push(action.serial, action.localPath, action.remotePath)
-            } else if (action.type === 2) {
-                manager.syncMessage = qsTr("Deleting %1 from %2").arg(name).arg(action.serial)
-                manager.adb.removeRemote(action.serial, action.remotePath)
             }
         }
     }
@@ -262,6 +204,9 @@ Item {
 
         sdk: manager.sdk
         adb: manager.adb
+        localAppsFolder: manager.localAppsFolder
+        deviceAppsFolder: manager.deviceAppsFolder
+        deleteRemote: manager.deleteRemote
     }
 
     IOSSimulator {

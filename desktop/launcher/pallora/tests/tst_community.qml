@@ -232,7 +232,11 @@ TestCase {
         view.twitterModel.consumerSecret = "secret"
         view.twitterModel.requestToken()
         tryCompare(view, "noTweetsShown", true, timeout)
-        compare(findChild(view, "noTweetsLabel").text, ":( no tweets")
+        // One empty item in the list, showing the text.
+        compare(view.twitterModel.model.count, 1)
+        tryVerify(function() { return findChild(view, "noTweetsItem") !== null }, timeout)
+        compare(findChild(view, "noTweetsItem").text, ":( no tweets")
+        compare(findChild(view, "noTweetsItem").textFormat, Text.PlainText)
         tryCompare(view.twitterTimer, "running", true, timeout)
         compare(view.newContent, false)
     }

@@ -121,6 +121,12 @@ TestCase {
         signalName: "syncFinished"
     }
 
+    SignalSpy {
+        id: syncActiveSpy
+
+        signalName: "syncActiveChanged"
+    }
+
     function test_syncPushesChangedFilesOnly() {
         // The fake device holds app/main.qml, 5 bytes, 2020-01-01 10:00.
         var folder = Corvala.fileFolder(testFolder)
@@ -130,14 +136,20 @@ TestCase {
         folder.writeTextFile(folder.filePath("localapps/app/sub/new.js"), "x")
         folder.writeTextFile(folder.filePath("localapps/app/main.qmlc"), "cache")
         folder.writeTextFile(folder.filePath("localapps/app/lib.jsc"), "cache")
-        var manager = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/VirtualDeviceManager.qml")),
-                                            testCase, { adb: adb, localAppsFolder: folder.filePath("localapps"),
-                                                        deviceAppsFolder: "/sdcard/Apps" })
-        syncSpy.target = manager
+        // Every attached device: the fake adb lists emulator-5554 only.
+        var emulator = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/AndroidEmulator.qml")),
+                                             testCase, { sdk: sdk, adb: adb, localAppsFolder: folder.filePath("localapps"),
+                                                         deviceAppsFolder: "/sdcard/Apps" })
+        syncSpy.target = adb
         syncSpy.clear()
-        manager.sync({ serial: "emulator-5554" }, "/app")
+        syncActiveSpy.target = adb
+        syncActiveSpy.clear()
+        emulator.syncAll("/app")
+        verify(adb.syncActive)
         tryCompare(syncSpy, "count", 1, timeout)
-        compare(manager.syncActive, false)
+        compare(adb.syncActive, false)
+        // Active from the listing to the last push without a gap (the menu forgets the device in a gap).
+        compare(syncActiveSpy.count, 2)
         var pushes = calls().filter(function(line) { return line.indexOf("|push|") > 0 }).sort()
         var local = folder.filePath("localapps/app")
         compare(pushes, ["-s|emulator-5554|push|" + local + "/main.qml|/sdcard/Apps/app/main.qml|",
@@ -256,15 +268,21 @@ TestCase {
         manager.activate(manager.entries[3])
         compare(labels(), ["Android Emulator :5554 (x86_64)", "Android Virtual Devices", "Pixel"])
         manager.activate(manager.entries[0])
-        // While a sync runs the entries say where.
-        manager.currentlySyncingSerial = "other"
-        manager.listing = true
-        compare(labels(), ["Android Emulator :5554 (x86_64)", "Syncing another device currently",
-                           "Syncing another device currently", "Android Virtual Devices"])
+        // "All apps" syncs through the emulator component; while it runs the entries say where.
+        manager.activate(manager.entries[2])
+        verify(manager.syncActive)
+        compare(manager.currentlySyncingSerial, "emulator-5554")
+        compare(labels(), ["Android Emulator :5554 (x86_64)", "Syncing in progress", "Syncing in progress",
+                           "Android Virtual Devices"])
         compare(manager.entries[1].enabled, false)
-        manager.currentlySyncingSerial = "emulator-5554"
-        compare(manager.entries[2].label, "Syncing in progress")
-        manager.listing = false
+        manager.currentlySyncingSerial = "other"
+        compare(manager.entries[2].label, "Syncing another device currently")
+        tryCompare(manager, "syncActive", false, timeout)
+        compare(manager.currentlySyncingSerial, "")
+        verify(calls().indexOf("-s|emulator-5554|shell|ls|-lR|'/sdcard/Terrik/Pallora/Apps'|") >= 0, calls().join("\n"))
+        verify(calls().indexOf("-s|emulator-5554|push|" + folder.filePath("localapps/menuapp/appinfo.json")
+                               + "|/sdcard/Terrik/Pallora/Apps/menuapp/appinfo.json|") >= 0, calls().join("\n"))
+        compare(labels(), ["Android Emulator :5554 (x86_64)", "Menu App", "All apps", "Android Virtual Devices"])
         manager.menu.close()
     }
 

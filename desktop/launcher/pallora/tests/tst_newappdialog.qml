@@ -58,6 +58,32 @@ TestCase {
         return titles.sort()
     }
 
+    // Local apps stay out: a local copy of a published template neither shows as local nor adds a card,
+    // and a local app tagged like content does not show at all.
+    function test_localAppsStayOut() {
+        var apps = Corvala.fileFolder(createTemporaryQmlObject("import Terrik.Corvala 1.0; AppInfoList {}", testCase)
+                                      .folderPath(AppInfoList.Apps))
+        apps.makePath("copy-of-template")
+        apps.folder("copy-of-template").writeJsonFile("appinfo.json", { title: "Template One" })
+        apps.folder("copy-of-template").writeJsonFile("iteminfo.json", {
+            id: items[1].id, title: "Template One", type: "Native Application", tags: ["template", "maps"] })
+        apps.makePath("local-template")
+        apps.folder("local-template").writeJsonFile("appinfo.json", { title: "Local Template" })
+        apps.folder("local-template").writeJsonFile("iteminfo.json", {
+            title: "Local Template", type: "Native Application", tags: ["template"] })
+        try {
+            var dialog = createDialog()
+            dialog.enterSearch()
+            tryCompare(dialog.contentList.filteredApps, "length", items.length, timeout)
+            compare(shownTitles(dialog), ["Maps Sample", "Starter One", "Template One", "Viz Sample"])
+            for (var i = 0; i < dialog.contentList.apps.length; i++)
+                verify(!dialog.contentList.apps[i].isLocal, dialog.contentList.apps[i].title)
+        } finally {
+            apps.removeFolder("copy-of-template", true)
+            apps.removeFolder("local-template", true)
+        }
+    }
+
     function test_categories() {
         var dialog = createDialog()
         compare(dialog.contentList.searchQuery, "type:x AND (group:t1 OR group:s1)")

@@ -416,13 +416,13 @@ Item {
             var manager = window.deviceManager
             var bar = findChild(window, "syncStatusBar")
             compare(bar.visible, false)
-            manager.listing = true
-            manager.queue = [{ type: 1, serial: "s", localPath: "/a", remotePath: "/b" }]
+            manager.adb.listings = 1
+            manager.adb.syncQueue = [{ type: 1, serial: "s", localPath: "/a", remotePath: "/b" }]
             tryCompare(bar, "visible", true, timeout)
             compare(findChild(bar, "syncCountLabel").text, "Syncing 1 items")
             findChild(bar, "cancelSyncButton").clicked()
             compare(manager.syncCount, 0)
-            manager.listing = false
+            manager.adb.listings = 0
             tryCompare(bar, "visible", false, timeout)
         }
 

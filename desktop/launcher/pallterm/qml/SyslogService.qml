@@ -4,7 +4,7 @@ import Terrik.Corvala.Networking 1.0
 
 import "syslog.js" as Syslog
 
-// The console's syslog receiver: one UDP socket, each datagram parsed and appended to messages.
+// The console's syslog receiver: one UDP socket, its datagrams parsed and appended to messages.
 Item {
     id: service
 
@@ -18,6 +18,10 @@ Item {
     property int maximumMessages: 100000
     property bool limitWarned: false
     property alias socket: socket
+    property int flushInterval: 100
+    property var pendingDatagrams: []
+    property var pendingAddresses: []
+    property var pendingTimes: []
 
     signal messageReceived(var record)
 
@@ -42,24 +46,71 @@ Item {
         socket.close()
     }
 
+    // One datagram at once: parsed and appended before this returns.
     function receive(datagram, senderAddress) {
+        appendRecords([service.record(datagram, senderAddress, new Date())])
+    }
+
+    function record(datagram, senderAddress, dateTime) {
         var text = typeof datagram === "string" ? datagram : String(datagram)
-        var record = Syslog.parse(text)
-        record.messageData = text
-        record.dateTime = new Date()
-        record.address = senderAddress
-        if (messagesModel.count >= maximumMessages) {
+        var parsed = Syslog.parse(text)
+        parsed.messageData = text
+        parsed.dateTime = dateTime
+        parsed.address = senderAddress
+        return parsed
+    }
+
+    function appendRecords(records) {
+        var excess = messagesModel.count + records.length - maximumMessages
+        if (excess > 0) {
             if (!limitWarned) {
                 console.warn("Syslog service: more than", maximumMessages, "messages; dropping the oldest")
                 limitWarned = true
             }
-            messagesModel.remove(0, messagesModel.count - maximumMessages + 1)
+            var fromModel = Math.min(excess, messagesModel.count)
+            if (fromModel > 0)
+                messagesModel.remove(0, fromModel)
+            if (excess > fromModel)
+                records = records.slice(excess - fromModel)
         }
-        messagesModel.append(record)
-        messageReceived(record)
+        // One insertion for the whole run: a row at a time costs the model and its views far more.
+        messagesModel.append(records)
+        for (var i = 0; i < records.length; ++i)
+            messageReceived(records[i])
+    }
+
+    // The socket's datagrams are only queued while it reads: a burst is taken off the system's buffer
+    // at once and parsed afterwards, so a slow parse does not make the system drop datagrams. A stream
+    // that never pauses is still shown at least every flushInterval milliseconds.
+    function queue(datagram, senderAddress) {
+        var now = Date.now()
+        pendingDatagrams.push(datagram)
+        pendingAddresses.push(senderAddress)
+        pendingTimes.push(now)
+        if (pendingDatagrams.length === 1)
+            Qt.callLater(service.flushPending)
+        else if (now - pendingTimes[0] >= flushInterval)
+            flushPending()
+    }
+
+    function flushPending() {
+        var datagrams = pendingDatagrams
+        var addresses = pendingAddresses
+        var times = pendingTimes
+        pendingDatagrams = []
+        pendingAddresses = []
+        pendingTimes = []
+        var records = new Array(datagrams.length)
+        for (var i = 0; i < datagrams.length; ++i)
+            records[i] = service.record(datagrams[i], addresses[i], new Date(times[i]))
+        if (records.length > 0)
+            appendRecords(records)
     }
 
     function clear() {
+        pendingDatagrams = []
+        pendingAddresses = []
+        pendingTimes = []
         messagesModel.clear()
         limitWarned = false
     }
@@ -71,6 +122,6 @@ Item {
     UdpSocket {
         id: socket
 
-        onDatagramReceived: service.receive(datagram, address)
+        onDatagramReceived: service.queue(datagram, address)
     }
 }

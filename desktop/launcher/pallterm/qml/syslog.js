@@ -11,14 +11,16 @@ var rfc5424Header = /<(\d{1,3})>(\d{1,3})\s?(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}
 var space = /\s/
 
 var lineBreak = /[\n\r\u2028\u2029]/g
+var anyLineBreak = /[\n\r\u2028\u2029]/
 
 // The ends of the structured-data runs of one text, found with native searches only (a loop over
 // every character is slow in the QML engine): for each line, the last "]" that a white-space character
-// follows. Lines are looked up by binary search, each line's answer is kept.
+// follows. Lines are looked up by binary search, each line's answer is kept by line number (an object
+// keyed by numbers costs the engine more than the whole parse).
 function BracketFinder(text) {
     this.text = text
     this.breaks = []
-    this.best = {}
+    this.best = []
     lineBreak.lastIndex = 0
     var match
     while ((match = lineBreak.exec(text)) !== null)
@@ -37,22 +39,23 @@ BracketFinder.prototype.closing = function(from) {
         else
             high = middle
     }
-    var lineEnd = low < this.breaks.length ? this.breaks[low] : this.text.length
-    if (!this.best.hasOwnProperty(lineEnd)) {
-        var lineStart = low > 0 ? this.breaks[low - 1] + 1 : 0
-        var found = -1
-        var at = this.text.lastIndexOf("]", lineEnd - 1)
-        while (at >= lineStart) {
-            if (at + 1 < this.text.length && space.test(this.text.charAt(at + 1))) {
-                found = at
-                break
-            }
-            at = at > 0 ? this.text.lastIndexOf("]", at - 1) : -1
-        }
-        this.best[lineEnd] = found
+    if (this.best[low] === undefined) {
+        var lineEnd = low < this.breaks.length ? this.breaks[low] : this.text.length
+        this.best[low] = lastClosing(this.text, low > 0 ? this.breaks[low - 1] + 1 : 0, lineEnd)
     }
-    var closing = this.best[lineEnd]
+    var closing = this.best[low]
     return closing >= from ? closing : -1
+}
+
+// The last "]" of text[lineStart, lineEnd) that a white-space character follows, or -1.
+function lastClosing(text, lineStart, lineEnd) {
+    var at = text.lastIndexOf("]", lineEnd - 1)
+    while (at >= lineStart) {
+        if (at + 1 < text.length && space.test(text.charAt(at + 1)))
+            return at
+        at = at > 0 ? text.lastIndexOf("]", at - 1) : -1
+    }
+    return -1
 }
 
 function emptyDash(value) {
@@ -82,6 +85,9 @@ function parse(text) {
                 record.message = match[5]
             }
         } else {
+            // Most datagrams are one line: their run ends at the text's last qualifying "]".
+            var singleLine = !anyLineBreak.test(text)
+            var lastRun
             var brackets = null
             rfc5424Header.lastIndex = 0
             while ((match = rfc5424Header.exec(text)) !== null) {
@@ -92,9 +98,16 @@ function parse(text) {
                     data = "-"
                     rest = at + 2
                 } else if (text.charAt(at) === "[") {
-                    if (!brackets)
-                        brackets = new BracketFinder(text)
-                    var close = brackets.closing(at + 1)
+                    var close
+                    if (singleLine) {
+                        if (lastRun === undefined)
+                            lastRun = lastClosing(text, 0, text.length)
+                        close = lastRun
+                    } else {
+                        if (!brackets)
+                            brackets = new BracketFinder(text)
+                        close = brackets.closing(at + 1)
+                    }
                     if (close > at) {
                         data = text.substring(at + 1, close)
                         rest = close + 2

@@ -182,6 +182,12 @@ TestCase {
         compare(service.messages.count, 3)
         compare(service.messages.get(0).message, "line 3")
         compare(service.messages.get(2).message, "line 5")
+        // Datagrams the socket read in one burst are appended together; the burst alone overflows.
+        for (i = 6; i <= 10; ++i)
+            service.queue("line " + i, "127.0.0.1")
+        tryVerify(function() { return service.messages.get(0).message === "line 8" }, timeout)
+        compare(service.messages.count, 3)
+        compare(service.messages.get(2).message, "line 10")
     }
 
     // Console view ------------------------------------------------------------------------------------

@@ -1,0 +1,412 @@
+#include "LocalStore.h"
+
+#include "FieldImpl.h"
+#include "GeoPackageGeometry.h"
+#include "SpatialReferenceImpl.h"
+#include "SqlText.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::FieldType;
+using Qelvo::TerrikRuntime::GeometryType;
+
+namespace {
+
+QString localStoreGeometryName(GeometryType type)
+{
+    switch (type) {
+    case GeometryType::GeometryTypePoint:
+        return QStringLiteral("POINT");
+    case GeometryType::GeometryTypeMultipoint:
+        return QStringLiteral("MULTIPOINT");
+    case GeometryType::GeometryTypePolyline:
+        return QStringLiteral("MULTILINESTRING");
+    case GeometryType::GeometryTypePolygon:
+    case GeometryType::GeometryTypeEnvelope:
+        return QStringLiteral("POLYGON");
+    default:
+        return QStringLiteral("GEOMETRY");
+    }
+}
+
+bool localStoreExec(sqlite3 *db, const QString &sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+
+void localStoreBindText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text64(
+        stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void localStoreBind(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        localStoreBindText(stmt, index, value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+        return;
+    case QMetaType::QDate:
+        localStoreBindText(stmt, index, value.toDate().toString(Qt::ISODate));
+        return;
+    default:
+        localStoreBindText(stmt, index, value.toString());
+    }
+}
+
+} // namespace
+
+LocalStore::LocalStore()
+    : m_path(QDir::temp().filePath(
+        QStringLiteral("pallora-store-%1.gpkg").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))))
+{ }
+
+LocalStore::~LocalStore()
+{
+    close();
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
+}
+
+void LocalStore::close()
+{
+    sqlite3_finalize(m_insert);
+    m_insert = nullptr;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+QString LocalStore::declaredType(FieldType type, int length)
+{
+    switch (type) {
+    case FieldType::FieldTypeInt16:
+        return QStringLiteral("SMALLINT");
+    case FieldType::FieldTypeInt32:
+        return QStringLiteral("INTEGER");
+    case FieldType::FieldTypeFloat32:
+        return QStringLiteral("FLOAT");
+    case FieldType::FieldTypeFloat64:
+        return QStringLiteral("DOUBLE");
+    case FieldType::FieldTypeDate:
+        return QStringLiteral("DATETIME");
+    case FieldType::FieldTypeBlob:
+        return QStringLiteral("BLOB");
+    default:
+        return length > 0 ? QStringLiteral("TEXT(%1)").arg(length) : QStringLiteral("TEXT");
+    }
+}
+
+bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<FieldImpl>> &fields,
+    GeometryType geometryType, bool hasZ, bool hasM,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference, QString *error)
+{
+    close();
+    QFile::remove(m_path);
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        *error = QStringLiteral("Cannot make the feature store: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+        close();
+        return false;
+    }
+
+    // The store's columns: one object id, one geometry (when the table has geometry), the other fields as
+    // given, each name once.
+    m_fields.clear();
+    QString oidName;
+    QString geometryName;
+    QStringList seen;
+    QStringList columns;
+    m_valueCount = 0;
+    for (const auto &field : fields) {
+        if (!field || field->name().isEmpty() || seen.contains(field->name(), Qt::CaseInsensitive))
+            continue;
+        if (field->fieldType() == FieldType::FieldTypeOID) {
+            if (oidName.isEmpty())
+                oidName = field->name();
+            continue;
+        }
+        if (field->fieldType() == FieldType::FieldTypeGeometry) {
+            if (geometryName.isEmpty())
+                geometryName = field->name();
+            continue;
+        }
+        seen.append(field->name());
+        m_fields.append(field);
+        columns.append(SqlText::quoted(field->name()) + QLatin1Char(' ')
+            + declaredType(field->fieldType(), field->length()));
+        ++m_valueCount;
+    }
+    if (oidName.isEmpty())
+        oidName = QStringLiteral("fid");
+    m_hasGeometry = geometryType != GeometryType::GeometryTypeUnknown || !geometryName.isEmpty();
+    if (m_hasGeometry && geometryName.isEmpty())
+        geometryName = QStringLiteral("geometry");
+    for (const QString &name : { oidName, geometryName }) {
+        if (!name.isEmpty() && seen.contains(name, Qt::CaseInsensitive)) {
+            *error = QStringLiteral("The field name %1 is taken by the store").arg(name);
+            close();
+            return false;
+        }
+    }
+    m_fields.prepend(std::make_shared<FieldImpl>(oidName, FieldType::FieldTypeOID, false, false));
+    if (m_hasGeometry)
+        m_fields.insert(
+            1, std::make_shared<FieldImpl>(geometryName, FieldType::FieldTypeGeometry, true, true));
+
+    m_srsId = 0;
+    QString organization = QStringLiteral("NONE");
+    QString definition = QStringLiteral("undefined");
+    if (spatialReference && spatialReference->wkid() > 0) {
+        m_srsId = spatialReference->wkid();
+        organization = QStringLiteral("EPSG");
+        definition = spatialReference->wkText();
+    } else if (spatialReference && !spatialReference->wkText().isEmpty()) {
+        m_srsId = 100000;
+        definition = spatialReference->wkText();
+    }
+
+    QString sql = QStringLiteral(
+        "PRAGMA application_id = 1196444487; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+        "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
+        "organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, "
+        "description TEXT);"
+        "CREATE TABLE gpkg_contents (table_name TEXT NOT NULL PRIMARY KEY, data_type TEXT NOT NULL, "
+        "identifier TEXT UNIQUE, description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, "
+        "min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, srs_id INTEGER);"
+        "CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL, "
+        "geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT NULL, "
+        "CONSTRAINT pk_geom_cols PRIMARY KEY (table_name, column_name));"
+        "BEGIN;");
+    if (!localStoreExec(m_db, sql, error)) {
+        close();
+        return false;
+    }
+    QString create = QStringLiteral("CREATE TABLE ") + SqlText::quoted(tableName) + QStringLiteral(" (")
+        + SqlText::quoted(oidName) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (m_hasGeometry)
+        create += QStringLiteral(", ") + SqlText::quoted(geometryName) + QStringLiteral(" BLOB");
+    for (const QString &column : qAsConst(columns))
+        create += QStringLiteral(", ") + column;
+    create += QLatin1Char(')');
+    if (!localStoreExec(m_db, create, error)) {
+        close();
+        return false;
+    }
+
+    // The schema rows take their values bound: names and texts come from outside.
+    const auto run = [this, error](const char *text, const QVariantList &values) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, text, -1, &stmt, nullptr) != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        for (int i = 0; i < values.size(); ++i)
+            localStoreBind(stmt, i + 1, values.at(i));
+        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (!ok)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return ok;
+    };
+    bool ok = run("INSERT INTO gpkg_spatial_ref_sys VALUES (?1, ?2, ?3, ?4, ?5, '')",
+        { organization + QLatin1Char(':') + QString::number(m_srsId), m_srsId, organization,
+            m_srsId == 100000 ? 0 : m_srsId, definition });
+    ok = ok
+        && run("INSERT INTO gpkg_contents (table_name, data_type, identifier, last_change, srs_id) "
+               "VALUES (?1, 'features', ?1, ?2, ?3)",
+            { tableName, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), m_srsId });
+    if (ok && m_hasGeometry)
+        ok = run("INSERT INTO gpkg_geometry_columns VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            { tableName, geometryName, localStoreGeometryName(geometryType), m_srsId, hasZ ? 1 : 0,
+                hasM ? 1 : 0 });
+    if (!ok) {
+        close();
+        return false;
+    }
+
+    QStringList names { SqlText::quoted(oidName) };
+    if (m_hasGeometry)
+        names.append(SqlText::quoted(geometryName));
+    for (int i = m_hasGeometry ? 2 : 1; i < m_fields.size(); ++i)
+        names.append(SqlText::quoted(m_fields.at(i)->name()));
+    QStringList marks;
+    for (int i = 1; i <= names.size(); ++i)
+        marks.append(QLatin1Char('?') + QString::number(i));
+    const QByteArray insert = (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName)
+        + QStringLiteral(" (") + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+        + marks.join(QLatin1String(", ")) + QLatin1Char(')'))
+                                  .toUtf8();
+    if (sqlite3_prepare_v2(m_db, insert.constData(), insert.size(), &m_insert, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool LocalStore::insert(
+    qint64 objectId, const QVector<QVariant> &values, const GeometryModel *geometry, QString *error)
+{
+    if (!m_insert) {
+        *error = QStringLiteral("The feature store is not open");
+        return false;
+    }
+    sqlite3_reset(m_insert);
+    sqlite3_clear_bindings(m_insert);
+    int index = 1;
+    if (objectId >= 0)
+        sqlite3_bind_int64(m_insert, index, objectId);
+    ++index;
+    if (m_hasGeometry) {
+        if (geometry && geometry->type() != GeometryType::GeometryTypeUnknown) {
+            const QByteArray blob = GeoPackageGeometry::encode(*geometry, m_srsId);
+            sqlite3_bind_blob64(
+                m_insert, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
+        }
+        ++index;
+    }
+    for (int i = 0; i < m_valueCount; ++i, ++index)
+        localStoreBind(m_insert, index, i < values.size() ? values.at(i) : QVariant());
+    if (sqlite3_step(m_insert) != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool LocalStore::finish(QString *error)
+{
+    if (!m_db) {
+        *error = QStringLiteral("The feature store is not open");
+        return false;
+    }
+    sqlite3_finalize(m_insert);
+    m_insert = nullptr;
+    const bool ok = localStoreExec(m_db, QStringLiteral("COMMIT"), error);
+    close();
+    return ok;
+}
+
+bool LocalStore::readAll(
+    const QString &path, const QString &tableName, QList<StoredRow> *rows, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    QString geometryColumn;
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(
+                db, "SELECT column_name FROM gpkg_geometry_columns WHERE table_name = ?1", -1, &stmt, nullptr)
+            == SQLITE_OK) {
+            localStoreBindText(stmt, 1, tableName);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                geometryColumn
+                    = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + SqlText::quoted(tableName)).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return false;
+    }
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        StoredRow row;
+        row.objectId = sqlite3_column_int64(stmt, 0);
+        for (int i = 1; i < columns; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const int type = sqlite3_column_type(stmt, i);
+            if (!geometryColumn.isEmpty() && name.compare(geometryColumn, Qt::CaseInsensitive) == 0) {
+                if (type == SQLITE_BLOB) {
+                    const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                        sqlite3_column_bytes(stmt, i));
+                    GeoPackageGeometry::decode(blob, &row.geometry, nullptr);
+                }
+                continue;
+            }
+            QVariant value;
+            switch (type) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, i);
+                value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                    ? QVariant(int(v))
+                    : QVariant(v);
+                break;
+            }
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_TEXT:
+                value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                    sqlite3_column_bytes(stmt, i));
+                break;
+            case SQLITE_BLOB:
+                value = QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                break;
+            default:
+                value = QVariant::fromValue(nullptr);
+            }
+            row.attributes.append({ name, value });
+        }
+        rows->append(row);
+    }
+    if (rc != SQLITE_DONE)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace QGVImpl

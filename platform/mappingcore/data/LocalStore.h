@@ -1,0 +1,82 @@
+#pragma once
+
+#include "CoreEnums.h"
+#include "GeometryModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace QGVImpl {
+
+class FieldImpl;
+class SpatialReferenceImpl;
+
+// A feature store of the core's own making, for rows that come from elsewhere (a shapefile, a feature
+// collection): one GeoPackage file in the temporary folder, in the layout the feature store reads, with one
+// feature table. The rows are copied in, and from then on queries, counts, extents, statistics and edits
+// are the feature store's, with its one where-clause dialect and its guards. It is a file rather than an
+// SQLite ":memory:" database because the store's queries run on connections of their own, on the core's
+// workers, which a ":memory:" database cannot share. The file goes with the object that holds its path.
+//
+// Layout: the object id column is the OID field's name, or "fid"; the geometry column is the geometry
+// field's name, or "geometry"; other fields become columns of a declared type the store reads back as the
+// same field type (Int16 SMALLINT, Int32 INTEGER, Float32 FLOAT, Float64 DOUBLE, Text TEXT(n), Date
+// DATETIME, GlobalID and GUID TEXT, Blob BLOB). The spatial reference is stored by its WKID under EPSG, or
+// by its text under the id 100000.
+class LocalStore
+{
+public:
+    LocalStore();
+    ~LocalStore();
+    LocalStore(const LocalStore &) = delete;
+    LocalStore &operator=(const LocalStore &) = delete;
+
+    // A path of its own in the temporary folder; the file is made by begin and removed by the destructor.
+    QString path() const { return m_path; }
+
+    // Writes the file anew with the table's schema and leaves a transaction open for the rows.
+    bool begin(const QString &tableName, const QList<std::shared_ptr<FieldImpl>> &fields,
+        Qelvo::TerrikRuntime::GeometryType geometryType, bool hasZ, bool hasM,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference, QString *error);
+    // One row: values in the order of the fields given to begin (OID and geometry fields skipped), the object
+    // id (-1: the next one), the geometry (null or empty: none).
+    bool insert(
+        qint64 objectId, const QVector<QVariant> &values, const GeometryModel *geometry, QString *error);
+    // Ends the rows; the store is then ready to be opened by a feature table.
+    bool finish(QString *error);
+
+    // The stored fields: those given to begin with the OID and geometry fields added when missing.
+    QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
+
+    // Every row of a store file, synchronously, for readers that need all of them at once (iterators, JSON).
+    struct StoredRow
+    {
+        qint64 objectId = -1;
+        QList<QPair<QString, QVariant>> attributes;
+        GeometryModel geometry;
+    };
+    static bool readAll(
+        const QString &path, const QString &tableName, QList<StoredRow> *rows, QString *error);
+
+    static QString declaredType(Qelvo::TerrikRuntime::FieldType type, int length);
+
+private:
+    void close();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    QList<std::shared_ptr<FieldImpl>> m_fields;
+    int m_srsId = 0;
+    int m_valueCount = 0;
+    bool m_hasGeometry = false;
+};
+
+} // namespace QGVImpl

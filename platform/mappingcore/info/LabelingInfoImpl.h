@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ObjectImpl.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+namespace QGVImpl {
+
+// One labeling rule of a layer. labelPlacement is numbered as the wrappers' LabelingPlacement (-1 when
+// missing). JSON: members named after the getters; a "symbol" stays unread (kept) until the core has text
+// symbols, so symbol() is null.
+class LabelingInfoImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    LabelingInfoImpl();
+    ~LabelingInfoImpl() override;
+
+    // Null unless the text is a JSON object.
+    static std::shared_ptr<LabelingInfoImpl> fromJson(const QString &json);
+    static std::shared_ptr<LabelingInfoImpl> fromJsonObject(const QJsonObject &object);
+    QString toJson() const;
+    QJsonObject toJsonObject() const;
+    QJsonObject unknownJson() const { return m_unknownJson; }
+
+    QString labelExpression() const { return m_labelExpression; }
+    int labelPlacement() const { return m_labelPlacement; }
+    double maxScale() const { return m_maxScale; }
+    double minScale() const { return m_minScale; }
+    bool useCodedValues() const { return m_useCodedValues; }
+    QString where() const { return m_where; }
+
+private:
+    QString m_labelExpression;
+    int m_labelPlacement = -1;
+    double m_maxScale = 0.0;
+    double m_minScale = 0.0;
+    bool m_useCodedValues = false;
+    QString m_where;
+    QJsonObject m_unknownJson;
+};
+
+} // namespace QGVImpl
+
+Q_DECLARE_METATYPE(std::shared_ptr<QGVImpl::LabelingInfoImpl>)

@@ -1,0 +1,9 @@
+#include "PortalFolderListImpl.h"
+
+namespace QGVImpl {
+
+PortalFolderListImpl::PortalFolderListImpl() = default;
+
+PortalFolderListImpl::~PortalFolderListImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,9 @@
+#include "PortalItemCommentListImpl.h"
+
+namespace QGVImpl {
+
+PortalItemCommentListImpl::PortalItemCommentListImpl() = default;
+
+PortalItemCommentListImpl::~PortalItemCommentListImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,9 @@
+#include "PortalItemListImpl.h"
+
+namespace QGVImpl {
+
+PortalItemListImpl::PortalItemListImpl() = default;
+
+PortalItemListImpl::~PortalItemListImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,25 @@
+#include "QmlLocalDataRegistration.h"
+
+#include "QmlFeatureCollection.h"
+#include "QmlFeatureCollectionTable.h"
+#include "QmlFeatureCollectionTableListModel.h"
+#include "QmlGeoPackage.h"
+#include "QmlGeoPackageFeatureTable.h"
+#include "QmlRegistration.h"
+#include "QmlShapefileFeatureTable.h"
+#include "QmlShapefileInfo.h"
+
+void QmlLocalDataRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+    R::creatable<QmlFeatureCollection>(uri, 0, "FeatureCollection");
+    R::creatable<QmlFeatureCollection, 1>(uri, 1, "FeatureCollection");
+    R::creatable<QmlFeatureCollectionTable>(uri, 0, "FeatureCollectionTable");
+    // Its QML name comes with the other list models.
+    R::anonymous<QmlFeatureCollectionTableListModel>(uri);
+    R::creatable<QmlGeoPackage>(uri, 2, "GeoPackage");
+    R::uncreatable<QmlGeoPackageFeatureTable>(uri, 2, "GeoPackageFeatureTable");
+    R::creatable<QmlShapefileFeatureTable>(uri, 2, "ShapefileFeatureTable");
+    R::creatable<QmlShapefileFeatureTable, 3>(uri, 3, "ShapefileFeatureTable");
+    R::uncreatable<QmlShapefileInfo>(uri, 2, "ShapefileInfo");
+}
