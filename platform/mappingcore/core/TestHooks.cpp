@@ -1,5 +1,9 @@
 #include "TestHooks.h"
 
+#include "ClassBreaksRendererImpl.h"
+#include "TextSymbolImpl.h"
+#include "UniqueValueRendererImpl.h"
+
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
 #include "CoreScheduler.h"
@@ -175,6 +179,8 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
         return std::make_shared<SimpleLineSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSymbol:
         return std::make_shared<SimpleMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol:
+        return std::make_shared<TextSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
         return std::make_shared<UnsupportedSymbolImpl>();
     default:
@@ -266,6 +272,10 @@ std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
     switch (static_cast<RendererType>(rendererType)) {
     case RendererType::RendererTypeSimpleRenderer:
         return std::make_shared<SimpleRendererImpl>();
+    case RendererType::RendererTypeUniqueValueRenderer:
+        return std::make_shared<UniqueValueRendererImpl>();
+    case RendererType::RendererTypeClassBreaksRenderer:
+        return std::make_shared<ClassBreaksRendererImpl>();
     case RendererType::RendererTypeUnsupportedRenderer:
         return std::make_shared<UnsupportedRendererImpl>();
     default:

@@ -5,10 +5,12 @@
 #include "QmlSimpleLineSymbol.h"
 #include "QmlSimpleMarkerSymbol.h"
 #include "QmlSymbol.h"
+#include "QmlTextSymbol.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SymbolImpl.h"
+#include "TextSymbolImpl.h"
 
 #include <QQmlEngine>
 
@@ -38,6 +40,8 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
         return adopt<QmlSimpleLineSymbol, QGVImpl::SimpleLineSymbolImpl>(impl);
     case Type::SymbolTypeSimpleMarkerSymbol:
         return adopt<QmlSimpleMarkerSymbol, QGVImpl::SimpleMarkerSymbolImpl>(impl);
+    case Type::SymbolTypeTextSymbol:
+        return adopt<QmlTextSymbol, QGVImpl::TextSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
         // Still JSON and a swatch, as a bare symbol.
         return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);
