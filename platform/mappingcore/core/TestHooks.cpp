@@ -1,6 +1,9 @@
 #include "TestHooks.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "PictureFillSymbolImpl.h"
+#include "PictureMarkerSymbolImpl.h"
+#include "RasterLayerImpl.h"
 #include "TextSymbolImpl.h"
 #include "UniqueValueRendererImpl.h"
 
@@ -179,6 +182,10 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
         return std::make_shared<SimpleLineSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSymbol:
         return std::make_shared<SimpleMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureMarkerSymbol:
+        return std::make_shared<PictureMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureFillSymbol:
+        return std::make_shared<PictureFillSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol:
         return std::make_shared<TextSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
@@ -229,6 +236,8 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<UnsupportedLayerImpl>();
     case LayerType::LayerTypeImageTiledLayer:
         return std::make_shared<ImageTiledLayerImpl>();
+    case LayerType::LayerTypeRasterLayer:
+        return std::make_shared<RasterLayerImpl>();
     case LayerType::LayerTypeServiceImageTiledLayer:
         return std::make_shared<ServiceImageTiledLayerImpl>();
     case LayerType::LayerTypeTerrikMapImageLayer:

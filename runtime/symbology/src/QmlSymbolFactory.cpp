@@ -1,6 +1,10 @@
 #include "QmlSymbolFactory.h"
 
+#include "PictureFillSymbolImpl.h"
+#include "PictureMarkerSymbolImpl.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlPictureFillSymbol.h"
+#include "QmlPictureMarkerSymbol.h"
 #include "QmlSimpleFillSymbol.h"
 #include "QmlSimpleLineSymbol.h"
 #include "QmlSimpleMarkerSymbol.h"
@@ -40,6 +44,10 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
         return adopt<QmlSimpleLineSymbol, QGVImpl::SimpleLineSymbolImpl>(impl);
     case Type::SymbolTypeSimpleMarkerSymbol:
         return adopt<QmlSimpleMarkerSymbol, QGVImpl::SimpleMarkerSymbolImpl>(impl);
+    case Type::SymbolTypePictureMarkerSymbol:
+        return adopt<QmlPictureMarkerSymbol, QGVImpl::PictureMarkerSymbolImpl>(impl);
+    case Type::SymbolTypePictureFillSymbol:
+        return adopt<QmlPictureFillSymbol, QGVImpl::PictureFillSymbolImpl>(impl);
     case Type::SymbolTypeTextSymbol:
         return adopt<QmlTextSymbol, QGVImpl::TextSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
