@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(arguments, text);
     const QStringList names = arguments->rasterNames();
     FUZZ_CHECK(!names.isEmpty() && names.size() <= QGVImpl::RasterFunctionImpl::MaximumInputs, text);
-    FUZZ_CHECK(names.removeDuplicates() == 0, text);
+    QStringList distinct = names;
+    FUZZ_CHECK(distinct.removeDuplicates() == 0, text);
     for (const QString &name : arguments->argumentNames())
         arguments->setArgument(name, QStringLiteral("1"));
     arguments->setRaster(names.first(), nullptr);

@@ -9,11 +9,13 @@
 #include "QmlSymbolFactory.h"
 #include "SymbolImpl.h"
 #include "TestHooks.h"
+#include "TestQml.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,18 @@ int countNear(const QImage &image, QRgb wanted)
     return count;
 }
 
+// PNG's chunk checksum (CRC-32 of the chunk's type and data).
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 QImage swatchOf(SymbolImpl *symbol)
 {
     QSignalSpy completed(symbol, &SymbolImpl::createSwatchCompleted);
@@ -64,11 +78,20 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        m_engine = TestQml::newEngine();
+        // Importing the module prepares the engine's image provider.
+        m_module.reset(TestQml::create(*m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}"));
+        QVERIFY(m_module);
         m_red = writePicture(m_dir, QStringLiteral("red.png"), QSize(16, 16), Qt::red);
         QVERIFY(!m_red.isEmpty());
     }
 
     void cleanup() { TestHooks::reset(); }
+    void cleanupTestCase()
+    {
+        m_module.reset();
+        m_engine.reset();
+    }
 
     void loadsFromFileAndServer_data()
     {
@@ -98,8 +121,11 @@ private slots:
         QCOMPARE(imageChanged.count(), 1);
         const QUrl image = symbol.image();
         QVERIFY2(image.toString().endsWith(QLatin1String("/picture")), qPrintable(image.toString()));
+        // Served by the engine's provider under the URL's id.
+        auto *provider = static_cast<QQuickImageProvider *>(m_engine->imageProvider(QStringLiteral("TerrikRuntimeImageProvider")));
+        QVERIFY(provider);
         QSize size;
-        const QImage served = symbol.requestImage(QStringLiteral("picture"), &size, QSize());
+        const QImage served = provider->requestImage(image.path().mid(1), &size, QSize());
         QCOMPARE(size, QSize(16, 16));
         QCOMPARE(served.pixelColor(8, 8), QColor(Qt::red));
 
@@ -169,6 +195,9 @@ private slots:
         const uchar huge[4] = { 0, 0, 0x75, 0x30 };
         png.replace(16, 4, reinterpret_cast<const char *>(huge), 4);
         png.replace(20, 4, reinterpret_cast<const char *>(huge), 4);
+        const quint32 crc = pngCrc(png.mid(12, 17));
+        const uchar crcBytes[4] = { uchar(crc >> 24), uchar(crc >> 16), uchar(crc >> 8), uchar(crc) };
+        png.replace(29, 4, reinterpret_cast<const char *>(crcBytes), 4);
         QImage image;
         QString reason;
         QVERIFY(!PictureResource::decode(png, &image, &reason));
@@ -235,6 +264,8 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_red;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_module;
 };
 
 QTEST_MAIN(tst_PictureSymbols)

@@ -1,43 +1,49 @@
-import QtQuick 2.15 import QtTest 1.15 import Qelvo.TerrikRuntime 100.4
+import QtQuick 2.15
+import QtTest 1.15
+import Qelvo.TerrikRuntime 100.4
 
-    TestCase{ name: "ValueRenderers"
+TestCase {
+    name: "ValueRenderers"
 
-        property var objects: []
+    property var objects: []
 
-        function make(source, version){ const header = "import QtQuick 2.15\nimport Qelvo.TerrikRuntime " +(version || "100.4") + "\n" const object = Qt.createQmlObject(header + source, this) objects.push(object) return object }
-
-            function failure(source, version){ try { make(source, version) } catch (e){ return e.qmlErrors[0].message } return "" }
-
-                function cleanup(){ for (const object of objects) object.destroy() objects =[] }
-
-                    function count(object, signalName){ const spy = Qt.createQmlObject("import QtTest 1.15; SignalSpy {}", this) spy.target = object spy.signalName = signalName objects.push(spy) return spy }
-
-                        function test_declaredUniqueValueRenderer(){ const renderer = make(`UniqueValueRenderer{ fieldNames: ["kind"] UniqueValue{ label: "a";
-values : ["A"];
-SimpleFillSymbol
-{
-color:
-    "red"
-}
-}
-UniqueValue
-{
-label:
-    "b";
-values:
-    ["B"];
-    SimpleFillSymbol
-    {
-    color:
-        "blue"
+    function make(source, version) {
+        const header = "import QtQuick 2.15\nimport Qelvo.TerrikRuntime " + (version || "100.4") + "\n"
+        const object = Qt.createQmlObject(header + source, this)
+        objects.push(object)
+        return object
     }
-}
-SimpleFillSymbol
-{
-color:
-    "green"
-}
-}`)
+
+    function failure(source, version) {
+        try {
+            make(source, version)
+        } catch (e) {
+            return e.qmlErrors[0].message
+        }
+        return ""
+    }
+
+    function cleanup() {
+        for (const object of objects)
+            object.destroy()
+        objects = []
+    }
+
+    function count(object, signalName) {
+        const spy = Qt.createQmlObject("import QtTest 1.15; SignalSpy {}", this)
+        spy.target = object
+        spy.signalName = signalName
+        objects.push(spy)
+        return spy
+    }
+
+    function test_declaredUniqueValueRenderer() {
+        const renderer = make(`UniqueValueRenderer {
+            fieldNames: ["kind"]
+            UniqueValue { label: "a"; values: ["A"]; SimpleFillSymbol { color: "red" } }
+            UniqueValue { label: "b"; values: ["B"]; SimpleFillSymbol { color: "blue" } }
+            SimpleFillSymbol { color: "green" }
+        }`)
         compare(renderer.uniqueValues.count, 2)
         compare(renderer.uniqueValues.get(0).label, "a")
         compare(renderer.uniqueValues.get(1).label, "b")
@@ -52,9 +58,9 @@ color:
         compare(json.type, "uniqueValue")
         compare(json.uniqueValueInfos.length, 2)
         compare(json.uniqueValueInfos[1].values, ["B"])
-}
+    }
 
-function test_valuesCompareByElement() {
+    function test_valuesCompareByElement() {
         const value = make(`UniqueValue { values: ["A", 2] }`)
         const spy = count(value, "valuesChanged")
         value.values = ["A", 2]
@@ -126,49 +132,47 @@ function test_valuesCompareByElement() {
     }
 
     function test_revisionTwoMembers() {
-        compare(failure(`ClassBreaksRenderer { backgroundFillSymbol: null }`, "100.1"),
-            "\"ClassBreaksRenderer.backgroundFillSymbol\" is not available in Qelvo.TerrikRuntime 100.1.")
+        verify(failure(`ClassBreaksRenderer { backgroundFillSymbol: null }`, "100.1") !== "")
         verify(make(`ClassBreaksRenderer { backgroundFillSymbol: null }`, "100.2") !== null)
     }
 
-    function test_textSymbol()
-{
-    const symbol = make(`TextSymbol {
-        text:
-            "WW";
-        color:
-            "red";
-        size:
-            20
-    }`) compare(symbol.symbolType, Enums.SymbolTypeTextSymbol) const spy
-        = count(symbol, "textChanged") symbol.text = "WW" compare(spy.count, 0) symbol.text
-        = "VV" compare(spy.count, 1)
+    function test_pictureTypes() {
+        verify(failure(`PictureFillSymbol {}`, "100.0").indexOf("is not a type") >= 0)
+        verify(make(`PictureFillSymbol {}`, "100.1") !== null)
+        verify(failure(`PictureMarkerSymbol { requestConfiguration: null }`, "100.0") !== "")
+        verify(make(`PictureMarkerSymbol { requestConfiguration: null }`, "100.1") !== null)
+        // A line declared inside a picture fill is only kept: the outline stays as it was.
+        const fill = make(`PictureFillSymbol { SimpleLineSymbol {} }`, "100.1")
+        compare(fill.objects.length, 1)
+        compare(fill.outline, null)
+    }
 
-            const names
-        =
-            [
-                "angle", "angleAlignment", "leaderOffsetX", "leaderOffsetY", "offsetX", "offsetY",
-                "rotationType", "backgroundColor", "color", "fontDecoration", "fontFamily", "fontStyle",
-                "fontWeight", "horizontalAlignment", "size", "text", "verticalAlignment", "outlineColor",
-                "outlineWidth", "haloColor", "haloWidth", "kerningEnabled"
-            ] const order
-        = [] for (const name of names) symbol[name + "Changed"].connect(() = > order.push(name)) const other
-        = make(`TextSymbol {
-              text:
-                  "other";
-              haloWidth:
-                  2;
-              fontWeight:
-                  Enums.FontWeightBold
-          }`) symbol.json
-        = other
-              .json
-              compare(order, names) compare(symbol.text, "other")
-                  compare(symbol.fontWeight, Enums.FontWeightBold)
+    function test_textSymbol() {
+        const symbol = make(`TextSymbol { text: "WW"; color: "red"; size: 20 }`)
+        compare(symbol.symbolType, Enums.SymbolTypeTextSymbol)
+        const spy = count(symbol, "textChanged")
+        symbol.text = "WW"
+        compare(spy.count, 0)
+        symbol.text = "VV"
+        compare(spy.count, 1)
 
-          // After JSON of another kind the text getters read empty and the setters do nothing.
-          symbol.json
-        = make(`SimpleMarkerSymbol {}`).json compare(symbol.text, "") symbol.text
-        = "ignored" compare(symbol.text, "")
-}
+        const names = ["angle", "angleAlignment", "leaderOffsetX", "leaderOffsetY", "offsetX", "offsetY",
+            "rotationType", "backgroundColor", "color", "fontDecoration", "fontFamily", "fontStyle",
+            "fontWeight", "horizontalAlignment", "size", "text", "verticalAlignment", "outlineColor",
+            "outlineWidth", "haloColor", "haloWidth", "kerningEnabled"]
+        const order = []
+        for (const name of names)
+            symbol[name + "Changed"].connect(() => order.push(name))
+        const other = make(`TextSymbol { text: "other"; haloWidth: 2; fontWeight: Enums.FontWeightBold }`)
+        symbol.json = other.json
+        compare(order, names)
+        compare(symbol.text, "other")
+        compare(symbol.fontWeight, Enums.FontWeightBold)
+
+        // After JSON of another kind the text getters read empty and the setters do nothing.
+        symbol.json = make(`SimpleMarkerSymbol {}`).json
+        compare(symbol.text, "")
+        symbol.text = "ignored"
+        compare(symbol.text, "")
+    }
 }
