@@ -246,7 +246,7 @@ bool GdalAccess::read(const RasterFunctionCall &call, RasterContent *content, QS
             *error = QStringLiteral("the raster is too large for this core (%1 x %2 cells)").arg(w).arg(h);
             return false;
         }
-        // The source names its driver, so GDAL opens it as checked here and no other way.
+        // Each input passed the checks above; the source also names the driver that opened it here.
         sources.append(QStringLiteral("<SimpleSource><SourceFilename relativeToVRT=\"0\">%1</SourceFilename>"
                                       "<OpenOptions><OOI key=\"@DRIVER\">%2</OOI></OpenOptions>"
                                       "<SourceBand>1</SourceBand></SimpleSource>")

@@ -80,7 +80,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_engine = TestQml::newEngine();
         // Importing the module prepares the engine's image provider.
-        m_module.reset(TestQml::create(*m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}"));
+        m_module.reset(
+            TestQml::create(*m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}"));
         QVERIFY(m_module);
         m_red = writePicture(m_dir, QStringLiteral("red.png"), QSize(16, 16), Qt::red);
         QVERIFY(!m_red.isEmpty());
@@ -122,7 +123,8 @@ private slots:
         const QUrl image = symbol.image();
         QVERIFY2(image.toString().endsWith(QLatin1String("/picture")), qPrintable(image.toString()));
         // Served by the engine's provider under the URL's id.
-        auto *provider = static_cast<QQuickImageProvider *>(m_engine->imageProvider(QStringLiteral("TerrikRuntimeImageProvider")));
+        auto *provider = static_cast<QQuickImageProvider *>(
+            m_engine->imageProvider(QStringLiteral("TerrikRuntimeImageProvider")));
         QVERIFY(provider);
         QSize size;
         const QImage served = provider->requestImage(image.path().mid(1), &size, QSize());

@@ -2,11 +2,13 @@
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "GdalAccess.h"
+#include "LayerContentImpl.h"
 #include "QmlColorRamp.h"
 #include "QmlError.h"
 #include "QmlRaster.h"
 #include "QmlRasterFactory.h"
 #include "QmlRasterFunction.h"
+#include "QmlRasterLayer.h"
 #include "QmlRasterRenderer.h"
 #include "QmlStretchParameters.h"
 #include "RasterFunctionImpl.h"
@@ -359,12 +361,74 @@ private slots:
         QCOMPARE(failed->loadError()->message(),
             QStringLiteral("Raster function not supported by this core: hillshade"));
 
+        // A raster holding the function follows a new template.
+        QmlRaster holder;
+        holder.setRasterFunction(&function);
+        QSignalSpy followed(&holder, &QmlRaster::rasterFunctionChanged);
+        const QString mulPath = m_dir.filePath("mul.json");
+        QFile mul(mulPath);
+        QVERIFY(mul.open(QIODevice::WriteOnly));
+        mul.write(R"({"function": "mul", "rasters": ["a"]})");
+        mul.close();
+        function.setPath(QUrl::fromLocalFile(mulPath));
+        QCOMPARE(path.count(), 2);
+        QCOMPARE(object.count(), 2);
+        QCOMPARE(followed.count(), 1);
+        QCOMPARE(holder.rtRasterImplSP()->rasterFunction(), function.rtRasterFunctionImplSP());
+        QCOMPARE(holder.rasterFunction(), &function);
+        QCOMPARE(function.arguments()->rasterNames(), QStringList({ "a" }));
+
         // A path that gives no function keeps the current one.
         const auto current = function.rtRasterFunctionImplSP();
         function.setPath(QUrl::fromLocalFile(m_dir.filePath("none.json")));
         QCOMPARE(function.rtRasterFunctionImplSP(), current);
-        QCOMPARE(path.count(), 1);
+        QCOMPARE(path.count(), 2);
         QVERIFY(function.error());
+    }
+
+    void rasterLayer()
+    {
+        QmlRaster raster;
+        raster.setPath(QUrl::fromLocalFile(m_tiff));
+        QmlRasterLayer layer;
+        QSignalSpy rasterChanged(&layer, &QmlRasterLayer::rasterChanged);
+        layer.setRaster(&raster);
+        QCOMPARE(rasterChanged.count(), 1);
+        QCOMPARE(layer.raster(), &raster);
+        // The raster's new core object reaches the layer.
+        emit raster.objectChanged();
+        QCOMPARE(rasterChanged.count(), 2);
+
+        QSignalSpy interval(&layer, &QmlRasterLayer::timeIntervalChanged);
+        QSignalSpy extent(&layer, &QmlLayer::fullExtentChanged);
+        layer.load();
+        QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 30000);
+        QCOMPARE(interval.count(), 1);
+        QCOMPARE(extent.count(), 0);
+        QCOMPARE(layer.rtLayerImplSP()->fullExtent()->xMin(), 10.0);
+
+        QmlRaster other;
+        layer.setRaster(&other);
+        QCOMPARE(rasterChanged.count(), 2);
+        QCOMPARE(layer.error()->message(),
+            QStringLiteral("Cannot set raster on a raster layer after it's loaded"));
+        QCOMPARE(layer.raster(), &raster);
+        QmlStretchRenderer renderer;
+        QSignalSpy rendererChanged(&layer, &QmlRasterLayer::rendererChanged);
+        layer.setRenderer(&renderer);
+        QCOMPARE(rendererChanged.count(), 1);
+        std::unique_ptr<QmlRasterRenderer> read(layer.renderer());
+        QCOMPARE(read->rtRasterRendererImplSP(), renderer.rtRasterRendererImplSP());
+
+        // A layer whose raster cannot load fails with the raster's reason.
+        QmlRaster missing;
+        missing.setPath(QUrl::fromLocalFile(m_dir.filePath("missing.tif")));
+        QmlRasterLayer failing;
+        failing.setRaster(&missing);
+        failing.load();
+        QTRY_COMPARE_WITH_TIMEOUT(failing.loadStatus(), QmlEnums::LoadStatus::LoadStatusFailedToLoad, 30000);
+        std::unique_ptr<QmlError> failure(failing.loadError());
+        QVERIFY(failure && failure->message().contains(QStringLiteral("missing.tif")));
     }
 
     void templates_data()
