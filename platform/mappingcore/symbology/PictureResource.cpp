@@ -43,6 +43,20 @@ bool PictureResource::decode(const QByteArray &bytes, QImage *image, QString *re
         *reason = QStringLiteral("larger than 16 MiB");
         return false;
     }
+    // Qt's GIF reader makes an image of the logical screen the header declares, which its size() does not
+    // report: that size is checked here (a screen of no size would take the first frame's, and is refused).
+    if (bytes.startsWith("GIF8") && bytes.size() >= 10) {
+        const int screenWidth = uchar(bytes.at(6)) | (uchar(bytes.at(7)) << 8);
+        const int screenHeight = uchar(bytes.at(8)) | (uchar(bytes.at(9)) << 8);
+        if (screenWidth == 0 || screenHeight == 0 || screenWidth > MaximumSide
+            || screenHeight > MaximumSide) {
+            *reason = QStringLiteral("%1 x %2 pixels, more than %3 a side or none")
+                          .arg(screenWidth)
+                          .arg(screenHeight)
+                          .arg(MaximumSide);
+            return false;
+        }
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

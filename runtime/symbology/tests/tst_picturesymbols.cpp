@@ -204,6 +204,11 @@ private slots:
         QString reason;
         QVERIFY(!PictureResource::decode(png, &image, &reason));
         QVERIFY2(reason.contains(QLatin1String("30000 x 30000")), qPrintable(reason));
+
+        // A GIF's logical screen is what Qt allocates; it is checked too (8508 x 20292 here).
+        const QByteArray gif = QByteArray::fromBase64("R0lGODlhPCFET0NUACwAAAACRAABAgAAADs=");
+        QVERIFY(!PictureResource::decode(gif, &image, &reason));
+        QVERIFY2(reason.contains(QLatin1String("8508 x 20292")), qPrintable(reason));
     }
 
     void otherKindJson()
