@@ -95,7 +95,6 @@ signals:
     void reverseGeocodeCompleted(
         const QUuid &taskId, const QGVImpl::LocatorTaskImpl::GeocodeResults &results);
     void suggestCompleted(const QUuid &taskId, const QGVImpl::LocatorTaskImpl::SuggestResults &results);
-    void errorOccurred(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
     void suggestInProgressChanged();
     void suggestResultsChanged();
     void automaticSuggestCompleted();
