@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (task->loadStatus() == LoadStatus::LoadStatusLoaded) {
         int done = 0;
         QObject::connect(task.get(), &QGVImpl::LocatorTaskImpl::geocodeCompleted, [&done]() { ++done; });
-        QObject::connect(task.get(), &QGVImpl::LocatorTaskImpl::reverseGeocodeCompleted, [&done]() { ++done; });
+        QObject::connect(
+            task.get(), &QGVImpl::LocatorTaskImpl::reverseGeocodeCompleted, [&done]() { ++done; });
         QObject::connect(task.get(), &QGVImpl::LocatorTaskImpl::suggestCompleted, [&done]() { ++done; });
         task->geocode(QStringLiteral("12 Harbour Road"));
         task->geocodeWithSearchValues({ { QStringLiteral("street"), QStringLiteral("mill street") } });
