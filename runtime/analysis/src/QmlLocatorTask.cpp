@@ -5,6 +5,7 @@
 #include "LocatorTaskImpl.h"
 #include "PointImpl.h"
 #include "QmlError.h"
+#include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
@@ -103,6 +104,17 @@ QString QmlLocatorTask::geocode(const QString &searchText)
             QML_CORE(), "QString QmlLocatorTask::geocode(const QString&)"))
         return invalidTaskId();
     return start(Operation::Geocode, m_task->geocode(searchText));
+}
+
+QString QmlLocatorTask::geocodeWithParameters(const QString &searchText, QmlGeocodeParameters *parameters)
+{
+    if (refuseWhileInProgress(this, m_geocodeStatus, operationInProgressText(QStringLiteral("geocode")),
+            QML_CORE(),
+            "QString QmlLocatorTask::geocodeWithParameters(const QString&, QmlGeocodeParameters*)"))
+        return invalidTaskId();
+    return start(Operation::Geocode,
+        m_task->geocodeWithParameters(
+            searchText, parameters ? parameters->rtGeocodeParametersImplSP() : nullptr));
 }
 
 QString QmlLocatorTask::geocodeWithSearchValues(const QVariantMap &searchValues)

@@ -17,6 +17,7 @@ class GeocodeResultImpl;
 class LocatorTaskImpl;
 } // namespace QGVImpl
 
+class QmlGeocodeParameters;
 class QmlPoint;
 
 // Geocoding through a locator ("LocatorTask"): text to places and points to places. One geocode and one
@@ -55,6 +56,7 @@ public:
     Q_INVOKABLE void retryLoad() override;
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
     Q_INVOKABLE QString geocode(const QString &searchText);
+    Q_INVOKABLE QString geocodeWithParameters(const QString &searchText, QmlGeocodeParameters *parameters);
     Q_INVOKABLE QString geocodeWithSearchValues(const QVariantMap &searchValues);
     Q_INVOKABLE QString reverseGeocode(QmlPoint *point);
 

@@ -1,4 +1,5 @@
 #include "QmlEnums.h"
+#include "QmlGeocodeParameters.h"
 #include "QmlPoint.h"
 #include "TestQml.h"
 
@@ -46,6 +47,7 @@ private slots:
     void reverseGeocodes();
     void refusesUrlAfterLoading();
     void failedOperationEndsErrored();
+    void parameters();
 
 private:
     QObject *loadedTask(QQmlEngine &engine);
@@ -207,6 +209,53 @@ void TestLocatorTask::failedOperationEndsErrored()
     QTRY_COMPARE_WITH_TIMEOUT(
         loaded->property("geocodeStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
     QVERIFY(loaded->property("geocodeResults").toList().isEmpty());
+}
+
+void TestLocatorTask::parameters()
+{
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QObject> root(TestQml::create(*engine,
+        QByteArrayLiteral("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {\n"
+                          " property int minScoreSignals: 0\n property int countrySignals: 0\n"
+                          " property int categorySignals: 0\n"
+                          " property var parameters: GeocodeParameters {\n"
+                          "  onMinScoreChanged: minScoreSignals++\n  onCountryCodeChanged: countrySignals++\n"
+                          "  onCategoriesChanged: categorySignals++\n }\n"
+                          " property var task: LocatorTask { url: \"")
+            + QUrl::fromLocalFile(m_path).toEncoded()
+            + QByteArrayLiteral("\" }\n"
+                                " function change() {\n"
+                                "  parameters.minScore = NaN; parameters.minScore = NaN;\n"
+                                "  parameters.countryCode = 'GB'; parameters.countryCode = 'GB';\n"
+                                "  parameters.categories = ['a', 'b']; parameters.categories = ['a', 'b'];\n"
+                                "  parameters.minScore = 50; parameters.maxResults = 1;\n"
+                                "  return task.geocodeWithParameters('Harbour Road', parameters);\n }\n}"),
+        &errors));
+    QVERIFY2(root, qPrintable(errors));
+    QObject *parameters = root->property("parameters").value<QObject *>();
+    // The core's defaults.
+    QCOMPARE(parameters->property("maxResults").toInt(), 10);
+    QCOMPARE(parameters->property("minScore").toDouble(), 0.0);
+    QObject *task = root->property("task").value<QObject *>();
+    QMetaObject::invokeMethod(task, "load");
+    QTRY_COMPARE_WITH_TIMEOUT(task->property("loadStatus").toInt(), 0, 10000);
+    QVariant id;
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "change", Q_RETURN_ARG(QVariant, id)));
+    QCOMPARE(root->property("minScoreSignals").toInt(), 3);
+    QCOMPARE(root->property("countrySignals").toInt(), 1);
+    QCOMPARE(root->property("categorySignals").toInt(), 1);
+    // Categories "a", "b" match no row: the filter applies.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("geocodeStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QVERIFY(task->property("geocodeResults").toList().isEmpty());
+    parameters->setProperty("categories", QStringList());
+    QMetaObject::invokeMethod(task, "geocodeWithParameters", Q_RETURN_ARG(QString, errors),
+        Q_ARG(QString, QStringLiteral("Harbour Road")),
+        Q_ARG(QmlGeocodeParameters *, qobject_cast<QmlGeocodeParameters *>(parameters)));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("geocodeStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(task->property("geocodeResults").toList().size(), 1, 10000);
 }
 
 QTEST_MAIN(TestLocatorTask)

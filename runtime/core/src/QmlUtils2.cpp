@@ -1,5 +1,6 @@
 #include "QmlUtils2.h"
 
+#include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
 #include "QmlLocatorTask.h"
 #include "QmlRegistration.h"
@@ -8,5 +9,6 @@ void QmlUtils2::registerTypes(const char *uri)
 {
     // Geocoding.
     QmlRegistration::creatable<QmlLocatorTask>(uri, 0, "LocatorTask");
+    QmlRegistration::creatable<QmlGeocodeParameters>(uri, 0, "GeocodeParameters");
     QmlRegistration::uncreatable<QmlGeocodeResult>(uri, 0, "GeocodeResult");
 }
