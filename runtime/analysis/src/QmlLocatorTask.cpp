@@ -2,6 +2,7 @@
 
 #include "ErrorImpl.h"
 #include "GeocodeResultImpl.h"
+#include "LocatorInfoImpl.h"
 #include "LocatorTaskImpl.h"
 #include "PointImpl.h"
 #include "QmlError.h"
@@ -9,6 +10,7 @@
 #include "QmlGeocodeResult.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
+#include "QmlLocatorInfo.h"
 #include "QmlPoint.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
@@ -91,7 +93,16 @@ void QmlLocatorTask::retryLoad()
     m_task->retryLoad();
 }
 
-void QmlLocatorTask::emitLoadablePropertiesChanged() { }
+void QmlLocatorTask::emitLoadablePropertiesChanged()
+{
+    if (m_task->locatorInfo())
+        emit locatorInfoChanged();
+}
+
+QmlLocatorInfo *QmlLocatorTask::locatorInfo() const
+{
+    return javaScriptOwned<QmlLocatorInfo>(m_task->locatorInfo());
+}
 
 bool QmlLocatorTask::cancelTask(const QString &taskId)
 {

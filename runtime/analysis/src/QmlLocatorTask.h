@@ -18,6 +18,7 @@ class LocatorTaskImpl;
 } // namespace QGVImpl
 
 class QmlGeocodeParameters;
+class QmlLocatorInfo;
 class QmlPoint;
 
 // Geocoding through a locator ("LocatorTask"): text to places and points to places. One geocode and one
@@ -30,6 +31,7 @@ class QmlLocatorTask : public QmlObject, public QmlLoadable, public QmlCancelabl
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QmlError *loadError READ loadError NOTIFY loadErrorChanged)
     Q_PROPERTY(QmlEnums::LoadStatus loadStatus READ loadStatus NOTIFY loadStatusChanged)
+    Q_PROPERTY(QmlLocatorInfo *locatorInfo READ locatorInfo NOTIFY locatorInfoChanged)
     Q_PROPERTY(QmlEnums::TaskStatus geocodeStatus READ geocodeStatus NOTIFY geocodeStatusChanged)
     Q_PROPERTY(QmlEnums::TaskStatus reverseGeocodeStatus READ reverseGeocodeStatus NOTIFY
             reverseGeocodeStatusChanged)
@@ -46,6 +48,8 @@ public:
     void setUrl(const QUrl &url);
     QmlError *loadError() const;
     QmlEnums::LoadStatus loadStatus() const override;
+    // Null until loaded; a new object on every read.
+    QmlLocatorInfo *locatorInfo() const;
     QmlEnums::TaskStatus geocodeStatus() const { return m_geocodeStatus; }
     QmlEnums::TaskStatus reverseGeocodeStatus() const { return m_reverseGeocodeStatus; }
     // A new list of new wrappers on every read.
@@ -66,6 +70,7 @@ signals:
     void urlChanged();
     void loadErrorChanged();
     void loadStatusChanged();
+    void locatorInfoChanged();
     void geocodeStatusChanged();
     void reverseGeocodeStatusChanged();
     void geocodeResultsChanged();

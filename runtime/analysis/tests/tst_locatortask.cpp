@@ -178,6 +178,17 @@ void TestLocatorTask::refusesUrlAfterLoading()
     auto engine = TestQml::newEngine();
     std::unique_ptr<QObject> task(loadedTask(*engine));
     QVERIFY(task);
+    QObject *info = task->property("locatorInfo").value<QObject *>();
+    QVERIFY(info);
+    QCOMPARE(info->property("name").toString(), QStringLiteral("westport"));
+    bool street = false;
+    for (const QVariant &attribute : info->property("searchAttributes").toList()) {
+        QObject *object = attribute.value<QObject *>();
+        street = street
+            || (object->property("name").toString() == QLatin1String("street")
+                && object->property("type").toInt() == 10);
+    }
+    QVERIFY(street);
     QSignalSpy urlChanged(task.get(), SIGNAL(urlChanged()));
     task->setProperty("url", QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("other.sqlite"))));
     QCOMPARE(urlChanged.count(), 0);

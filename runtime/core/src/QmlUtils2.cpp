@@ -2,6 +2,8 @@
 
 #include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
+#include "QmlLocatorAttribute.h"
+#include "QmlLocatorInfo.h"
 #include "QmlLocatorTask.h"
 #include "QmlRegistration.h"
 
@@ -11,4 +13,6 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::creatable<QmlLocatorTask>(uri, 0, "LocatorTask");
     QmlRegistration::creatable<QmlGeocodeParameters>(uri, 0, "GeocodeParameters");
     QmlRegistration::uncreatable<QmlGeocodeResult>(uri, 0, "GeocodeResult");
+    QmlRegistration::uncreatable<QmlLocatorInfo>(uri, 0, "LocatorInfo");
+    QmlRegistration::uncreatable<QmlLocatorAttribute>(uri, 0, "LocatorAttribute");
 }
