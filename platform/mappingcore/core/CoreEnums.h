@@ -785,6 +785,89 @@ enum class PortalUserRole {
     PortalUserRoleUser = 2
 };
 Q_ENUM_NS(PortalUserRole)
+enum class FontDecoration {
+    FontDecorationLineThrough = 0,
+    FontDecorationNone = 1,
+    FontDecorationUnderline = 2
+};
+Q_ENUM_NS(FontDecoration)
+
+enum class FontStyle { FontStyleItalic = 0, FontStyleNormal = 1, FontStyleOblique = 2 };
+Q_ENUM_NS(FontStyle)
+
+enum class FontWeight { FontWeightBold = 0, FontWeightNormal = 1 };
+Q_ENUM_NS(FontWeight)
+
+enum class HorizontalAlignment {
+    HorizontalAlignmentCenter = 0,
+    HorizontalAlignmentJustify = 1,
+    HorizontalAlignmentLeft = 2,
+    HorizontalAlignmentRight = 3
+};
+Q_ENUM_NS(HorizontalAlignment)
+
+enum class VerticalAlignment {
+    VerticalAlignmentBaseline = 0,
+    VerticalAlignmentBottom = 1,
+    VerticalAlignmentMiddle = 2,
+    VerticalAlignmentTop = 3
+};
+Q_ENUM_NS(VerticalAlignment)
+
+enum class RendererNormalizationType {
+    RendererNormalizationTypeByField = 0,
+    RendererNormalizationTypeByLog = 1,
+    RendererNormalizationTypeByPercentOfTotal = 2,
+    RendererNormalizationTypeNone = 3
+};
+Q_ENUM_NS(RendererNormalizationType)
+
+enum class RendererClassificationMethod {
+    RendererClassificationMethodDefinedInterval = 0,
+    RendererClassificationMethodEqualInterval = 1,
+    RendererClassificationMethodGeometricalInterval = 2,
+    RendererClassificationMethodNaturalBreaks = 3,
+    RendererClassificationMethodQuantile = 4,
+    RendererClassificationMethodStandardDeviation = 5,
+    RendererClassificationMethodManual = 6
+};
+Q_ENUM_NS(RendererClassificationMethod)
+
+enum class RasterType {
+    RasterTypeRaster = 0,
+    RasterTypeMosaicDatasetRaster = 1,
+    RasterTypeGeoPackageRaster = 2,
+    RasterTypeImageServiceRaster = 3,
+    RasterTypeUnknown = -1
+};
+Q_ENUM_NS(RasterType)
+
+enum class RasterRendererType {
+    RasterRendererTypeRasterRenderer = 0,
+    RasterRendererTypeBlendRenderer = 1,
+    RasterRendererTypeColormapRenderer = 2,
+    RasterRendererTypeHillshadeRenderer = 3,
+    RasterRendererTypeRgbRenderer = 4,
+    RasterRendererTypeStretchRenderer = 5
+};
+Q_ENUM_NS(RasterRendererType)
+
+enum class StretchParametersType {
+    StretchParametersTypeUnknown = -1,
+    StretchParametersTypeMinMaxStretchParameters = 0,
+    StretchParametersTypeStandardDeviationStretchParameters = 1,
+    StretchParametersTypeHistogramEqualizationStretchParameters = 2,
+    StretchParametersTypePercentClipStretchParameters = 3
+};
+Q_ENUM_NS(StretchParametersType)
+
+enum class PresetColorRampType {
+    PresetColorRampTypeNone = -1,
+    PresetColorRampTypeElevation = 0,
+    PresetColorRampTypeDemScreen = 1,
+    PresetColorRampTypeDemLight = 2
+};
+Q_ENUM_NS(PresetColorRampType)
 
 } // namespace TerrikRuntime
 } // namespace Qelvo

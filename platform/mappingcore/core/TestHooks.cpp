@@ -1,5 +1,12 @@
 #include "TestHooks.h"
 
+#include "ClassBreaksRendererImpl.h"
+#include "PictureFillSymbolImpl.h"
+#include "PictureMarkerSymbolImpl.h"
+#include "RasterLayerImpl.h"
+#include "TextSymbolImpl.h"
+#include "UniqueValueRendererImpl.h"
+
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
 #include "CoreScheduler.h"
@@ -175,6 +182,12 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
         return std::make_shared<SimpleLineSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSymbol:
         return std::make_shared<SimpleMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureMarkerSymbol:
+        return std::make_shared<PictureMarkerSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureFillSymbol:
+        return std::make_shared<PictureFillSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol:
+        return std::make_shared<TextSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
         return std::make_shared<UnsupportedSymbolImpl>();
     default:
@@ -223,6 +236,8 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<UnsupportedLayerImpl>();
     case LayerType::LayerTypeImageTiledLayer:
         return std::make_shared<ImageTiledLayerImpl>();
+    case LayerType::LayerTypeRasterLayer:
+        return std::make_shared<RasterLayerImpl>();
     case LayerType::LayerTypeServiceImageTiledLayer:
         return std::make_shared<ServiceImageTiledLayerImpl>();
     case LayerType::LayerTypeTerrikMapImageLayer:
@@ -266,6 +281,10 @@ std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
     switch (static_cast<RendererType>(rendererType)) {
     case RendererType::RendererTypeSimpleRenderer:
         return std::make_shared<SimpleRendererImpl>();
+    case RendererType::RendererTypeUniqueValueRenderer:
+        return std::make_shared<UniqueValueRendererImpl>();
+    case RendererType::RendererTypeClassBreaksRenderer:
+        return std::make_shared<ClassBreaksRendererImpl>();
     case RendererType::RendererTypeUnsupportedRenderer:
         return std::make_shared<UnsupportedRendererImpl>();
     default:

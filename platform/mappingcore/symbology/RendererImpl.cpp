@@ -1,8 +1,10 @@
 #include "RendererImpl.h"
 
+#include "ClassBreaksRendererImpl.h"
 #include "JsonMembers.h"
 #include "RendererScenePropertiesImpl.h"
 #include "SimpleRendererImpl.h"
+#include "UniqueValueRendererImpl.h"
 
 namespace QGVImpl {
 
@@ -21,6 +23,10 @@ std::shared_ptr<RendererImpl> makeKind(const QString &typeName)
 {
     if (typeName == SimpleRendererImpl::kindName())
         return std::make_shared<SimpleRendererImpl>();
+    if (typeName == UniqueValueRendererImpl::kindName())
+        return std::make_shared<UniqueValueRendererImpl>();
+    if (typeName == ClassBreaksRendererImpl::kindName())
+        return std::make_shared<ClassBreaksRendererImpl>();
     return nullptr;
 }
 

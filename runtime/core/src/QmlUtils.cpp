@@ -134,6 +134,7 @@
 #include "QmlStatisticsQueryResult.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
+#include "QmlSymbologyRegistration.h"
 #include "QmlViewRegistration.h"
 
 #include "QmlFillSymbol.h"
@@ -385,6 +386,7 @@ void QmlUtils::registerTypes(const char *uri)
     R::anonymous<QmlGeoprocessingFeatureSet>(uri);
 
     QmlLayerRegistration::registerTypes(uri);
+    QmlSymbologyRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
     QmlPortalRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);

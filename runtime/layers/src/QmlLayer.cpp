@@ -1,4 +1,5 @@
 #include "QmlLayer.h"
+#include "QmlRasterLayer.h"
 
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
@@ -379,6 +380,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeTerrikMapImageLayer:
     case Type::LayerTypeTerrikTiledLayer:
     case Type::LayerTypeFeatureLayer:
+    case Type::LayerTypeRasterLayer:
         break;
     default:
         return nullptr;
@@ -394,6 +396,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlTerrikTiledLayer>(impl);
     case Type::LayerTypeFeatureLayer:
         return adopt<QmlFeatureLayer>(impl);
+    case Type::LayerTypeRasterLayer:
+        return adopt<QmlRasterLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

@@ -7,6 +7,7 @@
 #include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
+#include "QmlRasterLayer.h"
 #include "QmlRasterSublayerSource.h"
 #include "QmlRegistration.h"
 #include "QmlServiceImageTiledLayer.h"
@@ -27,6 +28,8 @@
 void QmlLayerRegistration::registerTypes(const char *uri)
 {
     using R = QmlRegistration;
+    R::creatable<QmlRasterLayer>(uri, 0, "RasterLayer");
+    R::creatable<QmlRasterLayer, 3>(uri, 3, "RasterLayer");
 
     R::creatable<QmlFeatureLayer>(uri, 0, "FeatureLayer");
     R::creatable<QmlFeatureLayer, 1>(uri, 1, "FeatureLayer");

@@ -1,8 +1,12 @@
 #include "QmlRendererFactory.h"
 
+#include "ClassBreaksRendererImpl.h"
+#include "QmlClassBreaksRenderer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlSimpleRenderer.h"
+#include "QmlUniqueValueRenderer.h"
 #include "SimpleRendererImpl.h"
+#include "UniqueValueRendererImpl.h"
 
 namespace {
 
@@ -21,6 +25,10 @@ QmlRenderer *QmlRendererFactory::create(const std::shared_ptr<QGVImpl::RendererI
         return nullptr;
     using Type = Qelvo::TerrikRuntime::RendererType;
     switch (impl->rendererType()) {
+    case Type::RendererTypeClassBreaksRenderer:
+        return adopt<QmlClassBreaksRenderer, QGVImpl::ClassBreaksRendererImpl>(impl);
+    case Type::RendererTypeUniqueValueRenderer:
+        return adopt<QmlUniqueValueRenderer, QGVImpl::UniqueValueRendererImpl>(impl);
     case Type::RendererTypeSimpleRenderer:
         return adopt<QmlSimpleRenderer, QGVImpl::SimpleRendererImpl>(impl);
     default:

@@ -1,14 +1,20 @@
 #include "QmlSymbolFactory.h"
 
+#include "PictureFillSymbolImpl.h"
+#include "PictureMarkerSymbolImpl.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlPictureFillSymbol.h"
+#include "QmlPictureMarkerSymbol.h"
 #include "QmlSimpleFillSymbol.h"
 #include "QmlSimpleLineSymbol.h"
 #include "QmlSimpleMarkerSymbol.h"
 #include "QmlSymbol.h"
+#include "QmlTextSymbol.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SymbolImpl.h"
+#include "TextSymbolImpl.h"
 
 #include <QQmlEngine>
 
@@ -38,6 +44,12 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
         return adopt<QmlSimpleLineSymbol, QGVImpl::SimpleLineSymbolImpl>(impl);
     case Type::SymbolTypeSimpleMarkerSymbol:
         return adopt<QmlSimpleMarkerSymbol, QGVImpl::SimpleMarkerSymbolImpl>(impl);
+    case Type::SymbolTypePictureMarkerSymbol:
+        return adopt<QmlPictureMarkerSymbol, QGVImpl::PictureMarkerSymbolImpl>(impl);
+    case Type::SymbolTypePictureFillSymbol:
+        return adopt<QmlPictureFillSymbol, QGVImpl::PictureFillSymbolImpl>(impl);
+    case Type::SymbolTypeTextSymbol:
+        return adopt<QmlTextSymbol, QGVImpl::TextSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
         // Still JSON and a swatch, as a bare symbol.
         return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);

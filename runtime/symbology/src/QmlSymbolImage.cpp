@@ -1,5 +1,7 @@
 #include "QmlSymbolImage.h"
 
+#include "PictureMarkerSymbolImpl.h"
+
 #include "QmlGeometry.h"
 #include "QmlSwatchOptions.h"
 #include "QmlSymbol.h"
@@ -66,7 +68,15 @@ void QmlSymbolImage::connectSignals()
             }
             emit urlChanged();
         });
-    // Picture markers redraw their swatch once their picture has loaded; they come with their own kind.
+    // A picture marker's swatch made before its picture loaded is made again once it has.
+    if (m_loadingConnection)
+        disconnect(m_loadingConnection);
+    if (auto *picture = dynamic_cast<QGVImpl::PictureMarkerSymbolImpl *>(impl)) {
+        m_loadingConnection = connect(picture, &QGVImpl::PictureMarkerSymbolImpl::doneLoading, this, [this] {
+            setPending();
+            emit urlChanged();
+        });
+    }
 }
 
 QUrl QmlSymbolImage::url()
@@ -90,6 +100,14 @@ void QmlSymbolImage::createNewSwatch(const QSize &size)
     QGVImpl::SymbolImpl *impl = m_symbol ? m_symbol->rtSymbolImpl() : nullptr;
     if (!impl)
         return;
+    // A picture marker is drawn from its picture: a first request loads it, a failed one gets no swatch.
+    if (auto *picture = dynamic_cast<QGVImpl::PictureMarkerSymbolImpl *>(impl)) {
+        using Qelvo::TerrikRuntime::LoadStatus;
+        if (picture->loadStatus() == LoadStatus::LoadStatusNotLoaded)
+            picture->load();
+        else if (picture->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+            return;
+    }
 
     QSize effective(-1, -1);
     if (hasArea(size))

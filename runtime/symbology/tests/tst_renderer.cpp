@@ -78,10 +78,10 @@ private slots:
     {
         QTest::addColumn<int>("rendererType");
         QTest::addColumn<QString>("wrapper");
-        QTest::newRow("class breaks") << 0 << QString();
+        QTest::newRow("class breaks") << 0 << QStringLiteral("QmlClassBreaksRenderer");
         QTest::newRow("dictionary") << 1 << QString();
         QTest::newRow("simple") << 2 << QStringLiteral("QmlSimpleRenderer");
-        QTest::newRow("unique value") << 3 << QString();
+        QTest::newRow("unique value") << 3 << QStringLiteral("QmlUniqueValueRenderer");
         QTest::newRow("unsupported") << 4 << QString();
         QTest::newRow("heatmap") << 5 << QString();
         QTest::newRow("unknown") << -1 << QString();

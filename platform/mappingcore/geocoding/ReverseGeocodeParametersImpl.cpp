@@ -1,0 +1,10 @@
+#include "ReverseGeocodeParametersImpl.h"
+
+#include "SpatialReferenceImpl.h"
+
+namespace QGVImpl {
+
+ReverseGeocodeParametersImpl::ReverseGeocodeParametersImpl() = default;
+ReverseGeocodeParametersImpl::~ReverseGeocodeParametersImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,309 @@
+#include "GdalAccess.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_vsi.h>
+#include <gdal.h>
+
+#include <cmath>
+#include <vector>
+
+namespace QGVImpl {
+
+namespace {
+
+// Sets GDAL up once: its drivers, and no side files next to the rasters it reads.
+void gdalSetUp()
+{
+    static const bool done = [] {
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+        // No sibling listing on open, and no network for any driver.
+        CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
+        CPLSetConfigOption("CPL_VSIL_CURL_ALLOWED_EXTENSIONS", "none");
+        CPLSetConfigOption("GDAL_HTTP_TIMEOUT", "1");
+        GDALAllRegister();
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+// Collects GDAL's messages of one call on this thread instead of printing them.
+class GdalMessages
+{
+public:
+    GdalMessages() { CPLPushErrorHandlerEx(&GdalMessages::handler, this); }
+    ~GdalMessages() { CPLPopErrorHandler(); }
+    GdalMessages(const GdalMessages &) = delete;
+    GdalMessages &operator=(const GdalMessages &) = delete;
+
+    QString text() const { return m_messages.join(QStringLiteral("; ")); }
+
+private:
+    static void CPL_STDCALL handler(CPLErr level, CPLErrorNum, const char *message)
+    {
+        auto *self = static_cast<GdalMessages *>(CPLGetErrorHandlerUserData());
+        if (self && level >= CE_Warning && message && self->m_messages.size() < 8)
+            self->m_messages.append(QString::fromUtf8(message));
+    }
+
+    QStringList m_messages;
+};
+
+struct DatasetCloser
+{
+    void operator()(void *dataset) const
+    {
+        if (dataset)
+            GDALClose(dataset);
+    }
+};
+using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+std::vector<const char *> gdalDriverList(const QList<QByteArray> &names)
+{
+    std::vector<const char *> list;
+    for (const QByteArray &name : names)
+        list.push_back(name.constData());
+    list.push_back(nullptr);
+    return list;
+}
+
+QList<QByteArray> gdalAllowedNames()
+{
+    QList<QByteArray> names;
+    for (const QString &driver : GdalAccess::allowedDrivers())
+        names.append(driver.toUtf8());
+    return names;
+}
+
+// A local file that exists: no scheme, no GDAL virtual path, no folder.
+bool gdalCheckPath(const QString &path, QString *error)
+{
+    if (path.isEmpty()) {
+        *error = QStringLiteral("no path");
+        return false;
+    }
+    if (path.startsWith(QLatin1String("/vsi")) || path.contains(QLatin1String("://"))
+        || path.startsWith(QLatin1Char('<'))) {
+        *error = QStringLiteral("only local files can be read: %1").arg(path);
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        *error = QStringLiteral("no such file: %1").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        *error = QStringLiteral("not a file: %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+Dataset gdalOpenAllowed(const QByteArray &name, GdalMessages &messages, QString *error)
+{
+    const QList<QByteArray> names = gdalAllowedNames();
+    const std::vector<const char *> drivers = gdalDriverList(names);
+    Dataset dataset(
+        GDALOpenEx(name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
+    if (!dataset) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("not a raster this core reads") : detail;
+    }
+    return dataset;
+}
+
+bool gdalReadDataset(GDALDatasetH dataset, RasterContent *content, GdalMessages &messages, QString *error)
+{
+    const int width = GDALGetRasterXSize(dataset);
+    const int height = GDALGetRasterYSize(dataset);
+    const int bands = GDALGetRasterCount(dataset);
+    if (width <= 0 || height <= 0 || bands <= 0) {
+        *error = QStringLiteral("the raster has no cells");
+        return false;
+    }
+    if (qint64(width) * height > GdalAccess::MaximumCells || bands > GdalAccess::MaximumBands) {
+        *error = QStringLiteral("the raster is too large for this core (%1 x %2 cells, %3 bands)")
+                     .arg(width)
+                     .arg(height)
+                     .arg(bands);
+        return false;
+    }
+    RasterContent result;
+    result.width = width;
+    result.height = height;
+    double transform[6];
+    if (GDALGetGeoTransform(dataset, transform) == CE_None) {
+        for (int i = 0; i < 6; ++i)
+            result.geoTransform[size_t(i)] = transform[i];
+    }
+    const char *wkt = GDALGetProjectionRef(dataset);
+    result.wkt = wkt ? QString::fromUtf8(wkt) : QString();
+    result.bands.resize(bands);
+    for (int b = 0; b < bands; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(dataset, b + 1);
+        RasterBand &out = result.bands[b];
+        int hasNoData = 0;
+        const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+        out.hasNoData = hasNoData != 0 && std::isfinite(noData);
+        // Compared as the cells are kept, in single precision.
+        out.noData = double(float(noData));
+        out.cells.resize(width * height);
+        if (GDALRasterIO(
+                band, GF_Read, 0, 0, width, height, out.cells.data(), width, height, GDT_Float32, 0, 0)
+            != CE_None) {
+            const QString detail = messages.text();
+            *error = detail.isEmpty() ? QStringLiteral("the cells cannot be read") : detail;
+            return false;
+        }
+    }
+    *content = std::move(result);
+    return true;
+}
+
+QString gdalXmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QStringList GdalAccess::allowedDrivers()
+{
+    return { QStringLiteral("GTiff"), QStringLiteral("PNG"), QStringLiteral("JPEG"), QStringLiteral("GIF"),
+        QStringLiteral("BMP"), QStringLiteral("AAIGrid"), QStringLiteral("HFA"), QStringLiteral("GPKG") };
+}
+
+QStringList GdalAccess::pixelFunctions()
+{
+    // GDAL 3.6's built-in pixel functions that work on real numbers.
+    return { QStringLiteral("sum"), QStringLiteral("diff"), QStringLiteral("mul"), QStringLiteral("div"),
+        QStringLiteral("inv"), QStringLiteral("sqrt"), QStringLiteral("log10"), QStringLiteral("dB"),
+        QStringLiteral("dB2amp"), QStringLiteral("dB2pow"), QStringLiteral("pow"), QStringLiteral("mod"),
+        QStringLiteral("scale"), QStringLiteral("replace_nodata") };
+}
+
+bool GdalAccess::read(const QString &path, RasterContent *content, QString *error)
+{
+    if (!gdalCheckPath(path, error))
+        return false;
+    gdalSetUp();
+    GdalMessages messages;
+    Dataset dataset = gdalOpenAllowed(QFile::encodeName(path), messages, error);
+    return dataset && gdalReadDataset(dataset.get(), content, messages, error);
+}
+
+bool GdalAccess::read(const RasterFunctionCall &call, RasterContent *content, QString *error)
+{
+    if (!pixelFunctions().contains(call.function)) {
+        *error = QStringLiteral("Raster function not supported by this core: %1").arg(call.function);
+        return false;
+    }
+    if (call.inputs.isEmpty()) {
+        *error = QStringLiteral("the raster function has no input raster");
+        return false;
+    }
+    gdalSetUp();
+    GdalMessages messages;
+    // Every input must pass the same door as a raster of its own before the VRT may name it.
+    int width = 0;
+    int height = 0;
+    std::array<double, 6> transform {};
+    QString wkt;
+    QStringList sources;
+    for (const QString &input : call.inputs) {
+        if (!gdalCheckPath(input, error))
+            return false;
+        Dataset dataset = gdalOpenAllowed(QFile::encodeName(input), messages, error);
+        if (!dataset)
+            return false;
+        const char *driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get()));
+        const int w = GDALGetRasterXSize(dataset.get());
+        const int h = GDALGetRasterYSize(dataset.get());
+        if (sources.isEmpty()) {
+            width = w;
+            height = h;
+            double t[6];
+            if (GDALGetGeoTransform(dataset.get(), t) == CE_None)
+                std::copy(t, t + 6, transform.begin());
+            else
+                transform = { { 0, 1, 0, 0, 0, -1 } };
+            const char *projection = GDALGetProjectionRef(dataset.get());
+            wkt = projection ? QString::fromUtf8(projection) : QString();
+        } else if (w != width || h != height) {
+            *error = QStringLiteral("the raster function's inputs differ in size");
+            return false;
+        }
+        if (qint64(w) * h > MaximumCells) {
+            *error = QStringLiteral("the raster is too large for this core (%1 x %2 cells)").arg(w).arg(h);
+            return false;
+        }
+        // Each input passed the checks above; the source also names the driver that opened it here.
+        sources.append(QStringLiteral("<SimpleSource><SourceFilename relativeToVRT=\"0\">%1</SourceFilename>"
+                                      "<OpenOptions><OOI key=\"@DRIVER\">%2</OOI></OpenOptions>"
+                                      "<SourceBand>1</SourceBand></SimpleSource>")
+                           .arg(gdalXmlEscaped(input), QString::fromUtf8(driver)));
+    }
+    QString arguments;
+    for (const auto &argument : call.arguments) {
+        // Attribute names are XML names: anything else is left out rather than written broken.
+        static const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (xmlName.match(argument.first).hasMatch())
+            arguments += QStringLiteral(" %1=\"%2\"").arg(argument.first, gdalXmlEscaped(argument.second));
+    }
+    QString geoTransform;
+    for (double value : transform)
+        geoTransform
+            += (geoTransform.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(value, 'g', 17);
+    const QString vrt
+        = QStringLiteral("<VRTDataset rasterXSize=\"%1\" rasterYSize=\"%2\">"
+                         "<SRS>%3</SRS><GeoTransform>%4</GeoTransform>"
+                         "<VRTRasterBand dataType=\"Float32\" band=\"1\" subClass=\"VRTDerivedRasterBand\">"
+                         "<PixelFunctionType>%5</PixelFunctionType>%6%7</VRTRasterBand></VRTDataset>")
+              .arg(width)
+              .arg(height)
+              .arg(gdalXmlEscaped(wkt), geoTransform, call.function,
+                  arguments.isEmpty() ? QString()
+                                      : QStringLiteral("<PixelFunctionArguments%1/>").arg(arguments),
+                  sources.join(QString()));
+    const char *vrtDriver[] = { "VRT", nullptr };
+    Dataset dataset(
+        GDALOpenEx(vrt.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, vrtDriver, nullptr, nullptr));
+    if (!dataset) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("the raster function cannot be applied") : detail;
+        return false;
+    }
+    return gdalReadDataset(dataset.get(), content, messages, error);
+}
+
+bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QString *error)
+{
+    gdalSetUp();
+    GdalMessages messages;
+    const QByteArray name = "/vsimem/pallora-raster-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    VSILFILE *file = VSIFileFromMemBuffer(name.constData(),
+        reinterpret_cast<GByte *>(const_cast<char *>(bytes.constData())), vsi_l_offset(bytes.size()), FALSE);
+    if (!file) {
+        *error = QStringLiteral("no memory file");
+        return false;
+    }
+    VSIFCloseL(file);
+    bool ok = false;
+    {
+        Dataset dataset = gdalOpenAllowed(name, messages, error);
+        ok = dataset && gdalReadDataset(dataset.get(), content, messages, error);
+    }
+    VSIUnlink(name.constData());
+    return ok;
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+namespace QGVImpl {
+
+// One band's cells, row by row from the top, as doubles; cells equal to the no-data value (when the band
+// has one) or that are no number are left out of statistics and drawn transparent.
+struct RasterBand
+{
+    QVector<float> cells;
+    bool hasNoData = false;
+    double noData = 0.0;
+
+    bool isData(float value) const { return value == value && !(hasNoData && double(value) == noData); }
+};
+
+// What the core keeps of a raster file: size, placement, spatial reference and every band's cells.
+struct RasterContent
+{
+    int width = 0;
+    int height = 0;
+    // GDAL's geotransform: x = t0 + col * t1 + row * t2, y = t3 + col * t4 + row * t5.
+    std::array<double, 6> geoTransform { { 0, 1, 0, 0, 0, -1 } };
+    // Empty when the file has none.
+    QString wkt;
+    QVector<RasterBand> bands;
+};
+
+// The raster function a raster reads through: a GDAL pixel function over named inputs.
+struct RasterFunctionCall
+{
+    QString function;
+    // Input files in order, the arguments' rasters.
+    QStringList inputs;
+    // Arguments of the pixel function (name, value) in order.
+    QList<QPair<QString, QString>> arguments;
+};
+
+// The mapping core's only door to GDAL. Files open read-only through a written-down list of file drivers:
+// GeoTIFF, PNG, JPEG, GIF, BMP, ASCII grid, Erdas Imagine and GeoPackage rasters. Never VRT files, network
+// or "/vsi" paths (which could read other files or the network): a path must name an existing local file.
+// Raster functions are applied through an in-memory VRT that the core writes itself from files that passed
+// the same check. GDAL's messages go into the returned error, never to the terminal, and GDAL writes no
+// side files (.aux.xml). Rasters larger than MaximumCells cells per band or MaximumBands bands are refused
+// before any cell is read. Safe to call from any thread; each call opens and closes its own datasets.
+class GdalAccess
+{
+public:
+    static constexpr qint64 MaximumCells = qint64(8192) * 8192;
+    static constexpr int MaximumBands = 16;
+
+    GdalAccess() = delete;
+
+    static QStringList allowedDrivers();
+    // The pixel functions of GDAL that raster functions may name.
+    static QStringList pixelFunctions();
+
+    // Reads a raster file whole; false with the reason in error.
+    static bool read(const QString &path, RasterContent *content, QString *error);
+    // Reads the result of a pixel function over the inputs (all of one size; the first gives the placement).
+    static bool read(const RasterFunctionCall &call, RasterContent *content, QString *error);
+    // Reads a raster from bytes through the same drivers (an in-memory file of GDAL's own); for fuzzing.
+    static bool readBytes(const QByteArray &bytes, RasterContent *content, QString *error);
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,158 @@
+#include "RasterLayerImpl.h"
+
+#include "ColorRampImpl.h"
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "RasterImpl.h"
+#include "RasterRendererImpl.h"
+#include "RasterStretch.h"
+#include "StretchParametersImpl.h"
+
+#include <QPainter>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::LoadStatus;
+
+namespace {
+
+class RasterLayerPicture : public LayerPicture
+{
+public:
+    RasterLayerPicture(QImage image, const std::array<double, 6> &transform, int width, int height)
+        : m_image(std::move(image))
+        , m_transform(transform)
+        , m_width(width)
+        , m_height(height)
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        const auto &t = m_transform;
+        const QRectF target
+            = QRectF(view.toPixels(t[0], t[3]), view.toPixels(t[0] + m_width * t[1], t[3] + m_height * t[5]))
+                  .normalized();
+        painter.save();
+        // Each pixel shows the cell it falls in.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(target, m_image);
+        painter.restore();
+    }
+
+private:
+    QImage m_image;
+    std::array<double, 6> m_transform;
+    int m_width;
+    int m_height;
+};
+
+QString rasterListText(const QList<double> &values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts.append(QString::number(value, 'g', 17));
+    return texts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+RasterLayerImpl::RasterLayerImpl() = default;
+
+RasterLayerImpl::RasterLayerImpl(const std::shared_ptr<RasterImpl> &raster)
+    : m_raster(raster)
+{ }
+
+RasterLayerImpl::~RasterLayerImpl() = default;
+
+void RasterLayerImpl::setRaster(const std::shared_ptr<RasterImpl> &raster)
+{
+    m_raster = raster;
+    m_imageKey.clear();
+    emit drawingChanged();
+}
+
+void RasterLayerImpl::setRenderer(const std::shared_ptr<RasterRendererImpl> &renderer)
+{
+    m_renderer = renderer;
+    emit drawingChanged();
+}
+
+void RasterLayerImpl::loadContent(const LoadDone &done)
+{
+    if (!m_raster) {
+        done(std::make_shared<ErrorImpl>(QStringLiteral("The raster layer has no raster"),
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+        return;
+    }
+    const auto finish = [this, done] {
+        if (m_raster->loadStatus() != LoadStatus::LoadStatusLoaded) {
+            done(m_raster->loadError() ? m_raster->loadError()
+                                       : std::make_shared<ErrorImpl>(int(ErrorImpl::CodeUnknown)));
+            return;
+        }
+        setFullExtentInternal(m_raster->extent());
+        setSpatialReferenceInternal(m_raster->spatialReference());
+        done(nullptr);
+    };
+    const LoadStatus status = m_raster->loadStatus();
+    if (status == LoadStatus::LoadStatusLoaded || status == LoadStatus::LoadStatusFailedToLoad) {
+        finish();
+        return;
+    }
+    disconnect(m_rasterDone);
+    m_rasterDone = connect(m_raster.get(), &LoadableImpl::doneLoading, this, [this, finish] {
+        disconnect(m_rasterDone);
+        finish();
+    });
+    m_raster->load();
+}
+
+QString RasterLayerImpl::rendererKey() const
+{
+    // Renderers and their parameters are edited in place: the key follows what drawing reads of them.
+    QString key = QString::number(quintptr(m_raster ? m_raster->content().get() : nullptr));
+    const auto *base = dynamic_cast<const BaseStretchRendererImpl *>(m_renderer.get());
+    if (!base)
+        return key + QStringLiteral("|none");
+    key += QStringLiteral("|%1|%2").arg(rasterListText(base->gammas())).arg(base->isEstimateStatistics());
+    const auto *parameters = base->stretchParameters().get();
+    if (const auto *minMax = dynamic_cast<const MinMaxStretchParametersImpl *>(parameters))
+        key += QStringLiteral("|mm:%1:%2")
+                   .arg(rasterListText(minMax->minValues()), rasterListText(minMax->maxValues()));
+    else if (const auto *clip = dynamic_cast<const PercentClipStretchParametersImpl *>(parameters))
+        key += QStringLiteral("|pc:%1:%2").arg(clip->min(), 0, 'g', 17).arg(clip->max(), 0, 'g', 17);
+    else if (const auto *deviation = dynamic_cast<const StandardDeviationStretchParametersImpl *>(parameters))
+        key += QStringLiteral("|sd:%1").arg(deviation->factor(), 0, 'g', 17);
+    else if (parameters)
+        key += QStringLiteral("|he");
+    if (const auto *stretch = dynamic_cast<const StretchRendererImpl *>(base))
+        key += QStringLiteral("|ramp:%1").arg(quintptr(stretch->colorRamp().get()));
+    return key;
+}
+
+QImage RasterLayerImpl::renderedImage()
+{
+    if (!m_raster || !m_raster->content())
+        return QImage();
+    const QString key = rendererKey();
+    if (key != m_imageKey || m_image.isNull()) {
+        m_image = RasterStretch::render(*m_raster->content(), m_renderer.get());
+        m_imageKey = key;
+    }
+    return m_image;
+}
+
+std::shared_ptr<const LayerPicture> RasterLayerImpl::picture(const ViewState &view)
+{
+    if (loadStatus() != LoadStatus::LoadStatusLoaded || !m_raster || !m_raster->content()
+        || view.pixelSize.isEmpty())
+        return nullptr;
+    const QImage image = renderedImage();
+    if (image.isNull())
+        return nullptr;
+    const auto content = m_raster->content();
+    return std::make_shared<RasterLayerPicture>(
+        adjusted(image), content->geoTransform, content->width, content->height);
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ImageAdjustmentLayerImpl.h"
+#include "LayerPicture.h"
+#include "PopupDefinitionImpl.h"
+#include "TimeAwareImpl.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class RasterImpl;
+class RasterRendererImpl;
+
+// Draws one raster with a raster renderer. Loading loads the raster (a failure is the layer's, with the
+// raster's message) and takes its extent and spatial reference. Drawing: the raster's cells stretched by
+// the renderer (none: a min-max stretch from the statistics, RasterStretch), each view pixel showing the
+// cell it falls in (nearest cell, no smoothing), no-data transparent, then the image adjustments. The image
+// is made again when the renderer or its settings change (they are compared at each picture). Rotated
+// placements are drawn without their rotation terms.
+class RasterLayerImpl : public ImageAdjustmentLayerImpl, public PopupSourceImpl, public TimeAwareImpl
+{
+    Q_OBJECT
+
+public:
+    RasterLayerImpl();
+    explicit RasterLayerImpl(const std::shared_ptr<RasterImpl> &raster);
+    ~RasterLayerImpl() override;
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeRasterLayer;
+    }
+
+    std::shared_ptr<RasterImpl> raster() const { return m_raster; }
+    void setRaster(const std::shared_ptr<RasterImpl> &raster);
+    std::shared_ptr<RasterRendererImpl> renderer() const { return m_renderer; }
+    void setRenderer(const std::shared_ptr<RasterRendererImpl> &renderer);
+
+    std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
+    // The raster as the renderer draws it now, before adjustments; null before loading.
+    QImage renderedImage();
+
+signals:
+    void fullTimeExtentChanged();
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    QString rendererKey() const;
+
+    std::shared_ptr<RasterImpl> m_raster;
+    std::shared_ptr<RasterRendererImpl> m_renderer;
+    QMetaObject::Connection m_rasterDone;
+    QImage m_image;
+    QString m_imageKey;
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "QmlEnums.h"
+#include "QmlFillSymbol.h"
+#include "QmlImageSource.h"
+#include "QmlLoadable.h"
+#include "QmlRemoteResource.h"
+
+#include <QList>
+#include <QQmlListProperty>
+#include <QUrl>
+
+namespace QGVImpl {
+class PictureFillSymbolImpl;
+} // namespace QGVImpl
+
+class QmlCredential;
+class QmlError;
+class QmlRequestConfiguration;
+
+// A picture fill symbol ("PictureFillSymbol"): a picture loaded from its URL and served to QML as `image`
+// (image id "picture") once loaded. The URL, the credential and the JSON are fixed once the picture loads or
+// is loading. A credential or request configuration declared inside it is applied at once; other objects are
+// only kept.
+class QmlPictureFillSymbol : public QmlFillSymbol,
+                             public QmlImageSource,
+                             public QmlLoadable,
+                             public QmlRemoteResource
+{
+    Q_OBJECT
+    Q_CLASSINFO("DefaultProperty", "objects")
+
+    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
+    // Empty until the picture has loaded.
+    Q_PROPERTY(QUrl image READ image NOTIFY imageChanged)
+    Q_PROPERTY(QmlCredential *credential READ credential WRITE setCredential NOTIFY credentialChanged)
+    // A new wrapper on every read; null for none.
+    Q_PROPERTY(QmlRequestConfiguration *requestConfiguration READ requestConfiguration WRITE
+            setRequestConfiguration NOTIFY requestConfigurationChanged)
+    Q_PROPERTY(float width READ width WRITE setWidth NOTIFY widthChanged)
+    Q_PROPERTY(float height READ height WRITE setHeight NOTIFY heightChanged)
+    Q_PROPERTY(float opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(double angle READ angle WRITE setAngle NOTIFY angleChanged)
+    Q_PROPERTY(double scaleX READ scaleX WRITE setScaleX NOTIFY scaleXChanged)
+    Q_PROPERTY(double scaleY READ scaleY WRITE setScaleY NOTIFY scaleYChanged)
+    Q_PROPERTY(QmlEnums::LoadStatus loadStatus READ loadStatus NOTIFY loadStatusChanged)
+    Q_PROPERTY(QmlError *loadError READ loadError NOTIFY loadErrorChanged)
+    Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
+
+public:
+    explicit QmlPictureFillSymbol(QObject *parent = nullptr);
+    QmlPictureFillSymbol(const std::shared_ptr<QGVImpl::PictureFillSymbolImpl> &impl, QObject *parent);
+    ~QmlPictureFillSymbol() override;
+
+    // Null after JSON of another kind: the properties then read empty and the setters do nothing.
+    const QGVImpl::PictureFillSymbolImpl *rtPictureFillSymbolImpl() const;
+    QGVImpl::PictureFillSymbolImpl *rtPictureFillSymbolImpl();
+    std::shared_ptr<QGVImpl::PictureFillSymbolImpl> rtPictureFillSymbolImplSP() const;
+    std::shared_ptr<QGVImpl::PictureFillSymbolImpl> rtPictureFillSymbolImplSP();
+
+    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
+    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
+    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
+    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
+
+    void setJson(const QJsonValue &json) override;
+
+    Q_INVOKABLE void cancelLoad() override;
+    Q_INVOKABLE void load() override;
+    Q_INVOKABLE void retryLoad() override;
+    void emitLoadablePropertiesChanged() override;
+    QmlEnums::LoadStatus loadStatus() const override;
+    QmlError *loadError() const;
+
+    // Runs on Qt's image loading thread: reads the picture under the core's lock.
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    QUrl url() const override;
+    void setUrl(const QUrl &url);
+    QUrl image();
+    QmlCredential *credential() const override;
+    void setCredential(QmlCredential *credential) override;
+    QmlRequestConfiguration *requestConfiguration() const override;
+    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
+    float width() const;
+    void setWidth(float value);
+    float height() const;
+    void setHeight(float value);
+    float opacity() const;
+    void setOpacity(float value);
+    double angle() const;
+    void setAngle(double value);
+    double scaleX() const;
+    void setScaleX(double value);
+    double scaleY() const;
+    void setScaleY(double value);
+
+    QQmlListProperty<QObject> objects();
+    static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
+
+signals:
+    void urlChanged();
+    void imageChanged();
+    void credentialChanged();
+    void requestConfigurationChanged();
+    void widthChanged();
+    void heightChanged();
+    void opacityChanged();
+    void angleChanged();
+    void scaleXChanged();
+    void scaleYChanged();
+    void loadStatusChanged();
+    void loadErrorChanged();
+
+private:
+    void connectLoadable();
+    bool refuseWhenLoaded(const char *function, const QString &message);
+
+    QList<QMetaObject::Connection> m_loadConnections;
+    // The core symbol whose picture the provider serves; swapped atomically, read on the loader thread.
+    std::shared_ptr<QGVImpl::PictureFillSymbolImpl> m_servedPicture;
+};

@@ -1,0 +1,57 @@
+#include "QmlSymbologyRegistration.h"
+
+#include "QmlClassBreak.h"
+#include "QmlClassBreakListModel.h"
+#include "QmlClassBreaksRenderer.h"
+#include "QmlColorRamp.h"
+#include "QmlPictureFillSymbol.h"
+#include "QmlPictureMarkerSymbol.h"
+#include "QmlRaster.h"
+#include "QmlRasterFunction.h"
+#include "QmlRasterRenderer.h"
+#include "QmlRegistration.h"
+#include "QmlRenderingRule.h"
+#include "QmlStretchParameters.h"
+#include "QmlTextSymbol.h"
+#include "QmlUniqueValue.h"
+#include "QmlUniqueValueListModel.h"
+#include "QmlUniqueValueRenderer.h"
+
+void QmlSymbologyRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+    R::creatable<QmlTextSymbol>(uri, 0, "TextSymbol");
+    R::creatable<QmlPictureMarkerSymbol>(uri, 0, "PictureMarkerSymbol");
+    R::creatable<QmlPictureMarkerSymbol, 1>(uri, 1, "PictureMarkerSymbol");
+    R::creatable<QmlPictureFillSymbol>(uri, 1, "PictureFillSymbol");
+
+    R::creatable<QmlUniqueValue>(uri, 0, "UniqueValue");
+    R::creatable<QmlUniqueValueRenderer>(uri, 0, "UniqueValueRenderer");
+    R::creatable<QmlClassBreak>(uri, 0, "ClassBreak");
+    R::creatable<QmlClassBreaksRenderer>(uri, 0, "ClassBreaksRenderer");
+    R::creatable<QmlClassBreaksRenderer, 2>(uri, 2, "ClassBreaksRenderer");
+    R::uncreatable<QmlUniqueValueListModel>(uri, 0, "UniqueValueListModel");
+    R::uncreatable<QmlClassBreakListModel>(uri, 0, "ClassBreakListModel");
+
+    // Rasters, raster functions and rendering rules.
+    R::creatable<QmlRaster>(uri, 0, "Raster");
+    R::creatable<QmlRaster, 1>(uri, 1, "Raster");
+    R::creatable<QmlRasterFunction>(uri, 0, "RasterFunction");
+    R::uncreatable<QmlRasterFunctionArguments>(uri, 0, "RasterFunctionArguments");
+    R::creatable<QmlRasterFunctionArguments, 2>(uri, 2, "RasterFunctionArguments");
+    R::creatable<QmlRenderingRule>(uri, 1, "RenderingRule");
+
+    // Raster renderers, stretch parameters and colour ramps.
+    R::uncreatable<QmlRasterRenderer>(uri, 0, "RasterRenderer");
+    R::uncreatable<QmlBaseStretchRenderer>(uri, 0, "BaseStretchRenderer");
+    R::creatable<QmlStretchRenderer>(uri, 0, "StretchRenderer");
+    R::uncreatable<QmlStretchParameters>(uri, 0, "StretchParameters");
+    R::creatable<QmlMinMaxStretchParameters>(uri, 0, "MinMaxStretchParameters");
+    R::creatable<QmlPercentClipStretchParameters>(uri, 0, "PercentClipStretchParameters");
+    R::creatable<QmlStandardDeviationStretchParameters>(uri, 0, "StandardDeviationStretchParameters");
+    R::creatable<QmlHistogramEqualizationStretchParameters>(uri, 0, "HistogramEqualizationStretchParameters");
+    R::creatable<QmlColorRamp>(uri, 0, "ColorRamp");
+    R::creatable<QmlColorRampElevation>(uri, 0, "ColorRampElevation");
+    R::creatable<QmlColorRampDemScreen>(uri, 0, "ColorRampDemScreen");
+    R::creatable<QmlColorRampDemLight>(uri, 0, "ColorRampDemLight");
+}
