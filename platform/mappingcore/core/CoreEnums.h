@@ -836,6 +836,8 @@ Q_ENUM_NS(RendererClassificationMethod)
 enum class RasterType {
     RasterTypeRaster = 0,
     RasterTypeMosaicDatasetRaster = 1,
+    // Both spellings, as the wrappers have them.
+    RasterTypeGeopackageRaster = 2,
     RasterTypeGeoPackageRaster = 2,
     RasterTypeImageServiceRaster = 3,
     RasterTypeUnknown = -1
