@@ -783,6 +783,7 @@ Q_ENUM_NS(RendererClassificationMethod)
 enum class RasterType {
     RasterTypeRaster = 0,
     RasterTypeMosaicDatasetRaster = 1,
+    RasterTypeGeopackageRaster = 2,
     RasterTypeGeoPackageRaster = 2,
     RasterTypeImageServiceRaster = 3,
     RasterTypeUnknown = -1
@@ -808,13 +809,13 @@ enum class StretchParametersType {
 };
 Q_ENUM_NS(StretchParametersType)
 
+// The core's own: the wrappers pass its values as ints, so it has no wrapper enumeration to match.
 enum class PresetColorRampType {
     PresetColorRampTypeNone = -1,
     PresetColorRampTypeElevation = 0,
     PresetColorRampTypeDemScreen = 1,
     PresetColorRampTypeDemLight = 2
 };
-Q_ENUM_NS(PresetColorRampType)
 
 } // namespace TerrikRuntime
 } // namespace Qelvo
