@@ -14,9 +14,11 @@
 
 namespace QGVImpl {
 
+class SymbolImpl;
+
 // One labeling rule of a layer. labelPlacement is numbered as the wrappers' LabelingPlacement (-1 when
-// missing). JSON: members named after the getters; a "symbol" stays unread (kept) until the core has text
-// symbols, so symbol() is null.
+// missing). JSON: members named after the getters; "symbol" in the core's symbol form. symbol() is the text
+// symbol it gives, null when missing or of another kind (kept then as an unknown member).
 class LabelingInfoImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     int labelPlacement() const { return m_labelPlacement; }
     double maxScale() const { return m_maxScale; }
     double minScale() const { return m_minScale; }
+    std::shared_ptr<SymbolImpl> symbol() const { return m_symbol; }
     bool useCodedValues() const { return m_useCodedValues; }
     QString where() const { return m_where; }
 
@@ -44,6 +47,7 @@ private:
     int m_labelPlacement = -1;
     double m_maxScale = 0.0;
     double m_minScale = 0.0;
+    std::shared_ptr<SymbolImpl> m_symbol;
     bool m_useCodedValues = false;
     QString m_where;
     QJsonObject m_unknownJson;

@@ -9,6 +9,7 @@
 #include "StretchParametersImpl.h"
 
 #include <QPainter>
+#include <QTransform>
 
 namespace QGVImpl {
 
@@ -28,14 +29,21 @@ public:
 
     void paint(QPainter &painter, const ViewState &view) const override
     {
+        // Cell (column, row) to map units through the full geotransform, rotation terms included, then
+        // map units to device pixels (y down).
         const auto &t = m_transform;
-        const QRectF target
-            = QRectF(view.toPixels(t[0], t[3]), view.toPixels(t[0] + m_width * t[1], t[3] + m_height * t[5]))
-                  .normalized();
+        const QTransform cellToMap(t[1], t[4], t[2], t[5], t[0], t[3]);
+        const double perUnit = view.ratio / view.resolution;
+        const QPointF origin = view.toPixels(0, 0);
+        const QTransform mapToPixels(perUnit, 0, 0, -perUnit, origin.x(), origin.y());
+        const QTransform cellToPixels = cellToMap * mapToPixels;
+        if (!cellToPixels.isInvertible())
+            return;
         painter.save();
+        painter.setTransform(cellToPixels, true);
         // Each pixel shows the cell it falls in.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(target, m_image);
+        painter.drawImage(QRectF(0, 0, m_width, m_height), m_image);
         painter.restore();
     }
 

@@ -18,8 +18,8 @@ class RasterRendererImpl;
 // raster's message) and takes its extent and spatial reference. Drawing: the raster's cells stretched by
 // the renderer (none: a min-max stretch from the statistics, RasterStretch), each view pixel showing the
 // cell it falls in (nearest cell, no smoothing), no-data transparent, then the image adjustments. The image
-// is made again when the renderer or its settings change (they are compared at each picture). Rotated
-// placements are drawn without their rotation terms.
+// is made again when the renderer or its settings change (they are compared at each picture). Cells are
+// placed by the full geotransform, rotation terms included.
 class RasterLayerImpl : public ImageAdjustmentLayerImpl, public PopupSourceImpl, public TimeAwareImpl
 {
     Q_OBJECT

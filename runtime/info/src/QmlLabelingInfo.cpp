@@ -4,6 +4,8 @@
 #include "QmlDescriptionList.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlNumberForms.h"
+#include "QmlSymbolFactory.h"
+#include "SymbolImpl.h"
 
 QmlLabelingInfo::QmlLabelingInfo(const std::shared_ptr<QGVImpl::LabelingInfoImpl> &impl, QObject *parent)
     : QmlObject(parent)
@@ -39,8 +41,7 @@ double QmlLabelingInfo::minScale() const
 
 QmlSymbol *QmlLabelingInfo::symbol() const
 {
-    // The core has no text symbols yet.
-    return nullptr;
+    return javaScriptOwned(QmlSymbolFactory::create(m_impl->symbol()));
 }
 
 bool QmlLabelingInfo::useCodedValues() const

@@ -15,8 +15,8 @@ namespace QGVImpl {
 class LabelingInfoImpl;
 } // namespace QGVImpl
 
-// One labeling rule of a layer ("LabelingInfo"), read-only. symbol is null: this core has no text
-// symbols yet.
+// One labeling rule of a layer ("LabelingInfo"), read-only. symbol is the rule's text symbol (a new
+// JavaScript-owned wrapper of the description's symbol at each read), null when there is none.
 class QmlLabelingInfo : public QmlObject
 {
     Q_OBJECT

@@ -4,10 +4,12 @@
 #include "FeatureSubtypeImpl.h"
 #include "FeatureTemplateImpl.h"
 #include "FeatureTypeImpl.h"
+#include "LabelingInfoImpl.h"
 #include "LayerTimeInfoImpl.h"
 #include "MapServiceCapabilitiesImpl.h"
 #include "QGVImplDebugUtility.h"
 #include "QmlFeatureType.h"
+#include "QmlLabelingInfo.h"
 #include "QmlTerrikFeatureLayerInfo.h"
 #include "QmlTerrikFeatureServiceInfo.h"
 #include "QmlTerrikMapServiceSublayerInfo.h"
@@ -459,6 +461,48 @@ private slots:
         ScriptHost host;
         host.set("info", &info);
         QCOMPARE(host.eval(expression).toString(), expected.toString());
+    }
+
+    void labelingSymbol_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("text symbol")
+            << R"({"type": "textSymbol", "text": "Hi", "size": 12})"
+            << "[l.symbol.symbolType, l.symbol.text, l.symbol.size, l.symbol.objectType].join()"
+            << QVariant("4,Hi,12,TextSymbol");
+        QTest::newRow("missing") << QString() << "String(l.symbol)" << QVariant("null");
+        QTest::newRow("another kind") << R"({"type": "simpleMarkerSymbol", "size": 3})"
+                                      << "String(l.symbol)" << QVariant("null");
+        QTest::newRow("unknown kind") << R"({"type": "text"})"
+                                      << "String(l.symbol)" << QVariant("null");
+        QTest::newRow("not an object") << R"("text")"
+                                       << "String(l.symbol)" << QVariant("null");
+    }
+
+    void labelingSymbol()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        const QString json = symbol.isEmpty()
+            ? QStringLiteral(R"({"labelExpression": "[kind]"})")
+            : QStringLiteral(R"({"labelExpression": "[kind]", "symbol": %1})").arg(symbol);
+        auto impl = LabelingInfoImpl::fromJson(json);
+        QVERIFY(impl);
+        QmlLabelingInfo info(impl, nullptr);
+        ScriptHost host;
+        host.set("l", &info);
+        QCOMPARE(host.eval(expression).toString(), expected.toString());
+        // Whatever the symbol member was, it comes back out.
+        const QJsonValue given = objectOf(json).value(QStringLiteral("symbol"));
+        const QJsonValue written = impl->toJsonObject().value(QStringLiteral("symbol"));
+        if (given.isObject())
+            QCOMPARE(written.toObject().value(QStringLiteral("type")),
+                given.toObject().value(QStringLiteral("type")));
+        else
+            QCOMPARE(written, given);
     }
 
     void layerDescriptionOverflow()

@@ -233,6 +233,76 @@ private slots:
             qPrintable(QString::number(noData, 16)));
     }
 
+    void rotatedRaster()
+    {
+        // 3 x 2 cells of 100 map units turned a quarter counter-clockwise: columns run north, rows east.
+        const QString ascii = writeFile(m_dir, QStringLiteral("turned.asc"),
+            "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n"
+            "0 100 200\n"
+            "50 150 -9999\n");
+        QVERIFY(!ascii.isEmpty());
+        const QString vrt = m_dir.filePath(QStringLiteral("turned.vrt"));
+        QString made = run(QStringLiteral("gdal_translate"),
+            { QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("VRT"), QStringLiteral("-a_srs"),
+                QStringLiteral("EPSG:3857"), ascii, vrt });
+        QVERIFY2(!made.startsWith(QLatin1String("failed")), qPrintable(made));
+        QFile vrtFile(vrt);
+        QVERIFY(vrtFile.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(vrtFile.readAll());
+        vrtFile.close();
+        const int from = text.indexOf(QLatin1String("<GeoTransform>"));
+        const int to = text.indexOf(QLatin1String("</GeoTransform>"));
+        QVERIFY(from >= 0 && to > from);
+        text.replace(from, to - from, QStringLiteral("<GeoTransform>-100, 0, 100, -150, 100, 0"));
+        QVERIFY(vrtFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        vrtFile.write(text.toUtf8());
+        vrtFile.close();
+        const QString tiff = m_dir.filePath(QStringLiteral("turned.tif"));
+        made = run(QStringLiteral("gdal_translate"), { QStringLiteral("-q"), vrt, tiff });
+        QVERIFY2(!made.startsWith(QLatin1String("failed")), qPrintable(made));
+        QVERIFY(!QFileInfo::exists(tiff + QStringLiteral(".aux.xml")));
+
+        QmlMapView *view = show();
+        QVERIFY(view);
+        QQmlComponent component(m_engine.get());
+        component.setData(QStringLiteral("import Qelvo.TerrikRuntime 100.4\n"
+                                         "RasterLayer { Raster { path: '%1' }\n"
+                                         "StretchRenderer { MinMaxStretchParameters { minValues: [0]; "
+                                         "maxValues: [255] } } }")
+                              .arg(QUrl::fromLocalFile(tiff).toString())
+                              .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *layer = qobject_cast<QmlRasterLayer *>(object.get());
+        QVERIFY(layer);
+        view->rtGeoViewImpl()->setViewpointCenter(QPointF(0, 0), 2);
+        view->rtGeoViewImpl()->setLayers({ layer->rtLayerImplSP() });
+        QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 30000);
+
+        // Cell (column c, row r) has its centre at map (-50 + 100 r, -100 + 100 c), view pixel
+        // (175 + 50 r, 200 - 50 c).
+        const struct
+        {
+            int column;
+            int row;
+            int grey;
+        } cells[] = { { 0, 0, 0 }, { 1, 0, 100 }, { 2, 0, 200 }, { 0, 1, 50 }, { 1, 1, 150 } };
+        for (const auto &cell : cells) {
+            QVERIFY2(waitForColour(QPointF(175 + 50 * cell.row, 200 - 50 * cell.column),
+                         qRgb(cell.grey, cell.grey, cell.grey), 3),
+                qPrintable(QStringLiteral("cell %1, %2").arg(cell.column).arg(cell.row)));
+        }
+        // The no-data cell (2, 1) and what lies outside the turned raster show the background grid.
+        const QImage image = m_window->grabWindow();
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        for (const QPointF &at : { QPointF(225, 100), QPointF(125, 200), QPointF(175, 40) }) {
+            const QRgb seen = image.pixel(int(at.x() * ratio), int(at.y() * ratio));
+            QVERIFY2(closeTo(seen, 0xffe0e0e0, 40) || closeTo(seen, 0xff909090, 40),
+                qPrintable(QString::number(seen, 16)));
+        }
+    }
+
     void uniqueValueFeatureLayer()
     {
         const QString path = writeKinds(m_dir);
