@@ -514,6 +514,59 @@ enum class AnimationCurve {
 };
 Q_ENUM_NS(AnimationCurve)
 
+// Terrik feature tables and their services.
+enum class FeatureRequestMode {
+    FeatureRequestModeUndefined = 0,
+    FeatureRequestModeOnInteractionCache = 1,
+    FeatureRequestModeOnInteractionNoCache = 2,
+    FeatureRequestModeManualCache = 3
+};
+Q_ENUM_NS(FeatureRequestMode)
+
+enum class QueryFeatureFields {
+    QueryFeatureFieldsIdsOnly = 0,
+    QueryFeatureFieldsMinimum = 1,
+    QueryFeatureFieldsLoadAll = 2
+};
+Q_ENUM_NS(QueryFeatureFields)
+
+enum class RelationshipConstraintViolationType {
+    RelationshipConstraintViolationTypeNone = 0,
+    RelationshipConstraintViolationTypeCardinality = 1,
+    RelationshipConstraintViolationTypeOrphaned = 2
+};
+Q_ENUM_NS(RelationshipConstraintViolationType)
+
+enum class RelationshipCardinality {
+    RelationshipCardinalityUnknown = -1,
+    RelationshipCardinalityManyToMany = 0,
+    RelationshipCardinalityOneToMany = 1,
+    RelationshipCardinalityOneToOne = 2
+};
+Q_ENUM_NS(RelationshipCardinality)
+
+enum class RelationshipRole {
+    RelationshipRoleUnknown = -1,
+    RelationshipRoleDestination = 0,
+    RelationshipRoleOrigin = 1
+};
+Q_ENUM_NS(RelationshipRole)
+
+enum class EditOperation {
+    EditOperationUnknown = -1,
+    EditOperationAdd = 0,
+    EditOperationUpdate = 1,
+    EditOperationDelete = 2
+};
+Q_ENUM_NS(EditOperation)
+
+enum class EditResultType {
+    EditResultTypeUnknown = -1,
+    EditResultTypeFeatureEditResult = 0,
+    EditResultTypeEditResult = 1
+};
+Q_ENUM_NS(EditResultType)
+
 // Portal access.
 enum class UnitSystem { UnitSystemImperial = 0, UnitSystemMetric = 1 };
 Q_ENUM_NS(UnitSystem)
