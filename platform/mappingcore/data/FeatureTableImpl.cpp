@@ -15,6 +15,7 @@
 #include "SpatialGeos.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "StoreValues.h"
 #include "TaskGate.h"
 #include "TaskWatcherImpl.h"
 
@@ -65,48 +66,8 @@ public:
     sqlite3_stmt *get() const { return m_stmt; }
     int step() { return sqlite3_step(m_stmt); }
 
-    void bind(int index, const QVariant &value)
-    {
-        if (!value.isValid() || value.isNull()) {
-            sqlite3_bind_null(m_stmt, index);
-            return;
-        }
-        switch (value.userType()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(m_stmt, index, value.toDouble());
-            return;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob64(
-                m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        case QMetaType::QDateTime:
-            bindText(index, value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
-            return;
-        case QMetaType::QDate:
-            bindText(index, value.toDate().toString(Qt::ISODate));
-            return;
-        default:
-            bindText(index, value.toString());
-        }
-    }
-
-    void bindText(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text64(
-            m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
+    void bind(int index, const QVariant &value) { StoreValues::bind(m_stmt, index, value); }
+    void bindText(int index, const QString &text) { StoreValues::bindText(m_stmt, index, text); }
 
 private:
     sqlite3_stmt *m_stmt = nullptr;

@@ -4,6 +4,7 @@
 #include "GeoPackageGeometry.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "StoreValues.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,49 +49,6 @@ bool localStoreExec(sqlite3 *db, const QString &sql, QString *error)
     return false;
 }
 
-void localStoreBindText(sqlite3_stmt *stmt, int index, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text64(
-        stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-void localStoreBind(sqlite3_stmt *stmt, int index, const QVariant &value)
-{
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (value.userType()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDateTime:
-        localStoreBindText(stmt, index, value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
-        return;
-    case QMetaType::QDate:
-        localStoreBindText(stmt, index, value.toDate().toString(Qt::ISODate));
-        return;
-    default:
-        localStoreBindText(stmt, index, value.toString());
-    }
-}
-
 } // namespace
 
 LocalStore::LocalStore()
@@ -111,26 +69,6 @@ void LocalStore::close()
     m_insert = nullptr;
     sqlite3_close(m_db);
     m_db = nullptr;
-}
-
-QString LocalStore::declaredType(FieldType type, int length)
-{
-    switch (type) {
-    case FieldType::FieldTypeInt16:
-        return QStringLiteral("SMALLINT");
-    case FieldType::FieldTypeInt32:
-        return QStringLiteral("INTEGER");
-    case FieldType::FieldTypeFloat32:
-        return QStringLiteral("FLOAT");
-    case FieldType::FieldTypeFloat64:
-        return QStringLiteral("DOUBLE");
-    case FieldType::FieldTypeDate:
-        return QStringLiteral("DATETIME");
-    case FieldType::FieldTypeBlob:
-        return QStringLiteral("BLOB");
-    default:
-        return length > 0 ? QStringLiteral("TEXT(%1)").arg(length) : QStringLiteral("TEXT");
-    }
 }
 
 bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<FieldImpl>> &fields,
@@ -171,7 +109,7 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
         seen.append(field->name());
         m_fields.append(field);
         columns.append(SqlText::quoted(field->name()) + QLatin1Char(' ')
-            + declaredType(field->fieldType(), field->length()));
+            + StoreValues::columnType(field->fieldType(), field->length()));
         ++m_valueCount;
     }
     if (oidName.isEmpty())
@@ -240,7 +178,7 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
             return false;
         }
         for (int i = 0; i < values.size(); ++i)
-            localStoreBind(stmt, i + 1, values.at(i));
+            StoreValues::bind(stmt, i + 1, values.at(i));
         const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
         if (!ok)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -305,7 +243,7 @@ bool LocalStore::insert(
         ++index;
     }
     for (int i = 0; i < m_valueCount; ++i, ++index)
-        localStoreBind(m_insert, index, i < values.size() ? values.at(i) : QVariant());
+        StoreValues::bind(m_insert, index, i < values.size() ? values.at(i) : QVariant());
     if (sqlite3_step(m_insert) != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
@@ -344,7 +282,7 @@ bool LocalStore::readAll(
         if (sqlite3_prepare_v2(
                 db, "SELECT column_name FROM gpkg_geometry_columns WHERE table_name = ?1", -1, &stmt, nullptr)
             == SQLITE_OK) {
-            localStoreBindText(stmt, 1, tableName);
+            StoreValues::bindText(stmt, 1, tableName);
             if (sqlite3_step(stmt) == SQLITE_ROW)
                 geometryColumn
                     = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));

@@ -65,8 +65,6 @@ public:
     static bool readAll(
         const QString &path, const QString &tableName, QList<StoredRow> *rows, QString *error);
 
-    static QString declaredType(Qelvo::TerrikRuntime::FieldType type, int length);
-
 private:
     void close();
 

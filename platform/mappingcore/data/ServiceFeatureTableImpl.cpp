@@ -18,6 +18,7 @@
 #include "RequestConfigurationImpl.h"
 #include "ServiceRequest.h"
 #include "SqlText.h"
+#include "StoreValues.h"
 #include "TaskGate.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikFeatureImpl.h"
@@ -53,40 +54,6 @@ std::shared_ptr<ErrorImpl> sftError(const QString &message,
     return std::make_shared<ErrorImpl>(message, type, QString());
 }
 
-void sftBind(sqlite3_stmt *stmt, int index, const QVariant &value)
-{
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDateTime: {
-        const QByteArray text = value.toDateTime().toUTC().toString(Qt::ISODateWithMs).toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
-    }
-}
-
 bool sftRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString *error)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -95,7 +62,7 @@ bool sftRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString
         return false;
     }
     for (int i = 0; i < values.size(); ++i)
-        sftBind(stmt, i + 1, values.at(i));
+        StoreValues::bind(stmt, i + 1, values.at(i));
     const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
     if (!ok)
         *error = QString::fromUtf8(sqlite3_errmsg(db));

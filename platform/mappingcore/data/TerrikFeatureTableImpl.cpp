@@ -14,6 +14,7 @@
 #include "RelatedQueryParametersImpl.h"
 #include "RelationshipInfoImpl.h"
 #include "SqlText.h"
+#include "StoreValues.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikFeatureImpl.h"
 #include "TerrikFeatureLayerInfoImpl.h"
@@ -54,20 +55,6 @@ bool tftHasLayer(sqlite3 *db, const QString &tableName)
     const bool found = sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
     return found;
-}
-
-void tftBind(sqlite3_stmt *stmt, int index, const QVariant &value)
-{
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-    } else if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
-        sqlite3_bind_double(stmt, index, value.toDouble());
-    } else if (value.canConvert<qint64>() && value.userType() != QMetaType::QString) {
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-    } else {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
 }
 
 } // namespace
@@ -439,7 +426,7 @@ void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
         answer({}, false, QString::fromUtf8(sqlite3_errmsg(relatedTable->database())));
         return;
     }
-    tftBind(stmt, 1, key);
+    StoreValues::bind(stmt, 1, key);
     QList<qint64> ids;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         ids.append(sqlite3_column_int64(stmt, 0));
@@ -471,7 +458,7 @@ void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
         answer(0, QString::fromUtf8(sqlite3_errmsg(database())));
         return;
     }
-    tftBind(stmt, 1, key);
+    StoreValues::bind(stmt, 1, key);
     const qint64 count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
     sqlite3_finalize(stmt);
     answer(count, QString());

@@ -2,6 +2,7 @@
 
 #include "RelationshipInfoImpl.h"
 #include "SqlText.h"
+#include "StoreValues.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -88,28 +89,6 @@ EditOperation storeOperation(const QString &name)
 }
 
 } // namespace
-
-QString TerrikStore::columnType(FieldType type)
-{
-    switch (type) {
-    case FieldType::FieldTypeOID:
-        return QStringLiteral("INTEGER PRIMARY KEY");
-    case FieldType::FieldTypeInt16:
-        return QStringLiteral("SMALLINT");
-    case FieldType::FieldTypeInt32:
-        return QStringLiteral("INTEGER");
-    case FieldType::FieldTypeFloat32:
-        return QStringLiteral("FLOAT");
-    case FieldType::FieldTypeFloat64:
-        return QStringLiteral("DOUBLE");
-    case FieldType::FieldTypeDate:
-        return QStringLiteral("DATETIME");
-    case FieldType::FieldTypeBlob:
-        return QStringLiteral("BLOB");
-    default:
-        return QStringLiteral("TEXT");
-    }
-}
 
 QString TerrikStore::operationName(EditOperation operation)
 {
@@ -201,7 +180,7 @@ bool TerrikStore::create(
         const FieldType type = field.name == layer.objectIdField ? FieldType::FieldTypeOID : field.type;
         if (type == FieldType::FieldTypeOID && field.name != layer.objectIdField)
             continue;
-        columns.append(SqlText::quoted(field.name) + QLatin1Char(' ') + columnType(type));
+        columns.append(SqlText::quoted(field.name) + QLatin1Char(' ') + StoreValues::columnType(type));
     }
     if (layer.hasGeometry)
         columns.append(SqlText::quoted(QStringLiteral("shape")) + QStringLiteral(" BLOB"));

@@ -107,7 +107,6 @@ public:
     static bool attachmentData(
         sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QByteArray *data);
 
-    static QString columnType(Qelvo::TerrikRuntime::FieldType type);
     static QString operationName(Qelvo::TerrikRuntime::EditOperation operation);
 };
 
