@@ -825,10 +825,12 @@ private slots:
         QCOMPARE(user->items()->get(0)->itemId(), QStringLiteral("i4"));
 
         fixture.fault(QStringLiteral("/content/users/alice/fa"), QStringLiteral("500"));
-        QmlPortalFolderListModel *folders = user->folders();
+        QPointer<QmlPortalFolderListModel> folders(user->folders());
         user->fetchContentInFolder(QStringLiteral("fa"));
         QTRY_COMPARE_WITH_TIMEOUT(user->fetchContentStatus(), Status::TaskStatusErrored, timeout);
-        QVERIFY(user->folders() != folders);
+        // New models: the earlier one goes (a new one can take its address, so comparing them shows nothing).
+        QTRY_VERIFY_WITH_TIMEOUT(!folders, timeout);
+        QVERIFY(user->folders());
 
         user->createFolder(QStringLiteral("taken"));
         QTRY_COMPARE_WITH_TIMEOUT(user->createFolderStatus(), Status::TaskStatusErrored, timeout);
