@@ -82,9 +82,19 @@ LocatorTaskImpl::~LocatorTaskImpl()
     }
 }
 
+namespace {
+
+// A task that failed to load takes a new URL or credential and is loaded again.
+bool locatorChangeable(LoadStatus status)
+{
+    return status == LoadStatus::LoadStatusNotLoaded || status == LoadStatus::LoadStatusFailedToLoad;
+}
+
+} // namespace
+
 bool LocatorTaskImpl::setUrl(const QUrl &url)
 {
-    if (loadStatus() != LoadStatus::LoadStatusNotLoaded)
+    if (!locatorChangeable(loadStatus()))
         return false;
     m_resource.setUrl(url);
     return true;
@@ -92,7 +102,7 @@ bool LocatorTaskImpl::setUrl(const QUrl &url)
 
 bool LocatorTaskImpl::setCredential(const std::shared_ptr<CredentialImpl> &credential)
 {
-    if (loadStatus() != LoadStatus::LoadStatusNotLoaded)
+    if (!locatorChangeable(loadStatus()))
         return false;
     m_resource.setCredential(credential);
     return true;
@@ -556,6 +566,7 @@ void LocatorTaskImpl::setSuggestSearchText(const QString &text)
     if (text == m_suggestText)
         return;
     m_suggestText = text;
+    emit suggestSearchTextChanged();
     // A newer text drops the answer of the running request.
     if (m_suggestWatcher) {
         m_suggestWatcher->cancel();

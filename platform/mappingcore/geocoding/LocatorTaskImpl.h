@@ -57,7 +57,10 @@ public:
     ~LocatorTaskImpl() override;
 
     QUrl url() const { return m_resource.url(); }
-    // Before loading only; false otherwise.
+    // The URL, credential and request configuration as the core's requests read them.
+    RemoteResourceImpl *remoteResource() { return &m_resource; }
+    const RemoteResourceImpl *remoteResource() const { return &m_resource; }
+    // Not while loading or loaded; false then.
     bool setUrl(const QUrl &url);
     std::shared_ptr<CredentialImpl> credential() const { return m_resource.credential(); }
     bool setCredential(const std::shared_ptr<CredentialImpl> &credential);
@@ -105,6 +108,7 @@ signals:
     void reverseGeocodeCompleted(
         const QUuid &taskId, const QGVImpl::LocatorTaskImpl::GeocodeResults &results);
     void suggestCompleted(const QUuid &taskId, const QGVImpl::LocatorTaskImpl::SuggestResults &results);
+    void suggestSearchTextChanged();
     void suggestInProgressChanged();
     void suggestResultsChanged();
     void automaticSuggestCompleted();
