@@ -42,6 +42,7 @@ private slots:
     void failsToLoad_data();
     void failsToLoad();
     void cancelDropsAnswer();
+    void cancelledLoadRetries();
 
 private:
     std::shared_ptr<LocatorTaskImpl> loaded(const QUrl &url);
@@ -351,6 +352,20 @@ void TestOnlineLocator::cancelDropsAnswer()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(completed.count(), 1);
     QCOMPARE(completed.first().at(0).toUuid(), later->taskId());
+}
+
+void TestOnlineLocator::cancelledLoadRetries()
+{
+    // A cancelled load ends FailedToLoad; the task then takes a new URL and loads again.
+    auto task = std::make_shared<LocatorTaskImpl>(m_server->url(QStringLiteral("/status/503")));
+    task->load();
+    task->cancelLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(task->loadStatus(), LoadStatus::LoadStatusFailedToLoad, 20000);
+    QVERIFY(task->setUrl(m_server->url(QStringLiteral("/locator"))));
+    task->retryLoad();
+    QTRY_COMPARE_WITH_TIMEOUT(task->loadStatus(), LoadStatus::LoadStatusLoaded, 20000);
+    QCOMPARE(task->locatorInfo()->name(), QStringLiteral("Coast service"));
+    QVERIFY(!task->setUrl(m_server->url(QStringLiteral("/other"))));
 }
 
 QTEST_GUILESS_MAIN(TestOnlineLocator)
