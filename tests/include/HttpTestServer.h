@@ -18,11 +18,14 @@ class HttpTestServer
 {
 public:
     // filesRoot: the folder /files/ serves; mappingPortalRoot: the mapping portal's fixtures;
-    // featureService: the layers file of /FeatureServer/.
+    // featureService: the layers file of /FeatureServer/; locatorService: the fixture of /locator.
     explicit HttpTestServer(const QString &portalRoot = QString(), const QString &filesRoot = QString(),
-        const QString &mappingPortalRoot = QString(), const QString &featureService = QString())
+        const QString &mappingPortalRoot = QString(), const QString &featureService = QString(),
+        const QString &locatorService = QString())
     {
         QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
+        if (!locatorService.isEmpty())
+            arguments << QStringLiteral("--locator") << locatorService;
         if (!featureService.isEmpty())
             arguments << QStringLiteral("--feature-service") << featureService;
         if (!portalRoot.isEmpty())

@@ -56,6 +56,7 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
 Feature service, with --feature-service FILE: /FeatureServer/... on "main" (see featureservice.py).
+Locator service, with --locator FILE: /locator/... on "main" (see locatorservice.py).
 Mapping portal, with --mapping-portal DIR, under /portal/sharing/rest on every listener (the mapping
 module's portal tests use the "tls" one). Every request is a POST of a URL-encoded form with f=json and,
 once signed in, token; a token that was not issued here answers {"error": {"code": 498, ...}}.
@@ -228,6 +229,8 @@ class Handler(BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         path = url.path
         query = urllib.parse.parse_qs(url.query)
+        if (path == "/locator" or path.startswith("/locator/")) and getattr(self.server, "locator", None):
+            return self.server.locator.handle(self, path, self.body)
         if path.startswith("/FeatureServer/") and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:
@@ -778,6 +781,7 @@ def main():
     parser.add_argument("--files", default="")
     parser.add_argument("--feature-service", default="")
     parser.add_argument("--mapping-portal", default="")
+    parser.add_argument("--locator", default="")
     arguments = parser.parse_args()
     feature_service = None
     if arguments.feature_service:
@@ -799,6 +803,11 @@ def main():
                         mapping_root=arguments.mapping_portal),
         "tls": Server("tls", arguments.portal_root, context, arguments.files, arguments.mapping_portal),
     }
+    if arguments.locator:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import locatorservice  # noqa: E402 - beside this script, only when asked for
+
+        servers["main"].locator = locatorservice.LocatorService(arguments.locator)
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()
     emit({name: server.server_address[1] for name, server in servers.items()})

@@ -1,5 +1,6 @@
 #include "LocatorTaskImpl.h"
 
+#include "CoreScheduler.h"
 #include "CredentialImpl.h"
 #include "ErrorImpl.h"
 #include "GeocodeParametersImpl.h"
@@ -8,13 +9,17 @@
 #include "LocalLocator.h"
 #include "LocatorAttributeImpl.h"
 #include "LocatorInfoImpl.h"
+#include "OnlineLocatorJson.h"
 #include "PointImpl.h"
 #include "RequestConfigurationImpl.h"
 #include "ReverseGeocodeParametersImpl.h"
+#include "ServiceRequest.h"
 #include "SpatialReferenceImpl.h"
 #include "SuggestParametersImpl.h"
 #include "SuggestResultImpl.h"
 #include "TaskWatcherImpl.h"
+
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -28,6 +33,18 @@ namespace {
 // Field types of the core, as locator attributes give them.
 constexpr int locatorTypeDouble = 6;
 constexpr int locatorTypeText = 10;
+// What a locator service may answer at most.
+constexpr qint64 locatorAnswerLimit = 16 << 20;
+
+// <url>/<name>, whatever the URL's path ends with.
+QUrl locatorServiceUrl(QUrl url, const QString &name)
+{
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QLatin1Char('/') + name);
+    return url;
+}
 
 } // namespace
 
@@ -49,9 +66,9 @@ struct LocatorTaskImpl::Search
 };
 
 LocatorTaskImpl::LocatorTaskImpl(const QUrl &url)
-    : m_url(url)
-    , m_suggestParameters(std::make_shared<SuggestParametersImpl>())
+    : m_suggestParameters(std::make_shared<SuggestParametersImpl>())
 {
+    m_resource.setUrl(url);
     m_suggestTimer.setSingleShot(true);
     m_suggestTimer.setInterval(300);
     connect(&m_suggestTimer, &QTimer::timeout, this, &LocatorTaskImpl::runAutomaticSuggest);
@@ -65,40 +82,55 @@ LocatorTaskImpl::~LocatorTaskImpl()
     }
 }
 
+namespace {
+
+// A task that failed to load takes a new URL or credential and is loaded again.
+bool locatorChangeable(LoadStatus status)
+{
+    return status == LoadStatus::LoadStatusNotLoaded || status == LoadStatus::LoadStatusFailedToLoad;
+}
+
+} // namespace
+
 bool LocatorTaskImpl::setUrl(const QUrl &url)
 {
-    if (loadStatus() != LoadStatus::LoadStatusNotLoaded)
+    if (!locatorChangeable(loadStatus()))
         return false;
-    m_url = url;
+    m_resource.setUrl(url);
     return true;
 }
 
 bool LocatorTaskImpl::setCredential(const std::shared_ptr<CredentialImpl> &credential)
 {
-    if (loadStatus() != LoadStatus::LoadStatusNotLoaded)
+    if (!locatorChangeable(loadStatus()))
         return false;
-    m_credential = credential;
+    m_resource.setCredential(credential);
     return true;
 }
 
 void LocatorTaskImpl::setRequestConfiguration(const std::shared_ptr<RequestConfigurationImpl> &configuration)
 {
-    m_requestConfiguration = configuration;
+    m_resource.setRequestConfiguration(configuration);
 }
 
 void LocatorTaskImpl::loadContent(const LoadDone &done)
 {
-    const QString scheme = m_url.scheme().toLower();
-    if (scheme != QLatin1String("file") || !m_url.isLocalFile()) {
-        done(std::make_shared<ErrorImpl>(QStringLiteral("Unsupported locator URL: ") + m_url.toString(),
+    const QUrl url = m_resource.url();
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) {
+        loadOnline(done);
+        return;
+    }
+    if (scheme != QLatin1String("file") || !url.isLocalFile()) {
+        done(std::make_shared<ErrorImpl>(QStringLiteral("Unsupported locator URL: ") + url.toString(),
             ExtendedErrorType::ExtendedErrorTypeNone, QString()));
         return;
     }
     QString why;
-    auto local = LocalLocator::open(m_url.toLocalFile(), &why);
+    auto local = LocalLocator::open(url.toLocalFile(), &why);
     if (!local) {
         done(std::make_shared<ErrorImpl>(
-            why, ExtendedErrorType::ExtendedErrorTypeFileIOError, m_url.toLocalFile()));
+            why, ExtendedErrorType::ExtendedErrorTypeFileIOError, url.toLocalFile()));
         return;
     }
     m_local = local;
@@ -126,7 +158,86 @@ void LocatorTaskImpl::loadContent(const LoadDone &done)
     done(nullptr);
 }
 
-void LocatorTaskImpl::cancelContent() { }
+void LocatorTaskImpl::loadOnline(const LoadDone &done)
+{
+    // The request ends with the load: a cancelled load drops it.
+    auto *request = new QObject(this);
+    m_loadRequest = request;
+    ServiceRequest::get(request, m_resource.url(), &m_resource, locatorAnswerLimit,
+        [this, request, done](const ServiceRequest::Answer &answer) {
+            request->deleteLater();
+            if (!answer.ok()) {
+                done(std::make_shared<ErrorImpl>(
+                    answer.error, ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
+                return;
+            }
+            LocatorInfoImpl::Values info;
+            QString why;
+            if (!OnlineLocatorJson::readDescription(answer.body, &info, &why)) {
+                done(std::make_shared<ErrorImpl>(why, ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+                return;
+            }
+            if (info.name.isEmpty())
+                info.name = m_resource.url().host();
+            m_spatialReference = info.spatialReference;
+            m_locatorInfo = std::make_shared<LocatorInfoImpl>(info);
+            m_online = true;
+            done(nullptr);
+        });
+}
+
+void LocatorTaskImpl::cancelContent()
+{
+    delete m_loadRequest.data();
+}
+
+std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::askOnline(
+    Kind kind, const QString &path, const QJsonObject &body)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    // The request lives as long as this object: cancelling the operation deletes it, which aborts it.
+    QPointer<QObject> request = new QObject(this);
+    auto watcher = std::make_shared<TaskWatcherImpl>([request]() { delete request.data(); });
+    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    const QUuid taskId = watcher->taskId();
+    QPointer<LocatorTaskImpl> self(this);
+    ServiceRequest::post(request, locatorServiceUrl(m_resource.url(), path), &m_resource,
+        QJsonDocument(body).toJson(QJsonDocument::Compact), locatorAnswerLimit,
+        [self, request, watcher, taskId, kind](const ServiceRequest::Answer &answer) {
+            if (request)
+                request->deleteLater();
+            QString error = answer.error;
+            GeocodeResults results;
+            SuggestResults suggestions;
+            if (error.isEmpty()) {
+                if (kind == Kind::Suggest)
+                    OnlineLocatorJson::readSuggestions(answer.body, &suggestions, &error);
+                else
+                    OnlineLocatorJson::readResults(answer.body, &results, &error);
+            }
+            // Delivered through the scheduler like every completion of the core.
+            CoreScheduler::post(
+                self,
+                [self, watcher, taskId, kind, error, results, suggestions]() {
+                    if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                        return;
+                    if (!error.isEmpty())
+                        self->reportError(error);
+                    if (kind == Kind::Suggest)
+                        emit self->suggestCompleted(taskId, error.isEmpty() ? suggestions : SuggestResults());
+                    else if (kind == Kind::Reverse)
+                        emit self->reverseGeocodeCompleted(
+                            taskId, error.isEmpty() ? results : GeocodeResults());
+                    else
+                        emit self->geocodeCompleted(taskId, error.isEmpty() ? results : GeocodeResults());
+                    watcher->finish();
+                },
+                taskId);
+        });
+    remember(watcher);
+    return watcher;
+}
 
 void LocatorTaskImpl::reportError(const QString &message, const QString &additional)
 {
@@ -317,6 +428,11 @@ std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::geocode(const QString &searchT
 std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::geocodeWithParameters(
     const QString &searchText, const std::shared_ptr<GeocodeParametersImpl> &parameters)
 {
+    if (m_online) {
+        return askOnline(Kind::Geocode, QStringLiteral("geocode"),
+            { { QStringLiteral("text"), searchText },
+                { QStringLiteral("parameters"), OnlineLocatorJson::geocodeParameters(parameters) } });
+    }
     auto search = prepareGeocode(parameters);
     search->input = Search::Input::Text;
     search->text = searchText;
@@ -331,6 +447,14 @@ std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::geocodeWithSearchValues(const 
 std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::geocodeWithSearchValuesAndParameters(
     const QVariantMap &searchValues, const std::shared_ptr<GeocodeParametersImpl> &parameters)
 {
+    if (m_online) {
+        QJsonObject values;
+        for (auto it = searchValues.cbegin(); it != searchValues.cend(); ++it)
+            values.insert(it.key(), it.value().toString());
+        return askOnline(Kind::Geocode, QStringLiteral("geocode"),
+            { { QStringLiteral("values"), values },
+                { QStringLiteral("parameters"), OnlineLocatorJson::geocodeParameters(parameters) } });
+    }
     auto search = prepareGeocode(parameters);
     search->input = Search::Input::Values;
     for (auto it = searchValues.cbegin(); it != searchValues.cend(); ++it)
@@ -348,6 +472,11 @@ std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::geocodeWithSuggestResultAndPar
     const std::shared_ptr<SuggestResultImpl> &suggestResult,
     const std::shared_ptr<GeocodeParametersImpl> &parameters)
 {
+    if (m_online) {
+        return askOnline(Kind::Geocode, QStringLiteral("geocode"),
+            { { QStringLiteral("suggestion"), suggestResult ? suggestResult->key() : QString() },
+                { QStringLiteral("parameters"), OnlineLocatorJson::geocodeParameters(parameters) } });
+    }
     auto search = prepareGeocode(parameters);
     search->input = Search::Input::Suggestion;
     search->suggestionKey = suggestResult ? suggestResult->key() : QString();
@@ -363,6 +492,14 @@ std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::reverseGeocodeWithParameters(
     const std::shared_ptr<PointImpl> &location,
     const std::shared_ptr<ReverseGeocodeParametersImpl> &parameters)
 {
+    if (m_online) {
+        QJsonValue point = QJsonValue::Null;
+        if (location)
+            point = QJsonDocument::fromJson(location->toJson().toUtf8()).object();
+        return askOnline(Kind::Reverse, QStringLiteral("reverse"),
+            { { QStringLiteral("location"), point },
+                { QStringLiteral("parameters"), OnlineLocatorJson::reverseGeocodeParameters(parameters) } });
+    }
     auto search = std::make_shared<Search>();
     search->kind = Kind::Reverse;
     search->input = Search::Input::Point;
@@ -381,6 +518,11 @@ std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::reverseGeocodeWithParameters(
 std::shared_ptr<TaskWatcherImpl> LocatorTaskImpl::suggest(
     const QString &searchText, const std::shared_ptr<SuggestParametersImpl> &parameters)
 {
+    if (m_online) {
+        return askOnline(Kind::Suggest, QStringLiteral("suggest"),
+            { { QStringLiteral("text"), searchText },
+                { QStringLiteral("parameters"), OnlineLocatorJson::suggestParameters(parameters) } });
+    }
     LocalLocator::Filter filter;
     const auto given = parameters ? parameters : std::make_shared<SuggestParametersImpl>();
     locatorFilterFrom(*given, &filter);
@@ -424,6 +566,7 @@ void LocatorTaskImpl::setSuggestSearchText(const QString &text)
     if (text == m_suggestText)
         return;
     m_suggestText = text;
+    emit suggestSearchTextChanged();
     // A newer text drops the answer of the running request.
     if (m_suggestWatcher) {
         m_suggestWatcher->cancel();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "LoadableImpl.h"
+#include "RemoteResourceImpl.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -33,6 +35,11 @@ class TaskWatcherImpl;
 // Geocoding through a locator the URL names: a file: URL of a locator file (LocalLocator), or an http(s)
 // URL of a locator service. Any other URL fails to load with "Unsupported locator URL: <url>".
 //
+// A locator service speaks JSON (OnlineLocatorJson) through the core's ServiceRequest: GET <url> describes
+// it; POST <url>/geocode, <url>/reverse and <url>/suggest answer. Requests use the request configuration's
+// timeout; the credential goes to the locator's own host only; answers are read up to 16 MiB. An HTTP
+// status other than 2xx, a network failure or an answer that cannot be read is an error.
+//
 // Every operation answers a watcher and completes queued through the core's scheduler. A failure is
 // reported through errorOccurred() first, then the operation completes with an empty result.
 //
@@ -49,12 +56,18 @@ public:
     explicit LocatorTaskImpl(const QUrl &url = QUrl());
     ~LocatorTaskImpl() override;
 
-    QUrl url() const { return m_url; }
-    // Before loading only; false otherwise.
+    QUrl url() const { return m_resource.url(); }
+    // The URL, credential and request configuration as the core's requests read them.
+    RemoteResourceImpl *remoteResource() { return &m_resource; }
+    const RemoteResourceImpl *remoteResource() const { return &m_resource; }
+    // Not while loading or loaded; false then.
     bool setUrl(const QUrl &url);
-    std::shared_ptr<CredentialImpl> credential() const { return m_credential; }
+    std::shared_ptr<CredentialImpl> credential() const { return m_resource.credential(); }
     bool setCredential(const std::shared_ptr<CredentialImpl> &credential);
-    std::shared_ptr<RequestConfigurationImpl> requestConfiguration() const { return m_requestConfiguration; }
+    std::shared_ptr<RequestConfigurationImpl> requestConfiguration() const
+    {
+        return m_resource.requestConfiguration();
+    }
     void setRequestConfiguration(const std::shared_ptr<RequestConfigurationImpl> &configuration);
 
     // Null until loaded.
@@ -95,6 +108,7 @@ signals:
     void reverseGeocodeCompleted(
         const QUuid &taskId, const QGVImpl::LocatorTaskImpl::GeocodeResults &results);
     void suggestCompleted(const QUuid &taskId, const QGVImpl::LocatorTaskImpl::SuggestResults &results);
+    void suggestSearchTextChanged();
     void suggestInProgressChanged();
     void suggestResultsChanged();
     void automaticSuggestCompleted();
@@ -104,7 +118,7 @@ protected:
     void cancelContent() override;
 
 private:
-    enum class Kind { Geocode, Reverse };
+    enum class Kind { Geocode, Reverse, Suggest };
     struct Search;
     std::shared_ptr<Search> prepareGeocode(const std::shared_ptr<GeocodeParametersImpl> &parameters) const;
     std::shared_ptr<TaskWatcherImpl> startGeocode(const std::shared_ptr<Search> &search);
@@ -115,13 +129,16 @@ private:
     std::shared_ptr<PointImpl> toLocator(const std::shared_ptr<PointImpl> &point) const;
     std::shared_ptr<PointImpl> toOutput(
         double x, double y, const std::shared_ptr<SpatialReferenceImpl> &output) const;
+    void loadOnline(const LoadDone &done);
+    std::shared_ptr<TaskWatcherImpl> askOnline(Kind kind, const QString &path, const QJsonObject &body);
     void runAutomaticSuggest();
     void setSuggestInProgress(bool inProgress);
     void reportError(const QString &message, const QString &additional = QString());
 
-    QUrl m_url;
-    std::shared_ptr<CredentialImpl> m_credential;
-    std::shared_ptr<RequestConfigurationImpl> m_requestConfiguration;
+    // The URL, credential and request configuration, as the core's requests read them.
+    RemoteResourceImpl m_resource;
+    bool m_online = false;
+    QPointer<QObject> m_loadRequest;
     std::shared_ptr<LocatorInfoImpl> m_locatorInfo;
     std::shared_ptr<LocalLocator> m_local;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;

@@ -1,6 +1,17 @@
 #include "QmlGeocodeParameters.h"
 
 #include "GeocodeParametersImpl.h"
+#include "GeometryImpl.h"
+#include "PointImpl.h"
+#include "QmlGeocodingSupport.h"
+#include "QmlGeometry.h"
+#include "QmlGeometryFactory.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlPoint.h"
+#include "QmlSpatialReference.h"
+#include "SpatialReferenceImpl.h"
+
+using QmlGeocodingSupport::differs;
 
 QmlGeocodeParameters::QmlGeocodeParameters(QObject *parent)
     : QmlObject(parent)
@@ -14,6 +25,19 @@ QmlGeocodeParameters::~QmlGeocodeParameters() = default;
 std::shared_ptr<QGVImpl::ObjectImpl> QmlGeocodeParameters::rtObjectImplSP() const
 {
     return m_parameters;
+}
+
+QStringList QmlGeocodeParameters::resultAttributeNames() const
+{
+    return m_parameters->resultAttributeNames();
+}
+
+void QmlGeocodeParameters::setResultAttributeNames(const QStringList &names)
+{
+    if (m_parameters->resultAttributeNames() == names)
+        return;
+    m_parameters->setResultAttributeNames(names);
+    emit resultAttributeNamesChanged();
 }
 
 QStringList QmlGeocodeParameters::categories() const
@@ -75,8 +99,7 @@ double QmlGeocodeParameters::minScore() const
 
 void QmlGeocodeParameters::setMinScore(double minScore)
 {
-    // NaN differs from every value, itself included.
-    if (m_parameters->minScore() == minScore)
+    if (!differs(m_parameters->minScore(), minScore))
         return;
     m_parameters->setMinScore(minScore);
     emit minScoreChanged();
@@ -95,15 +118,72 @@ void QmlGeocodeParameters::setOutputLanguageCode(const QString &code)
     emit outputLanguageCodeChanged();
 }
 
-QStringList QmlGeocodeParameters::resultAttributeNames() const
+QmlSpatialReference *QmlGeocodeParameters::outputSpatialReference() const
 {
-    return m_parameters->resultAttributeNames();
+    return javaScriptOwned<QmlSpatialReference>(m_parameters->outputSpatialReference());
 }
 
-void QmlGeocodeParameters::setResultAttributeNames(const QStringList &names)
+void QmlGeocodeParameters::setOutputSpatialReference(QmlSpatialReference *spatialReference)
 {
-    if (m_parameters->resultAttributeNames() == names)
+    QmlGeocodingSupport::follow(this, m_parameters.get(), "outputSpatialReference", spatialReference,
+        [this](QmlSpatialReference *value) {
+            m_parameters->setOutputSpatialReference(value->rtSpatialReferenceImplSP());
+            emit outputSpatialReferenceChanged();
+        });
+    m_parameters->setOutputSpatialReference(
+        spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr);
+    emit outputSpatialReferenceChanged();
+}
+
+QmlPoint *QmlGeocodeParameters::preferredSearchLocation() const
+{
+    return javaScriptOwned<QmlPoint>(m_parameters->preferredSearchLocation());
+}
+
+void QmlGeocodeParameters::setPreferredSearchLocation(QmlPoint *point)
+{
+    QmlGeocodingSupport::follow(
+        this, m_parameters.get(), "preferredSearchLocation", point, [this](QmlPoint *value) {
+            m_parameters->setPreferredSearchLocation(value->rtPointImplSP());
+            emit preferredSearchLocationChanged();
+        });
+    m_parameters->setPreferredSearchLocation(point ? point->rtPointImplSP() : nullptr);
+    emit preferredSearchLocationChanged();
+}
+
+QmlGeometry *QmlGeocodeParameters::searchArea() const
+{
+    return QmlGeometryFactory::create(m_parameters->searchArea());
+}
+
+void QmlGeocodeParameters::setSearchArea(QmlGeometry *area)
+{
+    QmlGeocodingSupport::follow(this, m_parameters.get(), "searchArea", area, [this](QmlGeometry *value) {
+        m_parameters->setSearchArea(value->rtGeometryImplSP());
+        emit searchAreaChanged();
+    });
+    m_parameters->setSearchArea(area ? area->rtGeometryImplSP() : nullptr);
+    emit searchAreaChanged();
+}
+
+QQmlListProperty<QObject> QmlGeocodeParameters::parameterObjects()
+{
+    return QQmlListProperty<QObject>(this, nullptr, &QmlGeocodeParameters::appendObject,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
+}
+
+void QmlGeocodeParameters::appendObject(QQmlListProperty<QObject> *list, QObject *child)
+{
+    auto *parameters = qobject_cast<QmlGeocodeParameters *>(list->object);
+    if (!parameters || !child)
         return;
-    m_parameters->setResultAttributeNames(names);
-    emit resultAttributeNamesChanged();
+    if (auto *spatialReference = qobject_cast<QmlSpatialReference *>(child))
+        parameters->setOutputSpatialReference(spatialReference);
+    else if (auto *point = qobject_cast<QmlPoint *>(child))
+        parameters->setPreferredSearchLocation(point);
+    if (auto *geometry = qobject_cast<QmlGeometry *>(child)) {
+        if (!qobject_cast<QmlPoint *>(child))
+            parameters->setSearchArea(geometry);
+    }
+    QmlObject::objectAppend(list, child);
 }

@@ -27,9 +27,10 @@ QString QmlLocatorAttribute::displayName() const
     return m_attribute ? m_attribute->displayName() : QString();
 }
 
-int QmlLocatorAttribute::type() const
+QmlEnums::LocatorAttributeType QmlLocatorAttribute::type() const
 {
-    return m_attribute ? m_attribute->type() : 0;
+    // The core's numbers are those of the enumeration, passed on unchanged.
+    return static_cast<QmlEnums::LocatorAttributeType>(m_attribute ? m_attribute->type() : 0);
 }
 
 bool QmlLocatorAttribute::isRequired() const

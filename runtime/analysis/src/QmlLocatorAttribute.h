@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlEnums.h"
 #include "QmlObject.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class QmlLocatorAttribute : public QmlObject
 
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(int type READ type CONSTANT)
+    Q_PROPERTY(QmlEnums::LocatorAttributeType type READ type CONSTANT)
     Q_PROPERTY(bool required READ isRequired CONSTANT)
 
 public:
@@ -26,7 +27,7 @@ public:
 
     QString name() const;
     QString displayName() const;
-    int type() const;
+    QmlEnums::LocatorAttributeType type() const;
     bool isRequired() const;
 
 private:

@@ -2,22 +2,11 @@
 
 #include "LocatorAttributeImpl.h"
 #include "LocatorInfoImpl.h"
+#include "QmlGeocodingSupport.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLocatorAttribute.h"
 #include "QmlSpatialReference.h"
 #include "SpatialReferenceImpl.h"
-
-namespace {
-
-QVariantList locatorAttributeList(const QGVImpl::LocatorInfoImpl::Attributes &attributes)
-{
-    QVariantList list;
-    for (const auto &attribute : attributes)
-        list.append(QVariant::fromValue(javaScriptOwned<QmlLocatorAttribute>(attribute)));
-    return list;
-}
-
-} // namespace
 
 QmlLocatorInfo::QmlLocatorInfo(const std::shared_ptr<QGVImpl::LocatorInfoImpl> &info, QObject *parent)
     : QmlObject(parent)
@@ -53,19 +42,30 @@ QmlSpatialReference *QmlLocatorInfo::spatialReference() const
     return m_info ? javaScriptOwned<QmlSpatialReference>(m_info->spatialReference()) : nullptr;
 }
 
-QVariantList QmlLocatorInfo::searchAttributes() const
+QQmlListProperty<QmlLocatorAttribute> QmlLocatorInfo::attributeList(
+    Attributes *cache, const Attributes &current)
 {
-    return m_info ? locatorAttributeList(m_info->searchAttributes()) : QVariantList();
+    // A list the core gave empty is asked for again on the next read.
+    if (cache->isEmpty())
+        *cache = current;
+    return QmlGeocodingSupport::ReadOnlyList<QmlLocatorAttribute, QGVImpl::LocatorAttributeImpl>::make(
+        this, cache);
 }
 
-QVariantList QmlLocatorInfo::resultAttributes() const
+QQmlListProperty<QmlLocatorAttribute> QmlLocatorInfo::searchAttributes()
 {
-    return m_info ? locatorAttributeList(m_info->resultAttributes()) : QVariantList();
+    return attributeList(&m_searchAttributes, m_info ? m_info->searchAttributes() : Attributes());
 }
 
-QVariantList QmlLocatorInfo::intersectionResultAttributes() const
+QQmlListProperty<QmlLocatorAttribute> QmlLocatorInfo::resultAttributes()
 {
-    return m_info ? locatorAttributeList(m_info->intersectionResultAttributes()) : QVariantList();
+    return attributeList(&m_resultAttributes, m_info ? m_info->resultAttributes() : Attributes());
+}
+
+QQmlListProperty<QmlLocatorAttribute> QmlLocatorInfo::intersectionResultAttributes()
+{
+    return attributeList(
+        &m_intersectionResultAttributes, m_info ? m_info->intersectionResultAttributes() : Attributes());
 }
 
 QVariantMap QmlLocatorInfo::properties() const

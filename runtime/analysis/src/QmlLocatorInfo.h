@@ -2,19 +2,22 @@
 
 #include "QmlObject.h"
 
-#include <QVariantList>
+#include <QList>
+#include <QQmlListProperty>
 #include <QVariantMap>
 
 #include <memory>
 
 namespace QGVImpl {
+class LocatorAttributeImpl;
 class LocatorInfoImpl;
 } // namespace QGVImpl
 
+class QmlLocatorAttribute;
 class QmlSpatialReference;
 
 // What a loaded locator says of itself ("LocatorInfo"); made by the locator task only. The attribute lists
-// hold new LocatorAttribute objects on every read.
+// are read from the core once they are not empty and give a new LocatorAttribute on every element read.
 class QmlLocatorInfo : public QmlObject
 {
     Q_OBJECT
@@ -23,9 +26,10 @@ class QmlLocatorInfo : public QmlObject
     Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QmlSpatialReference *spatialReference READ spatialReference CONSTANT)
-    Q_PROPERTY(QVariantList searchAttributes READ searchAttributes CONSTANT)
-    Q_PROPERTY(QVariantList resultAttributes READ resultAttributes CONSTANT)
-    Q_PROPERTY(QVariantList intersectionResultAttributes READ intersectionResultAttributes CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlLocatorAttribute> searchAttributes READ searchAttributes CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlLocatorAttribute> resultAttributes READ resultAttributes CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlLocatorAttribute> intersectionResultAttributes READ
+            intersectionResultAttributes CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(bool supportsAddresses READ isSupportsAddresses CONSTANT)
     Q_PROPERTY(bool supportsPoi READ isSupportsPoi CONSTANT)
@@ -42,9 +46,9 @@ public:
     QString description() const;
     QString version() const;
     QmlSpatialReference *spatialReference() const;
-    QVariantList searchAttributes() const;
-    QVariantList resultAttributes() const;
-    QVariantList intersectionResultAttributes() const;
+    QQmlListProperty<QmlLocatorAttribute> searchAttributes();
+    QQmlListProperty<QmlLocatorAttribute> resultAttributes();
+    QQmlListProperty<QmlLocatorAttribute> intersectionResultAttributes();
     QVariantMap properties() const;
     bool isSupportsAddresses() const;
     bool isSupportsPoi() const;
@@ -52,5 +56,11 @@ public:
     bool isSupportsIntersections() const;
 
 private:
+    using Attributes = QList<std::shared_ptr<QGVImpl::LocatorAttributeImpl>>;
+    QQmlListProperty<QmlLocatorAttribute> attributeList(Attributes *cache, const Attributes &current);
+
     std::shared_ptr<QGVImpl::LocatorInfoImpl> m_info;
+    Attributes m_resultAttributes;
+    Attributes m_intersectionResultAttributes;
+    Attributes m_searchAttributes;
 };
