@@ -4,6 +4,7 @@
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RasterLayerImpl.h"
+#include "RasterRendererImpl.h"
 #include "TextSymbolImpl.h"
 #include "UniqueValueRendererImpl.h"
 
@@ -274,6 +275,25 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<RasterRendererImpl> TestHooks::makeRasterRenderer(int rendererType)
+{
+    using Qelvo::TerrikRuntime::RasterRendererType;
+    switch (static_cast<RasterRendererType>(rendererType)) {
+    case RasterRendererType::RasterRendererTypeBlendRenderer:
+        return std::make_shared<BlendRendererImpl>();
+    case RasterRendererType::RasterRendererTypeColormapRenderer:
+        return std::make_shared<ColormapRendererImpl>();
+    case RasterRendererType::RasterRendererTypeHillshadeRenderer:
+        return std::make_shared<HillshadeRendererImpl>();
+    case RasterRendererType::RasterRendererTypeRgbRenderer:
+        return std::make_shared<RGBRendererImpl>();
+    case RasterRendererType::RasterRendererTypeStretchRenderer:
+        return std::make_shared<StretchRendererImpl>();
+    default:
+        return nullptr;
+    }
+}
 
 std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
 {

@@ -17,6 +17,7 @@ class FeatureTableImpl;
 class GeoprocessingFeatureSetImpl;
 class LayerImpl;
 class RendererImpl;
+class RasterRendererImpl;
 class SymbolImpl;
 class TestTimeAwareLayerImpl;
 
@@ -77,6 +78,8 @@ public:
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
     // The same for renderers.
     static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
+    // The same for raster renderers (null for the plain base kind).
+    static std::shared_ptr<RasterRendererImpl> makeRasterRenderer(int rendererType);
 
     // Changes a core list makes on its own (modifiedByApi() false), as while it reads a document. Callable
     // from any thread: the change runs in the list's thread, queued when asked from another one.

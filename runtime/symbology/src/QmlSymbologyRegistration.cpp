@@ -9,6 +9,7 @@
 #include "QmlRaster.h"
 #include "QmlRasterFunction.h"
 #include "QmlRasterRenderer.h"
+#include "QmlRasterRenderers.h"
 #include "QmlRegistration.h"
 #include "QmlRenderingRule.h"
 #include "QmlStretchParameters.h"
@@ -45,6 +46,11 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlRasterRenderer>(uri, 0, "RasterRenderer");
     R::uncreatable<QmlBaseStretchRenderer>(uri, 0, "BaseStretchRenderer");
     R::creatable<QmlStretchRenderer>(uri, 0, "StretchRenderer");
+    R::creatable<QmlColormap>(uri, 0, "Colormap");
+    R::creatable<QmlColormapRenderer>(uri, 0, "ColormapRenderer");
+    R::creatable<QmlHillshadeRenderer>(uri, 0, "HillshadeRenderer");
+    R::creatable<QmlBlendRenderer>(uri, 0, "BlendRenderer");
+    R::creatable<QmlRGBRenderer>(uri, 0, "RGBRenderer");
     R::uncreatable<QmlStretchParameters>(uri, 0, "StretchParameters");
     R::creatable<QmlMinMaxStretchParameters>(uri, 0, "MinMaxStretchParameters");
     R::creatable<QmlPercentClipStretchParameters>(uri, 0, "PercentClipStretchParameters");
