@@ -160,9 +160,9 @@ QByteArray HillshadeRendererImpl::shades(const RasterContent &content) const
             if (!band.isData(a) || !band.isData(b) || !band.isData(c) || !band.isData(d) || !band.isData(e)
                 || !band.isData(f) || !band.isData(g) || !band.isData(h) || !band.isData(i))
                 continue;
-            // West minus east, south minus north (Horn).
+            // West minus east, north minus south (Horn; gdaldem divides by the negative row height).
             const double dx = ((double(a) + 2.0 * d + g) - (double(c) + 2.0 * f + i)) * inverseEw;
-            const double dy = ((double(g) + 2.0 * h + i) - (double(a) + 2.0 * b + c)) * inverseNs;
+            const double dy = ((double(a) + 2.0 * b + c) - (double(g) + 2.0 * h + i)) * inverseNs;
             const double shade254
                 = (sinAltitude254 - (dy * cosAzimuthAltitudeZ254 - dx * sinAzimuthAltitudeZ254))
                 / std::sqrt(1.0 + squareZ * (dx * dx + dy * dy));

@@ -231,7 +231,8 @@ public:
     std::shared_ptr<RasterImpl> elevationRaster() const { return m_elevationRaster; }
     void setElevationRaster(const std::shared_ptr<RasterImpl> &raster)
     {
-        m_elevationRaster = raster, touch();
+        m_elevationRaster = raster;
+        touch();
     }
     QList<double> gammas() const { return m_gammas; }
     void setGammas(const QList<double> &values)
