@@ -4,6 +4,7 @@
 #include "QmlClassBreakListModel.h"
 #include "QmlClassBreaksRenderer.h"
 #include "QmlColorRamp.h"
+#include "QmlImageServiceRaster.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
 #include "QmlRaster.h"
@@ -37,6 +38,7 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     // Rasters, raster functions and rendering rules.
     R::creatable<QmlRaster>(uri, 0, "Raster");
     R::creatable<QmlRaster, 1>(uri, 1, "Raster");
+    R::creatable<QmlImageServiceRaster, 1>(uri, 1, "ImageServiceRaster");
     R::creatable<QmlRasterFunction>(uri, 0, "RasterFunction");
     R::uncreatable<QmlRasterFunctionArguments>(uri, 0, "RasterFunctionArguments");
     R::creatable<QmlRasterFunctionArguments, 2>(uri, 2, "RasterFunctionArguments");
