@@ -7,6 +7,7 @@
 #include "RasterRendererImpl.h"
 #include "TextSymbolImpl.h"
 #include "UniqueValueRendererImpl.h"
+#include "WmsFeatureImpl.h"
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
@@ -275,6 +276,12 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<WmsFeatureImpl> TestHooks::makeWmsFeature(
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return std::make_shared<WmsFeatureImpl>(attributes, geometry);
+}
 
 std::shared_ptr<RasterRendererImpl> TestHooks::makeRasterRenderer(int rendererType)
 {
