@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "ImageServiceRasterImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RasterLayerImpl.h"
@@ -281,6 +282,19 @@ std::shared_ptr<WmsFeatureImpl> TestHooks::makeWmsFeature(
     const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
 {
     return std::make_shared<WmsFeatureImpl>(attributes, geometry);
+}
+
+std::shared_ptr<RasterImpl> TestHooks::makeRaster(int rasterType)
+{
+    using Qelvo::TerrikRuntime::RasterType;
+    switch (static_cast<RasterType>(rasterType)) {
+    case RasterType::RasterTypeRaster:
+        return std::make_shared<RasterImpl>();
+    case RasterType::RasterTypeImageServiceRaster:
+        return std::make_shared<ImageServiceRasterImpl>();
+    default:
+        return nullptr;
+    }
 }
 
 std::shared_ptr<RasterRendererImpl> TestHooks::makeRasterRenderer(int rendererType)

@@ -19,6 +19,7 @@ class GeometryImpl;
 class GeoprocessingFeatureSetImpl;
 class LayerImpl;
 class RendererImpl;
+class RasterImpl;
 class RasterRendererImpl;
 class SymbolImpl;
 class TestTimeAwareLayerImpl;
@@ -81,6 +82,8 @@ public:
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
     // The same for renderers.
     static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
+    // The same for rasters (the kinds this core has; null for the others).
+    static std::shared_ptr<RasterImpl> makeRaster(int rasterType);
     // The same for raster renderers (null for the plain base kind).
     static std::shared_ptr<RasterRendererImpl> makeRasterRenderer(int rendererType);
     // A WMS feature as identify makes one.

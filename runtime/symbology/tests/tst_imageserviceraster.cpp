@@ -1,4 +1,8 @@
 #include "HttpTestServer.h"
+#include "QmlImageServiceRaster.h"
+#include "QmlRasterFactory.h"
+#include "RasterImpl.h"
+#include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QFile>
@@ -52,6 +56,18 @@ private slots:
         std::unique_ptr<QObject> raster(make(QUrl()));
         QVERIFY(raster);
         QCOMPARE(raster->property("rasterType").toInt(), 3);
+    }
+
+    // The raster factory gives an image service raster of the core one wrapper, the same at every call.
+    void factoryRow()
+    {
+        const auto impl = QGVImpl::TestHooks::makeRaster(3);
+        QVERIFY(impl);
+        auto *wrapper = qobject_cast<QmlImageServiceRaster *>(QmlRasterFactory::create(impl));
+        QVERIFY(wrapper);
+        QCOMPARE(QmlRasterFactory::create(impl), wrapper);
+        QCOMPARE(QGVImpl::TestHooks::makeRaster(1), nullptr);
+        delete wrapper;
     }
 
     void loads()
