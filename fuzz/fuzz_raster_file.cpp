@@ -1,5 +1,5 @@
 // Bytes as a raster file through the mapping core's one door to GDAL (its driver list included), then the
-// statistics and a small stretched drawing of whatever it reads.
+// statistics, a small stretched drawing and the hillshade of whatever it reads.
 #include "FuzzSupport.h"
 #include "GdalAccess.h"
 #include "RasterRendererImpl.h"
@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QImage image = QGVImpl::RasterStretch::render(content, &renderer);
         FUZZ_CHECK(image.width() == content.width && image.height() == content.height, error);
         (void)QGVImpl::RasterStretch::render(content, nullptr);
+        QGVImpl::HillshadeRendererImpl hillshade;
+        hillshade.setSlopeType(Qelvo::TerrikRuntime::SlopeType::SlopeTypeScaled);
+        const QByteArray shades = hillshade.shades(content);
+        FUZZ_CHECK(shades.size() == content.width * content.height, error);
     }
     return 0;
 }

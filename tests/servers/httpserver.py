@@ -18,6 +18,7 @@ Paths (every listener):
     /loop                   302 to itself, relative, for ever
     /auth/<user>/<pass>     Basic authentication, realm "pallora"
     /drop                   closes the connection without an answer
+    /slow?ms=N              200 "{}" after N ms (at most 20000), to hold a client while it waits
     anything else           200 "ok" (so uploads can be sent anywhere)
 Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     POST .../search                         form f, num, q, start, token -> {"results", "nextStart", ...}
@@ -103,6 +104,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -272,6 +274,9 @@ class Handler(BaseHTTPRequestHandler):
             if self.headers.get("Authorization") != expected:
                 return self.send(401, b"who are you", headers={"WWW-Authenticate": 'Basic realm="pallora"'})
             return self.send(200, ("welcome %s" % user).encode())
+        if path == "/slow":
+            time.sleep(min(20000, int(query.get("ms", ["1000"])[0])) / 1000)
+            return self.send_json({})
         if path == "/drop":
             return self.drop()
         if path == "/en/pallora/versions.json" and self.server.portal_root:

@@ -853,6 +853,24 @@ enum class RasterRendererType {
 };
 Q_ENUM_NS(RasterRendererType)
 
+enum class PansharpenType {
+    PansharpenTypeNone = -1,
+    PansharpenTypeIhs = 0,
+    PansharpenTypeBrovey = 1,
+    PansharpenTypeMean = 2,
+    PansharpenTypeQelvo = 3,
+    PansharpenTypeGramSchmidt = 4
+};
+Q_ENUM_NS(PansharpenType)
+
+enum class SlopeType {
+    SlopeTypeNone = -1,
+    SlopeTypeDegree = 0,
+    SlopeTypePercentRise = 1,
+    SlopeTypeScaled = 2
+};
+Q_ENUM_NS(SlopeType)
+
 enum class StretchParametersType {
     StretchParametersTypeUnknown = -1,
     StretchParametersTypeMinMaxStretchParameters = 0,

@@ -1,11 +1,14 @@
 #include "TestHooks.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "ImageServiceRasterImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RasterLayerImpl.h"
+#include "RasterRendererImpl.h"
 #include "TextSymbolImpl.h"
 #include "UniqueValueRendererImpl.h"
+#include "WmsFeatureImpl.h"
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
@@ -274,6 +277,44 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<WmsFeatureImpl> TestHooks::makeWmsFeature(
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    return std::make_shared<WmsFeatureImpl>(attributes, geometry);
+}
+
+std::shared_ptr<RasterImpl> TestHooks::makeRaster(int rasterType)
+{
+    using Qelvo::TerrikRuntime::RasterType;
+    switch (static_cast<RasterType>(rasterType)) {
+    case RasterType::RasterTypeRaster:
+        return std::make_shared<RasterImpl>();
+    case RasterType::RasterTypeImageServiceRaster:
+        return std::make_shared<ImageServiceRasterImpl>();
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<RasterRendererImpl> TestHooks::makeRasterRenderer(int rendererType)
+{
+    using Qelvo::TerrikRuntime::RasterRendererType;
+    switch (static_cast<RasterRendererType>(rendererType)) {
+    case RasterRendererType::RasterRendererTypeBlendRenderer:
+        return std::make_shared<BlendRendererImpl>();
+    case RasterRendererType::RasterRendererTypeColormapRenderer:
+        return std::make_shared<ColormapRendererImpl>();
+    case RasterRendererType::RasterRendererTypeHillshadeRenderer:
+        return std::make_shared<HillshadeRendererImpl>();
+    case RasterRendererType::RasterRendererTypeRgbRenderer:
+        return std::make_shared<RGBRendererImpl>();
+    case RasterRendererType::RasterRendererTypeStretchRenderer:
+        return std::make_shared<StretchRendererImpl>();
+    default:
+        return nullptr;
+    }
+}
 
 std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
 {

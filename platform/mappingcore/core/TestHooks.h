@@ -10,15 +10,20 @@
 
 namespace QGVImpl {
 
+class AttributeListImpl;
 class AuthenticationChallengeImpl;
 class ErrorImpl;
 class FeatureLayerImpl;
 class FeatureTableImpl;
+class GeometryImpl;
 class GeoprocessingFeatureSetImpl;
 class LayerImpl;
 class RendererImpl;
+class RasterImpl;
+class RasterRendererImpl;
 class SymbolImpl;
 class TestTimeAwareLayerImpl;
+class WmsFeatureImpl;
 
 namespace detail {
 // The generic list under a concrete one, whose core changes TestHooks may make.
@@ -77,6 +82,13 @@ public:
     static std::shared_ptr<SymbolImpl> makeSymbol(int symbolType);
     // The same for renderers.
     static std::shared_ptr<RendererImpl> makeRenderer(int rendererType);
+    // The same for rasters (the kinds this core has; null for the others).
+    static std::shared_ptr<RasterImpl> makeRaster(int rasterType);
+    // The same for raster renderers (null for the plain base kind).
+    static std::shared_ptr<RasterRendererImpl> makeRasterRenderer(int rendererType);
+    // A WMS feature as identify makes one.
+    static std::shared_ptr<WmsFeatureImpl> makeWmsFeature(
+        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
 
     // Changes a core list makes on its own (modifiedByApi() false), as while it reads a document. Callable
     // from any thread: the change runs in the list's thread, queued when asked from another one.

@@ -285,6 +285,58 @@ bool GdalAccess::read(const RasterFunctionCall &call, RasterContent *content, QS
     return gdalReadDataset(dataset.get(), content, messages, error);
 }
 
+bool GdalAccess::pansharpen(const QString &panchromatic, const QString &multispectral,
+    const QList<int> &bands, const QList<double> &weights, RasterContent *content, QString *error)
+{
+    if (!gdalCheckPath(panchromatic, error) || !gdalCheckPath(multispectral, error))
+        return false;
+    gdalSetUp();
+    GdalMessages messages;
+    Dataset pan = gdalOpenAllowed(QFile::encodeName(panchromatic), messages, error);
+    if (!pan)
+        return false;
+    Dataset spectral = gdalOpenAllowed(QFile::encodeName(multispectral), messages, error);
+    if (!spectral)
+        return false;
+    const int count = GDALGetRasterCount(spectral.get());
+    if (GDALGetRasterCount(pan.get()) < 1 || bands.isEmpty()) {
+        *error = QStringLiteral("nothing to pansharpen");
+        return false;
+    }
+    if (qint64(GDALGetRasterXSize(pan.get())) * GDALGetRasterYSize(pan.get()) > MaximumCells) {
+        *error = QStringLiteral("the panchromatic raster is too large for this core");
+        return false;
+    }
+    std::vector<GDALRasterBandH> inputs;
+    QString spectralBands;
+    for (int i = 0; i < bands.size(); ++i) {
+        if (bands.at(i) < 0 || bands.at(i) >= count) {
+            *error = QStringLiteral("the raster has no band %1").arg(bands.at(i));
+            return false;
+        }
+        inputs.push_back(GDALGetRasterBand(spectral.get(), bands.at(i) + 1));
+        spectralBands += QStringLiteral("<SpectralBand dstBand=\"%1\"/>").arg(i + 1);
+    }
+    QStringList weightTexts;
+    for (int i = 0; i < bands.size(); ++i) {
+        const double weight = weights.value(i, 1.0 / bands.size());
+        weightTexts.append(QString::number(std::isfinite(weight) ? weight : 0.0, 'g', 17));
+    }
+    const QString xml
+        = QStringLiteral("<VRTDataset subClass=\"VRTPansharpenedDataset\"><PansharpeningOptions>"
+                         "<Algorithm>WeightedBrovey</Algorithm><AlgorithmOptions><Weights>%1"
+                         "</Weights></AlgorithmOptions>%2</PansharpeningOptions></VRTDataset>")
+              .arg(weightTexts.join(QLatin1Char(',')), spectralBands);
+    Dataset sharpened(GDALCreatePansharpenedVRT(
+        xml.toUtf8().constData(), GDALGetRasterBand(pan.get(), 1), int(inputs.size()), inputs.data()));
+    if (!sharpened) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("the rasters cannot be pansharpened") : detail;
+        return false;
+    }
+    return gdalReadDataset(sharpened.get(), content, messages, error);
+}
+
 bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QString *error)
 {
     gdalSetUp();

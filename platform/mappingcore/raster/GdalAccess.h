@@ -66,6 +66,10 @@ public:
     static bool read(const QString &path, RasterContent *content, QString *error);
     // Reads the result of a pixel function over the inputs (all of one size; the first gives the placement).
     static bool read(const RasterFunctionCall &call, RasterContent *content, QString *error);
+    // GDAL's weighted Brovey pansharpening of the bands (0-based) of a multispectral file with a
+    // panchromatic file, at the panchromatic file's resolution; weights empty: equal weights.
+    static bool pansharpen(const QString &panchromatic, const QString &multispectral, const QList<int> &bands,
+        const QList<double> &weights, RasterContent *content, QString *error);
     // Reads a raster from bytes through the same drivers (an in-memory file of GDAL's own); for fuzzing.
     static bool readBytes(const QByteArray &bytes, RasterContent *content, QString *error);
 };

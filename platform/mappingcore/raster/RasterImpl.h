@@ -48,6 +48,13 @@ public:
 
 protected:
     void loadContent(const LoadDone &done) override;
+    // For kinds that learn their placement elsewhere (a service's description).
+    void setPlacement(
+        const std::shared_ptr<EnvelopeImpl> &extent, const std::shared_ptr<SpatialReferenceImpl> &reference)
+    {
+        m_extent = extent;
+        m_spatialReference = reference;
+    }
 
 private:
     void finishLoad(

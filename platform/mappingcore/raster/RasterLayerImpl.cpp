@@ -1,12 +1,10 @@
 #include "RasterLayerImpl.h"
 
-#include "ColorRampImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "RasterImpl.h"
 #include "RasterRendererImpl.h"
 #include "RasterStretch.h"
-#include "StretchParametersImpl.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -53,14 +51,6 @@ private:
     int m_width;
     int m_height;
 };
-
-QString rasterListText(const QList<double> &values)
-{
-    QStringList texts;
-    for (double value : values)
-        texts.append(QString::number(value, 'g', 17));
-    return texts.join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -118,24 +108,8 @@ void RasterLayerImpl::loadContent(const LoadDone &done)
 QString RasterLayerImpl::rendererKey() const
 {
     // Renderers and their parameters are edited in place: the key follows what drawing reads of them.
-    QString key = QString::number(quintptr(m_raster ? m_raster->content().get() : nullptr));
-    const auto *base = dynamic_cast<const BaseStretchRendererImpl *>(m_renderer.get());
-    if (!base)
-        return key + QStringLiteral("|none");
-    key += QStringLiteral("|%1|%2").arg(rasterListText(base->gammas())).arg(base->isEstimateStatistics());
-    const auto *parameters = base->stretchParameters().get();
-    if (const auto *minMax = dynamic_cast<const MinMaxStretchParametersImpl *>(parameters))
-        key += QStringLiteral("|mm:%1:%2")
-                   .arg(rasterListText(minMax->minValues()), rasterListText(minMax->maxValues()));
-    else if (const auto *clip = dynamic_cast<const PercentClipStretchParametersImpl *>(parameters))
-        key += QStringLiteral("|pc:%1:%2").arg(clip->min(), 0, 'g', 17).arg(clip->max(), 0, 'g', 17);
-    else if (const auto *deviation = dynamic_cast<const StandardDeviationStretchParametersImpl *>(parameters))
-        key += QStringLiteral("|sd:%1").arg(deviation->factor(), 0, 'g', 17);
-    else if (parameters)
-        key += QStringLiteral("|he");
-    if (const auto *stretch = dynamic_cast<const StretchRendererImpl *>(base))
-        key += QStringLiteral("|ramp:%1").arg(quintptr(stretch->colorRamp().get()));
-    return key;
+    const QString key = QString::number(quintptr(m_raster ? m_raster->content().get() : nullptr));
+    return key + QLatin1Char('|') + (m_renderer ? m_renderer->drawingKey() : QStringLiteral("none"));
 }
 
 QImage RasterLayerImpl::renderedImage()
@@ -144,7 +118,8 @@ QImage RasterLayerImpl::renderedImage()
         return QImage();
     const QString key = rendererKey();
     if (key != m_imageKey || m_image.isNull()) {
-        m_image = RasterStretch::render(*m_raster->content(), m_renderer.get());
+        m_image = m_renderer ? m_renderer->render(m_raster)
+                             : RasterStretch::render(*m_raster->content(), nullptr);
         m_imageKey = key;
     }
     return m_image;

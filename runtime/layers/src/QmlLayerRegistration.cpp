@@ -24,6 +24,7 @@
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
 #include "QmlTileKey.h"
+#include "QmlWmsFeature.h"
 
 void QmlLayerRegistration::registerTypes(const char *uri)
 {
@@ -75,5 +76,6 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlLayerSceneProperties>(uri, 0, "LayerSceneProperties");
 
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
+    R::uncreatable<QmlWmsFeature>(uri, 2, "WmsFeature");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
 }

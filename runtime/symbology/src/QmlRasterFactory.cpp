@@ -1,5 +1,7 @@
 #include "QmlRasterFactory.h"
 
+#include "ImageServiceRasterImpl.h"
+#include "QmlImageServiceRaster.h"
 #include "QmlRaster.h"
 #include "RasterImpl.h"
 
@@ -11,8 +13,12 @@ QmlRaster *QmlRasterFactory::create(const std::shared_ptr<QGVImpl::RasterImpl> &
     switch (raster->rasterType()) {
     case Type::RasterTypeRaster:
         return CreateModeOneToOne::wrapperFor<QmlRaster>(raster);
+    case Type::RasterTypeImageServiceRaster:
+        if (auto service = std::dynamic_pointer_cast<QGVImpl::ImageServiceRasterImpl>(raster))
+            return CreateModeOneToOne::wrapperFor<QmlImageServiceRaster>(service);
+        return nullptr;
     default:
-        // Mosaic dataset, GeoPackage and image service rasters come with their own wrappers.
+        // Mosaic dataset and GeoPackage rasters come with their own wrappers.
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "CreateModeOneToOne.h"
 #include "QmlColorRamp.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRasterRenderers.h"
 #include "QmlStretchParameters.h"
 #include "RasterRendererImpl.h"
 #include "StretchParametersImpl.h"
@@ -170,8 +171,24 @@ QmlRasterRenderer *QmlRasterRendererFactory::create(const std::shared_ptr<Raster
         if (auto stretch = std::dynamic_pointer_cast<StretchRendererImpl>(renderer))
             return javaScriptOwned(new QmlStretchRenderer(stretch, nullptr));
         return nullptr;
+    case Type::RasterRendererTypeBlendRenderer:
+        if (auto blend = std::dynamic_pointer_cast<BlendRendererImpl>(renderer))
+            return javaScriptOwned(new QmlBlendRenderer(blend, nullptr));
+        return nullptr;
+    case Type::RasterRendererTypeColormapRenderer:
+        if (auto colormap = std::dynamic_pointer_cast<ColormapRendererImpl>(renderer))
+            return javaScriptOwned(new QmlColormapRenderer(colormap, nullptr));
+        return nullptr;
+    case Type::RasterRendererTypeHillshadeRenderer:
+        if (auto hillshade = std::dynamic_pointer_cast<HillshadeRendererImpl>(renderer))
+            return javaScriptOwned(new QmlHillshadeRenderer(hillshade, nullptr));
+        return nullptr;
+    case Type::RasterRendererTypeRgbRenderer:
+        if (auto rgb = std::dynamic_pointer_cast<RGBRendererImpl>(renderer))
+            return javaScriptOwned(new QmlRGBRenderer(rgb, nullptr));
+        return nullptr;
     default:
-        // Blend, colormap, hillshade and RGB renderers come with their own wrappers; a plain one has none.
+        // A plain raster renderer has no wrapper.
         return nullptr;
     }
 }

@@ -4,11 +4,13 @@
 #include "QmlClassBreakListModel.h"
 #include "QmlClassBreaksRenderer.h"
 #include "QmlColorRamp.h"
+#include "QmlImageServiceRaster.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
 #include "QmlRaster.h"
 #include "QmlRasterFunction.h"
 #include "QmlRasterRenderer.h"
+#include "QmlRasterRenderers.h"
 #include "QmlRegistration.h"
 #include "QmlRenderingRule.h"
 #include "QmlStretchParameters.h"
@@ -36,6 +38,7 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     // Rasters, raster functions and rendering rules.
     R::creatable<QmlRaster>(uri, 0, "Raster");
     R::creatable<QmlRaster, 1>(uri, 1, "Raster");
+    R::creatable<QmlImageServiceRaster, 1>(uri, 1, "ImageServiceRaster");
     R::creatable<QmlRasterFunction>(uri, 0, "RasterFunction");
     R::uncreatable<QmlRasterFunctionArguments>(uri, 0, "RasterFunctionArguments");
     R::creatable<QmlRasterFunctionArguments, 2>(uri, 2, "RasterFunctionArguments");
@@ -45,6 +48,11 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlRasterRenderer>(uri, 0, "RasterRenderer");
     R::uncreatable<QmlBaseStretchRenderer>(uri, 0, "BaseStretchRenderer");
     R::creatable<QmlStretchRenderer>(uri, 0, "StretchRenderer");
+    R::creatable<QmlColormap>(uri, 0, "Colormap");
+    R::creatable<QmlColormapRenderer>(uri, 0, "ColormapRenderer");
+    R::creatable<QmlHillshadeRenderer>(uri, 0, "HillshadeRenderer");
+    R::creatable<QmlBlendRenderer>(uri, 0, "BlendRenderer");
+    R::creatable<QmlRGBRenderer>(uri, 0, "RGBRenderer");
     R::uncreatable<QmlStretchParameters>(uri, 0, "StretchParameters");
     R::creatable<QmlMinMaxStretchParameters>(uri, 0, "MinMaxStretchParameters");
     R::creatable<QmlPercentClipStretchParameters>(uri, 0, "PercentClipStretchParameters");

@@ -2,6 +2,9 @@
 
 #include "FeatureImpl.h"
 #include "QmlFeature.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlWmsFeature.h"
+#include "WmsFeatureImpl.h"
 
 QmlGeoElement::~QmlGeoElement() = default;
 
@@ -9,6 +12,8 @@ QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
 {
     if (auto *feature = qobject_cast<QmlFeature *>(object))
         return feature;
+    if (auto *wms = qobject_cast<QmlWmsFeature *>(object))
+        return wms;
     return nullptr;
 }
 
@@ -53,5 +58,7 @@ QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElemen
 {
     if (auto feature = std::dynamic_pointer_cast<QGVImpl::FeatureImpl>(element))
         return QmlFeatureFactory::create(feature);
+    if (auto wms = std::dynamic_pointer_cast<QGVImpl::WmsFeatureImpl>(element))
+        return javaScriptOwned(new QmlWmsFeature(wms, nullptr));
     return nullptr;
 }
