@@ -165,6 +165,10 @@ protected:
         Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId, QString *error);
     // The stored count after rows changed beside the edits (a cache filled from a service).
     void recount();
+    // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause
+    // may call, and the more functions named. SQLITE_MISUSE when it is not one read-only statement.
+    static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
+        const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
 
 private:
     enum class Edit { Add, Update, Delete };
@@ -189,10 +193,6 @@ private:
         const QStringList &names, const Row &row, bool withGeometry,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
-    // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause
-    // may call, and the more functions named. SQLITE_MISUSE when it is not one read-only statement.
-    static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
-        const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
     bool readSchema(QString *error);
     // The fields' aliases and domains from the GeoPackage schema extension (FeatureTableDomains.cpp).
     void readDomains();
