@@ -27,6 +27,7 @@ class FeatureQueryResultImpl;
 class FieldImpl;
 class GeometryImpl;
 class QueryConnections;
+class OrderByImpl;
 class QueryParametersImpl;
 class SpatialReferenceImpl;
 class StatisticsQueryParametersImpl;
@@ -79,6 +80,10 @@ public:
     QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
     // Names match without regard to case; null for none.
     std::shared_ptr<FieldImpl> field(const QString &name) const;
+    // Appends " ORDER BY" and the fields (each a field of this table, quoted) to sql when there are any;
+    // false with *error for a name that is no field.
+    bool orderByText(
+        const QList<std::shared_ptr<OrderByImpl>> &orderByFields, QString *sql, QString *error) const;
     Qelvo::TerrikRuntime::GeometryType geometryType() const { return m_geometryType; }
     bool hasZ() const { return m_hasZ; }
     bool hasM() const { return m_hasM; }

@@ -429,25 +429,8 @@ QString tftRelatedSql(const QString &select, const QString &table, const QString
     }
     if (!fieldsOf)
         return sql;
-    QStringList order;
-    const auto orderByFields
-        = parameters ? parameters->orderByFields() : QList<std::shared_ptr<OrderByImpl>>();
-    for (const auto &orderBy : orderByFields) {
-        if (!orderBy)
-            continue;
-        const auto field = fieldsOf->field(orderBy->fieldName());
-        if (!field) {
-            *error
-                = QStringLiteral("No field named ") + orderBy->fieldName() + QStringLiteral(" to order by");
-            return QString();
-        }
-        order.append(SqlText::quoted(field->name())
-            + (orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
-                    ? QStringLiteral(" DESC")
-                    : QStringLiteral(" ASC")));
-    }
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+    if (parameters && !fieldsOf->orderByText(parameters->orderByFields(), &sql, error))
+        return QString();
     // SQLite reads a negative limit as none.
     return sql + QStringLiteral(" LIMIT ?2 OFFSET ?3");
 }
