@@ -15,18 +15,11 @@
 
 namespace QGVImpl {
 
-class DrawingInfoImpl;
 class EditFieldsInfoImpl;
-class EnvelopeImpl;
 class FeatureServiceCapabilitiesImpl;
-class FeatureSubtypeImpl;
 class FeatureTemplateImpl;
 class FeatureTypeImpl;
-class FieldImpl;
 class LayerTimeInfoImpl;
-class OwnershipBasedAccessControlInfoImpl;
-class RelationshipInfoImpl;
-class SpatialReferenceImpl;
 
 // One layer or table of a feature service. geometryType is numbered as the wrappers' GeometryType,
 // serviceType as TerrikFeatureLayerInfoServiceType, serviceSourceType as ServiceType (-1 when missing).

@@ -15,17 +15,8 @@
 
 namespace QGVImpl {
 
-class DrawingInfoImpl;
-class EnvelopeImpl;
-class FeatureSubtypeImpl;
-class FeatureTypeImpl;
-class FieldImpl;
 class IdInfoImpl;
-class LayerTimeInfoImpl;
 class MapServiceCapabilitiesImpl;
-class OwnershipBasedAccessControlInfoImpl;
-class RelationshipInfoImpl;
-class SpatialReferenceImpl;
 
 // One sublayer of a map service. geometryType is numbered as the wrappers' GeometryType, sublayerType as
 // TerrikMapServiceSublayerType (-1 when missing).

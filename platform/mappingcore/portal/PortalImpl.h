@@ -40,6 +40,8 @@ class PortalUserImpl;
 // - The load reads /portals/self into portalInfo and, when signed in, /community/users/<name> into
 //   portalUser. Featured content and basemaps come from the self answer's group queries: first the group,
 //   then its items.
+// - Uploads (an item's data from a file: URL) are multipart forms with the file as the part "file";
+//   an item's data is read from /content/items/<id>/data (download()).
 // - Every operation ends with its completion signal, a failed one after errorOccurred.
 class PortalImpl : public LoadableImpl,
                    public RemoteResourceImpl,

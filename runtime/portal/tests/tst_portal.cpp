@@ -903,6 +903,20 @@ private slots:
         QCOMPARE(reads.size(), 1);
         QVERIFY(!reads.first().queryItemValue(QStringLiteral("token")).isEmpty());
 
+        // Data shorter than what is held back, JSON but no error object, arrives whole.
+        fixture.write(QStringLiteral("data/i3"), QByteArray("{\"operationalLayers\": []}"));
+        QmlPortalItem small;
+        small.setPortal(portal.get());
+        small.setItemId(QStringLiteral("i3"));
+        QVERIFY(waitLoaded(&small));
+        const QString smallTarget = dir.filePath(QStringLiteral("small.json"));
+        small.fetchData(QUrl::fromLocalFile(smallTarget));
+        QTRY_VERIFY_WITH_TIMEOUT(small.fetchDataStatus() != Status::TaskStatusInProgress, timeout);
+        QVERIFY2(small.fetchDataStatus() == Status::TaskStatusCompleted, qPrintable(errorText(&small)));
+        QFile smallFile(smallTarget);
+        QVERIFY(smallFile.open(QIODevice::ReadOnly));
+        QCOMPARE(smallFile.readAll(), QByteArray("{\"operationalLayers\": []}"));
+
         // An answer that is the portal's error object is an error, and the earlier file stays.
         QmlPortalItem rivers;
         rivers.setPortal(portal.get());
