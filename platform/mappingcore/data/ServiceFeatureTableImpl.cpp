@@ -507,6 +507,26 @@ bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &r
     return true;
 }
 
+void ServiceFeatureTableImpl::endQuery(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
+    const std::function<void(const QUuid &taskId)> &completed)
+{
+    QPointer<ServiceFeatureTableImpl> self(this);
+    const QUuid taskId = watcher->taskId();
+    CoreScheduler::post(
+        this,
+        [self, watcher, taskId, error, completed]() {
+            if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                return;
+            if (!error.isEmpty()) {
+                self->failWith(error);
+                emit self->queryFailed(taskId);
+            }
+            completed(taskId);
+            watcher->finish();
+        },
+        taskId);
+}
+
 std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields)
 {
@@ -514,25 +534,12 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     if (!watcher->isValid())
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
-    const auto finish
-        = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
-              if (!self)
-                  return;
-              const QUuid taskId = watcher->taskId();
-              CoreScheduler::post(
-                  self,
-                  [self, watcher, taskId, result, error]() {
-                      if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                          return;
-                      if (!error.isEmpty()) {
-                          self->failWith(error);
-                          emit self->queryFailed(taskId);
-                      }
-                      emit self->queryFeaturesCompleted(taskId, result);
-                      watcher->finish();
-                  },
-                  taskId);
-          };
+    const auto finish = [self, watcher](
+                            const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+        if (self)
+            self->endQuery(watcher, error,
+                [self, result](const QUuid &taskId) { emit self->queryFeaturesCompleted(taskId, result); });
+    };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(nullptr,
             parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
@@ -612,22 +619,10 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
     const auto finish = [self, watcher](unsigned long long count, const QString &error) {
-        if (!self)
-            return;
-        const QUuid taskId = watcher->taskId();
-        CoreScheduler::post(
-            self,
-            [self, watcher, taskId, count, error]() {
-                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                    return;
-                if (!error.isEmpty()) {
-                    self->failWith(error);
-                    emit self->queryFailed(taskId);
-                }
+        if (self)
+            self->endQuery(watcher, error, [self, count, error](const QUuid &taskId) {
                 emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
-                watcher->finish();
-            },
-            taskId);
+            });
     };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(0,

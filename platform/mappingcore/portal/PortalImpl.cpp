@@ -547,17 +547,24 @@ void PortalImpl::fetchBasemaps()
         });
 }
 
-void PortalImpl::fetchFeaturedItems()
+void PortalImpl::fetchGroupItems(const QString &groupQuery, int count,
+    const std::shared_ptr<PortalItemListImpl> &list, void (PortalImpl::*changed)())
 {
-    const QString query = m_portalInfo ? m_portalInfo->featuredItemsGroupQuery() : QString();
-    itemsOfGroupQuery(query, portalFeaturedCount,
-        [this](const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
+    itemsOfGroupQuery(groupQuery, count,
+        [this, list, changed](
+            const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
             if (error)
                 emit errorOccurred(error);
             else
-                fillItems(m_featuredItems, items);
-            emit featuredItemsChanged();
+                fillItems(list, items);
+            emit(this->*changed)();
         });
+}
+
+void PortalImpl::fetchFeaturedItems()
+{
+    fetchGroupItems(m_portalInfo ? m_portalInfo->featuredItemsGroupQuery() : QString(), portalFeaturedCount,
+        m_featuredItems, &PortalImpl::featuredItemsChanged);
 }
 
 void PortalImpl::fetchHomepageFeaturedContent()
@@ -566,14 +573,7 @@ void PortalImpl::fetchHomepageFeaturedContent()
     const int count = m_portalInfo && m_portalInfo->homePageFeaturedContentCount() > 0
         ? m_portalInfo->homePageFeaturedContentCount()
         : portalFeaturedCount;
-    itemsOfGroupQuery(query, count,
-        [this](const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
-            if (error)
-                emit errorOccurred(error);
-            else
-                fillItems(m_homepageFeaturedContent, items);
-            emit homepageFeaturedContentChanged();
-        });
+    fetchGroupItems(query, count, m_homepageFeaturedContent, &PortalImpl::homepageFeaturedContentChanged);
 }
 
 void PortalImpl::fetchFeaturedGroups()

@@ -127,6 +127,9 @@ private:
     void exchangeToken(const ServiceRequest::Form &form, const LoadDone &done);
     void readSelf(const LoadDone &done);
     void itemsOfGroupQuery(const QString &groupQuery, int count, const ItemsDone &done);
+    // The items of the group a query finds into list, then changed (after errorOccurred on failure).
+    void fetchGroupItems(const QString &groupQuery, int count,
+        const std::shared_ptr<PortalItemListImpl> &list, void (PortalImpl::*changed)());
     void fillItems(
         const std::shared_ptr<PortalItemListImpl> &list, const QList<std::shared_ptr<PortalItemImpl>> &items);
     ServiceRequest::Request request(const QString &path, ServiceRequest::Form form) const;
