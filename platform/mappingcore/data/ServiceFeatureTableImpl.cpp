@@ -507,26 +507,6 @@ bool ServiceFeatureTableImpl::ingest(const QList<FeatureServiceJson::Feature> &r
     return true;
 }
 
-void ServiceFeatureTableImpl::endQuery(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
-    const std::function<void(const QUuid &taskId)> &completed)
-{
-    QPointer<ServiceFeatureTableImpl> self(this);
-    const QUuid taskId = watcher->taskId();
-    CoreScheduler::post(
-        this,
-        [self, watcher, taskId, error, completed]() {
-            if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                return;
-            if (!error.isEmpty()) {
-                self->failWith(error);
-                emit self->queryFailed(taskId);
-            }
-            completed(taskId);
-            watcher->finish();
-        },
-        taskId);
-}
-
 std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields)
 {
@@ -537,8 +517,10 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     const auto finish = [self, watcher](
                             const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
         if (self)
-            self->endQuery(watcher, error,
-                [self, result](const QUuid &taskId) { emit self->queryFeaturesCompleted(taskId, result); });
+            self->end(
+                watcher, error,
+                [self, result](const QUuid &taskId) { emit self->queryFeaturesCompleted(taskId, result); },
+                true);
     };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(nullptr,
@@ -620,9 +602,12 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
     QPointer<ServiceFeatureTableImpl> self(this);
     const auto finish = [self, watcher](unsigned long long count, const QString &error) {
         if (self)
-            self->endQuery(watcher, error, [self, count, error](const QUuid &taskId) {
-                emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
-            });
+            self->end(
+                watcher, error,
+                [self, count, error](const QUuid &taskId) {
+                    emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
+                },
+                true);
     };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(0,

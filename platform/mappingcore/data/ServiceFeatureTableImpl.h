@@ -116,10 +116,6 @@ private:
     void send(const QString &path, const QJsonObject *body, const Reply &reply);
     // The layer's description into a new store, once layerUrl() is known.
     void loadLayer(const LoadDone &done);
-    // Ends a query task as the base's queries end: later, only for its own running task, a failure marked
-    // (queryFailed) before the completion.
-    void endQuery(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
-        const std::function<void(const QUuid &taskId)> &completed);
     // POSTs a query; read gets the answer or why it failed, unless the table is gone.
     void query(const QJsonObject &body,
         const std::function<void(const FeatureServiceJson::Query &query, const QString &why)> &read);

@@ -245,7 +245,7 @@ void TerrikFeatureTableImpl::failWith(const QString &message)
 }
 
 void TerrikFeatureTableImpl::end(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
-    const std::function<void(const QUuid &taskId)> &emitCompletion)
+    const std::function<void(const QUuid &taskId)> &emitCompletion, bool query)
 {
     if (!watcher || !watcher->isValid())
         return;
@@ -253,12 +253,15 @@ void TerrikFeatureTableImpl::end(const std::shared_ptr<TaskWatcherImpl> &watcher
     const QUuid taskId = watcher->taskId();
     CoreScheduler::post(
         this,
-        [self, watcher, taskId, error, emitCompletion]() {
+        [self, watcher, taskId, error, emitCompletion, query]() {
             if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
                 return;
             if (!error.isEmpty()) {
                 self->failWith(error);
-                emit self->operationFailed(taskId);
+                if (query)
+                    emit self->queryFailed(taskId);
+                else
+                    emit self->operationFailed(taskId);
             }
             emitCompletion(taskId);
             watcher->finish();
