@@ -74,6 +74,7 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     | /content/items/<id>, .../comments,          | the item; {comments}; {admin, member, other}        |
     |   .../groups; .../addComment, .../addRating | (DIR/comments/<id>.json, DIR/itemgroups/<id>.json); |
     |                                             | {success}                                           |
+    | /content/items/<id>/data                    | the bytes of DIR/data/<id>; none: an error object   |
     | /content/users/<name>[/<folderId>]          | folders (DIR/folders/<name>.json), items (owner     |
     |                                             | <name>, "folderId" equal to <folderId> or missing)  |
     | /content/users/<name>/ + addItem,           | {success}; createFolder also gives {folder} (title  |
@@ -81,6 +82,7 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     |   delete, items/<id>/move, moveItems,       | (id "locked" fails), share {notSharedWith} (group   |
     |   createFolder (title), <folderId>/delete,  | "closed" fails), unshare {notUnsharedFrom}          |
     |   items/<id>/share, items/<id>/unshare      |                                                     |
+    A multipart form (an upload) counts as the form of its text parts; its file parts are in the log.
     DIR/faults.json {"<path after /sharing/rest>": "<status>" | "drop" | "badjson" |
     "error:<code>:<message>"} makes that request fail; read on every request. The q of a search also
     matches a fixture's "q" member exactly when it has one.
@@ -535,6 +537,13 @@ class MappingPortal:
         self.h = handler
         self.root = handler.server.mapping_root
         self.shared = handler.server.shared
+        content_type = handler.headers.get("Content-Type", "")
+        # A multipart form's text parts are its fields; its file parts are only logged.
+        if content_type.startswith("multipart/"):
+            parts = parse_multipart(content_type, handler.body) or []
+            self.form = {p["name"]: base64.b64decode(p.get("body", "")).decode("utf-8", "replace")
+                         for p in parts if p["filename"] is None}
+            return
         self.form = urllib.parse.parse_qs(handler.body.decode("utf-8", "replace"), keep_blank_values=True)
         self.form = {k: v[0] for k, v in self.form.items()}
 
@@ -689,6 +698,12 @@ class MappingPortal:
         if action == "groups":
             return self.reply(self.load("itemgroups", item_id + ".json",
                                         default={"admin": [], "member": [], "other": []}))
+        if action == "data":
+            path = os.path.join(os.path.realpath(self.root), "data", os.path.basename(item_id))
+            if not os.path.isfile(path):
+                return self.error(400, "Item has no data.")
+            with open(path, "rb") as f:
+                return self.h.send(200, f.read(), "application/octet-stream")
         return self.h.send(404, b"not found")
 
     def content(self, name, rest):

@@ -7,6 +7,9 @@
 #include "RemoteResourceImpl.h"
 #include "RequestConfigurationImpl.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -66,6 +69,46 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+// A name inside a quoted header parameter: no quote, CR or LF can end it or start a header of its own.
+QString serviceRequestHeaderName(const QString &name)
+{
+    QString clean = name;
+    clean.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return clean.replace(QLatin1Char('"'), QStringLiteral("%22"));
+}
+
+// The form's fields, then the files, read from disk as they are sent; null with *error when a file
+// cannot be opened.
+QHttpMultiPart *serviceRequestMultipart(const ServiceRequest::Request &request, QString *error)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : request.form) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"%1\"").arg(serviceRequestHeaderName(field.first)));
+        part.setBody(field.second.toUtf8());
+        multipart->append(part);
+    }
+    for (const auto &file : request.files) {
+        auto *device = new QFile(file.path, multipart);
+        if (!QFileInfo(file.path).isFile() || !device->open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("Cannot read the file to send: %1").arg(file.path);
+            delete multipart;
+            return nullptr;
+        }
+        const QString fileName = file.fileName.isEmpty() ? QFileInfo(file.path).fileName() : file.fileName;
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                .arg(serviceRequestHeaderName(file.name), serviceRequestHeaderName(fileName)));
+        part.setHeader(QNetworkRequest::ContentTypeHeader,
+            file.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : file.contentType);
+        part.setBodyDevice(device);
+        multipart->append(part);
+    }
+    return multipart;
 }
 
 // One request with its redirects and attempts; deletes itself once it has answered.
@@ -128,10 +171,30 @@ private:
                 request.setRawHeader("Referer", m_credential->referer().toUtf8());
         }
         m_body.clear();
+        m_received = 0;
+        m_receiveFailed = false;
         m_tooLarge = false;
         m_sslErrors.clear();
         QNetworkReply *reply;
-        if (m_request.post && !m_request.json.isEmpty()) {
+        if (m_request.post && m_request.json.isEmpty() && !m_request.files.isEmpty()) {
+            QString error;
+            QHttpMultiPart *multipart = serviceRequestMultipart(m_request, &error);
+            if (!multipart) {
+                // Answered later, as every request is.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, error] {
+                        ServiceRequest::Answer answer;
+                        answer.networkFailure = true;
+                        answer.error = error;
+                        answerWith(answer);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            reply = serviceRequestNetwork()->post(request, multipart);
+            multipart->setParent(reply);
+        } else if (m_request.post && !m_request.json.isEmpty()) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             reply = serviceRequestNetwork()->post(request, m_request.json);
         } else if (m_request.post) {
@@ -151,15 +214,10 @@ private:
                 reply->ignoreSslErrors(errors);
         });
         connect(reply, &QIODevice::readyRead, this, [this, reply] {
-            if (m_tooLarge)
+            if (m_tooLarge || m_receiveFailed)
                 return;
-            const QByteArray block = reply->readAll();
-            if (m_maxBytes >= 0 && m_body.size() + block.size() > m_maxBytes) {
-                m_tooLarge = true;
+            if (!take(reply, reply->readAll()))
                 reply->abort();
-                return;
-            }
-            m_body.append(block);
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
         if (m_context)
@@ -178,13 +236,8 @@ private:
             return;
         }
         // Read what arrived after the last readyRead.
-        if (!m_tooLarge && reply->isOpen()) {
-            const QByteArray rest = reply->readAll();
-            if (m_maxBytes >= 0 && m_body.size() + rest.size() > m_maxBytes)
-                m_tooLarge = true;
-            else
-                m_body.append(rest);
-        }
+        if (!m_tooLarge && !m_receiveFailed && reply->isOpen())
+            take(reply, reply->readAll());
         ServiceRequest::Answer answer;
         answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.networkFailure = true;
@@ -196,6 +249,10 @@ private:
         if (m_tooLarge) {
             answer.error
                 = QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(m_maxBytes);
+            return answerWith(answer);
+        }
+        if (m_receiveFailed) {
+            answer.error = QStringLiteral("The answer of %1 could not be kept").arg(where);
             return answerWith(answer);
         }
         if (answer.httpStatus >= 300 && answer.httpStatus < 400) {
@@ -238,7 +295,8 @@ private:
             return answerWith(answer);
         }
         if (reply->error() != QNetworkReply::NoError) {
-            const bool connectionFailure = answer.httpStatus == 0 && reply->error() < 100;
+            // Bytes already handed to a receiver cannot be taken back: no second attempt then.
+            const bool connectionFailure = answer.httpStatus == 0 && reply->error() < 100 && m_received == 0;
             if (connectionFailure && --m_attemptsLeft > 0) {
                 send(m_current);
                 return;
@@ -249,6 +307,29 @@ private:
         answer.body = m_body;
         answer.networkFailure = false;
         answerWith(answer);
+    }
+
+    // A block of the answer: to the receiver when the answer is a success, else kept. False when the
+    // answer is too large or the receiver refused it.
+    bool take(QNetworkReply *reply, const QByteArray &block)
+    {
+        if (block.isEmpty())
+            return true;
+        if (m_maxBytes >= 0 && m_received + m_body.size() + block.size() > m_maxBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_request.receive && status >= 200 && status < 300) {
+            m_received += block.size();
+            if (!m_request.receive(block)) {
+                m_receiveFailed = true;
+                return false;
+            }
+            return true;
+        }
+        m_body.append(block);
+        return true;
     }
 
     static bool isRemembered(const QUrl &url, const QList<QSslError> &errors)
@@ -335,6 +416,8 @@ private:
     ServiceRequest::Done m_done;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    qint64 m_received = 0;
+    bool m_receiveFailed = false;
     bool m_tooLarge = false;
     int m_redirects = 0;
     int m_attemptsLeft = 1;

@@ -14,16 +14,20 @@ namespace QGVImpl {
 
 class RemoteResourceImpl;
 
-// The core's one way of asking a service: GET, a form POST or a JSON POST over Qt Network with the
-// resource's request configuration (its own, else the global one).
+// The core's one way of asking a service: GET, a form POST, a multipart form POST with files, or a JSON
+// POST over Qt Network with the resource's request configuration (its own, else the global one).
 //
 // Rules:
 // - Redirects are followed by hand, at most 5, and only to an equally safe scheme (https never to http).
-//   A redirected form POST is refused: its form may carry a secret meant for the first address. A JSON
+//   A redirected form POST (multipart too) is refused: its form may carry a secret meant for the first
+//   address, and a file's bytes go to the address the caller named or nowhere. A JSON
 //   POST follows only 307 and 308, the redirects that keep the method and the body.
 // - The credential (user name and password as Basic, a token as Bearer) goes only to the scheme, host and
 //   port of the resource's own URL, also after a redirect; it never appears in an error or a log line.
 //   A caller that sends its token as a form field turns the header off.
+// - A file part is read from disk as it is sent (never held whole); a file that cannot be opened fails
+//   the request before anything is sent. Part names and file names are quoted with '"', CR and LF left
+//   out, so a name cannot add a header or a part.
 // - An answer larger than maxBytes is cut off and fails; the request times out after the configuration's
 //   timeout. Only a GET is tried again on connection failures, up to the configuration's attempts: a
 //   POST may have changed something already. forcePost sends a GET's query as a form POST.
@@ -52,14 +56,31 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
+    // A file sent as one part of a multipart form.
+    struct FilePart
+    {
+        QString name;
+        QString path;
+        // The file name the service is told; the path's own name when empty.
+        QString fileName;
+        // application/octet-stream when empty.
+        QString contentType;
+    };
+    // Takes a block of a successful answer instead of keeping it in Answer::body; false stops the
+    // transfer, which then fails.
+    using Receiver = std::function<bool(const QByteArray &block)>;
+
     struct Request
     {
         QUrl url;
         // A POST when set, else a GET: of json when it is not empty (application/json), else of the form
-        // (application/x-www-form-urlencoded).
+        // with the files (multipart/form-data), else of the form (application/x-www-form-urlencoded).
         bool post = false;
         Form form;
+        QList<FilePart> files;
         QByteArray json;
+        // When set, a successful answer's bytes go here (an error answer's still go to Answer::body).
+        Receiver receive;
         // Whether the resource's credential goes as an Authorization header to its own origin.
         bool authorizationHeader = true;
     };

@@ -551,25 +551,8 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
         // Own lines, so that a trailing line comment ends before the closing parenthesis.
         sql += QStringLiteral(" WHERE (\n") + where + QStringLiteral("\n)");
     }
-    if (ordered) {
-        QStringList order;
-        for (const auto &orderBy : parameters->orderByFields()) {
-            if (!orderBy)
-                continue;
-            auto f = field(orderBy->fieldName());
-            if (!f) {
-                plan.error = QStringLiteral("No field named ") + orderBy->fieldName()
-                    + QStringLiteral(" to order by");
-                return plan;
-            }
-            order.append(SqlText::quoted(f->name())
-                + (orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
-                        ? QStringLiteral(" DESC")
-                        : QStringLiteral(" ASC")));
-        }
-        if (!order.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
-    }
+    if (ordered && !orderByText(parameters->orderByFields(), &sql, &plan.error))
+        return plan;
     plan.sql = sql;
     plan.tableName = m_tableName.toUtf8();
     for (const auto &f : m_fields) {
@@ -582,6 +565,29 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
     plan.offset = std::max(0, parameters->resultOffset());
     plan.limit = parameters->maxFeatures() > 0 && ordered ? parameters->maxFeatures() : -1;
     return plan;
+}
+
+bool FeatureTableImpl::orderByText(
+    const QList<std::shared_ptr<OrderByImpl>> &orderByFields, QString *sql, QString *error) const
+{
+    QStringList order;
+    for (const auto &orderBy : orderByFields) {
+        if (!orderBy)
+            continue;
+        auto f = field(orderBy->fieldName());
+        if (!f) {
+            *error
+                = QStringLiteral("No field named ") + orderBy->fieldName() + QStringLiteral(" to order by");
+            return false;
+        }
+        order.append(SqlText::quoted(f->name())
+            + (orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                    ? QStringLiteral(" DESC")
+                    : QStringLiteral(" ASC")));
+    }
+    if (!order.isEmpty())
+        *sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+    return true;
 }
 
 int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,

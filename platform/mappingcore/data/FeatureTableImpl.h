@@ -27,6 +27,7 @@ class FeatureQueryResultImpl;
 class FieldImpl;
 class GeometryImpl;
 class QueryConnections;
+class OrderByImpl;
 class QueryParametersImpl;
 class SpatialReferenceImpl;
 class StatisticsQueryParametersImpl;
@@ -79,6 +80,10 @@ public:
     QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
     // Names match without regard to case; null for none.
     std::shared_ptr<FieldImpl> field(const QString &name) const;
+    // Appends " ORDER BY" and the fields (each a field of this table, quoted) to sql when there are any;
+    // false with *error for a name that is no field.
+    bool orderByText(
+        const QList<std::shared_ptr<OrderByImpl>> &orderByFields, QString *sql, QString *error) const;
     Qelvo::TerrikRuntime::GeometryType geometryType() const { return m_geometryType; }
     bool hasZ() const { return m_hasZ; }
     bool hasM() const { return m_hasM; }
@@ -165,6 +170,10 @@ protected:
         Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId, QString *error);
     // The stored count after rows changed beside the edits (a cache filled from a service).
     void recount();
+    // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause
+    // may call, and the more functions named. SQLITE_MISUSE when it is not one read-only statement.
+    static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
+        const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
 
 private:
     enum class Edit { Add, Update, Delete };
@@ -189,10 +198,6 @@ private:
         const QStringList &names, const Row &row, bool withGeometry,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
-    // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause
-    // may call, and the more functions named. SQLITE_MISUSE when it is not one read-only statement.
-    static int prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
-        const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message);
     bool readSchema(QString *error);
     // The fields' aliases and domains from the GeoPackage schema extension (FeatureTableDomains.cpp).
     void readDomains();

@@ -12,6 +12,7 @@
 #include "GeometryImpl.h"
 #include "ItemImpl.h"
 #include "OrderByImpl.h"
+#include "PortalItemImpl.h"
 #include "QueryParametersImpl.h"
 #include "RelatedQueryParametersImpl.h"
 #include "RelationshipInfoImpl.h"
@@ -101,6 +102,23 @@ QByteArray sftWrite(const QJsonObject &body)
     return json;
 }
 
+// "orderBy": [{"field", "order"}] when there is any order.
+void sftInsertOrder(QJsonObject *body, const QList<std::shared_ptr<OrderByImpl>> &orderByFields)
+{
+    QJsonArray order;
+    for (const auto &orderBy : orderByFields) {
+        if (!orderBy)
+            continue;
+        order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
+            { QStringLiteral("order"),
+                orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                    ? QStringLiteral("desc")
+                    : QStringLiteral("asc") } });
+    }
+    if (!order.isEmpty())
+        body->insert(QStringLiteral("orderBy"), order);
+}
+
 QVariant sftAttribute(const QVariantMap &map, const QString &name)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -177,8 +195,11 @@ QUrl ServiceFeatureTableImpl::layerUrl() const
         base.setPath(path + QLatin1Char('/') + QString::number(id));
         return base;
     };
-    if (m_item && !m_item->dataUrl().isEmpty())
-        return withLayer(m_item->dataUrl(), m_layerId);
+    // A portal item names its service; a plain item's data URL is the service's.
+    const auto portalItem = std::dynamic_pointer_cast<PortalItemImpl>(m_item);
+    const QUrl service = portalItem ? portalItem->serviceUrl() : m_item ? m_item->dataUrl() : QUrl();
+    if (!service.isEmpty())
+        return withLayer(service, m_layerId);
     if (m_table && m_relationshipInfo) {
         QUrl service = m_table->layerUrl();
         QString path = service.path();
@@ -210,6 +231,32 @@ void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body,
 }
 
 void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
+{
+    // A portal item tells its service URL once it has loaded.
+    const auto portalItem = std::dynamic_pointer_cast<PortalItemImpl>(m_item);
+    if (url().isEmpty() && portalItem && portalItem->loadStatus() != LoadStatus::LoadStatusLoaded) {
+        QPointer<ServiceFeatureTableImpl> self(this);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(portalItem.get(), &PortalItemImpl::doneLoading, this,
+            [self, connection, done](const std::shared_ptr<ErrorImpl> &error) {
+                QObject::disconnect(*connection);
+                if (!self)
+                    return;
+                if (error)
+                    done(error);
+                else
+                    self->loadLayer(done);
+            });
+        if (portalItem->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+            portalItem->retryLoad();
+        else
+            portalItem->load();
+        return;
+    }
+    loadLayer(done);
+}
+
+void ServiceFeatureTableImpl::loadLayer(const LoadDone &done)
 {
     const QUrl layer = layerUrl();
     if (layer.isEmpty() || !layer.isValid()) {
@@ -319,20 +366,8 @@ QJsonObject ServiceFeatureTableImpl::queryBody(
     body.insert(QStringLiteral("outFields"),
         QJsonArray::fromStringList(outFields.isEmpty() ? QStringList { QStringLiteral("*") } : outFields));
     body.insert(QStringLiteral("returnGeometry"), parameters ? parameters->isReturnGeometry() : true);
-    QJsonArray order;
-    if (parameters) {
-        for (const auto &orderBy : parameters->orderByFields()) {
-            if (!orderBy)
-                continue;
-            order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
-                { QStringLiteral("order"),
-                    orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
-                        ? QStringLiteral("desc")
-                        : QStringLiteral("asc") } });
-        }
-    }
-    if (!order.isEmpty())
-        body.insert(QStringLiteral("orderBy"), order);
+    if (parameters)
+        sftInsertOrder(&body, parameters->orderByFields());
     if (parameters && parameters->maxFeatures() > 0)
         body.insert(QStringLiteral("maxFeatures"), parameters->maxFeatures());
     if (parameters && parameters->resultOffset() > 0)
@@ -479,52 +514,56 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
     if (!watcher->isValid())
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
-    const auto finish
-        = [self, watcher](const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
-              if (!self)
-                  return;
-              const QUuid taskId = watcher->taskId();
-              CoreScheduler::post(
-                  self,
-                  [self, watcher, taskId, result, error]() {
-                      if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                          return;
-                      if (!error.isEmpty()) {
-                          self->failWith(error);
-                          emit self->queryFailed(taskId);
-                      }
-                      emit self->queryFeaturesCompleted(taskId, result);
-                      watcher->finish();
-                  },
-                  taskId);
-          };
+    const auto finish = [self, watcher](
+                            const std::shared_ptr<FeatureQueryResultImpl> &result, const QString &error) {
+        if (self)
+            self->end(
+                watcher, error,
+                [self, result](const QUuid &taskId) { emit self->queryFeaturesCompleted(taskId, result); },
+                true);
+    };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(nullptr,
             parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
         return watcher;
     }
-    const QJsonObject body = queryBody(parameters, outFields);
+    // Without a cache, the store keeps only what is edited: every answer is the service's.
+    fill(queryBody(parameters, outFields), outFields,
+        m_requestMode == FeatureRequestMode::FeatureRequestModeOnInteractionNoCache, finish);
+    return watcher;
+}
+
+void ServiceFeatureTableImpl::query(const QJsonObject &body,
+    const std::function<void(const FeatureServiceJson::Query &, const QString &)> &read)
+{
+    QPointer<ServiceFeatureTableImpl> self(this);
+    send(QStringLiteral("/query"), &body, [self, read](const QByteArray &answer, const QString &error) {
+        FeatureServiceJson::Query query;
+        QString why = error;
+        if (why.isEmpty())
+            FeatureServiceJson::readQuery(answer, &query, &why);
+        if (self)
+            read(query, why);
+    });
+}
+
+void ServiceFeatureTableImpl::fill(const QJsonObject &body, const QStringList &outFields, bool emptyFirst,
+    const std::function<void(const std::shared_ptr<FeatureQueryResultImpl> &, const QString &)> &finish)
+{
     const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
-    const bool keep = m_requestMode != FeatureRequestMode::FeatureRequestModeOnInteractionNoCache;
-    send(QStringLiteral("/query"), &body,
-        [self, finish, whole, keep](const QByteArray &answer, const QString &error) {
-            if (!self)
-                return;
-            FeatureServiceJson::Query query;
-            QString why = error;
-            if (why.isEmpty())
-                FeatureServiceJson::readQuery(answer, &query, &why);
+    QPointer<ServiceFeatureTableImpl> self(this);
+    query(
+        body, [self, finish, whole, emptyFirst](const FeatureServiceJson::Query &query, const QString &why) {
             if (!why.isEmpty()) {
                 finish(nullptr, why);
                 return;
             }
-            self->gate()->runExclusive([self, finish, whole, keep, query]() {
+            self->gate()->runExclusive([self, finish, whole, emptyFirst, query]() {
                 if (!self)
                     return;
                 QString failure;
                 QList<std::shared_ptr<FeatureImpl>> features;
-                // Without a cache, the store keeps only what is edited: every answer is the service's.
-                if ((!keep && !self->deleteCachedRows(true, &failure))
+                if ((emptyFirst && !self->deleteCachedRows(true, &failure))
                     || !self->ingest(query.features, whole, &features, &failure)) {
                     finish(nullptr, failure);
                     return;
@@ -534,7 +573,6 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::serviceQuery(
                     QString());
             });
         });
-    return watcher;
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatures(
@@ -563,22 +601,13 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::queryFeatureCount(
         return watcher;
     QPointer<ServiceFeatureTableImpl> self(this);
     const auto finish = [self, watcher](unsigned long long count, const QString &error) {
-        if (!self)
-            return;
-        const QUuid taskId = watcher->taskId();
-        CoreScheduler::post(
-            self,
-            [self, watcher, taskId, count, error]() {
-                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                    return;
-                if (!error.isEmpty()) {
-                    self->failWith(error);
-                    emit self->queryFailed(taskId);
-                }
-                emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
-                watcher->finish();
-            },
-            taskId);
+        if (self)
+            self->end(
+                watcher, error,
+                [self, count, error](const QUuid &taskId) {
+                    emit self->queryFeatureCountCompleted(taskId, error.isEmpty() ? count : 0);
+                },
+                true);
     };
     if (!parameters || loadStatus() != LoadStatus::LoadStatusLoaded) {
         finish(0,
@@ -776,19 +805,12 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
     parameters->setObjectIds(changed);
     QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
     body.insert(QStringLiteral("where"), QString());
-    send(QStringLiteral("/query"), &body,
-        [self, finish, restore](const QByteArray &answer, const QString &error) {
-            if (!self)
-                return;
-            FeatureServiceJson::Query query;
-            QString why = error;
-            if (why.isEmpty())
-                FeatureServiceJson::readQuery(answer, &query, &why);
-            if (!why.isEmpty())
-                finish(why);
-            else
-                restore(query.features);
-        });
+    query(body, [finish, restore](const FeatureServiceJson::Query &query, const QString &why) {
+        if (!why.isEmpty())
+            finish(why);
+        else
+            restore(query.features);
+    });
     return watcher;
 }
 
@@ -821,34 +843,27 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::loadOrRefreshFeatures(
     parameters->setObjectIds(ids);
     QJsonObject body = queryBody(parameters, { QStringLiteral("*") });
     body.insert(QStringLiteral("where"), QString());
-    send(QStringLiteral("/query"), &body,
-        [self, finish, features](const QByteArray &answer, const QString &error) {
+    query(body, [self, finish, features](const FeatureServiceJson::Query &query, const QString &why) {
+        if (!why.isEmpty()) {
+            finish(why);
+            return;
+        }
+        self->gate()->runExclusive([self, finish, features, query]() {
             if (!self)
                 return;
-            FeatureServiceJson::Query query;
-            QString why = error;
-            if (why.isEmpty())
-                FeatureServiceJson::readQuery(answer, &query, &why);
-            if (!why.isEmpty()) {
-                finish(why);
-                return;
-            }
-            self->gate()->runExclusive([self, finish, features, query]() {
-                if (!self)
-                    return;
-                QString failure;
-                if (self->ingest(query.features, true, nullptr, &failure)) {
-                    for (const auto &feature : features) {
-                        if (!feature || feature->featureTable().get() != self.data()
-                            || !self->refreshFeature(feature.get()))
-                            continue;
-                        if (auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature))
-                            terrik->setWhole(true);
-                    }
+            QString failure;
+            if (self->ingest(query.features, true, nullptr, &failure)) {
+                for (const auto &feature : features) {
+                    if (!feature || feature->featureTable().get() != self.data()
+                        || !self->refreshFeature(feature.get()))
+                        continue;
+                    if (auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature))
+                        terrik->setWhole(true);
                 }
-                finish(failure);
-            });
+            }
+            finish(failure);
         });
+    });
     return watcher;
 }
 
@@ -871,35 +886,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::populateFromService(
             parameters ? QStringLiteral("The table is not loaded") : QStringLiteral("No query parameters"));
         return watcher;
     }
-    const QJsonObject body = queryBody(parameters, outFields);
-    const bool whole = outFields.isEmpty() || outFields.contains(QStringLiteral("*"));
-    send(QStringLiteral("/query"), &body,
-        [self, finish, clearCache, whole](const QByteArray &answer, const QString &error) {
-            if (!self)
-                return;
-            FeatureServiceJson::Query query;
-            QString why = error;
-            if (why.isEmpty())
-                FeatureServiceJson::readQuery(answer, &query, &why);
-            if (!why.isEmpty()) {
-                finish(nullptr, why);
-                return;
-            }
-            self->gate()->runExclusive([self, finish, clearCache, whole, query]() {
-                if (!self)
-                    return;
-                QString failure;
-                QList<std::shared_ptr<FeatureImpl>> features;
-                if ((clearCache && !self->deleteCachedRows(true, &failure))
-                    || !self->ingest(query.features, whole, &features, &failure)) {
-                    finish(nullptr, failure);
-                    return;
-                }
-                finish(std::make_shared<FeatureQueryResultImpl>(
-                           self->fields(), self->geometryType(), self->spatialReference(), features),
-                    QString());
-            });
-        });
+    fill(queryBody(parameters, outFields), outFields, clearCache, finish);
     return watcher;
 }
 
@@ -917,17 +904,12 @@ void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const Load
     body.insert(QStringLiteral("where"), QString());
     QPointer<ServiceFeatureTableImpl> self(this);
     QPointer<TerrikFeatureImpl> target(feature);
-    send(QStringLiteral("/query"), &body,
-        [self, target, answer](const QByteArray &reply, const QString &error) {
-            FeatureServiceJson::Query query;
-            QString why = error;
-            if (why.isEmpty())
-                FeatureServiceJson::readQuery(reply, &query, &why);
-            if (why.isEmpty() && self && target && self->ingest(query.features, true, nullptr, &why)
-                && !self->refreshFeature(target.data()))
-                why = QStringLiteral("The service has no such feature");
-            answer(why.isEmpty() ? nullptr : sftError(why));
-        });
+    query(body, [self, target, answer](const FeatureServiceJson::Query &query, QString why) {
+        if (why.isEmpty() && target && self->ingest(query.features, true, nullptr, &why)
+            && !self->refreshFeature(target.data()))
+            why = QStringLiteral("The service has no such feature");
+        answer(why.isEmpty() ? nullptr : sftError(why));
+    });
 }
 
 void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
@@ -1040,19 +1022,8 @@ void ServiceFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
         body.insert(QStringLiteral("maxFeatures"), parameters->maxFeatures());
     if (parameters && parameters->resultOffset() > 0)
         body.insert(QStringLiteral("resultOffset"), parameters->resultOffset());
-    if (parameters) {
-        QJsonArray order;
-        for (const auto &orderBy : parameters->orderByFields()) {
-            if (orderBy)
-                order.append(QJsonObject { { QStringLiteral("field"), orderBy->fieldName() },
-                    { QStringLiteral("order"),
-                        orderBy->sortOrder() == Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
-                            ? QStringLiteral("desc")
-                            : QStringLiteral("asc") } });
-        }
-        if (!order.isEmpty())
-            body.insert(QStringLiteral("orderBy"), order);
-    }
+    if (parameters)
+        sftInsertOrder(&body, parameters->orderByFields());
     const bool whole = outFields.contains(QStringLiteral("*"));
     const qint64 relationshipId = relationship->id();
     const std::weak_ptr<TerrikFeatureTableImpl> weakRelated = relatedTable;

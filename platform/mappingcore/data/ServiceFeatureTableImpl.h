@@ -17,7 +17,8 @@ class ItemImpl;
 // for the layer's description and makes the table's own Terrik store in a temporary file; the table's rows
 // there are its cache and its working copy.
 //
-// Which layer: the URL; else the item's URL plus "/<layer id>"; else, for a table opened through a
+// Which layer: the URL; else the item's service URL (a portal item's serviceUrl, loading the item first;
+// a plain item's data URL) plus "/<layer id>"; else, for a table opened through a
 // relationship, the related table's service URL plus "/<related layer id>".
 // Request modes: OnInteractionNoCache asks the service for every query and keeps only what is edited;
 // OnInteractionCache (and Undefined) asks it and keeps what comes back; ManualCache reads the store only,
@@ -113,6 +114,15 @@ private:
     using Reply = std::function<void(const QByteArray &body, const QString &error)>;
     // GET (empty body) or POST of JSON to the layer URL plus path; the error is the service's message.
     void send(const QString &path, const QJsonObject *body, const Reply &reply);
+    // The layer's description into a new store, once layerUrl() is known.
+    void loadLayer(const LoadDone &done);
+    // POSTs a query; read gets the answer or why it failed, unless the table is gone.
+    void query(const QJsonObject &body,
+        const std::function<void(const FeatureServiceJson::Query &query, const QString &why)> &read);
+    // A query whose features go into the store (emptied first but for local edits when emptyFirst), and
+    // from there into the result.
+    void fill(const QJsonObject &body, const QStringList &outFields, bool emptyFirst,
+        const std::function<void(const std::shared_ptr<FeatureQueryResultImpl> &, const QString &)> &finish);
     QJsonObject queryBody(
         const std::shared_ptr<QueryParametersImpl> &parameters, const QStringList &outFields) const;
     QString combinedWhere(const QString &where) const;

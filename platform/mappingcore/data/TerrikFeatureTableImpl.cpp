@@ -10,6 +10,7 @@
 #include "FeatureTypeImpl.h"
 #include "FieldImpl.h"
 #include "GeometryImpl.h"
+#include "OrderByImpl.h"
 #include "RelatedFeatureQueryResultImpl.h"
 #include "RelatedQueryParametersImpl.h"
 #include "RelationshipInfoImpl.h"
@@ -244,7 +245,7 @@ void TerrikFeatureTableImpl::failWith(const QString &message)
 }
 
 void TerrikFeatureTableImpl::end(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
-    const std::function<void(const QUuid &taskId)> &emitCompletion)
+    const std::function<void(const QUuid &taskId)> &emitCompletion, bool query)
 {
     if (!watcher || !watcher->isValid())
         return;
@@ -252,12 +253,15 @@ void TerrikFeatureTableImpl::end(const std::shared_ptr<TaskWatcherImpl> &watcher
     const QUuid taskId = watcher->taskId();
     CoreScheduler::post(
         this,
-        [self, watcher, taskId, error, emitCompletion]() {
+        [self, watcher, taskId, error, emitCompletion, query]() {
             if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
                 return;
             if (!error.isEmpty()) {
                 self->failWith(error);
-                emit self->operationFailed(taskId);
+                if (query)
+                    emit self->queryFailed(taskId);
+                else
+                    emit self->operationFailed(taskId);
             }
             emitCompletion(taskId);
             watcher->finish();
@@ -407,41 +411,84 @@ void TerrikFeatureTableImpl::relatedTable(const std::shared_ptr<RelationshipInfo
         answer(known.constFirst(), QString());
 }
 
+namespace {
+
+// "<select> FROM table WHERE key = ?1", ANDed with the parameters' where clause (checked to be one
+// expression here and read under the table's authorizer by the caller), then ordered by the parameters'
+// fields (each a field of fieldsOf, quoted) when fieldsOf is given; empty with *error when a piece is
+// refused.
+QString tftRelatedSql(const QString &select, const QString &table, const QString &keyColumn,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters, const FeatureTableImpl *fieldsOf,
+    QString *error)
+{
+    QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + SqlText::quoted(table)
+        + QStringLiteral(" WHERE ") + SqlText::quoted(keyColumn) + QStringLiteral(" = ?1");
+    const QString where = parameters ? parameters->whereClause() : QString();
+    if (!where.trimmed().isEmpty()) {
+        if (!SqlText::isOneExpression(where, error))
+            return QString();
+        // Own lines, so that a trailing line comment ends before the closing parenthesis.
+        sql += QStringLiteral(" AND (\n") + where + QStringLiteral("\n)");
+    }
+    if (!fieldsOf)
+        return sql;
+    if (parameters && !fieldsOf->orderByText(parameters->orderByFields(), &sql, error))
+        return QString();
+    // SQLite reads a negative limit as none.
+    return sql + QStringLiteral(" LIMIT ?2 OFFSET ?3");
+}
+
+} // namespace
+
 void TerrikFeatureTableImpl::relatedFeatures(TerrikFeatureImpl *feature,
     const std::shared_ptr<RelationshipInfoImpl> &relationship,
-    const std::shared_ptr<RelatedQueryParametersImpl> &,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters,
     const std::shared_ptr<TerrikFeatureTableImpl> &relatedTable, const FeaturesAnswer &answer)
 {
-    if (!relatedTable || !relatedTable->database()) {
+    sqlite3 *db = relatedTable ? relatedTable->database() : nullptr;
+    if (!db) {
         answer({}, false, QStringLiteral("The related table is not open"));
         return;
     }
-    const QVariant key = feature->attributes()->attributeValue(relationship->keyField());
-    const QString sql = QStringLiteral("SELECT ") + SqlText::quoted(relatedTable->objectIdField())
-        + QStringLiteral(" FROM ") + SqlText::quoted(relatedTable->tableName()) + QStringLiteral(" WHERE ")
-        + SqlText::quoted(relationship->relatedKeyField()) + QStringLiteral(" = ?1");
+    QString error;
+    const QString sql = tftRelatedSql(SqlText::quoted(relatedTable->objectIdField()),
+        relatedTable->tableName(), relationship->relatedKeyField(), parameters, relatedTable.get(), &error);
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(relatedTable->database(), sql.toUtf8().constData(), -1, &stmt, nullptr)
-        != SQLITE_OK) {
-        answer({}, false, QString::fromUtf8(sqlite3_errmsg(relatedTable->database())));
+    if (sql.isEmpty()
+        || prepareReading(db, relatedTable->tableName().toUtf8(), sql, {}, &stmt, &error) != SQLITE_OK) {
+        answer({}, false, error.isEmpty() ? QStringLiteral("The where clause is not one expression") : error);
         return;
     }
-    StoreValues::bind(stmt, 1, key);
+    const int maxFeatures = parameters ? parameters->maxFeatures() : 0;
+    StoreValues::bind(stmt, 1, feature->attributes()->attributeValue(relationship->keyField()));
+    // One row more than asked tells whether the limit cut the answer.
+    sqlite3_bind_int64(stmt, 2, maxFeatures > 0 ? qint64(maxFeatures) + 1 : -1);
+    sqlite3_bind_int64(stmt, 3, parameters ? qMax(0, parameters->resultOffset()) : 0);
     QList<qint64> ids;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         ids.append(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
+    if (!error.isEmpty()) {
+        answer({}, false, error);
+        return;
+    }
+    const bool limited = maxFeatures > 0 && ids.size() > maxFeatures;
+    if (limited)
+        ids.removeLast();
     QList<std::shared_ptr<FeatureImpl>> features;
     for (const qint64 id : qAsConst(ids)) {
         if (auto related = relatedTable->storedFeature(id))
             features.append(related);
     }
-    answer(features, false, QString());
+    answer(features, limited, QString());
 }
 
 void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
     const std::shared_ptr<RelationshipInfoImpl> &relationship,
-    const std::shared_ptr<RelatedQueryParametersImpl> &, const CountAnswer &answer)
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters, const CountAnswer &answer)
 {
     const QString other = relationship->property("qgv_otherTable").toString();
     // Only a layer of this store is read, and its names only ever as quoted identifiers.
@@ -449,19 +496,23 @@ void TerrikFeatureTableImpl::relatedCount(TerrikFeatureImpl *feature,
         answer(0, QStringLiteral("The related table is not in this store"));
         return;
     }
-    const QVariant key = feature->attributes()->attributeValue(relationship->keyField());
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(other)
-        + QStringLiteral(" WHERE ") + SqlText::quoted(relationship->relatedKeyField())
-        + QStringLiteral(" = ?1");
+    QString error;
+    const QString sql = tftRelatedSql(
+        QStringLiteral("COUNT(*)"), other, relationship->relatedKeyField(), parameters, nullptr, &error);
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(database(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        answer(0, QString::fromUtf8(sqlite3_errmsg(database())));
+    if (sql.isEmpty()
+        || prepareReading(database(), other.toUtf8(), sql, { QByteArrayLiteral("count") }, &stmt, &error)
+            != SQLITE_OK) {
+        answer(0, error.isEmpty() ? QStringLiteral("The where clause is not one expression") : error);
         return;
     }
-    StoreValues::bind(stmt, 1, key);
-    const qint64 count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    StoreValues::bind(stmt, 1, feature->attributes()->attributeValue(relationship->keyField()));
+    const int rc = sqlite3_step(stmt);
+    const qint64 count = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    if (rc != SQLITE_ROW)
+        error = QString::fromUtf8(sqlite3_errmsg(database()));
     sqlite3_finalize(stmt);
-    answer(count, QString());
+    answer(count, error);
 }
 
 namespace {

@@ -156,8 +156,10 @@ protected:
     // in tests like every completion) unless the watcher was cancelled. Null (invalid) when the core's test
     // switch says so.
     std::shared_ptr<TaskWatcherImpl> newWatcher();
+    // Ends a task later, only for its own running task; a failure is marked before the completion
+    // (queryFailed for a query, else operationFailed).
     void end(const std::shared_ptr<TaskWatcherImpl> &watcher, const QString &error,
-        const std::function<void(const QUuid &taskId)> &emitCompletion);
+        const std::function<void(const QUuid &taskId)> &emitCompletion, bool query = false);
     void failWith(const QString &message);
 
     // A Terrik feature of this table from values read elsewhere; whole when it has every field.

@@ -4,6 +4,7 @@
 #include "AuthenticationManagerImpl.h"
 #include "BasemapImpl.h"
 #include "BasemapListImpl.h"
+#include "CoreScheduler.h"
 #include "CredentialCacheImpl.h"
 #include "CredentialImpl.h"
 #include "ErrorImpl.h"
@@ -18,6 +19,7 @@
 #include "PortalQueryResultSetImpl.h"
 #include "PortalUserImpl.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -72,17 +74,38 @@ QString PortalImpl::segment(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+bool PortalImpl::dataSource(const QUrl &from, const QString &fileName, ServiceRequest::Form *form,
+    QList<ServiceRequest::FilePart> *files, QString *refusal)
+{
+    if (from.isLocalFile()) {
+        ServiceRequest::FilePart part;
+        part.name = QStringLiteral("file");
+        part.path = from.toLocalFile();
+        part.fileName = fileName;
+        files->append(part);
+        return true;
+    }
+    const QString scheme = from.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        *refusal = QStringLiteral("An item's data cannot come from this URL: %1")
+                       .arg(from.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        return false;
+    }
+    form->append({ QStringLiteral("url"), from.toString() });
+    if (!fileName.isEmpty())
+        form->append({ QStringLiteral("fileName"), fileName });
+    return true;
+}
+
 std::shared_ptr<ErrorImpl> PortalImpl::failure(const QString &message) const
 {
     return std::make_shared<ErrorImpl>(message, ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
-void PortalImpl::post(
-    QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done) const
+ServiceRequest::Request PortalImpl::request(const QString &path, ServiceRequest::Form form) const
 {
     QUrl target = restUrl();
     target.setPath(target.path() + path, QUrl::TolerantMode);
-    form.append(qMakePair(QStringLiteral("f"), QStringLiteral("json")));
     if (!m_token.isEmpty() && portalSameOrigin(target, url()))
         form.append(qMakePair(QStringLiteral("token"), m_token));
     ServiceRequest::Request request;
@@ -90,6 +113,15 @@ void PortalImpl::post(
     request.post = true;
     request.form = form;
     request.authorizationHeader = false;
+    return request;
+}
+
+void PortalImpl::post(QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done,
+    const QList<ServiceRequest::FilePart> &files) const
+{
+    form.append(qMakePair(QStringLiteral("f"), QStringLiteral("json")));
+    ServiceRequest::Request request = this->request(path, form);
+    request.files = files;
     ServiceRequest::send(
         context, request, this, MaximumAnswerBytes, [done](const ServiceRequest::Answer &answer) {
             std::shared_ptr<ErrorImpl> error;
@@ -97,6 +129,91 @@ void PortalImpl::post(
                 answer.body, answer.httpStatus, answer.error, answer.networkFailure, &error);
             done(object, error);
         });
+}
+
+void PortalImpl::download(QObject *context, const QString &path, const ServiceRequest::Receiver &receive,
+    const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done) const
+{
+    // The first bytes wait until they are known not to be a portal error object.
+    constexpr int held = 4096;
+    auto head = std::make_shared<QByteArray>();
+    auto passing = std::make_shared<bool>(false);
+    ServiceRequest::Request request = this->request(path, {});
+    request.receive = [receive, head, passing](const QByteArray &block) {
+        if (*passing)
+            return receive(block);
+        head->append(block);
+        if (head->size() <= held)
+            return true;
+        *passing = true;
+        return receive(*head);
+    };
+    ServiceRequest::send(
+        context, request, this, -1, [done, receive, head, passing](const ServiceRequest::Answer &answer) {
+            std::shared_ptr<ErrorImpl> error;
+            if (!answer.ok()) {
+                PortalJson::read(answer.body, answer.httpStatus, answer.error, answer.networkFailure, &error);
+            } else if (!*passing) {
+                const QJsonObject object = QJsonDocument::fromJson(*head).object();
+                if (object.contains(QLatin1String("error")))
+                    PortalJson::read(*head, answer.httpStatus, QString(), false, &error);
+                else if (!head->isEmpty() && !receive(*head))
+                    error = std::make_shared<ErrorImpl>(QStringLiteral("The item's data could not be kept."),
+                        ExtendedErrorType::ExtendedErrorTypeFileIOError, QString());
+            }
+            done(error);
+        });
+}
+
+void PortalImpl::whenLoaded(
+    QObject *context, const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &then)
+{
+    if (loadStatus() == LoadStatus::LoadStatusLoaded) {
+        then(nullptr);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        this, &PortalImpl::doneLoading, context, [connection, then](const std::shared_ptr<ErrorImpl> &error) {
+            QObject::disconnect(*connection);
+            then(error);
+        });
+    if (loadStatus() == LoadStatus::LoadStatusFailedToLoad)
+        retryLoad();
+    else
+        load();
+}
+
+void PortalImpl::operation(ObjectImpl *owner, const std::shared_ptr<PortalImpl> &portal,
+    const QString &missing, const QString &path, const ServiceRequest::Form &form, const Answer &done,
+    const QList<ServiceRequest::FilePart> &files)
+{
+    QPointer<ObjectImpl> self(owner);
+    if (!portal) {
+        CoreScheduler::post(owner, [self, done, missing] {
+            const auto failure
+                = std::make_shared<ErrorImpl>(missing, ExtendedErrorType::ExtendedErrorTypeNone, QString());
+            emit self->errorOccurred(failure);
+            done({}, failure);
+        });
+        return;
+    }
+    portal->post(
+        owner, path, form,
+        [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            std::shared_ptr<ErrorImpl> failure = error;
+            // {"success": false} is a refusal even with HTTP 200.
+            if (!failure && answer.contains(QLatin1String("success"))
+                && !answer.value(QLatin1String("success")).toBool())
+                failure = std::make_shared<ErrorImpl>(QStringLiteral("The portal refused the operation."),
+                    ExtendedErrorType::ExtendedErrorTypeNone, QString());
+            if (failure)
+                emit self->errorOccurred(failure);
+            done(answer, failure);
+        },
+        files);
 }
 
 void PortalImpl::loadContent(const LoadDone &done)
@@ -430,17 +547,24 @@ void PortalImpl::fetchBasemaps()
         });
 }
 
-void PortalImpl::fetchFeaturedItems()
+void PortalImpl::fetchGroupItems(const QString &groupQuery, int count,
+    const std::shared_ptr<PortalItemListImpl> &list, void (PortalImpl::*changed)())
 {
-    const QString query = m_portalInfo ? m_portalInfo->featuredItemsGroupQuery() : QString();
-    itemsOfGroupQuery(query, portalFeaturedCount,
-        [this](const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
+    itemsOfGroupQuery(groupQuery, count,
+        [this, list, changed](
+            const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
             if (error)
                 emit errorOccurred(error);
             else
-                fillItems(m_featuredItems, items);
-            emit featuredItemsChanged();
+                fillItems(list, items);
+            emit(this->*changed)();
         });
+}
+
+void PortalImpl::fetchFeaturedItems()
+{
+    fetchGroupItems(m_portalInfo ? m_portalInfo->featuredItemsGroupQuery() : QString(), portalFeaturedCount,
+        m_featuredItems, &PortalImpl::featuredItemsChanged);
 }
 
 void PortalImpl::fetchHomepageFeaturedContent()
@@ -449,14 +573,7 @@ void PortalImpl::fetchHomepageFeaturedContent()
     const int count = m_portalInfo && m_portalInfo->homePageFeaturedContentCount() > 0
         ? m_portalInfo->homePageFeaturedContentCount()
         : portalFeaturedCount;
-    itemsOfGroupQuery(query, count,
-        [this](const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
-            if (error)
-                emit errorOccurred(error);
-            else
-                fillItems(m_homepageFeaturedContent, items);
-            emit homepageFeaturedContentChanged();
-        });
+    fetchGroupItems(query, count, m_homepageFeaturedContent, &PortalImpl::homepageFeaturedContentChanged);
 }
 
 void PortalImpl::fetchFeaturedGroups()
@@ -507,53 +624,42 @@ void PortalImpl::fetchFeaturedGroups()
     (*next)();
 }
 
-void PortalImpl::findItems(const std::shared_ptr<PortalQueryParametersForItemsImpl> &queryParameters)
+template<typename ResultSet, typename Parameters>
+void PortalImpl::find(const QString &path, const std::shared_ptr<Parameters> &queryParameters,
+    void (PortalImpl::*completed)(const std::shared_ptr<ResultSet> &))
 {
     if (!queryParameters) {
         emit errorOccurred(failure(QStringLiteral("No query parameters.")));
-        emit findItemsCompleted(nullptr);
+        emit(this->*completed)(nullptr);
         return;
     }
     // The result set keeps the parameters as they were when the search started.
     const auto asked = queryParameters->page(queryParameters->startIndex());
     const QString organization = m_portalInfo ? m_portalInfo->organizationId() : QString();
     QPointer<PortalImpl> self(this);
-    post(this, QStringLiteral("/search"), asked->form(organization),
-        [self, asked](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+    post(this, path, asked->form(organization),
+        [self, asked, completed](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!self)
                 return;
             if (error) {
                 emit self->errorOccurred(error);
-                emit self->findItemsCompleted(nullptr);
+                emit(self->*completed)(nullptr);
                 return;
             }
-            emit self->findItemsCompleted(std::make_shared<PortalQueryResultSetForItemsImpl>(
-                answer, asked, self->weak_from_this().lock()));
+            emit(self->*completed)(std::make_shared<ResultSet>(answer, asked, self->weak_from_this().lock()));
         });
+}
+
+void PortalImpl::findItems(const std::shared_ptr<PortalQueryParametersForItemsImpl> &queryParameters)
+{
+    find<PortalQueryResultSetForItemsImpl>(
+        QStringLiteral("/search"), queryParameters, &PortalImpl::findItemsCompleted);
 }
 
 void PortalImpl::findGroups(const std::shared_ptr<PortalQueryParametersForGroupsImpl> &queryParameters)
 {
-    if (!queryParameters) {
-        emit errorOccurred(failure(QStringLiteral("No query parameters.")));
-        emit findGroupsCompleted(nullptr);
-        return;
-    }
-    const auto asked = queryParameters->page(queryParameters->startIndex());
-    const QString organization = m_portalInfo ? m_portalInfo->organizationId() : QString();
-    QPointer<PortalImpl> self(this);
-    post(this, QStringLiteral("/community/groups"), asked->form(organization),
-        [self, asked](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
-            if (!self)
-                return;
-            if (error) {
-                emit self->errorOccurred(error);
-                emit self->findGroupsCompleted(nullptr);
-                return;
-            }
-            emit self->findGroupsCompleted(std::make_shared<PortalQueryResultSetForGroupsImpl>(
-                answer, asked, self->weak_from_this().lock()));
-        });
+    find<PortalQueryResultSetForGroupsImpl>(
+        QStringLiteral("/community/groups"), queryParameters, &PortalImpl::findGroupsCompleted);
 }
 
 } // namespace QGVImpl

@@ -40,6 +40,8 @@ class PortalUserImpl;
 // - The load reads /portals/self into portalInfo and, when signed in, /community/users/<name> into
 //   portalUser. Featured content and basemaps come from the self answer's group queries: first the group,
 //   then its items.
+// - Uploads (an item's data from a file: URL) are multipart forms with the file as the part "file";
+//   an item's data is read from /content/items/<id>/data (download()).
 // - Every operation ends with its completion signal, a failed one after errorOccurred.
 class PortalImpl : public LoadableImpl,
                    public RemoteResourceImpl,
@@ -75,9 +77,31 @@ public:
     void findItems(const std::shared_ptr<PortalQueryParametersForItemsImpl> &queryParameters);
     void findGroups(const std::shared_ptr<PortalQueryParametersForGroupsImpl> &queryParameters);
 
-    // POSTs the form to restUrl() + path (segments already percent-encoded) with f=json and the token;
-    // done runs once, with the answer's object or its error, unless context is gone.
-    void post(QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done) const;
+    // POSTs the form to restUrl() + path (segments already percent-encoded) with f=json and the token,
+    // as a multipart form when files are given; done runs once, with the answer's object or its error,
+    // unless context is gone.
+    void post(QObject *context, const QString &path, ServiceRequest::Form form, const Answer &done,
+        const QList<ServiceRequest::FilePart> &files = {}) const;
+    // POSTs the token (no f=json: the answer is the data itself) to restUrl() + path and hands the answer's
+    // bytes to receive; done gets null or the error. A small answer that is only a portal error object is
+    // that error: such an answer never reaches receive's caller as data, as it is held back until then.
+    void download(QObject *context, const QString &path, const ServiceRequest::Receiver &receive,
+        const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done) const;
+    // Runs then once this portal has loaded (loading it, or trying again, when it has not), with the
+    // load's error, unless context is gone.
+    void whenLoaded(
+        QObject *context, const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &then);
+    // An operation of an object of a portal: POSTs as post() does; a refusal ({"success": false}) is an
+    // error too, and any error goes through owner's errorOccurred before done. Without a portal, done gets
+    // missing as the error, later.
+    static void operation(ObjectImpl *owner, const std::shared_ptr<PortalImpl> &portal,
+        const QString &missing, const QString &path, const ServiceRequest::Form &form, const Answer &done,
+        const QList<ServiceRequest::FilePart> &files = {});
+    // The form of an item's data from a URL: a file: URL's file as the part "file" (named fileName, else
+    // the file's own name), an http(s) URL as the field "url" (and "fileName") for the portal to fetch.
+    // False with the refusal for any other URL.
+    static bool dataSource(const QUrl &from, const QString &fileName, ServiceRequest::Form *form,
+        QList<ServiceRequest::FilePart> *files, QString *refusal);
     // A path segment from a name or id.
     static QString segment(const QString &text);
 
@@ -103,8 +127,16 @@ private:
     void exchangeToken(const ServiceRequest::Form &form, const LoadDone &done);
     void readSelf(const LoadDone &done);
     void itemsOfGroupQuery(const QString &groupQuery, int count, const ItemsDone &done);
+    // The items of the group a query finds into list, then changed (after errorOccurred on failure).
+    void fetchGroupItems(const QString &groupQuery, int count,
+        const std::shared_ptr<PortalItemListImpl> &list, void (PortalImpl::*changed)());
     void fillItems(
         const std::shared_ptr<PortalItemListImpl> &list, const QList<std::shared_ptr<PortalItemImpl>> &items);
+    ServiceRequest::Request request(const QString &path, ServiceRequest::Form form) const;
+    // One search of findItems or findGroups: the result set, or null after errorOccurred.
+    template<typename ResultSet, typename Parameters>
+    void find(const QString &path, const std::shared_ptr<Parameters> &queryParameters,
+        void (PortalImpl::*completed)(const std::shared_ptr<ResultSet> &));
     std::shared_ptr<ErrorImpl> failure(const QString &message) const;
 
     bool m_loginRequired = false;

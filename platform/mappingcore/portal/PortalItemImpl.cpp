@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSaveFile>
 #include <QUrlQuery>
 
 namespace QGVImpl {
@@ -34,12 +35,6 @@ const QStringList portalItemKnownKeys = { QStringLiteral("id"), QStringLiteral("
 std::shared_ptr<ErrorImpl> portalItemFailure(const QString &message)
 {
     return std::make_shared<ErrorImpl>(message, ExtendedErrorType::ExtendedErrorTypeNone, QString());
-}
-
-// {"success": false} is a refusal even with HTTP 200.
-bool portalItemRefused(const QJsonObject &answer)
-{
-    return answer.contains(QLatin1String("success")) && !answer.value(QLatin1String("success")).toBool();
 }
 
 QString portalItemBool(bool value)
@@ -238,9 +233,13 @@ void PortalItemImpl::beginLoad()
             QStringLiteral("A portal item needs a portal and an item id, or an item URL.")));
         return;
     }
-    const auto fetch = [self, end, portal] {
+    portal->whenLoaded(this, [self, end, portal](const std::shared_ptr<ErrorImpl> &error) {
         if (!self)
             return;
+        if (error) {
+            end(error);
+            return;
+        }
         portal->post(self, QStringLiteral("/content/items/") + PortalImpl::segment(self->itemId()), {},
             [self, end](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
                 if (!self)
@@ -249,52 +248,16 @@ void PortalItemImpl::beginLoad()
                     self->describe(answer);
                 end(error);
             });
-    };
-    if (portal->loadStatus() == LoadStatus::LoadStatusLoaded) {
-        fetch();
-        return;
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(portal.get(), &PortalImpl::doneLoading, this,
-        [connection, fetch, end](const std::shared_ptr<ErrorImpl> &error) {
-            QObject::disconnect(*connection);
-            if (error)
-                end(error);
-            else
-                fetch();
-        });
-    if (portal->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
-        portal->retryLoad();
-    else
-        portal->load();
+    });
 }
 
 // Operations -------------------------------------------------------------------------------------------
 
-void PortalItemImpl::send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done)
+void PortalItemImpl::send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done,
+    const QList<ServiceRequest::FilePart> &files)
 {
-    QPointer<PortalItemImpl> self(this);
-    const auto portal = this->portal();
-    if (!portal || itemId().isEmpty()) {
-        CoreScheduler::post(this, [self, done] {
-            const auto failure
-                = portalItemFailure(QStringLiteral("The portal item has no portal or no item id."));
-            emit self->errorOccurred(failure);
-            done({}, failure);
-        });
-        return;
-    }
-    portal->post(
-        this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
-            if (!self)
-                return;
-            std::shared_ptr<ErrorImpl> failure = error;
-            if (!failure && portalItemRefused(answer))
-                failure = portalItemFailure(QStringLiteral("The portal refused the operation."));
-            if (failure)
-                emit self->errorOccurred(failure);
-            done(answer, failure);
-        });
+    PortalImpl::operation(this, itemId().isEmpty() ? nullptr : portal(),
+        QStringLiteral("The portal item has no portal or no item id."), path, form, done, files);
 }
 
 QString PortalItemImpl::ownerPath() const
@@ -376,23 +339,67 @@ void PortalItemImpl::updateDataWithJson(const QString &text)
 
 void PortalItemImpl::updateDataWithUrl(const QUrl &fromUrl, const QString &fileName)
 {
-    // The portal fetches the data itself; a local file would need an upload, which this core does not do.
-    if (fromUrl.isLocalFile()
-        || (fromUrl.scheme() != QLatin1String("http") && fromUrl.scheme() != QLatin1String("https"))) {
+    QList<QPair<QString, QString>> form;
+    QList<ServiceRequest::FilePart> files;
+    QString refusal;
+    if (!PortalImpl::dataSource(fromUrl, fileName, &form, &files, &refusal)) {
         QPointer<PortalItemImpl> self(this);
-        CoreScheduler::post(this, [self] {
-            emit self->errorOccurred(portalItemFailure(
-                QStringLiteral("Updating an item's data from a local file is not supported by this core.")));
+        CoreScheduler::post(this, [self, refusal] {
+            emit self->errorOccurred(portalItemFailure(refusal));
             emit self->updateDataCompleted(false, self->itemId());
         });
         return;
     }
-    QList<QPair<QString, QString>> form { { QStringLiteral("url"), fromUrl.toString() } };
-    if (!fileName.isEmpty())
-        form.append({ QStringLiteral("fileName"), fileName });
-    send(ownerPath() + QStringLiteral("/update"), form,
+    send(
+        ownerPath() + QStringLiteral("/update"), form,
         [this](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
             emit updateDataCompleted(!error, itemId());
+        },
+        files);
+}
+
+void PortalItemImpl::fetchData(const QString &localPath)
+{
+    // An item of a portal is read through the portal (its token goes only there); one described without
+    // a portal keeps the plain item's way.
+    const auto portal = this->portal();
+    if (!portal || itemId().isEmpty() || localPath.isEmpty()) {
+        ItemImpl::fetchData(localPath);
+        return;
+    }
+    QPointer<PortalItemImpl> self(this);
+    auto target = std::make_shared<QSaveFile>(localPath);
+    const auto end = [self](const std::shared_ptr<ErrorImpl> &error) {
+        if (!self)
+            return;
+        if (error)
+            emit self->errorOccurred(error);
+        emit self->fetchDataCompleted(!error);
+    };
+    if (!target->open(QIODevice::WriteOnly)) {
+        const auto error = std::make_shared<ErrorImpl>(
+            QStringLiteral("Failed to write the item's data: %1").arg(localPath),
+            ExtendedErrorType::ExtendedErrorTypeFileIOError, target->errorString());
+        CoreScheduler::post(this, [end, error] { end(error); });
+        return;
+    }
+    portal->download(
+        this, QStringLiteral("/content/items/%1/data").arg(PortalImpl::segment(itemId())),
+        [target](const QByteArray &block) { return target->write(block) == block.size(); },
+        [end, target, localPath](const std::shared_ptr<ErrorImpl> &error) {
+            // A failed fetch leaves an existing file as it was.
+            if (error) {
+                target->cancelWriting();
+                end(error);
+                return;
+            }
+            if (!target->commit()) {
+                end(std::make_shared<ErrorImpl>(
+                    QStringLiteral("Failed to write the item's data: %1").arg(localPath),
+                    ExtendedErrorType::ExtendedErrorTypeFileIOError, target->errorString()));
+                return;
+            }
+            end(nullptr);
         });
 }
 

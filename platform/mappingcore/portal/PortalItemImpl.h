@@ -2,6 +2,7 @@
 
 #include "CoreEnums.h"
 #include "ItemImpl.h"
+#include "ServiceRequest.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -84,7 +85,11 @@ public:
     void addRating(float rating);
     void addComment(const QString &comment);
     void updateDataWithJson(const QString &text);
+    // From a file: URL the file is uploaded (a multipart form, part "file"); from http(s) the portal
+    // fetches it itself (form field "url").
     void updateDataWithUrl(const QUrl &fromUrl, const QString &fileName);
+    // From the portal's /content/items/<id>/data when the item has a portal and an id, else as a plain item.
+    void fetchData(const QString &localPath) override;
     void shareWith(bool everyone, bool organization);
     void shareWithGroups(const QStringList &groupIds);
     void unshare();
@@ -121,8 +126,9 @@ private:
     void beginLoad();
     void endLoad(int attempt, const std::shared_ptr<ErrorImpl> &error);
     void setLoadStatus(Qelvo::TerrikRuntime::LoadStatus status);
-    // POSTs to the item's portal; without a portal or id, done gets an error at once (queued).
-    void send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done);
+    // POSTs to the item's portal (PortalImpl::operation); without a portal or id, done gets an error later.
+    void send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done,
+        const QList<ServiceRequest::FilePart> &files = {});
     QString ownerPath() const;
 
     QJsonObject m_json;

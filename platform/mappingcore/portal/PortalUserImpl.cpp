@@ -160,9 +160,13 @@ void PortalUserImpl::loadContent(const LoadDone &done)
         return;
     }
     QPointer<PortalUserImpl> self(this);
-    const auto fetch = [self, portal, done] {
+    portal->whenLoaded(this, [self, portal, done](const std::shared_ptr<ErrorImpl> &error) {
         if (!self)
             return;
+        if (error) {
+            done(error);
+            return;
+        }
         portal->post(self, QStringLiteral("/community/users/") + PortalImpl::segment(self->m_username), {},
             [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
                 if (!self)
@@ -171,24 +175,7 @@ void PortalUserImpl::loadContent(const LoadDone &done)
                     self->describe(answer);
                 done(error);
             });
-    };
-    if (portal->loadStatus() == LoadStatus::LoadStatusLoaded) {
-        fetch();
-        return;
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(portal.get(), &PortalImpl::doneLoading, this,
-        [connection, fetch, done](const std::shared_ptr<ErrorImpl> &error) {
-            QObject::disconnect(*connection);
-            if (error)
-                done(error);
-            else
-                fetch();
-        });
-    if (portal->loadStatus() == LoadStatus::LoadStatusFailedToLoad)
-        portal->retryLoad();
-    else
-        portal->load();
+    });
 }
 
 QString PortalUserImpl::contentPath() const
@@ -196,31 +183,11 @@ QString PortalUserImpl::contentPath() const
     return QStringLiteral("/content/users/") + PortalImpl::segment(m_username);
 }
 
-void PortalUserImpl::send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done)
+void PortalUserImpl::send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done,
+    const QList<ServiceRequest::FilePart> &files)
 {
-    const auto portal = this->portal();
-    QPointer<PortalUserImpl> self(this);
-    if (!portal || m_username.isEmpty()) {
-        CoreScheduler::post(this, [self, done] {
-            const auto error
-                = portalUserFailure(QStringLiteral("The portal user has no portal or no user name."));
-            emit self->errorOccurred(error);
-            done({}, error);
-        });
-        return;
-    }
-    portal->post(
-        this, path, form, [self, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
-            if (!self)
-                return;
-            std::shared_ptr<ErrorImpl> failure = error;
-            if (!failure && answer.contains(QLatin1String("success"))
-                && !answer.value(QLatin1String("success")).toBool())
-                failure = portalUserFailure(QStringLiteral("The portal refused the operation."));
-            if (failure)
-                emit self->errorOccurred(failure);
-            done(answer, failure);
-        });
+    PortalImpl::operation(this, m_username.isEmpty() ? nullptr : portal(),
+        QStringLiteral("The portal user has no portal or no user name."), path, form, done, files);
 }
 
 void PortalUserImpl::readContent(const QJsonObject &answer, bool withFolders)
@@ -262,7 +229,7 @@ void PortalUserImpl::fetchContentInFolder(const QString &folderId)
 }
 
 void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<QPair<QString, QString>> form,
-    const std::shared_ptr<PortalFolderImpl> &folder)
+    const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files)
 {
     if (!item) {
         QPointer<PortalUserImpl> self(this);
@@ -282,7 +249,8 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
     if (folder && !folder->folderId().isEmpty())
         path += QLatin1Char('/') + PortalImpl::segment(folder->folderId());
     const auto portal = this->portal();
-    send(path + QStringLiteral("/addItem"), form,
+    send(
+        path + QStringLiteral("/addItem"), form,
         [this, item, portal](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!error) {
                 QJsonObject described = QJsonDocument::fromJson(item->toJson().toUtf8()).object();
@@ -293,7 +261,8 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
                 item->describe(described);
             }
             emit addPortalItemCompleted(!error);
-        });
+        },
+        files);
 }
 
 void PortalUserImpl::addPortalItemWithJson(const std::shared_ptr<PortalItemImpl> &item, const QString &json,
@@ -305,19 +274,18 @@ void PortalUserImpl::addPortalItemWithJson(const std::shared_ptr<PortalItemImpl>
 void PortalUserImpl::addPortalItemWithUrl(const std::shared_ptr<PortalItemImpl> &item, const QUrl &fromUrl,
     const QString &fileName, const std::shared_ptr<PortalFolderImpl> &folder)
 {
-    if (fromUrl.scheme() != QLatin1String("http") && fromUrl.scheme() != QLatin1String("https")) {
+    QList<QPair<QString, QString>> form;
+    QList<ServiceRequest::FilePart> files;
+    QString refusal;
+    if (!PortalImpl::dataSource(fromUrl, fileName, &form, &files, &refusal)) {
         QPointer<PortalUserImpl> self(this);
-        CoreScheduler::post(this, [self] {
-            emit self->errorOccurred(portalUserFailure(
-                QStringLiteral("Adding an item from a local file is not supported by this core.")));
+        CoreScheduler::post(this, [self, refusal] {
+            emit self->errorOccurred(portalUserFailure(refusal));
             emit self->addPortalItemCompleted(false);
         });
         return;
     }
-    QList<QPair<QString, QString>> form { { QStringLiteral("url"), fromUrl.toString() } };
-    if (!fileName.isEmpty())
-        form.append({ QStringLiteral("fileName"), fileName });
-    addItem(item, form, folder);
+    addItem(item, form, folder, files);
 }
 
 void PortalUserImpl::deletePortalItem(const std::shared_ptr<PortalItemImpl> &item)

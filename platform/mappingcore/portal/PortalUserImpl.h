@@ -2,6 +2,7 @@
 
 #include "CoreEnums.h"
 #include "LoadableImpl.h"
+#include "ServiceRequest.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -113,10 +114,11 @@ private:
     void describe(const QJsonObject &json);
     void readContent(const QJsonObject &answer, bool withFolders);
     QString contentPath() const;
-    // POSTs to the portal; a refusal ({"success": false}) and a missing portal or user name are errors too.
-    void send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done);
+    // POSTs to the portal (PortalImpl::operation); a missing portal or user name is an error too.
+    void send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done,
+        const QList<ServiceRequest::FilePart> &files = {});
     void addItem(const std::shared_ptr<PortalItemImpl> &item, QList<QPair<QString, QString>> form,
-        const std::shared_ptr<PortalFolderImpl> &folder);
+        const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files = {});
 
     QJsonObject m_json;
     bool m_described = false;

@@ -1,8 +1,11 @@
 #include "AttributeListImpl.h"
+#include "ErrorImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "GeometryImpl.h"
 #include "HttpTestServer.h"
+#include "PortalImpl.h"
+#include "PortalItemImpl.h"
 #include "QmlAttachment.h"
 #include "QmlAttachmentListModel.h"
 #include "QmlEditResult.h"
@@ -21,6 +24,7 @@
 #include "TestHooks.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -30,6 +34,7 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using TaskStatus = QmlEnums::TaskStatus;
@@ -83,6 +88,8 @@ class TestServiceFeatureTable : public QObject
 {
     Q_OBJECT
 
+    // The mapping portal's fixtures, written by the tests that need them.
+    QTemporaryDir m_portal;
     std::unique_ptr<HttpTestServer> m_server;
     QNetworkAccessManager m_network;
 
@@ -157,7 +164,7 @@ class TestServiceFeatureTable : public QObject
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<HttpTestServer>(QString(), QString(), QString(), fixture);
+        m_server = std::make_unique<HttpTestServer>(QString(), QString(), m_portal.path(), fixture);
         QVERIFY(m_server->start());
     }
 
@@ -699,6 +706,36 @@ private slots:
         const auto sent = requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/related"));
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.first().value(QStringLiteral("objectId")).toInt(), 2);
+    }
+
+    // initItem with a portal item: the item loads first, then its service's layer initLayerId.
+    void initItemOpensThePortalItemsService()
+    {
+        QVERIFY(QDir().mkpath(m_portal.filePath(QStringLiteral("items"))));
+        QFile file(m_portal.filePath(QStringLiteral("items/svc.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject { { QStringLiteral("id"), QStringLiteral("svc") },
+                                     { QStringLiteral("type"), QStringLiteral("Feature Service") },
+                                     { QStringLiteral("serviceUrl"),
+                                         m_server->url(QStringLiteral("/FeatureServer/")).toString() } })
+                       .toJson());
+        file.close();
+        auto portal = std::make_shared<QGVImpl::PortalImpl>();
+        portal->setUrl(m_server->url(QStringLiteral("/portal")));
+        auto item = std::make_shared<QGVImpl::PortalItemImpl>();
+        item->setPortal(portal);
+        item->setItemId(QStringLiteral("svc"));
+        auto table = std::make_shared<QGVImpl::ServiceFeatureTableImpl>();
+        table->setItem(item);
+        table->setLayerId(1);
+        QSignalSpy loaded(table.get(), &QGVImpl::LoadableImpl::doneLoading);
+        table->load();
+        QVERIFY(loaded.wait(10000));
+        const auto error = loaded.first().first().value<std::shared_ptr<QGVImpl::ErrorImpl>>();
+        QVERIFY2(!error, qPrintable(error ? error->message() : QString()));
+        QCOMPARE(item->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded);
+        QCOMPARE(table->tableName(), QStringLiteral("zones"));
+        QCOMPARE(requests(QStringLiteral("GET"), QStringLiteral("/FeatureServer/1")).size(), 1);
     }
 
     void editTrackingIsOneAtATime()

@@ -1,8 +1,12 @@
 #include "AttachmentImpl.h"
 #include "AttributeListImpl.h"
+#include "ErrorImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureServiceJson.h"
+#include "OrderByImpl.h"
 #include "QueryParametersImpl.h"
+#include "RelatedFeatureQueryResultImpl.h"
+#include "RelatedQueryParametersImpl.h"
 #include "RelationshipInfoImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikFeatureImpl.h"
@@ -73,9 +77,10 @@ QString writeStore(const QTemporaryDir &dir)
     return answer.isEmpty() ? path : answer;
 }
 
+template<typename Table = TerrikFeatureTableImpl>
 std::shared_ptr<TerrikFeatureTableImpl> open(const QString &path, const QString &table)
 {
-    auto impl = std::make_shared<TerrikFeatureTableImpl>(path, table);
+    auto impl = std::make_shared<Table>(path, table);
     QSignalSpy done(impl.get(), &LoadableImpl::doneLoading);
     impl->load();
     if (!done.wait(10000) || impl->loadStatus() != LoadStatus::LoadStatusLoaded)
@@ -95,6 +100,56 @@ std::shared_ptr<TerrikFeatureImpl> feature(const std::shared_ptr<TerrikFeatureTa
     return result ? std::dynamic_pointer_cast<TerrikFeatureImpl>(result->iterator()->next()) : nullptr;
 }
 
+// A store's tables open through their owner (the geodatabase): this one opens its relationships' other
+// tables from the same file.
+class OwnedTable : public TerrikFeatureTableImpl
+{
+public:
+    using TerrikFeatureTableImpl::TerrikFeatureTableImpl;
+
+protected:
+    QList<std::shared_ptr<TerrikFeatureTableImpl>> knownRelatedTables(
+        const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo) override
+    {
+        QList<std::shared_ptr<TerrikFeatureTableImpl>> tables;
+        for (const auto &info : relationshipInfos()) {
+            if (relationshipInfo && relationshipInfo->id() != info->id())
+                continue;
+            const QString name = info->property("qgv_otherTable").toString();
+            if (!m_opened.contains(name))
+                m_opened.insert(name, open(path(), name));
+            tables.append(m_opened.value(name));
+        }
+        return tables;
+    }
+
+private:
+    QHash<QString, std::shared_ptr<TerrikFeatureTableImpl>> m_opened;
+};
+
+// The names of the features related to zone 1 under the parameters, and whether the limit cut them;
+// the error's text instead when the query failed.
+QString related(const std::shared_ptr<TerrikFeatureTableImpl> &zones,
+    const std::shared_ptr<TerrikFeatureImpl> &zone,
+    const std::shared_ptr<RelatedQueryParametersImpl> &parameters)
+{
+    QSignalSpy done(zones.get(), &TerrikFeatureTableImpl::queryRelatedFeaturesCompleted);
+    QSignalSpy failed(zones.get(), &ObjectImpl::errorOccurred);
+    zones->queryRelatedFeatures(zone, parameters);
+    if (!done.wait(10000))
+        return QStringLiteral("no answer");
+    if (!failed.isEmpty())
+        return failed.first().first().value<std::shared_ptr<ErrorImpl>>()->message();
+    const auto results = done.first().at(1).value<QList<std::shared_ptr<RelatedFeatureQueryResultImpl>>>();
+    if (results.size() != 1)
+        return QStringLiteral("results: %1").arg(results.size());
+    QStringList names;
+    for (const auto &feature : results.first()->iterator()->features())
+        names.append(feature->attributes()->attributeValue(QStringLiteral("name")).toString());
+    return names.join(QLatin1Char(','))
+        + (results.first()->transferLimitExceeded() ? QStringLiteral(" +") : QString());
+}
+
 } // namespace
 
 class TestTerrikStore : public QObject
@@ -106,6 +161,7 @@ private slots:
     {
         qRegisterMetaType<std::shared_ptr<FeatureQueryResultImpl>>();
         qRegisterMetaType<Violation>();
+        qRegisterMetaType<QList<std::shared_ptr<RelatedFeatureQueryResultImpl>>>();
     }
 
     void init() { TestHooks::reset(); }
@@ -160,6 +216,75 @@ private slots:
         QVERIFY(done.wait(10000));
         QCOMPARE(failed.count(), 0);
         QCOMPARE(done.first().at(1).value<Violation>(), violation);
+    }
+
+    void relatedQueries_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<int>("maxFeatures");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("answer");
+        // The count's answer; -1: the count fails too.
+        QTest::addColumn<int>("count");
+        QTest::newRow("all") << ""
+                             << "" << 0 << 0 << "North,East" << 2;
+        QTest::newRow("where") << "name <> 'North'"
+                               << "" << 0 << 0 << "East" << 1;
+        QTest::newRow("order") << ""
+                               << "name" << 0 << 0 << "East,North" << 2;
+        QTest::newRow("order descending") << ""
+                                          << "-name" << 0 << 0 << "North,East" << 2;
+        QTest::newRow("limit") << ""
+                               << "name" << 1 << 0 << "East +" << 2;
+        QTest::newRow("limit and offset") << ""
+                                          << "name" << 1 << 1 << "North" << 2;
+        QTest::newRow("limit not reached") << ""
+                                           << "name" << 2 << 0 << "East,North" << 2;
+        QTest::newRow("two statements") << "1); DROP TABLE parcels; --"
+                                        << "" << 0 << 0 << "unbalanced parenthesis in the where clause" << -1;
+        QTest::newRow("another table") << "zone_id IN (SELECT zone_id FROM zones)"
+                                       << "" << 0 << 0 << "access to zones.zone_id is prohibited" << -1;
+        QTest::newRow("unknown order field") << ""
+                                             << "size" << 0 << 0 << "No field named size to order by" << 2;
+    }
+
+    // The parameters' where clause, order, limit and offset on a store's related rows; outside text stays
+    // a filter of the related table.
+    void relatedQueries()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, orderBy);
+        QFETCH(int, maxFeatures);
+        QFETCH(int, offset);
+        QFETCH(QString, answer);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString path = writeStore(dir);
+        const auto zones = open<OwnedTable>(path, QStringLiteral("zones"));
+        QVERIFY(zones);
+        const auto zone = feature(zones, 1);
+        QVERIFY(zone);
+        auto parameters = std::make_shared<RelatedQueryParametersImpl>();
+        parameters->setWhereClause(where);
+        parameters->setMaxFeatures(maxFeatures);
+        parameters->setResultOffset(offset);
+        if (!orderBy.isEmpty()) {
+            const bool descending = orderBy.startsWith(QLatin1Char('-'));
+            parameters->setOrderByFields({ std::make_shared<OrderByImpl>(orderBy.mid(descending ? 1 : 0),
+                descending ? Qelvo::TerrikRuntime::SortOrder::SortOrderDescending
+                           : Qelvo::TerrikRuntime::SortOrder::SortOrderAscending) });
+        }
+        QCOMPARE(related(zones, zone, parameters), answer);
+        QCOMPARE(sqlite(path, QStringLiteral("SELECT count(*) FROM parcels")), QStringLiteral("4"));
+
+        // The count takes the same where clause.
+        QSignalSpy counted(zones.get(), &TerrikFeatureTableImpl::queryRelatedFeatureCountCompleted);
+        QSignalSpy failed(zones.get(), &ObjectImpl::errorOccurred);
+        zones->queryRelatedFeatureCount(zone, parameters);
+        QVERIFY(counted.wait(10000));
+        QCOMPARE(failed.size(), count < 0 ? 1 : 0);
+        QCOMPARE(counted.first().at(1).value<quint64>(), quint64(qMax(0, count)));
     }
 
     void editTrackingAndAttachments()

@@ -33,8 +33,10 @@
 #include "QmlUtility.h"
 #include "ServiceRequest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -80,6 +82,27 @@ public:
         file.write(QStringLiteral("{\"%1\": \"%2\"}").arg(path, fault).toUtf8());
     }
 
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(m_dir.filePath(relative)).path());
+        QFile file(m_dir.filePath(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Every logged request to path, in order.
+    QList<QJsonObject> records(const QString &path)
+    {
+        QList<QJsonObject> found;
+        const auto records = m_server->records();
+        for (const QJsonObject &record : records) {
+            if (record.value(QStringLiteral("path")).toString()
+                == QStringLiteral("/portal/sharing/rest") + path)
+                found.append(record);
+        }
+        return found;
+    }
+
     QUrl url(const QString &listener = QStringLiteral("tls")) const
     {
         return m_server->url(QStringLiteral("/portal"), listener);
@@ -91,12 +114,8 @@ public:
     QList<QUrlQuery> forms(const QString &path)
     {
         QList<QUrlQuery> forms;
-        const auto records = m_server->records();
-        for (const QJsonObject &record : records) {
-            if (record.value(QStringLiteral("path")).toString()
-                == QStringLiteral("/portal/sharing/rest") + path)
-                forms.append(QUrlQuery(QString::fromUtf8(HttpTestServer::body(record))));
-        }
+        for (const QJsonObject &record : records(path))
+            forms.append(QUrlQuery(QString::fromUtf8(HttpTestServer::body(record))));
         return forms;
     }
 
@@ -796,6 +815,118 @@ private slots:
         QCOMPARE(alone.loadStatus(), QmlEnums::LoadStatus::LoadStatusFailedToLoad);
         alone.addComment(QStringLiteral("x"));
         QTRY_COMPARE_WITH_TIMEOUT(alone.addCommentStatus(), Status::TaskStatusErrored, timeout);
+    }
+
+    // Uploads go as multipart forms to the portal alone; data comes back through the portal's own path.
+    void itemData()
+    {
+        PortalFixture fixture;
+        QVERIFY(fixture.start());
+        ChallengeAnswers answers;
+        QmlCredential credential;
+        auto portal = makePortal(fixture, true, &credential);
+        QVERIFY(waitLoaded(portal.get()));
+        QTemporaryDir dir;
+        QByteArray bytes(10000, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 % 256);
+        const QString upload = dir.filePath(QStringLiteral("plan.bin"));
+        {
+            QFile file(upload);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const auto partsOf = [](const QJsonObject &record) {
+            QMap<QString, QJsonObject> parts;
+            for (const QJsonValue &part : record.value(QStringLiteral("parts")).toArray())
+                parts.insert(part.toObject().value(QStringLiteral("name")).toString(), part.toObject());
+            return parts;
+        };
+        const QString sha
+            = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+
+        QmlPortalItem item;
+        item.setPortal(portal.get());
+        item.setItemId(QStringLiteral("i2"));
+        QVERIFY(waitLoaded(&item));
+        // A name that tries to end its header and start another part.
+        item.updateDataWithUrl(QUrl::fromLocalFile(upload), QStringLiteral("a\"b\r\nname=\"x.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(item.updateDataStatus() != Status::TaskStatusInProgress, timeout);
+        QVERIFY2(item.updateDataStatus() == Status::TaskStatusCompleted, qPrintable(errorText(&item)));
+        const auto updates = fixture.records(QStringLiteral("/content/users/bob/items/i2/update"));
+        QCOMPARE(updates.size(), 1);
+        auto parts = partsOf(updates.first());
+        QCOMPARE(parts.keys(), (QStringList { "f", "file", "token" }));
+        QCOMPARE(parts.value("file").value("bodySha256").toString(), sha);
+        QCOMPARE(parts.value("file").value("filename").toString(), QStringLiteral("a%22bname=%22x.txt"));
+        QCOMPARE(
+            parts.value("f").value("body").toString(), QString::fromLatin1(QByteArray("json").toBase64()));
+        QVERIFY(!updates.first().value("path").toString().contains(QLatin1String("token")));
+
+        // A file that is not there: nothing is sent, the update errs with the path.
+        item.updateDataWithUrl(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.bin"))), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(item.updateDataStatus(), Status::TaskStatusErrored, timeout);
+        QVERIFY2(errorText(&item).startsWith(QStringLiteral("Cannot read the file to send: ")),
+            qPrintable(errorText(&item)));
+        QCOMPARE(fixture.records(QStringLiteral("/content/users/bob/items/i2/update")).size(), 1);
+        item.updateDataWithUrl(QUrl(QStringLiteral("ftp://127.0.0.1/x")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(item.updateDataStatus(), Status::TaskStatusErrored, timeout);
+
+        // Added from a file: the item's fields and the file in one form.
+        QmlPortalUser *user = portal->portalUser();
+        auto added = std::make_shared<QGVImpl::PortalItemImpl>();
+        added->setTitle(QStringLiteral("Plan"));
+        QmlPortalItem addedItem(added, this);
+        user->addPortalItemWithUrl(&addedItem, QUrl::fromLocalFile(upload), QString(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(user->addPortalItemStatus() != Status::TaskStatusInProgress, timeout);
+        QVERIFY2(user->addPortalItemStatus() == Status::TaskStatusCompleted, qPrintable(errorText(user)));
+        QVERIFY(added->itemId().startsWith(QStringLiteral("new")));
+        const auto adds = fixture.records(QStringLiteral("/content/users/alice/addItem"));
+        QCOMPARE(adds.size(), 1);
+        parts = partsOf(adds.first());
+        QCOMPARE(parts.value("file").value("filename").toString(), QStringLiteral("plan.bin"));
+        QCOMPARE(parts.value("file").value("bodySha256").toString(), sha);
+        QCOMPARE(parts.value("title").value("body").toString(),
+            QString::fromLatin1(QByteArray("Plan").toBase64()));
+
+        // Data: the portal's bytes (more than the part held back to look for an error), token in the form.
+        fixture.write(QStringLiteral("data/i2"), bytes);
+        const QString target = dir.filePath(QStringLiteral("fetched.bin"));
+        item.fetchData(QUrl::fromLocalFile(target));
+        QTRY_VERIFY_WITH_TIMEOUT(item.fetchDataStatus() != Status::TaskStatusInProgress, timeout);
+        QVERIFY2(item.fetchDataStatus() == Status::TaskStatusCompleted, qPrintable(errorText(&item)));
+        QFile fetched(target);
+        QVERIFY(fetched.open(QIODevice::ReadOnly));
+        QCOMPARE(fetched.readAll(), bytes);
+        fetched.close();
+        const auto reads = fixture.forms(QStringLiteral("/content/items/i2/data"));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY(!reads.first().queryItemValue(QStringLiteral("token")).isEmpty());
+
+        // Data shorter than what is held back, JSON but no error object, arrives whole.
+        fixture.write(QStringLiteral("data/i3"), QByteArray("{\"operationalLayers\": []}"));
+        QmlPortalItem small;
+        small.setPortal(portal.get());
+        small.setItemId(QStringLiteral("i3"));
+        QVERIFY(waitLoaded(&small));
+        const QString smallTarget = dir.filePath(QStringLiteral("small.json"));
+        small.fetchData(QUrl::fromLocalFile(smallTarget));
+        QTRY_VERIFY_WITH_TIMEOUT(small.fetchDataStatus() != Status::TaskStatusInProgress, timeout);
+        QVERIFY2(small.fetchDataStatus() == Status::TaskStatusCompleted, qPrintable(errorText(&small)));
+        QFile smallFile(smallTarget);
+        QVERIFY(smallFile.open(QIODevice::ReadOnly));
+        QCOMPARE(smallFile.readAll(), QByteArray("{\"operationalLayers\": []}"));
+
+        // An answer that is the portal's error object is an error, and the earlier file stays.
+        QmlPortalItem rivers;
+        rivers.setPortal(portal.get());
+        rivers.setItemId(QStringLiteral("i1"));
+        QVERIFY(waitLoaded(&rivers));
+        rivers.fetchData(QUrl::fromLocalFile(target));
+        QTRY_COMPARE_WITH_TIMEOUT(rivers.fetchDataStatus(), Status::TaskStatusErrored, timeout);
+        QCOMPARE(errorText(&rivers), QStringLiteral("Item has no data."));
+        QVERIFY(fetched.open(QIODevice::ReadOnly));
+        QCOMPARE(fetched.readAll(), bytes);
     }
 
     void userContent()
