@@ -5,6 +5,7 @@
 #include "QmlFeatureCollectionTableListModel.h"
 #include "QmlGeoPackage.h"
 #include "QmlGeoPackageFeatureTable.h"
+#include "QmlGeoPackageRaster.h"
 #include "QmlGeodatabase.h"
 #include "QmlGeodatabaseFeatureTable.h"
 #include "QmlRegistration.h"
@@ -29,6 +30,7 @@ void QmlLocalDataRegistration::registerTypes(const char *uri)
     R::anonymous<QmlFeatureCollectionTableListModel>(uri);
     R::creatable<QmlGeoPackage>(uri, 2, "GeoPackage");
     R::uncreatable<QmlGeoPackageFeatureTable>(uri, 2, "GeoPackageFeatureTable");
+    R::uncreatable<QmlGeoPackageRaster>(uri, 2, "GeoPackageRaster");
     R::creatable<QmlShapefileFeatureTable>(uri, 2, "ShapefileFeatureTable");
     R::creatable<QmlShapefileFeatureTable, 3>(uri, 3, "ShapefileFeatureTable");
     R::uncreatable<QmlShapefileInfo>(uri, 2, "ShapefileInfo");

@@ -1,5 +1,7 @@
 #include "QmlRasterFactory.h"
 
+#include "GeoPackageRasterImpl.h"
+#include "QmlGeoPackageRaster.h"
 #include "QmlRaster.h"
 #include "RasterImpl.h"
 
@@ -11,8 +13,11 @@ QmlRaster *QmlRasterFactory::create(const std::shared_ptr<QGVImpl::RasterImpl> &
     switch (raster->rasterType()) {
     case Type::RasterTypeRaster:
         return CreateModeOneToOne::wrapperFor<QmlRaster>(raster);
+    case Type::RasterTypeGeoPackageRaster:
+        return CreateModeOneToOne::wrapperFor<QmlGeoPackageRaster>(
+            std::static_pointer_cast<QGVImpl::GeoPackageRasterImpl>(raster));
     default:
-        // Mosaic dataset, GeoPackage and image service rasters come with their own wrappers.
+        // Mosaic dataset and image service rasters come with their own wrappers.
         return nullptr;
     }
 }
