@@ -1,12 +1,14 @@
 // A GeoPackage file from outside, opened as the feature table "cities" of the mapping core's feature store:
 // it loads or fails to load, and a loaded one answers a feature query, a count and an extent, and takes an
-// added feature, without failing; opened as a package, it lists its feature tables or fails to load.
+// added feature, without failing; opened as a package, it lists its feature tables and loads its tile tables
+// as rasters, or fails to load.
 // geopackage_file_seeds.sh makes the seeds with the sqlite3 program.
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageImpl.h"
+#include "GeoPackageRasterImpl.h"
 #include "PointImpl.h"
 #include "QueryParametersImpl.h"
 #include "TaskWatcherImpl.h"
@@ -96,6 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     runUntil([&]() { return package->loadStatus() != LoadStatus::LoadStatusLoading; });
     for (const auto &listed : package->geoPackageFeatureTables())
         (void)listed->description();
+    // Its tile tables as rasters, each read through GDAL's GeoPackage driver.
+    for (const auto &raster : package->geoPackageRasters()) {
+        raster->load();
+        runUntil([&]() { return raster->loadStatus() != LoadStatus::LoadStatusLoading; });
+    }
     package.reset();
     QFile::remove(filePath);
     return 0;

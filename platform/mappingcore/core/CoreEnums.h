@@ -251,6 +251,12 @@ enum class FeatureTableType {
 };
 Q_ENUM_NS(FeatureTableType)
 
+enum class GeodatabaseDatasetType {
+    GeodatabaseDatasetTypeUnknown = -1,
+    GeodatabaseDatasetTypeTransportationNetworkDataset = 0
+};
+Q_ENUM_NS(GeodatabaseDatasetType)
+
 enum class FeatureObjectType {
     FeatureObjectTypeUnknown = -1,
     FeatureObjectTypeTerrikFeature = 0,

@@ -4,6 +4,10 @@
 #include "FeatureCollectionTableImpl.h"
 #include "FeatureCollectionTableListImpl.h"
 #include "ItemImpl.h"
+#include "PortalFolderImpl.h"
+#include "PortalImpl.h"
+#include "PortalItemImpl.h"
+#include "PortalUserImpl.h"
 #include "TaskWatcherImpl.h"
 
 #include <QFile>
@@ -69,18 +73,82 @@ QString FeatureCollectionImpl::toJson() const
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+std::shared_ptr<ErrorImpl> collectionSaveError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+// Connects once: the first emission of the signal runs the slot and ends the connection.
+template<typename Sender, typename Signal, typename Slot>
+void collectionConnectOnce(Sender *sender, Signal signal, QObject *context, Slot slot)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(sender, signal, context, [connection, slot](auto... arguments) {
+        QObject::disconnect(*connection);
+        slot(arguments...);
+    });
+}
+
+} // namespace
+
 std::shared_ptr<TaskWatcherImpl> FeatureCollectionImpl::save()
 {
     QPointer<FeatureCollectionImpl> self(this);
     return TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
         if (!self)
             return;
-        emit self->errorOccurred(
-            std::make_shared<ErrorImpl>(QStringLiteral("Saving a feature collection needs a portal: not "
-                                                       "supported by this core, which has no portal"),
-                Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
-        emit self->saveCompleted(taskId, false);
+        const auto item = std::dynamic_pointer_cast<PortalItemImpl>(self->m_item);
+        if (!item || item->itemId().isEmpty()) {
+            emit self->errorOccurred(collectionSaveError(QStringLiteral(
+                "The feature collection has no portal item to save to: save it as a new item")));
+            emit self->saveCompleted(taskId, false);
+            return;
+        }
+        collectionConnectOnce(item.get(), &PortalItemImpl::updateDataCompleted, self.data(),
+            [self, taskId](bool success, const QString &) {
+                if (self)
+                    emit self->saveCompleted(taskId, success);
+            });
+        item->updateDataWithJson(self->toJson());
     });
+}
+
+std::shared_ptr<TaskWatcherImpl> FeatureCollectionImpl::saveAs(const std::shared_ptr<PortalImpl> &portal,
+    const QString &title, const QStringList &tags, const std::shared_ptr<PortalFolderImpl> &folder,
+    const QString &description, const QByteArray &thumbnail)
+{
+    m_thumbnail = thumbnail;
+    QPointer<FeatureCollectionImpl> self(this);
+    return TaskWatcherImpl::start(
+        this, [self, portal, title, tags, folder, description](const QUuid &taskId) {
+            if (!self)
+                return;
+            const auto user = portal ? portal->portalUser() : nullptr;
+            if (!user) {
+                emit self->errorOccurred(collectionSaveError(QStringLiteral(
+                    "Saving a feature collection as an item needs a portal with a signed-in user")));
+                emit self->saveAsCompleted(taskId, false);
+                return;
+            }
+            auto item = std::make_shared<PortalItemImpl>();
+            item->setPortal(portal);
+            item->setType(Qelvo::TerrikRuntime::PortalItemType::PortalItemTypeFeatureCollection);
+            item->setTitle(title);
+            item->setTags(tags);
+            item->setDescription(description);
+            collectionConnectOnce(user.get(), &PortalUserImpl::addPortalItemCompleted, self.data(),
+                [self, item, taskId](bool success) {
+                    if (!self)
+                        return;
+                    if (success)
+                        self->m_item = item;
+                    emit self->saveAsCompleted(taskId, success);
+                });
+            user->addPortalItemWithJson(item, self->toJson(), folder);
+        });
 }
 
 void FeatureCollectionImpl::loadContent(const LoadDone &done)

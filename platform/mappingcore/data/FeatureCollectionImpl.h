@@ -13,6 +13,8 @@ namespace QGVImpl {
 
 class FeatureCollectionTableListImpl;
 class ItemImpl;
+class PortalFolderImpl;
+class PortalImpl;
 class TaskWatcherImpl;
 
 // A feature collection: a list of feature collection tables. Its JSON form is the core's own:
@@ -25,7 +27,12 @@ class TaskWatcherImpl;
 // level as the collection's unknown JSON, and written back. fromJson answers null for text that is not a
 // JSON object of this form (an object without a "tables" array). Loading loads every table; with an item
 // and no tables, it first fetches the item's data (ItemImpl::fetchData) and reads its tables from it.
-// Saving needs a portal, which this core does not have: save completes false with an error saying so.
+// saveAs adds a new "Feature Collection" item with this JSON as its data to the portal's signed-in user's
+// content (in the folder, when one is given), with the title, tags and description; the collection's item
+// is then that item. save writes the JSON as the data of the collection's portal item (an update of the
+// item); a collection without a portal item, or a portal without a signed-in user, completes false with an
+// error saying so. The thumbnail (PNG bytes) is kept with the item made; the portal's add has no part for
+// it yet. The user's add reports no task, so its next completion is taken as this save's.
 class FeatureCollectionImpl : public LoadableImpl
 {
     Q_OBJECT
@@ -43,9 +50,15 @@ public:
     void setItem(const std::shared_ptr<ItemImpl> &item) { m_item = item; }
 
     std::shared_ptr<TaskWatcherImpl> save();
+    std::shared_ptr<TaskWatcherImpl> saveAs(const std::shared_ptr<PortalImpl> &portal, const QString &title,
+        const QStringList &tags, const std::shared_ptr<PortalFolderImpl> &folder, const QString &description,
+        const QByteArray &thumbnail);
+    // The thumbnail given to the last saveAs.
+    QByteArray thumbnail() const { return m_thumbnail; }
 
 signals:
     void saveCompleted(const QUuid &taskId, bool success);
+    void saveAsCompleted(const QUuid &taskId, bool success);
 
 protected:
     void loadContent(const LoadDone &done) override;
@@ -59,6 +72,7 @@ private:
     std::shared_ptr<ItemImpl> m_item;
     QJsonObject m_unknownJson;
     std::unique_ptr<QTemporaryDir> m_fetchFolder;
+    QByteArray m_thumbnail;
 };
 
 } // namespace QGVImpl

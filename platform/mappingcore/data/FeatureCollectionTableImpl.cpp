@@ -9,6 +9,7 @@
 #include "QGVImplJsonUtility.h"
 #include "RendererImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "TerrikFeatureLayerInfoImpl.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -295,6 +296,8 @@ QJsonObject FeatureCollectionTableImpl::toJsonObject() const
     object.insert(QStringLiteral("fields"), fieldArray);
     if (m_renderer)
         object.insert(QStringLiteral("renderer"), m_renderer->toJsonObject());
+    if (!m_layerDefinition.isEmpty())
+        object.insert(QStringLiteral("layerDefinition"), m_layerDefinition);
 
     QJsonArray featureArray;
     const auto add = [&featureArray](const std::shared_ptr<AttributeListImpl> &attributes,
@@ -337,6 +340,9 @@ std::shared_ptr<FeatureCollectionTableImpl> FeatureCollectionTableImpl::fromJson
         table->m_setGeometryType = GeometryType(type);
     table->m_setHasZ = object.value(QStringLiteral("hasZ")).toBool();
     table->m_setHasM = object.value(QStringLiteral("hasM")).toBool();
+    table->m_layerDefinition = object.value(QStringLiteral("layerDefinition")).toObject();
+    if (!table->m_layerDefinition.isEmpty())
+        table->m_layerInfo = TerrikFeatureLayerInfoImpl::fromJsonObject(table->m_layerDefinition);
     const QJsonValue reference = object.value(QStringLiteral("spatialReference"));
     if (reference.isObject())
         table->m_setSpatialReference = SpatialReferenceImpl::fromJson(JsonUtility::toString(reference));

@@ -56,8 +56,9 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer) { m_renderer = renderer; }
-    // This core keeps no layer descriptions for collection tables: always null.
-    std::shared_ptr<TerrikFeatureLayerInfoImpl> layerInfo() const { return nullptr; }
+    // The layer description its JSON carried as "layerDefinition" (a feature service layer description,
+    // kept and written back); null without one.
+    std::shared_ptr<TerrikFeatureLayerInfoImpl> layerInfo() const { return m_layerInfo; }
     // By the feature's object id; null for none, an unstored feature or a feature of another table.
     std::shared_ptr<SymbolImpl> symbolOverride(const std::shared_ptr<FeatureImpl> &feature) const;
     void setSymbolOverride(
@@ -85,6 +86,8 @@ private:
     std::shared_ptr<FeatureSetImpl> m_featureSet;
     QString m_title;
     std::shared_ptr<RendererImpl> m_renderer;
+    QJsonObject m_layerDefinition;
+    std::shared_ptr<TerrikFeatureLayerInfoImpl> m_layerInfo;
     QHash<qint64, std::shared_ptr<SymbolImpl>> m_symbolOverrides;
     std::unique_ptr<LocalStore> m_store;
 };

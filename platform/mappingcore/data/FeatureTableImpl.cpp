@@ -210,7 +210,27 @@ FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName
 
 FeatureTableImpl::~FeatureTableImpl()
 {
-    sqlite3_close(m_db);
+    releaseDatabase();
+}
+
+void FeatureTableImpl::releaseDatabase()
+{
+    if (!m_sharedDb || m_db != m_sharedDb.get())
+        sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void FeatureTableImpl::closeDatabase(const QString &why)
+{
+    m_closed = why;
+    m_readers.reset();
+    releaseDatabase();
+    m_sharedDb.reset();
+}
+
+QString FeatureTableImpl::unavailable() const
+{
+    return m_closed.isEmpty() ? notLoaded : m_closed;
 }
 
 Qelvo::TerrikRuntime::FeatureTableType FeatureTableImpl::featureTableType() const
@@ -266,9 +286,13 @@ void FeatureTableImpl::loadContent(const LoadDone &done)
     // Schema reading is quick; the end still arrives queued through the load machinery.
     QString error;
     m_readers.reset();
+    if (!m_closed.isEmpty()) {
+        done(std::make_shared<ErrorImpl>(
+            m_closed, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, m_path));
+        return;
+    }
     if (!readSchema(&error)) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        releaseDatabase();
         m_fields.clear();
         done(std::make_shared<ErrorImpl>(error,
             Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError,
@@ -286,11 +310,13 @@ bool FeatureTableImpl::readSchema(QString *error)
         *error = QStringLiteral("File not found");
         return false;
     }
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    releaseDatabase();
     m_editable = info.isWritable() && m_storeEditable;
     const int flags = (m_editable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    if (m_sharedDb) {
+        m_db = m_sharedDb.get();
+        m_editable = m_editable && sqlite3_db_readonly(m_db, "main") == 0;
+    } else if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         *error = QStringLiteral("Cannot open the file: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
@@ -513,7 +539,7 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
     plan.withGeometry = withGeometry;
     plan.ordered = ordered;
     if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        plan.error = notLoaded;
+        plan.error = unavailable();
         return plan;
     }
     if (!parameters) {
@@ -910,7 +936,7 @@ bool FeatureTableImpl::runEdits(
     Edit edit, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error)
 {
     if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        *error = notLoaded;
+        *error = unavailable();
         return false;
     }
     if (!m_editable) {

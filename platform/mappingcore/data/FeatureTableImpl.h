@@ -148,6 +148,12 @@ protected:
     // store's file and table, set before loading; a store that is not editable opens read-only.
     void setStore(const QString &path, const QString &tableName, bool editable);
 
+    // For the tables of one file that share its connection (a geodatabase, whose transactions span its
+    // tables): set before loading, used instead of opening the file, never closed by the table.
+    void setSharedDatabase(const std::shared_ptr<sqlite3> &db) { m_sharedDb = db; }
+    // Ends the table's use of its file: later queries and edits fail with why.
+    void closeDatabase(const QString &why);
+
     // For the kinds of table built on this store (the Terrik tables).
     sqlite3 *database() const { return m_db; }
     // Points a table that has not loaded yet at its file (a store made while loading).
@@ -205,11 +211,15 @@ private:
     void setCountStored(qint64 count);
     void fail(const QString &message);
     QString columnList() const;
+    void releaseDatabase();
+    QString unavailable() const;
 
     QString m_path;
     QString m_tableName;
     QString m_displayName;
     sqlite3 *m_db = nullptr;
+    std::shared_ptr<sqlite3> m_sharedDb;
+    QString m_closed;
     std::shared_ptr<QueryConnections> m_readers;
     std::shared_ptr<TaskGate> m_gate;
 

@@ -223,7 +223,7 @@ FeatureTableImpl::StatisticsPlan FeatureTableImpl::statisticsPlan(
 {
     StatisticsPlan plan;
     if (!m_db || loadStatus() != LoadStatus::LoadStatusLoaded) {
-        plan.error = QStringLiteral("The table is not loaded");
+        plan.error = unavailable();
         return plan;
     }
     if (!parameters) {

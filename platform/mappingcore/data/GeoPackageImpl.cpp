@@ -2,6 +2,7 @@
 
 #include "ErrorImpl.h"
 #include "GeoPackageFeatureTableImpl.h"
+#include "GeoPackageRasterImpl.h"
 
 #include <QFileInfo>
 
@@ -50,7 +51,7 @@ void GeoPackageImpl::loadContent(const LoadDone &done)
         return;
     }
     QList<std::shared_ptr<GeoPackageFeatureTableImpl>> tables;
-    QStringList tiles;
+    QList<std::shared_ptr<GeoPackageRasterImpl>> rasters;
     const auto text = [stmt](int column) {
         const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         return value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString();
@@ -65,7 +66,7 @@ void GeoPackageImpl::loadContent(const LoadDone &done)
             tables.append(
                 std::make_shared<GeoPackageFeatureTableImpl>(shared_from_this(), m_path, name, text(2)));
         else if (type.compare(QLatin1String("tiles"), Qt::CaseInsensitive) == 0)
-            tiles.append(name);
+            rasters.append(std::make_shared<GeoPackageRasterImpl>(shared_from_this(), m_path, name, text(2)));
     }
     const QString why = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
@@ -75,7 +76,7 @@ void GeoPackageImpl::loadContent(const LoadDone &done)
         return;
     }
     m_tables = tables;
-    m_tileTables = tiles;
+    m_rasters = rasters;
     done(nullptr);
 }
 

@@ -4,21 +4,22 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
 namespace QGVImpl {
 
 class GeoPackageFeatureTableImpl;
+class GeoPackageRasterImpl;
 
 // A GeoPackage file. Loading opens it as the feature store opens GeoPackages (read-only here, untrusted
 // schema, defensive mode; names from the file are only ever bound or quoted) and reads gpkg_contents: every
 // "features" row becomes a GeoPackageFeatureTableImpl (the feature store over this file and that table,
 // which loads on its own), in the order of the contents' rows by table name, each with the row's
 // description. A file that is not SQLite, or has no gpkg_contents, fails to load and is never written.
-// The tile tables ("tiles" rows) are listed by name only: their rasters are not built by this core yet, so
-// geoPackageRasters() stays empty. close() ends the package's connection; its tables keep their own.
+// Every "tiles" row becomes a GeoPackageRasterImpl (the core's raster over that tile table, which loads on
+// its own through GDAL's GeoPackage driver), in the same order, with its description. close() ends the
+// package's connection; its tables and rasters keep their own.
 class GeoPackageImpl : public LoadableImpl, public std::enable_shared_from_this<GeoPackageImpl>
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     void setPath(const QString &path) { m_path = path; }
 
     QList<std::shared_ptr<GeoPackageFeatureTableImpl>> geoPackageFeatureTables() const { return m_tables; }
-    QStringList tileTableNames() const { return m_tileTables; }
+    QList<std::shared_ptr<GeoPackageRasterImpl>> geoPackageRasters() const { return m_rasters; }
     void close();
 
 protected:
@@ -40,7 +41,7 @@ protected:
 private:
     QString m_path;
     QList<std::shared_ptr<GeoPackageFeatureTableImpl>> m_tables;
-    QStringList m_tileTables;
+    QList<std::shared_ptr<GeoPackageRasterImpl>> m_rasters;
 };
 
 } // namespace QGVImpl

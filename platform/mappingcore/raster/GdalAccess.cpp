@@ -201,6 +201,30 @@ bool GdalAccess::read(const QString &path, RasterContent *content, QString *erro
     return dataset && gdalReadDataset(dataset.get(), content, messages, error);
 }
 
+bool GdalAccess::readGeoPackageTable(
+    const QString &path, const QString &table, RasterContent *content, QString *error)
+{
+    if (!gdalCheckPath(path, error))
+        return false;
+    if (table.isEmpty()) {
+        *error = QStringLiteral("no tile table");
+        return false;
+    }
+    gdalSetUp();
+    GdalMessages messages;
+    const QByteArray option = QByteArrayLiteral("TABLE=") + table.toUtf8();
+    const char *const drivers[] = { "GPKG", nullptr };
+    const char *const options[] = { option.constData(), nullptr };
+    Dataset dataset(GDALOpenEx(
+        QFile::encodeName(path).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, options, nullptr));
+    if (!dataset) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("not a GeoPackage tile table: %1").arg(table) : detail;
+        return false;
+    }
+    return gdalReadDataset(dataset.get(), content, messages, error);
+}
+
 bool GdalAccess::read(const RasterFunctionCall &call, RasterContent *content, QString *error)
 {
     if (!pixelFunctions().contains(call.function)) {

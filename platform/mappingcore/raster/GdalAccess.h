@@ -64,6 +64,10 @@ public:
 
     // Reads a raster file whole; false with the reason in error.
     static bool read(const QString &path, RasterContent *content, QString *error);
+    // Reads one tile table of a GeoPackage file (GDAL's GeoPackage driver only, the table as its open
+    // option).
+    static bool readGeoPackageTable(
+        const QString &path, const QString &table, RasterContent *content, QString *error);
     // Reads the result of a pixel function over the inputs (all of one size; the first gives the placement).
     static bool read(const RasterFunctionCall &call, RasterContent *content, QString *error);
     // GDAL's weighted Brovey pansharpening of the bands (0-based) of a multispectral file with a

@@ -23,6 +23,7 @@ void RasterImpl::loadContent(const LoadDone &done)
 {
     // Everything the worker needs is copied now: the objects stay on the GUI thread.
     const QString path = m_path;
+    const QString table = m_geoPackageTable;
     bool useFunction = false;
     RasterFunctionCall call;
     QString callError;
@@ -51,11 +52,12 @@ void RasterImpl::loadContent(const LoadDone &done)
         return finishLoad(done, nullptr, callError);
 
     QPointer<RasterImpl> self(this);
-    QThreadPool::globalInstance()->start([self, path, useFunction, call, done] {
+    QThreadPool::globalInstance()->start([self, path, table, useFunction, call, done] {
         auto content = std::make_shared<RasterContent>();
         QString error;
         const bool ok = useFunction ? GdalAccess::read(call, content.get(), &error)
-                                    : GdalAccess::read(path, content.get(), &error);
+            : table.isEmpty()       ? GdalAccess::read(path, content.get(), &error)
+                                    : GdalAccess::readGeoPackageTable(path, table, content.get(), &error);
         // Back on the GUI thread; a raster gone by then drops the result.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

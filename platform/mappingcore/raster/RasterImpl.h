@@ -55,12 +55,15 @@ protected:
         m_extent = extent;
         m_spatialReference = reference;
     }
+    // For a raster that is one tile table of a GeoPackage file at path: read instead of the whole file.
+    void setGeoPackageTable(const QString &table) { m_geoPackageTable = table; }
 
 private:
     void finishLoad(
         const LoadDone &done, const std::shared_ptr<RasterContent> &content, const QString &error);
 
     QString m_path;
+    QString m_geoPackageTable;
     std::shared_ptr<RasterFunctionImpl> m_rasterFunction;
     std::shared_ptr<const RasterContent> m_content;
     std::shared_ptr<EnvelopeImpl> m_extent;

@@ -10,10 +10,15 @@
 #include "QmlFeatureCollectionTableListModel.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
+#include "QmlPortal.h"
+#include "QmlPortalFolder.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
+
+#include <QBuffer>
+#include <QImage>
 
 QmlFeatureCollection::QmlFeatureCollection(QObject *parent)
     : QmlFeatureCollection(std::make_shared<QGVImpl::FeatureCollectionImpl>(), parent)
@@ -43,6 +48,15 @@ void QmlFeatureCollection::connectSignals()
     m_connections.append(connect(m_impl.get(), &QGVImpl::FeatureCollectionImpl::saveCompleted, this,
         [this](const QUuid &taskId, bool success) {
             // A completion of any other save is not the running one's.
+            if (m_saveStatus != QmlEnums::TaskStatus::TaskStatusInProgress || taskId != m_runningSave)
+                return;
+            m_runningSave = QUuid();
+            m_saveStatus = success ? QmlEnums::TaskStatus::TaskStatusCompleted
+                                   : QmlEnums::TaskStatus::TaskStatusErrored;
+            emit saveStatusChanged();
+        }));
+    m_connections.append(connect(m_impl.get(), &QGVImpl::FeatureCollectionImpl::saveAsCompleted, this,
+        [this](const QUuid &taskId, bool success) {
             if (m_saveStatus != QmlEnums::TaskStatus::TaskStatusInProgress || taskId != m_runningSave)
                 return;
             m_runningSave = QUuid();
@@ -218,4 +232,40 @@ void QmlFeatureCollection::save()
     const auto watcher = m_impl->save();
     m_runningSave = watcher ? watcher->taskId() : QUuid();
     emit saveStatusChanged();
+}
+
+void QmlFeatureCollection::saveAs(QmlPortal *portal, const QString &title, const QStringList &tags,
+    QmlPortalFolder *folder, const QString &description, const QUrl &localThumbnailImage)
+{
+    if (!portal || !m_impl)
+        return;
+    if (m_saveStatus == QmlEnums::TaskStatus::TaskStatusInProgress) {
+        setRefusal(QML_GEODATABASE(), Q_FUNC_INFO,
+            QStringLiteral(
+                "There is a save operation currently in progress.Please try again after the current "
+                "operation completes."));
+        return;
+    }
+    m_saveStatus = QmlEnums::TaskStatus::TaskStatusInProgress;
+    const auto watcher = m_impl->saveAs(portal->rtPortalImplSP(), title, tags,
+        folder ? folder->rtPortalFolderImplSP() : nullptr, description, thumbnailBytes(localThumbnailImage));
+    m_runningSave = watcher ? watcher->taskId() : QUuid();
+    emit saveStatusChanged();
+}
+
+QByteArray QmlFeatureCollection::thumbnailBytes(const QUrl &localThumbnailImage)
+{
+    // Read from the file the URL names, never from the URL's text.
+    QString file;
+    if (localThumbnailImage.isLocalFile())
+        file = localThumbnailImage.toLocalFile();
+    else if (localThumbnailImage.scheme() == QLatin1String("qrc"))
+        file = QLatin1Char(':') + localThumbnailImage.path();
+    const QImage image = file.isEmpty() ? QImage() : QImage(file);
+    if (image.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }

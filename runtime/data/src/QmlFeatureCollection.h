@@ -26,6 +26,9 @@ class QmlTerrikItem;
 // A collection of feature collection tables ("FeatureCollection"), given by an item or by its JSON form. One
 // save runs at a time; only the running save's completion ends it. JSON that cannot be read leaves the
 // collection as it was and sets the error.
+class QmlPortal;
+class QmlPortalFolder;
+
 class QmlFeatureCollection : public QmlObject,
                              public QmlLoadable,
                              public QmlJsonSerializable,
@@ -73,6 +76,13 @@ public:
     QQmlListProperty<QObject> objects();
 
     Q_REVISION(1) Q_INVOKABLE void save();
+    Q_REVISION(1)
+    Q_INVOKABLE void saveAs(QmlPortal *portal, const QString &title, const QStringList &tags,
+        QmlPortalFolder *folder = nullptr, const QString &description = QString(),
+        const QUrl &localThumbnailImage = QUrl());
+    // The thumbnail bytes saveAs sends: the image of a local file or resource, PNG-encoded; empty for
+    // anything else or an unreadable image.
+    static QByteArray thumbnailBytes(const QUrl &localThumbnailImage);
 
 signals:
     void loadErrorChanged();

@@ -13,9 +13,11 @@
 #include "QmlSpatialReference.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolFactory.h"
+#include "QmlTerrikFeatureLayerInfo.h"
 #include "RendererImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SymbolImpl.h"
+#include "TerrikFeatureLayerInfoImpl.h"
 #include "TerrikRuntimeLogging.h"
 
 using Qelvo::TerrikRuntime::LoadStatus;
@@ -458,4 +460,11 @@ void QmlFeatureCollectionTable::listAppend(
 void QmlFeatureCollectionTable::listClear(QQmlListProperty<QmlFeatureCollectionTable> *list)
 {
     static_cast<ImplList *>(list->data)->clear();
+}
+
+QmlTerrikFeatureLayerInfo *QmlFeatureCollectionTable::layerInfo() const
+{
+    const auto *impl = rtFeatureCollectionTableImpl();
+    const auto info = impl ? impl->layerInfo() : nullptr;
+    return info ? javaScriptOwned(new QmlTerrikFeatureLayerInfo(info, nullptr)) : nullptr;
 }

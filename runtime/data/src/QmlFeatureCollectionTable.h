@@ -23,6 +23,8 @@ class QmlSymbol;
 // An in-memory feature table ("FeatureCollectionTable"). What QML declares (fields, geometry type, spatial
 // reference, hasZ, hasM, geo elements or a feature set, a renderer) waits until the object is complete,
 // reaches the core in a fixed order, and the table then loads. Once loading starts the schema is fixed.
+class QmlTerrikFeatureLayerInfo;
+
 class QmlFeatureCollectionTable : public QmlFeatureTable, public QmlFeatureSet
 {
     Q_OBJECT
@@ -41,7 +43,7 @@ class QmlFeatureCollectionTable : public QmlFeatureTable, public QmlFeatureSet
     Q_PROPERTY(QmlFeatureIterator *iterator READ iterator CONSTANT)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QmlRenderer *renderer READ renderer WRITE setRenderer NOTIFY rendererChanged)
-    Q_PROPERTY(QObject *layerInfo READ layerInfo NOTIFY layerInfoChanged)
+    Q_PROPERTY(QmlTerrikFeatureLayerInfo *layerInfo READ layerInfo NOTIFY layerInfoChanged)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
 public:
@@ -80,7 +82,7 @@ public:
     void setTitle(const QString &title);
     QmlRenderer *renderer() const;
     void setRenderer(QmlRenderer *renderer);
-    QObject *layerInfo() const { return nullptr; }
+    QmlTerrikFeatureLayerInfo *layerInfo() const;
     QQmlListProperty<QObject> objects();
 
     Q_INVOKABLE QmlSymbol *symbolOverride(QmlFeature *feature) const;

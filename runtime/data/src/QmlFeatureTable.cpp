@@ -11,6 +11,7 @@
 #include "FeatureTableImpl.h"
 #include "FieldImpl.h"
 #include "GeoPackageFeatureTableImpl.h"
+#include "GeodatabaseFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
@@ -20,6 +21,7 @@
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
 #include "QmlGeoPackageFeatureTable.h"
+#include "QmlGeodatabaseFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
@@ -645,6 +647,9 @@ QmlFeatureTable *QmlFeatureTableFactory::create(const std::shared_ptr<QGVImpl::F
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(
             std::static_pointer_cast<QGVImpl::ServiceFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeGeodatabaseFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlGeodatabaseFeatureTable>(
+            std::static_pointer_cast<QGVImpl::GeodatabaseFeatureTableImpl>(table));
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeFeatureCollectionTable:
         return CreateModeOneToOne::wrapperFor<QmlFeatureCollectionTable>(
             std::static_pointer_cast<QGVImpl::FeatureCollectionTableImpl>(table));

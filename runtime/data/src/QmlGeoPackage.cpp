@@ -2,8 +2,10 @@
 
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageImpl.h"
+#include "GeoPackageRasterImpl.h"
 #include "QmlError.h"
 #include "QmlGeoPackageFeatureTable.h"
+#include "QmlGeoPackageRaster.h"
 #include "QmlLoadableHelper.h"
 
 #include <QQmlEngine>
@@ -55,6 +57,7 @@ void QmlGeoPackage::retryLoad()
 
 void QmlGeoPackage::emitLoadablePropertiesChanged()
 {
+    emit geoPackageRastersChanged();
     emit geoPackageFeatureTablesChanged();
 }
 
@@ -81,6 +84,14 @@ void QmlGeoPackage::setPath(const QUrl &path)
         return;
     m_impl->setPath(path.toLocalFile());
     emit pathChanged();
+}
+
+QQmlListProperty<QmlGeoPackageRaster> QmlGeoPackage::geoPackageRasters()
+{
+    if (m_rasters.isEmpty() && m_impl)
+        m_rasters = m_impl->geoPackageRasters();
+    return QQmlListProperty<QmlGeoPackageRaster>(
+        this, &m_rasters, &QmlGeoPackageRaster::listCount, &QmlGeoPackageRaster::listAt);
 }
 
 QQmlListProperty<QmlGeoPackageFeatureTable> QmlGeoPackage::geoPackageFeatureTables()

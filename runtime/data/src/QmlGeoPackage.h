@@ -14,18 +14,22 @@
 namespace QGVImpl {
 class GeoPackageFeatureTableImpl;
 class GeoPackageImpl;
+class GeoPackageRasterImpl;
 } // namespace QGVImpl
 
 class QmlError;
 class QmlGeoPackageFeatureTable;
+class QmlGeoPackageRaster;
 
 // A GeoPackage file ("GeoPackage"): the app sets its path and loads it; then it lists the package's feature
-// tables. The list is read from the core once it holds anything, so its wrappers stay the same.
+// tables and rasters. Each list is read from the core once it holds anything, so its wrappers stay the same.
 class QmlGeoPackage : public QmlObject, public QmlLoadable, public CreateModeOneToOne
 {
     Q_OBJECT
 
     Q_PROPERTY(QUrl path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(QQmlListProperty<QmlGeoPackageRaster> geoPackageRasters READ geoPackageRasters NOTIFY
+            geoPackageRastersChanged)
     Q_PROPERTY(QQmlListProperty<QmlGeoPackageFeatureTable> geoPackageFeatureTables READ
             geoPackageFeatureTables NOTIFY geoPackageFeatureTablesChanged)
     Q_PROPERTY(QmlError *loadError READ loadError NOTIFY loadErrorChanged)
@@ -51,11 +55,13 @@ public:
 
     QUrl path() const;
     void setPath(const QUrl &path);
+    QQmlListProperty<QmlGeoPackageRaster> geoPackageRasters();
     QQmlListProperty<QmlGeoPackageFeatureTable> geoPackageFeatureTables();
     QmlError *loadError() const;
 
 signals:
     void pathChanged();
+    void geoPackageRastersChanged();
     void geoPackageFeatureTablesChanged();
     void loadErrorChanged();
     void loadStatusChanged();
@@ -64,5 +70,6 @@ private:
     void connectSignals();
 
     std::shared_ptr<QGVImpl::GeoPackageImpl> m_impl;
+    QList<std::shared_ptr<QGVImpl::GeoPackageRasterImpl>> m_rasters;
     QList<std::shared_ptr<QGVImpl::GeoPackageFeatureTableImpl>> m_tables;
 };

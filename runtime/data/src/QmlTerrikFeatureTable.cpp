@@ -5,6 +5,7 @@
 #include "FeatureTemplateImpl.h"
 #include "FeatureTypeImpl.h"
 #include "FieldImpl.h"
+#include "GeodatabaseFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "QmlDescriptionList.h"
 #include "QmlFeatureQueryResult.h"
@@ -12,6 +13,7 @@
 #include "QmlFeatureTemplate.h"
 #include "QmlFeatureType.h"
 #include "QmlField.h"
+#include "QmlGeodatabaseFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlRelatedFeatureQueryResult.h"
@@ -559,8 +561,10 @@ QmlTerrikFeatureTable *QmlTerrikFeatureTableFactory::create(
     case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeServiceFeatureTable:
         return CreateModeOneToOne::wrapperFor<QmlServiceFeatureTable>(
             std::static_pointer_cast<QGVImpl::ServiceFeatureTableImpl>(table));
+    case Qelvo::TerrikRuntime::FeatureTableType::FeatureTableTypeGeodatabaseFeatureTable:
+        return CreateModeOneToOne::wrapperFor<QmlGeodatabaseFeatureTable>(
+            std::static_pointer_cast<QGVImpl::GeodatabaseFeatureTableImpl>(table));
     default:
-        // The geodatabase table's wrapper comes with the geodatabase.
         return nullptr;
     }
 }

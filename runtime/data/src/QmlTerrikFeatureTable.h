@@ -259,7 +259,6 @@ class QmlTerrikFeatureTableFactory
 public:
     QmlTerrikFeatureTableFactory() = delete;
 
-    // The table's one wrapper; null for null and for kinds that are neither service nor geodatabase tables
-    // (and, until the geodatabase's wrapper comes, for geodatabase tables).
+    // The table's one wrapper; null for null and for kinds that are neither service nor geodatabase tables.
     static QmlTerrikFeatureTable *create(const std::shared_ptr<QGVImpl::TerrikFeatureTableImpl> &table);
 };

@@ -140,6 +140,9 @@ TestCase {
         compare(json.tables[0].title, "points")
         compare(json.tables[0].features.length, 2)
         json.extra = { keep: [1, 2] }
+        verify(table.layerInfo === null)
+        // A table's layer description comes back as its layer info and is written back.
+        json.tables[0].layerDefinition = { name: "Towns layer", displayField: "name", maxRecordCount: 50 }
 
         const second = createTemporaryObject(collection, this)
         second.json = json
@@ -154,6 +157,9 @@ TestCase {
         compare(rows(copy), ["a:5@1,2", "b:7@3,4"])
         compare(second.json.extra.keep, [1, 2])
         compare(second.tables.get(0), copy)
+        compare(copy.layerInfo.serviceLayerName, "Towns layer")
+        compare(copy.layerInfo.displayFieldName, "name")
+        compare(second.json.tables[0].layerDefinition.maxRecordCount, 50)
 
         // Unreadable JSON keeps the collection and its tables.
         const changed = createTemporaryObject(signalSpy, this, { target: second, signalName: "objectChanged" })

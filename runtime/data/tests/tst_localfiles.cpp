@@ -13,10 +13,13 @@
 #include "QmlField.h"
 #include "QmlGeoPackage.h"
 #include "QmlGeoPackageFeatureTable.h"
+#include "QmlGeoPackageRaster.h"
 #include "QmlQueryParameters.h"
+#include "QmlRasterFactory.h"
 #include "QmlShapefileFeatureTable.h"
 #include "QmlShapefileInfo.h"
 #include "QmlSpatialReference.h"
+#include "RasterImpl.h"
 #include "ShapefileFeatureTableImpl.h"
 #include "TestQml.h"
 
@@ -201,6 +204,8 @@ private slots:
         QTest::newRow("GeoPackageFeatureTable")
             << "import Qelvo.TerrikRuntime 100.4\nGeoPackageFeatureTable {}"
             << "The Terrik type GeoPackageFeatureTable is not creatable";
+        QTest::newRow("GeoPackageRaster") << "import Qelvo.TerrikRuntime 100.4\nGeoPackageRaster {}"
+                                          << "The Terrik type GeoPackageRaster is not creatable";
         QTest::newRow("ShapefileInfo") << "import Qelvo.TerrikRuntime 100.4\nShapefileInfo {}"
                                        << "The Terrik type ShapefileInfo is not creatable";
         QTest::newRow("GeoPackage 100.2") << "import Qelvo.TerrikRuntime 100.2\nGeoPackage {}" << QString();
@@ -578,7 +583,7 @@ private slots:
             { QStringLiteral("-update"), path, shapefile, QStringLiteral("-nln"), QStringLiteral("wells"),
                 QStringLiteral("-where"), QStringLiteral("pop > 2000") })
                      .isNull());
-        // A raster beside them, as gdal_translate writes one: listed by name, not as a feature table.
+        // A raster beside them, as gdal_translate writes one: listed as a raster, not as a feature table.
         if (havePeers({ QStringLiteral("gdal_translate") })) {
             QImage picture(8, 8, QImage::Format_RGB32);
             picture.fill(Qt::darkGreen);
@@ -601,6 +606,8 @@ private slots:
         QCOMPARE(pathChanged.count(), 1);
         auto tables = package.geoPackageFeatureTables();
         QCOMPARE(tables.count(&tables), 0);
+        auto rasters = package.geoPackageRasters();
+        QCOMPARE(rasters.count(&rasters), 0);
         QSignalSpy listChanged(&package, &QmlGeoPackage::geoPackageFeatureTablesChanged);
         package.load();
         QTRY_COMPARE_WITH_TIMEOUT(package.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
@@ -628,8 +635,25 @@ private slots:
             names << table->tableName();
         }
         QCOMPARE(names, QStringList({ "towns", "wells" }));
-        if (havePeers({ QStringLiteral("gdal_translate") }))
-            QCOMPARE(package.rtGeoPackageImpl()->tileTableNames(), QStringList({ "relief" }));
+        if (havePeers({ QStringLiteral("gdal_translate") })) {
+            rasters = package.geoPackageRasters();
+            QCOMPARE(rasters.count(&rasters), 1);
+            QVERIFY(!rasters.at(&rasters, 1));
+            QmlGeoPackageRaster *raster = rasters.at(&rasters, 0);
+            auto again = package.geoPackageRasters();
+            QCOMPARE(again.at(&again, 0), raster);
+            QCOMPARE(raster->geoPackage(), &package);
+            QCOMPARE(raster->rasterType(), QmlEnums::RasterType::RasterTypeGeoPackageRaster);
+            QCOMPARE(QmlRasterFactory::create(raster->rtRasterImplSP()), raster);
+            raster->load();
+            QTRY_COMPARE_WITH_TIMEOUT(raster->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+            // The tile table's own size and placement, as gdal_translate wrote them.
+            const auto content = raster->rtRasterImpl()->content();
+            QCOMPARE(content->width, 8);
+            QCOMPARE(content->height, 8);
+            QCOMPARE(content->geoTransform[0], 0.0);
+            QCOMPARE(content->geoTransform[3], 8.0);
+        }
         QCOMPARE(fileHash(path), before);
 
         package.setPath(QUrl(QStringLiteral("qrc:/x.gpkg")));
@@ -706,6 +730,8 @@ private slots:
         QVERIFY2(why->message().contains(error), qPrintable(why->message()));
         auto tables = package.geoPackageFeatureTables();
         QCOMPARE(tables.count(&tables), 0);
+        auto rasters = package.geoPackageRasters();
+        QCOMPARE(rasters.count(&rasters), 0);
         QCOMPARE(QFile(path).size(), qint64(content.size()));
     }
 };

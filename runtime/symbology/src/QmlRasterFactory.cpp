@@ -1,6 +1,8 @@
 #include "QmlRasterFactory.h"
 
+#include "GeoPackageRasterImpl.h"
 #include "ImageServiceRasterImpl.h"
+#include "QmlGeoPackageRaster.h"
 #include "QmlImageServiceRaster.h"
 #include "QmlRaster.h"
 #include "RasterImpl.h"
@@ -17,8 +19,11 @@ QmlRaster *QmlRasterFactory::create(const std::shared_ptr<QGVImpl::RasterImpl> &
         if (auto service = std::dynamic_pointer_cast<QGVImpl::ImageServiceRasterImpl>(raster))
             return CreateModeOneToOne::wrapperFor<QmlImageServiceRaster>(service);
         return nullptr;
+    case Type::RasterTypeGeoPackageRaster:
+        return CreateModeOneToOne::wrapperFor<QmlGeoPackageRaster>(
+            std::static_pointer_cast<QGVImpl::GeoPackageRasterImpl>(raster));
     default:
-        // Mosaic dataset and GeoPackage rasters come with their own wrappers.
+        // Mosaic dataset rasters come with their own wrapper.
         return nullptr;
     }
 }
