@@ -5,6 +5,7 @@
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
+#include "GraphicsOverlayImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerPicture.h"
@@ -121,6 +122,11 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     , m_interactionHandler(std::make_shared<InteractionHandler>(this))
 {
     m_viewInsets = std::make_shared<ViewInsetsImpl>();
+    m_graphicsOverlays = std::make_shared<GraphicsOverlayListImpl>();
+    connect(m_graphicsOverlays.get(), &GraphicsOverlayListImpl::graphicsOverlayAdded, this,
+        &GeoViewImpl::overlaysChanged);
+    connect(m_graphicsOverlays.get(), &GraphicsOverlayListImpl::graphicsOverlayRemoved, this,
+        &GeoViewImpl::overlaysChanged);
     m_animationTimer.setInterval(1000 / 60);
     m_animationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_animationTimer, &QTimer::timeout, this, &GeoViewImpl::animationFrame);
@@ -828,6 +834,29 @@ void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
     changed();
 }
 
+void GeoViewImpl::overlaysChanged()
+{
+    for (const auto &connection : qAsConst(m_overlayConnections))
+        disconnect(connection);
+    m_overlayConnections.clear();
+    for (const auto &overlay : m_graphicsOverlays->elements()) {
+        m_overlayConnections.append(
+            connect(overlay.get(), &GraphicsOverlayImpl::drawingChanged, this, &GeoViewImpl::changedLater));
+    }
+    changedLater();
+}
+
+void GeoViewImpl::setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties)
+{
+    disconnect(m_selectionConnection);
+    m_selectionProperties = properties;
+    if (properties) {
+        m_selectionConnection = connect(
+            properties.get(), &SelectionPropertiesImpl::colorChanged, this, &GeoViewImpl::changedLater);
+    }
+    changedLater();
+}
+
 void GeoViewImpl::setViewpointCenter(const QPointF &center, double resolution)
 {
     stopAnimation();
@@ -963,6 +992,17 @@ void GeoViewImpl::changed()
             shifted.center.rx() -= shift;
             if (auto picture = layer->picture(shifted))
                 snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
+        }
+    }
+    const QColor selectionColor = m_selectionProperties ? m_selectionProperties->color() : QColor();
+    for (const auto &overlay : m_graphicsOverlays->elements()) {
+        if (!overlay->isVisible() || !overlay->isVisibleAtScale(viewScale))
+            continue;
+        for (double shift : qAsConst(shifts)) {
+            ViewState shifted = view;
+            shifted.center.rx() -= shift;
+            if (auto picture = overlay->picture(shifted, selectionColor))
+                snapshot->layers.append(Snapshot::Layer { picture, overlay->opacity(), shifted });
         }
     }
     int previous = 0;

@@ -1,12 +1,18 @@
 #include "QmlGeoElement.h"
 
 #include "FeatureImpl.h"
+#include "GraphicImpl.h"
 #include "QmlFeature.h"
+#include "QmlGraphic.h"
+
+#include <QQmlEngine>
 
 QmlGeoElement::~QmlGeoElement() = default;
 
 QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
 {
+    if (auto *graphic = qobject_cast<QmlGraphic *>(object))
+        return graphic;
     if (auto *feature = qobject_cast<QmlFeature *>(object))
         return feature;
     return nullptr;
@@ -51,6 +57,11 @@ void QmlGeoElement::listClear(QQmlListProperty<QmlObject> *list)
 
 QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElementImpl> &element)
 {
+    if (auto graphic = std::dynamic_pointer_cast<QGVImpl::GraphicImpl>(element)) {
+        auto *wrapper = new QmlGraphic(graphic, nullptr);
+        QQmlEngine::setObjectOwnership(wrapper, QQmlEngine::JavaScriptOwnership);
+        return wrapper;
+    }
     if (auto feature = std::dynamic_pointer_cast<QGVImpl::FeatureImpl>(element))
         return QmlFeatureFactory::create(feature);
     return nullptr;

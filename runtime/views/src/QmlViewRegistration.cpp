@@ -3,6 +3,10 @@
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
 #include "QmlFeatureTableListModel.h"
+#include "QmlGraphic.h"
+#include "QmlGraphicListModel.h"
+#include "QmlGraphicsOverlay.h"
+#include "QmlGraphicsOverlayListModel.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayerViewState.h"
 #include "QmlMap.h"
@@ -45,4 +49,12 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlItemResourceCache>(uri, 2, "ItemResourceCache");
     R::uncreatable<QmlBasemapListModel>(uri, 0, "BasemapListModel");
     R::uncreatable<QmlFeatureTableListModel>(uri, 1, "FeatureTableListModel");
+
+    R::creatable<QmlGraphic>(uri, 0, "Graphic");
+    R::creatable<QmlGraphicsOverlay>(uri, 0, "GraphicsOverlay");
+    R::creatable<QmlGraphicsOverlay, 1>(uri, 1, "GraphicsOverlay");
+    R::creatable<QmlGraphicsOverlay, 2>(uri, 2, "GraphicsOverlay");
+    R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
+    R::uncreatable<QmlGraphicListModel>(uri, 0, "GraphicListModel");
+    R::uncreatable<QmlGraphicsOverlayListModel>(uri, 0, "GraphicsOverlayListModel");
 }
