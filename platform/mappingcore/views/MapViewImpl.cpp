@@ -1,5 +1,6 @@
 #include "MapViewImpl.h"
 
+#include "CalloutDataImpl.h"
 #include "MapImpl.h"
 #include "ViewLabelPropertiesImpl.h"
 #include "ViewpointImpl.h"
@@ -11,6 +12,7 @@ using Qelvo::TerrikRuntime::LoadStatus;
 MapViewImpl::MapViewImpl(int width, int height)
     : GeoViewImpl(GeoViewType::GeoViewTypeMapView, width, height)
     , m_labeling(std::make_shared<ViewLabelPropertiesImpl>())
+    , m_calloutData(std::make_shared<CalloutDataImpl>(this))
 { }
 
 MapViewImpl::~MapViewImpl() = default;

@@ -1,5 +1,8 @@
 #include "QmlMapView.h"
 
+#include "CalloutDataImpl.h"
+#include "QmlCalloutData.h"
+
 #include "MapImpl.h"
 #include "MapViewImpl.h"
 #include "PointImpl.h"
@@ -44,6 +47,14 @@ void QmlMapView::componentComplete()
         setMap(m_parkedMap);
     if (m_parkedLabeling)
         setLabeling(m_parkedLabeling);
+    emit calloutDataChanged();
+}
+
+QmlCalloutData *QmlMapView::calloutData()
+{
+    if (!m_calloutData)
+        m_calloutData = new QmlCalloutData(m_impl->calloutData(), this);
+    return m_calloutData;
 }
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlMapView::rtObjectImplSP() const

@@ -6,6 +6,7 @@ namespace QGVImpl {
 class MapViewImpl;
 } // namespace QGVImpl
 
+class QmlCalloutData;
 class QmlGeometry;
 class QmlMap;
 class QmlPoint;
@@ -39,6 +40,8 @@ class QmlMapView : public QmlGeoView
             setRotationByPinchingEnabled NOTIFY rotationByPinchingEnabledChanged)
     Q_PROPERTY(bool zoomByPinchingEnabled READ zoomByPinchingEnabled WRITE setZoomByPinchingEnabled NOTIFY
             zoomByPinchingEnabledChanged)
+    // Made on first read, then the same object.
+    Q_PROPERTY(QmlCalloutData *calloutData READ calloutData NOTIFY calloutDataChanged)
     // Takes declared children; reads empty.
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
@@ -61,6 +64,7 @@ public:
     std::shared_ptr<QGVImpl::MapViewImpl> rtMapViewImplSP() const { return m_impl; }
 
     QmlMap *map() const;
+    QmlCalloutData *calloutData();
     void setMap(QmlMap *map);
     QmlEnums::WrapAroundMode wrapAroundMode() const;
     void setWrapAroundMode(QmlEnums::WrapAroundMode mode);
@@ -96,6 +100,7 @@ public:
 
 signals:
     void mapChanged();
+    void calloutDataChanged();
     void wrapAroundModeChanged();
     void labelingChanged();
     void allowMagnifierToPanMapChanged();
@@ -118,6 +123,7 @@ private:
 
     std::shared_ptr<QGVImpl::MapViewImpl> m_impl;
     QmlMap *m_parkedMap = nullptr;
+    QmlCalloutData *m_calloutData = nullptr;
     QmlViewLabelProperties *m_parkedLabeling = nullptr;
     QMetaObject::Connection m_scaleConnection;
     QMetaObject::Connection m_rotationConnection;

@@ -2,6 +2,7 @@
 
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
+#include "QmlCalloutData.h"
 #include "QmlFeatureTableListModel.h"
 #include "QmlGraphic.h"
 #include "QmlGraphicListModel.h"
@@ -55,6 +56,7 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlGraphicsOverlay, 1>(uri, 1, "GraphicsOverlay");
     R::creatable<QmlGraphicsOverlay, 2>(uri, 2, "GraphicsOverlay");
     R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
+    R::uncreatable<QmlCalloutData>(uri, 0, "CalloutData");
     R::uncreatable<QmlGraphicListModel>(uri, 0, "GraphicListModel");
     R::uncreatable<QmlGraphicsOverlayListModel>(uri, 0, "GraphicsOverlayListModel");
 }

@@ -193,5 +193,43 @@ TestCase {
         compare(view.selectionProperties, null)
     }
 
+    function near(a, b) {
+        return Math.abs(a.x - b.x) <= 0.5 && Math.abs(a.y - b.y) <= 0.5
+    }
+
+    function test_calloutData() {
+        failsToCreate("CalloutData {}", "100.4", "The Terrik type CalloutData is not creatable")
+        const view = make("MapView { width: 200; height: 100; Map { SpatialReference { wkid: 3857 } } }")
+        tryVerify(() => !isNaN(view.mapScale), 5000)
+        const callout = view.calloutData
+        compare(callout, view.calloutData)
+        compare(callout.screenPoint, Qt.point(0, 0))
+        spyOn(callout, "titleChanged")
+        callout.title = "a"
+        callout.title = "a"
+        compare(spy.count, 1)
+
+        const point = make("Point { x: 1000; y: 2000; SpatialReference { wkid: 3857 } }")
+        spyOn(callout, "locationChanged")
+        callout.location = point
+        callout.location = point
+        compare(spy.count, 2)
+        verify(callout.location !== callout.location)
+        tryVerify(() => near(callout.screenPoint, view.locationToScreen(point)), 5000)
+        verify(callout.screenPoint !== Qt.point(0, 0))
+        view.setViewpointCenter(make("Point { x: 5000; y: -3000; SpatialReference { wkid: 3857 } }"))
+        tryVerify(() => near(callout.screenPoint, view.locationToScreen(point)), 5000)
+
+        // A geometry is no geo element: the element clears.
+        const graphic = make("Graphic { Point { x: -2000; y: 500; SpatialReference { wkid: 3857 } } }")
+        callout.geoElement = graphic
+        verify(callout.geoElement.equals(graphic))
+        tryVerify(() => near(callout.screenPoint, view.locationToScreen(graphic.geometry)), 5000)
+        spyOn(callout, "geoElementChanged")
+        callout.geoElement = point
+        compare(callout.geoElement, null)
+        compare(spy.count, 1)
+    }
+
     Component { id: signalSpy; SignalSpy {} }
 }
