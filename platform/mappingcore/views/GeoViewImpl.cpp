@@ -846,6 +846,32 @@ void GeoViewImpl::overlaysChanged()
     changedLater();
 }
 
+void GeoViewImpl::setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay)
+{
+    disconnect(m_decorationConnection);
+    m_decorationOverlay = overlay;
+    if (overlay) {
+        m_decorationConnection
+            = connect(overlay.get(), &GraphicsOverlayImpl::drawingChanged, this, &GeoViewImpl::changedLater);
+    }
+    changedLater();
+}
+
+void GeoViewImpl::placeAt(const QPointF &mapPoint, const QPointF &screenPoint, double rotation)
+{
+    stopAnimation();
+    // The map point under a screen point moves with the centre: centred on the map point first, the
+    // screen point shows mapPoint + d, so the centre goes to mapPoint - d.
+    const QPointF keptCenter = m_center;
+    const double keptRotation = m_rotation;
+    m_center = mapPoint;
+    m_rotation = normalizedDegrees(rotation);
+    const QPointF shown = screenToMap(screenPoint);
+    m_center = keptCenter;
+    m_rotation = keptRotation;
+    applyView(mapPoint - (shown - mapPoint), m_resolution, rotation);
+}
+
 void GeoViewImpl::setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties)
 {
     disconnect(m_selectionConnection);
@@ -893,6 +919,7 @@ void GeoViewImpl::panBy(const QPointF &deltaInDips)
 {
     // The user takes over from a running operation.
     stopAnimation();
+    emit navigatedByUser();
     const QPointF origin(0, 0);
     applyView(m_center - (screenToMap(origin + deltaInDips) - screenToMap(origin)), m_resolution, m_rotation);
 }
@@ -902,6 +929,7 @@ void GeoViewImpl::zoomAt(const QPointF &screenPoint, double factor)
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     stopAnimation();
+    emit navigatedByUser();
     // The map point under the pointer stays there.
     const QPointF mapPoint = screenToMap(screenPoint);
     const QPointF keptCenter = m_center;
@@ -917,6 +945,7 @@ void GeoViewImpl::rotateAt(const QPointF &screenPoint, double degrees)
     if (!std::isfinite(degrees))
         return;
     stopAnimation();
+    emit navigatedByUser();
     const QPointF mapPoint = screenToMap(screenPoint);
     const double keptRotation = m_rotation;
     m_rotation = normalizedDegrees(keptRotation + degrees);
@@ -1004,6 +1033,10 @@ void GeoViewImpl::changed()
             if (auto picture = overlay->picture(shifted, selectionColor))
                 snapshot->layers.append(Snapshot::Layer { picture, overlay->opacity(), shifted });
         }
+    }
+    if (m_decorationOverlay && m_decorationOverlay->isVisible()) {
+        if (auto picture = m_decorationOverlay->picture(view, QColor()))
+            snapshot->layers.append(Snapshot::Layer { picture, m_decorationOverlay->opacity(), view });
     }
     int previous = 0;
     {

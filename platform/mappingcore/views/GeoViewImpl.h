@@ -198,6 +198,11 @@ public:
     // Null for none.
     std::shared_ptr<SelectionPropertiesImpl> selectionProperties() const { return m_selectionProperties; }
     void setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties);
+    // Drawn above the graphics overlays (the location display's); null for none.
+    void setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay);
+    // Turns the view to the rotation and moves it so that the map point (in the view's spatial reference)
+    // shows at the screen point (DIPs), keeping the resolution; stops a running operation.
+    void placeAt(const QPointF &mapPoint, const QPointF &screenPoint, double rotation);
 
     // The view's centre and resolution (map units per DIP); the resolution must be positive and finite.
     QPointF center() const { return m_center; }
@@ -244,6 +249,8 @@ signals:
         const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state);
     void exportImageCompleted(const QUuid &taskId, const QImage &image);
     void magnifierChanged();
+    // A pan, zoom or turn by the user.
+    void navigatedByUser();
 
     void mousePressed(QMouseEvent &event);
     void mouseMoved(QMouseEvent &event);
@@ -335,6 +342,8 @@ private:
     std::shared_ptr<GraphicsOverlayListImpl> m_graphicsOverlays;
     QList<QMetaObject::Connection> m_overlayConnections;
     std::shared_ptr<SelectionPropertiesImpl> m_selectionProperties;
+    std::shared_ptr<GraphicsOverlayImpl> m_decorationOverlay;
+    QMetaObject::Connection m_decorationConnection;
     QMetaObject::Connection m_selectionConnection;
     bool m_changeQueued = false;
 

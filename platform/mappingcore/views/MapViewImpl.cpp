@@ -1,6 +1,7 @@
 #include "MapViewImpl.h"
 
 #include "CalloutDataImpl.h"
+#include "LocationDisplayImpl.h"
 #include "MapImpl.h"
 #include "ViewLabelPropertiesImpl.h"
 #include "ViewpointImpl.h"
@@ -13,6 +14,7 @@ MapViewImpl::MapViewImpl(int width, int height)
     : GeoViewImpl(GeoViewType::GeoViewTypeMapView, width, height)
     , m_labeling(std::make_shared<ViewLabelPropertiesImpl>())
     , m_calloutData(std::make_shared<CalloutDataImpl>(this))
+    , m_locationDisplay(std::make_shared<LocationDisplayImpl>(this))
 { }
 
 MapViewImpl::~MapViewImpl() = default;

@@ -5,6 +5,7 @@
 namespace QGVImpl {
 
 class CalloutDataImpl;
+class LocationDisplayImpl;
 class MapImpl;
 class ViewLabelPropertiesImpl;
 
@@ -33,6 +34,7 @@ public:
     std::shared_ptr<ViewLabelPropertiesImpl> labeling() const { return m_labeling; }
     void setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling) { m_labeling = labeling; }
     std::shared_ptr<CalloutDataImpl> calloutData() const { return m_calloutData; }
+    std::shared_ptr<LocationDisplayImpl> locationDisplay() const { return m_locationDisplay; }
     WrapAroundMode wrapAroundMode() const { return m_wrapAroundMode; }
     void setWrapAroundMode(WrapAroundMode mode);
     bool allowMagnifierToPanMap() const { return m_allowMagnifierToPanMap; }
@@ -55,6 +57,7 @@ private:
     QList<QMetaObject::Connection> m_mapConnections;
     std::shared_ptr<ViewLabelPropertiesImpl> m_labeling;
     std::shared_ptr<CalloutDataImpl> m_calloutData;
+    std::shared_ptr<LocationDisplayImpl> m_locationDisplay;
     WrapAroundMode m_wrapAroundMode = WrapAroundMode::WrapAroundModeEnabledWhenSupported;
     bool m_allowMagnifierToPanMap = true;
     bool m_magnifierEnabled = false;

@@ -1,7 +1,9 @@
 #include "QmlMapView.h"
 
 #include "CalloutDataImpl.h"
+#include "LocationDisplayImpl.h"
 #include "QmlCalloutData.h"
+#include "QmlLocationDisplay.h"
 
 #include "MapImpl.h"
 #include "MapViewImpl.h"
@@ -47,7 +49,15 @@ void QmlMapView::componentComplete()
         setMap(m_parkedMap);
     if (m_parkedLabeling)
         setLabeling(m_parkedLabeling);
+    emit locationDisplayChanged();
     emit calloutDataChanged();
+}
+
+QmlLocationDisplay *QmlMapView::locationDisplay()
+{
+    if (!m_locationDisplay)
+        m_locationDisplay = new QmlLocationDisplay(m_impl->locationDisplay(), this);
+    return m_locationDisplay;
 }
 
 QmlCalloutData *QmlMapView::calloutData()

@@ -7,6 +7,7 @@ class MapViewImpl;
 } // namespace QGVImpl
 
 class QmlCalloutData;
+class QmlLocationDisplay;
 class QmlGeometry;
 class QmlMap;
 class QmlPoint;
@@ -42,6 +43,7 @@ class QmlMapView : public QmlGeoView
             zoomByPinchingEnabledChanged)
     // Made on first read, then the same object.
     Q_PROPERTY(QmlCalloutData *calloutData READ calloutData NOTIFY calloutDataChanged)
+    Q_PROPERTY(QmlLocationDisplay *locationDisplay READ locationDisplay NOTIFY locationDisplayChanged)
     // Takes declared children; reads empty.
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
@@ -65,6 +67,7 @@ public:
 
     QmlMap *map() const;
     QmlCalloutData *calloutData();
+    QmlLocationDisplay *locationDisplay();
     void setMap(QmlMap *map);
     QmlEnums::WrapAroundMode wrapAroundMode() const;
     void setWrapAroundMode(QmlEnums::WrapAroundMode mode);
@@ -101,6 +104,7 @@ public:
 signals:
     void mapChanged();
     void calloutDataChanged();
+    void locationDisplayChanged();
     void wrapAroundModeChanged();
     void labelingChanged();
     void allowMagnifierToPanMapChanged();
@@ -124,6 +128,7 @@ private:
     std::shared_ptr<QGVImpl::MapViewImpl> m_impl;
     QmlMap *m_parkedMap = nullptr;
     QmlCalloutData *m_calloutData = nullptr;
+    QmlLocationDisplay *m_locationDisplay = nullptr;
     QmlViewLabelProperties *m_parkedLabeling = nullptr;
     QMetaObject::Connection m_scaleConnection;
     QMetaObject::Connection m_rotationConnection;

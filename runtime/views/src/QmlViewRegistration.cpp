@@ -10,6 +10,7 @@
 #include "QmlGraphicsOverlayListModel.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayerViewState.h"
+#include "QmlLocationDisplay.h"
 #include "QmlMap.h"
 #include "QmlNamedBasemaps.h"
 #include "QmlRegistration.h"
@@ -57,6 +58,9 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlGraphicsOverlay, 2>(uri, 2, "GraphicsOverlay");
     R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
     R::uncreatable<QmlCalloutData>(uri, 0, "CalloutData");
+    R::uncreatable<QmlLocationDisplay>(uri, 0, "LocationDisplay");
+    R::uncreatable<QmlLocation>(uri, 0, "Location");
+    R::uncreatable<QmlLocationToScreenResult>(uri, 0, "LocationToScreenResult");
     R::uncreatable<QmlGraphicListModel>(uri, 0, "GraphicListModel");
     R::uncreatable<QmlGraphicsOverlayListModel>(uri, 0, "GraphicsOverlayListModel");
 }
