@@ -6,6 +6,7 @@
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GraphicsOverlayImpl.h"
+#include "GridImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerPicture.h"
@@ -846,6 +847,15 @@ void GeoViewImpl::overlaysChanged()
     changedLater();
 }
 
+void GeoViewImpl::setGrid(const std::shared_ptr<GridImpl> &grid)
+{
+    disconnect(m_gridConnection);
+    m_grid = grid;
+    if (grid)
+        m_gridConnection = connect(grid.get(), &GridImpl::drawingChanged, this, &GeoViewImpl::changedLater);
+    changedLater();
+}
+
 void GeoViewImpl::setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay)
 {
     disconnect(m_decorationConnection);
@@ -1022,6 +1032,10 @@ void GeoViewImpl::changed()
             if (auto picture = layer->picture(shifted))
                 snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
         }
+    }
+    if (m_grid) {
+        if (auto picture = m_grid->picture(view))
+            snapshot->layers.append(Snapshot::Layer { picture, 1.0f, view });
     }
     const QColor selectionColor = m_selectionProperties ? m_selectionProperties->color() : QColor();
     for (const auto &overlay : m_graphicsOverlays->elements()) {

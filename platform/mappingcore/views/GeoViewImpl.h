@@ -37,6 +37,7 @@ class BackgroundGridImpl;
 class BookmarkImpl;
 class GeometryImpl;
 class GraphicsOverlayImpl;
+class GridImpl;
 class GraphicsOverlayListImpl;
 class InteractionHandler;
 class LayerImpl;
@@ -198,6 +199,9 @@ public:
     // Null for none.
     std::shared_ptr<SelectionPropertiesImpl> selectionProperties() const { return m_selectionProperties; }
     void setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties);
+    // The coordinate grid, drawn above the layers and below the graphics overlays; null for none.
+    std::shared_ptr<GridImpl> grid() const { return m_grid; }
+    void setGrid(const std::shared_ptr<GridImpl> &grid);
     // Drawn above the graphics overlays (the location display's); null for none.
     void setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay);
     // Turns the view to the rotation and moves it so that the map point (in the view's spatial reference)
@@ -343,6 +347,8 @@ private:
     QList<QMetaObject::Connection> m_overlayConnections;
     std::shared_ptr<SelectionPropertiesImpl> m_selectionProperties;
     std::shared_ptr<GraphicsOverlayImpl> m_decorationOverlay;
+    std::shared_ptr<GridImpl> m_grid;
+    QMetaObject::Connection m_gridConnection;
     QMetaObject::Connection m_decorationConnection;
     QMetaObject::Connection m_selectionConnection;
     bool m_changeQueued = false;

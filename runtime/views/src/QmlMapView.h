@@ -6,7 +6,9 @@ namespace QGVImpl {
 class MapViewImpl;
 } // namespace QGVImpl
 
+class QmlBackgroundGrid;
 class QmlCalloutData;
+class QmlTerrikGrid;
 class QmlLocationDisplay;
 class QmlGeometry;
 class QmlMap;
@@ -43,6 +45,10 @@ class QmlMapView : public QmlGeoView
             zoomByPinchingEnabledChanged)
     // Made on first read, then the same object.
     Q_PROPERTY(QmlCalloutData *calloutData READ calloutData NOTIFY calloutDataChanged)
+    // New wrappers on every read.
+    Q_PROPERTY(QmlTerrikGrid *grid READ grid WRITE setGrid NOTIFY gridChanged)
+    Q_PROPERTY(QmlBackgroundGrid *backgroundGrid READ backgroundGrid WRITE setBackgroundGrid NOTIFY
+            backgroundGridChanged)
     Q_PROPERTY(QmlLocationDisplay *locationDisplay READ locationDisplay NOTIFY locationDisplayChanged)
     // Takes declared children; reads empty.
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
@@ -67,6 +73,10 @@ public:
 
     QmlMap *map() const;
     QmlCalloutData *calloutData();
+    QmlTerrikGrid *grid() const;
+    void setGrid(QmlTerrikGrid *grid);
+    QmlBackgroundGrid *backgroundGrid() const;
+    void setBackgroundGrid(QmlBackgroundGrid *grid);
     QmlLocationDisplay *locationDisplay();
     void setMap(QmlMap *map);
     QmlEnums::WrapAroundMode wrapAroundMode() const;
@@ -104,6 +114,8 @@ public:
 signals:
     void mapChanged();
     void calloutDataChanged();
+    void gridChanged();
+    void backgroundGridChanged();
     void locationDisplayChanged();
     void wrapAroundModeChanged();
     void labelingChanged();
@@ -128,6 +140,8 @@ private:
     std::shared_ptr<QGVImpl::MapViewImpl> m_impl;
     QmlMap *m_parkedMap = nullptr;
     QmlCalloutData *m_calloutData = nullptr;
+    QmlTerrikGrid *m_parkedGrid = nullptr;
+    QmlBackgroundGrid *m_parkedBackgroundGrid = nullptr;
     QmlLocationDisplay *m_locationDisplay = nullptr;
     QmlViewLabelProperties *m_parkedLabeling = nullptr;
     QMetaObject::Connection m_scaleConnection;

@@ -14,6 +14,7 @@
 #include "QmlMap.h"
 #include "QmlNamedBasemaps.h"
 #include "QmlRegistration.h"
+#include "QmlTerrikGrid.h"
 #include "QmlViewInsets.h"
 #include "QmlViewLabelProperties.h"
 
@@ -59,6 +60,13 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
     R::uncreatable<QmlCalloutData>(uri, 0, "CalloutData");
     R::uncreatable<QmlLocationDisplay>(uri, 0, "LocationDisplay");
+    R::uncreatable<QmlTerrikGrid>(uri, 0, "TerrikGrid");
+    R::creatable<QmlLatitudeLongitudeGrid>(uri, 0, "LatitudeLongitudeGrid");
+    R::creatable<QmlUTMGrid>(uri, 0, "UTMGrid");
+    R::creatable<QmlMGRSGrid>(uri, 0, "MGRSGrid");
+    R::creatable<QmlUSNGGrid>(uri, 0, "USNGGrid");
+    R::creatable<QmlBackgroundGrid>(uri, 0, "BackgroundGrid");
+    R::creatable<QmlBackgroundGrid, 3>(uri, 3, "BackgroundGrid");
     R::uncreatable<QmlLocation>(uri, 0, "Location");
     R::uncreatable<QmlLocationToScreenResult>(uri, 0, "LocationToScreenResult");
     R::uncreatable<QmlGraphicListModel>(uri, 0, "GraphicListModel");

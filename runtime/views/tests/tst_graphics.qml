@@ -233,5 +233,37 @@ TestCase {
         compare(spy.count, 1)
     }
 
+    function test_grids() {
+        failsToCreate("TerrikGrid {}", "100.4", "The Terrik type TerrikGrid is not creatable")
+        failsToCreate("BackgroundGrid { visible: false }", "100.2", "visible")
+        compare(make("BackgroundGrid { visible: false }", "100.3").visible, false)
+        const kinds = ["LatitudeLongitudeGrid", "UTMGrid", "MGRSGrid", "USNGGrid"]
+        for (let i = 0; i < kinds.length; ++i)
+            compare(make(kinds[i] + " {}").gridType, i)
+        const grid = make("LatitudeLongitudeGrid {}")
+        spyOn(grid, "labelPositionChanged")
+        grid.labelPosition = grid.labelPosition
+        compare(spy.count, 0)
+        grid.labelPosition = Enums.GridLabelPositionTopLeft
+        compare(spy.count, 1)
+        grid.setLineSymbol(0, make("SimpleLineSymbol {}"))
+        verify(grid.lineSymbol(0) !== null)
+        grid.setLineSymbol(0, null)
+        compare(grid.lineSymbol(0), null)
+        compare(grid.textSymbol(0), null)
+        const background = make("BackgroundGrid {}")
+        spyOn(background, "gridLineWidthChanged")
+        background.gridLineWidth = NaN
+        background.gridLineWidth = NaN
+        compare(spy.count, 2)
+        const view = make("MapView { width: 100; height: 100; MGRSGrid {} }")
+        compare(view.grid.gridType, Enums.GridTypeMGRSGrid)
+        verify(view.grid !== view.grid)
+        spyOn(view, "gridChanged")
+        view.grid = null
+        compare(spy.count, 1)
+        compare(view.grid, null)
+    }
+
     Component { id: signalSpy; SignalSpy {} }
 }
