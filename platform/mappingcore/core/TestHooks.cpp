@@ -429,4 +429,21 @@ void TestHooks::noteDraw()
     ++s_drawCount;
 }
 
+namespace {
+QStringList s_gridLabels;
+QMutex s_gridLabelsMutex;
+} // namespace
+
+QStringList TestHooks::gridLabels()
+{
+    QMutexLocker locker(&s_gridLabelsMutex);
+    return s_gridLabels;
+}
+
+void TestHooks::setGridLabels(const QStringList &labels)
+{
+    QMutexLocker locker(&s_gridLabelsMutex);
+    s_gridLabels = labels;
+}
+
 } // namespace QGVImpl

@@ -142,6 +142,9 @@ public:
     // What views report to the hooks above.
     static void noteViewCall(const QString &call);
     static void noteDraw();
+    // The coordinate grid's labels of the latest frame made, as "text@longitude,latitude" (WGS 84).
+    static QStringList gridLabels();
+    static void setGridLabels(const QStringList &labels);
 };
 
 } // namespace QGVImpl

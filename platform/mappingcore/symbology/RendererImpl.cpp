@@ -1,6 +1,8 @@
 #include "RendererImpl.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "FeatureImpl.h"
+#include "GraphicImpl.h"
 #include "JsonMembers.h"
 #include "RendererScenePropertiesImpl.h"
 #include "SimpleRendererImpl.h"
@@ -55,6 +57,14 @@ std::shared_ptr<RendererImpl> RendererImpl::clone() const
 std::shared_ptr<SymbolImpl> RendererImpl::symbol(const std::shared_ptr<FeatureImpl> &) const
 {
     return nullptr;
+}
+
+std::shared_ptr<SymbolImpl> RendererImpl::symbolForGraphic(const std::shared_ptr<GraphicImpl> &graphic) const
+{
+    if (!graphic)
+        return nullptr;
+    // The kinds choose by attributes and geometry, which a graphic has as a feature of no table has.
+    return symbol(std::make_shared<FeatureImpl>(nullptr, graphic->attributes(), graphic->geometry()));
 }
 
 void RendererImpl::setRotationExpression(const QString &expression)

@@ -12,6 +12,7 @@
 namespace QGVImpl {
 
 class FeatureImpl;
+class GraphicImpl;
 class RendererScenePropertiesImpl;
 class SymbolImpl;
 
@@ -38,6 +39,8 @@ public:
 
     // The symbol that draws the feature; null when the renderer has none for it.
     virtual std::shared_ptr<SymbolImpl> symbol(const std::shared_ptr<FeatureImpl> &feature) const;
+    // The same for a graphic, by its attributes and geometry.
+    std::shared_ptr<SymbolImpl> symbolForGraphic(const std::shared_ptr<GraphicImpl> &graphic) const;
 
     QString rotationExpression() const { return m_rotationExpression; }
     void setRotationExpression(const QString &expression);

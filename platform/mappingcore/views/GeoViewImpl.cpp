@@ -5,6 +5,8 @@
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
+#include "GraphicsOverlayImpl.h"
+#include "GridImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerPicture.h"
@@ -121,6 +123,11 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     , m_interactionHandler(std::make_shared<InteractionHandler>(this))
 {
     m_viewInsets = std::make_shared<ViewInsetsImpl>();
+    m_graphicsOverlays = std::make_shared<GraphicsOverlayListImpl>();
+    connect(m_graphicsOverlays.get(), &GraphicsOverlayListImpl::graphicsOverlayAdded, this,
+        &GeoViewImpl::overlaysChanged);
+    connect(m_graphicsOverlays.get(), &GraphicsOverlayListImpl::graphicsOverlayRemoved, this,
+        &GeoViewImpl::overlaysChanged);
     m_animationTimer.setInterval(1000 / 60);
     m_animationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_animationTimer, &QTimer::timeout, this, &GeoViewImpl::animationFrame);
@@ -828,6 +835,64 @@ void GeoViewImpl::setLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
     changed();
 }
 
+void GeoViewImpl::overlaysChanged()
+{
+    for (const auto &connection : qAsConst(m_overlayConnections))
+        disconnect(connection);
+    m_overlayConnections.clear();
+    for (const auto &overlay : m_graphicsOverlays->elements()) {
+        m_overlayConnections.append(
+            connect(overlay.get(), &GraphicsOverlayImpl::drawingChanged, this, &GeoViewImpl::changedLater));
+    }
+    changedLater();
+}
+
+void GeoViewImpl::setGrid(const std::shared_ptr<GridImpl> &grid)
+{
+    disconnect(m_gridConnection);
+    m_grid = grid;
+    if (grid)
+        m_gridConnection = connect(grid.get(), &GridImpl::drawingChanged, this, &GeoViewImpl::changedLater);
+    changedLater();
+}
+
+void GeoViewImpl::setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay)
+{
+    disconnect(m_decorationConnection);
+    m_decorationOverlay = overlay;
+    if (overlay) {
+        m_decorationConnection
+            = connect(overlay.get(), &GraphicsOverlayImpl::drawingChanged, this, &GeoViewImpl::changedLater);
+    }
+    changedLater();
+}
+
+void GeoViewImpl::placeAt(const QPointF &mapPoint, const QPointF &screenPoint, double rotation)
+{
+    stopAnimation();
+    // The map point under a screen point moves with the centre: centred on the map point first, the
+    // screen point shows mapPoint + d, so the centre goes to mapPoint - d.
+    const QPointF keptCenter = m_center;
+    const double keptRotation = m_rotation;
+    m_center = mapPoint;
+    m_rotation = normalizedDegrees(rotation);
+    const QPointF shown = screenToMap(screenPoint);
+    m_center = keptCenter;
+    m_rotation = keptRotation;
+    applyView(mapPoint - (shown - mapPoint), m_resolution, rotation);
+}
+
+void GeoViewImpl::setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties)
+{
+    disconnect(m_selectionConnection);
+    m_selectionProperties = properties;
+    if (properties) {
+        m_selectionConnection = connect(
+            properties.get(), &SelectionPropertiesImpl::colorChanged, this, &GeoViewImpl::changedLater);
+    }
+    changedLater();
+}
+
 void GeoViewImpl::setViewpointCenter(const QPointF &center, double resolution)
 {
     stopAnimation();
@@ -864,6 +929,7 @@ void GeoViewImpl::panBy(const QPointF &deltaInDips)
 {
     // The user takes over from a running operation.
     stopAnimation();
+    emit navigatedByUser();
     const QPointF origin(0, 0);
     applyView(m_center - (screenToMap(origin + deltaInDips) - screenToMap(origin)), m_resolution, m_rotation);
 }
@@ -873,6 +939,7 @@ void GeoViewImpl::zoomAt(const QPointF &screenPoint, double factor)
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     stopAnimation();
+    emit navigatedByUser();
     // The map point under the pointer stays there.
     const QPointF mapPoint = screenToMap(screenPoint);
     const QPointF keptCenter = m_center;
@@ -888,6 +955,7 @@ void GeoViewImpl::rotateAt(const QPointF &screenPoint, double degrees)
     if (!std::isfinite(degrees))
         return;
     stopAnimation();
+    emit navigatedByUser();
     const QPointF mapPoint = screenToMap(screenPoint);
     const double keptRotation = m_rotation;
     m_rotation = normalizedDegrees(keptRotation + degrees);
@@ -964,6 +1032,25 @@ void GeoViewImpl::changed()
             if (auto picture = layer->picture(shifted))
                 snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
         }
+    }
+    if (m_grid) {
+        if (auto picture = m_grid->picture(view))
+            snapshot->layers.append(Snapshot::Layer { picture, 1.0f, view });
+    }
+    const QColor selectionColor = m_selectionProperties ? m_selectionProperties->color() : QColor();
+    for (const auto &overlay : m_graphicsOverlays->elements()) {
+        if (!overlay->isVisible() || !overlay->isVisibleAtScale(viewScale))
+            continue;
+        for (double shift : qAsConst(shifts)) {
+            ViewState shifted = view;
+            shifted.center.rx() -= shift;
+            if (auto picture = overlay->picture(shifted, selectionColor))
+                snapshot->layers.append(Snapshot::Layer { picture, overlay->opacity(), shifted });
+        }
+    }
+    if (m_decorationOverlay && m_decorationOverlay->isVisible()) {
+        if (auto picture = m_decorationOverlay->picture(view, QColor()))
+            snapshot->layers.append(Snapshot::Layer { picture, m_decorationOverlay->opacity(), view });
     }
     int previous = 0;
     {

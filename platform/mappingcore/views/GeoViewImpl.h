@@ -36,11 +36,15 @@ enum class GraphicsHardwareResources {
 class BackgroundGridImpl;
 class BookmarkImpl;
 class GeometryImpl;
+class GraphicsOverlayImpl;
+class GridImpl;
+class GraphicsOverlayListImpl;
 class InteractionHandler;
 class LayerImpl;
 class LayerViewStateImpl;
 class PointImpl;
 class PolygonImpl;
+class SelectionPropertiesImpl;
 class SpatialReferenceImpl;
 class TaskWatcherImpl;
 class TimeExtentImpl;
@@ -65,6 +69,10 @@ struct ViewState;
 // and, for every snapshot, asks each visible layer whose scale range holds the view's scale
 // (resolution x 96 / 0.0254) for its picture, painted with the layer's opacity. A layer's drawingChanged
 // makes a new snapshot.
+//
+// Graphics overlays: drawn after the layers, in list order, each while visible and in scale (as layers),
+// with its opacity; an overlay's drawingChanged makes a new snapshot. Selected graphics take the colour of
+// the view's selection properties when set, else their overlay's.
 //
 // Navigation, one transform: the centre in the spatial reference of the view, the resolution (map units per
 // DIP, 1 at start) and the rotation (degrees counter-clockwise), 96 DIPs to the inch. Scale = resolution x
@@ -187,6 +195,19 @@ public:
     // The layers to draw, bottom first.
     void setLayers(const QList<std::shared_ptr<LayerImpl>> &layers);
     QList<std::shared_ptr<LayerImpl>> layers() const { return m_layers; }
+    std::shared_ptr<GraphicsOverlayListImpl> graphicsOverlays() const { return m_graphicsOverlays; }
+    // Null for none.
+    std::shared_ptr<SelectionPropertiesImpl> selectionProperties() const { return m_selectionProperties; }
+    void setSelectionProperties(const std::shared_ptr<SelectionPropertiesImpl> &properties);
+    // The coordinate grid, drawn above the layers and below the graphics overlays; null for none.
+    std::shared_ptr<GridImpl> grid() const { return m_grid; }
+    void setGrid(const std::shared_ptr<GridImpl> &grid);
+    // Drawn above the graphics overlays (the location display's); null for none.
+    void setDecorationOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay);
+    // Turns the view to the rotation and moves it so that the map point (in the view's spatial reference)
+    // shows at the screen point (DIPs), keeping the resolution; stops a running operation.
+    void placeAt(const QPointF &mapPoint, const QPointF &screenPoint, double rotation);
+
     // The view's centre and resolution (map units per DIP); the resolution must be positive and finite.
     QPointF center() const { return m_center; }
     double resolution() const { return m_resolution; }
@@ -232,6 +253,8 @@ signals:
         const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state);
     void exportImageCompleted(const QUuid &taskId, const QImage &image);
     void magnifierChanged();
+    // A pan, zoom or turn by the user.
+    void navigatedByUser();
 
     void mousePressed(QMouseEvent &event);
     void mouseMoved(QMouseEvent &event);
@@ -290,6 +313,7 @@ private:
     void changed();
     // The same once control returns to the event loop: layers change in bursts.
     void changedLater();
+    void overlaysChanged();
 
     const GeoViewType m_type;
     QSize m_pixelSize;
@@ -319,6 +343,14 @@ private:
     QTimer m_magnifierTimer;
     QList<std::shared_ptr<LayerImpl>> m_layers;
     QList<QMetaObject::Connection> m_layerConnections;
+    std::shared_ptr<GraphicsOverlayListImpl> m_graphicsOverlays;
+    QList<QMetaObject::Connection> m_overlayConnections;
+    std::shared_ptr<SelectionPropertiesImpl> m_selectionProperties;
+    std::shared_ptr<GraphicsOverlayImpl> m_decorationOverlay;
+    std::shared_ptr<GridImpl> m_grid;
+    QMetaObject::Connection m_gridConnection;
+    QMetaObject::Connection m_decorationConnection;
+    QMetaObject::Connection m_selectionConnection;
     bool m_changeQueued = false;
 
     std::atomic<int> m_drawStatus { static_cast<int>(DrawStatus::DrawStatusInProgress) };

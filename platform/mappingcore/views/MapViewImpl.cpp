@@ -1,5 +1,7 @@
 #include "MapViewImpl.h"
 
+#include "CalloutDataImpl.h"
+#include "LocationDisplayImpl.h"
 #include "MapImpl.h"
 #include "ViewLabelPropertiesImpl.h"
 #include "ViewpointImpl.h"
@@ -11,6 +13,8 @@ using Qelvo::TerrikRuntime::LoadStatus;
 MapViewImpl::MapViewImpl(int width, int height)
     : GeoViewImpl(GeoViewType::GeoViewTypeMapView, width, height)
     , m_labeling(std::make_shared<ViewLabelPropertiesImpl>())
+    , m_calloutData(std::make_shared<CalloutDataImpl>(this))
+    , m_locationDisplay(std::make_shared<LocationDisplayImpl>(this))
 { }
 
 MapViewImpl::~MapViewImpl() = default;

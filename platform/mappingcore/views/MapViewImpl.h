@@ -4,6 +4,8 @@
 
 namespace QGVImpl {
 
+class CalloutDataImpl;
+class LocationDisplayImpl;
 class MapImpl;
 class ViewLabelPropertiesImpl;
 
@@ -31,6 +33,8 @@ public:
 
     std::shared_ptr<ViewLabelPropertiesImpl> labeling() const { return m_labeling; }
     void setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling) { m_labeling = labeling; }
+    std::shared_ptr<CalloutDataImpl> calloutData() const { return m_calloutData; }
+    std::shared_ptr<LocationDisplayImpl> locationDisplay() const { return m_locationDisplay; }
     WrapAroundMode wrapAroundMode() const { return m_wrapAroundMode; }
     void setWrapAroundMode(WrapAroundMode mode);
     bool allowMagnifierToPanMap() const { return m_allowMagnifierToPanMap; }
@@ -52,6 +56,8 @@ private:
     std::shared_ptr<MapImpl> m_map;
     QList<QMetaObject::Connection> m_mapConnections;
     std::shared_ptr<ViewLabelPropertiesImpl> m_labeling;
+    std::shared_ptr<CalloutDataImpl> m_calloutData;
+    std::shared_ptr<LocationDisplayImpl> m_locationDisplay;
     WrapAroundMode m_wrapAroundMode = WrapAroundMode::WrapAroundModeEnabledWhenSupported;
     bool m_allowMagnifierToPanMap = true;
     bool m_magnifierEnabled = false;

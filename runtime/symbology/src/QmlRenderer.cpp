@@ -1,5 +1,7 @@
 #include "QmlRenderer.h"
 
+#include "QmlGraphic.h"
+
 #include "FeatureImpl.h"
 #include "QGVImplJsonUtility.h"
 #include "QmlFeature.h"
@@ -144,6 +146,13 @@ QmlSymbol *QmlRenderer::symbolForFeature(QmlFeature *feature) const
     if (!m_impl)
         return nullptr;
     return QmlSymbolFactory::create(m_impl->symbol(feature ? feature->rtFeatureImplSP() : nullptr));
+}
+
+QmlSymbol *QmlRenderer::symbolForGraphic(QmlGraphic *graphic) const
+{
+    if (!m_impl)
+        return nullptr;
+    return QmlSymbolFactory::create(m_impl->symbolForGraphic(graphic ? graphic->rtGraphicImplSP() : nullptr));
 }
 
 void QmlRenderer::objectAppend(QQmlListProperty<QObject> *list, QObject *object)

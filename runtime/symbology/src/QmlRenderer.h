@@ -14,6 +14,7 @@ class RendererImpl;
 } // namespace QGVImpl
 
 class QmlFeature;
+class QmlGraphic;
 class QmlRendererSceneProperties;
 class QmlSymbol;
 
@@ -66,6 +67,7 @@ public:
     Q_INVOKABLE QmlRenderer *clone() const;
     Q_INVOKABLE bool equals(QmlRenderer *renderer) const;
     Q_INVOKABLE QmlSymbol *symbolForFeature(QmlFeature *feature) const;
+    Q_INVOKABLE QmlSymbol *symbolForGraphic(QmlGraphic *graphic) const;
 
     // The shared last step of the kinds' default lists: takes scene properties, then keeps and parents the
     // object.

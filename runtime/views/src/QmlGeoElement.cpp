@@ -1,7 +1,9 @@
 #include "QmlGeoElement.h"
 
 #include "FeatureImpl.h"
+#include "GraphicImpl.h"
 #include "QmlFeature.h"
+#include "QmlGraphic.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlWmsFeature.h"
 #include "WmsFeatureImpl.h"
@@ -10,6 +12,8 @@ QmlGeoElement::~QmlGeoElement() = default;
 
 QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
 {
+    if (auto *graphic = qobject_cast<QmlGraphic *>(object))
+        return graphic;
     if (auto *feature = qobject_cast<QmlFeature *>(object))
         return feature;
     if (auto *wms = qobject_cast<QmlWmsFeature *>(object))
@@ -56,6 +60,8 @@ void QmlGeoElement::listClear(QQmlListProperty<QmlObject> *list)
 
 QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElementImpl> &element)
 {
+    if (auto graphic = std::dynamic_pointer_cast<QGVImpl::GraphicImpl>(element))
+        return javaScriptOwned(new QmlGraphic(graphic, nullptr));
     if (auto feature = std::dynamic_pointer_cast<QGVImpl::FeatureImpl>(element))
         return QmlFeatureFactory::create(feature);
     if (auto wms = std::dynamic_pointer_cast<QGVImpl::WmsFeatureImpl>(element))

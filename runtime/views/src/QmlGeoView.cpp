@@ -3,6 +3,7 @@
 #include "BookmarkImpl.h"
 #include "ErrorImpl.h"
 #include "GeoViewImpl.h"
+#include "GraphicsOverlayImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerViewStateImpl.h"
@@ -10,6 +11,8 @@
 #include "QmlBookmark.h"
 #include "QmlError.h"
 #include "QmlFboRenderer.h"
+#include "QmlGraphicsOverlay.h"
+#include "QmlGraphicsOverlayListModel.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlKeyEvent.h"
 #include "QmlLayer.h"
@@ -91,6 +94,32 @@ void QmlGeoView::componentComplete()
 {
     m_instantiating = false;
     QQuickFramebufferObject::componentComplete();
+    const auto parked = m_parkedOverlays;
+    m_parkedOverlays.clear();
+    for (QmlGraphicsOverlay *overlay : parked)
+        graphicsOverlays()->append(overlay);
+    if (m_parkedSelectionProperties)
+        setSelectionProperties(m_parkedSelectionProperties);
+}
+
+QmlGraphicsOverlayListModel *QmlGeoView::graphicsOverlays()
+{
+    if (!m_graphicsOverlays && rtGeoViewImpl())
+        m_graphicsOverlays = new QmlGraphicsOverlayListModel(rtGeoViewImpl()->graphicsOverlays(), this);
+    return m_graphicsOverlays;
+}
+
+QmlSelectionProperties *QmlGeoView::selectionProperties() const
+{
+    const QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    return impl ? javaScriptOwned<QmlSelectionProperties>(impl->selectionProperties()) : nullptr;
+}
+
+void QmlGeoView::setSelectionProperties(QmlSelectionProperties *properties)
+{
+    if (QGVImpl::GeoViewImpl *impl = rtGeoViewImpl())
+        impl->setSelectionProperties(properties ? properties->rtSelectionPropertiesImplSP() : nullptr);
+    emit selectionPropertiesChanged();
 }
 
 std::shared_ptr<QGVImpl::ViewpointImpl> QmlGeoView::fixViewpointCenter(QmlViewpoint *viewpoint) const
@@ -393,8 +422,20 @@ void QmlGeoView::geoViewObjectAppend(QQmlListProperty<QObject> *list, QObject *o
     if (!object)
         return;
     auto *view = qobject_cast<QmlGeoView *>(list->object);
-    if (view)
-        object->setParent(view);
+    if (!view)
+        return;
+    if (auto *overlay = qobject_cast<QmlGraphicsOverlay *>(object)) {
+        if (view->isInstantiating())
+            view->m_parkedOverlays.append(overlay);
+        else if (view->graphicsOverlays())
+            view->graphicsOverlays()->append(overlay);
+    } else if (auto *properties = qobject_cast<QmlSelectionProperties *>(object)) {
+        if (view->isInstantiating())
+            view->m_parkedSelectionProperties = properties;
+        else
+            view->setSelectionProperties(properties);
+    }
+    object->setParent(view);
 }
 
 void QmlGeoView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)

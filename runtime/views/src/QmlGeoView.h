@@ -27,6 +27,9 @@ class QmlKeyEvent;
 class QmlLayer;
 class QmlLayerViewState;
 class QmlMapExportImage;
+class QmlGraphicsOverlay;
+class QmlGraphicsOverlayListModel;
+class QmlSelectionProperties;
 class QmlViewInsets;
 class QmlViewpointCenter;
 class QmlViewpointExtent;
@@ -68,6 +71,10 @@ class QmlGeoView : public QQuickFramebufferObject, public QmlCancelable
     // Empty until an export has completed; reading it starts one.
     Q_PROPERTY(QUrl exportImageUrl READ exportImageUrl NOTIFY exportImageUrlChanged)
     Q_PROPERTY(QmlViewInsets *viewInsets READ viewInsets CONSTANT REVISION 1)
+    Q_PROPERTY(QmlGraphicsOverlayListModel *graphicsOverlays READ graphicsOverlays CONSTANT)
+    // A new object on every read; null without one.
+    Q_PROPERTY(QmlSelectionProperties *selectionProperties READ selectionProperties WRITE
+            setSelectionProperties NOTIFY selectionPropertiesChanged REVISION 4)
 
 public:
     explicit QmlGeoView(QQuickItem *parent = nullptr);
@@ -112,6 +119,9 @@ public:
     QmlViewpointExtent *currentViewpointExtent() const;
     QUrl exportImageUrl() const;
     QmlViewInsets *viewInsets();
+    QmlGraphicsOverlayListModel *graphicsOverlays();
+    QmlSelectionProperties *selectionProperties() const;
+    void setSelectionProperties(QmlSelectionProperties *properties);
     QmlMapExportImage *exportImageObject() const { return m_exportImage; }
 
     bool isInstantiating() const { return m_instantiating; }
@@ -122,6 +132,7 @@ public:
     void resume();
 
 signals:
+    Q_REVISION(4) void selectionPropertiesChanged();
     Q_REVISION(1) void attributionTextChanged();
     void attributionTextVisibleChanged();
     Q_REVISION(1) void attributionTopChanged();
@@ -195,4 +206,7 @@ private:
     QMetaObject::Connection m_screenConnection;
     QmlViewInsets *m_viewInsets = nullptr;
     QmlMapExportImage *m_exportImage = nullptr;
+    QmlGraphicsOverlayListModel *m_graphicsOverlays = nullptr;
+    QList<QmlGraphicsOverlay *> m_parkedOverlays;
+    QmlSelectionProperties *m_parkedSelectionProperties = nullptr;
 };

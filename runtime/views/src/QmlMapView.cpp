@@ -1,5 +1,13 @@
 #include "QmlMapView.h"
 
+#include "BackgroundGridImpl.h"
+#include "CalloutDataImpl.h"
+#include "GridImpl.h"
+#include "LocationDisplayImpl.h"
+#include "QmlCalloutData.h"
+#include "QmlLocationDisplay.h"
+#include "QmlTerrikGrid.h"
+
 #include "MapImpl.h"
 #include "MapViewImpl.h"
 #include "PointImpl.h"
@@ -42,8 +50,50 @@ void QmlMapView::componentComplete()
     QmlGeoView::componentComplete();
     if (m_parkedMap)
         setMap(m_parkedMap);
+    if (m_parkedGrid)
+        setGrid(m_parkedGrid);
     if (m_parkedLabeling)
         setLabeling(m_parkedLabeling);
+    if (m_parkedBackgroundGrid)
+        setBackgroundGrid(m_parkedBackgroundGrid);
+    emit locationDisplayChanged();
+    emit calloutDataChanged();
+}
+
+QmlTerrikGrid *QmlMapView::grid() const
+{
+    return QmlGridFactory::create(m_impl->grid());
+}
+
+void QmlMapView::setGrid(QmlTerrikGrid *grid)
+{
+    m_impl->setGrid(grid ? grid->rtTerrikGridImplSP() : nullptr);
+    emit gridChanged();
+}
+
+QmlBackgroundGrid *QmlMapView::backgroundGrid() const
+{
+    return javaScriptOwned<QmlBackgroundGrid>(m_impl->backgroundGrid());
+}
+
+void QmlMapView::setBackgroundGrid(QmlBackgroundGrid *grid)
+{
+    m_impl->setBackgroundGrid(grid ? grid->rtBackgroundGridImplSP() : nullptr);
+    emit backgroundGridChanged();
+}
+
+QmlLocationDisplay *QmlMapView::locationDisplay()
+{
+    if (!m_locationDisplay)
+        m_locationDisplay = new QmlLocationDisplay(m_impl->locationDisplay(), this);
+    return m_locationDisplay;
+}
+
+QmlCalloutData *QmlMapView::calloutData()
+{
+    if (!m_calloutData)
+        m_calloutData = new QmlCalloutData(m_impl->calloutData(), this);
+    return m_calloutData;
 }
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlMapView::rtObjectImplSP() const
@@ -306,6 +356,22 @@ void QmlMapView::objectAppend(QQmlListProperty<QObject> *list, QObject *object)
             view->m_parkedMap = map;
         else
             view->setMap(map);
+        return;
+    }
+    if (auto *grid = qobject_cast<QmlTerrikGrid *>(object)) {
+        grid->setParent(view);
+        if (view->isInstantiating())
+            view->m_parkedGrid = grid;
+        else
+            view->setGrid(grid);
+        return;
+    }
+    if (auto *background = qobject_cast<QmlBackgroundGrid *>(object)) {
+        background->setParent(view);
+        if (view->isInstantiating())
+            view->m_parkedBackgroundGrid = background;
+        else
+            view->setBackgroundGrid(background);
         return;
     }
     if (auto *labeling = qobject_cast<QmlViewLabelProperties *>(object)) {

@@ -6,6 +6,10 @@ namespace QGVImpl {
 class MapViewImpl;
 } // namespace QGVImpl
 
+class QmlBackgroundGrid;
+class QmlCalloutData;
+class QmlTerrikGrid;
+class QmlLocationDisplay;
 class QmlGeometry;
 class QmlMap;
 class QmlPoint;
@@ -39,6 +43,13 @@ class QmlMapView : public QmlGeoView
             setRotationByPinchingEnabled NOTIFY rotationByPinchingEnabledChanged)
     Q_PROPERTY(bool zoomByPinchingEnabled READ zoomByPinchingEnabled WRITE setZoomByPinchingEnabled NOTIFY
             zoomByPinchingEnabledChanged)
+    // Made on first read, then the same object.
+    Q_PROPERTY(QmlCalloutData *calloutData READ calloutData NOTIFY calloutDataChanged)
+    // New wrappers on every read.
+    Q_PROPERTY(QmlTerrikGrid *grid READ grid WRITE setGrid NOTIFY gridChanged)
+    Q_PROPERTY(QmlBackgroundGrid *backgroundGrid READ backgroundGrid WRITE setBackgroundGrid NOTIFY
+            backgroundGridChanged)
+    Q_PROPERTY(QmlLocationDisplay *locationDisplay READ locationDisplay NOTIFY locationDisplayChanged)
     // Takes declared children; reads empty.
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
@@ -61,6 +72,12 @@ public:
     std::shared_ptr<QGVImpl::MapViewImpl> rtMapViewImplSP() const { return m_impl; }
 
     QmlMap *map() const;
+    QmlCalloutData *calloutData();
+    QmlTerrikGrid *grid() const;
+    void setGrid(QmlTerrikGrid *grid);
+    QmlBackgroundGrid *backgroundGrid() const;
+    void setBackgroundGrid(QmlBackgroundGrid *grid);
+    QmlLocationDisplay *locationDisplay();
     void setMap(QmlMap *map);
     QmlEnums::WrapAroundMode wrapAroundMode() const;
     void setWrapAroundMode(QmlEnums::WrapAroundMode mode);
@@ -96,6 +113,10 @@ public:
 
 signals:
     void mapChanged();
+    void calloutDataChanged();
+    void gridChanged();
+    void backgroundGridChanged();
+    void locationDisplayChanged();
     void wrapAroundModeChanged();
     void labelingChanged();
     void allowMagnifierToPanMapChanged();
@@ -118,6 +139,10 @@ private:
 
     std::shared_ptr<QGVImpl::MapViewImpl> m_impl;
     QmlMap *m_parkedMap = nullptr;
+    QmlCalloutData *m_calloutData = nullptr;
+    QmlTerrikGrid *m_parkedGrid = nullptr;
+    QmlBackgroundGrid *m_parkedBackgroundGrid = nullptr;
+    QmlLocationDisplay *m_locationDisplay = nullptr;
     QmlViewLabelProperties *m_parkedLabeling = nullptr;
     QMetaObject::Connection m_scaleConnection;
     QMetaObject::Connection m_rotationConnection;

@@ -2,12 +2,19 @@
 
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
+#include "QmlCalloutData.h"
 #include "QmlFeatureTableListModel.h"
+#include "QmlGraphic.h"
+#include "QmlGraphicListModel.h"
+#include "QmlGraphicsOverlay.h"
+#include "QmlGraphicsOverlayListModel.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayerViewState.h"
+#include "QmlLocationDisplay.h"
 #include "QmlMap.h"
 #include "QmlNamedBasemaps.h"
 #include "QmlRegistration.h"
+#include "QmlTerrikGrid.h"
 #include "QmlViewInsets.h"
 #include "QmlViewLabelProperties.h"
 
@@ -45,4 +52,23 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlItemResourceCache>(uri, 2, "ItemResourceCache");
     R::uncreatable<QmlBasemapListModel>(uri, 0, "BasemapListModel");
     R::uncreatable<QmlFeatureTableListModel>(uri, 1, "FeatureTableListModel");
+
+    R::creatable<QmlGraphic>(uri, 0, "Graphic");
+    R::creatable<QmlGraphicsOverlay>(uri, 0, "GraphicsOverlay");
+    R::creatable<QmlGraphicsOverlay, 1>(uri, 1, "GraphicsOverlay");
+    R::creatable<QmlGraphicsOverlay, 2>(uri, 2, "GraphicsOverlay");
+    R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
+    R::uncreatable<QmlCalloutData>(uri, 0, "CalloutData");
+    R::uncreatable<QmlLocationDisplay>(uri, 0, "LocationDisplay");
+    R::uncreatable<QmlTerrikGrid>(uri, 0, "TerrikGrid");
+    R::creatable<QmlLatitudeLongitudeGrid>(uri, 0, "LatitudeLongitudeGrid");
+    R::creatable<QmlUTMGrid>(uri, 0, "UTMGrid");
+    R::creatable<QmlMGRSGrid>(uri, 0, "MGRSGrid");
+    R::creatable<QmlUSNGGrid>(uri, 0, "USNGGrid");
+    R::creatable<QmlBackgroundGrid>(uri, 0, "BackgroundGrid");
+    R::creatable<QmlBackgroundGrid, 3>(uri, 3, "BackgroundGrid");
+    R::uncreatable<QmlLocation>(uri, 0, "Location");
+    R::uncreatable<QmlLocationToScreenResult>(uri, 0, "LocationToScreenResult");
+    R::uncreatable<QmlGraphicListModel>(uri, 0, "GraphicListModel");
+    R::uncreatable<QmlGraphicsOverlayListModel>(uri, 0, "GraphicsOverlayListModel");
 }

@@ -1,6 +1,10 @@
 #include "MapFixtures.h"
 #include "MapViewImpl.h"
 #include "PointImpl.h"
+#include "QmlGraphic.h"
+#include "QmlGraphicListModel.h"
+#include "QmlGraphicsOverlay.h"
+#include "QmlGraphicsOverlayListModel.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
 #include "QmlMap.h"
@@ -45,6 +49,7 @@ private slots:
     void magnifierPansAtTheEdge();
     void pinchZoomsAndTurns_data();
     void pinchZoomsAndTurns();
+    void graphicsDrawByZIndexWithSelection();
 
 private:
     // A 400 x 300 window whose map view shows the land and the place at scale 50,000,000 around (0, 0),
@@ -311,5 +316,46 @@ void tst_GuiMapView::pinchZoomsAndTurns()
     QVERIFY(!m_view->rtMapViewImpl()->isMagnifierShown());
 }
 
+void tst_GuiMapView::graphicsDrawByZIndexWithSelection()
+{
+    // Outside the land, on the background grid; the blue one is declared first but drawn above.
+    const auto window = openMap(QStringLiteral(
+        "SelectionProperties { color: '#00ff00' }\n"
+        "GraphicsOverlay { Graphic { objectName: 'blue'; zIndex: 2; visible: false\n"
+        "  SimpleMarkerSymbol { style: Enums.SimpleMarkerSymbolStyleSquare; color: 'blue'; size: 20 }\n"
+        "  Point { x: -2300000; y: 500000; SpatialReference { wkid: 3857 } } }\n"
+        " Graphic { objectName: 'red'\n"
+        "  SimpleMarkerSymbol { style: Enums.SimpleMarkerSymbolStyleSquare; color: 'red'; size: 20 }\n"
+        "  Point { x: -2300000; y: 500000; SpatialReference { wkid: 3857 } } } }"));
+    QVERIFY(window);
+    QmlGraphicsOverlay *overlay = m_view->graphicsOverlays()->get(0);
+    QVERIFY(overlay);
+    auto *red = overlay->findChild<QmlGraphic *>(QStringLiteral("red"));
+    auto *blue = overlay->findChild<QmlGraphic *>(QStringLiteral("blue"));
+    QVERIFY(red && blue);
+
+    QmlPoint point(std::make_shared<QGVImpl::PointImpl>(-2300000.0, 500000.0, nullptr), nullptr);
+    const QPointF at = m_view->locationToScreen(&point);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    // Inside the 3-DIP halo ring, just outside the 20-DIP square.
+    const QPointF ring = at + QPointF(11.5, 0);
+    const auto colourAt = [&](const QPointF &where) {
+        return window->grabWindow().pixel(int(where.x() * ratio), int(where.y() * ratio));
+    };
+    const auto showsAt = [&](const QPointF &where, QRgb colour) {
+        return QTest::qWaitFor([&] { return nearColour(colourAt(where), colour); }, 10000);
+    };
+    QVERIFY(showsAt(at, qRgb(255, 0, 0)));
+    QVERIFY(!nearColour(colourAt(ring), qRgb(0, 255, 0)));
+
+    blue->setVisible(true);
+    QVERIFY(showsAt(at, qRgb(0, 0, 255)));
+    blue->setVisible(false);
+    QVERIFY(showsAt(at, qRgb(255, 0, 0)));
+
+    red->setSelected(true);
+    QVERIFY(showsAt(ring, qRgb(0, 255, 0)));
+    QVERIFY(nearColour(colourAt(at), qRgb(255, 0, 0)));
+}
 QTEST_MAIN(tst_GuiMapView)
 #include "tst_gui_mapview.moc"
