@@ -9,6 +9,7 @@
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlKmlLayer.h"
 #include "QmlLoadableHelper.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
@@ -381,6 +382,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeTerrikTiledLayer:
     case Type::LayerTypeFeatureLayer:
     case Type::LayerTypeRasterLayer:
+    case Type::LayerTypeKMLLayer:
         break;
     default:
         return nullptr;
@@ -398,6 +400,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlFeatureLayer>(impl);
     case Type::LayerTypeRasterLayer:
         return adopt<QmlRasterLayer>(impl);
+    case Type::LayerTypeKMLLayer:
+        return adopt<QmlKmlLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

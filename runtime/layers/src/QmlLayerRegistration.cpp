@@ -3,6 +3,7 @@
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
+#include "QmlKmlRegistration.h"
 #include "QmlLabelDefinitionListModel.h"
 #include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
@@ -76,4 +77,6 @@ void QmlLayerRegistration::registerTypes(const char *uri)
 
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
+
+    QmlKmlRegistration::registerTypes(uri);
 }

@@ -1,7 +1,9 @@
 #include "QmlGeoElement.h"
 
 #include "FeatureImpl.h"
+#include "KmlPlacemarkImpl.h"
 #include "QmlFeature.h"
+#include "QmlKmlNode.h"
 
 QmlGeoElement::~QmlGeoElement() = default;
 
@@ -53,5 +55,7 @@ QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElemen
 {
     if (auto feature = std::dynamic_pointer_cast<QGVImpl::FeatureImpl>(element))
         return QmlFeatureFactory::create(feature);
+    if (auto placemark = std::dynamic_pointer_cast<QGVImpl::KmlPlacemarkImpl>(element))
+        return QmlKmlNodeFactory::create(placemark);
     return nullptr;
 }
