@@ -215,7 +215,7 @@ bool KmlParser::skip()
 
 QString KmlParser::text()
 {
-    // The element's text, child elements' text included (as HTML written without CDATA has them).
+    // The element's text; HTML written without CDATA keeps its tags.
     QString result;
     int level = 1;
     while (level > 0 && !m_xml.atEnd() && !failed()) {
@@ -226,9 +226,17 @@ QString KmlParser::text()
             ++level;
             if (!enter())
                 break;
+            result += QLatin1Char('<') + m_xml.qualifiedName();
+            const auto attributes = m_xml.attributes();
+            for (const auto &attribute : attributes)
+                result += QStringLiteral(" %1=\"%2\"")
+                              .arg(attribute.qualifiedName(), attribute.value().toString().toHtmlEscaped());
+            result += QLatin1Char('>');
         } else if (token == QXmlStreamReader::EndElement) {
             --level;
             --m_depth;
+            if (level > 0)
+                result += QStringLiteral("</") + m_xml.qualifiedName() + QLatin1Char('>');
         }
     }
     return result;

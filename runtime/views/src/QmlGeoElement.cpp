@@ -4,6 +4,7 @@
 #include "KmlPlacemarkImpl.h"
 #include "QmlFeature.h"
 #include "QmlKmlNode.h"
+#include "QmlKmlPlacemark.h"
 
 QmlGeoElement::~QmlGeoElement() = default;
 
@@ -11,6 +12,8 @@ QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
 {
     if (auto *feature = qobject_cast<QmlFeature *>(object))
         return feature;
+    if (auto *placemark = qobject_cast<QmlKmlPlacemark *>(object))
+        return placemark;
     return nullptr;
 }
 
