@@ -11,6 +11,7 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlKmlLayer.h"
 #include "QmlLoadableHelper.h"
+#include "QmlMobileBasemapLayer.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlTerrikMapImageLayer.h"
@@ -383,6 +384,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeFeatureLayer:
     case Type::LayerTypeRasterLayer:
     case Type::LayerTypeKMLLayer:
+    case Type::LayerTypeMobileBasemapLayer:
         break;
     default:
         return nullptr;
@@ -402,6 +404,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlRasterLayer>(impl);
     case Type::LayerTypeKMLLayer:
         return adopt<QmlKmlLayer>(impl);
+    case Type::LayerTypeMobileBasemapLayer:
+        return adopt<QmlMobileBasemapLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

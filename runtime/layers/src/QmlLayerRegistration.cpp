@@ -8,6 +8,7 @@
 #include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
+#include "QmlMobileBasemapLayer.h"
 #include "QmlRasterLayer.h"
 #include "QmlRasterSublayerSource.h"
 #include "QmlRegistration.h"
@@ -78,5 +79,6 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
 
+    R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");
     QmlKmlRegistration::registerTypes(uri);
 }
