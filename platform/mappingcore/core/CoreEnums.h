@@ -894,5 +894,73 @@ enum class PresetColorRampType {
     PresetColorRampTypeDemLight = 2
 };
 
+// KML datasets and their node trees.
+enum class KmlNodeType {
+    KmlNodeTypeKmlDocument = 0,
+    KmlNodeTypeKmlFolder = 1,
+    KmlNodeTypeKmlNetworkLink = 2,
+    KmlNodeTypeKmlPlacemark = 3,
+    KmlNodeTypeKmlPhotoOverlay = 4,
+    KmlNodeTypeKmlGroundOverlay = 5,
+    KmlNodeTypeKmlScreenOverlay = 6,
+    KmlNodeTypeKmlTour = 7,
+    KmlNodeTypeUnknown = -1
+};
+Q_ENUM_NS(KmlNodeType)
+
+enum class KmlRefreshStatus {
+    KmlRefreshStatusNone = 0,
+    KmlRefreshStatusInProgress = 1,
+    KmlRefreshStatusCompleted = 2,
+    KmlRefreshStatusFailed = 3
+};
+Q_ENUM_NS(KmlRefreshStatus)
+
+enum class KmlListItemType {
+    KmlListItemTypeCheck = 0,
+    KmlListItemTypeRadioFolder = 1,
+    KmlListItemTypeCheckHideChildren = 2,
+    KmlListItemTypeUnknown = -1
+};
+Q_ENUM_NS(KmlListItemType)
+
+enum class KmlGraphicType {
+    KmlGraphicTypeNone = 0,
+    KmlGraphicTypePoint = 1,
+    KmlGraphicTypePolyline = 2,
+    KmlGraphicTypePolygon = 3,
+    KmlGraphicTypeExtrudedPoint = 4,
+    KmlGraphicTypeExtrudedPolyline = 5,
+    KmlGraphicTypeExtrudedPolygon = 6,
+    KmlGraphicTypeModel = 7,
+    KmlGraphicTypeMultiGeometry = 8,
+    KmlGraphicTypeUnknown = -1
+};
+Q_ENUM_NS(KmlGraphicType)
+
+enum class KmlAltitudeMode {
+    KmlAltitudeModeClampToGround = 0,
+    KmlAltitudeModeRelativeToGround = 1,
+    KmlAltitudeModeAbsolute = 2,
+    KmlAltitudeModeUnknown = -1
+};
+Q_ENUM_NS(KmlAltitudeMode)
+
+enum class KmlGeometryType {
+    KmlGeometryTypePoint = 0,
+    KmlGeometryTypePolyline = 1,
+    KmlGeometryTypePolygon = 2,
+    KmlGeometryTypeModel = 3,
+    KmlGeometryTypeUnknown = -1
+};
+Q_ENUM_NS(KmlGeometryType)
+
+enum class KmlViewpointType {
+    KmlViewpointTypeCamera = 0,
+    KmlViewpointTypeLookAt = 1,
+    KmlViewpointTypeUnknown = -1
+};
+Q_ENUM_NS(KmlViewpointType)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

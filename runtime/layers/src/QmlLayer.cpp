@@ -9,7 +9,9 @@
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlKmlLayer.h"
 #include "QmlLoadableHelper.h"
+#include "QmlMobileBasemapLayer.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlTerrikMapImageLayer.h"
@@ -381,6 +383,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeTerrikTiledLayer:
     case Type::LayerTypeFeatureLayer:
     case Type::LayerTypeRasterLayer:
+    case Type::LayerTypeKMLLayer:
+    case Type::LayerTypeMobileBasemapLayer:
         break;
     default:
         return nullptr;
@@ -398,6 +402,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlFeatureLayer>(impl);
     case Type::LayerTypeRasterLayer:
         return adopt<QmlRasterLayer>(impl);
+    case Type::LayerTypeKMLLayer:
+        return adopt<QmlKmlLayer>(impl);
+    case Type::LayerTypeMobileBasemapLayer:
+        return adopt<QmlMobileBasemapLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

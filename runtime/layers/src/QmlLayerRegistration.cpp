@@ -3,10 +3,12 @@
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
+#include "QmlKmlRegistration.h"
 #include "QmlLabelDefinitionListModel.h"
 #include "QmlLayerSceneProperties.h"
 #include "QmlLevelOfDetail.h"
 #include "QmlMapSublayerSource.h"
+#include "QmlMobileBasemapLayer.h"
 #include "QmlRasterLayer.h"
 #include "QmlRasterSublayerSource.h"
 #include "QmlRegistration.h"
@@ -78,4 +80,7 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
     R::uncreatable<QmlWmsFeature>(uri, 2, "WmsFeature");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
+
+    R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");
+    QmlKmlRegistration::registerTypes(uri);
 }

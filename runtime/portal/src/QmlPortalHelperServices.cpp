@@ -1,7 +1,9 @@
 #include "QmlPortalHelperServices.h"
 
 #include "PortalHelperServicesImpl.h"
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 

@@ -2,9 +2,12 @@
 
 #include "FeatureImpl.h"
 #include "GraphicImpl.h"
+#include "KmlPlacemarkImpl.h"
 #include "QmlFeature.h"
 #include "QmlGraphic.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlKmlNode.h"
+#include "QmlKmlPlacemark.h"
 #include "QmlWmsFeature.h"
 #include "WmsFeatureImpl.h"
 
@@ -18,6 +21,8 @@ QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
         return feature;
     if (auto *wms = qobject_cast<QmlWmsFeature *>(object))
         return wms;
+    if (auto *placemark = qobject_cast<QmlKmlPlacemark *>(object))
+        return placemark;
     return nullptr;
 }
 
@@ -66,5 +71,7 @@ QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElemen
         return QmlFeatureFactory::create(feature);
     if (auto wms = std::dynamic_pointer_cast<QGVImpl::WmsFeatureImpl>(element))
         return javaScriptOwned(new QmlWmsFeature(wms, nullptr));
+    if (auto placemark = std::dynamic_pointer_cast<QGVImpl::KmlPlacemarkImpl>(element))
+        return QmlKmlNodeFactory::create(placemark);
     return nullptr;
 }
