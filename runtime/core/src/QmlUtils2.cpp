@@ -5,6 +5,7 @@
 #include "QmlGeoprocessingDataFile.h"
 #include "QmlGeoprocessingFeatureSet.h"
 #include "QmlGeoprocessingMultiValue.h"
+#include "QmlGeoprocessingTask.h"
 #include "QmlLocatorAttribute.h"
 #include "QmlLocatorInfo.h"
 #include "QmlLocatorTask.h"
@@ -35,4 +36,18 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::creatable<QmlGeoprocessingFeatures>(uri, 0, "GeoprocessingFeatures");
     QmlRegistration::creatable<QmlGeoprocessingFeatures, 1>(uri, 1, "GeoprocessingFeatures");
     QmlRegistration::uncreatable<QmlGeoprocessingFeatureSet>(uri, 0, "GeoprocessingFeatureSet");
+    QmlRegistration::creatable<QmlGeoprocessingTask>(uri, 0, "GeoprocessingTask");
+    QmlRegistration::creatable<QmlGeoprocessingTask, 1>(uri, 1, "GeoprocessingTask");
+    QmlRegistration::uncreatable<QmlGeoprocessingTaskInfo>(uri, 1, "GeoprocessingTaskInfo");
+    QmlRegistration::uncreatable<QmlGeoprocessingParameterInfo>(uri, 1, "GeoprocessingParameterInfo");
+    QmlRegistration::creatable<QmlGeoprocessingParameters>(uri, 0, "GeoprocessingParameters");
+    QmlRegistration::uncreatable<QmlGeoprocessingResult>(uri, 0, "GeoprocessingResult");
+    QmlRegistration::creatable<QmlGeoprocessingJob>(uri, 0, "GeoprocessingJob");
+    QmlRegistration::creatable<QmlGeoprocessingJob, 1>(uri, 1, "GeoprocessingJob");
+
+    // Jobs.
+    QmlRegistration::uncreatable<QmlJob>(uri, 0, "Job");
+    QmlRegistration::uncreatable<QmlJob, 1>(uri, 1, "Job");
+    QmlRegistration::uncreatable<QmlJobMessage>(uri, 0, "JobMessage");
+    QmlRegistration::uncreatable<QmlJobMessage, 4>(uri, 4, "JobMessage");
 }
