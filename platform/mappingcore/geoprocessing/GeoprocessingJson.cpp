@@ -158,7 +158,9 @@ std::shared_ptr<FeatureSetImpl> GeoprocessingJson::readFeatureSet(const QJsonObj
     }
     auto result = std::make_shared<FeatureQueryResultImpl>(fields,
         gpjGeometryType(object.value(QStringLiteral("geometryType")).toString()), spatialReference, features);
-    return std::make_shared<GeoprocessingFeatureSetImpl>(result);
+    auto set = std::make_shared<GeoprocessingFeatureSetImpl>(result);
+    set->setTransferLimitExceeded(object.value(QStringLiteral("truncated")).toBool());
+    return set;
 }
 
 QJsonObject GeoprocessingJson::writeFeatureSet(const FeatureSetImpl &features)
