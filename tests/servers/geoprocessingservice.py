@@ -164,11 +164,14 @@ class Handler(BaseHTTPRequestHandler):
             if job["cancelled"]:
                 return self.answer(200, {"jobId": parts[3], "status": "cancelled"})
             steps = int(job["inputs"].get("steps", 0)) if job["tool"] == "slow" else 1
+            # Every status document carries all messages so far, as services do.
+            steps_done = [{"severity": "info", "text": "step %d" % n} for n in range(1, min(job["polls"], steps))]
             if job["polls"] < steps:
                 return self.answer(200, {"jobId": parts[3], "status": "running",
                                          "progress": int(100 * job["polls"] / steps),
-                                         "messages": [{"severity": "info", "text": "step %d" % job["polls"]}]})
+                                         "messages": steps_done + [{"severity": "info", "text": "step %d" % job["polls"]}]})
             status = run(job["tool"], job["inputs"])
+            status["messages"] = steps_done + status.get("messages", [])
             status["jobId"] = parts[3]
             return self.answer(200, status)
         return self.answer(404, {"error": {"message": "not found"}})

@@ -120,6 +120,10 @@ private slots:
     void failingTool();
     void executeValuesComeBack();
     void fetchesFiles();
+    void pollsWithProgress();
+    void restoresFromJson();
+    void countsInlineFeatures();
+    void localFileUrlIsDropped();
     void fetchesOutputFeatures();
     void taskRules();
     void parameters();
@@ -360,6 +364,146 @@ void TestGeoprocessingTask::fetchesFiles()
     written.close();
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("file made.txt"));
+}
+
+QObject *gpJob(QObject *root)
+{
+    QObject *task = root->property("task").value<QObject *>();
+    QMetaObject::invokeMethod(task, "load");
+    if (!QTest::qWaitFor([task]() { return task->property("loadStatus").toInt() == 0; }, 15000))
+        return nullptr;
+    QMetaObject::invokeMethod(root, "go");
+    return root->property("job").value<QObject *>();
+}
+
+void TestGeoprocessingTask::pollsWithProgress()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/slow"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingLong steps: GeoprocessingLong { value: 3 }\n"
+          "  property var job\n"
+          "  function go() { parameters.inputs = { steps: steps }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QSignalSpy progressSpy(job, SIGNAL(progressChanged()));
+    QSignalSpy resultSpy(job, SIGNAL(resultChanged()));
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QCOMPARE(resultSpy.count(), 1);
+    QVERIFY(progressSpy.count() >= 2);
+    QCOMPARE(job->property("progress").toInt(), 100);
+    QCOMPARE(gpRead(job, "result.outputs.done.value").toBool(), true);
+    const QString id = job->property("serverJobId").toString();
+    QCOMPARE(m_service->count(QStringLiteral("/tools/slow/jobs/") + id), 3);
+    QQmlListReference messages(job, "messages");
+    QVERIFY(messages.count() >= 3);
+    QVERIFY(!messages.at(-1));
+    QVERIFY(!messages.at(messages.count()));
+}
+
+void TestGeoprocessingTask::restoresFromJson()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/slow"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingLong steps: GeoprocessingLong { value: 2 }\n"
+          "  property var job\n"
+          "  property GeoprocessingJob restored: GeoprocessingJob {}\n"
+          "  function go() { parameters.inputs = { steps: steps }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *restored = root->property("restored").value<QObject *>();
+    QCOMPARE(restored->property("jobStatus").toInt(), 0);
+    QCOMPARE(restored->property("progress").toInt(), -1);
+    QVERIFY(!restored->property("result").value<QObject *>());
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_VERIFY_WITH_TIMEOUT(!job->property("serverJobId").toString().isEmpty(), 15000);
+    const QJsonObject saved = job->property("json").toJsonValue().toObject();
+    QCOMPARE(saved.value(QStringLiteral("jobId")).toString(), job->property("serverJobId").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+
+    // A job saved while it ran follows its server job again once started.
+    QJsonObject running = saved;
+    running.insert(QStringLiteral("status"), 1);
+    QSignalSpy resultSpy(restored, SIGNAL(resultChanged()));
+    restored->setProperty("json", QVariant::fromValue(QJsonValue(running)));
+    QCOMPARE(restored->property("serverJobId").toString(), job->property("serverJobId").toString());
+    QVERIFY(restored->property("parameters").value<QObject *>());
+    QMetaObject::invokeMethod(restored, "start");
+    QTRY_COMPARE_WITH_TIMEOUT(restored->property("jobStatus").toInt(), 3, 15000);
+    QCOMPARE(resultSpy.count(), 1);
+    QCOMPARE(gpRead(restored, "result.outputs.done.value").toBool(), true);
+
+    // A job id the service no longer knows fails the job.
+    running.insert(QStringLiteral("jobId"), QStringLiteral("gone"));
+    running.insert(QStringLiteral("serverJobId"), QStringLiteral("gone"));
+    QObject *lost = make("GeoprocessingJob {}");
+    lost->setProperty("json", QVariant::fromValue(QJsonValue(running)));
+    QMetaObject::invokeMethod(lost, "start");
+    QTRY_COMPARE_WITH_TIMEOUT(lost->property("jobStatus").toInt(), 4, 15000);
+    QVERIFY(gpRead(lost, "error.message").toString().contains(QStringLiteral("404")));
+}
+
+void TestGeoprocessingTask::countsInlineFeatures()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/count"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingFeatures source: GeoprocessingFeatures { url: \""
+        + m_service->url(QStringLiteral("/files/features.json"))
+        + "\" }\n"
+          "  property var job\n"
+          "  function go() { parameters.inputs = { features: source }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *source = root->property("source").value<QObject *>();
+    QMetaObject::invokeMethod(source, "fetchOutputFeatures");
+    QTRY_COMPARE_WITH_TIMEOUT(source->property("fetchOutputFeaturesStatus").toInt(), 2, 15000);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QCOMPARE(gpRead(job, "result.outputs.count.value").toInt(), 2);
+    const QJsonObject sent = m_service->bodies(QStringLiteral("/tools/count/jobs")).value(0);
+    const QJsonObject features
+        = sent.value(QStringLiteral("inputs")).toObject().value(QStringLiteral("features")).toObject();
+    QCOMPARE(features.value(QStringLiteral("geometryType")).toString(), QStringLiteral("point"));
+    QCOMPARE(features.value(QStringLiteral("rows")).toArray().size(), 2);
+}
+
+void TestGeoprocessingTask::localFileUrlIsDropped()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/fileurl"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {\n"
+          "    executionType: Enums.GeoprocessingExecutionTypeSynchronousExecute }\n"
+          "  property var job\n"
+          "  function go() { job = task.createJob(parameters); job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QObject *file = gpRead(job, "result.outputs.file").value<QObject *>();
+    QVERIFY(file);
+    QVERIFY(file->property("url").toUrl().isEmpty());
+    QTemporaryDir folder;
+    QMetaObject::invokeMethod(
+        file, "fetchFile", Q_ARG(QUrl, QUrl::fromLocalFile(folder.filePath(QStringLiteral("x")))));
+    QTRY_COMPARE_WITH_TIMEOUT(file->property("fetchFileStatus").toInt(), 3, 15000);
 }
 
 void TestGeoprocessingTask::fetchesOutputFeatures()
