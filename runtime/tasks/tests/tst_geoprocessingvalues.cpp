@@ -45,6 +45,7 @@ private slots:
     void factoryKinds_data();
     void factoryKinds();
     void factoryNullRows();
+    void invalidWatcherEndsErrored();
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;
@@ -207,6 +208,35 @@ void TestGeoprocessingValues::factoryNullRows()
     QVERIFY(!QmlGeoprocessingParameterFactory::create(nullptr));
     QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestHooks::makeGeoprocessingParameter(11)));
     QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestHooks::makeGeoprocessingParameter(-1)));
+}
+
+void TestGeoprocessingValues::invalidWatcherEndsErrored()
+{
+    // A watcher that watches nothing would never report an end: the operation counts as not started.
+    QString errors;
+    std::unique_ptr<QObject> object(TestQml::create(*m_engine,
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.1\nQtObject {\n"
+        "  property GeoprocessingDataFile file: GeoprocessingDataFile { url: \"http://127.0.0.1:1/f\" }\n"
+        "  property GeoprocessingFeatures features: GeoprocessingFeatures { url: \"http://127.0.0.1:1/f\" }\n"
+        "  property GeoprocessingTask task: GeoprocessingTask {}\n"
+        "}",
+        &errors));
+    QVERIFY2(object, qPrintable(errors));
+    QObject *file = object->property("file").value<QObject *>();
+    QGVImpl::TestHooks::returnInvalidWatcherNext();
+    QString taskId;
+    QMetaObject::invokeMethod(
+        file, "fetchFile", Q_RETURN_ARG(QString, taskId), Q_ARG(QUrl, QUrl::fromLocalFile("/tmp/x")));
+    QCOMPARE(taskId, QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    QCOMPARE(file->property("fetchFileStatus").toInt(), 3);
+    QObject *features = object->property("features").value<QObject *>();
+    QGVImpl::TestHooks::returnInvalidWatcherNext();
+    QMetaObject::invokeMethod(features, "fetchOutputFeatures");
+    QCOMPARE(features->property("fetchOutputFeaturesStatus").toInt(), 3);
+    QObject *task = object->property("task").value<QObject *>();
+    QGVImpl::TestHooks::returnInvalidWatcherNext();
+    QMetaObject::invokeMethod(task, "createDefaultParameters");
+    QCOMPARE(task->property("createDefaultParametersStatus").toInt(), 3);
 }
 
 QTEST_MAIN(TestGeoprocessingValues)
