@@ -17,6 +17,7 @@
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
+#include "GeoprocessingParameterImpl.h"
 #include "ImageTiledLayerImpl.h"
 #include "LayerContentImpl.h"
 #include "RendererImpl.h"
@@ -131,6 +132,11 @@ std::shared_ptr<GeoprocessingFeatureSetImpl> TestHooks::geoprocessingFeatureSetF
     auto result = std::make_shared<FeatureQueryResultImpl>(table->fields(), table->geometryType(),
         table->spatialReference(), QList<std::shared_ptr<FeatureImpl>>());
     return std::make_shared<GeoprocessingFeatureSetImpl>(result);
+}
+
+std::shared_ptr<GeoprocessingParameterImpl> TestHooks::makeGeoprocessingParameter(int type)
+{
+    return std::make_shared<GeoprocessingParameterImpl>(type);
 }
 
 namespace {

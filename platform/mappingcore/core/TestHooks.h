@@ -17,6 +17,7 @@ class FeatureLayerImpl;
 class FeatureTableImpl;
 class GeometryImpl;
 class GeoprocessingFeatureSetImpl;
+class GeoprocessingParameterImpl;
 class LayerImpl;
 class RendererImpl;
 class RasterImpl;
@@ -73,6 +74,8 @@ public:
     // A geoprocessing feature set of every row of a loaded table (no geometry filter, ordered by nothing).
     static std::shared_ptr<GeoprocessingFeatureSetImpl> geoprocessingFeatureSetFor(
         const std::shared_ptr<FeatureTableImpl> &table);
+    // A bare geoprocessing parameter reporting this parameter type, whatever it is.
+    static std::shared_ptr<GeoprocessingParameterImpl> makeGeoprocessingParameter(int type);
 
     // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);

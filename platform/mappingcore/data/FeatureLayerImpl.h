@@ -162,9 +162,13 @@ public:
         return m_features->spatialReference();
     }
     std::shared_ptr<FeatureIteratorImpl> iterator() const override { return m_features->iterator(); }
+    // Whether the service left rows out of an answer ("truncated").
+    bool isTransferLimitExceeded() const { return m_transferLimitExceeded; }
+    void setTransferLimitExceeded(bool exceeded) { m_transferLimitExceeded = exceeded; }
 
 private:
     std::shared_ptr<FeatureQueryResultImpl> m_features;
+    bool m_transferLimitExceeded = false;
 };
 
 } // namespace QGVImpl

@@ -42,6 +42,11 @@ std::shared_ptr<QGVImpl::FeatureSetImpl> QmlGeoprocessingFeatureSet::rtFeatureSe
     return m_features;
 }
 
+bool QmlGeoprocessingFeatureSet::isTransferLimitExceeded() const
+{
+    return m_features && m_features->isTransferLimitExceeded();
+}
+
 QQmlListProperty<QmlField> QmlGeoprocessingFeatureSet::fields() const
 {
     if (m_fields.isEmpty() && m_features)

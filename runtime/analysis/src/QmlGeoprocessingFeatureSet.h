@@ -10,10 +10,16 @@ class FieldImpl;
 class GeoprocessingFeatureSetImpl;
 } // namespace QGVImpl
 
-// The features a geoprocessing job takes or gives. Only what feature sets share so far.
+// The features a geoprocessing job takes or gives ("GeoprocessingFeatureSet"); made by the core only.
 class QmlGeoprocessingFeatureSet : public QmlObject, public QmlFeatureSet
 {
     Q_OBJECT
+
+    Q_PROPERTY(bool transferLimitExceeded READ isTransferLimitExceeded CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlField> fields READ fields CONSTANT)
+    Q_PROPERTY(QmlEnums::GeometryType geometryType READ geometryType CONSTANT)
+    Q_PROPERTY(QmlSpatialReference *spatialReference READ spatialReference CONSTANT)
+    Q_PROPERTY(QmlFeatureIterator *iterator READ iterator CONSTANT)
 
 public:
     QmlGeoprocessingFeatureSet(
@@ -30,6 +36,7 @@ public:
     QGVImpl::FeatureSetImpl *rtFeatureSetImpl() override;
     std::shared_ptr<QGVImpl::FeatureSetImpl> rtFeatureSetImplSP() override;
     std::shared_ptr<QGVImpl::FeatureSetImpl> rtFeatureSetImplSP() const override;
+    bool isTransferLimitExceeded() const;
     QQmlListProperty<QmlField> fields() const override;
     QmlEnums::GeometryType geometryType() const override;
     QmlSpatialReference *spatialReference() const override;

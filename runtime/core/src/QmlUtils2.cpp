@@ -2,6 +2,10 @@
 
 #include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
+#include "QmlGeoprocessingDataFile.h"
+#include "QmlGeoprocessingFeatureSet.h"
+#include "QmlGeoprocessingMultiValue.h"
+#include "QmlGeoprocessingTask.h"
 #include "QmlLocatorAttribute.h"
 #include "QmlLocatorInfo.h"
 #include "QmlLocatorTask.h"
@@ -24,4 +28,35 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::uncreatable<QmlLocatorInfo>(uri, 0, "LocatorInfo");
     QmlRegistration::uncreatable<QmlLocatorAttribute>(uri, 0, "LocatorAttribute");
     QmlRegistration::uncreatable<QmlSuggestListModel>(uri, 0, "SuggestListModel");
+
+    // Geoprocessing.
+    QmlRegistration::uncreatable<QmlGeoprocessingParameter>(uri, 0, "GeoprocessingParameter");
+    QmlRegistration::creatable<QmlGeoprocessingBoolean>(uri, 0, "GeoprocessingBoolean");
+    QmlRegistration::creatable<QmlGeoprocessingDate>(uri, 0, "GeoprocessingDate");
+    QmlRegistration::creatable<QmlGeoprocessingDouble>(uri, 0, "GeoprocessingDouble");
+    QmlRegistration::creatable<QmlGeoprocessingLong>(uri, 0, "GeoprocessingLong");
+    QmlRegistration::creatable<QmlGeoprocessingString>(uri, 0, "GeoprocessingString");
+    QmlRegistration::creatable<QmlGeoprocessingLinearUnit>(uri, 0, "GeoprocessingLinearUnit");
+    QmlRegistration::uncreatable<QmlGeoprocessingUnknownParameter>(uri, 0, "GeoprocessingUnknownParameter");
+    QmlRegistration::creatable<QmlGeoprocessingMultiValue>(uri, 0, "GeoprocessingMultiValue");
+    QmlRegistration::creatable<QmlGeoprocessingDataFile>(uri, 0, "GeoprocessingDataFile");
+    QmlRegistration::creatable<QmlGeoprocessingDataFile, 1>(uri, 1, "GeoprocessingDataFile");
+    QmlRegistration::creatable<QmlGeoprocessingRaster>(uri, 0, "GeoprocessingRaster");
+    QmlRegistration::creatable<QmlGeoprocessingFeatures>(uri, 0, "GeoprocessingFeatures");
+    QmlRegistration::creatable<QmlGeoprocessingFeatures, 1>(uri, 1, "GeoprocessingFeatures");
+    QmlRegistration::uncreatable<QmlGeoprocessingFeatureSet>(uri, 0, "GeoprocessingFeatureSet");
+    QmlRegistration::creatable<QmlGeoprocessingTask>(uri, 0, "GeoprocessingTask");
+    QmlRegistration::creatable<QmlGeoprocessingTask, 1>(uri, 1, "GeoprocessingTask");
+    QmlRegistration::uncreatable<QmlGeoprocessingTaskInfo>(uri, 1, "GeoprocessingTaskInfo");
+    QmlRegistration::uncreatable<QmlGeoprocessingParameterInfo>(uri, 1, "GeoprocessingParameterInfo");
+    QmlRegistration::creatable<QmlGeoprocessingParameters>(uri, 0, "GeoprocessingParameters");
+    QmlRegistration::uncreatable<QmlGeoprocessingResult>(uri, 0, "GeoprocessingResult");
+    QmlRegistration::creatable<QmlGeoprocessingJob>(uri, 0, "GeoprocessingJob");
+    QmlRegistration::creatable<QmlGeoprocessingJob, 1>(uri, 1, "GeoprocessingJob");
+
+    // Jobs.
+    QmlRegistration::uncreatable<QmlJob>(uri, 0, "Job");
+    QmlRegistration::uncreatable<QmlJob, 1>(uri, 1, "Job");
+    QmlRegistration::uncreatable<QmlJobMessage>(uri, 0, "JobMessage");
+    QmlRegistration::uncreatable<QmlJobMessage, 4>(uri, 4, "JobMessage");
 }

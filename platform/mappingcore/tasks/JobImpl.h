@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ObjectImpl.h"
+#include "RemoteResourceImpl.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class ErrorImpl;
+class TaskWatcherImpl;
+
+// One message of a job. Severity and source have the values of the mapping API's JobMessageSeverity
+// (0 info, 1 warning, 2 error, -1 unknown) and JobMessageSource (0 client, 1 service).
+class JobMessageImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    JobMessageImpl(const QString &message, int severity, int source, const QDateTime &timestamp);
+    ~JobMessageImpl() override;
+
+    QString message() const { return m_message; }
+    int severity() const { return m_severity; }
+    int source() const { return m_source; }
+    QDateTime timestamp() const { return m_timestamp; }
+
+private:
+    QString m_message;
+    int m_severity;
+    int m_source;
+    QDateTime m_timestamp;
+};
+
+// A long-running piece of work, often on a server. Status values are those of the mapping API's
+// JobStatus: 0 not started, 1 started, 2 paused, 3 succeeded, 4 failed; job types those of JobType.
+// Rules every kind keeps:
+// - start() is accepted once from not started (or from paused); a restored job that knows its server job
+//   starts by following that job again.
+// - jobStatusChanged() follows every status change; jobDone() comes once, after the change to succeeded or
+//   failed. A failed job has an error(); a cancelled one fails with "Job cancelled".
+// - messages() only grows.
+class JobImpl : public ObjectImpl, public RemoteResourceImpl
+{
+    Q_OBJECT
+
+public:
+    ~JobImpl() override;
+
+    int jobType() const { return m_jobType; }
+    int jobStatus() const { return m_jobStatus; }
+    // -1 until the work reports some.
+    int progress() const { return m_progress; }
+    QString serverJobId() const { return m_serverJobId; }
+    QList<std::shared_ptr<JobMessageImpl>> messages() const { return m_messages; }
+    std::shared_ptr<ErrorImpl> error() const { return m_error; }
+
+    bool start();
+    // This core's jobs cannot pause: always false.
+    bool pause();
+    bool cancel();
+    // Asks the server for the job's status once; checkStatusCompleted(taskId, success) ends it.
+    std::shared_ptr<TaskWatcherImpl> checkStatus();
+
+    // The JSON form of the job: {"jobType", "status", "serverJobId", ...the kind's own members}.
+    QString toJson() const;
+    QJsonObject unknownJson() const { return m_unknownJson; }
+    QJsonObject unsupportedJson() const { return QJsonObject(); }
+    // A job of the kind the JSON names, or null for JSON this core cannot restore.
+    static std::shared_ptr<JobImpl> fromJson(const QString &json);
+
+signals:
+    void jobDone();
+    void jobStatusChanged();
+    void checkStatusCompleted(const QUuid &taskId, bool success);
+    void progressChanged();
+
+protected:
+    explicit JobImpl(int jobType);
+
+    virtual bool startWork() = 0;
+    virtual bool cancelWork() = 0;
+    // Refreshes the status from the server; done(success) once.
+    virtual void refresh(const std::function<void(bool)> &done) = 0;
+    virtual void writeJson(QJsonObject &json) const = 0;
+    virtual bool readJson(const QJsonObject &json) = 0;
+
+    void setJobStatus(int status);
+    void setProgress(int progress);
+    void setServerJobId(const QString &id) { m_serverJobId = id; }
+    void addMessage(const QString &message, int severity, int source);
+    // Ends the job as failed with this message (once).
+    void fail(const QString &message);
+    void succeed();
+    bool isFinished() const { return m_jobStatus == 3 || m_jobStatus == 4; }
+
+private:
+    int m_jobType;
+    int m_jobStatus = 0;
+    int m_progress = -1;
+    QString m_serverJobId;
+    QList<std::shared_ptr<JobMessageImpl>> m_messages;
+    std::shared_ptr<ErrorImpl> m_error;
+    QJsonObject m_unknownJson;
+};
+
+} // namespace QGVImpl
