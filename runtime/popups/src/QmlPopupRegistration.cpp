@@ -1,0 +1,25 @@
+#include "QmlPopupRegistration.h"
+
+#include "QmlPopup.h"
+#include "QmlPopupDefinition.h"
+#include "QmlPopupExpression.h"
+#include "QmlPopupField.h"
+#include "QmlPopupFieldFormat.h"
+#include "QmlPopupMedia.h"
+#include "QmlPopupMediaValue.h"
+#include "QmlRegistration.h"
+
+void QmlPopupRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+
+    R::creatable<QmlPopup>(uri, 0, "Popup");
+    R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
+    R::creatable<QmlPopupDefinition, 1>(uri, 1, "PopupDefinition");
+    R::creatable<QmlPopupDefinition, 3>(uri, 3, "PopupDefinition");
+    R::creatable<QmlPopupField>(uri, 0, "PopupField");
+    R::creatable<QmlPopupFieldFormat>(uri, 0, "PopupFieldFormat");
+    R::uncreatable<QmlPopupExpression>(uri, 3, "PopupExpression");
+    R::creatable<QmlPopupMedia>(uri, 0, "PopupMedia");
+    R::creatable<QmlPopupMediaValue>(uri, 0, "PopupMediaValue");
+}
