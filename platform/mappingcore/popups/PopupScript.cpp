@@ -25,13 +25,14 @@ QVariant PopupScript::run(
         else
             feature.setProperty(it.key(), engine.toScriptValue(value));
     }
-    // Frozen and bound read-only, so a script changes neither the values nor the binding. The script text
-    // reaches the strict function as an argument: a direct eval there is strict too, so its declarations
-    // stay inside the run, and eval gives the last statement's value.
-    QJSValue setUp = engine.evaluate(QStringLiteral(
-        "(function (f) { Object.freeze(f); Object.defineProperty(this, 'feature', { value: f, "
-        "writable: false, enumerable: true, configurable: false }); "
-        "return function (popupScriptText) { 'use strict'; return eval(popupScriptText); }; })"));
+    // Frozen and bound read-only, so a script changes neither the values nor the binding. The script runs
+    // through eval, which gives the last statement's value; its own directive prologue makes it strict, and
+    // the "void 0" after it keeps a script of declarations only from answering "use strict".
+    QJSValue setUp = engine.evaluate(
+        QStringLiteral("(function (f) { Object.freeze(f); Object.defineProperty(this, 'feature', { value: f, "
+                       "writable: false, enumerable: true, configurable: false }); "
+                       "return function (popupScriptText) { return eval(\"'use strict'; void 0;\\n\" + "
+                       "popupScriptText); }; })"));
     QJSValue runner = setUp.callWithInstance(engine.globalObject(), { feature });
     if (!runner.isCallable()) {
         *error = QStringLiteral("the script engine could not be prepared");
