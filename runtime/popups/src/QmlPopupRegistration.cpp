@@ -1,10 +1,12 @@
 #include "QmlPopupRegistration.h"
 
 #include "QmlPopup.h"
+#include "QmlPopupAttributeListModel.h"
 #include "QmlPopupDefinition.h"
 #include "QmlPopupExpression.h"
 #include "QmlPopupField.h"
 #include "QmlPopupFieldFormat.h"
+#include "QmlPopupManager.h"
 #include "QmlPopupMedia.h"
 #include "QmlPopupMediaValue.h"
 #include "QmlRegistration.h"
@@ -22,4 +24,8 @@ void QmlPopupRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlPopupExpression>(uri, 3, "PopupExpression");
     R::creatable<QmlPopupMedia>(uri, 0, "PopupMedia");
     R::creatable<QmlPopupMediaValue>(uri, 0, "PopupMediaValue");
+    R::creatable<QmlPopupManager>(uri, 0, "PopupManager");
+    R::creatable<QmlPopupManager, 1>(uri, 1, "PopupManager");
+    R::creatable<QmlPopupManager, 3>(uri, 3, "PopupManager");
+    R::uncreatable<QmlPopupAttributeListModel>(uri, 0, "PopupAttributeListModel");
 }

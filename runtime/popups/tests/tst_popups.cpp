@@ -407,6 +407,48 @@ private slots:
         QCOMPARE(call("fieldSignals"), QStringLiteral("0 2 true"));
     }
 
+    void qmlManager()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QmlObject> feature(QmlGeoElementFactory::create(m_feature));
+        engine.rootContext()->setContextProperty(QStringLiteral("towns"), feature.get());
+        std::unique_ptr<QObject> manager(createQml(engine,
+            "PopupManager {\n"
+            "  id: m\n"
+            "  function nulls() { return [displayedFields, editableFields, attachmentManager].join('|') }\n"
+            "  property var first: Popup { initGeoElement: towns }\n"
+            "  property var second: Popup { initGeoElement: towns }\n"
+            "  property int completions: 0\n"
+            "  onEditingCompleted: completions++\n"
+            "  function accept() { popup = null; var noError = error === null; popup = first;\n"
+            "    var same = displayedFields === displayedFields && editableFields === editableFields;\n"
+            "    popup = second; return noError + ' ' + same + ' ' + error.message + ' ' + title }\n"
+            "  function edit() { var name = fieldByName('NAME'); var pop = fieldByName('pop');\n"
+            "    var started = startEditing();\n"
+            "    var e = updateValue(null, name);\n"
+            "    finishEditingAsync(); return started + ' ' + e.code + ' ' + rangeDomainValidationText(pop)\n"
+            "      + ' ' + displayedFields.count + ' ' + editableFields.count }\n"
+            "}"));
+        QVERIFY(manager);
+        QVariant nulls;
+        QMetaObject::invokeMethod(manager.get(), "nulls", Q_RETURN_ARG(QVariant, nulls));
+        QCOMPARE(nulls.toString(), QStringLiteral("||"));
+        QVariant result;
+        QMetaObject::invokeMethod(manager.get(), "accept", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(),
+            QStringLiteral("true true The PopupManager already manages a Popup. A PopupManager cannot be "
+                           "reinitialized with a different Popup. Alpha"));
+        QMetaObject::invokeMethod(manager.get(), "edit", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("true 11001 Enter a value between 0 and 100.000 6 5"));
+        QTRY_COMPARE_WITH_TIMEOUT(manager->property("completions").toInt(), 1, 5000);
+        auto *editingError = manager->property("editingError").value<QObject *>();
+        QVERIFY(editingError);
+        QCOMPARE(editingError->property("code").toInt(), 11001);
+        QVERIFY(manager->property("editing").toBool());
+        QMetaObject::invokeMethod(manager.get(), "cancelEditing");
+        QVERIFY(!manager->property("editing").toBool());
+    }
+
     void editing()
     {
         auto definition = PopupDefinitionImpl::fromTable(*m_table);
