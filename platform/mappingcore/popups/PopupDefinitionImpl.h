@@ -14,6 +14,7 @@ class GeoElementImpl;
 class PopupExpressionImpl;
 class PopupFieldImpl;
 class PopupMediaImpl;
+class PopupRelatedFeaturesDefinitionImpl;
 class PopupSourceImpl;
 
 // How a popup shows an element: its title and description, the fields in order, media and expressions,
@@ -69,6 +70,15 @@ public:
         m_expressions.append(expression);
     }
 
+    std::shared_ptr<PopupRelatedFeaturesDefinitionImpl> relatedFeaturesDefinition() const
+    {
+        return m_relatedFeaturesDefinition;
+    }
+    void setRelatedFeaturesDefinition(const std::shared_ptr<PopupRelatedFeaturesDefinitionImpl> &definition)
+    {
+        m_relatedFeaturesDefinition = definition;
+    }
+
     // The field of that name (any case); null for none.
     std::shared_ptr<PopupFieldImpl> field(const QString &fieldName) const;
     // The expression of that name; null for none.
@@ -93,6 +103,7 @@ private:
     QList<std::shared_ptr<PopupFieldImpl>> m_fields;
     QList<std::shared_ptr<PopupMediaImpl>> m_media;
     QList<std::shared_ptr<PopupExpressionImpl>> m_expressions;
+    std::shared_ptr<PopupRelatedFeaturesDefinitionImpl> m_relatedFeaturesDefinition;
 };
 
 // What tables and layers share for popups: a flag and a definition.

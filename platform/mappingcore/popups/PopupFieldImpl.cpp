@@ -24,3 +24,13 @@ PopupMediaImpl::PopupMediaImpl() = default;
 PopupMediaImpl::~PopupMediaImpl() = default;
 
 } // namespace QGVImpl
+
+namespace QGVImpl {
+
+PopupRelatedFeaturesSortOrderImpl::PopupRelatedFeaturesSortOrderImpl() = default;
+PopupRelatedFeaturesSortOrderImpl::~PopupRelatedFeaturesSortOrderImpl() = default;
+
+PopupRelatedFeaturesDefinitionImpl::PopupRelatedFeaturesDefinitionImpl() = default;
+PopupRelatedFeaturesDefinitionImpl::~PopupRelatedFeaturesDefinitionImpl() = default;
+
+} // namespace QGVImpl

@@ -152,3 +152,54 @@ private:
 };
 
 } // namespace QGVImpl
+
+namespace QGVImpl {
+
+class OrderByImpl;
+
+// How the related features of one relationship are sorted in a popup.
+class PopupRelatedFeaturesSortOrderImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    PopupRelatedFeaturesSortOrderImpl();
+    ~PopupRelatedFeaturesSortOrderImpl() override;
+
+    qint64 relationshipId() const { return m_relationshipId; }
+    void setRelationshipId(qint64 id) { m_relationshipId = id; }
+    std::shared_ptr<OrderByImpl> orderByField() const { return m_orderByField; }
+    void setOrderByField(const std::shared_ptr<OrderByImpl> &orderBy) { m_orderByField = orderBy; }
+
+private:
+    qint64 m_relationshipId = 0;
+    std::shared_ptr<OrderByImpl> m_orderByField;
+};
+
+// Whether a popup lists related features, and their order per relationship.
+class PopupRelatedFeaturesDefinitionImpl : public ObjectImpl
+{
+    Q_OBJECT
+
+public:
+    PopupRelatedFeaturesDefinitionImpl();
+    ~PopupRelatedFeaturesDefinitionImpl() override;
+
+    bool showRelatedFeatures() const { return m_showRelatedFeatures; }
+    void setShowRelatedFeatures(bool show) { m_showRelatedFeatures = show; }
+    QList<std::shared_ptr<PopupRelatedFeaturesSortOrderImpl>> sortOrder() const { return m_sortOrder; }
+    void setSortOrder(const QList<std::shared_ptr<PopupRelatedFeaturesSortOrderImpl>> &order)
+    {
+        m_sortOrder = order;
+    }
+    void appendSortOrder(const std::shared_ptr<PopupRelatedFeaturesSortOrderImpl> &order)
+    {
+        m_sortOrder.append(order);
+    }
+
+private:
+    bool m_showRelatedFeatures = false;
+    QList<std::shared_ptr<PopupRelatedFeaturesSortOrderImpl>> m_sortOrder;
+};
+
+} // namespace QGVImpl

@@ -4,9 +4,11 @@
 #include "PopupDefinitionImpl.h"
 #include "PopupFieldImpl.h"
 #include "QmlGeoElement.h"
+#include "QmlJavaScriptOwned.h"
 #include "QmlPopupExpression.h"
 #include "QmlPopupField.h"
 #include "QmlPopupMedia.h"
+#include "QmlPopupRelatedFeaturesSortOrder.h"
 #include "TerrikRuntimeLogging.h"
 
 QmlPopupDefinition::QmlPopupDefinition(QObject *parent)
@@ -195,6 +197,19 @@ void QmlPopupDefinition::setTitle(const QString &title)
     emit titleChanged();
 }
 
+QmlPopupRelatedFeaturesDefinition *QmlPopupDefinition::relatedFeaturesDefinition() const
+{
+    return javaScriptOwned<QmlPopupRelatedFeaturesDefinition>(m_definition->relatedFeaturesDefinition());
+}
+
+void QmlPopupDefinition::setRelatedFeaturesDefinition(QmlPopupRelatedFeaturesDefinition *definition)
+{
+    m_configured = true;
+    m_definition->setRelatedFeaturesDefinition(
+        definition ? definition->rtPopupRelatedFeaturesDefinitionImplSP() : nullptr);
+    emit relatedFeaturesDefinitionChanged();
+}
+
 QQmlListProperty<QmlPopupField> QmlPopupDefinition::fields()
 {
     if (m_fields.isEmpty())
@@ -301,6 +316,8 @@ void QmlPopupDefinition::objectAppend(QQmlListProperty<QObject> *list, QObject *
     } else if (auto *element = qobject_cast<QmlObject *>(child);
                element && QmlGeoElement::fromQObject(child)) {
         definition->setInitGeoElement(element);
+    } else if (auto *related = qobject_cast<QmlPopupRelatedFeaturesDefinition *>(child)) {
+        definition->setRelatedFeaturesDefinition(related);
     }
     QmlObject::objectAppend(list, child);
 }

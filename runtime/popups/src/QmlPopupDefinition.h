@@ -19,6 +19,7 @@ class PopupSourceImpl;
 class QmlPopupExpression;
 class QmlPopupField;
 class QmlPopupMedia;
+class QmlPopupRelatedFeaturesDefinition;
 
 // How a popup shows an element ("PopupDefinition"). A script declares one from scratch, or starts it from a
 // geo-element or a popup source (initGeoElement, initPopupSource) and adjusts it. Every setter marks the
@@ -49,6 +50,8 @@ class QmlPopupDefinition : public QmlObject
     Q_PROPERTY(QQmlListProperty<QmlPopupMedia> media READ media NOTIFY mediaChanged)
     Q_PROPERTY(QQmlListProperty<QmlPopupExpression> expressions READ expressions NOTIFY expressionsChanged
             REVISION 3)
+    Q_PROPERTY(QmlPopupRelatedFeaturesDefinition *relatedFeaturesDefinition READ relatedFeaturesDefinition
+            WRITE setRelatedFeaturesDefinition NOTIFY relatedFeaturesDefinitionChanged REVISION 1)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
 public:
@@ -84,6 +87,8 @@ public:
     QString title() const;
     void setTitle(const QString &title);
 
+    QmlPopupRelatedFeaturesDefinition *relatedFeaturesDefinition() const;
+    void setRelatedFeaturesDefinition(QmlPopupRelatedFeaturesDefinition *definition);
     QQmlListProperty<QmlPopupField> fields();
     QQmlListProperty<QmlPopupMedia> media();
     QQmlListProperty<QmlPopupExpression> expressions();
@@ -102,6 +107,7 @@ signals:
     void titleChanged();
     void fieldsChanged();
     void mediaChanged();
+    Q_REVISION(1) void relatedFeaturesDefinitionChanged();
     Q_REVISION(3) void expressionsChanged();
 
 private:

@@ -9,6 +9,7 @@
 #include "QmlPopupManager.h"
 #include "QmlPopupMedia.h"
 #include "QmlPopupMediaValue.h"
+#include "QmlPopupRelatedFeaturesSortOrder.h"
 #include "QmlRegistration.h"
 
 void QmlPopupRegistration::registerTypes(const char *uri)
@@ -24,6 +25,9 @@ void QmlPopupRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlPopupExpression>(uri, 3, "PopupExpression");
     R::creatable<QmlPopupMedia>(uri, 0, "PopupMedia");
     R::creatable<QmlPopupMediaValue>(uri, 0, "PopupMediaValue");
+    R::creatable<QmlPopupRelatedFeaturesDefinition>(uri, 1, "PopupRelatedFeaturesDefinition");
+    R::creatable<QmlPopupRelatedFeaturesSortOrder>(uri, 1, "PopupRelatedFeaturesSortOrder");
+    R::creatable<QmlPopupRelatedFeaturesSortOrder, 3>(uri, 3, "PopupRelatedFeaturesSortOrder");
     R::creatable<QmlPopupManager>(uri, 0, "PopupManager");
     R::creatable<QmlPopupManager, 1>(uri, 1, "PopupManager");
     R::creatable<QmlPopupManager, 3>(uri, 3, "PopupManager");

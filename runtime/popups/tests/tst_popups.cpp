@@ -328,6 +328,18 @@ private slots:
         QVERIFY2(component.errorString().contains(error), qPrintable(component.errorString()));
     }
 
+    void relatedFeaturesNotAt100_0()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nPopupRelatedFeaturesDefinition {}", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY(!object);
+        QVERIFY2(component.errorString().contains(QStringLiteral("is not a type")),
+            qPrintable(component.errorString()));
+    }
+
     void qmlPopup()
     {
         QQmlEngine engine;
@@ -405,6 +417,35 @@ private slots:
         QCOMPARE(call("declaredFields"), QStringLiteral("2 2 Area"));
         QCOMPARE(call("clearFields"), QStringLiteral("2 0"));
         QCOMPARE(call("fieldSignals"), QStringLiteral("0 2 true"));
+    }
+
+    void qmlRelatedFeatures()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root(createQml(engine,
+            "QtObject {\n"
+            "  property var order: PopupRelatedFeaturesSortOrder { property int ids: 0; property int ints: "
+            "0\n"
+            "    onRelationshipIdChanged: ids++; onRelationshipIdAsIntChanged: ints++ }\n"
+            "  property var related: PopupRelatedFeaturesDefinition {\n"
+            "    PopupRelatedFeaturesSortOrder { relationshipId: '3' }\n"
+            "    PopupRelatedFeaturesSortOrder { relationshipId: '5' } }\n"
+            "  property var definition: PopupDefinition { relatedFeaturesDefinition: related }\n"
+            "  function ids() { order.relationshipId = '7'; order.relationshipId = '7';\n"
+            "    var a = order.relationshipIdAsInt + ' ' + order.ids + ' ' + order.ints;\n"
+            "    order.relationshipIdAsInt = 2.5; var b = order.relationshipId;\n"
+            "    order.relationshipIdAsInt = 1234567; var c = order.relationshipId;\n"
+            "    order.relationshipId = 'seven'; return a + ' ' + b + ' ' + c + ' ' + order.relationshipId "
+            "}\n"
+            "  function children() { var s = definition.relatedFeaturesDefinition.sortOrder;\n"
+            "    return s.length + ' ' + s[0].relationshipId + ' ' + s[1].relationshipId }\n"
+            "}"));
+        QVERIFY(root);
+        QVariant result;
+        QMetaObject::invokeMethod(root.get(), "ids", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("7 2 2 0 1234567 0"));
+        QMetaObject::invokeMethod(root.get(), "children", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("2 3 5"));
     }
 
     void qmlManager()
