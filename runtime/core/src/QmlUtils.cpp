@@ -122,7 +122,7 @@
 #include "QmlLocalDataRegistration.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
-#include "QmlPopupDefinition.h"
+#include "QmlPopupRegistration.h"
 #include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
@@ -263,7 +263,6 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlVectorTileSourceInfo, 3>(uri, 3, "VectorTileSourceInfo");
     R::uncreatable<QmlVectorTileStyle>(uri, 0, "VectorTileStyle");
     R::creatable<QmlRenderingRuleInfo>(uri, 1, "RenderingRuleInfo");
-    R::creatable<QmlPopupDefinition>(uri, 0, "PopupDefinition");
     R::creatable<QmlWmtsService>(uri, 1, "WmtsService");
     R::uncreatable<QmlWmtsServiceInfo>(uri, 1, "WmtsServiceInfo");
     R::uncreatable<QmlWmtsLayerInfo>(uri, 1, "WmtsLayerInfo");
@@ -389,6 +388,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlSymbologyRegistration::registerTypes(uri);
     QmlViewRegistration::registerTypes(uri);
     QmlPortalRegistration::registerTypes(uri);
+    QmlPopupRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
     QmlTerrikDataRegistration::registerTypes(uri);
     QmlLocalDataRegistration::registerTypes(uri);

@@ -1,9 +1,0 @@
-#include "PopupDefinitionImpl.h"
-
-namespace QGVImpl {
-
-PopupDefinitionImpl::PopupDefinitionImpl() = default;
-PopupDefinitionImpl::~PopupDefinitionImpl() = default;
-PopupSourceImpl::~PopupSourceImpl() = default;
-
-} // namespace QGVImpl
