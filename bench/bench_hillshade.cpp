@@ -2,6 +2,7 @@
 // through its GDAL door, then the hillshade renderer's shades) against gdaldem hillshade on the same file.
 // Prints milliseconds per megapixel of both, the ratio (aim: ours within 1.5 times gdaldem's time) and the
 // largest difference inside the border.
+#include "BenchRasterFixture.h"
 #include "GdalAccess.h"
 #include "RasterRendererImpl.h"
 
@@ -11,10 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <gdal.h>
-
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -22,27 +20,10 @@ constexpr int HillshadeSide = 4096;
 
 bool writeDem(const QString &path)
 {
-    GDALAllRegister();
-    GDALDriverH driver = GDALGetDriverByName("GTiff");
-    GDALDatasetH dataset = GDALCreate(
-        driver, path.toUtf8().constData(), HillshadeSide, HillshadeSide, 1, GDT_Float32, nullptr);
-    if (!dataset)
-        return false;
-    double transform[6] = { 500000, 10, 0, 4000000, 0, -10 };
-    GDALSetGeoTransform(dataset, transform);
-    std::vector<float> row(HillshadeSide);
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    bool ok = true;
-    for (int y = 0; y < HillshadeSide && ok; ++y) {
-        for (int x = 0; x < HillshadeSide; ++x)
-            row[size_t(x)]
-                = float(std::sin(x * 0.01) * 300.0 + std::cos(y * 0.013) * 200.0 + (x * 7 + y * 3) % 23);
-        ok = GDALRasterIO(
-                 band, GF_Write, 0, y, HillshadeSide, 1, row.data(), HillshadeSide, 1, GDT_Float32, 0, 0)
-            == CE_None;
-    }
-    GDALClose(dataset);
-    return ok;
+    const double transform[6] = { 500000, 10, 0, 4000000, 0, -10 };
+    return writeFloat32Fixture(path, HillshadeSide, transform, [](int x, int y) {
+        return std::sin(x * 0.01) * 300.0 + std::cos(y * 0.013) * 200.0 + (x * 7 + y * 3) % 23;
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // door, then the stretch renderer's band stretch) against gdal_translate -scale <min> <max> 0 255 -ot Byte
 // on the same file. Prints megapixels per second of both, the ratio (aim: at least 0.5) and how many
 // values differ by more than one level.
+#include "BenchRasterFixture.h"
 #include "GdalAccess.h"
 #include "RasterStretch.h"
 
@@ -11,10 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <gdal.h>
-
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -22,23 +20,10 @@ constexpr int Side = 4096;
 
 bool writeFixture(const QString &path)
 {
-    GDALAllRegister();
-    GDALDriverH driver = GDALGetDriverByName("GTiff");
-    GDALDatasetH dataset = GDALCreate(driver, path.toUtf8().constData(), Side, Side, 1, GDT_Float32, nullptr);
-    if (!dataset)
-        return false;
-    double transform[6] = { 0, 1, 0, Side, 0, -1 };
-    GDALSetGeoTransform(dataset, transform);
-    std::vector<float> row(Side);
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    bool ok = true;
-    for (int y = 0; y < Side && ok; ++y) {
-        for (int x = 0; x < Side; ++x)
-            row[size_t(x)] = float(std::sin(x * 0.003) * 400.0 + std::cos(y * 0.002) * 250.0 + (x ^ y) % 97);
-        ok = GDALRasterIO(band, GF_Write, 0, y, Side, 1, row.data(), Side, 1, GDT_Float32, 0, 0) == CE_None;
-    }
-    GDALClose(dataset);
-    return ok;
+    const double transform[6] = { 0, 1, 0, Side, 0, -1 };
+    return writeFloat32Fixture(path, Side, transform, [](int x, int y) {
+        return std::sin(x * 0.003) * 400.0 + std::cos(y * 0.002) * 250.0 + (x ^ y) % 97;
+    });
 }
 
 } // namespace

@@ -906,10 +906,9 @@ void KmlParser::applyStyles()
         if (style.hasBalloon)
             node->setBalloonStyle(style.balloonText, style.balloonColor);
         if (style.hasList) {
+            // Network links are containers too.
             if (auto container = std::dynamic_pointer_cast<KmlContainerImpl>(node))
                 container->setListItemType(style.listItemType);
-            else if (auto link = std::dynamic_pointer_cast<KmlNetworkLinkImpl>(node))
-                link->setListItemType(style.listItemType);
         }
         if (style.hasIcon && !style.iconHref.isEmpty()) {
             const QUrl icon = m_base.resolved(QUrl(style.iconHref));

@@ -5,6 +5,7 @@
 #include "GeometryImpl.h"
 #include "QmlAttributeListModel.h"
 #include "QmlFeatureTable.h"
+#include "QmlFollowedGeometry.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlPropertyConnection.h"
@@ -13,14 +14,6 @@
 
 #include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-
-// The dynamic property of the core feature that holds the connection following an assigned geometry; kept
-// on the core object so that a write through any wrapper ends the following begun through another.
-const char *const geometryConnectionKey = "Qelvo_geometry";
-
-} // namespace
 
 QmlFeature::QmlFeature(const std::shared_ptr<QGVImpl::FeatureImpl> &feature, QObject *parent)
     : QmlObject(parent)
@@ -87,31 +80,7 @@ QmlGeometry *QmlFeature::geometry() const
 
 void QmlFeature::setGeometry(QmlGeometry *geometry)
 {
-    if (!m_feature)
-        return;
-    const QVariant held = m_feature->property(geometryConnectionKey);
-    if (held.canConvert<QMetaObject::Connection>()) {
-        const auto connection = held.value<QMetaObject::Connection>();
-        if (connection)
-            QObject::disconnect(connection);
-    }
-    if (geometry) {
-        const std::weak_ptr<QGVImpl::FeatureImpl> weakFeature = m_feature;
-        QPointer<QmlGeometry> source(geometry);
-        const QMetaObject::Connection connection
-            = connect(geometry, &QmlObject::objectChanged, this, [this, weakFeature, source]() {
-                  auto feature = weakFeature.lock();
-                  if (!feature || !source)
-                      return;
-                  feature->setGeometry(source->rtGeometryImplSP());
-                  emit geometryChanged();
-              });
-        m_feature->setProperty(geometryConnectionKey, QVariant::fromValue(connection));
-    } else {
-        m_feature->setProperty(geometryConnectionKey, QVariant());
-    }
-    m_feature->setGeometry(geometry ? geometry->rtGeometryImplSP() : nullptr);
-    emit geometryChanged();
+    assignFollowedGeometry(this, m_feature, geometry, &QmlFeature::geometryChanged);
 }
 
 QmlAttributeListModel *QmlFeature::attributes() const

@@ -5,16 +5,7 @@
 QmlKmlContainer::QmlKmlContainer(const std::shared_ptr<QGVImpl::KmlNodeImpl> &impl, QObject *parent)
     : QmlKmlNode(impl, parent)
 {
-    if (impl) {
-        connect(impl.get(), &QGVImpl::KmlNodeImpl::refreshStatusChanged, this, [this] {
-            const auto *node = rtKmlNodeImpl();
-            if (!node
-                || node->refreshStatus() == Qelvo::TerrikRuntime::KmlRefreshStatus::KmlRefreshStatusNone)
-                return;
-            m_childrenValid = false;
-            emit childNodesChanged();
-        });
-    }
+    followChildNodes([this] { emit childNodesChanged(); });
 }
 
 QmlKmlContainer::~QmlKmlContainer() = default;
@@ -31,40 +22,28 @@ std::shared_ptr<QGVImpl::KmlContainerImpl> QmlKmlContainer::rtKmlContainerImplSP
 
 QQmlListProperty<QmlKmlNode> QmlKmlContainer::childNodes()
 {
-    if (m_children.isEmpty() || !m_childrenValid) {
-        m_childrenValid = true;
-        const auto *container = rtKmlContainerImpl();
-        m_children = container ? container->childNodes() : QList<std::shared_ptr<QGVImpl::KmlNodeImpl>>();
-    }
-    return QQmlListProperty<QmlKmlNode>(this, &m_children, &QmlKmlNode::listCount, &QmlKmlNode::listAt);
+    return childNodeList();
 }
 
 bool QmlKmlContainer::open() const
 {
-    const auto *container = rtKmlContainerImpl();
-    return container && container->isOpen();
+    return parentNodeOpen();
 }
 
 void QmlKmlContainer::setOpen(bool open)
 {
-    auto *container = rtKmlContainerImpl();
-    if (!container || container->isOpen() == open)
-        return;
-    container->setOpen(open);
-    emit openChanged();
+    if (setParentNodeOpen(open))
+        emit openChanged();
 }
 
 bool QmlKmlContainer::partiallyVisible() const
 {
-    const auto *container = rtKmlContainerImpl();
-    return container && container->isPartiallyVisible();
+    return parentNodePartiallyVisible();
 }
 
 QmlEnums::KmlListItemType QmlKmlContainer::listItemType() const
 {
-    const auto *container = rtKmlContainerImpl();
-    return container ? static_cast<QmlEnums::KmlListItemType>(container->listItemType())
-                     : QmlEnums::KmlListItemType::KmlListItemTypeUnknown;
+    return parentNodeListItemType();
 }
 
 QmlKmlDocument::QmlKmlDocument(const std::shared_ptr<QGVImpl::KmlNodeImpl> &impl, QObject *parent)

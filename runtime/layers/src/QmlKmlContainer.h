@@ -34,10 +34,6 @@ signals:
     void childNodesChanged();
     void openChanged();
     void partiallyVisibleChanged();
-
-private:
-    QList<std::shared_ptr<QGVImpl::KmlNodeImpl>> m_children;
-    bool m_childrenValid = true;
 };
 
 // "KmlDocument"

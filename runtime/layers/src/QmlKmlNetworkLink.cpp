@@ -5,16 +5,7 @@
 QmlKmlNetworkLink::QmlKmlNetworkLink(const std::shared_ptr<QGVImpl::KmlNodeImpl> &impl, QObject *parent)
     : QmlKmlNode(impl, parent)
 {
-    if (impl) {
-        connect(impl.get(), &QGVImpl::KmlNodeImpl::refreshStatusChanged, this, [this] {
-            const auto *node = rtKmlNodeImpl();
-            if (!node
-                || node->refreshStatus() == Qelvo::TerrikRuntime::KmlRefreshStatus::KmlRefreshStatusNone)
-                return;
-            m_childrenValid = false;
-            emit childNodesChanged();
-        });
-    }
+    followChildNodes([this] { emit childNodesChanged(); });
 }
 
 QmlKmlNetworkLink::~QmlKmlNetworkLink() = default;
@@ -31,40 +22,28 @@ std::shared_ptr<QGVImpl::KmlNetworkLinkImpl> QmlKmlNetworkLink::rtKmlNetworkLink
 
 QQmlListProperty<QmlKmlNode> QmlKmlNetworkLink::childNodes()
 {
-    if (m_children.isEmpty() || !m_childrenValid) {
-        m_childrenValid = true;
-        const auto *link = rtKmlNetworkLinkImpl();
-        m_children = link ? link->childNodes() : QList<std::shared_ptr<QGVImpl::KmlNodeImpl>>();
-    }
-    return QQmlListProperty<QmlKmlNode>(this, &m_children, &QmlKmlNode::listCount, &QmlKmlNode::listAt);
+    return childNodeList();
 }
 
 bool QmlKmlNetworkLink::open() const
 {
-    const auto *link = rtKmlNetworkLinkImpl();
-    return link && link->isOpen();
+    return parentNodeOpen();
 }
 
 void QmlKmlNetworkLink::setOpen(bool open)
 {
-    auto *link = rtKmlNetworkLinkImpl();
-    if (!link || link->isOpen() == open)
-        return;
-    link->setOpen(open);
-    emit openChanged();
+    if (setParentNodeOpen(open))
+        emit openChanged();
 }
 
 bool QmlKmlNetworkLink::partiallyVisible() const
 {
-    const auto *link = rtKmlNetworkLinkImpl();
-    return link && link->isPartiallyVisible();
+    return parentNodePartiallyVisible();
 }
 
 QmlEnums::KmlListItemType QmlKmlNetworkLink::listItemType() const
 {
-    const auto *link = rtKmlNetworkLinkImpl();
-    return link ? static_cast<QmlEnums::KmlListItemType>(link->listItemType())
-                : QmlEnums::KmlListItemType::KmlListItemTypeUnknown;
+    return parentNodeListItemType();
 }
 
 QUrl QmlKmlNetworkLink::url() const

@@ -183,6 +183,62 @@ QmlError *QmlKmlNode::refreshError() const
     return node ? javaScriptOwned<QmlError>(node->refreshError()) : nullptr;
 }
 
+QGVImpl::KmlContainerImpl *QmlKmlNode::rtParentNodeImpl() const
+{
+    return dynamic_cast<QGVImpl::KmlContainerImpl *>(m_node.get());
+}
+
+void QmlKmlNode::followChildNodes(const std::function<void()> &childNodesChanged)
+{
+    if (!m_node)
+        return;
+    connect(m_node.get(), &QGVImpl::KmlNodeImpl::refreshStatusChanged, this, [this, childNodesChanged] {
+        if (!m_node
+            || m_node->refreshStatus() == Qelvo::TerrikRuntime::KmlRefreshStatus::KmlRefreshStatusNone)
+            return;
+        m_childrenValid = false;
+        childNodesChanged();
+    });
+}
+
+QQmlListProperty<QmlKmlNode> QmlKmlNode::childNodeList()
+{
+    if (m_children.isEmpty() || !m_childrenValid) {
+        m_childrenValid = true;
+        const auto *parent = rtParentNodeImpl();
+        m_children = parent ? parent->childNodes() : NodeList();
+    }
+    return QQmlListProperty<QmlKmlNode>(this, &m_children, &QmlKmlNode::listCount, &QmlKmlNode::listAt);
+}
+
+bool QmlKmlNode::parentNodeOpen() const
+{
+    const auto *parent = rtParentNodeImpl();
+    return parent && parent->isOpen();
+}
+
+bool QmlKmlNode::setParentNodeOpen(bool open)
+{
+    auto *parent = rtParentNodeImpl();
+    if (!parent || parent->isOpen() == open)
+        return false;
+    parent->setOpen(open);
+    return true;
+}
+
+bool QmlKmlNode::parentNodePartiallyVisible() const
+{
+    const auto *parent = rtParentNodeImpl();
+    return parent && parent->isPartiallyVisible();
+}
+
+QmlEnums::KmlListItemType QmlKmlNode::parentNodeListItemType() const
+{
+    const auto *parent = rtParentNodeImpl();
+    return parent ? static_cast<QmlEnums::KmlListItemType>(parent->listItemType())
+                  : QmlEnums::KmlListItemType::KmlListItemTypeUnknown;
+}
+
 int QmlKmlNode::listCount(QQmlListProperty<QmlKmlNode> *list)
 {
     const auto *nodes = static_cast<const NodeList *>(list->data);

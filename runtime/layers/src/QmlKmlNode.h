@@ -7,9 +7,11 @@
 #include <QQmlListProperty>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace QGVImpl {
+class KmlContainerImpl;
 class KmlNodeImpl;
 } // namespace QGVImpl
 
@@ -87,9 +89,23 @@ signals:
     void refreshStatusChanged();
     void refreshErrorChanged();
 
+protected:
+    // For the nodes that hold nodes (containers and network links; the core node of both is a container):
+    // the children are read from the core once per refresh step, which childNodesChanged announces.
+    QGVImpl::KmlContainerImpl *rtParentNodeImpl() const;
+    void followChildNodes(const std::function<void()> &childNodesChanged);
+    QQmlListProperty<QmlKmlNode> childNodeList();
+    bool parentNodeOpen() const;
+    // True when open changed.
+    bool setParentNodeOpen(bool open);
+    bool parentNodePartiallyVisible() const;
+    QmlEnums::KmlListItemType parentNodeListItemType() const;
+
 private:
     std::shared_ptr<QGVImpl::KmlNodeImpl> m_node;
     QmlImageProviderHelper *m_iconSource = nullptr;
+    QList<std::shared_ptr<QGVImpl::KmlNodeImpl>> m_children;
+    bool m_childrenValid = true;
 };
 
 // The only road from a core KML node to QML: a new wrapper of the node's kind, owned by JavaScript.

@@ -4,6 +4,7 @@
 #include "KmlGeometryImpl.h"
 #include "KmlPlacemarkImpl.h"
 #include "QmlAttributeListModel.h"
+#include "QmlFollowedGeometry.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlKmlGeometry.h"
@@ -55,25 +56,7 @@ QmlGeometry *QmlKmlPlacemark::geometry() const
 
 void QmlKmlPlacemark::setGeometry(QmlGeometry *geometry)
 {
-    auto *placemark = rtKmlPlacemarkImpl();
-    if (!placemark)
-        return;
-    // Dropped also for null: a link kept for an earlier geometry would put it back on its next change.
-    QmlPropertyConnection::drop(placemark, "geometry");
-    if (geometry) {
-        const std::weak_ptr<QGVImpl::KmlPlacemarkImpl> weak = rtKmlPlacemarkImplSP();
-        QPointer<QmlGeometry> source(geometry);
-        const auto connection = connect(geometry, &QmlObject::objectChanged, this, [this, weak, source] {
-            const auto target = weak.lock();
-            if (!target || !source)
-                return;
-            target->setGeometry(source->rtGeometryImplSP());
-            emit geometryChanged();
-        });
-        QmlPropertyConnection::keep(placemark, "geometry", connection);
-    }
-    placemark->setGeometry(geometry ? geometry->rtGeometryImplSP() : nullptr);
-    emit geometryChanged();
+    assignFollowedGeometry(this, rtKmlPlacemarkImplSP(), geometry, &QmlKmlPlacemark::geometryChanged);
 }
 
 QmlAttributeListModel *QmlKmlPlacemark::attributes() const

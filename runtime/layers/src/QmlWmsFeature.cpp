@@ -3,6 +3,7 @@
 #include "AttributeListImpl.h"
 #include "GeometryImpl.h"
 #include "QmlAttributeListModel.h"
+#include "QmlFollowedGeometry.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlPropertyConnection.h"
@@ -10,13 +11,6 @@
 
 #include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-
-// Kept on the core feature, so a write through any wrapper ends the following begun through another.
-const char *const wmsGeometryConnectionKey = "Qelvo_geometry";
-
-} // namespace
 
 QmlWmsFeature::QmlWmsFeature(const std::shared_ptr<QGVImpl::WmsFeatureImpl> &impl, QObject *parent)
     : QmlObject(parent)
@@ -67,32 +61,7 @@ QmlGeometry *QmlWmsFeature::geometry() const
 
 void QmlWmsFeature::setGeometry(QmlGeometry *geometry)
 {
-    if (!m_impl)
-        return;
-    // The earlier geometry's following ends first, also for null: a cleared geometry never comes back.
-    const QVariant held = m_impl->property(wmsGeometryConnectionKey);
-    if (held.canConvert<QMetaObject::Connection>()) {
-        const auto connection = held.value<QMetaObject::Connection>();
-        if (connection)
-            QObject::disconnect(connection);
-    }
-    if (geometry) {
-        const std::weak_ptr<QGVImpl::WmsFeatureImpl> weakFeature = m_impl;
-        QPointer<QmlGeometry> source(geometry);
-        const QMetaObject::Connection connection
-            = connect(geometry, &QmlObject::objectChanged, this, [this, weakFeature, source]() {
-                  auto feature = weakFeature.lock();
-                  if (!feature || !source)
-                      return;
-                  feature->setGeometry(source->rtGeometryImplSP());
-                  emit geometryChanged();
-              });
-        m_impl->setProperty(wmsGeometryConnectionKey, QVariant::fromValue(connection));
-    } else {
-        m_impl->setProperty(wmsGeometryConnectionKey, QVariant());
-    }
-    m_impl->setGeometry(geometry ? geometry->rtGeometryImplSP() : nullptr);
-    emit geometryChanged();
+    assignFollowedGeometry(this, m_impl, geometry, &QmlWmsFeature::geometryChanged);
 }
 
 QmlAttributeListModel *QmlWmsFeature::attributes() const
