@@ -5,14 +5,29 @@
 // run the way a crash does, so the fuzzer keeps the input.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace FuzzSupport {
+
+// Runs queued work, waiting for what worker threads hand back, until the condition holds; 10 s at most, since
+// every operation the targets start ends (a longer wait is a fault the caller's own check reports).
+template<typename Condition>
+void runUntil(Condition condition)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;
+    wake.start(50);
+    while (!condition() && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 inline void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
 

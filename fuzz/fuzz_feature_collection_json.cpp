@@ -5,6 +5,7 @@
 #include "FeatureCollectionTableImpl.h"
 #include "FeatureCollectionTableListImpl.h"
 #include "FeatureQueryResultImpl.h"
+#include "FuzzSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,17 +17,6 @@
 namespace {
 
 QCoreApplication *application = nullptr;
-
-template<typename Condition>
-void runUntil(Condition condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(50);
-    while (!condition() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 } // namespace
 
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)collection->toJson();
     collection->load();
     using Qelvo::TerrikRuntime::LoadStatus;
-    runUntil([&]() {
+    FuzzSupport::runUntil([&]() {
         return collection->loadStatus() != LoadStatus::LoadStatusLoading
             && collection->loadStatus() != LoadStatus::LoadStatusNotLoaded;
     });

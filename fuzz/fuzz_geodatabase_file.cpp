@@ -6,6 +6,7 @@
 #include "EnvelopeImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
+#include "FuzzSupport.h"
 #include "GeodatabaseFeatureTableImpl.h"
 #include "GeodatabaseImpl.h"
 #include "QueryParametersImpl.h"
@@ -26,19 +27,6 @@ namespace {
 
 QCoreApplication *application = nullptr;
 QString filePath;
-
-// Runs queued work, waiting for what the core's workers hand back, until the condition holds (10 s at most:
-// every operation here ends, so a longer wait is a fault).
-template<typename Condition>
-void runUntil(Condition condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(50);
-    while (!condition() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 void removeFiles()
 {
@@ -70,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto geodatabase = std::make_shared<QGVImpl::GeodatabaseImpl>();
     geodatabase->setPath(filePath);
     geodatabase->load();
-    runUntil([&]() { return geodatabase->loadStatus() != LoadStatus::LoadStatusLoading; });
+    FuzzSupport::runUntil([&]() { return geodatabase->loadStatus() != LoadStatus::LoadStatusLoading; });
     if (geodatabase->loadStatus() == LoadStatus::LoadStatusLoaded) {
         (void)geodatabase->serviceUrl();
         (void)geodatabase->syncId();
@@ -83,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 0; i < tables.size() && i < 3; ++i) {
             const auto table = tables.at(i);
             table->load();
-            runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
+            FuzzSupport::runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
             if (table->loadStatus() != LoadStatus::LoadStatusLoaded)
                 continue;
             (void)table->hasLocalEditsSince(QDateTime::fromSecsSinceEpoch(0));
@@ -100,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             table->queryFeatures(std::make_shared<QGVImpl::QueryParametersImpl>());
             geodatabase->beginTransaction();
             table->addFeature(table->createFeature());
-            runUntil([&]() { return done == 2; });
+            FuzzSupport::runUntil([&]() { return done == 2; });
             geodatabase->rollbackTransaction();
         }
     }

@@ -6,6 +6,7 @@
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
+#include "FuzzSupport.h"
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageImpl.h"
 #include "GeoPackageRasterImpl.h"
@@ -26,19 +27,6 @@ namespace {
 
 QCoreApplication *application = nullptr;
 QString filePath;
-
-// Runs queued work, waiting for what the core's workers hand back, until the condition holds (10 s at most:
-// every operation here ends, so a longer wait is a fault).
-template<typename Condition>
-void runUntil(Condition condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(50);
-    while (!condition() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 } // namespace
 
@@ -62,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto table = std::make_shared<QGVImpl::FeatureTableImpl>(filePath, QStringLiteral("cities"));
     table->load();
     using Qelvo::TerrikRuntime::LoadStatus;
-    runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
+    FuzzSupport::runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
     if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
         int done = 0;
         QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::queryFeaturesCompleted,
@@ -87,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto feature = table->createFeature();
         feature->setGeometry(std::make_shared<QGVImpl::PointImpl>(2, 3));
         table->addFeature(feature);
-        runUntil([&]() { return done == 5; });
+        FuzzSupport::runUntil([&]() { return done == 5; });
     }
     table.reset();
 
@@ -95,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto package = std::make_shared<QGVImpl::GeoPackageImpl>();
     package->setPath(filePath);
     package->load();
-    runUntil([&]() { return package->loadStatus() != LoadStatus::LoadStatusLoading; });
+    FuzzSupport::runUntil([&]() { return package->loadStatus() != LoadStatus::LoadStatusLoading; });
     for (const auto &listed : package->geoPackageFeatureTables())
         (void)listed->description();
     // Its tile tables as rasters, each read through GDAL's GeoPackage driver.
     for (const auto &raster : package->geoPackageRasters()) {
         raster->load();
-        runUntil([&]() { return raster->loadStatus() != LoadStatus::LoadStatusLoading; });
+        FuzzSupport::runUntil([&]() { return raster->loadStatus() != LoadStatus::LoadStatusLoading; });
     }
     package.reset();
     QFile::remove(filePath);

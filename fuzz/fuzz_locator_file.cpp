@@ -1,6 +1,7 @@
 // A locator file from outside, loaded by the mapping core's locator task: it loads or fails to load, and a
 // loaded one answers a geocode, a geocode by values, a reverse geocode and a suggestion without failing.
 // locator_file_seeds.sh makes the seeds with the sqlite3 program.
+#include "FuzzSupport.h"
 #include "LocatorTaskImpl.h"
 #include "PointImpl.h"
 #include "TaskWatcherImpl.h"
@@ -19,18 +20,6 @@ namespace {
 
 QCoreApplication *application = nullptr;
 QString filePath;
-
-// Runs queued work until the condition holds (10 s at most: every operation here ends).
-template<typename Condition>
-void runUntil(Condition condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(50);
-    while (!condition() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 } // namespace
 
@@ -54,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto task = std::make_shared<QGVImpl::LocatorTaskImpl>(QUrl::fromLocalFile(filePath));
     task->load();
     using Qelvo::TerrikRuntime::LoadStatus;
-    runUntil([&]() { return task->loadStatus() != LoadStatus::LoadStatusLoading; });
+    FuzzSupport::runUntil([&]() { return task->loadStatus() != LoadStatus::LoadStatusLoading; });
     if (task->loadStatus() == LoadStatus::LoadStatusLoaded) {
         int done = 0;
         QObject::connect(task.get(), &QGVImpl::LocatorTaskImpl::geocodeCompleted, [&done]() { ++done; });
@@ -65,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         task->geocodeWithSearchValues({ { QStringLiteral("street"), QStringLiteral("mill street") } });
         task->reverseGeocode(std::make_shared<QGVImpl::PointImpl>(-9.5, 53.8));
         task->suggest(QStringLiteral("mus"), nullptr);
-        runUntil([&]() { return done == 4; });
+        FuzzSupport::runUntil([&]() { return done == 4; });
     }
     task.reset();
     QFile::remove(filePath);

@@ -4,6 +4,7 @@
 // its metadata and thumbnail, without failing. shapefile_seeds.sh makes the seeds with shapelib's tools.
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
+#include "FuzzSupport.h"
 #include "QueryParametersImpl.h"
 #include "ShapefileFeatureTableImpl.h"
 #include "ShapefileInfoImpl.h"
@@ -24,17 +25,6 @@ namespace {
 
 QCoreApplication *application = nullptr;
 QTemporaryDir *folder = nullptr;
-
-template<typename Condition>
-void runUntil(Condition condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(50);
-    while (!condition() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 } // namespace
 
@@ -73,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto table = std::make_shared<QGVImpl::ShapefileFeatureTableImpl>(base + QStringLiteral(".shp"));
     table->load();
     using Qelvo::TerrikRuntime::LoadStatus;
-    runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
+    FuzzSupport::runUntil([&]() { return table->loadStatus() != LoadStatus::LoadStatusLoading; });
     if (table->loadStatus() == LoadStatus::LoadStatusLoaded) {
         int done = 0;
         QObject::connect(table.get(), &QGVImpl::FeatureTableImpl::queryFeaturesCompleted,
@@ -86,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         parameters->setWhereClause(QStringLiteral("fid > 1"));
         table->queryFeatures(std::make_shared<QGVImpl::QueryParametersImpl>());
         table->queryFeatures(parameters);
-        runUntil([&]() { return done == 2; });
+        FuzzSupport::runUntil([&]() { return done == 2; });
         if (const auto info = table->info())
             (void)info->thumbnail();
     }
