@@ -121,7 +121,8 @@ int main(int argc, char *argv[])
     }
     const double differingShare = differing / double((width / 4) * (height / 4));
 
-    std::printf("graphics: %d point graphics, %d x %d image, best of %d frames\n", count, width, height, frames);
+    std::printf(
+        "graphics: %d point graphics, %d x %d image, best of %d frames\n", count, width, height, frames);
     std::printf("snapshot build: %.1f ms\n", buildMs);
     std::printf("view routine:   %.1f ms per frame\n", viewMs);
     std::printf("plain QPainter: %.1f ms per frame\n", plainMs);
