@@ -85,9 +85,8 @@ LocationDisplayImpl::LocationDisplayImpl(GeoViewImpl *view)
     m_overlay->graphics()->append(m_locationGraphic);
     m_acquiringTimer.setSingleShot(true);
     connect(&m_acquiringTimer, &QTimer::timeout, this, &LocationDisplayImpl::acquiringTimedOut);
-    m_pingTimer.setSingleShot(true);
-    m_pingTimer.setInterval(pingDurationMs);
-    connect(&m_pingTimer, &QTimer::timeout, this, [this] { m_pingGraphic->setVisible(false); });
+    m_pingTimer.setInterval(pingFrameMs);
+    connect(&m_pingTimer, &QTimer::timeout, this, &LocationDisplayImpl::pingFrame);
     if (view) {
         view->setDecorationOverlay(m_overlay);
         connect(view, &GeoViewImpl::navigatedByUser, this, &LocationDisplayImpl::userNavigated);
@@ -185,11 +184,12 @@ void LocationDisplayImpl::positionUpdated(const QGeoPositionInfo &info)
                            : nullptr;
     if (!m_compass || !m_compass->reading())
         setHeading(m_location->course());
-    if (info.isValid() && m_showPing && m_started) {
-        m_pingGraphic->setVisible(true);
-        m_pingTimer.start();
-    }
     refreshGraphics();
+    if (info.isValid() && m_showPing && m_started && m_mapLocation) {
+        m_pingClock.start();
+        m_pingTimer.start();
+        pingFrame();
+    }
     autoPan();
     if (info.isValid())
         emit locationChanged(m_location);
@@ -317,6 +317,29 @@ void LocationDisplayImpl::setHeadingSymbol(const std::shared_ptr<SymbolImpl> &sy
     refreshGraphics();
 }
 
+void LocationDisplayImpl::pingFrame()
+{
+    const qint64 elapsed = m_pingClock.isValid() ? m_pingClock.elapsed() : pingDurationMs;
+    if (elapsed >= pingDurationMs || !m_started || !m_mapLocation || !m_pingSymbol) {
+        m_pingTimer.stop();
+        m_pingGraphic->setVisible(false);
+        return;
+    }
+    // A simple marker grows from a quarter of its size and fades out; other symbols show as they are.
+    const double t = double(elapsed) / pingDurationMs;
+    std::shared_ptr<SymbolImpl> frame = m_pingSymbol;
+    if (const auto *marker = dynamic_cast<const SimpleMarkerSymbolImpl *>(m_pingSymbol.get())) {
+        auto grown = std::static_pointer_cast<SimpleMarkerSymbolImpl>(marker->clone());
+        grown->setSize(float(marker->size() * (0.25 + 0.75 * t)));
+        QColor colour = marker->color();
+        colour.setAlphaF(colour.alphaF() * (1.0 - t));
+        grown->setColor(colour);
+        frame = grown;
+    }
+    m_pingGraphic->setSymbol(frame);
+    m_pingGraphic->setVisible(true);
+}
+
 void LocationDisplayImpl::refreshGraphics()
 {
     const bool shown = m_started && m_mapLocation;
@@ -328,7 +351,6 @@ void LocationDisplayImpl::refreshGraphics()
     }
     m_locationGraphic->setGeometry(m_mapLocation);
     m_pingGraphic->setGeometry(m_mapLocation);
-    m_pingGraphic->setSymbol(m_pingSymbol);
     std::shared_ptr<SymbolImpl> symbol = m_defaultSymbol;
     double angle = qQNaN();
     if (m_acquiring) {

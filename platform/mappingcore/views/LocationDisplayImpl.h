@@ -3,6 +3,7 @@
 #include "ObjectImpl.h"
 
 #include <QCompass>
+#include <QElapsedTimer>
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
 #include <QMetaType>
@@ -62,17 +63,19 @@ private:
 // (showLocation) with the default symbol, the course symbol while moving (useCourseSymbolOnMovement and a
 // velocity above 0), else the heading symbol while a compass reads, or the acquiring symbol when no fix came
 // within acquiringTimeout ms of the start or of the last fix; and on each fix a ping
-// (showPingAnimationSymbol) for pingDurationMs. Defaults: a blue circle 14 DIPs wide with a white outline;
-// course and heading a blue triangle; the accuracy a translucent blue fill with a thin blue outline; the ping
-// a translucent blue circle 40 DIPs wide; acquiring a grey circle. Other defaults: acquiring timeout 30,000
-// ms, initial zoom scale 10,000, navigation point height factor 0.125, wander extent factor 0.5, opacity 1,
-// everything shown.
+// (showPingAnimationSymbol) for pingDurationMs, a simple marker growing from a quarter of its size to all of
+// it while it fades out, in frames pingFrameMs apart. Defaults: a blue circle 14 DIPs wide with a white
+// outline; course and heading a blue triangle; the accuracy a translucent blue fill with a thin blue outline;
+// the ping a translucent blue circle 40 DIPs wide; acquiring a grey circle. Other defaults: acquiring timeout
+// 30,000 ms, initial zoom scale 10,000, navigation point height factor 0.125, wander extent factor 0.5,
+// opacity 1, everything shown.
 class LocationDisplayImpl : public ObjectImpl
 {
     Q_OBJECT
 
 public:
     static constexpr int pingDurationMs = 1000;
+    static constexpr int pingFrameMs = 40;
 
     explicit LocationDisplayImpl(GeoViewImpl *view);
     ~LocationDisplayImpl() override;
@@ -140,6 +143,7 @@ private:
     void autoPan();
     void userNavigated();
     void refreshGraphics();
+    void pingFrame();
     void acquiringTimedOut();
 
     QPointer<GeoViewImpl> m_view;
@@ -174,6 +178,7 @@ private:
     std::shared_ptr<GraphicImpl> m_pingGraphic;
     QTimer m_acquiringTimer;
     QTimer m_pingTimer;
+    QElapsedTimer m_pingClock;
 };
 
 } // namespace QGVImpl
