@@ -31,6 +31,7 @@
 #include "TerrikTiledLayerImpl.h"
 #include "TestTimeAwareLayerImpl.h"
 #include "TileKeyImpl.h"
+#include "WebTiledLayerImpl.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -255,6 +256,10 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<TerrikTiledLayerImpl>();
     case LayerType::LayerTypeFeatureLayer:
         return std::make_shared<FeatureLayerImpl>();
+    case LayerType::LayerTypeWebTiledLayer:
+        return std::make_shared<WebTiledLayerImpl>();
+    case LayerType::LayerTypeOpenStreetMapLayer:
+        return std::make_shared<OpenStreetMapLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }

@@ -17,6 +17,7 @@
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlWebTiledLayer.h"
 #include "SpatialReferenceImpl.h"
 #include "TerrikSublayerImpl.h"
 
@@ -385,6 +386,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeRasterLayer:
     case Type::LayerTypeKMLLayer:
     case Type::LayerTypeMobileBasemapLayer:
+    case Type::LayerTypeWebTiledLayer:
+    case Type::LayerTypeOpenStreetMapLayer:
         break;
     default:
         return nullptr;
@@ -406,6 +409,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlKmlLayer>(impl);
     case Type::LayerTypeMobileBasemapLayer:
         return adopt<QmlMobileBasemapLayer>(impl);
+    case Type::LayerTypeWebTiledLayer:
+        return adopt<QmlWebTiledLayer>(impl);
+    case Type::LayerTypeOpenStreetMapLayer:
+        return adopt<QmlOpenStreetMapLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

@@ -26,6 +26,7 @@
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
 #include "QmlTileKey.h"
+#include "QmlWebTiledLayer.h"
 #include "QmlWmsFeature.h"
 
 void QmlLayerRegistration::registerTypes(const char *uri)
@@ -45,6 +46,9 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlImageTiledLayer, 2>(uri, 2, "ImageTiledLayer");
     R::uncreatable<QmlServiceImageTiledLayer>(uri, 1, "ServiceImageTiledLayer");
     R::creatable<QmlServiceImageTiledLayer, 2>(uri, 2, "ServiceImageTiledLayer");
+    R::creatable<QmlWebTiledLayer>(uri, 1, "WebTiledLayer");
+    R::creatable<QmlOpenStreetMapLayer>(uri, 1, "OpenStreetMapLayer");
+    R::creatable<QmlOpenStreetMapLayer, 2>(uri, 2, "OpenStreetMapLayer");
     R::creatable<QmlTerrikTiledLayer>(uri, 0, "TerrikTiledLayer");
     R::creatable<QmlTerrikTiledLayer, 1>(uri, 1, "TerrikTiledLayer");
     R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");

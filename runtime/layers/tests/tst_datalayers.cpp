@@ -28,6 +28,7 @@
 #include "QmlTerrikTiledLayer.h"
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
+#include "QmlWebTiledLayer.h"
 #include "TestHooks.h"
 
 #include <QAbstractItemModelTester>
@@ -60,6 +61,12 @@ std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &source,
 QString errorText(const QmlObject *object)
 {
     const std::unique_ptr<QmlError> error(object->error());
+    return error ? error->message() : QString();
+}
+
+QString loadErrorText(const QmlLayer *layer)
+{
+    const std::unique_ptr<QmlError> error(layer->loadError());
     return error ? error->message() : QString();
 }
 
@@ -131,6 +138,12 @@ private slots:
             << QByteArray("100.0") << QByteArray("TerrikMapImageLayer {}") << QString();
         QTest::newRow("MapSublayerSource 100.1")
             << QByteArray("100.1") << QByteArray("MapSublayerSource {}") << QString();
+        QTest::newRow("WebTiledLayer 100.0")
+            << QByteArray("100.0") << QByteArray("WebTiledLayer {}") << QStringLiteral("WebTiledLayer");
+        QTest::newRow("WebTiledLayer 100.1")
+            << QByteArray("100.1") << QByteArray("WebTiledLayer {}") << QString();
+        QTest::newRow("OpenStreetMapLayer 100.1")
+            << QByteArray("100.1") << QByteArray("OpenStreetMapLayer {}") << QString();
     }
 
     void registration()
@@ -452,6 +465,114 @@ private slots:
         QCOMPARE(configurationSpy.count(), 1);
         TestHooks::releaseCompletions();
         QTRY_COMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
+    }
+
+    void webTiledLayer()
+    {
+        MapServiceServer server;
+        QVERIFY(server.start());
+        QmlWebTiledLayer layer;
+        QSignalSpy templateSpy(&layer, &QmlWebTiledLayer::templateUrlChanged);
+        QSignalSpy subDomainsSpy(&layer, &QmlWebTiledLayer::subDomainsChanged);
+        // The sub-domain picks the path here, so that both reach the one local server.
+        const QString templateUrl
+            = server.url(QString()).toString() + QStringLiteral("/{subDomain}/tiles/{level}/{row}/{col}");
+        layer.setTemplateUrl(templateUrl);
+        layer.setTemplateUrl(templateUrl);
+        QCOMPARE(templateSpy.count(), 1);
+        layer.setSubDomains({ QStringLiteral("x"), QStringLiteral("tiled") });
+        layer.setSubDomains({ QStringLiteral("tiled"), QStringLiteral("x") });
+        layer.setSubDomains({ QStringLiteral("tiled"), QStringLiteral("x") });
+        QCOMPARE(subDomainsSpy.count(), 2);
+
+        QSignalSpy extentSpy(&layer, &QmlLayer::fullExtentChanged);
+        QVERIFY2(loadLayer(&layer), qPrintable(loadErrorText(&layer)));
+        QCOMPARE(extentSpy.count(), 1);
+        std::unique_ptr<QmlEnvelope> extent(layer.fullExtent());
+        QCOMPARE(extent->xMin(), -20037508.342789244);
+        std::unique_ptr<QmlTileInfo> tileInfo(layer.tileInfo());
+        QQmlListProperty<QmlLevelOfDetail> levels = tileInfo->levelsOfDetail();
+        QCOMPARE(levels.count(&levels), 24);
+        QCOMPARE(levels.at(&levels, 3)->resolution(), 156543.03392804097 / 8);
+
+        // Sub-domains in turn by row + column: 1/0/0 from the first, 1/0/1 from the second.
+        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 0, 0);
+        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 0, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.records(QStringLiteral("/tiled/tiles/1/0/0")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.records(QStringLiteral("/x/tiles/1/0/1")).size(), 1, 10000);
+
+        layer.setTemplateUrl(QStringLiteral("http://127.0.0.1:1/{level}/{row}/{col}"));
+        QCOMPARE(
+            errorText(&layer), QStringLiteral("Cannot set templateUrl on WebTiledLayer after it's loaded"));
+        layer.setSubDomains({});
+        QCOMPARE(
+            errorText(&layer), QStringLiteral("Cannot set subDomains on WebTiledLayer after it's loaded"));
+        QCOMPARE(layer.templateUrl(), templateUrl);
+        QCOMPARE(templateSpy.count(), 1);
+        QCOMPARE(subDomainsSpy.count(), 2);
+    }
+
+    void webTiledTemplateErrors_data()
+    {
+        QTest::addColumn<QString>("templateUrl");
+        QTest::addColumn<QStringList>("subDomains");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QString() << QStringList() << "The web tiled layer has no template URL.";
+        QTest::newRow("no column") << "http://127.0.0.1:1/{level}/{row}.png" << QStringList()
+                                   << "The template URL needs {level}, {row} and {col}: "
+                                      "http://127.0.0.1:1/{level}/{row}.png";
+        QTest::newRow("no sub-domains")
+            << "http://{subDomain}/{level}/{row}/{col}" << QStringList()
+            << "The template URL names {subDomain} but the layer has no sub-domains: "
+               "http://{subDomain}/{level}/{row}/{col}";
+    }
+
+    void webTiledTemplateErrors()
+    {
+        QFETCH(QString, templateUrl);
+        QFETCH(QStringList, subDomains);
+        QFETCH(QString, error);
+        QmlWebTiledLayer layer;
+        layer.setTemplateUrl(templateUrl);
+        layer.setSubDomains(subDomains);
+        QVERIFY(!loadLayer(&layer));
+        QCOMPARE(layer.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        std::unique_ptr<QmlError> loadError(layer.loadError());
+        QCOMPARE(loadError->message(), error);
+        // After a failed load the template may be set again.
+        QSignalSpy templateSpy(&layer, &QmlWebTiledLayer::templateUrlChanged);
+        layer.setTemplateUrl(QStringLiteral("http://127.0.0.1:1/{level}/{row}/{col}"));
+        QCOMPARE(templateSpy.count(), 1);
+    }
+
+    void openStreetMapLayer()
+    {
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine, "OpenStreetMapLayer {}", "100.2", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        auto *layer = qobject_cast<QmlOpenStreetMapLayer *>(object.get());
+        QVERIFY(layer);
+        QCOMPARE(layer->templateUrl(),
+            QStringLiteral("https://{subDomain}.tile.openstreetmap.org/{level}/{col}/{row}.png"));
+        QCOMPARE(layer->attribution(), QStringLiteral("© OpenStreetMap contributors"));
+        // Loading tells QML of no property but the status.
+        QSignalSpy extentSpy(layer, &QmlLayer::fullExtentChanged);
+        QSignalSpy tileInfoSpy(layer, &QmlImageTiledLayer::tileInfoChanged);
+        QVERIFY2(loadLayer(layer), qPrintable(errorText(layer)));
+        QCOMPARE(extentSpy.count(), 0);
+        QCOMPARE(tileInfoSpy.count(), 0);
+        std::unique_ptr<QmlEnvelope> extent(layer->fullExtent());
+        QCOMPARE(extent->yMax(), 20037508.342789244);
+        std::unique_ptr<QmlTileInfo> first(layer->tileInfo());
+        std::unique_ptr<QmlTileInfo> second(layer->tileInfo());
+        QVERIFY(first && second && first.get() != second.get());
+        // The tiling is a constant for QML.
+        const QMetaProperty property
+            = layer->metaObject()->property(layer->metaObject()->indexOfProperty("tileInfo"));
+        QVERIFY(property.isConstant() && !property.isWritable());
+        // The factory gives the kind back for its core object.
+        QCOMPARE(QmlLayerFactory::create(layer->rtLayerImplSP()), layer);
     }
 
     void tiledLayerOnServer()
