@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "HeatmapRendererImpl.h"
 #include "ImageServiceRasterImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
@@ -337,6 +338,8 @@ std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
         return std::make_shared<UniqueValueRendererImpl>();
     case RendererType::RendererTypeClassBreaksRenderer:
         return std::make_shared<ClassBreaksRendererImpl>();
+    case RendererType::RendererTypeHeatmapRenderer:
+        return std::make_shared<HeatmapRendererImpl>();
     case RendererType::RendererTypeUnsupportedRenderer:
         return std::make_shared<UnsupportedRendererImpl>();
     default:

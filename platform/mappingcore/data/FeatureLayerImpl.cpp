@@ -6,6 +6,7 @@
 #include "FeatureTableImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
+#include "HeatmapRendererImpl.h"
 #include "LabelDefinitionImpl.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
@@ -43,6 +44,27 @@ std::shared_ptr<SymbolImpl> defaultFeatureSymbol(GeometryType type)
 }
 
 // The features of one view with their symbols, placed in DIPs.
+// The layer's features as a heatmap renderer colours their density, made where it is painted.
+class HeatmapPicture : public LayerPicture
+{
+public:
+    HeatmapPicture(std::shared_ptr<const HeatmapRendererImpl> renderer, QVector<QPointF> points)
+        : m_renderer(std::move(renderer))
+        , m_points(std::move(points))
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        const QImage image = m_renderer->densityImage(m_points, view.pixelSize, view.ratio);
+        if (!image.isNull())
+            painter.drawImage(QPointF(0, 0), image);
+    }
+
+private:
+    std::shared_ptr<const HeatmapRendererImpl> m_renderer;
+    QVector<QPointF> m_points;
+};
+
 class FeaturePicture : public LayerPicture
 {
 public:
@@ -362,6 +384,8 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
     // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
     QSet<const FeatureImpl *> seen;
+    const auto heatmap = std::dynamic_pointer_cast<HeatmapRendererImpl>(m_renderer);
+    QVector<QPointF> heatPoints;
     for (const auto &feature : qAsConst(m_drawn)) {
         if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
             continue;
@@ -383,6 +407,18 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
         item.parts = SwatchPainting::placed(geometry, place);
         if (item.parts.parts.isEmpty())
             continue;
+        if (heatmap) {
+            if (item.parts.points) {
+                for (const QPolygonF &part : qAsConst(item.parts.parts))
+                    heatPoints += part;
+            } else {
+                QRectF bounds;
+                for (const QPolygonF &part : qAsConst(item.parts.parts))
+                    bounds |= part.boundingRect();
+                heatPoints.append(bounds.center());
+            }
+            continue;
+        }
         item.symbol = m_renderer ? m_renderer->symbol(feature) : nullptr;
         if (!item.symbol) {
             item.symbol = defaultFeatureSymbol(feature->geometry()->geometryType());
@@ -401,6 +437,10 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
     if (m_projected.size() > seen.size()) {
         for (auto it = m_projected.begin(); it != m_projected.end();)
             it = seen.contains(it.key()) ? std::next(it) : m_projected.erase(it);
+    }
+    if (heatmap) {
+        return std::make_shared<HeatmapPicture>(
+            std::static_pointer_cast<const HeatmapRendererImpl>(heatmap->clone()), std::move(heatPoints));
     }
     return std::make_shared<FeaturePicture>(std::move(items), m_selectionColor, m_selectionWidth);
 }

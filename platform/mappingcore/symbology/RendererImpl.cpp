@@ -3,6 +3,7 @@
 #include "ClassBreaksRendererImpl.h"
 #include "FeatureImpl.h"
 #include "GraphicImpl.h"
+#include "HeatmapRendererImpl.h"
 #include "JsonMembers.h"
 #include "RendererScenePropertiesImpl.h"
 #include "SimpleRendererImpl.h"
@@ -29,6 +30,8 @@ std::shared_ptr<RendererImpl> makeKind(const QString &typeName)
         return std::make_shared<UniqueValueRendererImpl>();
     if (typeName == ClassBreaksRendererImpl::kindName())
         return std::make_shared<ClassBreaksRendererImpl>();
+    if (typeName == HeatmapRendererImpl::kindName())
+        return std::make_shared<HeatmapRendererImpl>();
     return nullptr;
 }
 

@@ -62,7 +62,7 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::newRow("other kind")
-            << R"({"type":"heatmap","rotationExpression":"[a]","nested":{"a":[1,2]}})";
+            << R"({"type":"unheardOf","rotationExpression":"[a]","nested":{"a":[1,2]}})";
         QTest::newRow("no type") << R"({"label":"x"})";
         QTest::newRow("type not a text") << R"({"type":2})";
         QTest::newRow("empty object") << "{}";

@@ -1,7 +1,9 @@
 #include "QmlRendererFactory.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "HeatmapRendererImpl.h"
 #include "QmlClassBreaksRenderer.h"
+#include "QmlHeatmapRenderer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlSimpleRenderer.h"
 #include "QmlUniqueValueRenderer.h"
@@ -31,6 +33,8 @@ QmlRenderer *QmlRendererFactory::create(const std::shared_ptr<QGVImpl::RendererI
         return adopt<QmlUniqueValueRenderer, QGVImpl::UniqueValueRendererImpl>(impl);
     case Type::RendererTypeSimpleRenderer:
         return adopt<QmlSimpleRenderer, QGVImpl::SimpleRendererImpl>(impl);
+    case Type::RendererTypeHeatmapRenderer:
+        return adopt<QmlHeatmapRenderer, QGVImpl::HeatmapRendererImpl>(impl);
     default:
         // Unsupported and unknown renderers never reach QML; the other kinds join as their wrappers do.
         return nullptr;

@@ -4,6 +4,7 @@
 #include "QmlClassBreakListModel.h"
 #include "QmlClassBreaksRenderer.h"
 #include "QmlColorRamp.h"
+#include "QmlHeatmapRenderer.h"
 #include "QmlImageServiceRaster.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
@@ -32,6 +33,7 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::creatable<QmlClassBreak>(uri, 0, "ClassBreak");
     R::creatable<QmlClassBreaksRenderer>(uri, 0, "ClassBreaksRenderer");
     R::creatable<QmlClassBreaksRenderer, 2>(uri, 2, "ClassBreaksRenderer");
+    R::uncreatable<QmlHeatmapRenderer>(uri, 2, "HeatmapRenderer");
     R::uncreatable<QmlUniqueValueListModel>(uri, 0, "UniqueValueListModel");
     R::uncreatable<QmlClassBreakListModel>(uri, 0, "ClassBreakListModel");
 

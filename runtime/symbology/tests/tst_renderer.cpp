@@ -1,4 +1,5 @@
 #include "FeatureImpl.h"
+#include "HeatmapRendererImpl.h"
 #include "QmlFeature.h"
 #include "QmlRenderer.h"
 #include "QmlRendererFactory.h"
@@ -10,6 +11,7 @@
 #include "SymbolImpl.h"
 #include "TestHooks.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlEngine>
@@ -83,7 +85,7 @@ private slots:
         QTest::newRow("simple") << 2 << QStringLiteral("QmlSimpleRenderer");
         QTest::newRow("unique value") << 3 << QStringLiteral("QmlUniqueValueRenderer");
         QTest::newRow("unsupported") << 4 << QString();
-        QTest::newRow("heatmap") << 5 << QString();
+        QTest::newRow("heatmap") << 5 << QStringLiteral("QmlHeatmapRenderer");
         QTest::newRow("unknown") << -1 << QString();
     }
 
@@ -111,6 +113,32 @@ private slots:
         QVERIFY(!impl->outer());
     }
 
+    void heatmapDensity()
+    {
+        // Two points close together and one apart: the pair is the peak, coloured with the last stop.
+        const auto renderer = RendererImpl::fromJson(QStringLiteral(
+            R"({"type":"heatmap","blurRadius":8,"colorStops":[{"ratio":1,"color":"#ffff0000"},)"
+            R"({"ratio":0,"color":"#000000ff"}]})"));
+        QCOMPARE(int(renderer->rendererType()), 5);
+        std::unique_ptr<QmlRenderer> wrapper(QmlRendererFactory::create(renderer));
+        std::unique_ptr<QmlRenderer> copy(wrapper->clone());
+        QCOMPARE(QString::fromLatin1(copy->metaObject()->className()), QStringLiteral("QmlHeatmapRenderer"));
+        QVERIFY(copy->equals(wrapper.get()));
+
+        const auto *heatmap = dynamic_cast<const HeatmapRendererImpl *>(renderer.get());
+        QVERIFY(heatmap);
+        const QImage image = heatmap->densityImage(
+            { QPointF(20, 20), QPointF(21, 20), QPointF(60, 20) }, QSize(160, 80), 2.0);
+        QCOMPARE(image.size(), QSize(160, 80));
+        QCOMPARE(image.pixelColor(41, 40), QColor(255, 0, 0));
+        const QColor lone = image.pixelColor(120, 40);
+        // About half the peak: between the stops.
+        QVERIFY2(
+            lone.alpha() > 0 && lone.red() < 200 && lone.blue() > 60, qPrintable(lone.name(QColor::HexArgb)));
+        QCOMPARE(image.pixelColor(150, 75).alpha(), 0);
+        QVERIFY(heatmap->densityImage({}, QSize(10, 10), 1.0).isNull());
+    }
+
     void factoryRefusesWhatItCannotWrap()
     {
         QVERIFY(!QmlRendererFactory::create(nullptr));
@@ -132,7 +160,7 @@ private slots:
         QCOMPARE(QQmlEngine::objectOwnership(symbol.get()), QQmlEngine::JavaScriptOwnership);
 
         // Kinds without a symbol of their own, here one read from JSON of an unknown kind, give none.
-        renderer.setJson(json(R"({"type":"heatmap"})"));
+        renderer.setJson(json(R"({"type":"unheardOf"})"));
         QVERIFY(!renderer.symbolForFeature(&feature));
     }
 
@@ -164,7 +192,7 @@ private slots:
         QmlSimpleRenderer renderer;
         renderer.setLabel(QStringLiteral("before"));
         const auto previous = renderer.rtRendererImplSP();
-        renderer.setJson(json(R"({"type":"heatmap","blurRadius":10,"rotationExpression":"[a]"})"));
+        renderer.setJson(json(R"({"type":"unheardOf","blurRadius":10,"rotationExpression":"[a]"})"));
 
         // The wrapper keeps its class; its own properties read empty and ignore writes.
         QCOMPARE(renderer.rendererType(), QmlEnums::RendererType::RendererTypeUnsupportedRenderer);
@@ -181,7 +209,7 @@ private slots:
         QCOMPARE(spies.total(), 0);
         QCOMPARE(renderer.label(), QString());
         QCOMPARE(renderer.unsupportedJson(),
-            json(R"({"type":"heatmap","blurRadius":10,"rotationExpression":"[a]"})"));
+            json(R"({"type":"unheardOf","blurRadius":10,"rotationExpression":"[a]"})"));
         QCOMPARE(renderer.json(), renderer.unsupportedJson());
         // Such a renderer never reaches QML, so its copy is none.
         QVERIFY(!renderer.clone());

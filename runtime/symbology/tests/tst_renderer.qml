@@ -54,6 +54,8 @@ TestCase {
         compare(failure("Renderer {}"), "The Terrik type Renderer is not creatable")
         compare(failure("SimpleRenderer {}", "100.0"), "")
         compare(failure("RendererSceneProperties {}", "100.0"), "")
+        compare(failure("HeatmapRenderer {}", "100.2"), "The Terrik type HeatmapRenderer is not creatable")
+        verify(failure("HeatmapRenderer {}", "100.1").indexOf("HeatmapRenderer is not a type") >= 0)
     }
 
     function test_declaredChildren() {
