@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "CompositeSymbolImpl.h"
 #include "HeatmapRendererImpl.h"
 #include "ImageServiceRasterImpl.h"
 #include "PictureFillSymbolImpl.h"
@@ -199,6 +200,14 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
         return std::make_shared<PictureFillSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol:
         return std::make_shared<TextSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeCompositeSymbol:
+        return std::make_shared<CompositeSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeMultilayerPointSymbol:
+        return std::make_shared<MultilayerPointSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeMultilayerPolylineSymbol:
+        return std::make_shared<MultilayerPolylineSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeMultilayerPolygonSymbol:
+        return std::make_shared<MultilayerPolygonSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
         return std::make_shared<UnsupportedSymbolImpl>();
     default:

@@ -70,6 +70,9 @@ signals:
     void createSwatchCompleted(const QUuid &taskId, const QImage &image);
 
 protected:
+    // Draws its layers' swatches.
+    friend class LayeredSymbolImpl;
+
     // The symbol's size in device-independent pixels when the swatch is given none.
     virtual QSizeF naturalSwatchSize() const;
     // Draws the symbol into rect (device-independent pixels); along geometry when one is given, which

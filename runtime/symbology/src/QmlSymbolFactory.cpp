@@ -1,8 +1,11 @@
 #include "QmlSymbolFactory.h"
 
+#include "CompositeSymbolImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
+#include "QmlCompositeSymbol.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlMultilayerSymbol.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
 #include "QmlSimpleFillSymbol.h"
@@ -50,6 +53,14 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
         return adopt<QmlPictureFillSymbol, QGVImpl::PictureFillSymbolImpl>(impl);
     case Type::SymbolTypeTextSymbol:
         return adopt<QmlTextSymbol, QGVImpl::TextSymbolImpl>(impl);
+    case Type::SymbolTypeCompositeSymbol:
+        return adopt<QmlCompositeSymbol, QGVImpl::CompositeSymbolImpl>(impl);
+    case Type::SymbolTypeMultilayerPointSymbol:
+        return adopt<QmlMultilayerPointSymbol, QGVImpl::MultilayerPointSymbolImpl>(impl);
+    case Type::SymbolTypeMultilayerPolylineSymbol:
+        return adopt<QmlMultilayerPolylineSymbol, QGVImpl::MultilayerPolylineSymbolImpl>(impl);
+    case Type::SymbolTypeMultilayerPolygonSymbol:
+        return adopt<QmlMultilayerPolygonSymbol, QGVImpl::MultilayerPolygonSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
         // Still JSON and a swatch, as a bare symbol.
         return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);

@@ -4,8 +4,10 @@
 #include "QmlClassBreakListModel.h"
 #include "QmlClassBreaksRenderer.h"
 #include "QmlColorRamp.h"
+#include "QmlCompositeSymbol.h"
 #include "QmlHeatmapRenderer.h"
 #include "QmlImageServiceRaster.h"
+#include "QmlMultilayerSymbol.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
 #include "QmlRaster.h"
@@ -15,6 +17,7 @@
 #include "QmlRegistration.h"
 #include "QmlRenderingRule.h"
 #include "QmlStretchParameters.h"
+#include "QmlSymbolListModel.h"
 #include "QmlTextSymbol.h"
 #include "QmlUniqueValue.h"
 #include "QmlUniqueValueListModel.h"
@@ -27,6 +30,11 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::creatable<QmlPictureMarkerSymbol>(uri, 0, "PictureMarkerSymbol");
     R::creatable<QmlPictureMarkerSymbol, 1>(uri, 1, "PictureMarkerSymbol");
     R::creatable<QmlPictureFillSymbol>(uri, 1, "PictureFillSymbol");
+    R::creatable<QmlCompositeSymbol>(uri, 0, "CompositeSymbol");
+    R::uncreatable<QmlMultilayerSymbol>(uri, 2, "MultilayerSymbol");
+    R::creatable<QmlMultilayerPointSymbol>(uri, 2, "MultilayerPointSymbol");
+    R::creatable<QmlMultilayerPolylineSymbol>(uri, 2, "MultilayerPolylineSymbol");
+    R::creatable<QmlMultilayerPolygonSymbol>(uri, 2, "MultilayerPolygonSymbol");
 
     R::creatable<QmlUniqueValue>(uri, 0, "UniqueValue");
     R::creatable<QmlUniqueValueRenderer>(uri, 0, "UniqueValueRenderer");
@@ -36,6 +44,7 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlHeatmapRenderer>(uri, 2, "HeatmapRenderer");
     R::uncreatable<QmlUniqueValueListModel>(uri, 0, "UniqueValueListModel");
     R::uncreatable<QmlClassBreakListModel>(uri, 0, "ClassBreakListModel");
+    R::uncreatable<QmlSymbolListModel>(uri, 0, "SymbolListModel");
 
     // Rasters, raster functions and rendering rules.
     R::creatable<QmlRaster>(uri, 0, "Raster");

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("unsupported") << 8 << true;
         QTest::newRow("unknown") << -1 << false;
         // Kinds whose wrappers are not here: no wrapper rather than a wrong one.
-        QTest::newRow("composite") << 9 << false;
+        QTest::newRow("model scene") << 6 << false;
         QTest::newRow("out of range") << 42 << false;
     }
 
