@@ -447,18 +447,7 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             db, QStringLiteral("ROLLBACK TO qgv_attachment_edits; RELEASE qgv_attachment_edits"), &ignored);
         return false;
     };
-    for (const qint64 id : deletes) {
-        StoreStatement remove(db,
-            QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
-                           "attachment_id = ?3"));
-        remove.text(1, tableName);
-        remove.integer(2, featureId);
-        remove.integer(3, id);
-        if (remove.step() != SQLITE_DONE)
-            return fail(QString());
-        if (sqlite3_changes(db) == 0)
-            return fail(QStringLiteral("The feature has no attachment %1").arg(id));
-    }
+    // Adds first, so that a new attachment never takes the id of one deleted in the same edit.
     for (const auto &add : adds) {
         StoreStatement insert(db,
             QStringLiteral(
@@ -472,6 +461,18 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             insert.get(), 5, add.data.constData(), sqlite3_uint64(add.data.size()), SQLITE_TRANSIENT);
         if (insert.step() != SQLITE_DONE)
             return fail(QString());
+    }
+    for (const qint64 id : deletes) {
+        StoreStatement remove(db,
+            QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
+                           "attachment_id = ?3"));
+        remove.text(1, tableName);
+        remove.integer(2, featureId);
+        remove.integer(3, id);
+        if (remove.step() != SQLITE_DONE)
+            return fail(QString());
+        if (sqlite3_changes(db) == 0)
+            return fail(QStringLiteral("The feature has no attachment %1").arg(id));
     }
     return storeExec(db, QStringLiteral("RELEASE qgv_attachment_edits"), error) || fail(*error);
 }

@@ -113,7 +113,7 @@ public:
         QByteArray data;
     };
     // Deletes and adds a feature's attachments in one transaction: all of them, or none on an error. New
-    // attachments take the ids after the table's highest.
+    // attachments take the ids after the table's highest (before the deletions).
     static bool editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
         const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error);
 
