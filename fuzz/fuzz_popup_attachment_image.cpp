@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const QSize announced = QImageReader(&buffer).size();
-    if (qint64(announced.width()) * announced.height() > fuzzAttachmentPixelBudget)
+    if (qint64(qAbs(announced.width())) * qAbs(announced.height()) > fuzzAttachmentPixelBudget)
         return 0;
     // A box of 0 reads the image unscaled, as the full image does.
     const int width = int(data[0]) - 8;

@@ -85,10 +85,10 @@ QImage PopupAttachmentImpl::decode(const QByteArray &bytes, int width, int heigh
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    // A reader that cannot tell the size before decoding gets the benefit of the doubt; the decoded image
-    // is checked again.
+    // A reader that cannot tell the size before decoding (-1 x -1) gets the benefit of the doubt, and the
+    // decoded image is checked again; a negative size (a top-down BMP) counts by its magnitude.
     const QSize announced = reader.size();
-    if (announced.isValid() && !popupAttachmentSizeFits(announced))
+    if (qint64(qAbs(announced.width())) * qAbs(announced.height()) > popupAttachmentMaxPixels)
         return QImage();
     QImage image = reader.read();
     if (image.isNull() || !popupAttachmentSizeFits(image.size()))
