@@ -508,6 +508,15 @@ private slots:
             QStringLiteral("The service's attachments cannot be edited through this table"));
         QCOMPARE(errorText(manager.get()), error->message());
         QCOMPARE(listed(manager->attachments()), QStringLiteral("photo.png:2 notes.txt:0"));
+
+        // Reverted, nothing is left to apply: the next apply succeeds and clears the earlier error.
+        manager->revertChanges();
+        QSignalSpy applyError(manager.get(), &QmlPopupAttachmentManager::applyChangesErrorChanged);
+        manager->applyChanges();
+        QVERIFY(applied.wait(10000));
+        QCOMPARE(applyError.count(), 0);
+        QVERIFY(!manager->applyChangesError());
+        QCOMPARE(listed(manager->attachments()), QStringLiteral("photo.png:0 notes.txt:0"));
     }
 };
 
