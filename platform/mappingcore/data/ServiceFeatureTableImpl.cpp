@@ -912,6 +912,21 @@ void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const Load
     });
 }
 
+// Attachments of a local add live in the store beside the row; the service's own are listed from the
+// service, which this table cannot edit, so those edits are refused rather than kept where no list shows
+// them.
+void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
+    const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
+{
+    if (!feature->isStored() || !database()
+        || TerrikStore::editOf(database(), tableName(), feature->objectId())
+            == EditOperation::EditOperationAdd) {
+        TerrikFeatureTableImpl::editAttachments(feature, adds, deletes, answer);
+        return;
+    }
+    answer(QStringLiteral("The service's attachments cannot be edited through this table"));
+}
+
 void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
 {
     if (!feature->isStored() || !database()

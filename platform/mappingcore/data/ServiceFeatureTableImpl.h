@@ -98,6 +98,8 @@ protected:
         QString *error) override;
     void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer) override;
     void listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer) override;
+    void editAttachments(TerrikFeatureImpl *feature, const QList<TerrikStore::NewAttachment> &adds,
+        const QList<qint64> &deletes, const EditAnswer &answer) override;
     void relatedTable(const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo,
         const std::function<void(const std::shared_ptr<TerrikFeatureTableImpl> &, const QString &)> &answer)
         override;

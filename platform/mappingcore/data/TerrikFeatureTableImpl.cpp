@@ -720,6 +720,24 @@ void TerrikFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const A
     answer(list, QString());
 }
 
+void TerrikFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
+    const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
+{
+    if (!database() || !feature->isStored()) {
+        answer(QStringLiteral("The feature is not stored"));
+        return;
+    }
+    if (!feature->canEditAttachments()) {
+        answer(QStringLiteral("The table does not allow editing attachments"));
+        return;
+    }
+    QString error;
+    if (!TerrikStore::editAttachments(database(), tableName(), feature->objectId(), adds, deletes, &error))
+        answer(error.isEmpty() ? QStringLiteral("The attachments cannot be written") : error);
+    else
+        answer(QString());
+}
+
 void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature,
     const std::shared_ptr<TerrikFeatureImpl> &other,
     const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo, bool relate)

@@ -2,6 +2,7 @@
 
 #include "FeatureServiceJson.h"
 #include "FeatureTableImpl.h"
+#include "TerrikStore.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -49,6 +50,7 @@ public:
     using AttachmentsAnswer = std::function<void(
         const QList<std::shared_ptr<AttachmentImpl>> &attachments, const QString &error)>;
     using LoadAnswer = std::function<void(const std::shared_ptr<ErrorImpl> &error)>;
+    using EditAnswer = std::function<void(const QString &error)>;
 
     TerrikFeatureTableImpl(const QString &path, const QString &tableName);
     ~TerrikFeatureTableImpl() override;
@@ -104,6 +106,9 @@ public:
     // For the features of this table.
     virtual void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer);
     virtual void listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer);
+    // Deletes (by id) and adds a feature's attachments as one edit; answers an empty text on success.
+    virtual void editAttachments(TerrikFeatureImpl *feature, const QList<TerrikStore::NewAttachment> &adds,
+        const QList<qint64> &deletes, const EditAnswer &answer);
     void relate(TerrikFeatureImpl *feature, const std::shared_ptr<TerrikFeatureImpl> &other,
         const std::shared_ptr<RelationshipInfoImpl> &relationshipInfo, bool relate);
     // The id a row has now that once had this one.

@@ -435,4 +435,46 @@ bool TerrikStore::attachmentData(
     return true;
 }
 
+bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
+    const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error)
+{
+    if (!storeExec(db, QStringLiteral("SAVEPOINT qgv_attachment_edits"), error))
+        return false;
+    const auto fail = [db, error](const QString &why) {
+        *error = why.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : why;
+        QString ignored;
+        storeExec(
+            db, QStringLiteral("ROLLBACK TO qgv_attachment_edits; RELEASE qgv_attachment_edits"), &ignored);
+        return false;
+    };
+    // Adds first, so that a new attachment never takes the id of one deleted in the same edit.
+    for (const auto &add : adds) {
+        StoreStatement insert(db,
+            QStringLiteral(
+                "INSERT INTO qgv_attachments VALUES (?1, ?2, (SELECT COALESCE(MAX(attachment_id), 0) "
+                "+ 1 FROM qgv_attachments WHERE table_name = ?1), ?3, ?4, ?5)"));
+        insert.text(1, tableName);
+        insert.integer(2, featureId);
+        insert.text(3, add.name);
+        insert.text(4, add.contentType);
+        sqlite3_bind_blob64(
+            insert.get(), 5, add.data.constData(), sqlite3_uint64(add.data.size()), SQLITE_TRANSIENT);
+        if (insert.step() != SQLITE_DONE)
+            return fail(QString());
+    }
+    for (const qint64 id : deletes) {
+        StoreStatement remove(db,
+            QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
+                           "attachment_id = ?3"));
+        remove.text(1, tableName);
+        remove.integer(2, featureId);
+        remove.integer(3, id);
+        if (remove.step() != SQLITE_DONE)
+            return fail(QString());
+        if (sqlite3_changes(db) == 0)
+            return fail(QStringLiteral("The feature has no attachment %1").arg(id));
+    }
+    return storeExec(db, QStringLiteral("RELEASE qgv_attachment_edits"), error) || fail(*error);
+}
+
 } // namespace QGVImpl

@@ -106,6 +106,16 @@ public:
     static QList<AttachmentRow> attachments(sqlite3 *db, const QString &tableName, qint64 featureId);
     static bool attachmentData(
         sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QByteArray *data);
+    struct NewAttachment
+    {
+        QString name;
+        QString contentType;
+        QByteArray data;
+    };
+    // Deletes and adds a feature's attachments in one transaction: all of them, or none on an error. New
+    // attachments take the ids after the table's highest (before the deletions).
+    static bool editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
+        const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error);
 
     static QString operationName(Qelvo::TerrikRuntime::EditOperation operation);
 };

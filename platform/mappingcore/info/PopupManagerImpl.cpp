@@ -8,11 +8,15 @@
 #include "FeatureTableImpl.h"
 #include "FeatureTemplateImpl.h"
 #include "FieldImpl.h"
+#include "GeometryBuilderImpl.h"
+#include "PopupAttachmentManagerImpl.h"
 #include "PopupDefinitionImpl.h"
 #include "PopupFieldImpl.h"
 #include "PopupImpl.h"
 #include "RangeDomainImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TerrikFeatureImpl.h"
+#include "TerrikFeatureTableImpl.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -65,6 +69,24 @@ PopupManagerImpl::~PopupManagerImpl()
 std::shared_ptr<FeatureImpl> PopupManagerImpl::feature() const
 {
     return m_popup ? std::dynamic_pointer_cast<FeatureImpl>(m_popup->geoElement()) : nullptr;
+}
+
+QList<std::shared_ptr<FeatureTypeImpl>> PopupManagerImpl::featureTypes() const
+{
+    const auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature());
+    const auto table = terrik ? terrik->terrikTable() : nullptr;
+    return table ? table->featureTypes() : QList<std::shared_ptr<FeatureTypeImpl>>();
+}
+
+std::shared_ptr<PopupAttachmentManagerImpl> PopupManagerImpl::attachmentManager() const
+{
+    if (m_attachmentManager)
+        return m_attachmentManager;
+    const auto terrik = std::dynamic_pointer_cast<TerrikFeatureImpl>(feature());
+    const auto table = terrik ? terrik->terrikTable() : nullptr;
+    if (table && table->hasAttachments())
+        m_attachmentManager = std::make_shared<PopupAttachmentManagerImpl>(terrik);
+    return m_attachmentManager;
 }
 
 bool PopupManagerImpl::isGeoElementValid() const
@@ -177,10 +199,18 @@ bool PopupManagerImpl::startEditing()
     m_editing = true;
     m_popup->setValueOverride(&m_buffer);
     emit editingChanged();
-    // No geometry builder is ever set on this core: ask for one whenever the geometry may be edited.
-    if (isEditGeometryAllowed())
+    if (m_builder)
+        m_builder->replaceGeometry(feature()->geometry());
+    else if (isEditGeometryAllowed())
         emit geometryBuilderRequired();
     return true;
+}
+
+void PopupManagerImpl::setEditingGeometryBuilder(const std::shared_ptr<GeometryBuilderImpl> &builder)
+{
+    m_builder = builder;
+    if (m_builder && m_editing)
+        m_builder->replaceGeometry(feature()->geometry());
 }
 
 void PopupManagerImpl::cancelEditing()
@@ -225,6 +255,14 @@ void PopupManagerImpl::finishEditing()
     const auto table = element->featureTable();
     const auto attributes = element->attributes();
     const QVariantMap before = attributes->attributesMap();
+    const auto geometryBefore = element->geometry();
+    const bool newGeometry = m_builder && isEditGeometryAllowed();
+    if (newGeometry && !m_builder->isSketchValid()) {
+        complete(popupEditError(ErrorImpl::CodeUnknown, QStringLiteral("The edited geometry is not valid.")));
+        return;
+    }
+    if (newGeometry)
+        element->setGeometry(m_builder->toGeometry());
     for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it) {
         if (attributes->attributeValue(it.key()) != it.value())
             attributes->replaceAttribute(it.key(), it.value());
@@ -235,6 +273,7 @@ void PopupManagerImpl::finishEditing()
     if (taskId.isNull()) {
         m_finishing = false;
         attributes->setAttributesMap(before);
+        element->setGeometry(geometryBefore);
         complete(popupEditError(ErrorImpl::CodeUnknown, QStringLiteral("The feature could not be updated.")));
         return;
     }
@@ -247,7 +286,8 @@ void PopupManagerImpl::finishEditing()
                 *reason = error->message();
         });
     *connection = connect(table.get(), &FeatureTableImpl::updateFeatureCompleted, this,
-        [this, connection, failure, reason, taskId, before, attributes](const QUuid &done, bool success) {
+        [this, connection, failure, reason, taskId, before, attributes, element, geometryBefore](
+            const QUuid &done, bool success) {
             if (done != taskId)
                 return;
             disconnect(*connection);
@@ -255,6 +295,7 @@ void PopupManagerImpl::finishEditing()
             m_finishing = false;
             if (!success) {
                 attributes->setAttributesMap(before);
+                element->setGeometry(geometryBefore);
                 emit editingCompleted(popupEditError(ErrorImpl::CodeUnknown,
                     reason->isEmpty() ? QStringLiteral("The feature could not be updated.") : *reason));
                 return;

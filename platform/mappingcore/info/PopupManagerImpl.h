@@ -18,6 +18,7 @@ class FeatureImpl;
 class FeatureTemplateImpl;
 class FeatureTypeImpl;
 class FieldImpl;
+class GeometryBuilderImpl;
 class PopupAttachmentManagerImpl;
 class PopupFieldImpl;
 class PopupImpl;
@@ -31,9 +32,11 @@ class SymbolImpl;
 // field's type and keeps it, or answers why not, and the answer stays the field's validation error until a
 // valid value replaces it: 11001 null where the field is not nullable, 11002 a value that does not
 // convert, lies outside a range domain or is no code of a coded value domain, 11003 text longer than the
-// field's length, 11000 a popup without a feature of a table. finishEditing refuses while a field is
-// invalid (editingCompleted with that error, still editing), else writes the buffer through the table's
-// updateFeature and ends the edit with editingCompleted. Every completion is queued.
+// field's length, 11000 a popup without a feature of a table.
+// When geometry editing is allowed, startEditing asks for a geometry builder (geometryBuilderRequired,
+// emitted while the edit has begun, so a handler may set one at once) unless one is set. finishEditing
+// refuses while a field is invalid (editingCompleted with that error, still editing), else writes the buffer
+// through the table's updateFeature and ends the edit with editingCompleted. Every completion is queued.
 class PopupManagerImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -53,9 +56,10 @@ public:
     QList<std::shared_ptr<PopupFieldImpl>> displayedFields() const;
     QList<std::shared_ptr<PopupFieldImpl>> editableFields() const;
     std::shared_ptr<PopupFieldImpl> fieldByName(const QString &name) const;
-    // Feature types and attachments come with the service tables; a GeoPackage feature has neither.
-    QList<std::shared_ptr<FeatureTypeImpl>> featureTypes() const { return {}; }
-    std::shared_ptr<PopupAttachmentManagerImpl> attachmentManager() const { return nullptr; }
+    // Feature types and attachments come with the Terrik tables; other features (a GeoPackage's) have
+    // neither. The attachment manager is made at the first ask, for a feature whose table has attachments.
+    QList<std::shared_ptr<FeatureTypeImpl>> featureTypes() const;
+    std::shared_ptr<PopupAttachmentManagerImpl> attachmentManager() const;
 
     QString title() const;
     QString customHtmlDescription() const;
@@ -72,6 +76,11 @@ public:
     bool isShowAttachments() const;
     bool isEditing() const { return m_editing; }
     bool isGeoElementValid() const;
+
+    // The builder the geometry is edited in. While editing (or when editing starts) it holds the feature's
+    // geometry; finishEditing writes its sketch back, refusing one that makes no valid geometry.
+    std::shared_ptr<GeometryBuilderImpl> editingGeometryBuilder() const { return m_builder; }
+    void setEditingGeometryBuilder(const std::shared_ptr<GeometryBuilderImpl> &builder);
 
     bool startEditing();
     void finishEditing();
@@ -109,6 +118,8 @@ private:
     void complete(const std::shared_ptr<ErrorImpl> &error);
 
     std::shared_ptr<PopupImpl> m_popup;
+    mutable std::shared_ptr<PopupAttachmentManagerImpl> m_attachmentManager;
+    std::shared_ptr<GeometryBuilderImpl> m_builder;
     bool m_editing = false;
     bool m_finishing = false;
     QVariantMap m_buffer;

@@ -114,8 +114,8 @@ public:
     virtual QGVImpl::FeatureTableImpl *rtObject();
     const QGVImpl::PopupSourceImpl *rtPopupSourceImpl() const override;
     QGVImpl::PopupSourceImpl *rtPopupSourceImpl() override;
-    virtual std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP();
-    virtual std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() const;
+    std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() override;
+    std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() const override;
     void emitLoadablePropertiesChanged() override;
     QmlEnums::LoadStatus loadStatus() const override;
     QObject *qobject() override { return this; }

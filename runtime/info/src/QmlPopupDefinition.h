@@ -139,8 +139,10 @@ class QmlPopupSource
 public:
     virtual ~QmlPopupSource();
 
-    virtual QGVImpl::PopupSourceImpl *rtPopupSourceImpl() = 0;
     virtual const QGVImpl::PopupSourceImpl *rtPopupSourceImpl() const = 0;
+    virtual QGVImpl::PopupSourceImpl *rtPopupSourceImpl() = 0;
+    virtual std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() = 0;
+    virtual std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() const = 0;
     virtual bool popupEnabled() const = 0;
     virtual void setPopupEnabled(bool enabled) = 0;
     virtual QmlPopupDefinition *popupDefinition() const = 0;

@@ -3,15 +3,23 @@
 #include "DomainImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureTemplateImpl.h"
+#include "FeatureTypeImpl.h"
+#include "GeometryBuilderImpl.h"
+#include "PopupAttachmentManagerImpl.h"
 #include "PopupFieldImpl.h"
 #include "PopupImpl.h"
 #include "PopupManagerImpl.h"
+#include "QmlDescriptionList.h"
 #include "QmlDomain.h"
 #include "QmlDomainFactory.h"
 #include "QmlError.h"
 #include "QmlFeatureTemplate.h"
+#include "QmlFeatureType.h"
+#include "QmlGeometryBuilder.h"
+#include "QmlGeometryBuilderFactory.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlPopup.h"
+#include "QmlPopupAttachmentManager.h"
 #include "QmlPopupAttributeListModel.h"
 #include "QmlPopupField.h"
 #include "QmlSymbol.h"
@@ -60,7 +68,11 @@ void QmlPopupManager::setPopup(QmlPopup *popup)
                 + QStringLiteral(" A PopupManager cannot be reinitialized with a different Popup."));
         return;
     }
+    // A builder given before the popup stays the edit's builder.
+    const auto builder = m_impl->editingGeometryBuilder();
     m_impl = std::make_shared<QGVImpl::PopupManagerImpl>(popup->rtPopupImplSP());
+    if (builder)
+        m_impl->setEditingGeometryBuilder(builder);
     m_hasPopup = true;
     auto *impl = m_impl.get();
     connect(impl, &QGVImpl::PopupManagerImpl::geoElementValidChanged, this,
@@ -77,6 +89,7 @@ void QmlPopupManager::setPopup(QmlPopup *popup)
     emit editableFieldsChanged();
     emit attachmentManangerChanged();
     emit attachmentManagerChanged();
+    emit featureTypesChanged();
     emit titleChanged();
     emit customHtmlDescriptionChanged();
     emit editSummaryChanged();
@@ -114,6 +127,33 @@ QmlPopupAttributeListModel *QmlPopupManager::editableFields()
     if (!m_editableFields && m_hasPopup)
         m_editableFields = new QmlPopupAttributeListModel(m_impl->editableFields(), m_impl, this);
     return m_editableFields;
+}
+
+QmlPopupAttachmentManager *QmlPopupManager::attachmentManager()
+{
+    if (!m_attachmentManager && m_hasPopup) {
+        // Asked again at every read while the core gives none.
+        if (const auto impl = m_impl->attachmentManager())
+            m_attachmentManager = new QmlPopupAttachmentManager(impl, this);
+    }
+    return m_attachmentManager;
+}
+
+QQmlListProperty<QmlFeatureType> QmlPopupManager::featureTypes()
+{
+    return descriptionListProperty<QmlFeatureType>(
+        this, &m_featureTypes, [this] { return m_impl->featureTypes(); });
+}
+
+QmlGeometryBuilder *QmlPopupManager::editingGeometryBuilder() const
+{
+    return javaScriptOwned(QmlGeometryBuilderFactory::create(m_impl->editingGeometryBuilder()));
+}
+
+void QmlPopupManager::setEditingGeometryBuilder(QmlGeometryBuilder *builder)
+{
+    m_impl->setEditingGeometryBuilder(builder ? builder->rtGeometryBuilderImplSP() : nullptr);
+    emit editingGeometryBuilderChanged();
 }
 
 QString QmlPopupManager::title() const
@@ -297,5 +337,7 @@ void QmlPopupManager::objectAppend(QQmlListProperty<QObject> *list, QObject *chi
         return;
     if (auto *popup = qobject_cast<QmlPopup *>(child))
         manager->setPopup(popup);
+    else if (child->inherits("QmlGeometryBuilder"))
+        manager->setEditingGeometryBuilder(static_cast<QmlGeometryBuilder *>(child));
     QmlObject::objectAppend(list, child);
 }

@@ -10,35 +10,43 @@
 
 namespace QGVImpl {
 class ErrorImpl;
+class FeatureTypeImpl;
 class PopupManagerImpl;
 } // namespace QGVImpl
 
 class QmlDomain;
 class QmlError;
 class QmlFeatureTemplate;
+class QmlFeatureType;
+class QmlGeometryBuilder;
 class QmlPopup;
+class QmlPopupAttachmentManager;
 class QmlPopupAttributeListModel;
 class QmlPopupField;
 class QmlSymbol;
 
 // What a popup view talks to ("PopupManager"): given one popup for its whole life, it offers what the view
 // shows and the edit of the popup's feature. Until the popup comes, a placeholder over no popup answers.
-// Attachments, feature types and geometry builders are not offered yet: the manager's attachment manager
-// reads null.
+// Features without attachments (a GeoPackage's) give no attachment manager: it reads null for them.
 class QmlPopupManager : public QmlObject
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
 
     Q_PROPERTY(QmlPopup *popup READ popup WRITE setPopup NOTIFY popupChanged)
-    Q_PROPERTY(QObject *attachmentMananger READ attachmentManager NOTIFY attachmentManangerChanged)
-    Q_PROPERTY(QObject *attachmentManager READ attachmentManager NOTIFY attachmentManagerChanged REVISION 1)
+    Q_PROPERTY(
+        QmlPopupAttachmentManager *attachmentMananger READ attachmentManager NOTIFY attachmentManangerChanged)
+    Q_PROPERTY(QmlPopupAttachmentManager *attachmentManager READ attachmentManager NOTIFY
+            attachmentManagerChanged REVISION 1)
     Q_PROPERTY(QmlPopupAttributeListModel *displayedFields READ displayedFields NOTIFY displayedFieldsChanged)
     Q_PROPERTY(QmlPopupAttributeListModel *editableFields READ editableFields NOTIFY editableFieldsChanged)
+    Q_PROPERTY(QQmlListProperty<QmlFeatureType> featureTypes READ featureTypes NOTIFY featureTypesChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString customHtmlDescription READ customHtmlDescription NOTIFY customHtmlDescriptionChanged)
     Q_PROPERTY(QString editSummary READ editSummary NOTIFY editSummaryChanged)
     Q_PROPERTY(QmlSymbol *symbol READ symbol NOTIFY symbolChanged)
+    Q_PROPERTY(QmlGeometryBuilder *editingGeometryBuilder READ editingGeometryBuilder WRITE
+            setEditingGeometryBuilder NOTIFY editingGeometryBuilderChanged)
     Q_PROPERTY(QmlError *editingError READ editingError NOTIFY editingErrorChanged)
     Q_PROPERTY(bool editingAllowed READ editingAllowed NOTIFY editingAllowedChanged)
     Q_PROPERTY(bool editGeometryAllowed READ editGeometryAllowed NOTIFY editGeometryAllowedChanged)
@@ -63,9 +71,12 @@ public:
 
     QmlPopup *popup() const;
     void setPopup(QmlPopup *popup);
-    QObject *attachmentManager() const { return nullptr; }
+    QmlPopupAttachmentManager *attachmentManager();
     QmlPopupAttributeListModel *displayedFields();
     QmlPopupAttributeListModel *editableFields();
+    QQmlListProperty<QmlFeatureType> featureTypes();
+    QmlGeometryBuilder *editingGeometryBuilder() const;
+    void setEditingGeometryBuilder(QmlGeometryBuilder *builder);
     QString title() const;
     QString customHtmlDescription() const;
     QString editSummary() const;
@@ -104,6 +115,7 @@ public:
 
 signals:
     void popupChanged();
+    void editingGeometryBuilderChanged();
     void geoElementValidChanged();
     void featureTypeChanged();
     void geometryBuilderRequired();
@@ -114,6 +126,7 @@ signals:
     void editableFieldsChanged();
     void attachmentManangerChanged();
     Q_REVISION(1) void attachmentManagerChanged();
+    void featureTypesChanged();
     void titleChanged();
     void customHtmlDescriptionChanged();
     void editSummaryChanged();
@@ -134,5 +147,7 @@ private:
     std::shared_ptr<QGVImpl::ErrorImpl> m_editingError;
     QmlPopupAttributeListModel *m_displayedFields = nullptr;
     QmlPopupAttributeListModel *m_editableFields = nullptr;
+    QmlPopupAttachmentManager *m_attachmentManager = nullptr;
+    QList<std::shared_ptr<QGVImpl::FeatureTypeImpl>> m_featureTypes;
     bool m_hasPopup = false;
 };

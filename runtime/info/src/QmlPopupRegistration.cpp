@@ -1,6 +1,9 @@
 #include "QmlPopupRegistration.h"
 
 #include "QmlPopup.h"
+#include "QmlPopupAttachment.h"
+#include "QmlPopupAttachmentListModel.h"
+#include "QmlPopupAttachmentManager.h"
 #include "QmlPopupAttributeListModel.h"
 #include "QmlPopupDefinition.h"
 #include "QmlPopupExpression.h"
@@ -32,4 +35,9 @@ void QmlPopupRegistration::registerTypes(const char *uri)
     R::creatable<QmlPopupManager, 1>(uri, 1, "PopupManager");
     R::creatable<QmlPopupManager, 3>(uri, 3, "PopupManager");
     R::uncreatable<QmlPopupAttributeListModel>(uri, 0, "PopupAttributeListModel");
+    R::uncreatable<QmlPopupAttachment>(uri, 0, "PopupAttachment");
+    R::uncreatable<QmlPopupAttachment, 3>(uri, 3, "PopupAttachment");
+    R::creatable<QmlPopupAttachmentManager>(uri, 0, "PopupAttachmentManager");
+    R::creatable<QmlPopupAttachmentManager, 1>(uri, 1, "PopupAttachmentManager");
+    R::uncreatable<QmlPopupAttachmentListModel>(uri, 0, "PopupAttachmentListModel");
 }

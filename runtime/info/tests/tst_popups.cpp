@@ -3,6 +3,7 @@
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
+#include "PointImpl.h"
 #include "PopupDefinitionImpl.h"
 #include "PopupFieldImpl.h"
 #include "PopupImpl.h"
@@ -563,6 +564,45 @@ private slots:
         QVERIFY(!empty.isGeoElementValid());
         QVERIFY(!empty.startEditing());
         QCOMPARE(empty.updateValue(1, pop.get())->code(), 11000);
+    }
+
+    // A builder declared before the popup is the edit's; it starts from the feature's geometry (none here),
+    // an empty sketch is refused, a valid one reaches the row. A GeoPackage feature has no attachments.
+    void geometryBuilder()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QmlObject> feature(QmlGeoElementFactory::create(m_feature));
+        engine.rootContext()->setContextProperty(QStringLiteral("towns"), feature.get());
+        std::unique_ptr<QObject> manager(createQml(engine,
+            "PopupManager {\n"
+            "  PointBuilder { id: builder; x: 1; y: 2 }\n"
+            "  property var p: Popup { initGeoElement: towns }\n"
+            "  property var completed: []\n"
+            "  onEditingCompleted: completed.push(editingError ? editingError.message : 'ok')\n"
+            "  function start() { var before = editingGeometryBuilder.x; popup = p;\n"
+            "    var kept = editingGeometryBuilder !== null && editingGeometryBuilder !== "
+            "editingGeometryBuilder;\n"
+            "    var started = startEditing(); return [before, kept, started, builder.empty, "
+            "attachmentManager,\n"
+            "      showAttachments, featureTypes.length].join(' ') }\n"
+            "  function place() { builder.setXY(5, 6); finishEditingAsync() }\n"
+            "}"));
+        QVERIFY(manager);
+        QVariant result;
+        QMetaObject::invokeMethod(manager.get(), "start", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("1 true true true  false 0"));
+        QMetaObject::invokeMethod(manager.get(), "finishEditingAsync");
+        QTRY_COMPARE_WITH_TIMEOUT(manager->property("completed").toStringList(),
+            QStringList({ "The edited geometry is not valid." }), 5000);
+        QVERIFY(manager->property("editing").toBool());
+        QMetaObject::invokeMethod(manager.get(), "place");
+        QTRY_COMPARE_WITH_TIMEOUT(manager->property("completed").toStringList().size(), 2, 5000);
+        QCOMPARE(manager->property("completed").toStringList().last(), QStringLiteral("ok"));
+        const auto point = std::dynamic_pointer_cast<PointImpl>(m_feature->geometry());
+        QVERIFY(point);
+        QCOMPARE(point->x(), 5.0);
+        QCOMPARE(
+            sqliteValue(m_path, QStringLiteral("SELECT length(geom) > 0 FROM towns")), QStringLiteral("1"));
     }
 };
 

@@ -133,6 +133,16 @@ const QGVImpl::PopupSourceImpl *QmlFeatureLayer::rtPopupSourceImpl() const
     return rtFeatureLayerImpl();
 }
 
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlFeatureLayer::rtPopupSourceImplSP()
+{
+    return rtFeatureLayerImplSP();
+}
+
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlFeatureLayer::rtPopupSourceImplSP() const
+{
+    return rtFeatureLayerImplSP();
+}
+
 bool QmlFeatureLayer::popupEnabled() const
 {
     const auto *impl = rtFeatureLayerImpl();

@@ -55,6 +55,16 @@ const QGVImpl::PopupSourceImpl *QmlRasterLayer::rtPopupSourceImpl() const
     return rtRasterLayerImpl();
 }
 
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlRasterLayer::rtPopupSourceImplSP()
+{
+    return rtRasterLayerImplSP();
+}
+
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlRasterLayer::rtPopupSourceImplSP() const
+{
+    return rtRasterLayerImplSP();
+}
+
 bool QmlRasterLayer::popupEnabled() const
 {
     const auto *impl = rtRasterLayerImpl();

@@ -49,6 +49,8 @@ public:
 
     QGVImpl::PopupSourceImpl *rtPopupSourceImpl() override;
     const QGVImpl::PopupSourceImpl *rtPopupSourceImpl() const override;
+    std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() override;
+    std::shared_ptr<QGVImpl::PopupSourceImpl> rtPopupSourceImplSP() const override;
     bool popupEnabled() const override;
     void setPopupEnabled(bool enabled) override;
     QmlPopupDefinition *popupDefinition() const override;

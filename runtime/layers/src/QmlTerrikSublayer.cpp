@@ -200,6 +200,16 @@ const QGVImpl::PopupSourceImpl *QmlTerrikSublayer::rtPopupSourceImpl() const
     return m_impl.get();
 }
 
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlTerrikSublayer::rtPopupSourceImplSP()
+{
+    return m_impl;
+}
+
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlTerrikSublayer::rtPopupSourceImplSP() const
+{
+    return m_impl;
+}
+
 bool QmlTerrikSublayer::popupEnabled() const
 {
     return m_impl && m_impl->popupEnabled();

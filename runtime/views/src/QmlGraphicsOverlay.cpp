@@ -81,6 +81,16 @@ const QGVImpl::PopupSourceImpl *QmlGraphicsOverlay::rtPopupSourceImpl() const
     return m_impl.get();
 }
 
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlGraphicsOverlay::rtPopupSourceImplSP()
+{
+    return m_impl;
+}
+
+std::shared_ptr<QGVImpl::PopupSourceImpl> QmlGraphicsOverlay::rtPopupSourceImplSP() const
+{
+    return m_impl;
+}
+
 bool QmlGraphicsOverlay::popupEnabled() const
 {
     return m_impl->popupEnabled();
