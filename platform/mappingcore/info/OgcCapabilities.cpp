@@ -311,12 +311,27 @@ void ogcReadTileMatrixSet(QXmlStreamReader &xml, WmtsTileMatrixSetCapabilities *
         } else if (ogcIs(xml, "TileMatrix")) {
             WmtsTileMatrixCapabilities matrix;
             while (xml.readNextStartElement()) {
-                if (ogcIs(xml, "Identifier"))
+                if (ogcIs(xml, "Identifier")) {
                     matrix.id = ogcText(xml);
-                else if (ogcIs(xml, "ScaleDenominator"))
+                } else if (ogcIs(xml, "ScaleDenominator")) {
                     matrix.scaleDenominator = ogcText(xml).toDouble();
-                else
+                } else if (ogcIs(xml, "TopLeftCorner")) {
+                    const QStringList numbers = ogcText(xml).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    bool ok[2] = {};
+                    matrix.topLeftFirst = numbers.value(0).toDouble(&ok[0]);
+                    matrix.topLeftSecond = numbers.value(1).toDouble(&ok[1]);
+                    matrix.hasTopLeftCorner = numbers.size() == 2 && ok[0] && ok[1];
+                } else if (ogcIs(xml, "TileWidth")) {
+                    matrix.tileWidth = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "TileHeight")) {
+                    matrix.tileHeight = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "MatrixWidth")) {
+                    matrix.matrixWidth = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "MatrixHeight")) {
+                    matrix.matrixHeight = ogcText(xml).toInt();
+                } else {
                     xml.skipCurrentElement();
+                }
             }
             set->tileMatrices.append(matrix);
         } else {
@@ -350,6 +365,15 @@ void ogcReadWmtsLayer(QXmlStreamReader &xml, WmtsLayerCapabilities *layer)
             const auto format = ogcTileImageFormat(ogcText(xml));
             if (format != TileImageFormat::TileImageFormatUnknown && !layer->imageFormats.contains(format))
                 layer->imageFormats.append(format);
+        } else if (ogcIs(xml, "ResourceURL")) {
+            const auto attributes = xml.attributes();
+            WmtsResourceUrl resource;
+            resource.format = ogcTileImageFormat(attributes.value(QLatin1String("format")).toString());
+            resource.urlTemplate = attributes.value(QLatin1String("template")).toString();
+            if (attributes.value(QLatin1String("resourceType")) == QLatin1String("tile")
+                && !resource.urlTemplate.isEmpty())
+                layer->resourceUrls.append(resource);
+            xml.skipCurrentElement();
         } else if (ogcIs(xml, "TileMatrixSetLink")) {
             while (xml.readNextStartElement()) {
                 if (ogcIs(xml, "TileMatrixSet")) {

@@ -17,8 +17,12 @@
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlWmsLayer.h"
+#include "QmlWmsSublayer.h"
+#include "QmlWmtsLayer.h"
 #include "SpatialReferenceImpl.h"
 #include "TerrikSublayerImpl.h"
+#include "WmsLayerImpl.h"
 
 #include <QQmlEngine>
 
@@ -385,6 +389,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeRasterLayer:
     case Type::LayerTypeKMLLayer:
     case Type::LayerTypeMobileBasemapLayer:
+    case Type::LayerTypeWmsLayer:
+    case Type::LayerTypeWmtsLayer:
         break;
     default:
         return nullptr;
@@ -406,6 +412,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlKmlLayer>(impl);
     case Type::LayerTypeMobileBasemapLayer:
         return adopt<QmlMobileBasemapLayer>(impl);
+    case Type::LayerTypeWmsLayer:
+        return adopt<QmlWmsLayer>(impl);
+    case Type::LayerTypeWmtsLayer:
+        return adopt<QmlWmtsLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }
@@ -417,6 +427,8 @@ QmlLayerContent *QmlLayerContentFactory::create(const std::shared_ptr<QGVImpl::L
         return QmlLayerFactory::create(layer);
     if (auto sublayer = std::dynamic_pointer_cast<QGVImpl::TerrikSublayerImpl>(impl))
         return QmlTerrikSublayerFactory::create(sublayer);
+    if (auto sublayer = std::dynamic_pointer_cast<QGVImpl::WmsSublayerImpl>(impl))
+        return QmlWmsSublayer::wrap(sublayer);
     return nullptr;
 }
 
