@@ -216,69 +216,77 @@ void WmsLayerImpl::loadContent(const LoadDone &done)
                 done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, error)));
                 return;
             }
-            auto serviceInfo = std::make_shared<WmsServiceInfoImpl>(capabilities);
-            QList<std::shared_ptr<WmsLayerInfoImpl>> chosen = m_layerInfos;
-            if (chosen.isEmpty()) {
-                for (const QString &name : m_layerNames) {
-                    auto layer = wmsFindLayer(serviceInfo->layerInfos(), name);
-                    if (!layer) {
-                        done(wmsLayerError(QStringLiteral(
-                            "Failed to load the WMS layer %1: the service has no layer named %2")
-                                               .arg(where, name)));
-                        return;
-                    }
-                    chosen.append(layer);
-                }
+            QString reason;
+            if (!applyCapabilities(capabilities, &reason)) {
+                done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, reason)));
+                return;
             }
-            m_serviceInfo = serviceInfo;
-            m_version = capabilities.version;
-            m_layerInfos = chosen;
-            if (m_layerNames.isEmpty()) {
-                for (const auto &info : chosen)
-                    m_layerNames.append(info->name());
-            }
-            m_sublayers.clear();
-            QList<std::shared_ptr<LayerContentImpl>> contents;
-            std::shared_ptr<EnvelopeImpl> extent;
-            m_offeredCodes.clear();
-            for (int i = 0; i < chosen.size(); ++i) {
-                const auto &info = chosen.at(i);
-                auto sublayer = std::make_shared<WmsSublayerImpl>(info);
-                connect(sublayer.get(), &WmsSublayerImpl::drawingChanged, this, &LayerImpl::drawingChanged);
-                m_sublayers.append(sublayer);
-                contents.append(sublayer);
-                QList<int> codes;
-                for (const auto &reference : info->spatialReferences())
-                    codes.append(reference->wkid());
-                if (i == 0) {
-                    m_offeredCodes = codes;
-                } else {
-                    for (int k = m_offeredCodes.size() - 1; k >= 0; --k) {
-                        if (!codes.contains(m_offeredCodes.at(k)))
-                            m_offeredCodes.removeAt(k);
-                    }
-                }
-                if (const auto box = info->extent()) {
-                    extent = extent ? std::make_shared<EnvelopeImpl>(qMin(extent->xMin(), box->xMin()),
-                                 qMin(extent->yMin(), box->yMin()), qMax(extent->xMax(), box->xMax()),
-                                 qMax(extent->yMax(), box->yMax()), SpatialReferenceImpl::wgs84())
-                                    : std::make_shared<EnvelopeImpl>(box->xMin(), box->yMin(), box->xMax(),
-                                        box->yMax(), SpatialReferenceImpl::wgs84());
-                }
-            }
-            setSubLayerContents(contents);
-            setFullExtentInternal(extent);
-            if (m_offeredCodes.contains(4326) || m_offeredCodes.isEmpty())
-                setSpatialReferenceInternal(SpatialReferenceImpl::wgs84());
-            else
-                setSpatialReferenceInternal(std::make_shared<SpatialReferenceImpl>(m_offeredCodes.first()));
-            if (name().isEmpty())
-                setName(capabilities.title);
-            if (description().isEmpty())
-                setDescription(capabilities.abstract);
             done(nullptr);
             emit drawingChanged();
         });
+}
+
+bool WmsLayerImpl::applyCapabilities(const WmsCapabilities &capabilities, QString *reason)
+{
+    auto serviceInfo = std::make_shared<WmsServiceInfoImpl>(capabilities);
+    QList<std::shared_ptr<WmsLayerInfoImpl>> chosen = m_layerInfos;
+    if (chosen.isEmpty()) {
+        for (const QString &name : m_layerNames) {
+            auto layer = wmsFindLayer(serviceInfo->layerInfos(), name);
+            if (!layer) {
+                *reason = QStringLiteral("the service has no layer named %1").arg(name);
+                return false;
+            }
+            chosen.append(layer);
+        }
+    }
+    m_serviceInfo = serviceInfo;
+    m_version = capabilities.version;
+    m_layerInfos = chosen;
+    if (m_layerNames.isEmpty()) {
+        for (const auto &info : chosen)
+            m_layerNames.append(info->name());
+    }
+    m_sublayers.clear();
+    QList<std::shared_ptr<LayerContentImpl>> contents;
+    std::shared_ptr<EnvelopeImpl> extent;
+    m_offeredCodes.clear();
+    for (int i = 0; i < chosen.size(); ++i) {
+        const auto &info = chosen.at(i);
+        auto sublayer = std::make_shared<WmsSublayerImpl>(info);
+        connect(sublayer.get(), &WmsSublayerImpl::drawingChanged, this, &LayerImpl::drawingChanged);
+        m_sublayers.append(sublayer);
+        contents.append(sublayer);
+        QList<int> codes;
+        for (const auto &reference : info->spatialReferences())
+            codes.append(reference->wkid());
+        if (i == 0) {
+            m_offeredCodes = codes;
+        } else {
+            for (int k = m_offeredCodes.size() - 1; k >= 0; --k) {
+                if (!codes.contains(m_offeredCodes.at(k)))
+                    m_offeredCodes.removeAt(k);
+            }
+        }
+        if (const auto box = info->extent()) {
+            extent = extent ? std::make_shared<EnvelopeImpl>(qMin(extent->xMin(), box->xMin()),
+                         qMin(extent->yMin(), box->yMin()), qMax(extent->xMax(), box->xMax()),
+                         qMax(extent->yMax(), box->yMax()), SpatialReferenceImpl::wgs84())
+                            : std::make_shared<EnvelopeImpl>(box->xMin(), box->yMin(), box->xMax(),
+                                box->yMax(), SpatialReferenceImpl::wgs84());
+        }
+    }
+    setSubLayerContents(contents);
+    setFullExtentInternal(extent);
+    if (m_offeredCodes.contains(4326) || m_offeredCodes.isEmpty())
+        setSpatialReferenceInternal(SpatialReferenceImpl::wgs84());
+    else
+        setSpatialReferenceInternal(std::make_shared<SpatialReferenceImpl>(m_offeredCodes.first()));
+    if (name().isEmpty())
+        setName(capabilities.title);
+    if (description().isEmpty())
+        setDescription(capabilities.abstract);
+    return true;
 }
 
 QStringList WmsLayerImpl::visibleLayers(QStringList *styles) const

@@ -19,6 +19,7 @@ namespace QGVImpl {
 
 class WmsLayerInfoImpl;
 class WmsServiceInfoImpl;
+struct WmsCapabilities;
 
 // One layer of a WMS shown inside a WMS layer: the service layer it stands for, named by its title (else
 // its name), its styles (the first is current) and its nested layers as served. Visibility changes
@@ -100,6 +101,10 @@ public:
     // The version the capabilities state; 1.3.0 until loaded.
     Qelvo::TerrikRuntime::WmsVersion version() const { return m_version; }
     std::shared_ptr<WmsServiceInfoImpl> serviceInfo() const { return m_serviceInfo; }
+
+    // Resolves the chosen layers in a read document and takes what it says; false with *reason (and
+    // nothing changed) when a name is missing.
+    bool applyCapabilities(const WmsCapabilities &capabilities, QString *reason);
 
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
     // The GetMap URL for a view, empty when the view cannot be drawn (the test of drawing reads it).

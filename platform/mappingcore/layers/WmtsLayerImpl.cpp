@@ -81,7 +81,7 @@ void WmtsLayerImpl::loadContent(const LoadDone &done)
     }
     const QString where = ServiceRequest::displayUrl(url());
     ServiceRequest::get(this, capabilities, this, OgcCapabilities::maxBytes,
-        [this, done, where, layerId](const ServiceRequest::Answer &answer) {
+        [this, done, where](const ServiceRequest::Answer &answer) {
             const auto fail = [done, where](const QString &reason) {
                 done(wmtsLayerError(
                     QStringLiteral("Failed to load the WMTS layer %1: %2").arg(where, reason)));
@@ -96,93 +96,110 @@ void WmtsLayerImpl::loadContent(const LoadDone &done)
                 fail(error);
                 return;
             }
-            const auto service = std::make_shared<WmtsServiceInfoImpl>(document);
-            std::shared_ptr<WmtsLayerInfoImpl> layer;
-            for (const auto &candidate : service->layerInfos()) {
-                if (candidate->wmtsLayerId() == layerId) {
-                    layer = candidate;
-                    break;
-                }
-            }
-            if (!layer) {
-                fail(QStringLiteral("the service has no layer %1").arg(layerId));
-                return;
-            }
-            const QString setId = m_tileMatrixSet ? m_tileMatrixSet->id() : m_tileMatrixSetId;
-            std::shared_ptr<WmtsTileMatrixSetImpl> set;
-            for (const auto &candidate : layer->tileMatrixSets()) {
-                if (setId.isEmpty() || candidate->id() == setId) {
-                    set = candidate;
-                    break;
-                }
-            }
-            if (!set) {
-                fail(setId.isEmpty()
-                        ? QStringLiteral("the layer %1 has no tile matrix set").arg(layerId)
-                        : QStringLiteral("the layer %1 has no tile matrix set %2").arg(layerId, setId));
-                return;
-            }
-            const auto matrices = set->tileMatrices();
-            if (matrices.isEmpty() || !matrices.first()->hasTopLeftCorner()) {
-                fail(QStringLiteral("the tile matrix set %1 has no tile matrix with a top left corner")
-                         .arg(set->id()));
-                return;
-            }
-            const auto reference = set->spatialReference();
-            const double metresPerUnit = reference && reference->isGeographic() ? wmtsMetresPerDegree : 1.0;
-            auto tileInfo = std::make_shared<TileInfoImpl>();
-            const auto first = matrices.first();
-            tileInfo->setTileWidth(first->tileWidth() > 0 ? first->tileWidth() : 256);
-            tileInfo->setTileHeight(first->tileHeight() > 0 ? first->tileHeight() : 256);
-            tileInfo->setSpatialReference(reference);
-            tileInfo->setOrigin(std::make_shared<PointImpl>(first->topLeftX(), first->topLeftY(), reference));
-            QList<std::shared_ptr<LevelOfDetailImpl>> levels;
-            QStringList ids;
-            for (int i = 0; i < matrices.size(); ++i) {
-                const double scale = matrices.at(i)->scaleDenominator();
-                levels.append(
-                    std::make_shared<LevelOfDetailImpl>(i, scale * wmtsPixelMetres / metresPerUnit, scale));
-                ids.append(matrices.at(i)->id());
-            }
-            tileInfo->setLevelsOfDetail(levels);
-
-            const auto offered = layer->imageFormats();
-            TileImageFormat format = TileImageFormat::TileImageFormatPNG;
-            if (offered.contains(m_preferredImageFormat))
-                format = m_preferredImageFormat;
-            else if (!offered.isEmpty() && !offered.contains(TileImageFormat::TileImageFormatPNG))
-                format = offered.first();
-            tileInfo->setFormat(format);
-            QString urlTemplate;
-            for (const auto &resource : layer->resourceUrls()) {
-                if (resource.format == format) {
-                    urlTemplate = resource.urlTemplate;
-                    break;
-                }
-            }
-            if (urlTemplate.isEmpty() && !layer->resourceUrls().isEmpty())
-                urlTemplate = layer->resourceUrls().first().urlTemplate;
-
             QString reason;
-            if (!applyTiling(tileInfo, set->extent(), &reason)) {
+            if (!applyCapabilities(document, &reason)) {
                 fail(reason);
                 return;
             }
-            m_layerInfo = layer;
-            m_tileMatrixSet = set;
-            m_wmtsLayerId = layer->wmtsLayerId();
-            m_tileMatrixSetId = set->id();
-            m_matrixIds = ids;
-            m_style = layer->styles().value(0, QStringLiteral("default"));
-            m_formatMime = wmtsFormatMime(format);
-            m_template = urlTemplate;
-            if (name().isEmpty())
-                setName(layer->title().isEmpty() ? layer->wmtsLayerId() : layer->title());
-            if (description().isEmpty())
-                setDescription(layer->description());
             done(nullptr);
             emit drawingChanged();
         });
+}
+
+bool WmtsLayerImpl::applyCapabilities(const WmtsCapabilities &document, QString *reason)
+{
+    const QString layerId = m_layerInfo ? m_layerInfo->wmtsLayerId() : m_wmtsLayerId;
+    const auto service = std::make_shared<WmtsServiceInfoImpl>(document);
+    std::shared_ptr<WmtsLayerInfoImpl> layer;
+    for (const auto &candidate : service->layerInfos()) {
+        if (candidate->wmtsLayerId() == layerId) {
+            layer = candidate;
+            break;
+        }
+    }
+    if (!layer) {
+        *reason = QStringLiteral("the service has no layer %1").arg(layerId);
+        return false;
+    }
+    const QString setId = m_tileMatrixSet ? m_tileMatrixSet->id() : m_tileMatrixSetId;
+    std::shared_ptr<WmtsTileMatrixSetImpl> set;
+    for (const auto &candidate : layer->tileMatrixSets()) {
+        if (setId.isEmpty() || candidate->id() == setId) {
+            set = candidate;
+            break;
+        }
+    }
+    if (!set) {
+        *reason = setId.isEmpty()
+            ? QStringLiteral("the layer %1 has no tile matrix set").arg(layerId)
+            : QStringLiteral("the layer %1 has no tile matrix set %2").arg(layerId, setId);
+        return false;
+    }
+    const auto matrices = set->tileMatrices();
+    if (matrices.isEmpty() || !matrices.first()->hasTopLeftCorner()) {
+        *reason = QStringLiteral("the tile matrix set %1 has no tile matrix with a top left corner")
+                      .arg(set->id());
+        return false;
+    }
+    const auto reference = set->spatialReference();
+    const double metresPerUnit = reference && reference->isGeographic() ? wmtsMetresPerDegree : 1.0;
+    auto tileInfo = std::make_shared<TileInfoImpl>();
+    const auto first = matrices.first();
+    const int tileWidth = first->tileWidth() > 0 ? first->tileWidth() : 256;
+    const int tileHeight = first->tileHeight() > 0 ? first->tileHeight() : 256;
+    // Larger tiles than any service serves would only cost memory.
+    if (tileWidth > 4096 || tileHeight > 4096) {
+        *reason = QStringLiteral("the tile matrix %1 has tiles larger than 4096 pixels").arg(first->id());
+        return false;
+    }
+    tileInfo->setTileWidth(tileWidth);
+    tileInfo->setTileHeight(tileHeight);
+    tileInfo->setSpatialReference(reference);
+    tileInfo->setOrigin(std::make_shared<PointImpl>(first->topLeftX(), first->topLeftY(), reference));
+    QList<std::shared_ptr<LevelOfDetailImpl>> levels;
+    QStringList ids;
+    for (int i = 0; i < matrices.size(); ++i) {
+        const double scale = matrices.at(i)->scaleDenominator();
+        levels.append(std::make_shared<LevelOfDetailImpl>(i, scale * wmtsPixelMetres / metresPerUnit, scale));
+        ids.append(matrices.at(i)->id());
+    }
+    tileInfo->setLevelsOfDetail(levels);
+
+    const auto offered = layer->imageFormats();
+    TileImageFormat format = TileImageFormat::TileImageFormatPNG;
+    if (offered.contains(m_preferredImageFormat))
+        format = m_preferredImageFormat;
+    else if (!offered.isEmpty() && !offered.contains(TileImageFormat::TileImageFormatPNG))
+        format = offered.first();
+    tileInfo->setFormat(format);
+    QString urlTemplate;
+    for (const auto &resource : layer->resourceUrls()) {
+        if (resource.format == format) {
+            urlTemplate = resource.urlTemplate;
+            break;
+        }
+    }
+    if (urlTemplate.isEmpty() && !layer->resourceUrls().isEmpty())
+        urlTemplate = layer->resourceUrls().first().urlTemplate;
+
+    QString tilingError;
+    if (!applyTiling(tileInfo, set->extent(), &tilingError)) {
+        *reason = tilingError;
+        return false;
+    }
+    m_layerInfo = layer;
+    m_tileMatrixSet = set;
+    m_wmtsLayerId = layer->wmtsLayerId();
+    m_tileMatrixSetId = set->id();
+    m_matrixIds = ids;
+    m_style = layer->styles().value(0, QStringLiteral("default"));
+    m_formatMime = wmtsFormatMime(format);
+    m_template = urlTemplate;
+    if (name().isEmpty())
+        setName(layer->title().isEmpty() ? layer->wmtsLayerId() : layer->title());
+    if (description().isEmpty())
+        setDescription(layer->description());
+    return true;
 }
 
 QUrl WmtsLayerImpl::tileUrl(int level, int row, int column) const

@@ -11,6 +11,7 @@ namespace QGVImpl {
 class WmtsLayerInfoImpl;
 class WmtsServiceInfoImpl;
 class WmtsTileMatrixSetImpl;
+struct WmtsCapabilities;
 
 // One layer of a WMTS drawn as tiles.
 //
@@ -54,6 +55,9 @@ public:
     std::shared_ptr<WmtsTileMatrixSetImpl> tileMatrixSet() const { return m_tileMatrixSet; }
     void setTileMatrixSet(const std::shared_ptr<WmtsTileMatrixSetImpl> &set) { m_tileMatrixSet = set; }
 
+    // Resolves layer and set in a read document and takes the tiling; false with *reason (and nothing
+    // changed) when they are missing or the set cannot place tiles.
+    bool applyCapabilities(const WmtsCapabilities &document, QString *reason);
     // The URL of a tile of the loaded layer; empty before loading or for a level it does not have.
     QUrl tileUrl(int level, int row, int column) const;
 
