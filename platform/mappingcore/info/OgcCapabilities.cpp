@@ -201,6 +201,12 @@ bool ogcReadWmsLayer(
             if (ok[0] && ok[1] && ok[2] && ok[3])
                 layer->extent = { true, xMin, yMin, xMax, yMax };
             xml.skipCurrentElement();
+        } else if (ogcIs(xml, v130 ? "Dimension" : "Extent")
+            && xml.attributes()
+                    .value(QLatin1String("name"))
+                    .compare(QLatin1String("time"), Qt::CaseInsensitive)
+                == 0) {
+            layer->timeExtent = ogcText(xml).trimmed();
         } else if (ogcIs(xml, "Layer")) {
             WmsLayerCapabilities sublayer;
             if (!ogcReadWmsLayer(xml, version, depth + 1, &sublayer, error))
@@ -229,6 +235,8 @@ void ogcInherit(WmsLayerCapabilities *layer, const WmsLayerCapabilities *parent)
         layer->spatialReferences = codes;
         if (!layer->extent.valid)
             layer->extent = parent->extent;
+        if (layer->timeExtent.isEmpty())
+            layer->timeExtent = parent->timeExtent;
     }
     for (auto &sublayer : layer->sublayers)
         ogcInherit(&sublayer, layer);

@@ -38,6 +38,9 @@ struct WmsLayerCapabilities
     QVector<int> spatialReferences;
     // Longitudes and latitudes (WGS 84), own or inherited.
     OgcBox extent;
+    // The values of the time dimension as written (1.3.0: Dimension name="time"; 1.1.x: Extent
+    // name="time"), own or inherited; empty without one.
+    QString timeExtent;
     QVector<WmsLayerCapabilities> sublayers;
 };
 

@@ -5,11 +5,15 @@
 #include "OgcCapabilities.h"
 #include "ServiceRequest.h"
 #include "SpatialReferenceImpl.h"
+#include "TimeExtentImpl.h"
+#include "TimeValueImpl.h"
 #include "WmsLayerInfoImpl.h"
 #include "WmsServiceImpl.h"
 #include "WmsServiceInfoImpl.h"
 
+#include <QDateTime>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -82,6 +86,53 @@ void wmsCollect(const WmsSublayerImpl &sublayer, QStringList *names, QStringList
     }
     for (const auto &child : sublayer.sublayers())
         wmsCollect(*child, names, styles);
+}
+
+// An ISO 8601 period of one unit ("P1Y", "PT6H"); null for any other.
+std::shared_ptr<TimeValueImpl> wmsPeriod(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^P(?:(\\d+(?:\\.\\d+)?)([YMWD])|T(\\d+(?:\\.\\d+)?)([HMS]))$"));
+    const auto match = pattern.match(text.trimmed().toUpper());
+    if (!match.hasMatch())
+        return nullptr;
+    using Qelvo::TerrikRuntime::TimeUnit;
+    const bool date = !match.captured(1).isEmpty();
+    const double amount = (date ? match.captured(1) : match.captured(3)).toDouble();
+    const QChar unit = (date ? match.captured(2) : match.captured(4)).at(0);
+    TimeUnit timeUnit = TimeUnit::TimeUnitSeconds;
+    if (date) {
+        timeUnit = unit == QLatin1Char('Y') ? TimeUnit::TimeUnitYears
+            : unit == QLatin1Char('M')      ? TimeUnit::TimeUnitMonths
+            : unit == QLatin1Char('W')      ? TimeUnit::TimeUnitWeeks
+                                            : TimeUnit::TimeUnitDays;
+    } else {
+        timeUnit = unit == QLatin1Char('H') ? TimeUnit::TimeUnitHours
+            : unit == QLatin1Char('M')      ? TimeUnit::TimeUnitMinutes
+                                            : TimeUnit::TimeUnitSeconds;
+    }
+    return std::make_shared<TimeValueImpl>(amount, timeUnit);
+}
+
+// The time dimension's values ("t1,t2", "start/end/period", lists of both): their earliest and latest
+// instant and the first period. Values that are no ISO 8601 time are left out.
+void wmsTimeSpan(
+    const QString &text, QDateTime *first, QDateTime *last, std::shared_ptr<TimeValueImpl> *period)
+{
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char('/'));
+        for (int i = 0; i < qMin(2, parts.size()); ++i) {
+            const QDateTime time = QDateTime::fromString(parts.at(i).trimmed(), Qt::ISODate);
+            if (!time.isValid())
+                continue;
+            if (!first->isValid() || time < *first)
+                *first = time;
+            if (!last->isValid() || time > *last)
+                *last = time;
+        }
+        if (parts.size() == 3 && !*period)
+            *period = wmsPeriod(parts.at(2));
+    }
 }
 
 class WmsPicture : public LayerPicture
@@ -278,6 +329,14 @@ bool WmsLayerImpl::applyCapabilities(const WmsCapabilities &capabilities, QStrin
     }
     setSubLayerContents(contents);
     setFullExtentInternal(extent);
+    QDateTime firstTime;
+    QDateTime lastTime;
+    std::shared_ptr<TimeValueImpl> period;
+    for (const auto &info : chosen)
+        wmsTimeSpan(info->timeExtent(), &firstTime, &lastTime, &period);
+    const bool timed = firstTime.isValid();
+    if (setTimeInfo(timed ? std::make_shared<TimeExtentImpl>(firstTime, lastTime) : nullptr, timed, period))
+        emit fullTimeExtentChanged();
     if (m_offeredCodes.contains(4326) || m_offeredCodes.isEmpty())
         setSpatialReferenceInternal(SpatialReferenceImpl::wgs84());
     else

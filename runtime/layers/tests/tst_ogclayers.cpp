@@ -14,6 +14,8 @@
 #include "SpatialReferenceImpl.h"
 #include "TestQml.h"
 #include "TileInfoImpl.h"
+#include "TimeExtentImpl.h"
+#include "TimeValueImpl.h"
 #include "WmsLayerImpl.h"
 #include "WmtsLayerImpl.h"
 
@@ -83,6 +85,13 @@ bool writeDocuments(const QTemporaryDir &dir)
             "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Capability><Layer><Name>ro" },
         { "nbsp.xml", "<WMS_Capabilities><Service><Title>a&nbsp;b</Title></Service></WMS_Capabilities>" },
         { "cut_wmts.xml", "<Capabilities><Contents><Layer><ows:Identifier>x" },
+        { "wms_time.xml",
+            "<WMS_Capabilities "
+            "version=\"1.3.0\"><Capability><Layer><Title>Weather</Title><CRS>EPSG:4326</CRS>"
+            "<Dimension name=\"time\" units=\"ISO8601\">2020-01-01T00:00:00Z/2020-01-03T00:00:00Z/PT6H,"
+            "2019-12-31T00:00:00Z,notatime</Dimension>"
+            "<Layer><Name>radar</Name><Title>Radar</Title></Layer></Layer>"
+            "<Layer><Name>plain</Name></Layer></Capability></WMS_Capabilities>" },
     };
     for (const auto &document : broken) {
         QFile file(dir.filePath(QLatin1String(document.first)));
@@ -322,6 +331,37 @@ private slots:
         QCOMPARE(ask("LAYERS"), QStringLiteral("roads"));
         rivers->setVisible(true);
         QCOMPARE(ask("LAYERS"), QStringLiteral("rivers,roads"));
+    }
+
+    // A time dimension (inherited here) gives the full time extent and the interval; without one the layer
+    // has no time.
+    void wmsTime()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeDocuments(dir));
+        HttpTestServer server(QString(), dir.path());
+        QVERIFY(server.start());
+        QmlWmsLayer layer;
+        layer.setUrl(server.url(QStringLiteral("/ogc/wms_time.xml")));
+        layer.setlayerNames({ "radar" });
+        QSignalSpy extents(&layer, &QmlWmsLayer::fullTimeExtentChanged);
+        QVERIFY(waitLoadEnd(&layer));
+        QCOMPARE(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+        QCOMPARE(extents.count(), 1);
+        QVERIFY(layer.supportsTimeFiltering());
+        const auto *impl = layer.rtWmsLayerImpl();
+        QCOMPARE(impl->fullTimeExtent()->startTime(), QDateTime(QDate(2019, 12, 31), QTime(0, 0), Qt::UTC));
+        QCOMPARE(impl->fullTimeExtent()->endTime(), QDateTime(QDate(2020, 1, 3), QTime(0, 0), Qt::UTC));
+        QCOMPARE(impl->timeInterval()->duration(), 6.0);
+        QCOMPARE(impl->timeInterval()->unit(), Qelvo::TerrikRuntime::TimeUnit::TimeUnitHours);
+
+        QmlWmsLayer plain;
+        plain.setUrl(server.url(QStringLiteral("/ogc/wms_time.xml")));
+        plain.setlayerNames({ "plain" });
+        QVERIFY(waitLoadEnd(&plain));
+        QCOMPARE(plain.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+        QVERIFY(!plain.supportsTimeFiltering());
+        QVERIFY(!plain.rtWmsLayerImpl()->fullTimeExtent());
     }
 
     // A layer made from layer infos of a loaded layer resolves them without names.
