@@ -143,6 +143,37 @@ private slots:
         QVERIFY2(errors.contains(error), qPrintable(errors));
     }
 
+    // Declared children: a credential becomes the layer's (one wrapper for every read) and stays in objects;
+    // a request configuration is handed out as a new wrapper on every read.
+    void declaredChildren_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("WMS") << QByteArray("WmsLayer");
+        QTest::newRow("WMTS") << QByteArray("WmtsLayer");
+    }
+
+    void declaredChildren()
+    {
+        QFETCH(QByteArray, type);
+        auto engine = TestQml::newEngine();
+        QString errors;
+        std::unique_ptr<QObject> object(TestQml::create(*engine,
+            "import Qelvo.TerrikRuntime 100.3\n" + type
+                + " { Credential { username: 'ann' }\nRequestConfiguration { timeoutInterval: 7 } }",
+            &errors));
+        QVERIFY2(object, qPrintable(errors));
+        auto objects = object->property("objects").value<QQmlListProperty<QObject>>();
+        QCOMPARE(objects.count(&objects), 2);
+        auto *credential = object->property("credential").value<QObject *>();
+        QVERIFY(credential);
+        QCOMPARE(credential->property("username").toString(), QStringLiteral("ann"));
+        QCOMPARE(object->property("credential").value<QObject *>(), credential);
+        auto *first = object->property("requestConfiguration").value<QObject *>();
+        auto *second = object->property("requestConfiguration").value<QObject *>();
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->property("timeoutInterval").toInt(), 7);
+    }
+
     // Setters before loading: the compare rules, custom parameters as text, the version announced with url.
     void wmsSetters()
     {
