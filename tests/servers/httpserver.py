@@ -89,6 +89,11 @@ once signed in, token; a token that was not issued here answers {"error": {"code
 Files, with --files DIR:
     GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
                                             missing; names may not leave DIR
+OGC services, with --files DIR (query keys in any case):
+    GET  /ogc/<name>?REQUEST=GetMap        an opaque red PNG of WIDTH x HEIGHT (at most 4096 each)
+    GET  /ogc/<name>?REQUEST=GetTile       an opaque blue 256 x 256 PNG
+    GET  /ogc/tiles/<anything>             the same tile (for REST templates)
+    GET  /ogc/<name>[?other query]         DIR/<name>, as /files/
 """
 
 import argparse
@@ -102,12 +107,14 @@ import re
 import socket
 import socketserver
 import ssl
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PRINT_LOCK = threading.Lock()
@@ -120,6 +127,21 @@ def emit(record):
     with PRINT_LOCK:
         sys.stdout.write(json.dumps(record) + "\n")
         sys.stdout.flush()
+
+
+def solid_png(width, height, rgb):
+    """An opaque RGB PNG of one colour."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    row = b"\x00" + bytes(rgb) * width
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(row * height))
+        + chunk(b"IEND", b"")
+    )
 
 
 def pattern(size):
@@ -222,6 +244,17 @@ class Handler(BaseHTTPRequestHandler):
             data = handle.read()
         return self.send(200, data, "text/xml" if target.endswith(".xml") else "application/octet-stream")
 
+    def ogc(self, name, query):
+        upper = {key.upper(): values[0] for key, values in query.items()}
+        request = upper.get("REQUEST", "").lower()
+        if request == "getmap":
+            width = max(1, min(4096, int(upper.get("WIDTH", "1"))))
+            height = max(1, min(4096, int(upper.get("HEIGHT", "1"))))
+            return self.send(200, solid_png(width, height, (255, 0, 0)), "image/png")
+        if request == "gettile" or name.startswith("tiles/"):
+            return self.send(200, solid_png(256, 256, (0, 0, 255)), "image/png")
+        return self.file(name)
+
     def drop(self):
         self.close_connection = True
         try:
@@ -241,6 +274,8 @@ class Handler(BaseHTTPRequestHandler):
             return MappingPortal(self).route(path[len("/portal/sharing/rest") :])
         if path.startswith("/files/") and self.server.files_root:
             return self.file(path[len("/files/") :])
+        if path.startswith("/ogc/") and self.server.files_root:
+            return self.ogc(path[len("/ogc/") :], query)
         if "/sharing/rest/" in path and self.server.portal_root:
             return self.portal(path[path.index("/sharing/rest/") + len("/sharing/rest") :])
         if path == "/echo":

@@ -201,6 +201,12 @@ bool ogcReadWmsLayer(
             if (ok[0] && ok[1] && ok[2] && ok[3])
                 layer->extent = { true, xMin, yMin, xMax, yMax };
             xml.skipCurrentElement();
+        } else if (ogcIs(xml, v130 ? "Dimension" : "Extent")
+            && xml.attributes()
+                    .value(QLatin1String("name"))
+                    .compare(QLatin1String("time"), Qt::CaseInsensitive)
+                == 0) {
+            layer->timeExtent = ogcText(xml).trimmed();
         } else if (ogcIs(xml, "Layer")) {
             WmsLayerCapabilities sublayer;
             if (!ogcReadWmsLayer(xml, version, depth + 1, &sublayer, error))
@@ -229,6 +235,8 @@ void ogcInherit(WmsLayerCapabilities *layer, const WmsLayerCapabilities *parent)
         layer->spatialReferences = codes;
         if (!layer->extent.valid)
             layer->extent = parent->extent;
+        if (layer->timeExtent.isEmpty())
+            layer->timeExtent = parent->timeExtent;
     }
     for (auto &sublayer : layer->sublayers)
         ogcInherit(&sublayer, layer);
@@ -311,12 +319,27 @@ void ogcReadTileMatrixSet(QXmlStreamReader &xml, WmtsTileMatrixSetCapabilities *
         } else if (ogcIs(xml, "TileMatrix")) {
             WmtsTileMatrixCapabilities matrix;
             while (xml.readNextStartElement()) {
-                if (ogcIs(xml, "Identifier"))
+                if (ogcIs(xml, "Identifier")) {
                     matrix.id = ogcText(xml);
-                else if (ogcIs(xml, "ScaleDenominator"))
+                } else if (ogcIs(xml, "ScaleDenominator")) {
                     matrix.scaleDenominator = ogcText(xml).toDouble();
-                else
+                } else if (ogcIs(xml, "TopLeftCorner")) {
+                    const QStringList numbers = ogcText(xml).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    bool ok[2] = {};
+                    matrix.topLeftFirst = numbers.value(0).toDouble(&ok[0]);
+                    matrix.topLeftSecond = numbers.value(1).toDouble(&ok[1]);
+                    matrix.hasTopLeftCorner = numbers.size() == 2 && ok[0] && ok[1];
+                } else if (ogcIs(xml, "TileWidth")) {
+                    matrix.tileWidth = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "TileHeight")) {
+                    matrix.tileHeight = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "MatrixWidth")) {
+                    matrix.matrixWidth = ogcText(xml).toInt();
+                } else if (ogcIs(xml, "MatrixHeight")) {
+                    matrix.matrixHeight = ogcText(xml).toInt();
+                } else {
                     xml.skipCurrentElement();
+                }
             }
             set->tileMatrices.append(matrix);
         } else {
@@ -350,6 +373,15 @@ void ogcReadWmtsLayer(QXmlStreamReader &xml, WmtsLayerCapabilities *layer)
             const auto format = ogcTileImageFormat(ogcText(xml));
             if (format != TileImageFormat::TileImageFormatUnknown && !layer->imageFormats.contains(format))
                 layer->imageFormats.append(format);
+        } else if (ogcIs(xml, "ResourceURL")) {
+            const auto attributes = xml.attributes();
+            WmtsResourceUrl resource;
+            resource.format = ogcTileImageFormat(attributes.value(QLatin1String("format")).toString());
+            resource.urlTemplate = attributes.value(QLatin1String("template")).toString();
+            if (attributes.value(QLatin1String("resourceType")) == QLatin1String("tile")
+                && !resource.urlTemplate.isEmpty())
+                layer->resourceUrls.append(resource);
+            xml.skipCurrentElement();
         } else if (ogcIs(xml, "TileMatrixSetLink")) {
             while (xml.readNextStartElement()) {
                 if (ogcIs(xml, "TileMatrixSet")) {

@@ -38,6 +38,9 @@ struct WmsLayerCapabilities
     QVector<int> spatialReferences;
     // Longitudes and latitudes (WGS 84), own or inherited.
     OgcBox extent;
+    // The values of the time dimension as written (1.3.0: Dimension name="time"; 1.1.x: Extent
+    // name="time"), own or inherited; empty without one.
+    QString timeExtent;
     QVector<WmsLayerCapabilities> sublayers;
 };
 
@@ -56,6 +59,22 @@ struct WmtsTileMatrixCapabilities
 {
     QString id;
     double scaleDenominator = 0;
+    // The grid's top left corner as written, in the reference's axis order.
+    bool hasTopLeftCorner = false;
+    double topLeftFirst = 0;
+    double topLeftSecond = 0;
+    int tileWidth = 0;
+    int tileHeight = 0;
+    int matrixWidth = 0;
+    int matrixHeight = 0;
+};
+
+// A REST template of a layer's tiles ({TileMatrixSet}, {TileMatrix}, {TileRow}, {TileCol}, {Style}).
+struct WmtsResourceUrl
+{
+    Qelvo::TerrikRuntime::TileImageFormat format
+        = Qelvo::TerrikRuntime::TileImageFormat::TileImageFormatUnknown;
+    QString urlTemplate;
 };
 
 struct WmtsTileMatrixSetCapabilities
@@ -83,6 +102,7 @@ struct WmtsLayerCapabilities
     QStringList styles;
     QVector<Qelvo::TerrikRuntime::TileImageFormat> imageFormats;
     QStringList tileMatrixSetIds;
+    QVector<WmtsResourceUrl> resourceUrls;
 };
 
 struct WmtsCapabilities
@@ -109,7 +129,8 @@ struct WmtsCapabilities
 //   Identifier, Title, Abstract, Keywords, Style identifiers, Formats (image/png, png8, png24, png32, jpeg or
 //   jpg, others left out) and TileMatrixSetLink names; each TileMatrixSet's Identifier, Title, Abstract,
 //   Keywords, SupportedCRS ("urn:ogc:def:crs:EPSG:<version>:n", "EPSG:n", or CRS84), WellKnownScaleSet,
-//   BoundingBox corners and each TileMatrix's Identifier and ScaleDenominator.
+//   BoundingBox corners and each TileMatrix's Identifier, ScaleDenominator, TopLeftCorner, TileWidth,
+//   TileHeight, MatrixWidth and MatrixHeight; a layer's ResourceURL templates of resourceType "tile".
 // - Limits: at most maxBytes of document and maxDepth nested layers; Qt's entity expansion limit holds, and
 //   external entities are never fetched (QXmlStreamReader reads them as nothing).
 // Failures answer false with a sentence in error.

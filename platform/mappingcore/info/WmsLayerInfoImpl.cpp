@@ -18,6 +18,7 @@ WmsLayerInfoImpl::WmsLayerInfoImpl(const WmsLayerCapabilities &layer, References
     , m_opaque(layer.opaque)
     , m_fixedImageWidth(layer.fixedWidth)
     , m_fixedImageHeight(layer.fixedHeight)
+    , m_timeExtent(layer.timeExtent)
 {
     for (int code : layer.spatialReferences) {
         auto &reference = (*references)[code];

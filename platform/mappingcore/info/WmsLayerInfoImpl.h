@@ -42,6 +42,8 @@ public:
     // A WGS 84 envelope; null when the layer and its parents state none.
     std::shared_ptr<EnvelopeImpl> extent() const { return m_extent; }
     QList<std::shared_ptr<WmsLayerInfoImpl>> sublayerInfos() const { return m_sublayerInfos; }
+    // The time dimension's values as the capabilities write them; empty without one.
+    QString timeExtent() const { return m_timeExtent; }
 
 private:
     QString m_name;
@@ -56,6 +58,7 @@ private:
     QList<std::shared_ptr<SpatialReferenceImpl>> m_spatialReferences;
     std::shared_ptr<EnvelopeImpl> m_extent;
     QList<std::shared_ptr<WmsLayerInfoImpl>> m_sublayerInfos;
+    QString m_timeExtent;
 };
 
 } // namespace QGVImpl

@@ -14,6 +14,7 @@ WmtsLayerInfoImpl::WmtsLayerInfoImpl(
     , m_description(layer.abstract)
     , m_keywords(layer.keywords)
     , m_styles(layer.styles)
+    , m_resourceUrls(layer.resourceUrls)
 {
     for (const auto format : layer.imageFormats)
         m_imageFormats.append(format);

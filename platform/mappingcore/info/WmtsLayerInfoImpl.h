@@ -2,17 +2,18 @@
 
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
+#include "OgcCapabilities.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
 namespace QGVImpl {
 
 class WmtsTileMatrixSetImpl;
-struct WmtsLayerCapabilities;
 
 // One layer of a WMTS with the tile matrix sets it is offered in (the service's own set objects, matched
 // by identifier; links to no set are left out). A value.
@@ -33,6 +34,8 @@ public:
     QStringList styles() const { return m_styles; }
     QList<Qelvo::TerrikRuntime::TileImageFormat> imageFormats() const { return m_imageFormats; }
     QList<std::shared_ptr<WmtsTileMatrixSetImpl>> tileMatrixSets() const { return m_tileMatrixSets; }
+    // The layer's tile templates, in document order.
+    QVector<WmtsResourceUrl> resourceUrls() const { return m_resourceUrls; }
 
 private:
     QString m_wmtsLayerId;
@@ -42,6 +45,7 @@ private:
     QStringList m_styles;
     QList<Qelvo::TerrikRuntime::TileImageFormat> m_imageFormats;
     QList<std::shared_ptr<WmtsTileMatrixSetImpl>> m_tileMatrixSets;
+    QVector<WmtsResourceUrl> m_resourceUrls;
 };
 
 } // namespace QGVImpl

@@ -21,15 +21,17 @@ WmtsTileMatrixSetImpl::WmtsTileMatrixSetImpl(const WmtsTileMatrixSetCapabilities
             ? SpatialReferenceImpl::wgs84()
             : std::make_shared<SpatialReferenceImpl>(set.spatialReference);
     }
+    // EPSG's geographic references name latitude first; CRS84 and projected ones x first.
+    const bool latitudeFirst
+        = m_spatialReference && m_spatialReference->isGeographic() && !set.longitudeFirst;
     if (set.boundingBox.valid) {
         OgcBox box = set.boundingBox;
-        // EPSG's geographic references name latitude first; CRS84 and projected ones x first.
-        if (m_spatialReference && m_spatialReference->isGeographic() && !set.longitudeFirst)
+        if (latitudeFirst)
             box = { true, box.yMin, box.xMin, box.yMax, box.xMax };
         m_extent = std::make_shared<EnvelopeImpl>(box.xMin, box.yMin, box.xMax, box.yMax, m_spatialReference);
     }
     for (const auto &matrix : set.tileMatrices)
-        m_tileMatrices.append(std::make_shared<WmtsTileMatrixImpl>(matrix.id, matrix.scaleDenominator));
+        m_tileMatrices.append(std::make_shared<WmtsTileMatrixImpl>(matrix, latitudeFirst));
 }
 
 WmtsTileMatrixSetImpl::~WmtsTileMatrixSetImpl() = default;

@@ -18,8 +18,12 @@
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
 #include "QmlWebTiledLayer.h"
+#include "QmlWmsLayer.h"
+#include "QmlWmsSublayer.h"
+#include "QmlWmtsLayer.h"
 #include "SpatialReferenceImpl.h"
 #include "TerrikSublayerImpl.h"
+#include "WmsLayerImpl.h"
 
 #include <QQmlEngine>
 
@@ -388,6 +392,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeMobileBasemapLayer:
     case Type::LayerTypeWebTiledLayer:
     case Type::LayerTypeOpenStreetMapLayer:
+    case Type::LayerTypeWmsLayer:
+    case Type::LayerTypeWmtsLayer:
         break;
     default:
         return nullptr;
@@ -413,6 +419,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlWebTiledLayer>(impl);
     case Type::LayerTypeOpenStreetMapLayer:
         return adopt<QmlOpenStreetMapLayer>(impl);
+    case Type::LayerTypeWmsLayer:
+        return adopt<QmlWmsLayer>(impl);
+    case Type::LayerTypeWmtsLayer:
+        return adopt<QmlWmtsLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }
@@ -424,6 +434,8 @@ QmlLayerContent *QmlLayerContentFactory::create(const std::shared_ptr<QGVImpl::L
         return QmlLayerFactory::create(layer);
     if (auto sublayer = std::dynamic_pointer_cast<QGVImpl::TerrikSublayerImpl>(impl))
         return QmlTerrikSublayerFactory::create(sublayer);
+    if (auto sublayer = std::dynamic_pointer_cast<QGVImpl::WmsSublayerImpl>(impl))
+        return QmlWmsSublayer::wrap(sublayer);
     return nullptr;
 }
 

@@ -28,6 +28,9 @@
 #include "QmlTileKey.h"
 #include "QmlWebTiledLayer.h"
 #include "QmlWmsFeature.h"
+#include "QmlWmsLayer.h"
+#include "QmlWmsSublayer.h"
+#include "QmlWmtsLayer.h"
 
 void QmlLayerRegistration::registerTypes(const char *uri)
 {
@@ -83,6 +86,11 @@ void QmlLayerRegistration::registerTypes(const char *uri)
 
     R::uncreatable<QmlTerrikSublayerListModel>(uri, 0, "TerrikSublayerListModel");
     R::uncreatable<QmlWmsFeature>(uri, 2, "WmsFeature");
+    R::creatable<QmlWmsLayer>(uri, 2, "WmsLayer");
+    R::creatable<QmlWmsLayer, 3>(uri, 3, "WmsLayer");
+    R::uncreatable<QmlWmsSublayer>(uri, 2, "WmsSublayer");
+    R::uncreatable<QmlWmsSublayer, 3>(uri, 3, "WmsSublayer");
+    R::creatable<QmlWmtsLayer>(uri, 1, "WmtsLayer");
     R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
 
     R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");

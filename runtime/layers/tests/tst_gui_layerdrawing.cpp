@@ -1,4 +1,5 @@
 #include "GeoViewImpl.h"
+#include "HttpTestServer.h"
 #include "MapServiceServer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureTable.h"
@@ -7,6 +8,8 @@
 #include "QmlRenderer.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlWmsLayer.h"
+#include "QmlWmtsLayer.h"
 #include "TestHooks.h"
 
 #include <QImage>
@@ -102,6 +105,8 @@ private slots:
     void tiledLayerUnderFeatureLayer();
     void scriptTiledLayer();
     void mapImageLayer();
+    void wmsLayer();
+    void wmtsLayer();
 
 private:
     QmlMapView *show();
@@ -255,6 +260,58 @@ void tst_LayerDrawing::mapImageLayer()
     QCOMPARE(query.queryItemValue(QStringLiteral("format")), QStringLiteral("png"));
     // The visible sublayers whose parents are visible, in tree order: Paths (2) is hidden by default.
     QCOMPARE(query.queryItemValue(QStringLiteral("sublayers")), QStringLiteral("0,1,3,4,5,6"));
+}
+
+void tst_LayerDrawing::wmsLayer()
+{
+    HttpTestServer server(QString(), QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data"));
+    QVERIFY(server.start());
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QmlWmsLayer layer;
+    layer.setUrl(server.url(QStringLiteral("/ogc/wms130.xml")));
+    layer.setlayerNames({ QStringLiteral("roads") });
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    impl->setViewpointCenter(QPointF(5, 47), 0.01);
+    impl->setLayers({ layer.rtLayerImplSP() });
+    // The peer answers GetMap with a red image of the asked size.
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(255, 0, 0)));
+    QList<QJsonObject> maps;
+    for (const auto &record : server.records()) {
+        if (record.value(QStringLiteral("path")).toString().contains(QLatin1String("REQUEST=GetMap")))
+            maps.append(record);
+    }
+    QVERIFY(!maps.isEmpty());
+    const QUrlQuery query(QUrl(maps.last().value(QStringLiteral("path")).toString()));
+    QCOMPARE(query.queryItemValue(QStringLiteral("LAYERS")), QStringLiteral("roads"));
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    QCOMPARE(query.queryItemValue(QStringLiteral("WIDTH")), QString::number(qRound(400 * ratio)));
+}
+
+void tst_LayerDrawing::wmtsLayer()
+{
+    HttpTestServer server(QString(), QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data"));
+    QVERIFY(server.start());
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QmlWmtsLayer layer;
+    layer.setUrl(server.url(QStringLiteral("/ogc/wmts.xml")));
+    layer.setWmtsLayerId(QStringLiteral("streets"));
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    // Level 0 of the Web Mercator set: one 256-pixel tile over the world.
+    impl->setViewpointCenter(QPointF(0, 0), 559082264.0287178 * 0.00028);
+    impl->setLayers({ layer.rtLayerImplSP() });
+    // The peer answers GetTile with a blue tile.
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 0, 255)));
+    int tiles = 0;
+    for (const auto &record : server.records()) {
+        const QString path = record.value(QStringLiteral("path")).toString();
+        if (path.contains(QLatin1String("REQUEST=GetTile")))
+            ++tiles;
+        if (path.contains(QLatin1String("TILEMATRIX=0&TILEROW=0&TILECOL=0")))
+            QVERIFY(path.contains(QLatin1String("LAYER=streets")));
+    }
+    QCOMPARE(tiles, 1);
 }
 
 QTEST_MAIN(tst_LayerDrawing)

@@ -1,0 +1,493 @@
+#include "WmsLayerImpl.h"
+
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "OgcCapabilities.h"
+#include "ServiceRequest.h"
+#include "SpatialReferenceImpl.h"
+#include "TimeExtentImpl.h"
+#include "TimeValueImpl.h"
+#include "WmsLayerInfoImpl.h"
+#include "WmsServiceImpl.h"
+#include "WmsServiceInfoImpl.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace QGVImpl {
+
+using Qelvo::TerrikRuntime::LoadStatus;
+using Qelvo::TerrikRuntime::MapServiceImageFormat;
+using Qelvo::TerrikRuntime::WmsVersion;
+
+namespace {
+
+std::shared_ptr<ErrorImpl> wmsLayerError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+QString wmsFormatMime(MapServiceImageFormat format)
+{
+    switch (format) {
+    case MapServiceImageFormat::MapServiceImageFormatPNG8:
+        return QStringLiteral("image/png8");
+    case MapServiceImageFormat::MapServiceImageFormatPNG24:
+        return QStringLiteral("image/png24");
+    case MapServiceImageFormat::MapServiceImageFormatPNG32:
+        return QStringLiteral("image/png32");
+    case MapServiceImageFormat::MapServiceImageFormatJPG:
+        return QStringLiteral("image/jpeg");
+    case MapServiceImageFormat::MapServiceImageFormatBMP:
+        return QStringLiteral("image/bmp");
+    case MapServiceImageFormat::MapServiceImageFormatGIF:
+        return QStringLiteral("image/gif");
+    case MapServiceImageFormat::MapServiceImageFormatTIFF:
+        return QStringLiteral("image/tiff");
+    default:
+        return QStringLiteral("image/png");
+    }
+}
+
+std::shared_ptr<WmsLayerInfoImpl> wmsFindLayer(
+    const QList<std::shared_ptr<WmsLayerInfoImpl>> &layers, const QString &name)
+{
+    for (const auto &layer : layers) {
+        if (layer->name() == name)
+            return layer;
+        if (auto found = wmsFindLayer(layer->sublayerInfos(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool wmsAllVisible(const WmsSublayerImpl &sublayer)
+{
+    for (const auto &child : sublayer.sublayers()) {
+        if (!child->isVisible() || !wmsAllVisible(*child))
+            return false;
+    }
+    return true;
+}
+
+void wmsCollect(const WmsSublayerImpl &sublayer, QStringList *names, QStringList *styles)
+{
+    if (!sublayer.isVisible())
+        return;
+    const auto info = sublayer.sublayerInfo();
+    if (info && !info->name().isEmpty() && wmsAllVisible(sublayer)) {
+        names->append(info->name());
+        styles->append(sublayer.currentStyle());
+        return;
+    }
+    for (const auto &child : sublayer.sublayers())
+        wmsCollect(*child, names, styles);
+}
+
+// An ISO 8601 period of one unit ("P1Y", "PT6H"); null for any other.
+std::shared_ptr<TimeValueImpl> wmsPeriod(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^P(?:(\\d+(?:\\.\\d+)?)([YMWD])|T(\\d+(?:\\.\\d+)?)([HMS]))$"));
+    const auto match = pattern.match(text.trimmed().toUpper());
+    if (!match.hasMatch())
+        return nullptr;
+    using Qelvo::TerrikRuntime::TimeUnit;
+    const bool date = !match.captured(1).isEmpty();
+    const double amount = (date ? match.captured(1) : match.captured(3)).toDouble();
+    const QChar unit = (date ? match.captured(2) : match.captured(4)).at(0);
+    TimeUnit timeUnit = TimeUnit::TimeUnitSeconds;
+    if (date) {
+        timeUnit = unit == QLatin1Char('Y') ? TimeUnit::TimeUnitYears
+            : unit == QLatin1Char('M')      ? TimeUnit::TimeUnitMonths
+            : unit == QLatin1Char('W')      ? TimeUnit::TimeUnitWeeks
+                                            : TimeUnit::TimeUnitDays;
+    } else {
+        timeUnit = unit == QLatin1Char('H') ? TimeUnit::TimeUnitHours
+            : unit == QLatin1Char('M')      ? TimeUnit::TimeUnitMinutes
+                                            : TimeUnit::TimeUnitSeconds;
+    }
+    return std::make_shared<TimeValueImpl>(amount, timeUnit);
+}
+
+// The time dimension's values ("t1,t2", "start/end/period", lists of both): their earliest and latest
+// instant and the first period. Values that are no ISO 8601 time are left out.
+void wmsTimeSpan(
+    const QString &text, QDateTime *first, QDateTime *last, std::shared_ptr<TimeValueImpl> *period)
+{
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char('/'));
+        for (int i = 0; i < qMin(2, parts.size()); ++i) {
+            const QDateTime time = QDateTime::fromString(parts.at(i).trimmed(), Qt::ISODate);
+            if (!time.isValid())
+                continue;
+            if (!first->isValid() || time < *first)
+                *first = time;
+            if (!last->isValid() || time > *last)
+                *last = time;
+        }
+        if (parts.size() == 3 && !*period)
+            *period = wmsPeriod(parts.at(2));
+    }
+}
+
+class WmsPicture : public LayerPicture
+{
+public:
+    WmsPicture(const QImage &image, const ViewState &imageView)
+        : m_image(image)
+        , m_imageView(imageView)
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QRectF target
+            = view.toPixels(m_imageView.left(), m_imageView.bottom(), m_imageView.right(), m_imageView.top());
+        painter.drawImage(target, m_image, QRectF(m_image.rect()));
+    }
+
+private:
+    QImage m_image;
+    ViewState m_imageView;
+};
+
+} // namespace
+
+WmsSublayerImpl::WmsSublayerImpl() = default;
+
+WmsSublayerImpl::WmsSublayerImpl(const std::shared_ptr<WmsLayerInfoImpl> &info)
+    : m_info(info)
+{
+    if (!info)
+        return;
+    setName(info->title().isEmpty() ? info->name() : info->title());
+    m_currentStyle = info->styles().value(0);
+    QList<std::shared_ptr<LayerContentImpl>> contents;
+    for (const auto &childInfo : info->sublayerInfos()) {
+        auto child = std::make_shared<WmsSublayerImpl>(childInfo);
+        connect(child.get(), &WmsSublayerImpl::drawingChanged, this, &WmsSublayerImpl::drawingChanged);
+        m_sublayers.append(child);
+        contents.append(child);
+    }
+    setSubLayerContents(contents);
+}
+
+WmsSublayerImpl::~WmsSublayerImpl() = default;
+
+void WmsSublayerImpl::setCurrentStyle(const QString &style)
+{
+    m_currentStyle = style;
+    emit drawingChanged();
+}
+
+void WmsSublayerImpl::setVisible(bool visible)
+{
+    LayerContentImpl::setVisible(visible);
+    emit drawingChanged();
+}
+
+WmsLayerImpl::WmsLayerImpl()
+{
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(SettleMilliseconds);
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] { requestImage(); });
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        // Ask the same view again.
+        m_askedUrl.clear();
+        requestImage();
+    });
+}
+
+WmsLayerImpl::~WmsLayerImpl() = default;
+
+void WmsLayerImpl::setUrl(const QUrl &url)
+{
+    RemoteResourceImpl::setUrl(url);
+    // The version is the service's: unknown again until the new one loads.
+    m_version = WmsVersion::WmsVersionV130;
+}
+
+void WmsLayerImpl::setPreferredImageFormat(MapServiceImageFormat format)
+{
+    m_preferredImageFormat = format;
+    emit drawingChanged();
+}
+
+void WmsLayerImpl::setRefreshInterval(unsigned long long interval)
+{
+    m_refreshInterval = interval;
+    if (interval > 0 && !m_askedUrl.isEmpty())
+        m_refreshTimer.start(int(qMin<unsigned long long>(interval, 0x7fffffff)));
+    else
+        m_refreshTimer.stop();
+}
+
+void WmsLayerImpl::setCustomParameters(const QMap<QString, QString> &parameters)
+{
+    m_customParameters = parameters;
+    emit drawingChanged();
+}
+
+void WmsLayerImpl::loadContent(const LoadDone &done)
+{
+    if (item()) {
+        done(wmsLayerError(
+            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+        return;
+    }
+    const QString scheme = url().scheme().toLower();
+    if (url().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        done(wmsLayerError(QStringLiteral("The WMS layer needs an http or https URL to load from.")));
+        return;
+    }
+    if (m_layerNames.isEmpty() && m_layerInfos.isEmpty()) {
+        done(wmsLayerError(QStringLiteral("The WMS layer needs layer names or layer infos to show.")));
+        return;
+    }
+    QList<QPair<QString, QString>> pairs = { { QStringLiteral("SERVICE"), QStringLiteral("WMS") },
+        { QStringLiteral("REQUEST"), QStringLiteral("GetCapabilities") } };
+    for (auto it = m_customParameters.cbegin(); it != m_customParameters.cend(); ++it)
+        pairs.append({ it.key(), it.value() });
+    const QString where = ServiceRequest::displayUrl(url());
+    ServiceRequest::get(this, WmsServiceImpl::withParameters(url(), pairs), this, OgcCapabilities::maxBytes,
+        [this, done, where](const ServiceRequest::Answer &answer) {
+            if (!answer.ok()) {
+                done(wmsLayerError(
+                    QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, answer.error)));
+                return;
+            }
+            WmsCapabilities capabilities;
+            QString error;
+            if (!OgcCapabilities::readWms(answer.body, &capabilities, &error)) {
+                done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, error)));
+                return;
+            }
+            QString reason;
+            if (!applyCapabilities(capabilities, &reason)) {
+                done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, reason)));
+                return;
+            }
+            done(nullptr);
+            emit drawingChanged();
+        });
+}
+
+bool WmsLayerImpl::applyCapabilities(const WmsCapabilities &capabilities, QString *reason)
+{
+    auto serviceInfo = std::make_shared<WmsServiceInfoImpl>(capabilities);
+    QList<std::shared_ptr<WmsLayerInfoImpl>> chosen = m_layerInfos;
+    if (chosen.isEmpty()) {
+        for (const QString &name : m_layerNames) {
+            auto layer = wmsFindLayer(serviceInfo->layerInfos(), name);
+            if (!layer) {
+                *reason = QStringLiteral("the service has no layer named %1").arg(name);
+                return false;
+            }
+            chosen.append(layer);
+        }
+    }
+    m_serviceInfo = serviceInfo;
+    m_version = capabilities.version;
+    m_layerInfos = chosen;
+    if (m_layerNames.isEmpty()) {
+        for (const auto &info : chosen)
+            m_layerNames.append(info->name());
+    }
+    m_sublayers.clear();
+    QList<std::shared_ptr<LayerContentImpl>> contents;
+    std::shared_ptr<EnvelopeImpl> extent;
+    m_offeredCodes.clear();
+    for (int i = 0; i < chosen.size(); ++i) {
+        const auto &info = chosen.at(i);
+        auto sublayer = std::make_shared<WmsSublayerImpl>(info);
+        connect(sublayer.get(), &WmsSublayerImpl::drawingChanged, this, &LayerImpl::drawingChanged);
+        m_sublayers.append(sublayer);
+        contents.append(sublayer);
+        QList<int> codes;
+        for (const auto &reference : info->spatialReferences())
+            codes.append(reference->wkid());
+        if (i == 0) {
+            m_offeredCodes = codes;
+        } else {
+            for (int k = m_offeredCodes.size() - 1; k >= 0; --k) {
+                if (!codes.contains(m_offeredCodes.at(k)))
+                    m_offeredCodes.removeAt(k);
+            }
+        }
+        if (const auto box = info->extent()) {
+            extent = extent ? std::make_shared<EnvelopeImpl>(qMin(extent->xMin(), box->xMin()),
+                         qMin(extent->yMin(), box->yMin()), qMax(extent->xMax(), box->xMax()),
+                         qMax(extent->yMax(), box->yMax()), SpatialReferenceImpl::wgs84())
+                            : std::make_shared<EnvelopeImpl>(box->xMin(), box->yMin(), box->xMax(),
+                                box->yMax(), SpatialReferenceImpl::wgs84());
+        }
+    }
+    setSubLayerContents(contents);
+    setFullExtentInternal(extent);
+    QDateTime firstTime;
+    QDateTime lastTime;
+    std::shared_ptr<TimeValueImpl> period;
+    for (const auto &info : chosen)
+        wmsTimeSpan(info->timeExtent(), &firstTime, &lastTime, &period);
+    const bool timed = firstTime.isValid();
+    if (setTimeInfo(timed ? std::make_shared<TimeExtentImpl>(firstTime, lastTime) : nullptr, timed, period))
+        emit fullTimeExtentChanged();
+    if (m_offeredCodes.contains(4326) || m_offeredCodes.isEmpty())
+        setSpatialReferenceInternal(SpatialReferenceImpl::wgs84());
+    else
+        setSpatialReferenceInternal(std::make_shared<SpatialReferenceImpl>(m_offeredCodes.first()));
+    if (name().isEmpty())
+        setName(capabilities.title);
+    if (description().isEmpty())
+        setDescription(capabilities.abstract);
+    return true;
+}
+
+QStringList WmsLayerImpl::visibleLayers(QStringList *styles) const
+{
+    QStringList names;
+    for (const auto &sublayer : m_sublayers)
+        wmsCollect(*sublayer, &names, styles);
+    return names;
+}
+
+QString WmsLayerImpl::formatMime() const
+{
+    QList<MapServiceImageFormat> offered;
+    if (m_serviceInfo)
+        offered = m_serviceInfo->imageFormats();
+    const MapServiceImageFormat wanted = m_preferredImageFormat;
+    if (offered.contains(wanted))
+        return wmsFormatMime(wanted);
+    QList<MapServiceImageFormat> near;
+    using F = MapServiceImageFormat;
+    switch (wanted) {
+    case F::MapServiceImageFormatJPG:
+        near = { F::MapServiceImageFormatJPG, F::MapServiceImageFormatPNG };
+        break;
+    case F::MapServiceImageFormatPNG8:
+    case F::MapServiceImageFormatPNG24:
+    case F::MapServiceImageFormatPNG32:
+        near = { F::MapServiceImageFormatPNG, F::MapServiceImageFormatPNG32, F::MapServiceImageFormatPNG24,
+            F::MapServiceImageFormatPNG8 };
+        break;
+    case F::MapServiceImageFormatJPGPNG:
+        near = { F::MapServiceImageFormatPNG, F::MapServiceImageFormatJPG };
+        break;
+    default:
+        near = { F::MapServiceImageFormatPNG, F::MapServiceImageFormatPNG32, F::MapServiceImageFormatPNG24 };
+        break;
+    }
+    for (const auto format : near) {
+        if (offered.contains(format))
+            return wmsFormatMime(format);
+    }
+    return offered.isEmpty() ? wmsFormatMime(F::MapServiceImageFormatPNG) : wmsFormatMime(offered.first());
+}
+
+QUrl WmsLayerImpl::mapUrl(const ViewState &view) const
+{
+    if (view.pixelSize.isEmpty() || m_sublayers.isEmpty())
+        return {};
+    const auto reference = view.spatialReference ? view.spatialReference : spatialReference();
+    const int code = reference ? reference->wkid() : 4326;
+    if (!m_offeredCodes.isEmpty() && !m_offeredCodes.contains(code))
+        return {};
+    QStringList styles;
+    const QStringList layers = visibleLayers(&styles);
+    if (layers.isEmpty())
+        return {};
+    const bool v130 = m_version == WmsVersion::WmsVersionV130;
+    const bool latitudeFirst = v130 && reference && reference->isGeographic();
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
+    const QString box = latitudeFirst
+        ? QStringList { number(view.bottom()), number(view.left()), number(view.top()), number(view.right()) }
+              .join(QLatin1Char(','))
+        : QStringList { number(view.left()), number(view.bottom()), number(view.right()), number(view.top()) }
+              .join(QLatin1Char(','));
+    QString versionText = QStringLiteral("1.3.0");
+    if (m_version == WmsVersion::WmsVersionV111)
+        versionText = QStringLiteral("1.1.1");
+    else if (m_version == WmsVersion::WmsVersionV110)
+        versionText = QStringLiteral("1.1.0");
+    QList<QPair<QString, QString>> pairs = { { QStringLiteral("SERVICE"), QStringLiteral("WMS") },
+        { QStringLiteral("VERSION"), versionText }, { QStringLiteral("REQUEST"), QStringLiteral("GetMap") },
+        { QStringLiteral("LAYERS"), layers.join(QLatin1Char(',')) },
+        { QStringLiteral("STYLES"), styles.join(QLatin1Char(',')) },
+        { v130 ? QStringLiteral("CRS") : QStringLiteral("SRS"), QStringLiteral("EPSG:%1").arg(code) },
+        { QStringLiteral("BBOX"), box }, { QStringLiteral("WIDTH"), QString::number(view.pixelSize.width()) },
+        { QStringLiteral("HEIGHT"), QString::number(view.pixelSize.height()) },
+        { QStringLiteral("FORMAT"), formatMime() },
+        { QStringLiteral("TRANSPARENT"), QStringLiteral("TRUE") } };
+    for (auto it = m_customParameters.cbegin(); it != m_customParameters.cend(); ++it)
+        pairs.append({ it.key(), it.value() });
+    return WmsServiceImpl::withParameters(url(), pairs);
+}
+
+std::shared_ptr<const LayerPicture> WmsLayerImpl::picture(const ViewState &view)
+{
+    if (loadStatus() != LoadStatus::LoadStatusLoaded || view.pixelSize.isEmpty())
+        return nullptr;
+    const QUrl wanted = mapUrl(view);
+    if (wanted.isEmpty())
+        return nullptr;
+    if (wanted != m_wantedUrl) {
+        m_wantedUrl = wanted;
+        m_wantedView = view;
+        m_settleTimer.start();
+    }
+    if (m_image.isNull())
+        return nullptr;
+    if (!isAdjusting())
+        return std::make_shared<WmsPicture>(m_image, m_imageView);
+    if (m_adjusted.isNull() || m_adjustmentKey != adjustmentKey()) {
+        m_adjusted = adjusted(m_image);
+        m_adjustmentKey = adjustmentKey();
+    }
+    return std::make_shared<WmsPicture>(m_adjusted, m_imageView);
+}
+
+void WmsLayerImpl::requestImage()
+{
+    if (m_wantedUrl.isEmpty() || m_wantedUrl == m_askedUrl || loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    m_askedUrl = m_wantedUrl;
+    const ViewState view = m_wantedView;
+    const QUrl asked = m_wantedUrl;
+    ServiceRequest::get(
+        this, asked, this, MaximumImageBytes, [this, view, asked](const ServiceRequest::Answer &answer) {
+            if (m_refreshInterval > 0)
+                m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
+            const QString where = ServiceRequest::displayUrl(url());
+            if (!answer.ok()) {
+                emit errorOccurred(wmsLayerError(
+                    QStringLiteral("The map of the WMS layer %1 failed: %2").arg(where, answer.error)));
+                return;
+            }
+            QImage image;
+            if (!image.loadFromData(answer.body)) {
+                // A WMS answers a failed GetMap with an exception document.
+                WmsCapabilities ignored;
+                QString reason;
+                OgcCapabilities::readWms(answer.body.left(64 * 1024), &ignored, &reason);
+                emit errorOccurred(wmsLayerError(
+                    QStringLiteral("The map of the WMS layer %1 is no image%2")
+                        .arg(where, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)));
+                return;
+            }
+            // A later state's answer may have come first.
+            if (asked != m_askedUrl && !m_image.isNull())
+                return;
+            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            m_adjusted = QImage();
+            m_imageView = view;
+            emit drawingChanged();
+        });
+}
+
+} // namespace QGVImpl
