@@ -19,8 +19,8 @@
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
-#include "ViewInsetsImpl.h"
 #include "ViewIdentify.h"
+#include "ViewInsetsImpl.h"
 #include "ViewpointImpl.h"
 
 #include <QFontMetricsF>
@@ -791,7 +791,8 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlays(
     for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
         if (!*it)
             continue;
-        auto result = ViewIdentify::searchOverlay(probe, *it, returnPopupsOnly, qMax(0, maximumResultsPerOverlay));
+        auto result
+            = ViewIdentify::searchOverlay(probe, *it, returnPopupsOnly, qMax(0, maximumResultsPerOverlay));
         if (ViewIdentify::reportsAnything(*result))
             results.append(result);
     }

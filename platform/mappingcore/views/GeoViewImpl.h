@@ -175,19 +175,22 @@ public:
     std::shared_ptr<LayerViewStateImpl> layerViewState(const std::shared_ptr<LayerImpl> &layer) const;
     std::shared_ptr<TaskWatcherImpl> exportImage();
 
-    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay,
-        double x, double y, double tolerance, bool returnPopupsOnly);
-    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay,
-        double x, double y, double tolerance, bool returnPopupsOnly, int maximumResults);
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(
+        const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+        bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(
+        const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+        bool returnPopupsOnly, int maximumResults);
     std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(
         double x, double y, double tolerance, bool returnPopupsOnly);
     std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(
         double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay);
     std::shared_ptr<TaskWatcherImpl> identifyLayer(
         const std::shared_ptr<LayerImpl> &layer, double x, double y, double tolerance, bool returnPopupsOnly);
-    std::shared_ptr<TaskWatcherImpl> identifyLayer(const std::shared_ptr<LayerImpl> &layer, double x, double y,
-        double tolerance, bool returnPopupsOnly, int maximumResults);
-    std::shared_ptr<TaskWatcherImpl> identifyLayers(double x, double y, double tolerance, bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyLayer(const std::shared_ptr<LayerImpl> &layer, double x,
+        double y, double tolerance, bool returnPopupsOnly, int maximumResults);
+    std::shared_ptr<TaskWatcherImpl> identifyLayers(
+        double x, double y, double tolerance, bool returnPopupsOnly);
     std::shared_ptr<TaskWatcherImpl> identifyLayers(
         double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerLayer);
     // The layers identifyLayers searches, bottom first: the drawn ones, unless a document says which are

@@ -8,8 +8,9 @@
 namespace QGVImpl {
 
 IdentifyLayerResultImpl::IdentifyLayerResultImpl(const std::shared_ptr<LayerContentImpl> &layerContent,
-    const QList<std::shared_ptr<GeoElementImpl>> &geoElements, const QList<std::shared_ptr<PopupImpl>> &popups,
-    bool transferLimitExceeded, const std::shared_ptr<ErrorImpl> &error)
+    const QList<std::shared_ptr<GeoElementImpl>> &geoElements,
+    const QList<std::shared_ptr<PopupImpl>> &popups, bool transferLimitExceeded,
+    const std::shared_ptr<ErrorImpl> &error)
     : m_layerContent(layerContent)
     , m_geoElements(geoElements)
     , m_popups(popups)

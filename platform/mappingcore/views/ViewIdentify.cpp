@@ -7,9 +7,9 @@
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeoViewImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
-#include "GeoViewImpl.h"
 #include "GeosConversion.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
@@ -25,6 +25,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 
+#include <QPointer>
 #include <QtMath>
 
 #include <algorithm>
@@ -49,7 +50,8 @@ bool identifySameReference(
 }
 
 // The geometry in the view's spatial reference; null when it cannot be projected.
-std::shared_ptr<GeometryImpl> identifyInView(const Probe &probe, const std::shared_ptr<GeometryImpl> &geometry)
+std::shared_ptr<GeometryImpl> identifyInView(
+    const Probe &probe, const std::shared_ptr<GeometryImpl> &geometry)
 {
     if (!geometry || geometry->isEmpty())
         return nullptr;
@@ -123,8 +125,8 @@ bool identifyMarkerHit(const Probe &probe, const GeometryModel &model, double re
     return false;
 }
 
-bool identifyGraphicHit(const Probe &probe, const GraphicsOverlayImpl &overlay,
-    const std::shared_ptr<GraphicImpl> &graphic)
+bool identifyGraphicHit(
+    const Probe &probe, const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)
 {
     const auto geometry = identifyInView(probe, graphic->geometry());
     if (!geometry)
@@ -170,8 +172,8 @@ std::shared_ptr<EnvelopeImpl> identifyQueryEnvelope(
         vertex.y = probe.y + reach * std::sin(angle);
         ring.append(vertex);
     }
-    const auto circle
-        = std::make_shared<PolygonImpl>(GeometryModel::polygon({ ring }, false, false), probe.spatialReference);
+    const auto circle = std::make_shared<PolygonImpl>(
+        GeometryModel::polygon({ ring }, false, false), probe.spatialReference);
     const auto projected = GeometryEngineImpl::instance()->project(circle, tableReference);
     Vertex lower, upper;
     if (!projected || projected->isEmpty() || !projected->model().bounds(&lower, &upper))
@@ -190,10 +192,12 @@ std::shared_ptr<IdentifyLayerResultImpl> identifyFeatureResult(const Probe &prob
     if (!answer) {
         return std::make_shared<IdentifyLayerResultImpl>(layer, QList<std::shared_ptr<GeoElementImpl>>(),
             QList<std::shared_ptr<PopupImpl>>(), false,
-            identifyError(QStringLiteral("The features of layer \"%1\" could not be read.").arg(layer->name())));
+            identifyError(
+                QStringLiteral("The features of layer \"%1\" could not be read.").arg(layer->name())));
     }
     QList<std::shared_ptr<FeatureImpl>> hits;
-    const auto features = answer->iterator() ? answer->iterator()->features() : QList<std::shared_ptr<FeatureImpl>>();
+    const auto features
+        = answer->iterator() ? answer->iterator()->features() : QList<std::shared_ptr<FeatureImpl>>();
     for (const auto &feature : features) {
         if (!feature || !layer->isFeatureVisible(feature->objectId()))
             continue;
@@ -217,7 +221,8 @@ std::shared_ptr<IdentifyLayerResultImpl> identifyFeatureResult(const Probe &prob
 }
 
 // One operation over several layers: the answers gathered, delivered once all are in and the operation's
-// own turn through the scheduler has come.
+// own turn through the scheduler has come. It keeps the operation's watcher until then; the connections to
+// the tables and the scheduler's turn keep it.
 struct IdentifyGathering
 {
     QList<std::shared_ptr<IdentifyLayerResultImpl>> results;
@@ -226,15 +231,23 @@ struct IdentifyGathering
     int waiting = 0;
     bool keepEmpty = false;
     ViewIdentify::LayersDelivery deliver;
-    std::weak_ptr<TaskWatcherImpl> watcher;
+    std::shared_ptr<TaskWatcherImpl> watcher;
+
+    void dropConnections()
+    {
+        const auto dropped = std::move(connections);
+        connections.clear();
+        for (const auto &connection : dropped)
+            QObject::disconnect(connection);
+    }
 
     void answered()
     {
         if (--waiting > 0)
             return;
-        const auto outer = watcher.lock();
-        for (const auto &connection : qAsConst(connections))
-            QObject::disconnect(connection);
+        const auto outer = std::move(watcher);
+        watcher.reset();
+        dropConnections();
         if (!outer || (outer->isDone() && !CoreScheduler::deliverCancelled()))
             return;
         QList<std::shared_ptr<IdentifyLayerResultImpl>> delivered;
@@ -322,9 +335,24 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
     auto gathering = std::make_shared<IdentifyGathering>();
     gathering->keepEmpty = keepEmpty;
     gathering->deliver = std::move(deliver);
-    auto outer = std::make_shared<TaskWatcherImpl>([gathering] {
-        for (const auto &query : qAsConst(gathering->queries))
+    const std::weak_ptr<IdentifyGathering> weak = gathering;
+    QPointer<QObject> context(owner);
+    auto outer = std::make_shared<TaskWatcherImpl>([weak, context] {
+        const auto cancelled = weak.lock();
+        if (!cancelled)
+            return;
+        for (const auto &query : qAsConst(cancelled->queries))
             query->cancel();
+        // Cancelled queries answer nothing: let go of the operation once this call has returned.
+        if (!CoreScheduler::deliverCancelled() && context) {
+            QMetaObject::invokeMethod(
+                context.data(),
+                [weak] {
+                    if (const auto later = weak.lock())
+                        later->dropConnections();
+                },
+                Qt::QueuedConnection);
+        }
     });
     gathering->watcher = outer;
     QObject::connect(owner, &QObject::destroyed, outer.get(), &TaskWatcherImpl::finish);
@@ -344,9 +372,9 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
         if (!featureLayer) {
             gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
                 QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
-                identifyError(
-                    QStringLiteral("Layer \"%1\" cannot be identified: this core searches only feature layers.")
-                        .arg(layer->name())));
+                identifyError(QStringLiteral(
+                    "Layer \"%1\" cannot be identified: this core searches only feature layers.")
+                                  .arg(layer->name())));
             continue;
         }
         const auto table = featureLayer->featureTable();
@@ -378,16 +406,16 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
         const QUuid queryId = query->taskId();
         gathering->queries.append(query);
         ++gathering->waiting;
-        IdentifyGathering *raw = gathering.get();
-        gathering->connections.append(QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted,
-            outer.get(),
-            [raw, i, queryId, probe, featureLayer, returnPopupsOnly, maximum](
-                const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &answer) {
-                if (taskId != queryId)
-                    return;
-                raw->results[i] = identifyFeatureResult(probe, featureLayer, answer, returnPopupsOnly, maximum);
-                raw->answered();
-            }));
+        gathering->connections.append(
+            QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, owner,
+                [raw = gathering, i, queryId, probe, featureLayer, returnPopupsOnly, maximum](
+                    const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &answer) {
+                    if (taskId != queryId)
+                        return;
+                    raw->results[i]
+                        = identifyFeatureResult(probe, featureLayer, answer, returnPopupsOnly, maximum);
+                    raw->answered();
+                }));
     }
     // The operation's own turn, which a test may hold: the answer never comes inside this call.
     ++gathering->waiting;
