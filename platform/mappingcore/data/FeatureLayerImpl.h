@@ -94,6 +94,8 @@ public:
     void unselectFeatures(const QList<std::shared_ptr<FeatureImpl>> &features);
     void clearSelection();
     bool isSelected(qint64 objectId) const { return m_selected.contains(objectId); }
+    // False for a feature made invisible.
+    bool isFeatureVisible(qint64 objectId) const { return !m_hidden.contains(objectId); }
 
     std::shared_ptr<TaskWatcherImpl> selectedFeatures();
     std::shared_ptr<TaskWatcherImpl> selectFeatures(

@@ -7,6 +7,8 @@
 #include "GeometryEngineImpl.h"
 #include "GraphicsOverlayImpl.h"
 #include "GridImpl.h"
+#include "IdentifyGraphicsOverlayResultImpl.h"
+#include "IdentifyLayerResultImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerPicture.h"
@@ -17,6 +19,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
+#include "ViewIdentify.h"
 #include "ViewInsetsImpl.h"
 #include "ViewpointImpl.h"
 
@@ -32,7 +35,9 @@
 #include <QThread>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QGVImpl {
 
@@ -747,6 +752,86 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::exportImage()
         }
         emit exportImageCompleted(taskId, image);
     });
+}
+
+namespace {
+// The plain forms keep every hit.
+constexpr int identifyAll = std::numeric_limits<int>::max();
+} // namespace
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlay(
+    const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+    bool returnPopupsOnly)
+{
+    return identifyGraphicsOverlay(overlay, x, y, tolerance, returnPopupsOnly, identifyAll);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlay(
+    const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+    bool returnPopupsOnly, int maximumResults)
+{
+    const auto result = ViewIdentify::searchOverlay(
+        ViewIdentify::probe(*this, x, y, tolerance), overlay, returnPopupsOnly, qMax(0, maximumResults));
+    return TaskWatcherImpl::start(
+        this, [this, result](const QUuid &taskId) { emit identifyGraphicsOverlayCompleted(taskId, result); });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlays(
+    double x, double y, double tolerance, bool returnPopupsOnly)
+{
+    return identifyGraphicsOverlays(x, y, tolerance, returnPopupsOnly, identifyAll);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlays(
+    double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay)
+{
+    const ViewIdentify::Probe probe = ViewIdentify::probe(*this, x, y, tolerance);
+    QList<std::shared_ptr<IdentifyGraphicsOverlayResultImpl>> results;
+    const auto overlays = m_graphicsOverlays->elements();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        if (!*it)
+            continue;
+        auto result
+            = ViewIdentify::searchOverlay(probe, *it, returnPopupsOnly, qMax(0, maximumResultsPerOverlay));
+        if (ViewIdentify::reportsAnything(*result))
+            results.append(result);
+    }
+    return TaskWatcherImpl::start(this,
+        [this, results](const QUuid &taskId) { emit identifyGraphicsOverlaysCompleted(taskId, results); });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyLayer(
+    const std::shared_ptr<LayerImpl> &layer, double x, double y, double tolerance, bool returnPopupsOnly)
+{
+    return identifyLayer(layer, x, y, tolerance, returnPopupsOnly, identifyAll);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyLayer(const std::shared_ptr<LayerImpl> &layer, double x,
+    double y, double tolerance, bool returnPopupsOnly, int maximumResults)
+{
+    return ViewIdentify::searchLayers(this, ViewIdentify::probe(*this, x, y, tolerance), { layer },
+        returnPopupsOnly, qMax(0, maximumResults), true,
+        [this](const QUuid &taskId, const QList<std::shared_ptr<IdentifyLayerResultImpl>> &results) {
+            emit identifyLayerCompleted(taskId, results.value(0));
+        });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyLayers(
+    double x, double y, double tolerance, bool returnPopupsOnly)
+{
+    return identifyLayers(x, y, tolerance, returnPopupsOnly, identifyAll);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyLayers(
+    double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerLayer)
+{
+    QList<std::shared_ptr<LayerImpl>> layers = operationalLayers();
+    std::reverse(layers.begin(), layers.end());
+    return ViewIdentify::searchLayers(this, ViewIdentify::probe(*this, x, y, tolerance), layers,
+        returnPopupsOnly, qMax(0, maximumResultsPerLayer), false,
+        [this](const QUuid &taskId, const QList<std::shared_ptr<IdentifyLayerResultImpl>> &results) {
+            emit identifyLayersCompleted(taskId, results);
+        });
 }
 
 QPointF GeoViewImpl::magnifierCenter() const

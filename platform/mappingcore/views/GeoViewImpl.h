@@ -38,6 +38,8 @@ class BookmarkImpl;
 class GeometryImpl;
 class GraphicsOverlayImpl;
 class GridImpl;
+class IdentifyGraphicsOverlayResultImpl;
+class IdentifyLayerResultImpl;
 class GraphicsOverlayListImpl;
 class InteractionHandler;
 class LayerImpl;
@@ -102,6 +104,10 @@ struct ViewState;
 // lifting it hides the lens. While the view lets the magnifier pan the map (isMagnifierPanningMap()), a
 // finger within magnifierEdge DIPs of an edge pans the map at 60 Hz towards that edge, faster the nearer
 // it is (up to magnifierPanStep DIPs a frame). The lens is part of the frame and of an export.
+//
+// Identify: what lies under a screen point, in one graphics overlay, in all of them (top first), in one
+// layer or in the operational layers (top first); the rules are ViewIdentify's. The plain forms keep every
+// hit, the others at most the maximum given.
 //
 // Export: exportImage() paints the current snapshot with the routine that draws frames, onto an image of
 // the view's pixel size, and completes queued. Frames are painted by the raster engine too and then drawn
@@ -168,6 +174,30 @@ public:
     // Null for a layer that is not the view's.
     std::shared_ptr<LayerViewStateImpl> layerViewState(const std::shared_ptr<LayerImpl> &layer) const;
     std::shared_ptr<TaskWatcherImpl> exportImage();
+
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(
+        const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+        bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(
+        const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
+        bool returnPopupsOnly, int maximumResults);
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(
+        double x, double y, double tolerance, bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(
+        double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay);
+    std::shared_ptr<TaskWatcherImpl> identifyLayer(
+        const std::shared_ptr<LayerImpl> &layer, double x, double y, double tolerance, bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyLayer(const std::shared_ptr<LayerImpl> &layer, double x,
+        double y, double tolerance, bool returnPopupsOnly, int maximumResults);
+    std::shared_ptr<TaskWatcherImpl> identifyLayers(
+        double x, double y, double tolerance, bool returnPopupsOnly);
+    std::shared_ptr<TaskWatcherImpl> identifyLayers(
+        double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerLayer);
+    // The layers identifyLayers searches, bottom first: the drawn ones, unless a document says which are
+    // operational.
+    virtual QList<std::shared_ptr<LayerImpl>> operationalLayers() const { return m_layers; }
+    // The width of the world in map units for wrap-around; 0 without a spatial reference.
+    double worldWidth() const;
 
     static constexpr double magnifierRadius = 60.0;
     static constexpr double magnifierZoom = 2.0;
@@ -252,6 +282,14 @@ signals:
     void layerViewStateChanged(const std::shared_ptr<QGVImpl::LayerImpl> &layer,
         const std::shared_ptr<QGVImpl::LayerViewStateImpl> &state);
     void exportImageCompleted(const QUuid &taskId, const QImage &image);
+    void identifyGraphicsOverlayCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::IdentifyGraphicsOverlayResultImpl> &result);
+    void identifyGraphicsOverlaysCompleted(const QUuid &taskId,
+        const QList<std::shared_ptr<QGVImpl::IdentifyGraphicsOverlayResultImpl>> &results);
+    void identifyLayerCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::IdentifyLayerResultImpl> &result);
+    void identifyLayersCompleted(
+        const QUuid &taskId, const QList<std::shared_ptr<QGVImpl::IdentifyLayerResultImpl>> &results);
     void magnifierChanged();
     // A pan, zoom or turn by the user.
     void navigatedByUser();
@@ -290,7 +328,6 @@ private:
     QPointF projected(const std::shared_ptr<PointImpl> &point, bool *ok) const;
     double metresPerUnit() const { return m_metresPerUnit; }
     double resolutionForScale(double scale) const;
-    double worldWidth() const;
     QSizeF sizeInDips() const;
     bool targetOf(const std::shared_ptr<ViewpointImpl> &viewpoint, double padding, Target *target) const;
     bool fit(

@@ -1,6 +1,7 @@
 #include "MapViewImpl.h"
 
 #include "CalloutDataImpl.h"
+#include "LayerListImpl.h"
 #include "LocationDisplayImpl.h"
 #include "MapImpl.h"
 #include "ViewLabelPropertiesImpl.h"
@@ -74,6 +75,13 @@ void MapViewImpl::setMagnifierEnabled(bool enabled)
     m_magnifierEnabled = enabled;
     if (!enabled)
         hideMagnifier();
+}
+
+QList<std::shared_ptr<LayerImpl>> MapViewImpl::operationalLayers() const
+{
+    if (!m_map || !m_map->operationalLayers())
+        return {};
+    return m_map->operationalLayers()->elements();
 }
 
 bool MapViewImpl::wrapAroundAllowed() const

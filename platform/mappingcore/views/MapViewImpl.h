@@ -43,6 +43,8 @@ public:
     void setMagnifierEnabled(bool enabled);
     bool isMagnifierAvailable() const override { return m_magnifierEnabled; }
     bool isMagnifierPanningMap() const override { return m_allowMagnifierToPanMap; }
+    // The map's operational layers.
+    QList<std::shared_ptr<LayerImpl>> operationalLayers() const override;
 
 signals:
     void mapChanged();

@@ -4,6 +4,8 @@
 #include "ErrorImpl.h"
 #include "GeoViewImpl.h"
 #include "GraphicsOverlayImpl.h"
+#include "IdentifyGraphicsOverlayResultImpl.h"
+#include "IdentifyLayerResultImpl.h"
 #include "InteractionHandler.h"
 #include "LayerContentImpl.h"
 #include "LayerViewStateImpl.h"
@@ -31,6 +33,7 @@
 #include "QmlWheelEvent.h"
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TerrikRuntimeLogging.h"
 #include "TimeExtentImpl.h"
 #include "ViewpointImpl.h"
 
@@ -257,9 +260,216 @@ void QmlGeoView::connectSignals()
             emit layerViewStateChanged(
                 QmlLayerFactory::create(layer), javaScriptOwned<QmlLayerViewState>(state));
         });
+    connectIdentifySignals();
     // Whenever the view gets a window it follows that window's screen alone, starting with the current one.
     watchScreenOf(window());
     connect(this, &QQuickItem::windowChanged, this, &QmlGeoView::watchScreenOf);
+}
+
+void QmlGeoView::connectIdentifySignals()
+{
+    QGVImpl::GeoViewImpl *impl = rtGeoViewImpl();
+    connect(impl, &QGVImpl::GeoViewImpl::identifyGraphicsOverlayCompleted, this,
+        [this](
+            const QUuid &taskId, const std::shared_ptr<QGVImpl::IdentifyGraphicsOverlayResultImpl> &result) {
+            if (!identifyCompletes(m_identifyGraphicsOverlay, taskId))
+                return;
+            m_identifyGraphicsOverlayResult = result;
+            emit identifyGraphicsOverlayStatusChanged();
+        });
+    connect(impl, &QGVImpl::GeoViewImpl::identifyGraphicsOverlaysCompleted, this,
+        [this](const QUuid &taskId, const QmlIdentifyGraphicsOverlayResult::ImplList &results) {
+            if (!identifyCompletes(m_identifyGraphicsOverlays, taskId))
+                return;
+            m_identifyGraphicsOverlaysResults = results;
+            emit identifyGraphicsOverlaysStatusChanged();
+        });
+    connect(impl, &QGVImpl::GeoViewImpl::identifyLayerCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::IdentifyLayerResultImpl> &result) {
+            if (!identifyCompletes(m_identifyLayer, taskId))
+                return;
+            m_identifyLayerResult = result;
+            emit identifyLayerStatusChanged();
+        });
+    connect(impl, &QGVImpl::GeoViewImpl::identifyLayersCompleted, this,
+        [this](const QUuid &taskId, const QmlIdentifyLayerResult::ImplList &results) {
+            if (!identifyCompletes(m_identifyLayers, taskId))
+                return;
+            m_identifyLayersResults = results;
+            emit identifyLayersStatusChanged();
+        });
+}
+
+bool QmlGeoView::identifyCompletes(IdentifyOperation &operation, const QUuid &taskId)
+{
+    // A late completion of a cancelled or replaced run must not end the run now in progress.
+    if (operation.status == QmlEnums::TaskStatus::TaskStatusInProgress && operation.running != taskId)
+        return false;
+    operation.running = QUuid();
+    operation.status = QmlEnums::TaskStatus::TaskStatusCompleted;
+    return true;
+}
+
+QString QmlGeoView::startIdentify(IdentifyOperation &operation, const char *signature, const QString &name,
+    const WatcherCall &call, void (QmlGeoView::*statusChanged)())
+{
+    if (operation.status == QmlEnums::TaskStatus::TaskStatusInProgress) {
+        const QString message
+            = QStringLiteral("There is an %1 operation currently in progress.Please try again "
+                             "after the current operation completes.")
+                  .arg(name);
+        qCDebug(QML_MAP()).noquote() << signature << message;
+        setError(QmlObject::errorWithMessage(message));
+        return invalidTaskId();
+    }
+    const auto watcher = call();
+    // A watcher that watches nothing started nothing: errored, like no watcher at all.
+    const QString taskId = trackTask(watcher, &operation.status, [this, &operation, statusChanged] {
+        operation.running = QUuid();
+        emit(this->*statusChanged)();
+    });
+    operation.running = watcher && watcher->isValid() ? watcher->taskId() : QUuid();
+    emit(this->*statusChanged)();
+    return taskId;
+}
+
+QString QmlGeoView::identifyGraphicsOverlayTaskHelper(const WatcherCall &call, const QString &name)
+{
+    return startIdentify(m_identifyGraphicsOverlay,
+        "QString QmlGeoView::identifyGraphicsOverlayTaskHelper(const "
+        "std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()>&, const QString&)",
+        name, call, &QmlGeoView::identifyGraphicsOverlayStatusChanged);
+}
+
+QString QmlGeoView::identifyGraphicsOverlaysTaskHelper(const WatcherCall &call, const QString &name)
+{
+    return startIdentify(m_identifyGraphicsOverlays,
+        "QString QmlGeoView::identifyGraphicsOverlaysTaskHelper(const "
+        "std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()>&, const QString&)",
+        name, call, &QmlGeoView::identifyGraphicsOverlaysStatusChanged);
+}
+
+QString QmlGeoView::identifyLayerTaskHelper(const WatcherCall &call, const QString &name)
+{
+    return startIdentify(m_identifyLayer,
+        "QString QmlGeoView::identifyLayerTaskHelper(const "
+        "std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()>&, const QString&)",
+        name, call, &QmlGeoView::identifyLayerStatusChanged);
+}
+
+QString QmlGeoView::identifyLayersTaskHelper(const WatcherCall &call, const QString &name)
+{
+    return startIdentify(m_identifyLayers,
+        "QString QmlGeoView::identifyLayersTaskHelper(const "
+        "std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()>&, const QString&)",
+        name, call, &QmlGeoView::identifyLayersStatusChanged);
+}
+
+QString QmlGeoView::identifyGraphicsOverlay(QmlGraphicsOverlay *graphicsOverlay, double screenX,
+    double screenY, double tolerance, bool returnPopupsOnly)
+{
+    const auto overlay = graphicsOverlay ? graphicsOverlay->rtGraphicsOverlayImplSP() : nullptr;
+    return identifyGraphicsOverlayTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyGraphicsOverlay(
+                overlay, screenX, screenY, tolerance, returnPopupsOnly);
+        },
+        QStringLiteral("identifyGraphicsOverlay"));
+}
+
+QString QmlGeoView::identifyGraphicsOverlayWithMaxResults(QmlGraphicsOverlay *graphicsOverlay, double screenX,
+    double screenY, double tolerance, bool returnPopupsOnly, int maximumResults)
+{
+    const auto overlay = graphicsOverlay ? graphicsOverlay->rtGraphicsOverlayImplSP() : nullptr;
+    return identifyGraphicsOverlayTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyGraphicsOverlay(
+                overlay, screenX, screenY, tolerance, returnPopupsOnly, maximumResults);
+        },
+        QStringLiteral("identifyGraphicsOverlayWithMaxResults"));
+}
+
+QString QmlGeoView::identifyGraphicsOverlays(
+    double screenX, double screenY, double tolerance, bool returnPopupsOnly)
+{
+    return identifyGraphicsOverlaysTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyGraphicsOverlays(screenX, screenY, tolerance, returnPopupsOnly);
+        },
+        QStringLiteral("identifyGraphicsOverlays"));
+}
+
+QString QmlGeoView::identifyGraphicsOverlaysWithMaxResults(
+    double screenX, double screenY, double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay)
+{
+    return identifyGraphicsOverlaysTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyGraphicsOverlays(
+                screenX, screenY, tolerance, returnPopupsOnly, maximumResultsPerOverlay);
+        },
+        QStringLiteral("identifyGraphicsOverlaysWithMaxResults"));
+}
+
+QString QmlGeoView::identifyLayer(
+    QmlLayer *layer, double screenX, double screenY, double tolerance, bool returnPopupsOnly)
+{
+    const auto impl = layer ? layer->rtLayerImplSP() : nullptr;
+    return identifyLayerTaskHelper(
+        [=] { return rtGeoViewImpl()->identifyLayer(impl, screenX, screenY, tolerance, returnPopupsOnly); },
+        QStringLiteral("identifyLayer"));
+}
+
+QString QmlGeoView::identifyLayerWithMaxResults(QmlLayer *layer, double screenX, double screenY,
+    double tolerance, bool returnPopupsOnly, int maximumResults)
+{
+    const auto impl = layer ? layer->rtLayerImplSP() : nullptr;
+    return identifyLayerTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyLayer(
+                impl, screenX, screenY, tolerance, returnPopupsOnly, maximumResults);
+        },
+        QStringLiteral("identifyLayerWithMaxResults"));
+}
+
+QString QmlGeoView::identifyLayers(double screenX, double screenY, double tolerance, bool returnPopupsOnly)
+{
+    return identifyLayersTaskHelper(
+        [=] { return rtGeoViewImpl()->identifyLayers(screenX, screenY, tolerance, returnPopupsOnly); },
+        QStringLiteral("identifyLayers"));
+}
+
+QString QmlGeoView::identifyLayersWithMaxResults(
+    double screenX, double screenY, double tolerance, bool returnPopupsOnly, int maximumResultsPerLayer)
+{
+    return identifyLayersTaskHelper(
+        [=] {
+            return rtGeoViewImpl()->identifyLayers(
+                screenX, screenY, tolerance, returnPopupsOnly, maximumResultsPerLayer);
+        },
+        QStringLiteral("identifyLayersWithMaxResults"));
+}
+
+QmlIdentifyGraphicsOverlayResult *QmlGeoView::identifyGraphicsOverlayResult() const
+{
+    return javaScriptOwned<QmlIdentifyGraphicsOverlayResult>(m_identifyGraphicsOverlayResult);
+}
+
+QQmlListProperty<QmlIdentifyGraphicsOverlayResult> QmlGeoView::identifyGraphicsOverlaysResults()
+{
+    return QQmlListProperty<QmlIdentifyGraphicsOverlayResult>(this, &m_identifyGraphicsOverlaysResults,
+        nullptr, &QmlIdentifyGraphicsOverlayResult::listCount, &QmlIdentifyGraphicsOverlayResult::listAt,
+        nullptr);
+}
+
+QmlIdentifyLayerResult *QmlGeoView::identifyLayerResult() const
+{
+    return javaScriptOwned<QmlIdentifyLayerResult>(m_identifyLayerResult);
+}
+
+QQmlListProperty<QmlIdentifyLayerResult> QmlGeoView::identifyLayersResults()
+{
+    return QQmlListProperty<QmlIdentifyLayerResult>(this, &m_identifyLayersResults, nullptr,
+        &QmlIdentifyLayerResult::listCount, &QmlIdentifyLayerResult::listAt, nullptr);
 }
 
 void QmlGeoView::watchScreenOf(QQuickWindow *window)

@@ -3,18 +3,24 @@
 #include "GeoViewImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
+#include "QmlIdentifyGraphicsOverlayResult.h"
+#include "QmlIdentifyLayerResult.h"
 
 #include <QPointer>
 #include <QQmlListProperty>
 #include <QQuickFramebufferObject>
 #include <QRectF>
 #include <QUrl>
+#include <QUuid>
 
+#include <functional>
 #include <memory>
 
 namespace QGVImpl {
 class ErrorImpl;
 class GeoViewImpl;
+class IdentifyGraphicsOverlayResultImpl;
+class IdentifyLayerResultImpl;
 class LayerImpl;
 class LayerViewStateImpl;
 class ObjectImpl;
@@ -75,6 +81,23 @@ class QmlGeoView : public QQuickFramebufferObject, public QmlCancelable
     // A new object on every read; null without one.
     Q_PROPERTY(QmlSelectionProperties *selectionProperties READ selectionProperties WRITE
             setSelectionProperties NOTIFY selectionPropertiesChanged REVISION 4)
+    Q_PROPERTY(QmlEnums::TaskStatus identifyGraphicsOverlayStatus READ identifyGraphicsOverlayStatus NOTIFY
+            identifyGraphicsOverlayStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus identifyGraphicsOverlaysStatus READ identifyGraphicsOverlaysStatus NOTIFY
+            identifyGraphicsOverlaysStatusChanged)
+    Q_PROPERTY(
+        QmlEnums::TaskStatus identifyLayerStatus READ identifyLayerStatus NOTIFY identifyLayerStatusChanged)
+    Q_PROPERTY(QmlEnums::TaskStatus identifyLayersStatus READ identifyLayersStatus NOTIFY
+            identifyLayersStatusChanged)
+    // The last completed identify's results, kept while the next one runs; each read makes new wrappers.
+    Q_PROPERTY(QmlIdentifyGraphicsOverlayResult *identifyGraphicsOverlayResult READ
+            identifyGraphicsOverlayResult NOTIFY identifyGraphicsOverlayStatusChanged)
+    Q_PROPERTY(QQmlListProperty<QmlIdentifyGraphicsOverlayResult> identifyGraphicsOverlaysResults READ
+            identifyGraphicsOverlaysResults NOTIFY identifyGraphicsOverlaysStatusChanged)
+    Q_PROPERTY(QmlIdentifyLayerResult *identifyLayerResult READ identifyLayerResult NOTIFY
+            identifyLayerStatusChanged)
+    Q_PROPERTY(QQmlListProperty<QmlIdentifyLayerResult> identifyLayersResults READ identifyLayersResults
+            NOTIFY identifyLayersStatusChanged)
 
 public:
     explicit QmlGeoView(QQuickItem *parent = nullptr);
@@ -90,6 +113,22 @@ public:
     Q_INVOKABLE QString exportImage(const QUrl &fileUrl = QUrl());
     Q_INVOKABLE QmlLayerViewState *layerViewState(QmlLayer *layer);
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
+    Q_INVOKABLE QString identifyGraphicsOverlay(QmlGraphicsOverlay *graphicsOverlay, double screenX,
+        double screenY, double tolerance, bool returnPopupsOnly);
+    Q_INVOKABLE QString identifyGraphicsOverlayWithMaxResults(QmlGraphicsOverlay *graphicsOverlay,
+        double screenX, double screenY, double tolerance, bool returnPopupsOnly, int maximumResults);
+    Q_INVOKABLE QString identifyGraphicsOverlays(
+        double screenX, double screenY, double tolerance, bool returnPopupsOnly);
+    Q_INVOKABLE QString identifyGraphicsOverlaysWithMaxResults(double screenX, double screenY,
+        double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay);
+    Q_INVOKABLE QString identifyLayer(
+        QmlLayer *layer, double screenX, double screenY, double tolerance, bool returnPopupsOnly);
+    Q_INVOKABLE QString identifyLayerWithMaxResults(QmlLayer *layer, double screenX, double screenY,
+        double tolerance, bool returnPopupsOnly, int maximumResults);
+    Q_INVOKABLE QString identifyLayers(
+        double screenX, double screenY, double tolerance, bool returnPopupsOnly);
+    Q_INVOKABLE QString identifyLayersWithMaxResults(
+        double screenX, double screenY, double tolerance, bool returnPopupsOnly, int maximumResultsPerLayer);
     virtual void connectSignals();
     virtual std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const;
     virtual const QGVImpl::GeoViewImpl *rtGeoViewImpl() const = 0;
@@ -123,6 +162,14 @@ public:
     QmlSelectionProperties *selectionProperties() const;
     void setSelectionProperties(QmlSelectionProperties *properties);
     QmlMapExportImage *exportImageObject() const { return m_exportImage; }
+    QmlEnums::TaskStatus identifyGraphicsOverlayStatus() const { return m_identifyGraphicsOverlay.status; }
+    QmlEnums::TaskStatus identifyGraphicsOverlaysStatus() const { return m_identifyGraphicsOverlays.status; }
+    QmlEnums::TaskStatus identifyLayerStatus() const { return m_identifyLayer.status; }
+    QmlEnums::TaskStatus identifyLayersStatus() const { return m_identifyLayers.status; }
+    QmlIdentifyGraphicsOverlayResult *identifyGraphicsOverlayResult() const;
+    QQmlListProperty<QmlIdentifyGraphicsOverlayResult> identifyGraphicsOverlaysResults();
+    QmlIdentifyLayerResult *identifyLayerResult() const;
+    QQmlListProperty<QmlIdentifyLayerResult> identifyLayersResults();
 
     bool isInstantiating() const { return m_instantiating; }
     QQuickItem *geoViewSelf() { return this; }
@@ -150,6 +197,10 @@ signals:
     void exportImageUrlChanged();
     void setViewpointCompleted(bool succeeded);
     Q_REVISION(3) void setBookmarkCompleted(bool succeeded);
+    void identifyGraphicsOverlayStatusChanged();
+    void identifyGraphicsOverlaysStatusChanged();
+    void identifyLayerStatusChanged();
+    void identifyLayersStatusChanged();
 
     void mousePressed(QmlMouseEvent *mouse);
     void mousePositionChanged(QmlMouseEvent *mouse);
@@ -191,6 +242,23 @@ private slots:
     void onKeyReleased(QKeyEvent &event);
 
 private:
+    // One identify operation: its status and the task its running start began.
+    struct IdentifyOperation
+    {
+        QmlEnums::TaskStatus status = QmlEnums::TaskStatus::TaskStatusReady;
+        QUuid running;
+    };
+    using WatcherCall = std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()>;
+    QString identifyGraphicsOverlayTaskHelper(const WatcherCall &call, const QString &name);
+    QString identifyGraphicsOverlaysTaskHelper(const WatcherCall &call, const QString &name);
+    QString identifyLayerTaskHelper(const WatcherCall &call, const QString &name);
+    QString identifyLayersTaskHelper(const WatcherCall &call, const QString &name);
+    QString startIdentify(IdentifyOperation &operation, const char *signature, const QString &name,
+        const WatcherCall &call, void (QmlGeoView::*statusChanged)());
+    // Whether a completion of the task ends the operation: not while another run of it is in progress.
+    static bool identifyCompletes(IdentifyOperation &operation, const QUuid &taskId);
+    void connectIdentifySignals();
+
     void emitMouse(QMouseEvent &event, void (QmlGeoView::*signal)(QmlMouseEvent *));
     void onAttributionRectChanged();
     void setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
@@ -209,4 +277,12 @@ private:
     QmlGraphicsOverlayListModel *m_graphicsOverlays = nullptr;
     QList<QmlGraphicsOverlay *> m_parkedOverlays;
     QmlSelectionProperties *m_parkedSelectionProperties = nullptr;
+    IdentifyOperation m_identifyGraphicsOverlay;
+    IdentifyOperation m_identifyGraphicsOverlays;
+    IdentifyOperation m_identifyLayer;
+    IdentifyOperation m_identifyLayers;
+    std::shared_ptr<QGVImpl::IdentifyGraphicsOverlayResultImpl> m_identifyGraphicsOverlayResult;
+    QmlIdentifyGraphicsOverlayResult::ImplList m_identifyGraphicsOverlaysResults;
+    std::shared_ptr<QGVImpl::IdentifyLayerResultImpl> m_identifyLayerResult;
+    QmlIdentifyLayerResult::ImplList m_identifyLayersResults;
 };

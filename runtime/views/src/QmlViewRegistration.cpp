@@ -8,6 +8,8 @@
 #include "QmlGraphicListModel.h"
 #include "QmlGraphicsOverlay.h"
 #include "QmlGraphicsOverlayListModel.h"
+#include "QmlIdentifyGraphicsOverlayResult.h"
+#include "QmlIdentifyLayerResult.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayerViewState.h"
 #include "QmlLocationDisplay.h"
@@ -58,6 +60,8 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlGraphicsOverlay, 1>(uri, 1, "GraphicsOverlay");
     R::creatable<QmlGraphicsOverlay, 2>(uri, 2, "GraphicsOverlay");
     R::creatable<QmlSelectionProperties>(uri, 4, "SelectionProperties");
+    R::uncreatable<QmlIdentifyGraphicsOverlayResult>(uri, 0, "IdentifyGraphicsOverlayResult");
+    R::uncreatable<QmlIdentifyLayerResult>(uri, 0, "IdentifyLayerResult");
     R::uncreatable<QmlCalloutData>(uri, 0, "CalloutData");
     R::uncreatable<QmlLocationDisplay>(uri, 0, "LocationDisplay");
     R::uncreatable<QmlTerrikGrid>(uri, 0, "TerrikGrid");

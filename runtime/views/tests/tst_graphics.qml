@@ -43,7 +43,8 @@ TestCase {
         failsToCreate("SelectionProperties {}", "100.3", "SelectionProperties is not a type")
         failsToCreate("GraphicsOverlay { overlayId: 'a' }", "100.1", "overlayId")
         failsToCreate("GraphicsOverlay { labelsEnabled: true }", "100.0", "labelsEnabled")
-        for (const name of ["CalloutData", "LocationDisplay", "Location", "LocationToScreenResult"])
+        for (const name of ["CalloutData", "LocationDisplay", "Location", "LocationToScreenResult",
+            "IdentifyGraphicsOverlayResult", "IdentifyLayerResult"])
             failsToCreate(name + " {}", "100.4", "The Terrik type " + name + " is not creatable")
         verify(make("SelectionProperties {}"))
         compare(make("GraphicsOverlay { overlayId: 'a' }", "100.2").overlayId, "a")

@@ -1,0 +1,427 @@
+#include "ViewIdentify.h"
+
+#include "CoreScheduler.h"
+#include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureImpl.h"
+#include "FeatureLayerImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "FeatureTableImpl.h"
+#include "GeoViewImpl.h"
+#include "GeometryEngineImpl.h"
+#include "GeometryImpl.h"
+#include "GeosConversion.h"
+#include "GraphicImpl.h"
+#include "GraphicsOverlayImpl.h"
+#include "IdentifyGraphicsOverlayResultImpl.h"
+#include "IdentifyLayerResultImpl.h"
+#include "PictureMarkerSymbolImpl.h"
+#include "PointImpl.h"
+#include "PolygonImpl.h"
+#include "PopupImpl.h"
+#include "QueryParametersImpl.h"
+#include "RendererImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
+#include "SpatialReferenceImpl.h"
+#include "TaskWatcherImpl.h"
+
+#include <QPointer>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QGVImpl {
+
+namespace {
+
+using Probe = ViewIdentify::Probe;
+
+std::shared_ptr<ErrorImpl> identifyError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+bool identifySameReference(
+    const std::shared_ptr<SpatialReferenceImpl> &a, const std::shared_ptr<SpatialReferenceImpl> &b)
+{
+    return !a || !b || a->isEmpty() || b->isEmpty() || SpatialReferenceImpl::equal(a, b);
+}
+
+// The geometry in the view's spatial reference; null when it cannot be projected.
+std::shared_ptr<GeometryImpl> identifyInView(
+    const Probe &probe, const std::shared_ptr<GeometryImpl> &geometry)
+{
+    if (!geometry || geometry->isEmpty())
+        return nullptr;
+    if (identifySameReference(geometry->spatialReference(), probe.spatialReference))
+        return geometry;
+    auto projected = GeometryEngineImpl::instance()->project(geometry, probe.spatialReference);
+    return projected && !projected->isEmpty() ? projected : nullptr;
+}
+
+// GEOS's distance from the centre (or, under wrap-around, its nearest copy) to the geometry is within the
+// radius.
+bool identifyWithinRadius(const Probe &probe, const GeometryModel &model)
+{
+    const GeosGeometry geometry = GeosConversion::toGeos(model);
+    if (!geometry)
+        return false;
+    GEOSContextHandle_t handle = GeosContext::current();
+    QVector<double> shifts { 0.0 };
+    if (probe.worldWidth > 0)
+        shifts << probe.worldWidth << -probe.worldWidth;
+    for (double shift : qAsConst(shifts)) {
+        Vertex centre;
+        centre.x = probe.x + shift;
+        centre.y = probe.y;
+        const GeosGeometry point = GeosConversion::toGeos(GeometryModel::point(centre));
+        double distance = 0.0;
+        if (point && GEOSDistance_r(handle, geometry.get(), point.get(), &distance) == 1
+            && distance <= probe.radius)
+            return true;
+    }
+    return false;
+}
+
+// Half the marker's width in DIPs and whether it is round.
+double identifyMarkerReach(const SymbolImpl *symbol, bool *round)
+{
+    *round = false;
+    if (const auto *marker = dynamic_cast<const SimpleMarkerSymbolImpl *>(symbol)) {
+        *round
+            = marker->style() == Qelvo::TerrikRuntime::SimpleMarkerSymbolStyle::SimpleMarkerSymbolStyleCircle;
+        return marker->size() / 2.0;
+    }
+    if (const auto *picture = dynamic_cast<const PictureMarkerSymbolImpl *>(symbol))
+        return qMax(picture->width(), picture->height()) / 2.0;
+    return 0.0;
+}
+
+// Some point of the model has its marker, upright on the screen, reach the circle.
+bool identifyMarkerHit(const Probe &probe, const GeometryModel &model, double reach, bool round)
+{
+    const double angle = qDegreesToRadians(probe.rotation);
+    for (const auto &part : model.parts()) {
+        for (const Vertex &vertex : part) {
+            double dx = vertex.x - probe.x;
+            const double dy = vertex.y - probe.y;
+            if (probe.worldWidth > 0)
+                dx -= probe.worldWidth * std::round(dx / probe.worldWidth);
+            // The offset on the screen, in DIPs.
+            const double sx = (dx * std::cos(angle) - dy * std::sin(angle)) / probe.resolution;
+            const double sy = (dx * std::sin(angle) + dy * std::cos(angle)) / probe.resolution;
+            double distance = 0.0;
+            if (round) {
+                distance = qMax(0.0, std::hypot(sx, sy) - reach);
+            } else {
+                distance = std::hypot(qMax(0.0, std::abs(sx) - reach), qMax(0.0, std::abs(sy) - reach));
+            }
+            if (distance <= probe.toleranceInDips)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool identifyGraphicHit(
+    const Probe &probe, const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)
+{
+    const auto geometry = identifyInView(probe, graphic->geometry());
+    if (!geometry)
+        return false;
+    const GeometryModel &model = geometry->model();
+    if (model.dimension() != 0)
+        return identifyWithinRadius(probe, model);
+    std::shared_ptr<SymbolImpl> symbol = graphic->symbol();
+    if (!symbol && overlay.renderer())
+        symbol = overlay.renderer()->symbolForGraphic(graphic);
+    bool round = false;
+    const double reach = identifyMarkerReach(symbol.get(), &round);
+    return identifyMarkerHit(probe, model, reach, round);
+}
+
+std::shared_ptr<PopupImpl> identifyPopup(
+    const std::shared_ptr<GeoElementImpl> &element, const PopupSourceImpl &source)
+{
+    auto popup = std::make_shared<PopupImpl>();
+    popup->setGeoElement(element);
+    if (source.popupDefinition())
+        popup->setPopupDefinition(source.popupDefinition());
+    return popup;
+}
+
+// The circle in the table's spatial reference as an envelope, a little larger than the projected ring so
+// that curved projections lose nothing at its edges; null when it cannot be projected.
+std::shared_ptr<EnvelopeImpl> identifyQueryEnvelope(
+    const Probe &probe, const std::shared_ptr<SpatialReferenceImpl> &tableReference)
+{
+    if (identifySameReference(probe.spatialReference, tableReference)) {
+        return std::make_shared<EnvelopeImpl>(probe.x - probe.radius, probe.y - probe.radius,
+            probe.x + probe.radius, probe.y + probe.radius, probe.spatialReference);
+    }
+    GeometryModel::Path ring;
+    constexpr int steps = 64;
+    for (int i = 0; i < steps; ++i) {
+        const double angle = 2.0 * M_PI * i / steps;
+        Vertex vertex;
+        // Outside the circle everywhere: the ring's sides cut no part of it off.
+        const double reach = probe.radius / std::cos(M_PI / steps);
+        vertex.x = probe.x + reach * std::cos(angle);
+        vertex.y = probe.y + reach * std::sin(angle);
+        ring.append(vertex);
+    }
+    const auto circle = std::make_shared<PolygonImpl>(
+        GeometryModel::polygon({ ring }, false, false), probe.spatialReference);
+    const auto projected = GeometryEngineImpl::instance()->project(circle, tableReference);
+    Vertex lower, upper;
+    if (!projected || projected->isEmpty() || !projected->model().bounds(&lower, &upper))
+        return nullptr;
+    const double marginX = (upper.x - lower.x) * 0.01;
+    const double marginY = (upper.y - lower.y) * 0.01;
+    return std::make_shared<EnvelopeImpl>(
+        lower.x - marginX, lower.y - marginY, upper.x + marginX, upper.y + marginY, tableReference);
+}
+
+// The result of a feature layer from its query's answer.
+std::shared_ptr<IdentifyLayerResultImpl> identifyFeatureResult(const Probe &probe,
+    const std::shared_ptr<FeatureLayerImpl> &layer, const std::shared_ptr<FeatureQueryResultImpl> &answer,
+    bool returnPopupsOnly, int maximum)
+{
+    if (!answer) {
+        return std::make_shared<IdentifyLayerResultImpl>(layer, QList<std::shared_ptr<GeoElementImpl>>(),
+            QList<std::shared_ptr<PopupImpl>>(), false,
+            identifyError(
+                QStringLiteral("The features of layer \"%1\" could not be read.").arg(layer->name())));
+    }
+    QList<std::shared_ptr<FeatureImpl>> hits;
+    const auto features
+        = answer->iterator() ? answer->iterator()->features() : QList<std::shared_ptr<FeatureImpl>>();
+    for (const auto &feature : features) {
+        if (!feature || !layer->isFeatureVisible(feature->objectId()))
+            continue;
+        const auto geometry = identifyInView(probe, feature->geometry());
+        if (geometry && identifyWithinRadius(probe, geometry->model()))
+            hits.append(feature);
+    }
+    std::reverse(hits.begin(), hits.end());
+    const bool exceeded = hits.size() > maximum;
+    if (exceeded)
+        hits = hits.mid(0, maximum);
+    QList<std::shared_ptr<GeoElementImpl>> elements;
+    QList<std::shared_ptr<PopupImpl>> popups;
+    for (const auto &feature : qAsConst(hits)) {
+        if (!returnPopupsOnly)
+            elements.append(feature);
+        if (layer->popupEnabled())
+            popups.append(identifyPopup(feature, *layer));
+    }
+    return std::make_shared<IdentifyLayerResultImpl>(layer, elements, popups, exceeded);
+}
+
+// One operation over several layers: the answers gathered, delivered once all are in and the operation's
+// own turn through the scheduler has come. It keeps the operation's watcher until then; the connections to
+// the tables and the scheduler's turn keep it.
+struct IdentifyGathering
+{
+    QList<std::shared_ptr<IdentifyLayerResultImpl>> results;
+    QList<std::shared_ptr<TaskWatcherImpl>> queries;
+    QList<QMetaObject::Connection> connections;
+    int waiting = 0;
+    bool keepEmpty = false;
+    ViewIdentify::LayersDelivery deliver;
+    std::shared_ptr<TaskWatcherImpl> watcher;
+
+    void dropConnections()
+    {
+        const auto dropped = std::move(connections);
+        connections.clear();
+        for (const auto &connection : dropped)
+            QObject::disconnect(connection);
+    }
+
+    void answered()
+    {
+        if (--waiting > 0)
+            return;
+        const auto outer = std::move(watcher);
+        watcher.reset();
+        dropConnections();
+        if (!outer || (outer->isDone() && !CoreScheduler::deliverCancelled()))
+            return;
+        QList<std::shared_ptr<IdentifyLayerResultImpl>> delivered;
+        for (const auto &result : qAsConst(results)) {
+            if (result && (keepEmpty || ViewIdentify::reportsAnything(*result)))
+                delivered.append(result);
+        }
+        deliver(outer->taskId(), delivered);
+        outer->finish();
+    }
+};
+
+} // namespace
+
+ViewIdentify::Probe ViewIdentify::probe(
+    const GeoViewImpl &view, double screenX, double screenY, double tolerance)
+{
+    Probe probe;
+    const auto centre = view.screenToLocation(screenX, screenY);
+    if (!centre || centre->isEmpty() || !view.spatialReference())
+        return probe;
+    probe.valid = true;
+    probe.x = centre->x();
+    probe.y = centre->y();
+    probe.toleranceInDips = std::isnan(tolerance) ? 0.0 : qBound(0.0, tolerance, 100.0);
+    probe.resolution = view.unitsPerDIP();
+    probe.radius = probe.toleranceInDips * probe.resolution;
+    probe.rotation = view.rotation();
+    probe.scale = view.scale();
+    probe.worldWidth = view.isWrapAroundEnabled() ? view.worldWidth() : 0.0;
+    probe.spatialReference = view.spatialReference();
+    return probe;
+}
+
+std::shared_ptr<IdentifyGraphicsOverlayResultImpl> ViewIdentify::searchOverlay(const Probe &probe,
+    const std::shared_ptr<GraphicsOverlayImpl> &overlay, bool returnPopupsOnly, int maximum)
+{
+    if (!overlay) {
+        return std::make_shared<IdentifyGraphicsOverlayResultImpl>(nullptr,
+            QList<std::shared_ptr<GraphicImpl>>(), QList<std::shared_ptr<PopupImpl>>(),
+            identifyError(QStringLiteral("No graphics overlay was given to identify in.")));
+    }
+    QList<std::shared_ptr<GraphicImpl>> hits;
+    if (probe.valid && overlay->isVisible() && overlay->isVisibleAtScale(probe.scale)) {
+        // Drawing order: by z-index, then list order.
+        QList<std::shared_ptr<GraphicImpl>> drawn = overlay->graphics()->elements();
+        std::stable_sort(drawn.begin(), drawn.end(),
+            [](const std::shared_ptr<GraphicImpl> &a, const std::shared_ptr<GraphicImpl> &b) {
+                return a->zIndex() < b->zIndex();
+            });
+        for (auto it = drawn.crbegin(); it != drawn.crend() && hits.size() < maximum; ++it) {
+            const auto &graphic = *it;
+            if (graphic && graphic->isVisible() && identifyGraphicHit(probe, *overlay, graphic))
+                hits.append(graphic);
+        }
+    }
+    QList<std::shared_ptr<GraphicImpl>> graphics;
+    QList<std::shared_ptr<PopupImpl>> popups;
+    for (const auto &graphic : qAsConst(hits)) {
+        if (!returnPopupsOnly)
+            graphics.append(graphic);
+        if (overlay->popupEnabled())
+            popups.append(identifyPopup(graphic, *overlay));
+    }
+    return std::make_shared<IdentifyGraphicsOverlayResultImpl>(overlay, graphics, popups);
+}
+
+bool ViewIdentify::reportsAnything(const IdentifyGraphicsOverlayResultImpl &result)
+{
+    return !result.graphics().isEmpty() || !result.popups().isEmpty() || result.error();
+}
+
+bool ViewIdentify::reportsAnything(const IdentifyLayerResultImpl &result)
+{
+    return !result.geoElements().isEmpty() || !result.popups().isEmpty() || result.error();
+}
+
+std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, const Probe &probe,
+    const QList<std::shared_ptr<LayerImpl>> &layers, bool returnPopupsOnly, int maximum, bool keepEmpty,
+    LayersDelivery deliver)
+{
+    if (!owner || CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+
+    auto gathering = std::make_shared<IdentifyGathering>();
+    gathering->keepEmpty = keepEmpty;
+    gathering->deliver = std::move(deliver);
+    const std::weak_ptr<IdentifyGathering> weak = gathering;
+    QPointer<QObject> context(owner);
+    auto outer = std::make_shared<TaskWatcherImpl>([weak, context] {
+        const auto cancelled = weak.lock();
+        if (!cancelled)
+            return;
+        for (const auto &query : qAsConst(cancelled->queries))
+            query->cancel();
+        // Cancelled queries answer nothing: let go of the operation once this call has returned.
+        if (!CoreScheduler::deliverCancelled() && context) {
+            QMetaObject::invokeMethod(
+                context.data(),
+                [weak] {
+                    if (const auto later = weak.lock())
+                        later->dropConnections();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    gathering->watcher = outer;
+    QObject::connect(owner, &QObject::destroyed, outer.get(), &TaskWatcherImpl::finish);
+
+    for (int i = 0; i < layers.size(); ++i) {
+        const auto &layer = layers.at(i);
+        gathering->results.append(nullptr);
+        if (!layer) {
+            gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(nullptr,
+                QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
+                identifyError(QStringLiteral("No layer was given to identify in.")));
+            continue;
+        }
+        const auto empty = std::make_shared<IdentifyLayerResultImpl>(
+            layer, QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false);
+        const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+        if (!featureLayer) {
+            gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
+                QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
+                identifyError(QStringLiteral(
+                    "Layer \"%1\" cannot be identified: this core searches only feature layers.")
+                                  .arg(layer->name())));
+            continue;
+        }
+        const auto table = featureLayer->featureTable();
+        if (!probe.valid || !table || !layer->isVisible() || !layer->isVisibleAtScale(probe.scale)
+            || layer->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
+            gathering->results[i] = empty;
+            continue;
+        }
+        const auto envelope = identifyQueryEnvelope(probe, table->spatialReference());
+        if (!envelope) {
+            gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
+                QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
+                identifyError(QStringLiteral("The search area cannot be projected into the spatial reference "
+                                             "of layer \"%1\".")
+                                  .arg(layer->name())));
+            continue;
+        }
+        auto parameters = std::make_shared<QueryParametersImpl>();
+        parameters->setGeometry(envelope);
+        parameters->setSpatialRelationship(
+            Qelvo::TerrikRuntime::SpatialRelationship::SpatialRelationshipIntersects);
+        if (!featureLayer->definitionExpression().isEmpty())
+            parameters->setWhereClause(featureLayer->definitionExpression());
+        const auto query = table->queryFeatures(parameters);
+        if (!query || !query->isValid()) {
+            gathering->results[i] = empty;
+            continue;
+        }
+        const QUuid queryId = query->taskId();
+        gathering->queries.append(query);
+        ++gathering->waiting;
+        gathering->connections.append(
+            QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, owner,
+                [raw = gathering, i, queryId, probe, featureLayer, returnPopupsOnly, maximum](
+                    const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &answer) {
+                    if (taskId != queryId)
+                        return;
+                    raw->results[i]
+                        = identifyFeatureResult(probe, featureLayer, answer, returnPopupsOnly, maximum);
+                    raw->answered();
+                }));
+    }
+    // The operation's own turn, which a test may hold: the answer never comes inside this call.
+    ++gathering->waiting;
+    CoreScheduler::post(
+        owner, [gathering] { gathering->answered(); }, outer->taskId());
+    return outer;
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace QGVImpl {
+
+class GeoViewImpl;
+class GraphicsOverlayImpl;
+class IdentifyGraphicsOverlayResultImpl;
+class IdentifyLayerResultImpl;
+class LayerImpl;
+class SpatialReferenceImpl;
+class TaskWatcherImpl;
+
+// What lies under a screen point of a view: the searches behind the view's identify operations.
+//
+// The search area is a circle of the tolerance in DIPs (held within 0-100; NaN counts as 0) around the
+// screen point, turned into map units by the view's transform at the call: its centre is the point's
+// location, its radius the tolerance times the view's resolution. A view without a spatial reference or a
+// size finds nothing.
+//
+// Graphics: of overlays that are visible and whose scale range holds the view's scale, the visible graphics
+// with a geometry. The geometry is projected into the view's spatial reference (PROJ) and hit when GEOS
+// finds it within the radius of the centre. A point or multipoint is hit when its drawn marker reaches the
+// circle: around each point a square upright on the screen, a circle for the circle style, as wide as the
+// symbol in DIPs (the graphic's symbol, else the overlay renderer's; a picture marker's larger side; none:
+// the point alone). Under wrap-around the copy of the world nearest the centre counts. Graphics are searched
+// at the call, with the state the view and the overlays have then.
+//
+// Features: a feature layer that is visible, in scale and loaded has its table queried (on the core's
+// workers) by the envelope of the circle projected into the table's spatial reference, with the layer's
+// definition expression; each feature found that the layer shows is then projected into the view's spatial
+// reference and hit when GEOS finds it within the radius. A layer that is not visible, not in scale or not
+// loaded gives nothing. Every other layer kind gives a result whose error says this core cannot search it.
+//
+// Order and limits: top-most first: overlays and layers from the top, and in each the drawing order
+// reversed (graphics by z-index, then list order; features in the table's order). A maximum keeps that many
+// (a negative one none); the plain forms keep all. transferLimitExceeded: more were hit than kept.
+//
+// Popups: a popup-enabled overlay or layer gives one popup per element kept, over its popup definition (none
+// set: the popup's own). returnPopupsOnly leaves the elements out and gives only those popups.
+//
+// Results: the one-overlay and one-layer forms always give one result; the plural forms one per overlay or
+// operational layer with something to report (an element, a popup or an error).
+//
+// Delivery: queued through CoreScheduler under the operation's own task id, so tests may hold it; a search
+// of layers delivers once each layer's query has answered too. A cancelled operation delivers nothing.
+class ViewIdentify
+{
+public:
+    ViewIdentify() = delete;
+
+    // The circle of a call; valid only for a view with a spatial reference and a size.
+    struct Probe
+    {
+        bool valid = false;
+        double x = 0.0;
+        double y = 0.0;
+        double radius = 0.0;
+        double toleranceInDips = 0.0;
+        double resolution = 1.0;
+        double rotation = 0.0;
+        double scale = 0.0;
+        // The width of the world to wrap around; 0 without wrap-around.
+        double worldWidth = 0.0;
+        std::shared_ptr<SpatialReferenceImpl> spatialReference;
+    };
+
+    static Probe probe(const GeoViewImpl &view, double screenX, double screenY, double tolerance);
+
+    // The result for one overlay (null overlay: a result with an error), keeping at most maximum (>= 0)
+    // graphics.
+    static std::shared_ptr<IdentifyGraphicsOverlayResultImpl> searchOverlay(const Probe &probe,
+        const std::shared_ptr<GraphicsOverlayImpl> &overlay, bool returnPopupsOnly, int maximum);
+    // Whether a result of a plural form reports anything.
+    static bool reportsAnything(const IdentifyGraphicsOverlayResultImpl &result);
+    static bool reportsAnything(const IdentifyLayerResultImpl &result);
+
+    // Searches the layers, top first as given; deliver gets the operation's task id and one result per
+    // layer (keepEmpty) or per layer with something to report. Delivery on owner's thread, queued.
+    using LayersDelivery
+        = std::function<void(const QUuid &taskId, const QList<std::shared_ptr<IdentifyLayerResultImpl>> &)>;
+    static std::shared_ptr<TaskWatcherImpl> searchLayers(QObject *owner, const Probe &probe,
+        const QList<std::shared_ptr<LayerImpl>> &layers, bool returnPopupsOnly, int maximum, bool keepEmpty,
+        LayersDelivery deliver);
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,468 @@
+#include "FeatureImpl.h"
+#include "GraphicImpl.h"
+#include "GraphicsOverlayImpl.h"
+#include "LogCapture.h"
+#include "MapFixtures.h"
+#include "PointImpl.h"
+#include "PopupImpl.h"
+#include "QmlError.h"
+#include "QmlFeature.h"
+#include "QmlGraphic.h"
+#include "QmlGraphicsOverlay.h"
+#include "QmlIdentifyGraphicsOverlayResult.h"
+#include "QmlIdentifyLayerResult.h"
+#include "QmlLayer.h"
+#include "QmlLayerListModel.h"
+#include "QmlMap.h"
+#include "QmlMapView.h"
+#include "QmlPoint.h"
+#include "QmlPopup.h"
+#include "SpatialReferenceImpl.h"
+#include "TestHooks.h"
+#include "TestQml.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using QGVImpl::TestHooks;
+
+namespace {
+
+const QByteArray header = "import QtQuick 2.15\nimport Qelvo.TerrikRuntime 100.4\n";
+const QString invalidTaskId = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+// The centre of the feature view, in Web Mercator metres, and its scale: 1000 m to the DIP.
+const QPointF featureCentre(500000, 500000);
+constexpr double metresPerDip = 1000.0;
+
+template<typename T>
+int countOf(QQmlListProperty<T> list)
+{
+    return list.count(&list);
+}
+
+template<typename T>
+std::unique_ptr<T> entry(QQmlListProperty<T> list, int index)
+{
+    return std::unique_ptr<T>(list.at(&list, index));
+}
+
+} // namespace
+
+// The view's identify operations over declared graphics and GeoPackage tables, in a real engine on the
+// offscreen platform, with a view of fixed size; feature hits are checked against spatialite.
+class tst_Identify : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void graphicsUnderThePoint_data();
+    void graphicsUnderThePoint();
+    void overlaysTopFirstWithMaximum();
+    void featuresMatchSpatialite();
+    void layersOfOtherKindsAndNullArguments();
+    void oneAtATimeAndCancel();
+    void lateCompletionLeavesTheRunningOneAlone();
+    void invalidWatcherErrors();
+
+private:
+    template<typename T>
+    T *make(const QByteArray &source);
+    // A 400 x 300 view of a Web Mercator map with the given content, loaded, at the origin, 1000 m to the
+    // DIP.
+    QmlMapView *graphicsView(const QByteArray &overlays);
+    // A 400 x 300 view of the document map over the places, at featureCentre, 1000 m to the DIP.
+    QmlMapView *featureView();
+    QPointF screenOf(QmlMapView *view, const QPointF &map);
+    bool centredAt(QmlMapView *view, const QPointF &centre);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::vector<std::unique_ptr<QObject>> m_objects;
+    QTemporaryDir m_dir;
+    QString m_geoPackage;
+    QString m_document;
+    QVector<QPointF> m_places;
+};
+
+template<typename T>
+T *tst_Identify::make(const QByteArray &source)
+{
+    QString errors;
+    QObject *object = TestQml::create(*m_engine, header + source, &errors);
+    if (!object) {
+        qWarning() << errors;
+        return nullptr;
+    }
+    m_objects.emplace_back(object);
+    return qobject_cast<T *>(object);
+}
+
+void tst_Identify::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("QT_LOGGING_RULES", "Qelvo.TerrikRuntime.Map.debug=true");
+    m_engine = TestQml::newEngine();
+    QVERIFY(make<QObject>("QtObject {}"));
+    // Places around the centre, in DIPs at 1000 m to the DIP: on it, well inside 10 DIPs, well outside,
+    // and one near a diagonal; none within half a DIP of the circle.
+    for (const QPointF &dips : { QPointF(0, 0), QPointF(4, -3), QPointF(-6, 6), QPointF(7, 7.9),
+             QPointF(12, 0), QPointF(-9, 9), QPointF(0, -30) })
+        m_places.append(featureCentre + dips * metresPerDip);
+    m_geoPackage = MapFixtures::writeGeoPackage(
+        m_dir.filePath(QStringLiteral("data.gpkg")), QRectF(-2000000, -2000000, 4000000, 4000000), m_places);
+    QVERIFY2(QFileInfo::exists(m_geoPackage), qPrintable(m_geoPackage));
+    m_document = m_dir.filePath(QStringLiteral("map.json"));
+    QVERIFY(MapFixtures::writeFile(m_document, MapFixtures::mapDocument(QStringLiteral("data.gpkg"))));
+}
+
+void tst_Identify::cleanup()
+{
+    m_objects.clear();
+    TestHooks::reset();
+}
+
+QPointF tst_Identify::screenOf(QmlMapView *view, const QPointF &map)
+{
+    QmlPoint point(
+        std::make_shared<QGVImpl::PointImpl>(map.x(), map.y(), QGVImpl::SpatialReferenceImpl::webMercator()),
+        nullptr);
+    return view->locationToScreen(&point);
+}
+
+QmlMapView *tst_Identify::graphicsView(const QByteArray &overlays)
+{
+    auto *view = make<QmlMapView>(
+        "MapView { width: 400; height: 300; Map { SpatialReference { wkid: 3857 } }\n" + overlays + " }");
+    if (!view || !QTest::qWaitFor([view] { return !std::isnan(view->mapScale()); }, 10000))
+        return nullptr;
+    return centredAt(view, QPointF(0, 0)) ? view : nullptr;
+}
+
+bool tst_Identify::centredAt(QmlMapView *view, const QPointF &centre)
+{
+    QmlPoint point(std::make_shared<QGVImpl::PointImpl>(
+                       centre.x(), centre.y(), QGVImpl::SpatialReferenceImpl::webMercator()),
+        nullptr);
+    QSignalSpy done(view, &QmlGeoView::setViewpointCompleted);
+    view->setViewpointCenterAndScale(&point, metresPerDip * 96.0 / 0.0254);
+    return done.wait(10000);
+}
+
+QmlMapView *tst_Identify::featureView()
+{
+    auto *view = make<QmlMapView>(QStringLiteral("MapView { width: 400; height: 300; Map { initUrl: '%1' } }")
+                                      .arg(QUrl::fromLocalFile(m_document).toString())
+                                      .toUtf8());
+    if (!view || !view->map())
+        return nullptr;
+    QmlMap *map = view->map();
+    if (!QTest::qWaitFor(
+            [map] { return map->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded; }, 10000))
+        return nullptr;
+    QmlLayer *places = map->operationalLayers()->get(0);
+    if (!QTest::qWaitFor(
+            [places] { return places->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded; }, 10000))
+        return nullptr;
+    return centredAt(view, featureCentre) ? view : nullptr;
+}
+
+void tst_Identify::graphicsUnderThePoint_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("popupsOnly");
+    QTest::addColumn<int>("graphics");
+    QTest::addColumn<int>("popups");
+
+    const QByteArray marker
+        = "symbol: SimpleMarkerSymbol { size: 20; style: Enums.SimpleMarkerSymbolStyleSquare }";
+    // The marker reaches 10 DIPs from its point, the tolerance 10 more.
+    QTest::newRow("on the marker") << marker << 0.0 << false << 1 << 1;
+    QTest::newRow("within marker and tolerance") << marker << 18.0 << false << 1 << 1;
+    QTest::newRow("25 DIPs away") << marker << 25.0 << false << 0 << 0;
+    QTest::newRow("popups only") << marker << 0.0 << true << 0 << 1;
+    QTest::newRow("hidden graphic") << marker + "\nvisible: false" << 0.0 << false << 0 << 0;
+    QTest::newRow("small marker") << QByteArray("symbol: SimpleMarkerSymbol { size: 4 }") << 18.0 << false
+                                  << 0 << 0;
+}
+
+void tst_Identify::graphicsUnderThePoint()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(double, offset);
+    QFETCH(bool, popupsOnly);
+    QFETCH(int, graphics);
+    QFETCH(int, popups);
+
+    QmlMapView *view = graphicsView(
+        "GraphicsOverlay { objectName: 'declared'; Graphic { geometry: Point { x: 30000; y: -20000 } "
+        + content + " } }");
+    QVERIFY(view);
+    auto *overlay = view->findChild<QmlGraphicsOverlay *>(QStringLiteral("declared"));
+    QVERIFY(overlay);
+    const QPointF at = screenOf(view, QPointF(30000, -20000));
+    QVERIFY(QRectF(0, 0, 400, 300).contains(at));
+
+    QSignalSpy status(view, &QmlGeoView::identifyGraphicsOverlayStatusChanged);
+    const QString id = view->identifyGraphicsOverlay(overlay, at.x() + offset, at.y(), 10, popupsOnly);
+    QVERIFY(id != invalidTaskId);
+    QCOMPARE(view->identifyGraphicsOverlayStatus(), QmlEnums::TaskStatus::TaskStatusInProgress);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlayStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(status.count(), 2);
+    std::unique_ptr<QmlIdentifyGraphicsOverlayResult> result(view->identifyGraphicsOverlayResult());
+    QVERIFY(result);
+    QCOMPARE(countOf(result->graphics()), graphics);
+    QCOMPARE(countOf(result->popups()), popups);
+    QCOMPARE(result->graphicsOverlay(), overlay);
+    QCOMPARE(result->error(), nullptr);
+    QCOMPARE(entry(result->graphics(), graphics), nullptr);
+    if (popups) {
+        auto popup = entry(result->popups(), 0);
+        QVERIFY(popup);
+        const auto graphic = overlay->rtGraphicsOverlayImplSP()->graphics()->at(0);
+        QCOMPARE(std::dynamic_pointer_cast<QGVImpl::GraphicImpl>(
+                     std::shared_ptr<QGVImpl::GeoElementImpl>(popup->rtPopupImpl()->geoElement())),
+            graphic);
+    }
+}
+
+void tst_Identify::overlaysTopFirstWithMaximum()
+{
+    // Two overlapping graphics in the top overlay (the second drawn above the first by its z-index), one in
+    // the lower overlay, one elsewhere.
+    QmlMapView *view = graphicsView("GraphicsOverlay { objectName: 'lower'; Graphic { geometry: Point { x: "
+                                    "0; y: 0} symbol: SimpleMarkerSymbol { size: 20 } } }\n"
+                                    "GraphicsOverlay { objectName: 'upper'\n"
+                                    "  Graphic { objectName: 'above'; zIndex: 2; geometry: Point { x: 2000; "
+                                    "y: 0} symbol: SimpleMarkerSymbol { size: 20 } }\n"
+                                    "  Graphic { objectName: 'below'; zIndex: 1; geometry: Envelope { xMin: "
+                                    "-5000; yMin: -5000; xMax: 5000; "
+                                    "yMax: 5000 } "
+                                    "symbol: SimpleFillSymbol { color: 'red' } }\n"
+                                    "  Graphic { geometry: Point { x: 90000; y: 0} symbol: "
+                                    "SimpleMarkerSymbol { size: 20 } } }");
+    QVERIFY(view);
+    auto *upper = view->findChild<QmlGraphicsOverlay *>(QStringLiteral("upper"));
+    auto *lower = view->findChild<QmlGraphicsOverlay *>(QStringLiteral("lower"));
+    auto *above = view->findChild<QmlGraphic *>(QStringLiteral("above"));
+    auto *below = view->findChild<QmlGraphic *>(QStringLiteral("below"));
+    QVERIFY(upper && lower && above && below);
+    const QPointF at = screenOf(view, QPointF(0, 0));
+
+    view->identifyGraphicsOverlaysWithMaxResults(at.x(), at.y(), 10, false, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlaysStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    auto results = view->identifyGraphicsOverlaysResults();
+    QCOMPARE(countOf(results), 2);
+    auto top = entry(results, 0);
+    QCOMPARE(top->graphicsOverlay(), upper);
+    QCOMPARE(countOf(top->graphics()), 1);
+    QCOMPARE(entry(top->graphics(), 0)->rtGraphicImplSP(), above->rtGraphicImplSP());
+    QCOMPARE(entry(results, 1)->graphicsOverlay(), lower);
+    QCOMPARE(entry(results, 2), nullptr);
+
+    // Without a maximum: every hit, top-most first; an overlay without hits gives no result.
+    view->identifyGraphicsOverlays(at.x(), at.y(), 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlaysStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    results = view->identifyGraphicsOverlaysResults();
+    top = entry(results, 0);
+    QCOMPARE(countOf(top->graphics()), 2);
+    QCOMPARE(entry(top->graphics(), 1)->rtGraphicImplSP(), below->rtGraphicImplSP());
+    lower->setVisible(false);
+    view->identifyGraphicsOverlays(at.x(), at.y(), 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlaysStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(countOf(view->identifyGraphicsOverlaysResults()), 1);
+}
+
+void tst_Identify::featuresMatchSpatialite()
+{
+    QmlMapView *view = featureView();
+    QVERIFY(view);
+    QmlLayer *places = view->map()->operationalLayers()->get(0);
+    const QPointF at = screenOf(view, featureCentre);
+    QVERIFY(QLineF(at, QPointF(200, 150)).length() < 0.01);
+
+    view->identifyLayer(places, at.x(), at.y(), 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
+    QVERIFY(result);
+    QCOMPARE(result->error(), nullptr);
+    QVERIFY(!result->transferLimitExceeded());
+    std::unique_ptr<QmlLayerContent> content(result->layerContent());
+    QVERIFY(content);
+    QStringList found;
+    const auto elements = result->geoElements();
+    for (int i = 0; i < countOf(elements); ++i) {
+        auto element = entry(elements, i);
+        auto *feature = qobject_cast<QmlFeature *>(element.get());
+        QVERIFY2(feature, element ? element->metaObject()->className() : "null");
+        found << QString::number(feature->rtFeatureImpl()->objectId());
+    }
+    QCOMPARE(countOf(result->popups()), found.size());
+
+    const QString spatialite = QStandardPaths::findExecutable(QStringLiteral("spatialite"));
+    if (spatialite.isEmpty())
+        QSKIP("spatialite is not installed");
+    QProcess peer;
+    peer.start(spatialite,
+        { QStringLiteral("-silent"), m_geoPackage,
+            QStringLiteral("SELECT fid FROM places WHERE ST_Intersects(GeomFromGPB(geom), "
+                           "ST_Buffer(MakePoint(%1, %2, 3857), %3)) ORDER BY fid DESC;")
+                .arg(featureCentre.x(), 0, 'f', 3)
+                .arg(featureCentre.y(), 0, 'f', 3)
+                .arg(10 * metresPerDip, 0, 'f', 3) });
+    QVERIFY(peer.waitForFinished(30000));
+    QCOMPARE(peer.exitCode(), 0);
+    const QStringList expected
+        = QString::fromUtf8(peer.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(expected.size(), 3);
+    // Top-most first: the table's order reversed.
+    QCOMPARE(found, expected);
+
+    // A maximum keeps the top ones and says more were hit; all layers give the places alone.
+    view->identifyLayerWithMaxResults(places, at.x(), at.y(), 10, false, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    result.reset(view->identifyLayerResult());
+    QCOMPARE(countOf(result->geoElements()), 1);
+    QVERIFY(result->transferLimitExceeded());
+    view->identifyLayers(at.x(), at.y(), 10, true);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayersStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(countOf(view->identifyLayersResults()), 1);
+    result = entry(view->identifyLayersResults(), 0);
+    QCOMPARE(countOf(result->geoElements()), 0);
+    QCOMPARE(countOf(result->popups()), 3);
+}
+
+void tst_Identify::layersOfOtherKindsAndNullArguments()
+{
+    QmlMapView *view = graphicsView(QByteArray());
+    QVERIFY(view);
+    auto *tiled = make<QmlLayer>("TerrikTiledLayer { name: 'tiles' }");
+    QVERIFY(tiled);
+    view->identifyLayer(tiled, 200, 150, 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
+    std::unique_ptr<QmlError> error(result->error());
+    QVERIFY(error);
+    QVERIFY2(error->message().contains(QStringLiteral("\"tiles\"")), qPrintable(error->message()));
+    QCOMPARE(countOf(result->geoElements()), 0);
+
+    view->identifyGraphicsOverlay(nullptr, 200, 150, 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlayStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    std::unique_ptr<QmlIdentifyGraphicsOverlayResult> overlayResult(view->identifyGraphicsOverlayResult());
+    error.reset(overlayResult->error());
+    QVERIFY(error);
+    QCOMPARE(overlayResult->graphicsOverlay(), nullptr);
+}
+
+void tst_Identify::oneAtATimeAndCancel()
+{
+    QmlMapView *view = featureView();
+    QVERIFY(view);
+    QmlLayer *places = view->map()->operationalLayers()->get(0);
+    QSignalSpy status(view, &QmlGeoView::identifyLayerStatusChanged);
+    QCOMPARE(view->identifyLayerResult(), nullptr);
+
+    TestHooks::holdCompletions();
+    const QString first = view->identifyLayer(places, 200, 150, 10, false);
+    QVERIFY(first != invalidTaskId);
+    QCOMPARE(status.count(), 1);
+    {
+        LogCapture log;
+        QSignalSpy errorChanged(view, &QmlGeoView::errorChanged);
+        QCOMPARE(view->identifyLayerWithMaxResults(places, 200, 150, 10, false, 2), invalidTaskId);
+        QCOMPARE(errorChanged.count(), 1);
+        QCOMPARE(view->error()->message(),
+            QStringLiteral(
+                "There is an identifyLayerWithMaxResults operation currently in progress.Please try "
+                "again after the current operation completes."));
+        QVERIFY(log.contains(QStringLiteral("QString QmlGeoView::identifyLayerTaskHelper(")));
+        QCOMPARE(status.count(), 1);
+    }
+    // Another operation runs beside it.
+    QVERIFY(view->identifyLayers(200, 150, 10, false) != invalidTaskId);
+    TestHooks::releaseCompletions();
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayersStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(status.count(), 2);
+
+    // The previous result stays while the next runs; each read is a new wrapper over it.
+    TestHooks::holdCompletions();
+    const QString second = view->identifyLayer(places, 10, 10, 10, false);
+    std::unique_ptr<QmlIdentifyLayerResult> a(view->identifyLayerResult());
+    std::unique_ptr<QmlIdentifyLayerResult> b(view->identifyLayerResult());
+    QVERIFY(a && b && a != b);
+    QCOMPARE(a->rtIdentifyLayerResultImplSP(), b->rtIdentifyLayerResultImplSP());
+    QCOMPARE(countOf(a->geoElements()), 3);
+
+    status.clear();
+    QVERIFY(view->cancelTask(second));
+    QCOMPARE(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusReady);
+    QCOMPARE(status.count(), 1);
+    QVERIFY(!view->cancelTask(second));
+    TestHooks::releaseCompletions();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusReady);
+    std::unique_ptr<QmlIdentifyLayerResult> kept(view->identifyLayerResult());
+    QCOMPARE(kept->rtIdentifyLayerResultImplSP(), a->rtIdentifyLayerResultImplSP());
+}
+
+void tst_Identify::lateCompletionLeavesTheRunningOneAlone()
+{
+    QmlMapView *view = featureView();
+    QVERIFY(view);
+    QmlLayer *places = view->map()->operationalLayers()->get(0);
+    // A core that still delivers cancelled tasks: the old run's answer (3 places) comes before the new one's
+    // (none, far from the places).
+    TestHooks::deliverCancelledCompletions(true);
+    TestHooks::holdCompletions();
+    const QString old = view->identifyLayer(places, 200, 150, 10, false);
+    QVERIFY(view->cancelTask(old));
+    QVERIFY(view->identifyLayer(places, 10, 10, 10, false) != invalidTaskId);
+    QSignalSpy status(view, &QmlGeoView::identifyLayerStatusChanged);
+    TestHooks::releaseCompletions();
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(status.count(), 1);
+    std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
+    QCOMPARE(countOf(result->geoElements()), 0);
+
+    // With nothing else running, a late completion after a cancel still stores its answer.
+    TestHooks::holdCompletions();
+    const QString late = view->identifyLayer(places, 200, 150, 10, false);
+    QVERIFY(view->cancelTask(late));
+    TestHooks::releaseCompletions();
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    result.reset(view->identifyLayerResult());
+    QCOMPARE(countOf(result->geoElements()), 3);
+}
+
+void tst_Identify::invalidWatcherErrors()
+{
+    QmlMapView *view = graphicsView(QByteArray());
+    QVERIFY(view);
+    QSignalSpy status(view, &QmlGeoView::identifyLayersStatusChanged);
+    TestHooks::returnInvalidWatcherNext();
+    QCOMPARE(view->identifyLayers(200, 150, 10, false), invalidTaskId);
+    QCOMPARE(view->identifyLayersStatus(), QmlEnums::TaskStatus::TaskStatusErrored);
+    QCOMPARE(status.count(), 1);
+    // Nothing stays in progress: the next call runs.
+    QVERIFY(view->identifyLayers(200, 150, 10, false) != invalidTaskId);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayersStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(countOf(view->identifyLayersResults()), 0);
+}
+
+QTEST_MAIN(tst_Identify)
+#include "tst_identify.moc"
