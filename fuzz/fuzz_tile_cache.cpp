@@ -4,8 +4,8 @@
 //
 // Input: one flag byte (bit 0 zipped, bit 1 stored rather than deflated), then the parts, each after a line
 // "=====": the MBTiles file, the package's conf.xml, its thumbnail, its bundle index and its bundle (of level
-// 0, row 0, column 0). Seeds: MBTiles files made with sqlite3, the conf.xml and thumbnail of the "city" package
-// of plugins/geoservices/tests/data/make_fixtures.py.
+// 0, row 0, column 0). Seeds: MBTiles files made with sqlite3, the conf.xml and thumbnail of the "city"
+// package of plugins/geoservices/tests/data/make_fixtures.py.
 #include "EnvelopeImpl.h"
 #include "FuzzSupport.h"
 #include "LevelOfDetailImpl.h"
