@@ -191,6 +191,7 @@ void TilePackage::resetDescription()
     m_ThumbnailData.clear();
     m_TileFormat.clear();
     m_StorageFormat.clear();
+    m_Antialiasing = false;
     m_PacketSize = 0;
     m_Title.clear();
     m_Author.clear();
@@ -319,8 +320,10 @@ bool TilePackage::readConfiguration()
         m_MinLevel = qMin(m_MinLevel, level);
         m_MaxLevel = qMax(m_MaxLevel, level);
     }
-    m_TileFormat
-        = elementText(cacheInfo.firstChildElement(QStringLiteral("TileImageInfo")), "CacheTileFormat");
+    const QDomElement imageInfo = cacheInfo.firstChildElement(QStringLiteral("TileImageInfo"));
+    m_TileFormat = elementText(imageInfo, "CacheTileFormat");
+    m_Antialiasing
+        = elementText(imageInfo, "Antialiasing").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     const QDomElement storageInfo = cacheInfo.firstChildElement(QStringLiteral("CacheStorageInfo"));
     m_StorageFormat = elementText(storageInfo, "StorageFormat");
     m_PacketSize = elementText(storageInfo, "PacketSize").toInt();

@@ -92,6 +92,7 @@ public:
     QByteArray m_ThumbnailData;
     QString m_TileFormat;
     QString m_StorageFormat;
+    bool m_Antialiasing = false;
     int m_PacketSize = 0;
     QString m_Title;
     QString m_Author;

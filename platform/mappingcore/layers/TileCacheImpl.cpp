@@ -3,6 +3,7 @@
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "LevelOfDetailImpl.h"
+#include "MbTilesFile.h"
 #include "PointImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TileInfoImpl.h"
@@ -28,33 +29,117 @@ QPointF webMercator(double longitude, double latitude)
 
 } // namespace
 
+TileCacheImpl::TileCacheImpl() = default;
+
 TileCacheImpl::TileCacheImpl(const QString &path)
     : m_path(path)
 { }
 
 TileCacheImpl::~TileCacheImpl() = default;
 
+int TileCacheImpl::storageFormatOf(const QString &text)
+{
+    if (text.contains(QLatin1String("CompactV2"), Qt::CaseInsensitive))
+        return 1;
+    if (text.contains(QLatin1String("Compact"), Qt::CaseInsensitive))
+        return 0;
+    if (text.contains(QLatin1String("Exploded"), Qt::CaseInsensitive))
+        return 2;
+    return -1;
+}
+
 QByteArray TileCacheImpl::readTile(int level, int row, int column)
 {
-    if (!m_package || loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+    if (loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
         return QByteArray();
-    const QByteArray tile = m_package->readTile(level, row, column, QByteArray(""));
-    return tile;
+    if (m_mbTiles)
+        return m_mbTiles->readTile(level, row, column);
+    if (m_package)
+        return m_package->readTile(level, row, column, QByteArray(""));
+    return QByteArray();
 }
 
 void TileCacheImpl::loadContent(const LoadDone &done)
 {
-    const auto fail = [&done, this](const QString &reason) {
+    QString reason;
+    bool loaded = false;
+    if (m_path.isEmpty())
+        reason = QStringLiteral("no path");
+    else if (!QFileInfo::exists(m_path))
+        reason = QStringLiteral("no such file or folder");
+    else if (QFileInfo(m_path).isFile() && MbTilesFile::isSqliteFile(m_path))
+        loaded = loadMbTiles(&reason);
+    else
+        loaded = loadPackage(&reason);
+    if (!loaded) {
         m_package.reset();
-        done(std::make_shared<ErrorImpl>(
+        m_mbTiles.reset();
+        return done(std::make_shared<ErrorImpl>(
             QStringLiteral("Failed to load the tile cache %1: %2").arg(m_path, reason),
             Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
-    };
-    if (m_path.isEmpty())
-        return fail(QStringLiteral("no path"));
-    if (!QFileInfo::exists(m_path))
-        return fail(QStringLiteral("no such file or folder"));
+    }
+    done(nullptr);
+}
+
+bool TileCacheImpl::loadMbTiles(QString *reason)
+{
+    m_mbTiles = std::make_unique<MbTilesFile>();
+    if (!m_mbTiles->open(m_path, reason))
+        return false;
+    const QString format = m_mbTiles->value("format").trimmed().toLower();
+    if (format == QLatin1String("pbf")) {
+        *reason = QStringLiteral("it holds vector tiles");
+        return false;
+    }
+    if (m_mbTiles->minZoom() < 0) {
+        *reason = QStringLiteral("no tiles");
+        return false;
+    }
+    const auto mercator = std::make_shared<SpatialReferenceImpl>(3857);
+    constexpr double half = M_PI * tileCacheEarthRadius;
+    auto info = std::make_shared<TileInfoImpl>();
+    info->setTileWidth(256);
+    info->setTileHeight(256);
+    info->setDpi(96);
+    info->setFormat(TileInfoImpl::formatFromText(
+        format == QLatin1String("jpg") ? QStringLiteral("JPEG") : format.toUpper()));
+    info->setOrigin(std::make_shared<PointImpl>(-half, half, mercator));
+    info->setSpatialReference(mercator);
+    QList<std::shared_ptr<LevelOfDetailImpl>> levels;
+    for (int zoom = m_mbTiles->minZoom(); zoom <= m_mbTiles->maxZoom(); ++zoom) {
+        const double resolution = 2 * half / 256.0 / double(1 << zoom);
+        levels.append(std::make_shared<LevelOfDetailImpl>(zoom, resolution, resolution * 96 / 0.0254));
+    }
+    info->setLevelsOfDetail(levels);
+    m_tileInfo = info;
+
+    const QStringList bounds = m_mbTiles->value("bounds").split(QLatin1Char(','));
+    QVector<double> corners;
+    for (const QString &text : bounds) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(value))
+            corners.append(value);
+    }
+    if (corners.size() == 4 && corners[0] < corners[2] && corners[1] < corners[3]) {
+        m_fullExtent = std::make_shared<EnvelopeImpl>(
+            corners[0], corners[1], corners[2], corners[3], std::make_shared<SpatialReferenceImpl>(4326));
+    } else {
+        m_fullExtent = std::make_shared<EnvelopeImpl>(-half, -half, half, half, mercator);
+    }
+    m_antialiasing = false;
+    m_cacheStorageFormat = -1;
+    m_thumbnail = QImage();
+    return true;
+}
+
+bool TileCacheImpl::loadPackage(QString *reason)
+{
     m_package = std::make_unique<TilePackage>();
+    const auto fail = [reason](const QString &text) {
+        *reason = text;
+        return false;
+    };
     if (!m_package->open(m_path))
         return fail(QStringLiteral("no readable tile package configuration"));
     const TilePackage &p = *m_package;
@@ -97,7 +182,11 @@ void TileCacheImpl::loadContent(const LoadDone &done)
         m_fullExtent = std::make_shared<EnvelopeImpl>(p.m_OriginX, p.m_OriginY - p.m_TileRows * coarsest,
             p.m_OriginX + p.m_TileCols * coarsest, p.m_OriginY, spatialReference);
     }
-    done(nullptr);
+    m_antialiasing = p.m_Antialiasing;
+    m_cacheStorageFormat = storageFormatOf(p.m_StorageFormat);
+    // The thumbnail is small; a package without one, or with one that is no image, has a null thumbnail.
+    m_thumbnail = QImage::fromData(m_package->thumbnailData());
+    return true;
 }
 
 } // namespace QGVImpl

@@ -111,9 +111,12 @@ signals:
 protected:
     void loadContent(const LoadDone &done) override;
     void cancelContent() override;
+    // Reads a document's members into this map; kinds of document read their own members after these.
+    virtual void readDocument(const QJsonObject &document, const MapDocument::Origin &origin);
+    // The members read but not understood, written back with the document.
+    QJsonObject &unknownJsonMembers() { return m_unknownJson; }
 
 private:
-    void readDocument(const QJsonObject &document, const MapDocument::Origin &origin);
     void loadContents(const LoadDone &done);
     std::shared_ptr<TaskWatcherImpl> refuseSave(void (MapImpl::*completed)(const QUuid &, bool));
 

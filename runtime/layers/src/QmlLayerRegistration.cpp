@@ -27,6 +27,7 @@
 #include "QmlTileInfo.h"
 #include "QmlTileKey.h"
 #include "QmlWebTiledLayer.h"
+#include "QmlVectorTileCache.h"
 #include "QmlWmsFeature.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmsSublayer.h"
@@ -81,6 +82,8 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlLevelOfDetail, 4>(uri, 4, "LevelOfDetail");
     R::uncreatable<QmlTileKey>(uri, 0, "TileKey");
     R::creatable<QmlTileCache>(uri, 0, "TileCache");
+    R::creatable<QmlTileCache, 2>(uri, 2, "TileCache");
+    R::creatable<QmlVectorTileCache>(uri, 2, "VectorTileCache");
     // Feature layers take it; graphics overlays will too.
     R::creatable<QmlLayerSceneProperties>(uri, 0, "LayerSceneProperties");
 

@@ -6,31 +6,25 @@
 #include "QmlError.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
+#include "QmlTileCacheThumbnail.h"
 #include "QmlTileInfo.h"
+#include "TerrikRuntimeLogging.h"
 #include "TileCacheImpl.h"
 #include "TileInfoImpl.h"
 
 QmlTileCache::QmlTileCache(QObject *parent)
-    : QmlTileCache(std::make_shared<QGVImpl::TileCacheImpl>(QString()), parent)
+    : QmlTileCache(std::make_shared<QGVImpl::TileCacheImpl>(), parent)
 { }
 
 QmlTileCache::QmlTileCache(const std::shared_ptr<QGVImpl::TileCacheImpl> &impl, QObject *parent)
     : QmlObject(parent)
+    , m_impl(impl ? impl : std::make_shared<QGVImpl::TileCacheImpl>())
 {
-    adopt(impl);
+    QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
     connectSignals();
 }
 
 QmlTileCache::~QmlTileCache() = default;
-
-void QmlTileCache::adopt(const std::shared_ptr<QGVImpl::TileCacheImpl> &impl)
-{
-    for (const auto &connection : qAsConst(m_connections))
-        disconnect(connection);
-    m_impl = impl;
-    if (m_impl)
-        m_connections = QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
-}
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlTileCache::rtObjectImplSP() const
 {
@@ -39,66 +33,82 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlTileCache::rtObjectImplSP() const
 
 void QmlTileCache::cancelLoad()
 {
-    if (m_impl)
-        m_impl->cancelLoad();
+    m_impl->cancelLoad();
 }
 
 void QmlTileCache::load()
 {
-    if (m_impl)
-        m_impl->load();
+    m_impl->load();
 }
 
 void QmlTileCache::retryLoad()
 {
-    if (m_impl)
-        m_impl->retryLoad();
+    m_impl->retryLoad();
 }
 
 void QmlTileCache::emitLoadablePropertiesChanged()
 {
     emit tileInfoChanged();
+    emit thumbnailUrlChanged();
+    emit antialiasingChanged();
+    emit cacheStorageFormatChanged();
     emit fullExtentChanged();
 }
 
 QmlEnums::LoadStatus QmlTileCache::loadStatus() const
 {
-    return m_impl ? static_cast<QmlEnums::LoadStatus>(m_impl->loadStatus())
-                  : QmlEnums::LoadStatus::LoadStatusUnknown;
+    return static_cast<QmlEnums::LoadStatus>(m_impl->loadStatus());
 }
 
-QString QmlTileCache::path() const
+QUrl QmlTileCache::path() const
 {
-    return m_impl ? m_impl->path() : QString();
+    return QUrl::fromLocalFile(m_impl->path());
 }
 
-void QmlTileCache::setPath(const QString &path)
+void QmlTileCache::setPath(const QUrl &path)
 {
-    if (!isInstantiating() || path == this->path())
+    if (isLoadedOrLoading()) {
+        setRefusal(QML_MAP(), "void QmlTileCache::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a TileCache after it's loaded"));
         return;
-    // The core takes its path when it is made; the new object replaces the empty one.
-    adopt(std::make_shared<QGVImpl::TileCacheImpl>(path));
+    }
+    // A URL without a scheme (a plain path given from QML) names a local file too.
+    m_impl->setPath(path.isLocalFile() ? path.toLocalFile()
+            : path.scheme().isEmpty()  ? path.path()
+                                       : QString());
     emit pathChanged();
-    emit objectChanged();
 }
 
 QmlError *QmlTileCache::loadError() const
 {
-    if (!m_impl || !m_impl->loadError())
-        return nullptr;
-    return javaScriptOwned(new QmlError(m_impl->loadError(), nullptr));
+    return javaScriptOwned<QmlError>(m_impl->loadError());
+}
+
+QUrl QmlTileCache::thumbnailUrl()
+{
+    if (!m_thumbnail) {
+        m_thumbnail = new QmlTileCacheThumbnail(this);
+        connect(m_thumbnail, &QmlTileCacheThumbnail::urlChanged, this, &QmlTileCache::thumbnailUrlChanged);
+    }
+    return m_thumbnail->url();
 }
 
 QmlTileInfo *QmlTileCache::tileInfo() const
 {
-    if (!m_impl || !m_impl->tileInfo())
-        return nullptr;
-    return javaScriptOwned(new QmlTileInfo(m_impl->tileInfo(), nullptr));
+    return javaScriptOwned<QmlTileInfo>(m_impl->tileInfo());
+}
+
+bool QmlTileCache::antialiasing() const
+{
+    return m_impl->antialiasing();
+}
+
+QmlEnums::CacheStorageFormat QmlTileCache::cacheStorageFormat() const
+{
+    return static_cast<QmlEnums::CacheStorageFormat>(m_impl->cacheStorageFormat());
 }
 
 QmlEnvelope *QmlTileCache::fullExtent() const
 {
-    if (!m_impl || !m_impl->fullExtent())
-        return nullptr;
-    return javaScriptOwned(new QmlEnvelope(m_impl->fullExtent(), nullptr));
+    return javaScriptOwned<QmlEnvelope>(m_impl->fullExtent());
 }

@@ -706,7 +706,7 @@ private slots:
         QVERIFY(!layer->property("cacheAtCompletion").toBool());
         std::unique_ptr<QmlTileCache> cache(layer->tileCache());
         QVERIFY(cache);
-        QCOMPARE(cache->path(), package);
+        QCOMPARE(cache->path(), QUrl::fromLocalFile(package));
         QVERIFY2(loadLayer(layer), qPrintable(errorText(layer)));
         std::unique_ptr<QmlTileInfo> tileInfo(layer->tileInfo());
         QQmlListProperty<QmlLevelOfDetail> levels = tileInfo->levelsOfDetail();

@@ -3,6 +3,8 @@
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
 #include "QmlCalloutData.h"
+#include "QmlElevationSource.h"
+#include "QmlElevationSourceListModel.h"
 #include "QmlFeatureTableListModel.h"
 #include "QmlGraphic.h"
 #include "QmlGraphicListModel.h"
@@ -15,8 +17,12 @@
 #include "QmlLocationDisplay.h"
 #include "QmlMap.h"
 #include "QmlNamedBasemaps.h"
+#include "QmlRasterElevationSource.h"
 #include "QmlRegistration.h"
+#include "QmlScene.h"
+#include "QmlSurface.h"
 #include "QmlTerrikGrid.h"
+#include "QmlTerrikTiledElevationSource.h"
 #include "QmlViewInsets.h"
 #include "QmlViewLabelProperties.h"
 
@@ -28,6 +34,17 @@ void QmlViewRegistration::registerTypes(const char *uri)
     R::creatable<QmlMap, 1>(uri, 1, "Map");
     R::creatable<QmlMap, 2>(uri, 2, "Map");
     R::creatable<QmlBasemap>(uri, 0, "Basemap");
+    R::creatable<QmlScene>(uri, 0, "Scene");
+    R::creatable<QmlScene, 2>(uri, 2, "Scene");
+    R::creatable<QmlScene, 3>(uri, 3, "Scene");
+    R::creatable<QmlSurface>(uri, 0, "Surface");
+    R::creatable<QmlSurface, 1>(uri, 1, "Surface");
+    R::uncreatable<QmlElevationSource>(uri, 0, "ElevationSource");
+    R::creatable<QmlTerrikTiledElevationSource>(uri, 0, "TerrikTiledElevationSource");
+    R::creatable<QmlTerrikTiledElevationSource, 1>(uri, 1, "TerrikTiledElevationSource");
+    R::creatable<QmlRasterElevationSource>(uri, 0, "RasterElevationSource");
+    R::creatable<QmlRasterElevationSource, 3>(uri, 3, "RasterElevationSource");
+    R::uncreatable<QmlElevationSourceListModel>(uri, 0, "ElevationSourceListModel");
     R::creatable<QmlBasemapDarkGrayCanvasVector>(uri, 0, "BasemapDarkGrayCanvasVector");
     R::creatable<QmlBasemapImagery>(uri, 0, "BasemapImagery");
     R::creatable<QmlBasemapImageryWithLabels>(uri, 0, "BasemapImageryWithLabels");

@@ -1,0 +1,166 @@
+#include "ElevationGrid.h"
+
+#include "GdalAccess.h"
+#include "ProjContext.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace QGVImpl {
+
+namespace {
+
+using SharedProjection = std::shared_ptr<PJ>;
+
+ProjObject elevationCrsOf(const ElevationPoint &point)
+{
+    if (point.code > 0)
+        return ProjContext::crsFromCode(point.code);
+    if (!point.wkt.isEmpty())
+        return ProjContext::crsFromWkt(point.wkt);
+    return ProjContext::crsFromCode(4326);
+}
+
+} // namespace
+
+bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt, double *x, double *y)
+{
+    // The context first: thread-locals end in reverse order, so the kept operations end before it.
+    PJ_CONTEXT *context = ProjContext::current();
+    thread_local QHash<QString, SharedProjection> s_operations;
+    const QString key
+        = (point.code > 0 ? QString::number(point.code) : point.wkt) + QLatin1Char('\n') + targetWkt;
+    auto found = s_operations.constFind(key);
+    if (found == s_operations.constEnd()) {
+        SharedProjection operation;
+        const ProjObject source = elevationCrsOf(point);
+        const ProjObject target = ProjContext::crsFromWkt(targetWkt);
+        if (source && target) {
+            const ProjObject raw(
+                proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
+            if (PJ *normalized = raw ? proj_normalize_for_visualization(context, raw.get()) : nullptr)
+                operation = SharedProjection(normalized, ProjDeleter());
+        }
+        // The pairs a program uses are few.
+        if (s_operations.size() >= 64)
+            s_operations.clear();
+        found = s_operations.insert(key, operation);
+    }
+    if (!found.value())
+        return false;
+    PJ_COORD coordinate = proj_coord(point.x, point.y, 0, 0);
+    coordinate = proj_trans(found.value().get(), PJ_FWD, coordinate);
+    if (!std::isfinite(coordinate.xy.x) || !std::isfinite(coordinate.xy.y))
+        return false;
+    *x = coordinate.xy.x;
+    *y = coordinate.xy.y;
+    return true;
+}
+
+std::shared_ptr<const ElevationGrid> ElevationGrid::fromRaster(RasterContent &content, QString *error)
+{
+    if (content.bands.size() != 1) {
+        *error = QStringLiteral("it has %1 bands, not one band of heights").arg(content.bands.size());
+        return nullptr;
+    }
+    if (content.wkt.isEmpty()) {
+        *error = QStringLiteral("it has no spatial reference");
+        return nullptr;
+    }
+    std::shared_ptr<ElevationGrid> grid(new ElevationGrid);
+    grid->m_width = content.width;
+    grid->m_height = content.height;
+    grid->m_wkt = content.wkt;
+    RasterBand &band = content.bands.first();
+    grid->m_cells = std::move(band.cells);
+    grid->m_hasNoData = band.hasNoData;
+    grid->m_noData = band.noData;
+    if (!grid->place(content.geoTransform, error))
+        return nullptr;
+    return grid;
+}
+
+std::shared_ptr<const ElevationGrid> ElevationGrid::fromTile(
+    RasterContent &content, const std::array<double, 4> &extent, const QString &wkt, QString *error)
+{
+    if (content.bands.size() != 1) {
+        *error = QStringLiteral("its tiles have %1 bands, not one band of heights").arg(content.bands.size());
+        return nullptr;
+    }
+    if (content.width <= 0 || content.height <= 0) {
+        *error = QStringLiteral("its tile is empty");
+        return nullptr;
+    }
+    std::shared_ptr<ElevationGrid> grid(new ElevationGrid);
+    grid->m_width = content.width;
+    grid->m_height = content.height;
+    grid->m_wkt = wkt;
+    RasterBand &band = content.bands.first();
+    grid->m_cells = std::move(band.cells);
+    grid->m_hasNoData = band.hasNoData;
+    grid->m_noData = band.noData;
+    const std::array<double, 6> transform { { extent[0], (extent[2] - extent[0]) / content.width, 0.0,
+        extent[1], 0.0, (extent[3] - extent[1]) / content.height } };
+    if (!grid->place(transform, error))
+        return nullptr;
+    return grid;
+}
+
+bool ElevationGrid::place(const std::array<double, 6> &t, QString *error)
+{
+    const double determinant = t[1] * t[5] - t[2] * t[4];
+    if (!std::isfinite(determinant) || std::abs(determinant) < 1e-300
+        || m_cells.size() != qint64(m_width) * m_height) {
+        *error = QStringLiteral("its placement cannot be used");
+        return false;
+    }
+    m_geoTransform = t;
+    // GDAL's inverse geotransform: pixel = i0 + x * i1 + y * i2, line = i3 + x * i4 + y * i5.
+    m_inverse[1] = t[5] / determinant;
+    m_inverse[2] = -t[2] / determinant;
+    m_inverse[4] = -t[4] / determinant;
+    m_inverse[5] = t[1] / determinant;
+    m_inverse[0] = (t[2] * t[3] - t[0] * t[5]) / determinant;
+    m_inverse[3] = (-t[1] * t[3] + t[0] * t[4]) / determinant;
+    return true;
+}
+
+std::array<double, 4> ElevationGrid::extent() const
+{
+    const auto &t = m_geoTransform;
+    double xMin = qInf(), yMin = qInf(), xMax = -qInf(), yMax = -qInf();
+    for (const auto &corner : { std::make_pair(0, 0), std::make_pair(m_width, 0), std::make_pair(0, m_height),
+             std::make_pair(m_width, m_height) }) {
+        const double x = t[0] + corner.first * t[1] + corner.second * t[2];
+        const double y = t[3] + corner.first * t[4] + corner.second * t[5];
+        xMin = qMin(xMin, x);
+        yMin = qMin(yMin, y);
+        xMax = qMax(xMax, x);
+        yMax = qMax(yMax, y);
+    }
+    return { { xMin, yMin, xMax, yMax } };
+}
+
+double ElevationGrid::valueAt(double x, double y) const
+{
+    const double pixel = std::floor(m_inverse[0] + x * m_inverse[1] + y * m_inverse[2]);
+    const double line = std::floor(m_inverse[3] + x * m_inverse[4] + y * m_inverse[5]);
+    if (!(pixel >= 0 && pixel < m_width && line >= 0 && line < m_height))
+        return qQNaN();
+    const float value = m_cells.at(int(line) * m_width + int(pixel));
+    if (value != value || (m_hasNoData && double(value) == m_noData))
+        return qQNaN();
+    return value;
+}
+
+double ElevationGrid::valueAt(const ElevationPoint &point) const
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!projectElevationPoint(point, m_wkt, &x, &y))
+        return qQNaN();
+    return valueAt(x, y);
+}
+
+} // namespace QGVImpl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+
+namespace QGVImpl {
+
+// An MBTiles file: an SQLite database with a "metadata" table (name, value) and a "tiles" table (zoom_level,
+// tile_column, tile_row, tile_data) whose rows count from the bottom (TMS). Opened read-only, with the
+// schema untrusted and SQLite's defensive mode on, so a hostile file can run nothing. One thread at a time.
+class MbTilesFile
+{
+public:
+    MbTilesFile() = default;
+    ~MbTilesFile();
+    MbTilesFile(const MbTilesFile &) = delete;
+    MbTilesFile &operator=(const MbTilesFile &) = delete;
+
+    // Whether the file begins as an SQLite database does.
+    static bool isSqliteFile(const QString &path);
+
+    // Opens the file and reads its metadata and zoom range; false with the reason.
+    bool open(const QString &path, QString *error);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    QHash<QString, QString> metadata() const { return m_metadata; }
+    QString value(const char *name) const { return m_metadata.value(QLatin1String(name)); }
+    // From the metadata, else from the tiles present; -1 without tiles.
+    int minZoom() const { return m_minZoom; }
+    int maxZoom() const { return m_maxZoom; }
+
+    // The tile at a row counted from the top; null when there is none or it cannot be read.
+    QByteArray readTile(int zoom, int row, int column);
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<QString, QString> m_metadata;
+    int m_minZoom = -1;
+    int m_maxZoom = -1;
+};
+
+} // namespace QGVImpl

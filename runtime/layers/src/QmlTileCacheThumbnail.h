@@ -1,0 +1,34 @@
+#pragma once
+
+#include "QmlImageSource.h"
+#include "QmlObject.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QUrl>
+
+class QmlTileCache;
+
+// Serves a tile cache's thumbnail to QML through the mapping image provider, under the image id "thumbnail".
+// Until the cache delivers an image, each read of the URL asks the cache again and announces the URL. The
+// image provider may ask from its own thread, so the held image is guarded.
+class QmlTileCacheThumbnail : public QmlObject, public QmlImageSource
+{
+    Q_OBJECT
+
+public:
+    explicit QmlTileCacheThumbnail(QObject *parent);
+    ~QmlTileCacheThumbnail() override;
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QUrl url();
+
+signals:
+    void urlChanged();
+
+private:
+    QmlTileCache *const m_cache;
+    QMutex m_mutex;
+    QImage m_thumbnail;
+    QUrl m_url;
+};
