@@ -213,6 +213,12 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
         *error = message;
         return std::shared_ptr<const NetworkDatabase>();
     };
+    {
+        // A damaged file fails its first read.
+        NetworkStatement probe(db, "SELECT count(*) FROM sqlite_master");
+        if (!probe.ok() || probe.step() != SQLITE_ROW)
+            return fail(QStringLiteral("Cannot read the network database: ") + networkSqlError(db));
+    }
     for (const char *table : { "qgv_network_datasets", "qgv_network_nodes", "qgv_network_edges" }) {
         if (!networkTableExists(db, table))
             return fail(QStringLiteral("Not a network database (no table %1): %2")

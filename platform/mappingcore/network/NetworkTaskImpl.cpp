@@ -40,7 +40,7 @@ void NetworkTaskImpl::loadContent(const LoadDone &done)
         }
         path = geodatabase->path();
         name = m_dataset->name();
-    } else if (path.isEmpty()) {
+    } else if (path.isEmpty() || m_fromUrl) {
         const QUrl url = m_resource.url();
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {

@@ -48,9 +48,18 @@ public:
     RemoteResourceImpl *remoteResource() { return &m_resource; }
     const RemoteResourceImpl *remoteResource() const { return &m_resource; }
     QUrl url() const { return m_resource.url(); }
-    void setUrl(const QUrl &url) { m_resource.setUrl(url); }
+    // The source set last is the one loaded.
+    void setUrl(const QUrl &url)
+    {
+        m_resource.setUrl(url);
+        m_fromUrl = true;
+    }
     QString databasePath() const { return m_path; }
-    void setDatabasePath(const QString &path) { m_path = path; }
+    void setDatabasePath(const QString &path)
+    {
+        m_path = path;
+        m_fromUrl = false;
+    }
     QString networkName() const { return m_networkName; }
     void setNetworkName(const QString &name) { m_networkName = name; }
     std::shared_ptr<TransportationNetworkDatasetImpl> transportationNetworkDataset() const
@@ -100,6 +109,7 @@ protected:
 
 private:
     QString m_path;
+    bool m_fromUrl = false;
     QString m_networkName;
     std::shared_ptr<TransportationNetworkDatasetImpl> m_dataset;
     std::shared_ptr<const NetworkDatabase> m_network;
