@@ -2,6 +2,7 @@
 
 #include "GeoPackageGeometry.h"
 #include "GeometryModel.h"
+#include "NetworkTopology.h"
 #include "SpatialReferenceImpl.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -78,6 +79,58 @@ double networkSegmentFraction(const QPointF &a, const QPointF &b, const QPointF 
 }
 
 } // namespace
+
+void NetworkDatabase::indexSegments()
+{
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    int segments = 0;
+    for (const Edge &edge : qAsConst(m_edges)) {
+        for (const QPointF &p : edge.path) {
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+        }
+        segments += edge.path.size() - 1;
+    }
+    // About one segment per cell; a cell never smaller than the extent allows to count.
+    const double width = std::max(maxX - minX, 1e-9);
+    const double height = std::max(maxY - minY, 1e-9);
+    const double side = std::max(1.0, std::sqrt(double(segments)));
+    m_cell = std::max({ width / side, height / side, 1e-9 });
+    m_columns = std::min(4096, int(width / m_cell) + 1);
+    m_rows = std::min(4096, int(height / m_cell) + 1);
+    m_cell = std::max({ m_cell, width / m_columns, height / m_rows });
+    m_origin = QPointF(minX, minY);
+    m_cells = QVector<QVector<QPair<int, int>>>(m_columns * m_rows);
+    auto cellOf = [this](double value, double origin, int count) {
+        return std::max(0, std::min(count - 1, int(std::floor((value - origin) / m_cell))));
+    };
+    for (int e = 0; e < m_edges.size(); ++e) {
+        const Edge &edge = m_edges.at(e);
+        for (int i = 1; i < edge.path.size(); ++i) {
+            const QPointF a = edge.path.at(i - 1);
+            const QPointF b = edge.path.at(i);
+            const int c0 = cellOf(std::min(a.x(), b.x()), minX, m_columns);
+            const int c1 = cellOf(std::max(a.x(), b.x()), minX, m_columns);
+            const int r0 = cellOf(std::min(a.y(), b.y()), minY, m_rows);
+            const int r1 = cellOf(std::max(a.y(), b.y()), minY, m_rows);
+            // A segment over many cells is looked at every time instead: a file of long diagonals cannot
+            // make the index grow with the square of its size.
+            if ((r1 - r0 + 1) * (c1 - c0 + 1) > 64) {
+                m_wide.append(qMakePair(e, i));
+                continue;
+            }
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    m_cells[r * m_columns + c].append(qMakePair(e, i));
+            }
+        }
+    }
+}
 
 int NetworkDatabase::costIndex(const QString &name) const
 {
@@ -156,29 +209,51 @@ NetworkDatabase::Location NetworkDatabase::locate(
 {
     Location best;
     double bestSquared = std::numeric_limits<double>::infinity();
-    for (int e = 0; e < m_edges.size(); ++e) {
+    auto consider = [&](int e, int i) {
         const Edge &edge = m_edges.at(e);
         if (admit && !admit(edge))
-            continue;
-        for (int i = 1; i < edge.path.size(); ++i) {
-            const QPointF a = edge.path.at(i - 1);
-            const QPointF b = edge.path.at(i);
-            const double t = networkSegmentFraction(a, b, point);
-            const QPointF nearest = a + (b - a) * t;
-            const double dx = point.x() - nearest.x();
-            const double dy = point.y() - nearest.y();
-            const double squared = dx * dx + dy * dy;
-            if (squared < bestSquared) {
-                bestSquared = squared;
-                best.edge = e;
-                const double total = edge.along.last();
-                best.fraction = total > 0
-                    ? (edge.along.at(i - 1) + t * (edge.along.at(i) - edge.along.at(i - 1))) / total
-                    : 0;
-                best.point = nearest;
-                // The point is on the right of the edge's direction when the turn from it is clockwise.
-                best.rightSide
-                    = (b.x() - a.x()) * (point.y() - a.y()) - (b.y() - a.y()) * (point.x() - a.x()) < 0;
+            return;
+        const QPointF a = edge.path.at(i - 1);
+        const QPointF b = edge.path.at(i);
+        const double t = networkSegmentFraction(a, b, point);
+        const QPointF nearest = a + (b - a) * t;
+        const double dx = point.x() - nearest.x();
+        const double dy = point.y() - nearest.y();
+        const double squared = dx * dx + dy * dy;
+        if (squared < bestSquared || (squared == bestSquared && e < best.edge)) {
+            bestSquared = squared;
+            best.edge = e;
+            const double total = edge.along.last();
+            best.fraction = total > 0
+                ? (edge.along.at(i - 1) + t * (edge.along.at(i) - edge.along.at(i - 1))) / total
+                : 0;
+            best.point = nearest;
+            // The point is on the right of the edge's direction when the turn to it is clockwise.
+            best.rightSide
+                = (b.x() - a.x()) * (point.y() - a.y()) - (b.y() - a.y()) * (point.x() - a.x()) < 0;
+        }
+    };
+    for (const auto &segment : m_wide)
+        consider(segment.first, segment.second);
+    // Rings of cells around the point's cell, until no nearer segment can lie further out.
+    const double px = std::isfinite(point.x()) ? (point.x() - m_origin.x()) / m_cell : 0;
+    const double py = std::isfinite(point.y()) ? (point.y() - m_origin.y()) / m_cell : 0;
+    const int column = int(std::max(-1.0, std::min(double(m_columns), std::floor(px))));
+    const int row = int(std::max(-1.0, std::min(double(m_rows), std::floor(py))));
+    const int rings = std::max(m_columns, m_rows) + 2;
+    for (int ring = 0; ring <= rings; ++ring) {
+        // Everything within ring - 1 cells of the point's cell has been seen.
+        const double reach = (ring - 1) * m_cell;
+        if (ring > 0 && reach > 0 && bestSquared <= reach * reach)
+            break;
+        for (int r = row - ring; r <= row + ring; ++r) {
+            if (r < 0 || r >= m_rows)
+                continue;
+            for (int c = column - ring; c <= column + ring; ++c) {
+                if (c < 0 || c >= m_columns || (std::abs(r - row) != ring && std::abs(c - column) != ring))
+                    continue;
+                for (const auto &segment : m_cells.at(r * m_columns + c))
+                    consider(segment.first, segment.second);
             }
         }
     }
@@ -444,6 +519,14 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
     }
     if (network->m_edges.isEmpty())
         return fail(QStringLiteral("Network %1 has no edges").arg(network->m_name));
+    auto topology = std::make_shared<NetworkTopology>(network->m_nodes.size());
+    for (int e = 0; e < network->m_edges.size(); ++e) {
+        const Edge &edge = network->m_edges.at(e);
+        boost::add_edge(edge.from, edge.to, NetworkArcProperty { 2 * e }, topology->graph);
+        boost::add_edge(edge.to, edge.from, NetworkArcProperty { 2 * e + 1 }, topology->graph);
+    }
+    network->m_topology = topology;
+    network->indexSegments();
     return network;
 }
 

@@ -11,6 +11,8 @@
 
 namespace QGVImpl {
 
+struct NetworkTopology;
+
 // One network of a network database, read whole into plain values: immutable once opened, so solves on
 // the core's workers share it.
 //
@@ -106,11 +108,14 @@ public:
     // order given).
     QPointF pointAt(const Edge &edge, double fraction) const;
     QVector<QPointF> pathBetween(const Edge &edge, double from, double to) const;
+    // The arcs as a graph (NetworkTopology.h).
+    const NetworkTopology &topology() const { return *m_topology; }
     // Metres between two points of the network's reference.
     double metres(const QPointF &a, const QPointF &b) const;
 
 private:
     NetworkDatabase() = default;
+    void indexSegments();
 
     QString m_name;
     QString m_alias;
@@ -123,6 +128,14 @@ private:
     QVector<QPointF> m_nodes;
     QVector<Edge> m_edges;
     QHash<qint64, int> m_edgeById;
+    std::shared_ptr<const NetworkTopology> m_topology;
+    // Segments by cell of a uniform grid over the extent, for locating: (edge, segment index).
+    QPointF m_origin;
+    double m_cell = 1;
+    int m_columns = 1;
+    int m_rows = 1;
+    QVector<QVector<QPair<int, int>>> m_cells;
+    QVector<QPair<int, int>> m_wide;
 };
 
 } // namespace QGVImpl

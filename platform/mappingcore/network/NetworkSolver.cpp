@@ -1,8 +1,10 @@
 #include "NetworkSolver.h"
 
-#include <boost/graph/adjacency_list.hpp>
+#include "NetworkTopology.h"
+
 #include <boost/graph/dijkstra_shortest_paths.hpp>
-#include <boost/property_map/property_map.hpp>
+#include <boost/graph/reverse_graph.hpp>
+#include <boost/property_map/function_property_map.hpp>
 
 #include <QtMath>
 
@@ -11,28 +13,6 @@
 namespace QGVImpl {
 
 namespace {
-
-// One arc of the search graph: a whole edge in one direction, or the part of an edge between a position
-// and a node (or two positions).
-struct NetworkArc
-{
-    int u = 0;
-    int v = 0;
-    double weight = 0;
-    int edge = -1;
-    double from = 0;
-    double to = 0;
-};
-
-struct NetworkArcProperty
-{
-    double weight = 0;
-    int arc = 0;
-};
-
-using NetworkGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-    NetworkArcProperty>;
-using NetworkGraphEdge = boost::graph_traits<NetworkGraph>::edge_descriptor;
 
 // Whether segments a-b and c-d meet.
 bool networkSegmentsMeet(const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d)
@@ -161,6 +141,11 @@ NetworkSolver::NetworkSolver(std::shared_ptr<const NetworkDatabase> network,
             }
         }
     }
+    m_weights.assign(2 * edges, unreachable);
+    for (int e = 0; e < edges; ++e) {
+        m_weights[2 * e] = pieceWeight(e, 0, 1);
+        m_weights[2 * e + 1] = pieceWeight(e, 1, 0);
+    }
 }
 
 bool NetworkSolver::isOpen(int edge) const
@@ -168,117 +153,90 @@ bool NetworkSolver::isOpen(int edge) const
     return std::isfinite(m_forward.at(edge)) || std::isfinite(m_backward.at(edge));
 }
 
+double NetworkSolver::pieceWeight(int edge, double from, double to) const
+{
+    const double base = to >= from ? m_forward.at(edge) : m_backward.at(edge);
+    if (!std::isfinite(base))
+        return unreachable;
+    double weight = std::abs(to - from) * base;
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    if (high > low && !m_added.isEmpty()) {
+        const auto added = m_added.constFind(edge);
+        for (const auto &cost : (added == m_added.constEnd() ? QVector<QPair<double, double>>() : *added)) {
+            if (cost.first >= low && cost.first <= high)
+                weight += cost.second;
+        }
+    }
+    return weight;
+}
+
 namespace {
 
-// The arcs and the search over them; vertices 0..n-1 are the network's nodes, the rest are positions.
-class NetworkSearch
+// Ends a search early.
+struct NetworkSearchDone
+{
+};
+
+// Records the arc each vertex was last reached by, and asks after each settled vertex whether to go on.
+template<typename Graph>
+class NetworkSearchVisitor : public boost::default_dijkstra_visitor
 {
 public:
-    NetworkSearch(const NetworkSolver &solver, const QHash<int, QVector<QPair<double, double>>> &added)
-        : m_solver(solver)
-        , m_added(added)
-        , m_vertices(solver.network().nodes().size())
+    NetworkSearchVisitor(std::vector<int> *arcInto, const std::function<bool(int, double)> *settled,
+        const std::vector<double> *distance)
+        : m_arcInto(arcInto)
+        , m_settled(settled)
+        , m_distance(distance)
+    { }
+    void edge_relaxed(const typename boost::graph_traits<Graph>::edge_descriptor &e, const Graph &g)
     {
-        const auto &edges = solver.network().edges();
-        m_arcs.reserve(edges.size() * 2 + 8);
-        for (int e = 0; e < edges.size(); ++e) {
-            addArc(edges.at(e).from, edges.at(e).to, e, 0, 1);
-            addArc(edges.at(e).to, edges.at(e).from, e, 1, 0);
-        }
+        (*m_arcInto)[boost::target(e, g)] = g[e].arc;
     }
-
-    int addVertex() { return m_vertices++; }
-    // Arcs from a position to the ends of its edge.
-    void leaving(const NetworkSolver::Location &at, int vertex)
+    void examine_vertex(typename boost::graph_traits<Graph>::vertex_descriptor u, const Graph &)
     {
-        const auto &edge = m_solver.network().edges().at(at.edge);
-        addArc(vertex, edge.to, at.edge, at.fraction, 1);
-        addArc(vertex, edge.from, at.edge, at.fraction, 0);
-    }
-    // Arcs from the ends of its edge to a position.
-    void entering(const NetworkSolver::Location &at, int vertex)
-    {
-        const auto &edge = m_solver.network().edges().at(at.edge);
-        addArc(edge.from, vertex, at.edge, 0, at.fraction);
-        addArc(edge.to, vertex, at.edge, 1, at.fraction);
-    }
-    // The direct arc between two positions on one edge.
-    void direct(const NetworkSolver::Location &from, int u, const NetworkSolver::Location &to, int v)
-    {
-        if (from.edge == to.edge)
-            addArc(u, v, from.edge, from.fraction, to.fraction);
-    }
-
-    // Distances from the source; with reverse, over the arcs turned around (distances to the source).
-    void run(int source, bool reverse)
-    {
-        NetworkGraph graph(m_vertices);
-        for (int i = 0; i < m_arcs.size(); ++i) {
-            const NetworkArc &arc = m_arcs.at(i);
-            if (reverse)
-                boost::add_edge(arc.v, arc.u, NetworkArcProperty { arc.weight, i }, graph);
-            else
-                boost::add_edge(arc.u, arc.v, NetworkArcProperty { arc.weight, i }, graph);
-        }
-        m_distance.assign(m_vertices, NetworkSolver::unreachable);
-        std::vector<std::size_t> predecessor(m_vertices);
-        m_arcInto.assign(m_vertices, -1);
-        std::vector<NetworkGraphEdge> into(m_vertices);
-        std::vector<char> reached(m_vertices, 0);
-        auto recordArc = boost::make_dijkstra_visitor(boost::record_edge_predecessors(
-            boost::make_iterator_property_map(into.begin(), boost::get(boost::vertex_index, graph)),
-            boost::on_edge_relaxed()));
-        boost::dijkstra_shortest_paths(graph, source,
-            boost::predecessor_map(boost::make_iterator_property_map(
-                                       predecessor.begin(), boost::get(boost::vertex_index, graph)))
-                .distance_map(boost::make_iterator_property_map(
-                    m_distance.begin(), boost::get(boost::vertex_index, graph)))
-                .weight_map(boost::get(&NetworkArcProperty::weight, graph))
-                .distance_inf(NetworkSolver::unreachable)
-                .visitor(recordArc));
-        for (int v = 0; v < m_vertices; ++v) {
-            if (v != source && std::isfinite(m_distance.at(v)) && predecessor.at(v) != std::size_t(v))
-                m_arcInto[v] = graph[into.at(v)].arc;
-        }
-    }
-
-    double distance(int vertex) const { return m_distance.at(vertex); }
-    // The arcs from the source to the vertex, in travel order (of a forward search).
-    QVector<NetworkArc> path(int vertex) const
-    {
-        QVector<NetworkArc> arcs;
-        int guard = m_vertices;
-        while (m_arcInto.at(vertex) >= 0 && guard-- > 0) {
-            const NetworkArc &arc = m_arcs.at(m_arcInto.at(vertex));
-            arcs.prepend(arc);
-            vertex = arc.u;
-        }
-        return arcs;
+        if (*m_settled && !(*m_settled)(int(u), m_distance->at(u)))
+            throw NetworkSearchDone();
     }
 
 private:
-    void addArc(int u, int v, int edge, double from, double to)
-    {
-        const double base = to >= from ? m_solver.forward(edge) : m_solver.backward(edge);
-        if (!std::isfinite(base))
-            return;
-        double weight = std::abs(to - from) * base;
-        const double low = std::min(from, to);
-        const double high = std::max(from, to);
-        for (const auto &cost : m_added.value(edge)) {
-            if (cost.first >= low && cost.first <= high && high > low)
-                weight += cost.second;
-        }
-        m_arcs.append(NetworkArc { u, v, weight, edge, from, to });
-    }
-
-    const NetworkSolver &m_solver;
-    const QHash<int, QVector<QPair<double, double>>> &m_added;
-    int m_vertices = 0;
-    QVector<NetworkArc> m_arcs;
-    std::vector<double> m_distance;
-    std::vector<int> m_arcInto;
+    std::vector<int> *m_arcInto;
+    const std::function<bool(int, double)> *m_settled;
+    const std::vector<double> *m_distance;
 };
+
+// Dijkstra from several sources with their starting costs; settled(vertex, cost) returning false stops.
+template<typename Graph>
+void networkSearch(const Graph &graph, const std::vector<double> &weights,
+    const QVector<QPair<int, double>> &sources, const std::function<bool(int, double)> &settled,
+    std::vector<double> *distance, std::vector<int> *arcInto)
+{
+    const auto vertices = boost::num_vertices(graph);
+    distance->assign(vertices, NetworkSolver::unreachable);
+    arcInto->assign(vertices, -1);
+    std::vector<std::size_t> starts;
+    for (const auto &source : sources) {
+        if (!std::isfinite(source.second) || source.second >= distance->at(source.first))
+            continue;
+        (*distance)[source.first] = source.second;
+        if (std::find(starts.begin(), starts.end(), std::size_t(source.first)) == starts.end())
+            starts.push_back(source.first);
+    }
+    if (starts.empty())
+        return;
+    using Edge = typename boost::graph_traits<Graph>::edge_descriptor;
+    auto weight = boost::make_function_property_map<Edge, double>(
+        [&graph, &weights](const Edge &e) { return weights[graph[e].arc]; });
+    std::vector<std::size_t> predecessor(vertices);
+    NetworkSearchVisitor<Graph> visitor(arcInto, &settled, distance);
+    try {
+        boost::dijkstra_shortest_paths_no_init(graph, starts.begin(), starts.end(),
+            boost::make_iterator_property_map(predecessor.begin(), boost::get(boost::vertex_index, graph)),
+            boost::make_iterator_property_map(distance->begin(), boost::get(boost::vertex_index, graph)),
+            weight, boost::get(boost::vertex_index, graph), std::less<double>(),
+            boost::closed_plus<double>(NetworkSolver::unreachable), 0.0, visitor);
+    } catch (const NetworkSearchDone &) { }
+}
 
 } // namespace
 
@@ -286,30 +244,102 @@ bool NetworkSolver::leg(const Location &from, const Location &to, Leg *result) c
 {
     if (from.edge < 0 || to.edge < 0)
         return false;
-    NetworkSearch search(*this, m_added);
-    const int origin = search.addVertex();
-    const int target = search.addVertex();
-    search.leaving(from, origin);
-    search.entering(to, target);
-    search.direct(from, origin, to, target);
-    search.run(origin, false);
-    if (!std::isfinite(search.distance(target)))
+    const auto &edges = m_network->edges();
+    const auto &start = edges.at(from.edge);
+    const auto &end = edges.at(to.edge);
+    // The cheapest way found so far: straight along one edge, or into the destination's edge from one end.
+    double best = from.edge == to.edge ? pieceWeight(from.edge, from.fraction, to.fraction) : unreachable;
+    int bestEnd = -1;
+    bool enterAtStart = false;
+    const double fromStart = pieceWeight(to.edge, 0, to.fraction);
+    const double fromEnd = pieceWeight(to.edge, 1, to.fraction);
+    const std::function<bool(int, double)> settled = [&](int vertex, double cost) {
+        if (cost >= best)
+            return false;
+        if (vertex == end.from && cost + fromStart < best) {
+            best = cost + fromStart;
+            bestEnd = vertex;
+            enterAtStart = true;
+        }
+        if (vertex == end.to && cost + fromEnd < best) {
+            best = cost + fromEnd;
+            bestEnd = vertex;
+            enterAtStart = false;
+        }
+        return true;
+    };
+    std::vector<double> distance;
+    std::vector<int> arcInto;
+    const QVector<QPair<int, double>> sources { qMakePair(start.to, pieceWeight(from.edge, from.fraction, 1)),
+        qMakePair(start.from, pieceWeight(from.edge, from.fraction, 0)) };
+    networkSearch(m_network->topology().graph, m_weights, sources, settled, &distance, &arcInto);
+    if (!std::isfinite(best))
         return false;
+
     Leg leg;
-    leg.impedance = search.distance(target);
+    leg.impedance = best;
+    if (bestEnd < 0) {
+        leg.pieces.append(Piece { from.edge, from.fraction, to.fraction });
+    } else {
+        QVector<Piece> path;
+        int vertex = bestEnd;
+        for (int guard = edges.size(); arcInto.at(vertex) >= 0 && guard >= 0; --guard) {
+            const int arc = arcInto.at(vertex);
+            const auto &edge = edges.at(arc / 2);
+            const bool forward = arc % 2 == 0;
+            path.prepend(Piece { arc / 2, forward ? 0.0 : 1.0, forward ? 1.0 : 0.0 });
+            vertex = forward ? edge.from : edge.to;
+        }
+        // The search began at an end of the origin's edge.
+        const bool viaEnd = vertex == start.to
+            && (vertex != start.from
+                || pieceWeight(from.edge, from.fraction, 1) <= pieceWeight(from.edge, from.fraction, 0));
+        path.prepend(Piece { from.edge, from.fraction, viaEnd ? 1.0 : 0.0 });
+        path.append(Piece { to.edge, enterAtStart ? 0.0 : 1.0, to.fraction });
+        leg.pieces = path;
+    }
     leg.costs.fill(0, m_network->costs().size());
-    for (const NetworkArc &arc : search.path(target)) {
-        if (arc.from == arc.to)
+    QVector<Piece> moving;
+    for (const Piece &piece : qAsConst(leg.pieces)) {
+        if (piece.from == piece.to)
             continue;
-        leg.pieces.append(Piece { arc.edge, arc.from, arc.to });
-        const auto &edge = m_network->edges().at(arc.edge);
-        const double share = std::abs(arc.to - arc.from);
+        moving.append(piece);
+        const auto &edge = edges.at(piece.edge);
+        const double share = std::abs(piece.to - piece.from);
         leg.metres += share * edge.metres;
         for (int k = 0; k < leg.costs.size(); ++k)
             leg.costs[k] += share * edge.costs.at(k);
     }
+    leg.pieces = moving;
     *result = leg;
     return true;
+}
+
+QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, double cutoff) const
+{
+    std::vector<double> distance;
+    std::vector<int> arcInto;
+    QVector<double> result(m_network->nodes().size(), unreachable);
+    if (origin.edge < 0)
+        return result;
+    const auto &edge = m_network->edges().at(origin.edge);
+    const std::function<bool(int, double)> settled
+        = [cutoff](int, double cost) { return cutoff <= 0 || cost <= cutoff; };
+    if (reverse) {
+        const QVector<QPair<int, double>> sources { qMakePair(edge.from,
+                                                        pieceWeight(origin.edge, 0, origin.fraction)),
+            qMakePair(edge.to, pieceWeight(origin.edge, 1, origin.fraction)) };
+        networkSearch(boost::make_reverse_graph(m_network->topology().graph), m_weights, sources, settled,
+            &distance, &arcInto);
+    } else {
+        const QVector<QPair<int, double>> sources { qMakePair(edge.to,
+                                                        pieceWeight(origin.edge, origin.fraction, 1)),
+            qMakePair(edge.from, pieceWeight(origin.edge, origin.fraction, 0)) };
+        networkSearch(m_network->topology().graph, m_weights, sources, settled, &distance, &arcInto);
+    }
+    for (int n = 0; n < result.size(); ++n)
+        result[n] = cutoff > 0 && distance.at(n) > cutoff ? unreachable : distance.at(n);
+    return result;
 }
 
 QVector<double> NetworkSolver::costs(
@@ -318,50 +348,25 @@ QVector<double> NetworkSolver::costs(
     QVector<double> result(targets.size(), unreachable);
     if (origin.edge < 0)
         return result;
-    NetworkSearch search(*this, m_added);
-    const int source = search.addVertex();
-    if (reverse)
-        search.entering(origin, source);
-    else
-        search.leaving(origin, source);
-    QVector<int> vertices;
-    for (const Location &target : targets) {
-        const int vertex = search.addVertex();
-        vertices.append(vertex);
+    const QVector<double> nodes = nodeCosts(origin, reverse, 0);
+    for (int i = 0; i < targets.size(); ++i) {
+        const Location &target = targets.at(i);
         if (target.edge < 0)
             continue;
+        const auto &edge = m_network->edges().at(target.edge);
+        double cost;
         if (reverse) {
-            search.leaving(target, vertex);
-            search.direct(target, vertex, origin, source);
+            cost = std::min(pieceWeight(target.edge, target.fraction, 1) + nodes.at(edge.to),
+                pieceWeight(target.edge, target.fraction, 0) + nodes.at(edge.from));
+            if (target.edge == origin.edge)
+                cost = std::min(cost, pieceWeight(target.edge, target.fraction, origin.fraction));
         } else {
-            search.entering(target, vertex);
-            search.direct(origin, source, target, vertex);
+            cost = std::min(nodes.at(edge.from) + pieceWeight(target.edge, 0, target.fraction),
+                nodes.at(edge.to) + pieceWeight(target.edge, 1, target.fraction));
+            if (target.edge == origin.edge)
+                cost = std::min(cost, pieceWeight(target.edge, origin.fraction, target.fraction));
         }
-    }
-    search.run(source, reverse);
-    for (int i = 0; i < targets.size(); ++i) {
-        const double cost = targets.at(i).edge < 0 ? unreachable : search.distance(vertices.at(i));
         result[i] = cutoff > 0 && cost > cutoff ? unreachable : cost;
-    }
-    return result;
-}
-
-QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, double cutoff) const
-{
-    const int nodes = m_network->nodes().size();
-    QVector<double> result(nodes, unreachable);
-    if (origin.edge < 0)
-        return result;
-    NetworkSearch search(*this, m_added);
-    const int source = search.addVertex();
-    if (reverse)
-        search.entering(origin, source);
-    else
-        search.leaving(origin, source);
-    search.run(source, reverse);
-    for (int n = 0; n < nodes; ++n) {
-        const double cost = search.distance(n);
-        result[n] = cutoff > 0 && cost > cutoff ? unreachable : cost;
     }
     return result;
 }

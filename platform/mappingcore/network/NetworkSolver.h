@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace QGVImpl {
 
@@ -82,6 +83,8 @@ public:
     QVector<double> nodeCosts(const Location &origin, bool reverse, double cutoff) const;
     double forward(int edge) const { return m_forward.at(edge); }
     double backward(int edge) const { return m_backward.at(edge); }
+    // The impedance of travelling an edge from one fraction to another, with the added costs passed.
+    double pieceWeight(int edge, double from, double to) const;
 
     // Turn-by-turn directions of consecutive legs between named stops.
     QVector<Maneuver> directions(const QVector<Leg> &legs, const QStringList &stopNames) const;
@@ -93,6 +96,7 @@ private:
     QString m_error;
     QVector<double> m_forward;
     QVector<double> m_backward;
+    std::vector<double> m_weights; // per arc of the topology
     // Added costs of cost point barriers, by edge: (fraction, cost).
     QHash<int, QVector<QPair<double, double>>> m_added;
 };
