@@ -122,7 +122,8 @@ NetworkSolver::NetworkSolver(std::shared_ptr<const NetworkDatabase> network,
             if (barrier.parts.isEmpty() || barrier.parts.first().isEmpty())
                 continue;
             const Location at = db.locate(barrier.parts.first().first());
-            if (at.edge < 0)
+            // As far from the network as inputs are located.
+            if (at.edge < 0 || !(at.distance <= 5000))
                 continue;
             if (barrier.restriction)
                 m_forward[at.edge] = m_backward[at.edge] = unreachable;

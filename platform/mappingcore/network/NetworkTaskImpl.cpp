@@ -132,6 +132,17 @@ std::shared_ptr<PointImpl> NetworkTaskImpl::toNetwork(const std::shared_ptr<Poin
         GeometryEngineImpl::instance()->project(point, m_spatialReference));
 }
 
+std::shared_ptr<GeometryImpl> NetworkTaskImpl::toNetworkGeometry(
+    const std::shared_ptr<GeometryImpl> &geometry) const
+{
+    if (!geometry || !m_spatialReference)
+        return nullptr;
+    const auto given = geometry->spatialReference();
+    if (!given || SpatialReferenceImpl::equal(given, m_spatialReference))
+        return geometry;
+    return GeometryEngineImpl::instance()->project(geometry, m_spatialReference);
+}
+
 NetworkDatabase::TravelMode NetworkTaskImpl::travelModeOf(const std::shared_ptr<TravelModeImpl> &mode) const
 {
     NetworkDatabase::TravelMode chosen;

@@ -13,6 +13,7 @@
 
 namespace QGVImpl {
 
+class GeometryImpl;
 class NetworkInputImpl;
 class PointImpl;
 class RouteTaskInfoImpl;
@@ -97,6 +98,7 @@ public:
         const std::function<bool(const NetworkDatabase::Edge &)> &open);
     // The geometry of a point in the network's reference; null when it cannot be projected.
     std::shared_ptr<PointImpl> toNetwork(const std::shared_ptr<PointImpl> &point) const;
+    std::shared_ptr<GeometryImpl> toNetworkGeometry(const std::shared_ptr<GeometryImpl> &geometry) const;
 
 protected:
     void loadContent(const LoadDone &done) override;

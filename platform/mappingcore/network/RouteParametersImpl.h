@@ -12,6 +12,9 @@
 
 namespace QGVImpl {
 
+class PointBarrierImpl;
+class PolygonBarrierImpl;
+class PolylineBarrierImpl;
 class SpatialReferenceImpl;
 class StopImpl;
 class TravelModeImpl;
@@ -24,6 +27,9 @@ class RouteParametersImpl : public ObjectImpl
 
 public:
     using Stops = QList<std::shared_ptr<StopImpl>>;
+    using PointBarriers = QList<std::shared_ptr<PointBarrierImpl>>;
+    using PolylineBarriers = QList<std::shared_ptr<PolylineBarrierImpl>>;
+    using PolygonBarriers = QList<std::shared_ptr<PolygonBarrierImpl>>;
 
     RouteParametersImpl() = default;
     ~RouteParametersImpl() override = default;
@@ -35,8 +41,14 @@ public:
         m_whereClauses.insert(sourceName, clause);
     }
     void clearStops() { m_stops.clear(); }
+    void clearPointBarriers() { m_pointBarriers.clear(); }
+    void clearPolylineBarriers() { m_polylineBarriers.clear(); }
+    void clearPolygonBarriers() { m_polygonBarriers.clear(); }
 
     QGV_NETWORK_VALUE(Stops, stops, setStops, {})
+    QGV_NETWORK_VALUE(PointBarriers, pointBarriers, setPointBarriers, {})
+    QGV_NETWORK_VALUE(PolylineBarriers, polylineBarriers, setPolylineBarriers, {})
+    QGV_NETWORK_VALUE(PolygonBarriers, polygonBarriers, setPolygonBarriers, {})
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(int, directionsDistanceUnits, setDirectionsDistanceUnits, 1)
     QGV_NETWORK_VALUE(QString, directionsLanguage, setDirectionsLanguage, QStringLiteral("en"))

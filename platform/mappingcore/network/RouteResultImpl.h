@@ -15,6 +15,9 @@
 namespace QGVImpl {
 
 class GeometryImpl;
+class PointBarrierImpl;
+class PolygonBarrierImpl;
+class PolylineBarrierImpl;
 class PointImpl;
 class PolylineImpl;
 class StopImpl;
@@ -128,6 +131,9 @@ public:
     QGV_NETWORK_VALUE(QStringList, messages, setMessages, {})
     QGV_NETWORK_VALUE(Routes, routes, setRoutes, {})
     QGV_NETWORK_VALUE(QString, directionsLanguage, setDirectionsLanguage, QStringLiteral("en"))
+    QGV_NETWORK_VALUE(QList<std::shared_ptr<PointBarrierImpl>>, pointBarriers, setPointBarriers, {})
+    QGV_NETWORK_VALUE(QList<std::shared_ptr<PolylineBarrierImpl>>, polylineBarriers, setPolylineBarriers, {})
+    QGV_NETWORK_VALUE(QList<std::shared_ptr<PolygonBarrierImpl>>, polygonBarriers, setPolygonBarriers, {})
 };
 
 } // namespace QGVImpl

@@ -1,9 +1,11 @@
 #include "RouteTaskImpl.h"
 
+#include "BarrierImpl.h"
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
 #include "NetworkSolver.h"
 #include "PointImpl.h"
+#include "PolygonImpl.h"
 #include "PolylineImpl.h"
 #include "RouteParametersImpl.h"
 #include "RouteResultImpl.h"
@@ -322,6 +324,58 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createRouteResult(const std::sha
     return watcher;
 }
 
+QVector<NetworkSolver::Barrier> RouteTaskImpl::barriersOf(
+    const RouteParametersImpl &parameters, const NetworkDatabase::TravelMode &mode) const
+{
+    QVector<NetworkSolver::Barrier> barriers;
+    auto parts = [this](const std::shared_ptr<GeometryImpl> &geometry) {
+        QVector<QVector<QPointF>> result;
+        const auto inNetwork = toNetworkGeometry(geometry);
+        if (!inNetwork)
+            return result;
+        for (const auto &part : inNetwork->model().parts()) {
+            QVector<QPointF> points;
+            for (const Vertex &vertex : part) {
+                if (vertex.hasXY())
+                    points.append(QPointF(vertex.x, vertex.y));
+            }
+            if (!points.isEmpty())
+                result.append(points);
+        }
+        return result;
+    };
+    for (const auto &given : parameters.pointBarriers()) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.addedCost = given->addedCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    for (const auto &given : parameters.polylineBarriers()) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.kind = NetworkSolver::Barrier::Kind::Line;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.scale = given->scaleFactorForCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    for (const auto &given : parameters.polygonBarriers()) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.kind = NetworkSolver::Barrier::Kind::Area;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.scale = given->scaleFactorForCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    return barriers;
+}
+
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
     const std::shared_ptr<RouteParametersImpl> &parameters)
 {
@@ -348,7 +402,7 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
             inputs.append(RouteStopInput { inputOf(*stop), stop->routeName() });
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
-    const QVector<NetworkSolver::Barrier> barriers;
+    const QVector<NetworkSolver::Barrier> barriers = barriersOf(*parameters, mode);
     const bool bestSequence = parameters->findBestSequence();
     const bool keepFirst = parameters->preserveFirstStop();
     const bool keepLast = parameters->preserveLastStop();
@@ -367,8 +421,13 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
             return routeSolve(
                 network, mode, barriers, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
         },
-        [self, stops, inputs, network, start, output, reference, returnStops, returnRoutes](
-            const QUuid &taskId, RouteWork &work) {
+        [self, stops, inputs, network, start, output, reference, returnStops, returnRoutes,
+            returnPointBarriers = parameters->returnPointBarriers(),
+            pointBarriers = parameters->pointBarriers(),
+            returnPolylineBarriers = parameters->returnPolylineBarriers(),
+            polylineBarriers = parameters->polylineBarriers(),
+            returnPolygonBarriers = parameters->returnPolygonBarriers(),
+            polygonBarriers = parameters->polygonBarriers()](const QUuid &taskId, RouteWork &work) {
             if (!self)
                 return;
             if (!work.error.isEmpty()) {
@@ -491,6 +550,12 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
             }
             if (returnRoutes || returnStops)
                 result->setRoutes(routes);
+            if (returnPointBarriers)
+                result->setPointBarriers(pointBarriers);
+            if (returnPolylineBarriers)
+                result->setPolylineBarriers(polylineBarriers);
+            if (returnPolygonBarriers)
+                result->setPolygonBarriers(polygonBarriers);
             emit self->solveRouteCompleted(taskId, result);
         });
     remember(watcher);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkSolver.h"
 #include "NetworkTaskImpl.h"
 
 #include <QUuid>
@@ -64,6 +65,8 @@ signals:
         const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteResultImpl> &result);
 
 protected:
+    QVector<NetworkSolver::Barrier> barriersOf(
+        const RouteParametersImpl &parameters, const NetworkDatabase::TravelMode &mode) const;
     QString taskName() const override { return QStringLiteral("route task"); }
 };
 

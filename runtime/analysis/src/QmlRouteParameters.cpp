@@ -1,5 +1,7 @@
 #include "QmlRouteParameters.h"
 
+#include "BarrierImpl.h"
+#include "QmlBarriers.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlSpatialReference.h"
 #include "QmlStop.h"
@@ -14,6 +16,27 @@ template<>
 std::shared_ptr<QGVImpl::StopImpl> toTypeImplSP<QGVImpl::StopImpl, QmlStop>(QmlStop *wrapper)
 {
     return wrapper->rtStopImplSP();
+}
+
+template<>
+std::shared_ptr<QGVImpl::PointBarrierImpl> toTypeImplSP<QGVImpl::PointBarrierImpl, QmlPointBarrier>(
+    QmlPointBarrier *wrapper)
+{
+    return wrapper->rtPointBarrierImplSP();
+}
+
+template<>
+std::shared_ptr<QGVImpl::PolylineBarrierImpl> toTypeImplSP<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(
+    QmlPolylineBarrier *wrapper)
+{
+    return wrapper->rtPolylineBarrierImplSP();
+}
+
+template<>
+std::shared_ptr<QGVImpl::PolygonBarrierImpl> toTypeImplSP<QGVImpl::PolygonBarrierImpl, QmlPolygonBarrier>(
+    QmlPolygonBarrier *wrapper)
+{
+    return wrapper->rtPolygonBarrierImplSP();
 }
 
 QmlRouteParameters::QmlRouteParameters(
@@ -265,4 +288,37 @@ void QmlRouteParameters::setReturnStops(bool value)
         return;
     m_impl->setReturnStops(value);
     emit returnStopsChanged();
+}
+
+void QmlRouteParameters::clearPointBarriers()
+{
+    m_impl->clearPointBarriers();
+}
+
+void QmlRouteParameters::setPointBarriers(const QVariant &pointBarriers)
+{
+    m_impl->setPointBarriers(
+        QmlUtility::toImplList<QGVImpl::PointBarrierImpl, QmlPointBarrier>(pointBarriers));
+}
+
+void QmlRouteParameters::clearPolygonBarriers()
+{
+    m_impl->clearPolygonBarriers();
+}
+
+void QmlRouteParameters::setPolygonBarriers(const QVariant &polygonBarriers)
+{
+    m_impl->setPolygonBarriers(
+        QmlUtility::toImplList<QGVImpl::PolygonBarrierImpl, QmlPolygonBarrier>(polygonBarriers));
+}
+
+void QmlRouteParameters::clearPolylineBarriers()
+{
+    m_impl->clearPolylineBarriers();
+}
+
+void QmlRouteParameters::setPolylineBarriers(const QVariant &polylineBarriers)
+{
+    m_impl->setPolylineBarriers(
+        QmlUtility::toImplList<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(polylineBarriers));
 }

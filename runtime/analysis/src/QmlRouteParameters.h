@@ -102,6 +102,12 @@ public:
     Q_INVOKABLE void setSearchWhereClause(const QString &sourceName, const QString &searchWhereClause);
     Q_INVOKABLE void clearStops();
     Q_INVOKABLE void setStops(const QVariant &stops);
+    Q_INVOKABLE void clearPointBarriers();
+    Q_INVOKABLE void setPointBarriers(const QVariant &pointBarriers);
+    Q_INVOKABLE void clearPolygonBarriers();
+    Q_INVOKABLE void setPolygonBarriers(const QVariant &polygonBarriers);
+    Q_INVOKABLE void clearPolylineBarriers();
+    Q_INVOKABLE void setPolylineBarriers(const QVariant &polylineBarriers);
 
 signals:
     void accumulateAttributeNamesChanged();

@@ -1,8 +1,11 @@
 #include "QmlRouteResult.h"
 
+#include "BarrierImpl.h"
 #include "GeometryImpl.h"
 #include "PointImpl.h"
+#include "PolygonImpl.h"
 #include "PolylineImpl.h"
+#include "QmlBarriers.h"
 #include "QmlDirectionManeuverListModel.h"
 #include "QmlGeocodingSupport.h"
 #include "QmlGeometry.h"
@@ -260,6 +263,24 @@ std::shared_ptr<QGVImpl::ObjectImpl> QmlRouteResult::rtObjectImplSP() const
 QStringList QmlRouteResult::messages() const
 {
     return m_impl->messages();
+}
+
+QQmlListProperty<QmlPointBarrier> QmlRouteResult::pointBarriers()
+{
+    routeFill(&m_pointBarriers, m_impl->pointBarriers());
+    return ReadOnlyList<QmlPointBarrier, QGVImpl::PointBarrierImpl>::make(this, &m_pointBarriers);
+}
+
+QQmlListProperty<QmlPolygonBarrier> QmlRouteResult::polygonBarriers()
+{
+    routeFill(&m_polygonBarriers, m_impl->polygonBarriers());
+    return ReadOnlyList<QmlPolygonBarrier, QGVImpl::PolygonBarrierImpl>::make(this, &m_polygonBarriers);
+}
+
+QQmlListProperty<QmlPolylineBarrier> QmlRouteResult::polylineBarriers()
+{
+    routeFill(&m_polylineBarriers, m_impl->polylineBarriers());
+    return ReadOnlyList<QmlPolylineBarrier, QGVImpl::PolylineBarrierImpl>::make(this, &m_polylineBarriers);
 }
 
 QQmlListProperty<QmlRoute> QmlRouteResult::routes()

@@ -12,6 +12,9 @@
 
 namespace QGVImpl {
 class DirectionEventImpl;
+class PointBarrierImpl;
+class PolygonBarrierImpl;
+class PolylineBarrierImpl;
 class DirectionManeuverImpl;
 class DirectionMessageImpl;
 class RouteImpl;
@@ -20,6 +23,9 @@ class StopImpl;
 } // namespace QGVImpl
 
 class QmlDirectionManeuverListModel;
+class QmlPointBarrier;
+class QmlPolygonBarrier;
+class QmlPolylineBarrier;
 class QmlGeometry;
 class QmlPoint;
 class QmlPolyline;
@@ -168,6 +174,9 @@ class QmlRouteResult : public QmlObject
     Q_OBJECT
 
     Q_PROPERTY(QStringList messages READ messages CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlPointBarrier> pointBarriers READ pointBarriers CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlPolygonBarrier> polygonBarriers READ polygonBarriers CONSTANT)
+    Q_PROPERTY(QQmlListProperty<QmlPolylineBarrier> polylineBarriers READ polylineBarriers CONSTANT)
     Q_PROPERTY(QQmlListProperty<QmlRoute> routes READ routes CONSTANT)
     Q_PROPERTY(QString directionsLanguage READ directionsLanguage CONSTANT REVISION 2)
 
@@ -178,10 +187,16 @@ public:
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
     std::shared_ptr<QGVImpl::RouteResultImpl> rtRouteResultImplSP() const { return m_impl; }
     QStringList messages() const;
+    QQmlListProperty<QmlPointBarrier> pointBarriers();
+    QQmlListProperty<QmlPolygonBarrier> polygonBarriers();
+    QQmlListProperty<QmlPolylineBarrier> polylineBarriers();
     QQmlListProperty<QmlRoute> routes();
     QString directionsLanguage() const;
 
 private:
     std::shared_ptr<QGVImpl::RouteResultImpl> m_impl;
+    QList<std::shared_ptr<QGVImpl::PointBarrierImpl>> m_pointBarriers;
+    QList<std::shared_ptr<QGVImpl::PolygonBarrierImpl>> m_polygonBarriers;
+    QList<std::shared_ptr<QGVImpl::PolylineBarrierImpl>> m_polylineBarriers;
     QList<std::shared_ptr<QGVImpl::RouteImpl>> m_routes;
 };

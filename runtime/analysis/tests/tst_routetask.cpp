@@ -56,7 +56,7 @@ QString gridSql()
     auto edge = [&](int from, int to, const QString &name, int oneway) {
         ++id;
         const double length = 100 + (id * 37) % 23;
-        const double minutes = 0.5 + ((id * 7919) % 1000) / 1000.0;
+        const double minutes = 0.5 + ((id * id * 7919 + id * 131) % 1000) / 1000.0;
         sql += QStringLiteral(
             "INSERT INTO qgv_network_edges(network, id, name, from_node, to_node, oneway, length, "
             "minutes) VALUES ('Town', %1, '%2', %3, %4, %5, %6, %7);")
@@ -81,7 +81,7 @@ QString gridSql()
 }
 
 // The peer: networkx's cheapest path by minutes between two nodes of the grid, honouring one-way streets,
-// without the closed edge; "minutes length", or an empty text when networkx is not there.
+// without the closed edge; "minutes length edge,edge,...", or an empty text when networkx is not there.
 QString peerPath(const QString &database, int from, int to, int closedEdge = 0)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -99,12 +99,13 @@ QString peerPath(const QString &database, int from, int to, int closedEdge = 0)
         "qgv_network_edges'):\n"
         "    if i == int(sys.argv[4]):\n"
         "        continue\n"
-        "    if w != -1: g.add_edge(a, b, minutes=m, length=l)\n"
-        "    if w != 1: g.add_edge(b, a, minutes=m, length=l)\n"
+        "    if w != -1: g.add_edge(a, b, minutes=m, length=l, id=i)\n"
+        "    if w != 1: g.add_edge(b, a, minutes=m, length=l, id=i)\n"
         "p = nx.dijkstra_path(g, int(sys.argv[2]), int(sys.argv[3]), weight='minutes')\n"
-        "print('%.9f %.9f' % (sum(g[u][v]['minutes'] for u, v in zip(p, p[1:])), sum(g[u][v]['length'] for "
-        "u, "
-        "v in zip(p, p[1:]))))\n");
+        "steps = list(zip(p, p[1:]))\n"
+        "print('%.9f %.9f %s' % (sum(g[u][v]['minutes'] for u, v in steps), sum(g[u][v]['length'] for u, v "
+        "in "
+        "steps), ','.join(str(g[u][v]['id']) for u, v in steps)))\n");
     QProcess process;
     process.start(python,
         { QStringLiteral("-c"), script, database, QString::number(from), QString::number(to),
@@ -145,6 +146,7 @@ private slots:
     void describesTheNetwork();
     void routesAsThePeer_data();
     void routesAsThePeer();
+    void restrictionBarrierClosesAnEdge();
     void operationRules();
     void failedSolvesEndErrored_data();
     void failedSolvesEndErrored();
@@ -196,6 +198,9 @@ QObject *TestRouteTask::makeRoot(QQmlEngine &engine, const QString &path, bool p
                 "/ 4) * "
                 "100); }\n"
                 " function solve(stops) { parameters.setStops(stops); return task.solveRoute(parameters); }\n"
+                " property Component barrierComponent: Component { PointBarrier {} }\n"
+                " function closeAt(x, y) { parameters.setPointBarriers([barrierComponent.createObject(null, "
+                "{geometry: point(x, y)})]); }\n"
                 "}"),
         &errors);
     if (!root) {
@@ -332,6 +337,47 @@ void TestRouteTask::routesAsThePeer()
     QVERIFY2(closeTo(route->property("totalLength").toDouble(), values.at(1).toDouble()),
         qPrintable(route->property("totalLength").toString() + " vs " + peer));
     QVERIFY(closeTo(route->property("travelTime").toDouble(), values.at(0).toDouble()));
+}
+
+void TestRouteTask::restrictionBarrierClosesAnEdge()
+{
+    const QString open = peerPath(m_path, 1, 16);
+    if (open.isEmpty())
+        QSKIP("networkx is not installed");
+    // A barrier at the middle of an edge of the open path: the route is the peer's without that edge.
+    const QStringList fields = open.split(QLatin1Char(' '));
+    QCOMPARE(fields.size(), 3);
+    const QStringList path = fields.at(2).split(QLatin1Char(','));
+    const int closed = path.at(path.size() / 2).toInt();
+    const QString peer = peerPath(m_path, 1, 16, closed);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    // The edge's ends: edges 1..12 run along rows, 13..24 along columns (see gridSql).
+    const int row = closed <= 12 ? (closed - 1) / 3 : (closed - 13) % 3;
+    const int column = closed <= 12 ? (closed - 1) % 3 : (closed - 13) / 3;
+    const double x = column * 100 + (closed <= 12 ? 50 : 0);
+    const double y = row * 100 + (closed <= 12 ? 0 : 50);
+    QMetaObject::invokeMethod(root.get(), "closeAt", Q_ARG(QVariant, x), Q_ARG(QVariant, y));
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, 1));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, 16));
+    QVariant id;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result = task->property("solveRouteResult").value<QObject *>();
+    QVERIFY(result);
+    QObject *route = listed(result, "routes").value(0);
+    QVERIFY(route);
+    double minutes = 0;
+    QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
+    QVERIFY2(closeTo(minutes, peer.split(QLatin1Char(' ')).at(0).toDouble()),
+        qPrintable(QString::number(minutes) + " vs " + peer + " (open " + open + ")"));
+    QVERIFY2(!closeTo(minutes, fields.at(0).toDouble()), qPrintable(open + " / " + peer));
 }
 
 void TestRouteTask::operationRules()
@@ -510,6 +556,8 @@ void TestRouteTask::versions_data()
     QTest::addColumn<QString>("having");
     QTest::newRow("stop type") << QByteArray("Stop { stopType: Enums.StopTypeWaypoint }") << "100.0"
                                << "100.1";
+    QTest::newRow("barrier name") << QByteArray("PointBarrier { name: \"Gate\" }") << "100.2"
+                                  << "100.3";
     QTest::newRow("id as a number") << QByteArray("SourceObjectPosition { sourceObjectIdAsInt: 4 }")
                                     << "100.2"
                                     << "100.3";

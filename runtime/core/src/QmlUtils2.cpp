@@ -1,5 +1,6 @@
 #include "QmlUtils2.h"
 
+#include "QmlBarriers.h"
 #include "QmlDirectionManeuverListModel.h"
 #include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
@@ -48,6 +49,12 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::creatable<QmlNetworkLocation>(uri, 0, "NetworkLocation");
     QmlRegistration::creatable<QmlSourceObjectPosition>(uri, 0, "SourceObjectPosition");
     QmlRegistration::creatable<QmlSourceObjectPosition, 3>(uri, 3, "SourceObjectPosition");
+    QmlRegistration::creatable<QmlPointBarrier>(uri, 0, "PointBarrier");
+    QmlRegistration::creatable<QmlPointBarrier, 3>(uri, 3, "PointBarrier");
+    QmlRegistration::creatable<QmlPolylineBarrier>(uri, 0, "PolylineBarrier");
+    QmlRegistration::creatable<QmlPolylineBarrier, 3>(uri, 3, "PolylineBarrier");
+    QmlRegistration::creatable<QmlPolygonBarrier>(uri, 0, "PolygonBarrier");
+    QmlRegistration::creatable<QmlPolygonBarrier, 3>(uri, 3, "PolygonBarrier");
     QmlRegistration::creatable<QmlTravelMode>(uri, 0, "TravelMode");
     QmlRegistration::creatable<QmlAttributeParameterValue>(uri, 0, "AttributeParameterValue");
     QmlRegistration::uncreatable<QmlCostAttribute>(uri, 0, "CostAttribute");
