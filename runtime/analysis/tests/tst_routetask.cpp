@@ -147,6 +147,7 @@ private slots:
     void routesAsThePeer_data();
     void routesAsThePeer();
     void restrictionBarrierClosesAnEdge();
+    void findsTheBestSequence();
     void operationRules();
     void failedSolvesEndErrored_data();
     void failedSolvesEndErrored();
@@ -378,6 +379,60 @@ void TestRouteTask::restrictionBarrierClosesAnEdge()
     QVERIFY2(closeTo(minutes, peer.split(QLatin1Char(' ')).at(0).toDouble()),
         qPrintable(QString::number(minutes) + " vs " + peer + " (open " + open + ")"));
     QVERIFY2(!closeTo(minutes, fields.at(0).toDouble()), qPrintable(open + " / " + peer));
+}
+
+void TestRouteTask::findsTheBestSequence()
+{
+    // First and last kept, the two between in the cheaper of their two orders.
+    auto legs = [this](const QList<int> &order) {
+        double sum = 0;
+        for (int i = 1; i < order.size(); ++i) {
+            const QString peer = peerPath(m_path, order.at(i - 1), order.at(i));
+            if (peer.isEmpty())
+                return -1.0;
+            sum += peer.split(QLatin1Char(' ')).at(0).toDouble();
+        }
+        return sum;
+    };
+    const double given = legs({ 1, 16, 2, 4 });
+    const double swapped = legs({ 1, 2, 16, 4 });
+    if (given < 0 || swapped < 0)
+        QSKIP("networkx is not installed");
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    root->property("parameters").value<QObject *>()->setProperty("findBestSequence", true);
+    QVariantList stops;
+    for (int node : { 1, 16, 2, 4 }) {
+        QVariant stop;
+        QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, stop), Q_ARG(QVariant, node));
+        stops.append(stop);
+    }
+    QVariant id;
+    QMetaObject::invokeMethod(root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, stops));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    double minutes = 0;
+    QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
+    QVERIFY2(closeTo(minutes, std::min(given, swapped)),
+        qPrintable(QStringLiteral("%1 vs %2 / %3").arg(minutes).arg(given).arg(swapped)));
+    const QList<QObject *> solved = listed(route, "stops");
+    QCOMPARE(solved.size(), 4);
+    QCOMPARE(solved.first()->property("name").toString(), QStringLiteral("Node 1"));
+    QCOMPARE(solved.last()->property("name").toString(), QStringLiteral("Node 4"));
+    QCOMPARE(solved.at(1)->property("sequence").toInt(), 2);
+    // Cumulative costs grow along the route and end at the route's.
+    double before = 0;
+    double after = 0;
+    QMetaObject::invokeMethod(
+        solved.at(1), "cumulativeCost", Q_RETURN_ARG(double, before), Q_ARG(QString, "Minutes"));
+    QMetaObject::invokeMethod(
+        solved.last(), "cumulativeCost", Q_RETURN_ARG(double, after), Q_ARG(QString, "Minutes"));
+    QVERIFY(before > 0 && before < after);
+    QVERIFY(closeTo(after, minutes));
 }
 
 void TestRouteTask::operationRules()
