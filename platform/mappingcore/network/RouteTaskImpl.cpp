@@ -120,12 +120,11 @@ QVector<int> routeBestSequence(const QVector<QVector<double>> &matrix, bool keep
 }
 
 RouteWork routeSolve(const std::shared_ptr<const NetworkDatabase> &network,
-    const NetworkDatabase::TravelMode &mode, const QVector<NetworkSolver::Barrier> &barriers,
-    const QVector<RouteStopInput> &stops, bool bestSequence, bool keepFirst, bool keepLast, bool directions,
-    const TaskCancel &cancel)
+    const std::shared_ptr<const NetworkSolver> &shared, const QVector<RouteStopInput> &stops,
+    bool bestSequence, bool keepFirst, bool keepLast, bool directions, const TaskCancel &cancel)
 {
     RouteWork work;
-    NetworkSolver solver(network, mode, barriers);
+    const NetworkSolver &solver = *shared;
     if (!solver.isValid()) {
         work.error = solver.error();
         return work;
@@ -403,6 +402,20 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
     const QVector<NetworkSolver::Barrier> barriers = barriersOf(*parameters, mode);
+    // The arc weights of a travel mode without barriers serve every later solve with that mode.
+    const QStringList modeKey { mode.impedance, mode.timeAttribute,
+        mode.restrictions.join(QLatin1Char(',')) };
+    std::shared_ptr<const NetworkSolver> solver;
+    if (barriers.isEmpty() && m_solver && m_solverNetwork == network && m_solverMode == modeKey) {
+        solver = m_solver;
+    } else {
+        solver = std::make_shared<const NetworkSolver>(network, mode, barriers);
+        if (barriers.isEmpty()) {
+            m_solver = solver;
+            m_solverNetwork = network;
+            m_solverMode = modeKey;
+        }
+    }
     const bool bestSequence = parameters->findBestSequence();
     const bool keepFirst = parameters->preserveFirstStop();
     const bool keepLast = parameters->preserveLastStop();
@@ -416,10 +429,8 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
 
     auto watcher = TaskWatcherImpl::startWork<RouteWork>(
         this,
-        [network, mode, barriers, inputs, bestSequence, keepFirst, keepLast, directions](
-            const TaskCancel &cancel) {
-            return routeSolve(
-                network, mode, barriers, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
+        [network, solver, inputs, bestSequence, keepFirst, keepLast, directions](const TaskCancel &cancel) {
+            return routeSolve(network, solver, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
         },
         [self, stops, inputs, network, start, output, reference, returnStops, returnRoutes,
             returnPointBarriers = parameters->returnPointBarriers(),

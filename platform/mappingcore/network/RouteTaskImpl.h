@@ -68,6 +68,11 @@ protected:
     QVector<NetworkSolver::Barrier> barriersOf(
         const RouteParametersImpl &parameters, const NetworkDatabase::TravelMode &mode) const;
     QString taskName() const override { return QStringLiteral("route task"); }
+
+private:
+    std::shared_ptr<const NetworkSolver> m_solver;
+    std::shared_ptr<const NetworkDatabase> m_solverNetwork;
+    QStringList m_solverMode;
 };
 
 } // namespace QGVImpl
