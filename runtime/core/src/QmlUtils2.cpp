@@ -1,5 +1,7 @@
 #include "QmlUtils2.h"
 
+#include "QmlBarriers.h"
+#include "QmlDirectionManeuverListModel.h"
 #include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
 #include "QmlGeoprocessingDataFile.h"
@@ -9,11 +11,18 @@
 #include "QmlLocatorAttribute.h"
 #include "QmlLocatorInfo.h"
 #include "QmlLocatorTask.h"
+#include "QmlNetworkLocation.h"
 #include "QmlRegistration.h"
 #include "QmlReverseGeocodeParameters.h"
+#include "QmlRouteParameters.h"
+#include "QmlRouteResult.h"
+#include "QmlRouteTask.h"
+#include "QmlRouteTaskInfo.h"
+#include "QmlStop.h"
 #include "QmlSuggestListModel.h"
 #include "QmlSuggestParameters.h"
 #include "QmlSuggestResult.h"
+#include "QmlTravelMode.h"
 
 void QmlUtils2::registerTypes(const char *uri)
 {
@@ -28,6 +37,36 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::uncreatable<QmlLocatorInfo>(uri, 0, "LocatorInfo");
     QmlRegistration::uncreatable<QmlLocatorAttribute>(uri, 0, "LocatorAttribute");
     QmlRegistration::uncreatable<QmlSuggestListModel>(uri, 0, "SuggestListModel");
+
+    // Network analysis.
+    QmlRegistration::creatable<QmlRouteTask>(uri, 0, "RouteTask");
+    QmlRegistration::creatable<QmlRouteTask, 1>(uri, 1, "RouteTask");
+    QmlRegistration::creatable<QmlRouteTask, 3>(uri, 3, "RouteTask");
+    QmlRegistration::uncreatable<QmlRouteTaskInfo>(uri, 0, "RouteTaskInfo");
+    QmlRegistration::uncreatable<QmlRouteParameters>(uri, 0, "RouteParameters");
+    QmlRegistration::creatable<QmlStop>(uri, 0, "Stop");
+    QmlRegistration::creatable<QmlStop, 1>(uri, 1, "Stop");
+    QmlRegistration::creatable<QmlNetworkLocation>(uri, 0, "NetworkLocation");
+    QmlRegistration::creatable<QmlSourceObjectPosition>(uri, 0, "SourceObjectPosition");
+    QmlRegistration::creatable<QmlSourceObjectPosition, 3>(uri, 3, "SourceObjectPosition");
+    QmlRegistration::creatable<QmlPointBarrier>(uri, 0, "PointBarrier");
+    QmlRegistration::creatable<QmlPointBarrier, 3>(uri, 3, "PointBarrier");
+    QmlRegistration::creatable<QmlPolylineBarrier>(uri, 0, "PolylineBarrier");
+    QmlRegistration::creatable<QmlPolylineBarrier, 3>(uri, 3, "PolylineBarrier");
+    QmlRegistration::creatable<QmlPolygonBarrier>(uri, 0, "PolygonBarrier");
+    QmlRegistration::creatable<QmlPolygonBarrier, 3>(uri, 3, "PolygonBarrier");
+    QmlRegistration::creatable<QmlTravelMode>(uri, 0, "TravelMode");
+    QmlRegistration::creatable<QmlAttributeParameterValue>(uri, 0, "AttributeParameterValue");
+    QmlRegistration::uncreatable<QmlCostAttribute>(uri, 0, "CostAttribute");
+    QmlRegistration::uncreatable<QmlRestrictionAttribute>(uri, 0, "RestrictionAttribute");
+    QmlRegistration::uncreatable<QmlRouteResult>(uri, 0, "RouteResult");
+    QmlRegistration::uncreatable<QmlRouteResult, 2>(uri, 2, "RouteResult");
+    QmlRegistration::uncreatable<QmlRoute>(uri, 0, "Route");
+    QmlRegistration::uncreatable<QmlDirectionManeuver>(uri, 0, "DirectionManeuver");
+    QmlRegistration::uncreatable<QmlDirectionManeuver, 2>(uri, 2, "DirectionManeuver");
+    QmlRegistration::uncreatable<QmlDirectionEvent>(uri, 0, "DirectionEvent");
+    QmlRegistration::uncreatable<QmlDirectionMessage>(uri, 0, "DirectionMessage");
+    QmlRegistration::uncreatable<QmlDirectionManeuverListModel>(uri, 0, "DirectionManeuverListModel");
 
     // Geoprocessing.
     QmlRegistration::uncreatable<QmlGeoprocessingParameter>(uri, 0, "GeoprocessingParameter");

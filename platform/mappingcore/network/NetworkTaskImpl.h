@@ -1,0 +1,123 @@
+#pragma once
+
+#include "LoadableImpl.h"
+#include "NetworkDatabase.h"
+#include "RemoteResourceImpl.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class GeometryImpl;
+class NetworkInputImpl;
+class PointImpl;
+class RouteTaskInfoImpl;
+class SpatialReferenceImpl;
+class TaskWatcherImpl;
+class TransportationNetworkDatasetImpl;
+class TravelModeImpl;
+
+// What the route, closest facility and service area tasks share: the network source and its loading.
+//
+// A file: URL (pathToDatabase) or a transportation network dataset names a network database
+// (NetworkDatabase); networkName picks the network in it (the dataset's name for a dataset; empty with one
+// network takes it). An http(s) URL fails the load with "Routing services are not supported by this core:
+// <url>".
+//
+// Locating an input: a network location with a source object id is used as given (the edge of that id, at
+// the position); otherwise the point, projected to the network's reference, snaps to the nearest edge of a
+// source whose where clause admits it. Within 5,000 m the input is located on the closest edge, otherwise not
+// located.
+//
+// Operations answer a watcher and complete through the core's scheduler. A failure is reported through
+// errorOccurred() first, then the operation completes with an empty result.
+class NetworkTaskImpl : public LoadableImpl
+{
+    Q_OBJECT
+
+public:
+    static constexpr double locateLimitMetres = 5000;
+
+    NetworkTaskImpl();
+    ~NetworkTaskImpl() override;
+
+    RemoteResourceImpl *remoteResource() { return &m_resource; }
+    const RemoteResourceImpl *remoteResource() const { return &m_resource; }
+    QUrl url() const { return m_resource.url(); }
+    // The source set last is the one loaded.
+    void setUrl(const QUrl &url)
+    {
+        m_resource.setUrl(url);
+        m_fromUrl = true;
+    }
+    QString databasePath() const { return m_path; }
+    void setDatabasePath(const QString &path)
+    {
+        m_path = path;
+        m_fromUrl = false;
+    }
+    QString networkName() const { return m_networkName; }
+    void setNetworkName(const QString &name) { m_networkName = name; }
+    std::shared_ptr<TransportationNetworkDatasetImpl> transportationNetworkDataset() const
+    {
+        return m_dataset;
+    }
+    void setTransportationNetworkDataset(const std::shared_ptr<TransportationNetworkDatasetImpl> &dataset)
+    {
+        m_dataset = dataset;
+    }
+
+    // Null until loaded.
+    std::shared_ptr<const NetworkDatabase> network() const { return m_network; }
+    std::shared_ptr<RouteTaskInfoImpl> info() const { return m_info; }
+    std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
+
+    // Cancels a running operation of this task; false for an unknown or finished one.
+    bool cancelTask(const QUuid &taskId);
+
+    // Plain inputs for the solvers (GUI thread only).
+    struct Input
+    {
+        QString name;
+        bool hasPoint = false;
+        QPointF point; // in the network's reference
+        qint64 objectId = -1; // given network location, else -1
+        double position = 0;
+        QHash<QString, double> addedCosts;
+    };
+    Input inputOf(const NetworkInputImpl &input) const;
+    // The travel mode a solve uses: the given one over the network's default for what it leaves empty.
+    NetworkDatabase::TravelMode travelModeOf(const std::shared_ptr<TravelModeImpl> &mode) const;
+    // Where an input lies; the location's edge is -1 when it is not located. Worker-safe.
+    static NetworkDatabase::Location locate(const NetworkDatabase &network, const Input &input,
+        const std::function<bool(const NetworkDatabase::Edge &)> &open);
+    // The geometry of a point in the network's reference; null when it cannot be projected.
+    std::shared_ptr<PointImpl> toNetwork(const std::shared_ptr<PointImpl> &point) const;
+    std::shared_ptr<GeometryImpl> toNetworkGeometry(const std::shared_ptr<GeometryImpl> &geometry) const;
+
+protected:
+    void loadContent(const LoadDone &done) override;
+    void remember(const std::shared_ptr<TaskWatcherImpl> &watcher);
+    void reportError(const QString &message);
+    // The name of the task in its errors.
+    virtual QString taskName() const = 0;
+
+    RemoteResourceImpl m_resource;
+
+private:
+    QString m_path;
+    bool m_fromUrl = false;
+    QString m_networkName;
+    std::shared_ptr<TransportationNetworkDatasetImpl> m_dataset;
+    std::shared_ptr<const NetworkDatabase> m_network;
+    std::shared_ptr<RouteTaskInfoImpl> m_info;
+    std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
+    QHash<QUuid, std::weak_ptr<TaskWatcherImpl>> m_running;
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,358 @@
+#include "QmlRouteTask.h"
+
+#include "CredentialImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureCollectionImpl.h"
+#include "PortalItemImpl.h"
+#include "QmlCredential.h"
+#include "QmlError.h"
+#include "QmlFeatureCollection.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
+#include "QmlPortalItem.h"
+#include "QmlRemoteLayerSupport.h"
+#include "QmlRequestConfiguration.h"
+#include "QmlRouteParameters.h"
+#include "QmlRouteResult.h"
+#include "QmlRouteTaskInfo.h"
+#include "QmlTransportationNetworkDataset.h"
+#include "RequestConfigurationImpl.h"
+#include "RouteParametersImpl.h"
+#include "RouteResultImpl.h"
+#include "RouteTaskImpl.h"
+#include "RouteTaskInfoImpl.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikRuntimeLogging.h"
+#include "TransportationNetworkDatasetImpl.h"
+
+using QGVImpl::RouteTaskImpl;
+
+QmlRouteTask::QmlRouteTask(QObject *parent)
+    : QmlRouteTask(std::make_shared<RouteTaskImpl>(), parent)
+{ }
+
+QmlRouteTask::QmlRouteTask(const std::shared_ptr<RouteTaskImpl> &impl, QObject *parent)
+    : QmlObject(parent)
+    , m_task(impl ? impl : std::make_shared<RouteTaskImpl>())
+{
+    connectTask();
+}
+
+QmlRouteTask::~QmlRouteTask() = default;
+
+void QmlRouteTask::connectTask()
+{
+    QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
+    connect(m_task.get(), &RouteTaskImpl::errorOccurred, this, [this]() { m_errorBeforeCompletion = true; });
+    connect(m_task.get(), &RouteTaskImpl::createDefaultParametersCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
+            if (m_running[DefaultParameters] == taskId && !taskId.isNull())
+                m_parameters[DefaultParameters] = parameters;
+            complete(DefaultParameters, taskId, !parameters);
+        });
+    connect(m_task.get(), &RouteTaskImpl::createParametersCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
+            if (m_running[Parameters] == taskId && !taskId.isNull())
+                m_parameters[Parameters] = parameters;
+            complete(Parameters, taskId, !parameters);
+        });
+    connect(m_task.get(), &RouteTaskImpl::createParametersWithPortalItemCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
+            if (m_running[PortalParameters] == taskId && !taskId.isNull())
+                m_parameters[PortalParameters] = parameters;
+            complete(PortalParameters, taskId, !parameters);
+        });
+    connect(m_task.get(), &RouteTaskImpl::solveRouteCompleted, this,
+        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteResultImpl> &result) {
+            if (m_running[Solve] == taskId && !taskId.isNull())
+                m_result = result;
+            complete(Solve, taskId, !result);
+        });
+    connectSignals();
+}
+
+void QmlRouteTask::complete(Operation operation, const QUuid &taskId, bool empty)
+{
+    const bool failed = m_errorBeforeCompletion && empty;
+    m_errorBeforeCompletion = false;
+    if (m_running[operation].isNull() || m_running[operation] != taskId)
+        return;
+    m_running[operation] = QUuid();
+    // Parameters from a portal item must exist; any other empty result without a failure is Completed.
+    const bool errored = failed || (empty && operation == PortalParameters);
+    m_statuses[operation]
+        = errored ? QmlEnums::TaskStatus::TaskStatusErrored : QmlEnums::TaskStatus::TaskStatusCompleted;
+    emitStatus(operation);
+}
+
+void QmlRouteTask::emitStatus(Operation operation)
+{
+    switch (operation) {
+    case Solve:
+        emit solveRouteStatusChanged();
+        break;
+    case DefaultParameters:
+        emit createDefaultParametersStatusChanged();
+        break;
+    case Parameters:
+        emit createParametersStatusChanged();
+        break;
+    case PortalParameters:
+        emit createParametersWithPortalItemStatusChanged();
+        break;
+    case OperationCount:
+        break;
+    }
+}
+
+std::shared_ptr<QGVImpl::ObjectImpl> QmlRouteTask::rtObjectImplSP() const
+{
+    return m_task;
+}
+
+const QGVImpl::RemoteResourceImpl *QmlRouteTask::rtRemoteResourceImpl() const
+{
+    return m_task->remoteResource();
+}
+
+QGVImpl::RemoteResourceImpl *QmlRouteTask::rtRemoteResourceImpl()
+{
+    return m_task->remoteResource();
+}
+
+std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlRouteTask::rtRemoteResourceImplSP()
+{
+    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+}
+
+std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlRouteTask::rtRemoteResourceImplSP() const
+{
+    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+}
+
+QUrl QmlRouteTask::url() const
+{
+    return m_localFile ? QUrl::fromLocalFile(m_task->pathToDatabase()) : m_task->url();
+}
+
+void QmlRouteTask::setUrl(const QUrl &url)
+{
+    if (isLoadedOrLoading()) {
+        setRefusal(QML_NA(), "void QmlRouteTask::setUrl(const QUrl&)",
+            QStringLiteral("Cannot set url on RouteTask after it's loaded"));
+        return;
+    }
+    const QUrl given = QUrl::fromUserInput(url.toString());
+    m_localFile = given.isLocalFile();
+    if (m_localFile)
+        m_task->setPathToDatabase(given.toLocalFile());
+    else
+        m_task->setUrl(given);
+    emit urlChanged();
+}
+
+QString QmlRouteTask::networkName() const
+{
+    return m_task->networkName();
+}
+
+void QmlRouteTask::setNetworkName(const QString &name)
+{
+    if (isLoadedOrLoading()) {
+        setRefusal(QML_NA(), "void QmlRouteTask::setNetworkName(const QString&)",
+            QStringLiteral("Cannot set networkName on RouteTask after it's loaded"));
+        return;
+    }
+    m_task->setNetworkName(name);
+    emit networkNameChanged();
+}
+
+QmlCredential *QmlRouteTask::credential() const
+{
+    if (!m_credential)
+        return nullptr;
+    if (auto *outer = qobject_cast<QmlCredential *>(m_credential->outer()))
+        return outer;
+    auto *wrapper = new QmlCredential(m_credential, nullptr);
+    m_credential->setOuter(wrapper);
+    return javaScriptOwned(wrapper);
+}
+
+void QmlRouteTask::setCredential(QmlCredential *credential)
+{
+    if (!credential)
+        return;
+    if (isLoadedOrLoading()) {
+        setRefusal(QML_NA(), "virtual void QmlRouteTask::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot set credential on RouteTask after it's loaded"));
+        return;
+    }
+    m_credential = credential->rtCredentialImplSP();
+    m_task->remoteResource()->setCredential(m_credential);
+    emit credentialChanged();
+}
+
+QmlRouteTaskInfo *QmlRouteTask::routeTaskInfo() const
+{
+    return javaScriptOwned<QmlRouteTaskInfo>(m_task->routeTaskInfo());
+}
+
+QmlTransportationNetworkDataset *QmlRouteTask::transportationNetworkDataset() const
+{
+    return javaScriptOwned<QmlTransportationNetworkDataset>(m_task->transportationNetworkDataset());
+}
+
+void QmlRouteTask::setTransportationNetworkDataset(QmlTransportationNetworkDataset *dataset)
+{
+    if (!dataset)
+        return;
+    if (isLoadedOrLoading()) {
+        setRefusal(QML_NA(),
+            "void QmlRouteTask::setTransportationNetworkDataset(QmlTransportationNetworkDataset*)",
+            QStringLiteral("Cannot set transportationNetworkDataset on RouteTask after it's loaded"));
+        return;
+    }
+    m_task->setTransportationNetworkDataset(dataset->rtTransportationNetworkDatasetImplSP());
+    emit transportationNetworkDatasetChanged();
+}
+
+QmlRouteParameters *QmlRouteTask::createDefaultParametersResult() const
+{
+    return javaScriptOwned<QmlRouteParameters>(m_parameters[DefaultParameters]);
+}
+
+QmlRouteParameters *QmlRouteTask::createParametersResult() const
+{
+    return javaScriptOwned<QmlRouteParameters>(m_parameters[Parameters]);
+}
+
+QmlRouteParameters *QmlRouteTask::createParametersWithPortalItemResult() const
+{
+    return javaScriptOwned<QmlRouteParameters>(m_parameters[PortalParameters]);
+}
+
+QmlRouteResult *QmlRouteTask::solveRouteResult() const
+{
+    return javaScriptOwned<QmlRouteResult>(m_result);
+}
+
+QmlError *QmlRouteTask::loadError() const
+{
+    const auto error = m_task->loadError();
+    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+}
+
+QmlEnums::LoadStatus QmlRouteTask::loadStatus() const
+{
+    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
+}
+
+QmlRequestConfiguration *QmlRouteTask::requestConfiguration() const
+{
+    return QmlRemoteLayerSupport::requestConfiguration(m_task->remoteResource());
+}
+
+void QmlRouteTask::setRequestConfiguration(QmlRequestConfiguration *configuration)
+{
+    m_task->remoteResource()->setRequestConfiguration(
+        configuration ? configuration->rtRequestConfigurationImplSP() : nullptr);
+    emit requestConfigurationChanged();
+}
+
+void QmlRouteTask::load()
+{
+    m_task->load();
+}
+
+void QmlRouteTask::cancelLoad()
+{
+    m_task->cancelLoad();
+}
+
+void QmlRouteTask::retryLoad()
+{
+    m_task->retryLoad();
+}
+
+void QmlRouteTask::emitLoadablePropertiesChanged()
+{
+    emit routeTaskInfoChanged();
+}
+
+bool QmlRouteTask::cancelTask(const QString &taskId)
+{
+    return cancelTask_(taskId);
+}
+
+bool QmlRouteTask::refused(Operation operation, const char *function)
+{
+    static const char *const names[]
+        = { "solveRoute", "createDefaultParameters", "createParameters", "createParametersWithPortalItem" };
+    return refuseWhileInProgress(this, m_statuses[operation],
+        operationInProgressText(QString::fromLatin1(names[operation])), QML_NA(), function);
+}
+
+QString QmlRouteTask::start(Operation operation, const std::shared_ptr<QGVImpl::TaskWatcherImpl> &watcher)
+{
+    // A cancelled operation is ready again: its status change is told here.
+    const QString taskId = trackTask(watcher, &m_statuses[operation], [this, operation]() {
+        m_running[operation] = QUuid();
+        emitStatus(operation);
+    });
+    m_running[operation] = watcher && watcher->isValid() ? watcher->taskId() : QUuid();
+    emitStatus(operation);
+    return taskId;
+}
+
+QString QmlRouteTask::createDefaultParameters()
+{
+    if (refused(DefaultParameters, "QString QmlRouteTask::createDefaultParameters()"))
+        return invalidTaskId();
+    return start(DefaultParameters, m_task->createDefaultParameters());
+}
+
+QString QmlRouteTask::createParameters(QmlFeatureCollection *featureCollection)
+{
+    if (!featureCollection)
+        return invalidTaskId();
+    if (refused(Parameters, "QString QmlRouteTask::createParameters(QmlFeatureCollection*)"))
+        return invalidTaskId();
+    return start(Parameters, m_task->createParameters(featureCollection->rtFeatureCollectionImplSP()));
+}
+
+QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem *portalItem)
+{
+    if (!portalItem)
+        return invalidTaskId();
+    if (refused(PortalParameters, "QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem*)"))
+        return invalidTaskId();
+    return start(PortalParameters, m_task->createParametersWithPortalItem(portalItem->rtPortalItemImplSP()));
+}
+
+QString QmlRouteTask::solveRoute(QmlRouteParameters *routeParameters)
+{
+    // Null is refused silently, even while a solve runs.
+    if (!routeParameters)
+        return invalidTaskId();
+    if (refused(Solve, "QString QmlRouteTask::solveRoute(QmlRouteParameters*)"))
+        return invalidTaskId();
+    return start(Solve, m_task->solveRoute(routeParameters->rtRouteParametersImplSP()));
+}
+
+QQmlListProperty<QObject> QmlRouteTask::objects()
+{
+    return QQmlListProperty<QObject>(this, nullptr, &QmlRouteTask::appendObject, &QmlObject::objectsCount,
+        &QmlObject::objectAt, &QmlObject::objectsClear);
+}
+
+void QmlRouteTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
+{
+    auto *task = qobject_cast<QmlRouteTask *>(list->object);
+    if (!task || !child)
+        return;
+    if (auto *credential = qobject_cast<QmlCredential *>(child))
+        task->setCredential(credential);
+    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
+        task->setRequestConfiguration(configuration);
+    QmlObject::objectAppend(list, child);
+}

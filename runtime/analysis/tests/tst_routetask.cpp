@@ -1,0 +1,743 @@
+#include "QmlEnums.h"
+#include "QmlRouteParameters.h"
+#include "QmlRouteResult.h"
+#include "TestQml.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QQmlListReference>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using TaskStatus = QmlEnums::TaskStatus;
+
+namespace {
+
+const QString invalidId = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+
+// Runs SQL on a new database file with the sqlite3 program; the program's error text, empty on success.
+QString runSql(const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-bail"), path, sql });
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("sqlite3 did not finish");
+    return QString::fromUtf8(process.readAllStandardError()).trimmed();
+}
+
+// A 4 x 4 street grid "Town" in web mercator metres, 100 m apart: node r*4+c+1 at (100c, 100r). Rows are
+// "Row <r> Street", columns "Column <c> Avenue"; lengths and minutes are uneven so that paths do not tie.
+// Edge 5 (Row 1, node 6 -> 7) is one-way forward, edge 17 (Column 0, node 5 -> 9) one-way backward.
+QString gridSql()
+{
+    QString sql = QStringLiteral(
+        "CREATE TABLE qgv_network_datasets(name TEXT PRIMARY KEY, alias TEXT, srid INTEGER, "
+        "default_travel_mode "
+        "TEXT);"
+        "CREATE TABLE qgv_network_nodes(network TEXT, id INTEGER, x REAL, y REAL, PRIMARY KEY(network, id));"
+        "CREATE TABLE qgv_network_edges(network TEXT, id INTEGER, source TEXT NOT NULL DEFAULT 'Streets', "
+        "name "
+        "TEXT, from_node INTEGER, to_node INTEGER, oneway INTEGER NOT NULL DEFAULT 0, length REAL, minutes "
+        "REAL, "
+        "geometry BLOB, PRIMARY KEY(network, id));"
+        "INSERT INTO qgv_network_datasets VALUES ('Town', 'Town streets', 3857, NULL);");
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            sql += QStringLiteral("INSERT INTO qgv_network_nodes VALUES ('Town', %1, %2, %3);")
+                       .arg(r * 4 + c + 1)
+                       .arg(c * 100)
+                       .arg(r * 100);
+    }
+    int id = 0;
+    auto edge = [&](int from, int to, const QString &name, int oneway) {
+        ++id;
+        const double length = 100 + (id * 37) % 23;
+        const double minutes = 0.5 + ((id * id * 7919 + id * 131) % 1000) / 1000.0;
+        sql += QStringLiteral(
+            "INSERT INTO qgv_network_edges(network, id, name, from_node, to_node, oneway, length, "
+            "minutes) VALUES ('Town', %1, '%2', %3, %4, %5, %6, %7);")
+                   .arg(id)
+                   .arg(name)
+                   .arg(from)
+                   .arg(to)
+                   .arg(oneway)
+                   .arg(length, 0, 'f', 3)
+                   .arg(minutes, 0, 'f', 3);
+    };
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c)
+            edge(r * 4 + c + 1, r * 4 + c + 2, QStringLiteral("Row %1 Street").arg(r), id + 1 == 5 ? 1 : 0);
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r)
+            edge(r * 4 + c + 1, (r + 1) * 4 + c + 1, QStringLiteral("Column %1 Avenue").arg(c),
+                id + 1 == 17 ? -1 : 0);
+    }
+    return sql;
+}
+
+// The peer: networkx's cheapest path by minutes between two nodes of the grid, honouring one-way streets,
+// without the closed edge; "minutes length edge,edge,...", or an empty text when networkx is not there.
+QString peerPath(const QString &database, int from, int to, int closedEdge = 0)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QString();
+    const QString script = QStringLiteral(
+        "import sqlite3, sys\n"
+        "try:\n"
+        "    import networkx as nx\n"
+        "except ImportError:\n"
+        "    sys.exit(0)\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "g = nx.DiGraph()\n"
+        "for i, a, b, w, m, l in db.execute('SELECT id, from_node, to_node, oneway, minutes, length FROM "
+        "qgv_network_edges'):\n"
+        "    if i == int(sys.argv[4]):\n"
+        "        continue\n"
+        "    if w != -1: g.add_edge(a, b, minutes=m, length=l, id=i)\n"
+        "    if w != 1: g.add_edge(b, a, minutes=m, length=l, id=i)\n"
+        "p = nx.dijkstra_path(g, int(sys.argv[2]), int(sys.argv[3]), weight='minutes')\n"
+        "steps = list(zip(p, p[1:]))\n"
+        "print('%.9f %.9f %s' % (sum(g[u][v]['minutes'] for u, v in steps), sum(g[u][v]['length'] for u, v "
+        "in "
+        "steps), ','.join(str(g[u][v]['id']) for u, v in steps)))\n");
+    QProcess process;
+    process.start(python,
+        { QStringLiteral("-c"), script, database, QString::number(from), QString::number(to),
+            QString::number(closedEdge) });
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QList<QObject *> listed(QObject *object, const char *property)
+{
+    QList<QObject *> elements;
+    QQmlListReference list(object, property);
+    for (int i = 0; i < list.count(); ++i)
+        elements.append(list.at(i));
+    return elements;
+}
+
+QString errorText(QObject *object)
+{
+    auto *error = object->property("error").value<QObject *>();
+    return error ? error->property("message").toString() : QString();
+}
+
+bool closeTo(double a, double b)
+{
+    return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+}
+
+} // namespace
+
+class TestRouteTask : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void describesTheNetwork();
+    void routesAsThePeer_data();
+    void routesAsThePeer();
+    void restrictionBarrierClosesAnEdge();
+    void findsTheBestSequence();
+    void operationRules();
+    void failedSolvesEndErrored_data();
+    void failedSolvesEndErrored();
+    void badDatabasesFailToLoad_data();
+    void badDatabasesFailToLoad();
+    void notCreatable_data();
+    void notCreatable();
+    void versions_data();
+    void versions();
+    void sourceObjectIds_data();
+    void sourceObjectIds();
+    void stopFollowsItsPoint();
+    void travelModeValues();
+
+private:
+    // A root with the task over the database, helpers to make stops and a solve; loaded and with default
+    // parameters in `parameters`.
+    QObject *makeRoot(QQmlEngine &engine, const QString &path, bool prepare = true);
+
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+void TestRouteTask::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_path = m_folder.filePath(QStringLiteral("town.sqlite"));
+    QCOMPARE(runSql(m_path, gridSql()), QString());
+}
+
+QObject *TestRouteTask::makeRoot(QQmlEngine &engine, const QString &path, bool prepare)
+{
+    QString errors;
+    QObject *root = TestQml::create(engine,
+        QByteArrayLiteral("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nQtObject {\n"
+                          " property var task: RouteTask { url: \"")
+            + QUrl::fromLocalFile(path).toEncoded()
+            + QByteArrayLiteral(
+                "\" }\n"
+                " property var parameters: null\n"
+                " property Component stopComponent: Component { Stop {} }\n"
+                " function point(x, y) { return TerrikRuntimeEnvironment.createObject(\"Point\", {x: x, y: "
+                "y, "
+                "spatialReference: TerrikRuntimeEnvironment.createObject(\"SpatialReference\", {wkid: "
+                "3857})}); }\n"
+                " function stop(name, x, y) { return stopComponent.createObject(null, {name: name, geometry: "
+                "point(x, y)}); }\n"
+                " function node(id) { return stop(\"Node \" + id, ((id - 1) % 4) * 100, Math.floor((id - 1) "
+                "/ 4) * "
+                "100); }\n"
+                " function solve(stops) { parameters.setStops(stops); return task.solveRoute(parameters); }\n"
+                " property Component barrierComponent: Component { PointBarrier {} }\n"
+                " function closeAt(x, y) { parameters.setPointBarriers([barrierComponent.createObject(null, "
+                "{geometry: point(x, y)})]); }\n"
+                "}"),
+        &errors);
+    if (!root) {
+        qWarning() << errors;
+        return nullptr;
+    }
+    if (!prepare)
+        return root;
+    QObject *task = root->property("task").value<QObject *>();
+    QMetaObject::invokeMethod(task, "load");
+    if (!QTest::qWaitFor([task]() { return task->property("loadStatus").toInt() == 0; }, 10000))
+        qWarning() << "not loaded";
+    QMetaObject::invokeMethod(task, "createDefaultParameters");
+    if (!QTest::qWaitFor(
+            [task]() { return task->property("createDefaultParametersStatus").toInt() == 2; }, 10000))
+        qWarning() << "no default parameters";
+    root->setProperty("parameters", task->property("createDefaultParametersResult"));
+    return root;
+}
+
+void TestRouteTask::describesTheNetwork()
+{
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *info = task->property("routeTaskInfo").value<QObject *>();
+    QVERIFY(info);
+    QCOMPARE(info->property("networkName").toString(), QStringLiteral("Town"));
+    const QVariantMap costs = info->property("costAttributes").toMap();
+    QCOMPARE(costs.keys(), QStringList({ QStringLiteral("Length"), QStringLiteral("Minutes") }));
+    QCOMPARE(
+        costs.value(QStringLiteral("Minutes")).value<QObject *>()->property("attributeUnit").toInt(), 13);
+    // The same attribute objects on every read of one description.
+    QCOMPARE(info->property("costAttributes").toMap().value(QStringLiteral("Length")).value<QObject *>(),
+        costs.value(QStringLiteral("Length")).value<QObject *>());
+    QCOMPARE(
+        info->property("restrictionAttributes").toMap().keys(), QStringList { QStringLiteral("Oneway") });
+    const QList<QObject *> modes = listed(info, "travelModes");
+    QCOMPARE(modes.size(), 1);
+    QCOMPARE(modes.first()->property("impedanceAttributeName").toString(), QStringLiteral("Minutes"));
+    QCOMPARE(info->property("defaultTravelModeName").toString(), QStringLiteral("Driving"));
+
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    QCOMPARE(parameters->property("directionsDistanceUnits").toInt(), 1);
+    QCOMPARE(parameters->property("routeShapeType").toInt(), 2);
+    QVERIFY(parameters->property("returnDirections").toBool());
+    auto *reference = parameters->property("outputSpatialReference").value<QObject *>();
+    QVERIFY(reference);
+    QCOMPARE(reference->property("wkid").toInt(), 3857);
+    auto *mode = parameters->property("travelMode").value<QObject *>();
+    QVERIFY(mode);
+    QCOMPARE(mode->property("name").toString(), QStringLiteral("Driving"));
+    // Writing the value held emits nothing; an object-valued write always emits.
+    QSignalSpy sequence(parameters, SIGNAL(findBestSequenceChanged()));
+    parameters->setProperty("findBestSequence", false);
+    QCOMPARE(sequence.count(), 0);
+    QSignalSpy travelMode(parameters, SIGNAL(travelModeChanged()));
+    parameters->setProperty("travelMode", QVariant::fromValue(mode));
+    parameters->setProperty("travelMode", QVariant::fromValue(mode));
+    QCOMPARE(travelMode.count(), 2);
+    QMetaObject::invokeMethod(
+        parameters, "setSearchWhereClause", Q_ARG(QString, "Streets"), Q_ARG(QString, "id > 2"));
+    QString clause;
+    QMetaObject::invokeMethod(
+        parameters, "searchWhereClause", Q_RETURN_ARG(QString, clause), Q_ARG(QString, "Streets"));
+    QCOMPARE(clause, QStringLiteral("id > 2"));
+}
+
+void TestRouteTask::routesAsThePeer_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("across the grid") << 1 << 16;
+    QTest::newRow("against the one-way row") << 7 << 6;
+    QTest::newRow("against the one-way column") << 5 << 9;
+    QTest::newRow("back down") << 15 << 2;
+}
+
+void TestRouteTask::routesAsThePeer()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    QJSValue stops = engine->newArray(3);
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, from));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, to));
+    stops.setProperty(0, engine->toScriptValue(first));
+    // Not a stop: left out of the stops.
+    stops.setProperty(1, QJSValue(42));
+    stops.setProperty(2, engine->toScriptValue(last));
+    QVariant id;
+    QVERIFY(QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariant::fromValue(stops))));
+    QVERIFY(id.toString() != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result = task->property("solveRouteResult").value<QObject *>();
+    QVERIFY(result);
+    const QList<QObject *> routes = listed(result, "routes");
+    QCOMPARE(routes.size(), 1);
+    QObject *route = routes.first();
+    QCOMPARE(listed(route, "stops").size(), 2);
+    QCOMPARE(route->property("routeName").toString(), QStringLiteral("Node %1 - Node %2").arg(from).arg(to));
+    auto *maneuvers = route->property("directionManeuvers").value<QObject *>();
+    QVERIFY(maneuvers);
+    QCOMPARE(route->property("directionManeuvers").value<QObject *>(), maneuvers);
+    const int count = maneuvers->property("count").toInt();
+    QVERIFY(count >= 3);
+    QmlDirectionManeuver *depart = nullptr;
+    QmlDirectionManeuver *arrive = nullptr;
+    QMetaObject::invokeMethod(maneuvers, "get", Q_RETURN_ARG(QmlDirectionManeuver *, depart), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(
+        maneuvers, "get", Q_RETURN_ARG(QmlDirectionManeuver *, arrive), Q_ARG(int, count - 1));
+    QVERIFY(depart && arrive);
+    QCOMPARE(depart->property("directionManeuverType").toInt(), 18);
+    QCOMPARE(depart->property("directionText").toString(), QStringLiteral("Start at Node %1").arg(from));
+    QCOMPARE(arrive->property("directionManeuverType").toInt(), 1);
+    QVERIFY(route->property("routeGeometry").value<QObject *>());
+
+    const QString peer = peerPath(m_path, from, to);
+    if (peer.isEmpty())
+        QSKIP("networkx is not installed");
+    const QStringList values = peer.split(QLatin1Char(' '));
+    double minutes = 0;
+    QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
+    QVERIFY2(closeTo(minutes, values.at(0).toDouble()), qPrintable(QString::number(minutes) + " vs " + peer));
+    QVERIFY2(closeTo(route->property("totalLength").toDouble(), values.at(1).toDouble()),
+        qPrintable(route->property("totalLength").toString() + " vs " + peer));
+    QVERIFY(closeTo(route->property("travelTime").toDouble(), values.at(0).toDouble()));
+}
+
+void TestRouteTask::restrictionBarrierClosesAnEdge()
+{
+    const QString open = peerPath(m_path, 1, 16);
+    if (open.isEmpty())
+        QSKIP("networkx is not installed");
+    // A barrier at the middle of an edge of the open path: the route is the peer's without that edge.
+    const QStringList fields = open.split(QLatin1Char(' '));
+    QCOMPARE(fields.size(), 3);
+    const QStringList path = fields.at(2).split(QLatin1Char(','));
+    const int closed = path.at(path.size() / 2).toInt();
+    const QString peer = peerPath(m_path, 1, 16, closed);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    // The edge's ends: edges 1..12 run along rows, 13..24 along columns (see gridSql).
+    const int row = closed <= 12 ? (closed - 1) / 3 : (closed - 13) % 3;
+    const int column = closed <= 12 ? (closed - 1) % 3 : (closed - 13) / 3;
+    const double x = column * 100 + (closed <= 12 ? 50 : 0);
+    const double y = row * 100 + (closed <= 12 ? 0 : 50);
+    QMetaObject::invokeMethod(root.get(), "closeAt", Q_ARG(QVariant, x), Q_ARG(QVariant, y));
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, 1));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, 16));
+    QVariant id;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result = task->property("solveRouteResult").value<QObject *>();
+    QVERIFY(result);
+    QObject *route = listed(result, "routes").value(0);
+    QVERIFY(route);
+    double minutes = 0;
+    QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
+    QVERIFY2(closeTo(minutes, peer.split(QLatin1Char(' ')).at(0).toDouble()),
+        qPrintable(QString::number(minutes) + " vs " + peer + " (open " + open + ")"));
+    QVERIFY2(!closeTo(minutes, fields.at(0).toDouble()), qPrintable(open + " / " + peer));
+}
+
+void TestRouteTask::findsTheBestSequence()
+{
+    // First and last kept, the two between in the cheaper of their two orders.
+    auto legs = [this](const QList<int> &order) {
+        double sum = 0;
+        for (int i = 1; i < order.size(); ++i) {
+            const QString peer = peerPath(m_path, order.at(i - 1), order.at(i));
+            if (peer.isEmpty())
+                return -1.0;
+            sum += peer.split(QLatin1Char(' ')).at(0).toDouble();
+        }
+        return sum;
+    };
+    const double given = legs({ 1, 16, 2, 4 });
+    const double swapped = legs({ 1, 2, 16, 4 });
+    if (given < 0 || swapped < 0)
+        QSKIP("networkx is not installed");
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    root->property("parameters").value<QObject *>()->setProperty("findBestSequence", true);
+    QVariantList stops;
+    for (int node : { 1, 16, 2, 4 }) {
+        QVariant stop;
+        QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, stop), Q_ARG(QVariant, node));
+        stops.append(stop);
+    }
+    QVariant id;
+    QMetaObject::invokeMethod(root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, stops));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    double minutes = 0;
+    QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
+    QVERIFY2(closeTo(minutes, std::min(given, swapped)),
+        qPrintable(QStringLiteral("%1 vs %2 / %3").arg(minutes).arg(given).arg(swapped)));
+    const QList<QObject *> solved = listed(route, "stops");
+    QCOMPARE(solved.size(), 4);
+    QCOMPARE(solved.first()->property("name").toString(), QStringLiteral("Node 1"));
+    QCOMPARE(solved.last()->property("name").toString(), QStringLiteral("Node 4"));
+    QCOMPARE(solved.at(1)->property("sequence").toInt(), 2);
+    // Cumulative costs grow along the route and end at the route's.
+    double before = 0;
+    double after = 0;
+    QMetaObject::invokeMethod(
+        solved.at(1), "cumulativeCost", Q_RETURN_ARG(double, before), Q_ARG(QString, "Minutes"));
+    QMetaObject::invokeMethod(
+        solved.last(), "cumulativeCost", Q_RETURN_ARG(double, after), Q_ARG(QString, "Minutes"));
+    QVERIFY(before > 0 && before < after);
+    QVERIFY(closeTo(after, minutes));
+}
+
+void TestRouteTask::operationRules()
+{
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+
+    // Sources are fixed once loaded.
+    QSignalSpy urlChanged(task, SIGNAL(urlChanged()));
+    task->setProperty("url", QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("other.sqlite"))));
+    QCOMPARE(urlChanged.count(), 0);
+    QCOMPARE(task->property("url").toUrl(), QUrl::fromLocalFile(m_path));
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set url on RouteTask after it's loaded"));
+    task->setProperty("networkName", QStringLiteral("Other"));
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set networkName on RouteTask after it's loaded"));
+
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, 1));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, 11));
+    QVariant id;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    QVERIFY(id.toString() != invalidId);
+    QSignalSpy status(task, SIGNAL(solveRouteStatusChanged()));
+    // A second solve in the same turn is refused without a status signal; null is no solve at all.
+    QVariant second;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, second), Q_ARG(QVariant, QVariantList({ first, last })));
+    QCOMPARE(second.toString(), invalidId);
+    QCOMPARE(errorText(task),
+        QStringLiteral(
+            "There is a solveRoute operation currently in progress.Please try again after the current "
+            "operation completes."));
+    QCOMPARE(task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusInProgress));
+    QCOMPARE(status.count(), 0);
+    QString none;
+    QMetaObject::invokeMethod(task, "solveRoute", Q_RETURN_ARG(QString, none),
+        Q_ARG(QmlRouteParameters *, static_cast<QmlRouteParameters *>(nullptr)));
+    QCOMPARE(none, invalidId);
+    // Default parameters may be made beside a solve; a second in the same turn is refused.
+    QString parametersId;
+    QMetaObject::invokeMethod(task, "createDefaultParameters", Q_RETURN_ARG(QString, parametersId));
+    QVERIFY(parametersId != invalidId);
+    QMetaObject::invokeMethod(task, "createDefaultParameters", Q_RETURN_ARG(QString, none));
+    QCOMPARE(none, invalidId);
+    QCOMPARE(errorText(task),
+        QStringLiteral(
+            "There is a createDefaultParameters operation currently in progress.Please try again after the "
+            "current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("createDefaultParametersStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    // Two reads of the result: two wrappers over one result.
+    auto *a = task->property("solveRouteResult").value<QObject *>();
+    auto *b = task->property("solveRouteResult").value<QObject *>();
+    QVERIFY(a && b && a != b);
+    QCOMPARE(listed(a, "routes").size(), listed(b, "routes").size());
+}
+
+void TestRouteTask::failedSolvesEndErrored_data()
+{
+    QTest::addColumn<QVariantList>("points");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no stops") << QVariantList() << QStringLiteral("A route needs at least two stops");
+    QTest::newRow("far off the network") << QVariantList { QPointF(0, 0), QPointF(90000, 90000) }
+                                         << QStringLiteral("Stop Far is not located on the network");
+}
+
+void TestRouteTask::failedSolvesEndErrored()
+{
+    QFETCH(QVariantList, points);
+    QFETCH(QString, message);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    QVariantList stops;
+    for (int i = 0; i < points.size(); ++i) {
+        const QPointF point = points.at(i).toPointF();
+        QVariant stop;
+        QMetaObject::invokeMethod(root.get(), "stop", Q_RETURN_ARG(QVariant, stop),
+            Q_ARG(QVariant, i == 0 ? QStringLiteral("Near") : QStringLiteral("Far")),
+            Q_ARG(QVariant, point.x()), Q_ARG(QVariant, point.y()));
+        stops.append(stop);
+    }
+    QVariant id;
+    QMetaObject::invokeMethod(root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, stops));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+    QCOMPARE(errorText(task), message);
+    QVERIFY(!task->property("solveRouteResult").value<QObject *>());
+}
+
+void TestRouteTask::badDatabasesFailToLoad_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("networkName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown network") << gridSql() << QStringLiteral("Village")
+                                     << QStringLiteral("No network named Village; the database holds: Town");
+    QTest::newRow("edge naming an absent node")
+        << gridSql()
+            + QStringLiteral(
+                "INSERT INTO qgv_network_edges(network, id, from_node, to_node) VALUES ('Town', 99, 1, 77);")
+        << QString() << QStringLiteral("Edge 99 names an absent node");
+    QTest::newRow("not a network") << QStringLiteral("CREATE TABLE t(a);") << QString()
+                                   << QStringLiteral(
+                                          "Not a network database (no table qgv_network_datasets)");
+    QTest::newRow("damaged file") << QString() << QString()
+                                  << QStringLiteral("Cannot read the network database");
+    QTest::newRow("service")
+        << QStringLiteral("http") << QString()
+        << QStringLiteral("Routing services are not supported by this core: http://127.0.0.1:9/route");
+}
+
+void TestRouteTask::badDatabasesFailToLoad()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, networkName);
+    QFETCH(QString, message);
+    const QString path
+        = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".sqlite");
+    QUrl url = QUrl::fromLocalFile(path);
+    if (sql == QLatin1String("http")) {
+        url = QUrl(QStringLiteral("http://127.0.0.1:9/route"));
+    } else if (sql.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
+    } else {
+        QCOMPARE(runSql(path, sql), QString());
+    }
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, path, false));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    task->setProperty("url", url);
+    task->setProperty("networkName", networkName);
+    QMetaObject::invokeMethod(task, "load");
+    QTRY_COMPARE_WITH_TIMEOUT(task->property("loadStatus").toInt(), 2, 10000);
+    auto *error = task->property("loadError").value<QObject *>();
+    QVERIFY(error);
+    QVERIFY2(error->property("message").toString().startsWith(message),
+        qPrintable(error->property("message").toString()));
+    QVERIFY(!task->property("routeTaskInfo").value<QObject *>());
+}
+
+void TestRouteTask::notCreatable_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type :
+        { "CostAttribute", "RestrictionAttribute", "RouteParameters", "RouteResult", "Route", "RouteTaskInfo",
+            "DirectionManeuver", "DirectionMessage", "DirectionEvent", "DirectionManeuverListModel" })
+        QTest::newRow(type) << QString::fromLatin1(type);
+}
+
+void TestRouteTask::notCreatable()
+{
+    QFETCH(QString, type);
+    auto engine = TestQml::newEngine();
+    QString errors;
+    QVERIFY(
+        !TestQml::create(*engine, "import Qelvo.TerrikRuntime 100.3\n" + type.toLatin1() + " {}", &errors));
+    QVERIFY2(
+        errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(type)), qPrintable(errors));
+}
+
+void TestRouteTask::versions_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("lacking");
+    QTest::addColumn<QString>("having");
+    QTest::newRow("stop type") << QByteArray("Stop { stopType: Enums.StopTypeWaypoint }") << "100.0"
+                               << "100.1";
+    QTest::newRow("barrier name") << QByteArray("PointBarrier { name: \"Gate\" }") << "100.2"
+                                  << "100.3";
+    QTest::newRow("id as a number") << QByteArray("SourceObjectPosition { sourceObjectIdAsInt: 4 }")
+                                    << "100.2"
+                                    << "100.3";
+    QTest::newRow("parameters from an item")
+        << QByteArray("RouteTask { onCreateParametersWithPortalItemStatusChanged: {} }") << "100.2"
+        << "100.3";
+}
+
+void TestRouteTask::versions()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, lacking);
+    QFETCH(QString, having);
+    auto engine = TestQml::newEngine();
+    QString errors;
+    QVERIFY(!TestQml::create(
+        *engine, "import Qelvo.TerrikRuntime " + lacking.toLatin1() + "\n" + source, &errors));
+    std::unique_ptr<QObject> object(
+        TestQml::create(*engine, "import Qelvo.TerrikRuntime " + having.toLatin1() + "\n" + source, &errors));
+    QVERIFY2(object, qPrintable(errors));
+}
+
+void TestRouteTask::sourceObjectIds_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("overflow");
+    QTest::newRow("eleven digits") << "sourceObjectId" << QVariant("12345678901") << "12345678901"
+                                   << QString();
+    QTest::newRow("not a number") << "sourceObjectId" << QVariant("abc") << "0" << QString();
+    QTest::newRow("beyond a double") << "sourceObjectId" << QVariant("9007199254740993") << "9007199254740993"
+                                     << "Overflow detected on property sourceObjectIdAsInt: 9007199254740993 "
+                                        "truncated to 9007199254740992";
+    QTest::newRow("fraction") << "sourceObjectIdAsInt" << QVariant(12.6) << "13" << QString();
+    QTest::newRow("NaN") << "sourceObjectIdAsInt" << QVariant(qQNaN()) << "0" << QString();
+    QTest::newRow("infinity") << "sourceObjectIdAsInt" << QVariant(qInf()) << "0" << QString();
+    QTest::newRow("2^63") << "sourceObjectIdAsInt" << QVariant(9223372036854775808.0) << "0" << QString();
+}
+
+void TestRouteTask::sourceObjectIds()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(QString, id);
+    QFETCH(QString, overflow);
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QObject> location(TestQml::create(*engine,
+        "import Qelvo.TerrikRuntime 100.3\nNetworkLocation { SourceObjectPosition { sourceObjectId: \"5\" } "
+        "}",
+        &errors));
+    QVERIFY2(location, qPrintable(errors));
+    auto *position = location->property("sourceObjectPosition").value<QObject *>();
+    QVERIFY(position);
+    QCOMPARE(position->property("sourceObjectId").toString(), QStringLiteral("5"));
+    QSignalSpy text(position, SIGNAL(sourceObjectIdChanged()));
+    QSignalSpy number(position, SIGNAL(sourceObjectIdAsIntChanged()));
+    position->setProperty(property.toLatin1(), value);
+    QCOMPARE(text.count(), 1);
+    QCOMPARE(number.count(), 1);
+    QCOMPARE(position->property("sourceObjectId").toString(), id);
+    const double read = position->property("sourceObjectIdAsInt").toDouble();
+    QCOMPARE(read, id.toDouble());
+    QCOMPARE(errorText(position), overflow);
+}
+
+void TestRouteTask::stopFollowsItsPoint()
+{
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QObject> root(TestQml::create(*engine,
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nQtObject {\n"
+        " property var a: Point { x: 1; y: 2 }\n property var b: Point { x: 3; y: 4 }\n"
+        " property var stop: Stop { Point { x: 7; y: 8 } }\n}",
+        &errors));
+    QVERIFY2(root, qPrintable(errors));
+    auto *stop = root->property("stop").value<QObject *>();
+    auto *a = root->property("a").value<QObject *>();
+    auto *b = root->property("b").value<QObject *>();
+    // A Point declared inside is the geometry.
+    QCOMPARE(stop->property("geometry").value<QObject *>()->property("x").toDouble(), 7.0);
+    QSignalSpy geometry(stop, SIGNAL(geometryChanged()));
+    stop->setProperty("geometry", QVariant::fromValue(a));
+    stop->setProperty("geometry", QVariant::fromValue(a));
+    QCOMPARE(geometry.count(), 2);
+    stop->setProperty("geometry", QVariant::fromValue(b));
+    QCOMPARE(geometry.count(), 3);
+    // After A then B, a change of A leaves the stop alone; a change of B reaches it.
+    QMetaObject::invokeMethod(a, "objectChanged");
+    QCOMPARE(geometry.count(), 3);
+    QMetaObject::invokeMethod(b, "objectChanged");
+    QCOMPARE(geometry.count(), 4);
+    QCOMPARE(stop->property("geometry").value<QObject *>()->property("x").toDouble(), 3.0);
+    // Null drops the link: a later change of B cannot bring it back.
+    stop->setProperty("geometry", QVariant::fromValue<QObject *>(nullptr));
+    QMetaObject::invokeMethod(b, "objectChanged");
+    QCOMPARE(geometry.count(), 5);
+    QVERIFY(!stop->property("geometry").value<QObject *>());
+    double added = 0;
+    QMetaObject::invokeMethod(stop, "setAddedCost", Q_ARG(QString, "Minutes"), Q_ARG(double, 5));
+    QMetaObject::invokeMethod(stop, "addedCost", Q_RETURN_ARG(double, added), Q_ARG(QString, "Minutes"));
+    QCOMPARE(added, 5.0);
+}
+
+void TestRouteTask::travelModeValues()
+{
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QObject> mode(TestQml::create(*engine,
+        "import Qelvo.TerrikRuntime 100.0\nTravelMode {\n"
+        " AttributeParameterValue { attributeName: \"Minutes\"; parameterValue: 1 }\n"
+        " AttributeParameterValue { attributeName: \"Length\"; parameterValue: 2 }\n}",
+        &errors));
+    QVERIFY2(mode, qPrintable(errors));
+    const QList<QObject *> values = listed(mode.get(), "attributeParameterValues");
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.at(0)->property("attributeName").toString(), QStringLiteral("Minutes"));
+    QCOMPARE(values.at(1)->property("attributeName").toString(), QStringLiteral("Length"));
+    QSignalSpy names(mode.get(), SIGNAL(restrictionAttributeNamesChanged()));
+    mode->setProperty("restrictionAttributeNames", QStringList { "Oneway", "Gate" });
+    mode->setProperty("restrictionAttributeNames", QStringList { "Oneway", "Gate" });
+    mode->setProperty("restrictionAttributeNames", QStringList { "Gate", "Oneway" });
+    QCOMPARE(names.count(), 2);
+}
+
+QTEST_MAIN(TestRouteTask)
+#include "tst_routetask.moc"
