@@ -2,211 +2,21 @@
 
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
-#include "QmlJob.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
 
-#include <QVariantMap>
-
 #include <memory>
 
 namespace QGVImpl {
-class GeoprocessingJobImpl;
-class GeoprocessingParameterInfoImpl;
 class GeoprocessingParametersImpl;
-class GeoprocessingResultImpl;
 class GeoprocessingTaskImpl;
-class GeoprocessingTaskInfoImpl;
 } // namespace QGVImpl
 
 class QmlError;
-class QmlGeoprocessingParameter;
-class QmlSpatialReference;
-class QmlTerrikMapImageLayer;
-
-// The description of one parameter of a tool ("GeoprocessingParameterInfo"); made by the task only.
-class QmlGeoprocessingParameterInfo : public QmlObject
-{
-    Q_OBJECT
-
-    Q_PROPERTY(QString category READ category CONSTANT)
-    Q_PROPERTY(QString description READ description CONSTANT)
-    Q_PROPERTY(QStringList choiceList READ choiceList CONSTANT)
-    Q_PROPERTY(QmlEnums::GeoprocessingParameterType dataType READ dataType CONSTANT)
-    Q_PROPERTY(QmlEnums::GeoprocessingParameterDirection direction READ direction CONSTANT)
-    Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(bool required READ isRequired CONSTANT)
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(bool featuresRequireGeometry READ featuresRequireGeometry CONSTANT)
-    Q_PROPERTY(QmlEnums::GeoprocessingParameterType multiValueDataType READ multiValueDataType CONSTANT)
-    Q_PROPERTY(QmlGeoprocessingParameter *defaultParameter READ defaultParameter CONSTANT)
-
-public:
-    QmlGeoprocessingParameterInfo(
-        const std::shared_ptr<QGVImpl::GeoprocessingParameterInfoImpl> &impl, QObject *parent);
-    ~QmlGeoprocessingParameterInfo() override;
-
-    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-
-    QString category() const;
-    QString description() const;
-    QStringList choiceList() const;
-    QmlEnums::GeoprocessingParameterType dataType() const;
-    QmlEnums::GeoprocessingParameterDirection direction() const;
-    QString displayName() const;
-    bool isRequired() const;
-    QString name() const;
-    bool featuresRequireGeometry() const;
-    QmlEnums::GeoprocessingParameterType multiValueDataType() const;
-    // A new wrapper of the default's kind on every read; null without a default.
-    QmlGeoprocessingParameter *defaultParameter() const;
-
-private:
-    std::shared_ptr<QGVImpl::GeoprocessingParameterInfoImpl> m_impl;
-};
-
-// The description of a tool ("GeoprocessingTaskInfo"); made by the task only.
-class QmlGeoprocessingTaskInfo : public QmlObject
-{
-    Q_OBJECT
-
-    Q_PROPERTY(QUrl url READ url CONSTANT)
-    Q_PROPERTY(QString category READ category CONSTANT)
-    Q_PROPERTY(QString description READ description CONSTANT)
-    Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(QmlEnums::GeoprocessingExecutionType executionType READ executionType CONSTANT)
-    Q_PROPERTY(QUrl helpURL READ helpURL CONSTANT)
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QQmlListProperty<QmlGeoprocessingParameterInfo> parameterInfos READ parameterInfos CONSTANT)
-
-public:
-    QmlGeoprocessingTaskInfo(
-        const std::shared_ptr<QGVImpl::GeoprocessingTaskInfoImpl> &impl, QObject *parent);
-    ~QmlGeoprocessingTaskInfo() override;
-
-    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-
-    QUrl url() const;
-    QString category() const;
-    QString description() const;
-    QString displayName() const;
-    QmlEnums::GeoprocessingExecutionType executionType() const;
-    QUrl helpURL() const;
-    QString name() const;
-    QQmlListProperty<QmlGeoprocessingParameterInfo> parameterInfos();
-
-    static int listCount(QQmlListProperty<QmlGeoprocessingParameterInfo> *list);
-    static QmlGeoprocessingParameterInfo *listAt(
-        QQmlListProperty<QmlGeoprocessingParameterInfo> *list, int index);
-
-private:
-    std::shared_ptr<QGVImpl::GeoprocessingTaskInfoImpl> m_impl;
-    QList<std::shared_ptr<QGVImpl::GeoprocessingParameterInfoImpl>> m_parameterInfos;
-};
-
-// What a job runs with ("GeoprocessingParameters"): the execution type, the inputs by parameter name,
-// the spatial references and whether geometries keep Z and M.
-class QmlGeoprocessingParameters : public QmlObject
-{
-    Q_OBJECT
-
-    Q_PROPERTY(QmlEnums::GeoprocessingExecutionType executionType READ executionType WRITE setExecutionType
-            NOTIFY executionTypeChanged)
-    Q_PROPERTY(QVariantMap inputs READ inputs WRITE setInputs NOTIFY inputsChanged)
-    Q_PROPERTY(QmlSpatialReference *outputSpatialReference READ outputSpatialReference WRITE
-            setOutputSpatialReference NOTIFY outputSpatialReferenceChanged)
-    Q_PROPERTY(QmlSpatialReference *processSpatialReference READ processSpatialReference WRITE
-            setProcessSpatialReference NOTIFY processSpatialReferenceChanged)
-    Q_PROPERTY(bool returnM READ returnM WRITE setReturnM NOTIFY returnMChanged)
-    Q_PROPERTY(bool returnZ READ returnZ WRITE setReturnZ NOTIFY returnZChanged)
-
-public:
-    Q_INVOKABLE explicit QmlGeoprocessingParameters(QObject *parent = nullptr);
-    QmlGeoprocessingParameters(
-        const std::shared_ptr<QGVImpl::GeoprocessingParametersImpl> &impl, QObject *parent);
-    ~QmlGeoprocessingParameters() override;
-
-    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    std::shared_ptr<QGVImpl::GeoprocessingParametersImpl> rtGeoprocessingParametersImplSP() const
-    {
-        return m_impl;
-    }
-
-    QmlEnums::GeoprocessingExecutionType executionType() const;
-    void setExecutionType(QmlEnums::GeoprocessingExecutionType type);
-    // New wrappers on every read.
-    QVariantMap inputs() const;
-    // Only geoprocessing parameter objects are kept; the map replaces every input.
-    void setInputs(const QVariantMap &inputs);
-    QmlSpatialReference *outputSpatialReference() const;
-    void setOutputSpatialReference(QmlSpatialReference *spatialReference);
-    QmlSpatialReference *processSpatialReference() const;
-    void setProcessSpatialReference(QmlSpatialReference *spatialReference);
-    bool returnM() const;
-    void setReturnM(bool returnM);
-    bool returnZ() const;
-    void setReturnZ(bool returnZ);
-
-signals:
-    void executionTypeChanged();
-    void inputsChanged();
-    void outputSpatialReferenceChanged();
-    void processSpatialReferenceChanged();
-    void returnMChanged();
-    void returnZChanged();
-
-private:
-    std::shared_ptr<QGVImpl::GeoprocessingParametersImpl> m_impl;
-};
-
-// What a job gave back ("GeoprocessingResult"): the outputs by parameter name and, when the service
-// draws the result, a map image layer over it.
-class QmlGeoprocessingResult : public QmlObject
-{
-    Q_OBJECT
-
-    Q_PROPERTY(QVariantMap outputs READ outputs CONSTANT)
-    Q_PROPERTY(QmlTerrikMapImageLayer *mapImageLayer READ mapImageLayer CONSTANT)
-
-public:
-    QmlGeoprocessingResult(const std::shared_ptr<QGVImpl::GeoprocessingResultImpl> &impl, QObject *parent);
-    ~QmlGeoprocessingResult() override;
-
-    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-
-    QVariantMap outputs() const;
-    QmlTerrikMapImageLayer *mapImageLayer() const;
-
-private:
-    std::shared_ptr<QGVImpl::GeoprocessingResultImpl> m_impl;
-};
-
-// A run of a tool ("GeoprocessingJob"), made by the task or restored from its JSON.
-class QmlGeoprocessingJob : public QmlJob
-{
-    Q_OBJECT
-
-    Q_PROPERTY(QmlGeoprocessingResult *result READ result NOTIFY resultChanged)
-    Q_PROPERTY(QmlGeoprocessingParameters *parameters READ parameters CONSTANT REVISION 1)
-
-public:
-    Q_INVOKABLE explicit QmlGeoprocessingJob(QObject *parent = nullptr);
-    QmlGeoprocessingJob(const std::shared_ptr<QGVImpl::GeoprocessingJobImpl> &impl, QObject *parent);
-    ~QmlGeoprocessingJob() override;
-
-    QGVImpl::GeoprocessingJobImpl *rtGeoprocessingJobImpl() const;
-
-    void setJson(const QJsonValue &json) override;
-    QmlGeoprocessingResult *result() const;
-    QmlGeoprocessingParameters *parameters() const;
-
-signals:
-    void resultChanged();
-
-private:
-    void connectJobSignals();
-};
+class QmlGeoprocessingJob;
+class QmlGeoprocessingParameters;
+class QmlGeoprocessingTaskInfo;
 
 // A tool of a geoprocessing service ("GeoprocessingTask"): loads the tool's description, makes default
 // parameters and turns parameters into jobs.

@@ -1,4 +1,6 @@
 #include "QmlEnums.h"
+#include "QmlError.h"
+#include "QmlObject.h"
 #include "TestQml.h"
 
 #include <QElapsedTimer>
@@ -121,6 +123,9 @@ private slots:
     void executeValuesComeBack();
     void fetchesFiles();
     void pollsWithProgress();
+    void checksStatusOnce();
+    void resultMapImageLayer_data();
+    void resultMapImageLayer();
     void restoresFromJson();
     void countsInlineFeatures();
     void localFileUrlIsDropped();
@@ -404,6 +409,110 @@ void TestGeoprocessingTask::pollsWithProgress()
     QVERIFY(messages.count() >= 3);
     QVERIFY(!messages.at(-1));
     QVERIFY(!messages.at(messages.count()));
+}
+
+void TestGeoprocessingTask::checksStatusOnce()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/slow"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingLong steps: GeoprocessingLong { value: 100000 }\n"
+          "  property var job\n"
+          "  property var idle\n"
+          "  function go() { parameters.inputs = { steps: steps }; job = task.createJob(parameters); "
+          "idle = task.createJob(parameters); job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QObject *idle = root->property("idle").value<QObject *>();
+    QVERIFY(idle);
+
+    // A job the service does not know yet has no status to ask for.
+    QMetaObject::invokeMethod(idle, "checkStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(idle->property("checkStatusTaskStatus").toInt(), 3, 15000);
+    QCOMPARE(idle->property("jobStatus").toInt(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!job->property("serverJobId").toString().isEmpty(), 15000);
+    const QString path = QStringLiteral("/tools/slow/jobs/") + job->property("serverJobId").toString();
+    QSignalSpy statusSpy(job, SIGNAL(checkStatusTaskStatusChanged()));
+    QString first;
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, first));
+    QVERIFY(first != QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    QCOMPARE(job->property("checkStatusTaskStatus").toInt(), 1);
+    const int asked = m_service->count(path);
+    QString second;
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, second));
+    QCOMPARE(second, QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    // The job's own error property is the run's error; a refused call is the object's last error.
+    QmlError *refusal = static_cast<QmlObject *>(job)->error();
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message(),
+        QStringLiteral("There is a checkStatus operation currently in progress.Please try again after the "
+                       "current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("checkStatusTaskStatus").toInt(), 2, 15000);
+    QCOMPARE(statusSpy.count(), 2);
+    // The check asked the service itself; the job still runs and checks again when asked.
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->count(path) > asked, 15000);
+    QCOMPARE(job->property("jobStatus").toInt(), 1);
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, second));
+    QVERIFY(second != first);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("checkStatusTaskStatus").toInt(), 2, 15000);
+
+    QMetaObject::invokeMethod(job, "cancel");
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 4, 15000);
+}
+
+void TestGeoprocessingTask::resultMapImageLayer_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("expected");
+    // Empty expected: no layer. The port is filled in by the test.
+    QTest::newRow("relative") << "/services/drawn/MapServer"
+                              << "http://127.0.0.1:%1/services/drawn/MapServer";
+    QTest::newRow("absolute") << "http://127.0.0.1:%1/other/MapServer"
+                              << "http://127.0.0.1:%1/other/MapServer";
+    QTest::newRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/x/MapServer"
+                                  << "";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestGeoprocessingTask::resultMapImageLayer()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, expected);
+    const QString port = QString::fromUtf8(m_service->url(QString())).section(QLatin1Char(':'), -1);
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/drawn"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingString service: GeoprocessingString { value: \""
+        + QString(service).replace(QStringLiteral("%1"), port).toUtf8()
+        + "\" }\n"
+          "  property var job\n"
+          "  function go() { parameters.inputs = { service: service }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QObject *result = job->property("result").value<QObject *>();
+    QVERIFY(result);
+    QObject *layer = result->property("mapImageLayer").value<QObject *>();
+    if (expected.isEmpty()) {
+        QVERIFY(!layer);
+        return;
+    }
+    QVERIFY(layer);
+    QCOMPARE(QString::fromLatin1(layer->metaObject()->className()), QStringLiteral("QmlTerrikMapImageLayer"));
+    QCOMPARE(layer->property("url").toUrl(), QUrl(QString(expected).replace(QStringLiteral("%1"), port)));
 }
 
 void TestGeoprocessingTask::restoresFromJson()
