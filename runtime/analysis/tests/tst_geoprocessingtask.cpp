@@ -128,6 +128,7 @@ private slots:
     void resultMapImageLayer();
     void restoresFromJson();
     void countsInlineFeatures();
+    void sendsCollectionTable();
     void localFileUrlIsDropped();
     void fetchesOutputFeatures();
     void taskRules();
@@ -589,6 +590,58 @@ void TestGeoprocessingTask::countsInlineFeatures()
         = sent.value(QStringLiteral("inputs")).toObject().value(QStringLiteral("features")).toObject();
     QCOMPARE(features.value(QStringLiteral("geometryType")).toString(), QStringLiteral("point"));
     QCOMPARE(features.value(QStringLiteral("rows")).toArray().size(), 2);
+}
+
+void TestGeoprocessingTask::sendsCollectionTable()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/count"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property FeatureCollectionTable table: FeatureCollectionTable {\n"
+          "    geometryType: Enums.GeometryTypePoint\n"
+          "    SpatialReference { wkid: 4326 }\n"
+          "    Field { name: \"name\"; fieldType: Enums.FieldTypeText; length: 20 }\n"
+          "  }\n"
+          "  property GeoprocessingFeatures source: GeoprocessingFeatures { features: table }\n"
+          "  property var job\n"
+          "  function add(name, x) {\n"
+          "    const where = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.1; Point { x: ' + x\n"
+          "      + '; y: 1; spatialReference: SpatialReference { wkid: 4326 } }', table)\n"
+          "    table.addFeature(table.createFeatureWithAttributes({ name: name }, where)) }\n"
+          "  function go() { parameters.inputs = { features: source }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *table = root->property("table").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(table->property("loadStatus").toInt(), 0, 15000);
+    QObject *source = root->property("source").value<QObject *>();
+    // The table is the features' set itself: rows added later are sent too.
+    QCOMPARE(source->property("features").value<QObject *>(), table);
+    int added = 0;
+    for (const QString &name : { QStringLiteral("north"), QStringLiteral("south"), QStringLiteral("east") }) {
+        QMetaObject::invokeMethod(root, "add", Q_ARG(QVariant, name), Q_ARG(QVariant, name.size()));
+        ++added;
+        QTRY_COMPARE_WITH_TIMEOUT(table->property("numberOfFeatures").toInt(), added, 15000);
+    }
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QCOMPARE(gpRead(job, "result.outputs.count.value").toInt(), 3);
+    const QJsonObject sent = m_service->bodies(QStringLiteral("/tools/count/jobs")).constLast();
+    const QJsonObject features
+        = sent.value(QStringLiteral("inputs")).toObject().value(QStringLiteral("features")).toObject();
+    QCOMPARE(
+        features.value(QStringLiteral("spatialReference")).toObject().value(QStringLiteral("wkid")).toInt(),
+        4326);
+    const QJsonArray rows = features.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(
+        rows.at(1).toObject().value(QStringLiteral("attributes")).toObject().value(QStringLiteral("name")),
+        QJsonValue(QStringLiteral("south")));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("geometry")).toObject().value(QStringLiteral("x")),
+        QJsonValue(5.0));
 }
 
 void TestGeoprocessingTask::localFileUrlIsDropped()
