@@ -547,7 +547,11 @@ void TestGeoprocessingTask::restoresFromJson()
     QSignalSpy resultSpy(restored, SIGNAL(resultChanged()));
     restored->setProperty("json", QVariant::fromValue(QJsonValue(running)));
     QCOMPARE(restored->property("serverJobId").toString(), job->property("serverJobId").toString());
-    QVERIFY(restored->property("parameters").value<QObject *>());
+    // Inputs come back as the kinds they were sent as.
+    QObject *steps = gpRead(restored, "parameters.inputs.steps").value<QObject *>();
+    QVERIFY(steps);
+    QCOMPARE(steps->property("parameterType").toInt(), 6);
+    QCOMPARE(steps->property("value").toInt(), 2);
     QMetaObject::invokeMethod(restored, "start");
     QTRY_COMPARE_WITH_TIMEOUT(restored->property("jobStatus").toInt(), 3, 15000);
     QCOMPARE(resultSpy.count(), 1);
@@ -556,8 +560,11 @@ void TestGeoprocessingTask::restoresFromJson()
     // A job id the service no longer knows fails the job.
     running.insert(QStringLiteral("jobId"), QStringLiteral("gone"));
     running.insert(QStringLiteral("serverJobId"), QStringLiteral("gone"));
+    // Without the kinds an input is kept as it was sent.
+    running.remove(QStringLiteral("inputTypes"));
     QObject *lost = make("GeoprocessingJob {}");
     lost->setProperty("json", QVariant::fromValue(QJsonValue(running)));
+    QCOMPARE(gpRead(lost, "parameters.inputs.steps.parameterType").toInt(), 10);
     QMetaObject::invokeMethod(lost, "start");
     QTRY_COMPARE_WITH_TIMEOUT(lost->property("jobStatus").toInt(), 4, 15000);
     QVERIFY(gpRead(lost, "error.message").toString().contains(QStringLiteral("404")));
