@@ -12,6 +12,7 @@ Tools, under /tools/<name>:
     slow     async; steps (long) -> done (boolean); reports progress over that many polls
     fail     async; -> fails with the message "The tool failed on purpose"
     features sync;  -> out (features) as a URL of /files/features.json
+    drawn    sync;  service (string) -> no outputs; the status names that text as its mapService
 Paths: GET /tools/<t> (description), POST /tools/<t>/jobs, GET /tools/<t>/jobs/<id>,
 POST /tools/<t>/jobs/<id>/cancel, POST /tools/<t>/execute, GET /files/<name>,
 GET /raw/<name> (a fixed answer: "notjson", "fileurl" (a status naming a file: URL), "huge").
@@ -50,6 +51,7 @@ TOOLS = {
     "slow": {"execution": "async", "parameters": [param("steps", "long"), param("done", "boolean", "out")]},
     "fail": {"execution": "async", "parameters": []},
     "features": {"execution": "sync", "parameters": [param("out", "features", "out")]},
+    "drawn": {"execution": "sync", "parameters": [param("service", "string")]},
 }
 
 FEATURES = {"geometryType": "point", "spatialReference": {"wkid": 4326},
@@ -77,6 +79,8 @@ def run(tool, inputs):
         outputs["out"] = {"url": "/files/features.json"}
     elif tool == "slow":
         outputs["done"] = True
+    elif tool == "drawn":
+        return {"status": "succeeded", "outputs": {}, "mapService": inputs.get("service", "")}
     return {"status": "succeeded", "progress": 100, "messages": [{"severity": "info", "text": "done"}],
             "outputs": outputs}
 

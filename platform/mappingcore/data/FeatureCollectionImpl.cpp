@@ -139,8 +139,13 @@ std::shared_ptr<TaskWatcherImpl> FeatureCollectionImpl::saveAs(const std::shared
             item->setTitle(title);
             item->setTags(tags);
             item->setDescription(description);
-            collectionConnectOnce(user.get(), &PortalUserImpl::addPortalItemCompleted, self.data(),
-                [self, item, taskId](bool success) {
+            // The user may be adding other items at the same time: only this item's end counts.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(user.get(), &PortalUserImpl::addPortalItemFinished, self.data(),
+                [self, item, taskId, connection](const std::shared_ptr<PortalItemImpl> &added, bool success) {
+                    if (added != item)
+                        return;
+                    QObject::disconnect(*connection);
                     if (!self)
                         return;
                     if (success)

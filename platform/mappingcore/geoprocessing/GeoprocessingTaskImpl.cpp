@@ -253,13 +253,20 @@ bool GeoprocessingJobImpl::startWork()
     QJsonObject body;
     QString error;
     QJsonObject inputs = m_sentInputs;
+    QJsonObject types = m_sentTypes;
     if (m_parameters) {
         inputs = QJsonObject();
+        types = QJsonObject();
         const auto given = m_parameters->inputs();
         for (auto it = given.cbegin(); it != given.cend() && error.isEmpty(); ++it) {
             QJsonValue value;
-            if (it.value() && GeoprocessingJson::toJson(*it.value(), &value, &error))
+            if (it.value() && GeoprocessingJson::toJson(*it.value(), &value, &error)) {
                 inputs.insert(it.key(), value);
+                const auto *multi = qobject_cast<const GeoprocessingMultiValueImpl *>(it.value().get());
+                types.insert(it.key(),
+                    QJsonArray { it.value()->parameterType(),
+                        multi ? multi->valueParameterType() : int(GeoprocessingType::Unknown) });
+            }
         }
         if (const auto sr = m_parameters->outputSpatialReference())
             body.insert(QStringLiteral("outputSpatialReference"), sr->toJsonObject());
@@ -276,6 +283,7 @@ bool GeoprocessingJobImpl::startWork()
         return true;
     }
     m_sentInputs = inputs;
+    m_sentTypes = types;
     body.insert(QStringLiteral("inputs"), inputs);
     const bool execute = m_parameters && m_parameters->executionType() == 1;
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
@@ -430,6 +438,7 @@ void GeoprocessingJobImpl::writeJson(QJsonObject &json) const
     json.insert(QStringLiteral("toolUrl"), url().toString(QUrl::FullyEncoded));
     json.insert(QStringLiteral("jobId"), serverJobId());
     json.insert(QStringLiteral("inputs"), m_sentInputs);
+    json.insert(QStringLiteral("inputTypes"), m_sentTypes);
     json.insert(QStringLiteral("executionType"), m_parameters ? m_parameters->executionType() : 0);
     QJsonObject types;
     for (auto it = m_outputTypes.cbegin(); it != m_outputTypes.cend(); ++it)
@@ -444,10 +453,26 @@ bool GeoprocessingJobImpl::readJson(const QJsonObject &json)
         return false;
     setUrl(tool);
     m_sentInputs = json.value(QStringLiteral("inputs")).toObject();
-    // The inputs as sent: restored as raw values, which go back as they came.
+    m_sentTypes = json.value(QStringLiteral("inputTypes")).toObject();
+    // The inputs as sent, each of the kind it was sent as when reading it back gives the same form (a local
+    // file sent inline would not: it is no local file any more); otherwise a raw value, which goes back as
+    // it came.
     GeoprocessingParameterMap inputs;
-    for (auto it = m_sentInputs.constBegin(); it != m_sentInputs.constEnd(); ++it)
-        inputs.insert(it.key(), std::make_shared<GeoprocessingUnknownParameterImpl>(it.value()));
+    for (auto it = m_sentInputs.constBegin(); it != m_sentInputs.constEnd(); ++it) {
+        const QJsonArray type = m_sentTypes.value(it.key()).toArray();
+        const int kind = type.at(0).toInt(GeoprocessingType::Unknown);
+        std::shared_ptr<GeoprocessingParameterImpl> value;
+        if (kind >= 0 && kind < GeoprocessingType::Unknown) {
+            value = GeoprocessingJson::fromJson(
+                kind, it.value(), tool, type.at(1).toInt(GeoprocessingType::Unknown));
+            QJsonValue again;
+            QString why;
+            if (!value || !GeoprocessingJson::toJson(*value, &again, &why) || again != it.value())
+                value.reset();
+        }
+        inputs.insert(
+            it.key(), value ? value : std::make_shared<GeoprocessingUnknownParameterImpl>(it.value()));
+    }
     m_parameters = std::make_shared<GeoprocessingParametersImpl>(
         json.value(QStringLiteral("executionType")).toInt() == 1 ? 1 : 0);
     m_parameters->setInputs(inputs);

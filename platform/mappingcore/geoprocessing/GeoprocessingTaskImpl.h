@@ -203,6 +203,8 @@ private:
     // Output name -> (parameter type, element type), from the description, to read the outputs by.
     QMap<QString, QPair<int, int>> m_outputTypes;
     QJsonObject m_sentInputs;
+    // Input name -> [parameter type, element type] of what was sent, so a restored job has typed inputs.
+    QJsonObject m_sentTypes;
     int m_serviceMessages = 0;
     QTimer m_pollTimer;
     bool m_polling = false;

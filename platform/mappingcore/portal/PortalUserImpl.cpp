@@ -235,6 +235,7 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
         QPointer<PortalUserImpl> self(this);
         CoreScheduler::post(this, [self] {
             emit self->errorOccurred(portalUserFailure(QStringLiteral("No portal item to add.")));
+            emit self->addPortalItemFinished(nullptr, false);
             emit self->addPortalItemCompleted(false);
         });
         return;
@@ -260,6 +261,7 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
                     item->setPortal(portal);
                 item->describe(described);
             }
+            emit addPortalItemFinished(item, !error);
             emit addPortalItemCompleted(!error);
         },
         files);
@@ -279,8 +281,9 @@ void PortalUserImpl::addPortalItemWithUrl(const std::shared_ptr<PortalItemImpl> 
     QString refusal;
     if (!PortalImpl::dataSource(fromUrl, fileName, &form, &files, &refusal)) {
         QPointer<PortalUserImpl> self(this);
-        CoreScheduler::post(this, [self, refusal] {
+        CoreScheduler::post(this, [self, refusal, item] {
             emit self->errorOccurred(portalUserFailure(refusal));
+            emit self->addPortalItemFinished(item, false);
             emit self->addPortalItemCompleted(false);
         });
         return;

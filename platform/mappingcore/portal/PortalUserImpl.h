@@ -95,6 +95,9 @@ public:
 signals:
     void fetchContentCompleted(bool success);
     void addPortalItemCompleted(bool success);
+    // Emitted just before addPortalItemCompleted, naming the item the call was given (null for none), so
+    // a caller among several adding at once knows which completion is its own.
+    void addPortalItemFinished(const std::shared_ptr<QGVImpl::PortalItemImpl> &item, bool success);
     void deletePortalItemCompleted(bool success);
     void movePortalItemCompleted(bool success);
     void movePortalItemsCompleted(const QList<std::shared_ptr<QGVImpl::PortalResultImpl>> &results);

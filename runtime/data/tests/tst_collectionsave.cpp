@@ -2,6 +2,7 @@
 #include "AuthenticationManagerImpl.h"
 #include "FeatureCollectionImpl.h"
 #include "HttpTestServer.h"
+#include "PortalItemImpl.h"
 #include "QmlCredential.h"
 #include "QmlFeatureCollection.h"
 #include "QmlPortal.h"
@@ -149,6 +150,45 @@ private slots:
             updated = updated
                 || record.value(QStringLiteral("path")).toString().endsWith(QLatin1String("/update"));
         QVERIFY(updated);
+    }
+
+    // Two collections saved as items of one user at once: each save ends with its own new item.
+    void concurrentSaveAs()
+    {
+        QmlCredential credential;
+        credential.setUsername(QStringLiteral("alice"));
+        credential.setPassword(QStringLiteral("s3cret+&=pass"));
+        TrustTestServer trust;
+        QmlPortal portal;
+        portal.setUrl(m_server->url(QStringLiteral("/portal"), QStringLiteral("tls")));
+        portal.setCredential(&credential);
+        portal.setLoginRequired(true);
+        portal.load();
+        QTRY_COMPARE_WITH_TIMEOUT(portal.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+
+        QmlFeatureCollection first;
+        QmlFeatureCollection second;
+        QStringList idsAtEnd;
+        for (QmlFeatureCollection *collection : { &first, &second }) {
+            collection->setJson(QJsonDocument::fromJson(collectionJson).object());
+            connect(collection, &QmlFeatureCollection::saveStatusChanged, this, [collection, &idsAtEnd]() {
+                if (collection->saveStatus() != QmlEnums::TaskStatus::TaskStatusCompleted)
+                    return;
+                const auto item = std::dynamic_pointer_cast<QGVImpl::PortalItemImpl>(
+                    collection->rtFeatureCollectionImpl()->item());
+                idsAtEnd.append(item ? item->itemId() : QString());
+            });
+        }
+        first.saveAs(&portal, QStringLiteral("first"), {});
+        second.saveAs(&portal, QStringLiteral("second"), {});
+        QVERIFY(waitSaved(&first));
+        QVERIFY(waitSaved(&second));
+        QCOMPARE(first.saveStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(second.saveStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(idsAtEnd.size(), 2);
+        // Each item was described by its own answer when its save ended.
+        QVERIFY2(!idsAtEnd.at(0).isEmpty() && !idsAtEnd.at(1).isEmpty() && idsAtEnd.at(0) != idsAtEnd.at(1),
+            qPrintable(idsAtEnd.join(QLatin1Char(' '))));
     }
 
     // saveAs(null, ...) changes nothing; a portal without a signed-in user ends the save Errored.

@@ -1,18 +1,19 @@
-#include "QmlGeoprocessingMultiValue.h"
+#include "QmlGeoprocessingParameterFactory.h"
 
 #include "GeoprocessingParameterImpl.h"
+#include "QmlGeoprocessingBoolean.h"
 #include "QmlGeoprocessingDataFile.h"
-#include "QmlUtility.h"
+#include "QmlGeoprocessingDate.h"
+#include "QmlGeoprocessingDouble.h"
+#include "QmlGeoprocessingFeatures.h"
+#include "QmlGeoprocessingLinearUnit.h"
+#include "QmlGeoprocessingLong.h"
+#include "QmlGeoprocessingMultiValue.h"
+#include "QmlGeoprocessingRaster.h"
+#include "QmlGeoprocessingString.h"
+#include "QmlGeoprocessingUnknownParameter.h"
 
 #include <QQmlEngine>
-
-template<>
-std::shared_ptr<QGVImpl::GeoprocessingParameterImpl>
-toTypeImplSP<QGVImpl::GeoprocessingParameterImpl, QmlGeoprocessingParameter>(
-    QmlGeoprocessingParameter *wrapper)
-{
-    return wrapper->rtGeoprocessingParameterImplSP();
-}
 
 namespace {
 
@@ -76,28 +77,6 @@ QmlGeoprocessingParameter *QmlGeoprocessingParameterFactory::create(
     return wrapper;
 }
 
-QmlGeoprocessingMultiValue::QmlGeoprocessingMultiValue(QObject *parent)
-    : QmlGeoprocessingParameter(std::make_shared<QGVImpl::GeoprocessingMultiValueImpl>(), parent)
-{ }
-
-QmlGeoprocessingMultiValue::QmlGeoprocessingMultiValue(
-    const std::shared_ptr<QGVImpl::GeoprocessingMultiValueImpl> &impl, QObject *parent)
-    : QmlGeoprocessingParameter(impl, parent)
-{ }
-
-QmlGeoprocessingMultiValue::~QmlGeoprocessingMultiValue() = default;
-
-QGVImpl::GeoprocessingMultiValueImpl *QmlGeoprocessingMultiValue::rtGeoprocessingMultiValueImpl() const
-{
-    return implAs<QGVImpl::GeoprocessingMultiValueImpl>();
-}
-
-std::shared_ptr<QGVImpl::GeoprocessingMultiValueImpl>
-QmlGeoprocessingMultiValue::rtGeoprocessingMultiValueImplSP() const
-{
-    return implAsSP<QGVImpl::GeoprocessingMultiValueImpl>();
-}
-
 QVariant QmlGeoprocessingMultiValue::values() const
 {
     QVariantList list;
@@ -108,45 +87,11 @@ QVariant QmlGeoprocessingMultiValue::values() const
     return list;
 }
 
-void QmlGeoprocessingMultiValue::setValues(const QVariant &values)
+QVariantMap QmlGeoprocessingParameterFactory::createMap(
+    const QMap<QString, std::shared_ptr<QGVImpl::GeoprocessingParameterImpl>> &map)
 {
-    if (auto *impl = rtGeoprocessingMultiValueImpl())
-        impl->setValues(
-            QmlUtility::toImplList<QGVImpl::GeoprocessingParameterImpl, QmlGeoprocessingParameter>(values));
-    emit valuesChanged();
-}
-
-QmlEnums::GeoprocessingParameterType QmlGeoprocessingMultiValue::valueParameterType() const
-{
-    const auto *impl = rtGeoprocessingMultiValueImpl();
-    return static_cast<QmlEnums::GeoprocessingParameterType>(
-        impl ? impl->valueParameterType() : QGVImpl::GeoprocessingType::Unknown);
-}
-
-void QmlGeoprocessingMultiValue::setValueParameterType(QmlEnums::GeoprocessingParameterType type)
-{
-    auto *impl = rtGeoprocessingMultiValueImpl();
-    if (!impl || impl->valueParameterType() == int(type))
-        return;
-    impl->setValueParameterType(int(type));
-    emit valueParameterTypeChanged();
-}
-
-QQmlListProperty<QObject> QmlGeoprocessingMultiValue::multiValueObjects()
-{
-    return QQmlListProperty<QObject>(this, nullptr, &QmlGeoprocessingMultiValue::appendMultiValueObject,
-        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
-}
-
-void QmlGeoprocessingMultiValue::appendMultiValueObject(QQmlListProperty<QObject> *list, QObject *child)
-{
-    auto *owner = qobject_cast<QmlGeoprocessingMultiValue *>(list->object);
-    if (!owner || !child)
-        return;
-    if (qobject_cast<QmlGeoprocessingParameter *>(child)) {
-        QVariantList values = owner->values().toList();
-        values.append(QVariant::fromValue<QObject *>(child));
-        owner->setValues(values);
-    }
-    QmlObject::objectAppend(list, child);
+    QVariantMap wrapped;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        wrapped.insert(it.key(), QVariant::fromValue<QObject *>(create(it.value())));
+    return wrapped;
 }

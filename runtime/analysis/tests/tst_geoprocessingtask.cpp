@@ -1,4 +1,6 @@
 #include "QmlEnums.h"
+#include "QmlError.h"
+#include "QmlObject.h"
 #include "TestQml.h"
 
 #include <QElapsedTimer>
@@ -121,8 +123,12 @@ private slots:
     void executeValuesComeBack();
     void fetchesFiles();
     void pollsWithProgress();
+    void checksStatusOnce();
+    void resultMapImageLayer_data();
+    void resultMapImageLayer();
     void restoresFromJson();
     void countsInlineFeatures();
+    void sendsCollectionTable();
     void localFileUrlIsDropped();
     void fetchesOutputFeatures();
     void taskRules();
@@ -406,6 +412,110 @@ void TestGeoprocessingTask::pollsWithProgress()
     QVERIFY(!messages.at(messages.count()));
 }
 
+void TestGeoprocessingTask::checksStatusOnce()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/slow"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingLong steps: GeoprocessingLong { value: 100000 }\n"
+          "  property var job\n"
+          "  property var idle\n"
+          "  function go() { parameters.inputs = { steps: steps }; job = task.createJob(parameters); "
+          "idle = task.createJob(parameters); job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QObject *idle = root->property("idle").value<QObject *>();
+    QVERIFY(idle);
+
+    // A job the service does not know yet has no status to ask for.
+    QMetaObject::invokeMethod(idle, "checkStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(idle->property("checkStatusTaskStatus").toInt(), 3, 15000);
+    QCOMPARE(idle->property("jobStatus").toInt(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!job->property("serverJobId").toString().isEmpty(), 15000);
+    const QString path = QStringLiteral("/tools/slow/jobs/") + job->property("serverJobId").toString();
+    QSignalSpy statusSpy(job, SIGNAL(checkStatusTaskStatusChanged()));
+    QString first;
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, first));
+    QVERIFY(first != QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    QCOMPARE(job->property("checkStatusTaskStatus").toInt(), 1);
+    const int asked = m_service->count(path);
+    QString second;
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, second));
+    QCOMPARE(second, QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    // The job's own error property is the run's error; a refused call is the object's last error.
+    QmlError *refusal = static_cast<QmlObject *>(job)->error();
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message(),
+        QStringLiteral("There is a checkStatus operation currently in progress.Please try again after the "
+                       "current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("checkStatusTaskStatus").toInt(), 2, 15000);
+    QCOMPARE(statusSpy.count(), 2);
+    // The check asked the service itself; the job still runs and checks again when asked.
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->count(path) > asked, 15000);
+    QCOMPARE(job->property("jobStatus").toInt(), 1);
+    QMetaObject::invokeMethod(job, "checkStatus", Q_RETURN_ARG(QString, second));
+    QVERIFY(second != first);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("checkStatusTaskStatus").toInt(), 2, 15000);
+
+    QMetaObject::invokeMethod(job, "cancel");
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 4, 15000);
+}
+
+void TestGeoprocessingTask::resultMapImageLayer_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("expected");
+    // Empty expected: no layer. The port is filled in by the test.
+    QTest::newRow("relative") << "/services/drawn/MapServer"
+                              << "http://127.0.0.1:%1/services/drawn/MapServer";
+    QTest::newRow("absolute") << "http://127.0.0.1:%1/other/MapServer"
+                              << "http://127.0.0.1:%1/other/MapServer";
+    QTest::newRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/x/MapServer"
+                                  << "";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestGeoprocessingTask::resultMapImageLayer()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, expected);
+    const QString port = QString::fromUtf8(m_service->url(QString())).section(QLatin1Char(':'), -1);
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/drawn"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property GeoprocessingString service: GeoprocessingString { value: \""
+        + QString(service).replace(QStringLiteral("%1"), port).toUtf8()
+        + "\" }\n"
+          "  property var job\n"
+          "  function go() { parameters.inputs = { service: service }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QObject *result = job->property("result").value<QObject *>();
+    QVERIFY(result);
+    QObject *layer = result->property("mapImageLayer").value<QObject *>();
+    if (expected.isEmpty()) {
+        QVERIFY(!layer);
+        return;
+    }
+    QVERIFY(layer);
+    QCOMPARE(QString::fromLatin1(layer->metaObject()->className()), QStringLiteral("QmlTerrikMapImageLayer"));
+    QCOMPARE(layer->property("url").toUrl(), QUrl(QString(expected).replace(QStringLiteral("%1"), port)));
+}
+
 void TestGeoprocessingTask::restoresFromJson()
 {
     QObject *root = make("QtObject {\n"
@@ -437,7 +547,11 @@ void TestGeoprocessingTask::restoresFromJson()
     QSignalSpy resultSpy(restored, SIGNAL(resultChanged()));
     restored->setProperty("json", QVariant::fromValue(QJsonValue(running)));
     QCOMPARE(restored->property("serverJobId").toString(), job->property("serverJobId").toString());
-    QVERIFY(restored->property("parameters").value<QObject *>());
+    // Inputs come back as the kinds they were sent as.
+    QObject *steps = gpRead(restored, "parameters.inputs.steps").value<QObject *>();
+    QVERIFY(steps);
+    QCOMPARE(steps->property("parameterType").toInt(), 6);
+    QCOMPARE(steps->property("value").toInt(), 2);
     QMetaObject::invokeMethod(restored, "start");
     QTRY_COMPARE_WITH_TIMEOUT(restored->property("jobStatus").toInt(), 3, 15000);
     QCOMPARE(resultSpy.count(), 1);
@@ -446,8 +560,11 @@ void TestGeoprocessingTask::restoresFromJson()
     // A job id the service no longer knows fails the job.
     running.insert(QStringLiteral("jobId"), QStringLiteral("gone"));
     running.insert(QStringLiteral("serverJobId"), QStringLiteral("gone"));
+    // Without the kinds an input is kept as it was sent.
+    running.remove(QStringLiteral("inputTypes"));
     QObject *lost = make("GeoprocessingJob {}");
     lost->setProperty("json", QVariant::fromValue(QJsonValue(running)));
+    QCOMPARE(gpRead(lost, "parameters.inputs.steps.parameterType").toInt(), 10);
     QMetaObject::invokeMethod(lost, "start");
     QTRY_COMPARE_WITH_TIMEOUT(lost->property("jobStatus").toInt(), 4, 15000);
     QVERIFY(gpRead(lost, "error.message").toString().contains(QStringLiteral("404")));
@@ -480,6 +597,58 @@ void TestGeoprocessingTask::countsInlineFeatures()
         = sent.value(QStringLiteral("inputs")).toObject().value(QStringLiteral("features")).toObject();
     QCOMPARE(features.value(QStringLiteral("geometryType")).toString(), QStringLiteral("point"));
     QCOMPARE(features.value(QStringLiteral("rows")).toArray().size(), 2);
+}
+
+void TestGeoprocessingTask::sendsCollectionTable()
+{
+    QObject *root = make("QtObject {\n"
+                         "  property GeoprocessingTask task: GeoprocessingTask { url: \""
+        + m_service->url(QStringLiteral("/tools/count"))
+        + "\" }\n"
+          "  property GeoprocessingParameters parameters: GeoprocessingParameters {}\n"
+          "  property FeatureCollectionTable table: FeatureCollectionTable {\n"
+          "    geometryType: Enums.GeometryTypePoint\n"
+          "    SpatialReference { wkid: 4326 }\n"
+          "    Field { name: \"name\"; fieldType: Enums.FieldTypeText; length: 20 }\n"
+          "  }\n"
+          "  property GeoprocessingFeatures source: GeoprocessingFeatures { features: table }\n"
+          "  property var job\n"
+          "  function add(name, x) {\n"
+          "    const where = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.1; Point { x: ' + x\n"
+          "      + '; y: 1; spatialReference: SpatialReference { wkid: 4326 } }', table)\n"
+          "    table.addFeature(table.createFeatureWithAttributes({ name: name }, where)) }\n"
+          "  function go() { parameters.inputs = { features: source }; job = task.createJob(parameters); "
+          "job.start() }\n"
+          "}");
+    QVERIFY(root);
+    QObject *table = root->property("table").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(table->property("loadStatus").toInt(), 0, 15000);
+    QObject *source = root->property("source").value<QObject *>();
+    // The table is the features' set itself: rows added later are sent too.
+    QCOMPARE(source->property("features").value<QObject *>(), table);
+    int added = 0;
+    for (const QString &name : { QStringLiteral("north"), QStringLiteral("south"), QStringLiteral("east") }) {
+        QMetaObject::invokeMethod(root, "add", Q_ARG(QVariant, name), Q_ARG(QVariant, name.size()));
+        ++added;
+        QTRY_COMPARE_WITH_TIMEOUT(table->property("numberOfFeatures").toInt(), added, 15000);
+    }
+    QObject *job = gpJob(root);
+    QVERIFY(job);
+    QTRY_COMPARE_WITH_TIMEOUT(job->property("jobStatus").toInt(), 3, 15000);
+    QCOMPARE(gpRead(job, "result.outputs.count.value").toInt(), 3);
+    const QJsonObject sent = m_service->bodies(QStringLiteral("/tools/count/jobs")).constLast();
+    const QJsonObject features
+        = sent.value(QStringLiteral("inputs")).toObject().value(QStringLiteral("features")).toObject();
+    QCOMPARE(
+        features.value(QStringLiteral("spatialReference")).toObject().value(QStringLiteral("wkid")).toInt(),
+        4326);
+    const QJsonArray rows = features.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(
+        rows.at(1).toObject().value(QStringLiteral("attributes")).toObject().value(QStringLiteral("name")),
+        QJsonValue(QStringLiteral("south")));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("geometry")).toObject().value(QStringLiteral("x")),
+        QJsonValue(5.0));
 }
 
 void TestGeoprocessingTask::localFileUrlIsDropped()

@@ -8,18 +8,6 @@ namespace QGVImpl {
 class GeoprocessingMultiValueImpl;
 } // namespace QGVImpl
 
-// Turns a core parameter into the wrapper of its kind; a class of static members only.
-class QmlGeoprocessingParameterFactory
-{
-public:
-    QmlGeoprocessingParameterFactory() = delete;
-
-    // A new wrapper of the parameter's type, owned by JavaScript; null for an empty pointer or a type
-    // outside 0 to 10. Every call makes a new wrapper; several may share one core object.
-    static QmlGeoprocessingParameter *create(
-        const std::shared_ptr<QGVImpl::GeoprocessingParameterImpl> &impl);
-};
-
 // A list of values of one parameter type ("GeoprocessingMultiValue"). Parameter children declared inside
 // it are appended to its values.
 class QmlGeoprocessingMultiValue : public QmlGeoprocessingParameter
