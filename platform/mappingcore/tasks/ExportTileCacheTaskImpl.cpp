@@ -316,7 +316,8 @@ QUrl TileWalkJobImpl::tileUrl(const Tile &tile) const
 
 void TileWalkJobImpl::step()
 {
-    if (isFinished())
+    // Paused (or ended) while the last tile was taken in.
+    if (jobStatus() != 1)
         return;
     if (m_pauseAsked) {
         m_pauseAsked = false;
@@ -528,6 +529,28 @@ bool ExportTileCacheJobImpl::writePackage(const QString &target, QString *error)
             QJsonDocument(serviceJson).toJson(QJsonDocument::Compact), true);
     ok = ok
         && etcZipAdd(zip, QStringLiteral("v101/Layers/conf.xml"), etcConfXml(service, levels).toUtf8(), true);
+    // The item's extent, in longitudes and latitudes, is the area of the export.
+    QString extent;
+    const auto geographic = GeometryEngineImpl::instance()->project(
+        parameters()->areaOfInterest(), std::make_shared<SpatialReferenceImpl>(4326));
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    if (geographic && geographic->xyBox(&xMin, &yMin, &xMax, &yMax))
+        extent
+            = QStringLiteral("<extent><xmin>%1</xmin><ymin>%2</ymin><xmax>%3</xmax><ymax>%4</ymax></extent>")
+                  .arg(xMin, 0, 'g', 17)
+                  .arg(yMin, 0, 'g', 17)
+                  .arg(xMax, 0, 'g', 17)
+                  .arg(yMax, 0, 'g', 17);
+    ok = ok
+        && etcZipAdd(zip, QStringLiteral("qelvoinfo/iteminfo.xml"),
+            QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<QELVO_ItemInformation><title>%1</title>"
+                "<description>%2</description><accessinformation>%3</accessinformation>%4"
+                "</QELVO_ItemInformation>\n")
+                .arg(service.mapName.toHtmlEscaped(), service.description.toHtmlEscaped(),
+                    service.attribution.toHtmlEscaped(), extent)
+                .toUtf8(),
+            true);
     for (auto it = bundles.cbegin(); ok && it != bundles.cend(); ++it) {
         const int level = std::get<0>(it.key());
         const int firstRow = std::get<1>(it.key());
