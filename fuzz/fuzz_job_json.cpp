@@ -1,0 +1,31 @@
+// The JSON form of the core's jobs, as an app saves and restores it: what restores must write a form that
+// restores again to the very same text.
+#include "JobImpl.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace QGVImpl;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+    const auto job = JobImpl::fromJson(text);
+    if (!job)
+        return 0;
+    if (job->jobStatus() < 0 || job->jobStatus() > 4 || job->progress() < -1 || job->progress() > 100)
+        std::abort();
+    const QString written = job->toJson();
+    const auto again = JobImpl::fromJson(written);
+    if (!again || again->jobType() != job->jobType() || again->toJson() != written)
+        std::abort();
+    return 0;
+}
