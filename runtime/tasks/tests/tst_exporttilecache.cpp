@@ -47,6 +47,7 @@ private slots:
     void bareJobs();
     void uncreatable();
     void restoreRefusals();
+    void restoreKeepsCredentialOnItsOrigin();
     void estimateAndExport();
     void pauseAndRestore();
     void cancelLeavesNothing();
@@ -212,6 +213,32 @@ void TestExportTileCache::restoreRefusals()
     QCOMPARE(messages.count(), 0);
     QCOMPARE(run(root, QStringLiteral("job.json")).isNull(), true);
     QCOMPARE(run(root, QStringLiteral("job.jobType")).toInt(), 2);
+}
+
+void TestExportTileCache::restoreKeepsCredentialOnItsOrigin()
+{
+    // A credential declared on a bare job goes to the job restored into it; a later restore of a job on
+    // another origin does not take it along, one on the same origin does.
+    QObject *root = make("QtObject { property var job: ExportTileCacheJob { Credential { username: \"u\"; "
+                         "password: \"p\" } } }");
+    QVERIFY(root);
+    const QString saved = QStringLiteral(
+        "{\"jobType\": 2, \"status\": 0, \"url\": \"%1\", \"nextTile\": 0, \"path\": \"/tmp/x.tpk\", "
+        "\"parameters\": {\"areaOfInterest\": {\"type\": \"envelope\", \"xmin\": 0, \"ymin\": 0, \"xmax\": "
+        "1, "
+        "\"ymax\": 1}, \"levelIds\": [1]}}");
+    const auto restore = [&](const QString &service) {
+        run(root, QStringLiteral("job.json = ") + saved.arg(service));
+        QCOMPARE(run(root, QStringLiteral("job.url.toString()")).toString(), service);
+    };
+    restore(QStringLiteral("http://127.0.0.1:7/TiledServer"));
+    QCOMPARE(run(root, QStringLiteral("job.credential ? job.credential.username : ''")).toString(),
+        QStringLiteral("u"));
+    restore(QStringLiteral("http://127.0.0.1:7/Other"));
+    QCOMPARE(run(root, QStringLiteral("job.credential ? job.credential.username : ''")).toString(),
+        QStringLiteral("u"));
+    restore(QStringLiteral("http://127.0.0.1:8/TiledServer"));
+    QCOMPARE(run(root, QStringLiteral("job.credential === null")).toBool(), true);
 }
 
 void TestExportTileCache::estimateAndExport()
