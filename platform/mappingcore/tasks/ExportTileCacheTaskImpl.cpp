@@ -231,17 +231,13 @@ void TileWalkJobImpl::describe()
                 return;
             }
             QJsonObject object;
-            QString error = etcServiceJsonError(answer.body, &object);
-            if (error.isEmpty() && !MapServiceDescription::read(answer.body, &self->m_description, &error))
-                error = error.isEmpty() ? QStringLiteral("no service description") : error;
-            if (error.isEmpty() && !self->m_description.hasTileInfo)
-                error = self->m_description.tileInfoError.isEmpty()
-                    ? QStringLiteral("the service has no tiles")
-                    : self->m_description.tileInfoError;
-            if (error.isEmpty() && !object.value(QStringLiteral("exportTilesAllowed")).toBool())
+            QString error;
+            if (readTiledService(answer.body, &self->m_description, &object, &error)
+                && !object.value(QStringLiteral("exportTilesAllowed")).toBool())
                 error = QStringLiteral("the service does not allow exporting its tiles");
             if (error.isEmpty())
-                self->listTiles(&error);
+                listTiles(self->m_description, self->m_parameters->areaOfInterest(),
+                    self->m_parameters->levelIds(), &self->m_tiles, &error);
             if (!error.isEmpty()) {
                 self->failWork(
                     QStringLiteral("The tiled service %1 cannot be exported: %2").arg(where, error));
@@ -258,13 +254,27 @@ void TileWalkJobImpl::describe()
         });
 }
 
-bool TileWalkJobImpl::listTiles(QString *error)
+bool TileWalkJobImpl::readTiledService(
+    const QByteArray &bytes, MapServiceDescription *description, QJsonObject *object, QString *error)
 {
-    m_tiles.clear();
-    const auto spatialReference = std::make_shared<SpatialReferenceImpl>(m_description.wkid);
+    *error = etcServiceJsonError(bytes, object);
+    if (error->isEmpty() && !MapServiceDescription::read(bytes, description, error) && error->isEmpty())
+        *error = QStringLiteral("no service description");
+    if (error->isEmpty() && !description->hasTileInfo)
+        *error = description->tileInfoError.isEmpty() ? QStringLiteral("the service has no tiles")
+                                                      : description->tileInfoError;
+    return error->isEmpty();
+}
+
+bool TileWalkJobImpl::listTiles(const MapServiceDescription &service,
+    const std::shared_ptr<GeometryImpl> &areaOfInterest, const QList<int> &wanted, QList<Tile> *tiles,
+    QString *error)
+{
+    tiles->clear();
+    const auto spatialReference = std::make_shared<SpatialReferenceImpl>(service.wkid);
     auto *engine = GeometryEngineImpl::instance();
-    auto area = m_parameters->areaOfInterest();
-    if (area->spatialReference() && area->spatialReference()->wkid() != m_description.wkid)
+    auto area = areaOfInterest;
+    if (area && area->spatialReference() && area->spatialReference()->wkid() != service.wkid)
         area = engine->project(area, spatialReference);
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     if (!area || !area->xyBox(&xMin, &yMin, &xMax, &yMax)) {
@@ -272,32 +282,31 @@ bool TileWalkJobImpl::listTiles(QString *error)
             = QStringLiteral("the area of interest cannot be projected into the service's spatial reference");
         return false;
     }
-    const QList<int> wanted = m_parameters->levelIds();
-    for (const auto &level : m_description.levels) {
+    for (const auto &level : service.levels) {
         if (!wanted.contains(level.level))
             continue;
-        const double width = level.resolution * m_description.tileWidth;
-        const double height = level.resolution * m_description.tileHeight;
-        const double firstColumn = std::floor((xMin - m_description.originX) / width);
-        const double lastColumn = std::floor((xMax - m_description.originX) / width);
-        const double firstRow = std::floor((m_description.originY - yMax) / height);
-        const double lastRow = std::floor((m_description.originY - yMin) / height);
+        const double width = level.resolution * service.tileWidth;
+        const double height = level.resolution * service.tileHeight;
+        const double firstColumn = std::floor((xMin - service.originX) / width);
+        const double lastColumn = std::floor((xMax - service.originX) / width);
+        const double firstRow = std::floor((service.originY - yMax) / height);
+        const double lastRow = std::floor((service.originY - yMin) / height);
         if (!std::isfinite(firstColumn) || !std::isfinite(lastRow) || lastColumn < 0 || lastRow < 0)
             continue;
         const double columns = lastColumn - qMax(0.0, firstColumn) + 1;
         const double rows = lastRow - qMax(0.0, firstRow) + 1;
-        if (columns * rows + m_tiles.size() > MaximumTiles || lastColumn > 1e9 || lastRow > 1e9) {
+        if (columns * rows + tiles->size() > MaximumTiles || lastColumn > 1e9 || lastRow > 1e9) {
             *error = QStringLiteral("the area of interest meets more than %1 tiles").arg(MaximumTiles);
             return false;
         }
         for (int row = int(qMax(0.0, firstRow)); row <= int(lastRow); ++row) {
             for (int column = int(qMax(0.0, firstColumn)); column <= int(lastColumn); ++column) {
-                const double x = m_description.originX + column * width;
-                const double y = m_description.originY - row * height;
+                const double x = service.originX + column * width;
+                const double y = service.originY - row * height;
                 const auto extent
                     = std::make_shared<EnvelopeImpl>(x, y - height, x + width, y, spatialReference);
                 if (engine->intersects(area, extent))
-                    m_tiles.append({ level.level, row, column });
+                    tiles->append({ level.level, row, column });
             }
         }
     }
@@ -643,15 +652,9 @@ void ExportTileCacheTaskImpl::loadContent(const LoadDone &done)
                 return;
             }
             QJsonObject object;
-            QString error = etcServiceJsonError(answer.body, &object);
+            QString error;
             MapServiceDescription description;
-            if (error.isEmpty() && !MapServiceDescription::read(answer.body, &description, &error)
-                && error.isEmpty())
-                error = QStringLiteral("no service description");
-            if (error.isEmpty() && !description.hasTileInfo)
-                error = description.tileInfoError.isEmpty() ? QStringLiteral("the service has no tiles")
-                                                            : description.tileInfoError;
-            if (!error.isEmpty()) {
+            if (!TileWalkJobImpl::readTiledService(answer.body, &description, &object, &error)) {
                 done(etcError(QStringLiteral("Failed to load the tiled service %1: %2").arg(where, error)));
                 return;
             }

@@ -89,16 +89,24 @@ public:
 
     std::shared_ptr<ExportTileCacheParametersImpl> parameters() const { return m_parameters; }
 
-protected:
-    TileWalkJobImpl(
-        int jobType, const QUrl &url, const std::shared_ptr<ExportTileCacheParametersImpl> &parameters);
-
     struct Tile
     {
         int level = 0;
         int row = 0;
         int column = 0;
     };
+    // A tiled service's description (also its JSON object); false with *error for an answer that is none
+    // or has no usable tile info.
+    static bool readTiledService(
+        const QByteArray &bytes, MapServiceDescription *description, QJsonObject *object, QString *error);
+    // The tiles of the levels that the area meets, level by level in the description's order, rows then
+    // columns; false with *error when the area cannot be projected or meets more than MaximumTiles.
+    static bool listTiles(const MapServiceDescription &description, const std::shared_ptr<GeometryImpl> &area,
+        const QList<int> &levels, QList<Tile> *tiles, QString *error);
+
+protected:
+    TileWalkJobImpl(
+        int jobType, const QUrl &url, const std::shared_ptr<ExportTileCacheParametersImpl> &parameters);
 
     bool startWork() override;
     bool cancelWork() override;
@@ -128,7 +136,6 @@ protected:
 private:
     void step();
     void describe();
-    bool listTiles(QString *error);
     QUrl tileUrl(const Tile &tile) const;
 
     std::shared_ptr<ExportTileCacheParametersImpl> m_parameters;
