@@ -86,6 +86,7 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     DIR/faults.json {"<path after /sharing/rest>": "<status>" | "drop" | "badjson" |
     "error:<code>:<message>"} makes that request fail; read on every request. The q of a search also
     matches a fixture's "q" member exactly when it has one.
+Tiled map services, always: /TiledServer... on every listener (see tiledservice.py).
 Files, with --files DIR:
     GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
                                             missing; names may not leave DIR
@@ -116,6 +117,9 @@ import time
 import urllib.parse
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tiledservice  # noqa: E402 - beside this script
 
 PRINT_LOCK = threading.Lock()
 # What the listeners share: the access tokens issued, so that any listener accepts them.
@@ -268,6 +272,8 @@ class Handler(BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if (path == "/locator" or path.startswith("/locator/")) and getattr(self.server, "locator", None):
             return self.server.locator.handle(self, path, self.body)
+        if path.startswith("/TiledServer") and tiledservice.handle(self, path):
+            return None
         if path.startswith("/FeatureServer/") and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:

@@ -201,6 +201,8 @@ private:
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
             reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
+        } else if (m_request.head) {
+            reply = serviceRequestNetwork()->head(request);
         } else {
             reply = serviceRequestNetwork()->get(request);
         }
@@ -241,6 +243,9 @@ private:
         ServiceRequest::Answer answer;
         answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.networkFailure = true;
+        bool hasLength = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
+        answer.contentLength = hasLength && length >= 0 ? length : -1;
         const QString where = ServiceRequest::displayUrl(m_current);
         if (reply->error() == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
             handshakeFailed(answer, where);

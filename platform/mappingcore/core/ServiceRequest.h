@@ -53,6 +53,8 @@ public:
         QString error;
         // The request failed without an HTTP status of 400 or more: no connection, TLS, size, redirect.
         bool networkFailure = false;
+        // The answer's Content-Length header; -1 without one.
+        qint64 contentLength = -1;
         bool ok() const { return error.isEmpty(); }
     };
 
@@ -83,6 +85,8 @@ public:
         Receiver receive;
         // Whether the resource's credential goes as an Authorization header to its own origin.
         bool authorizationHeader = true;
+        // A HEAD in place of a GET: the answer has no body, only its status and headers.
+        bool head = false;
     };
     using Done = std::function<void(const Answer &answer)>;
 

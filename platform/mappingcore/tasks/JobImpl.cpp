@@ -2,9 +2,11 @@
 
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
+#include "ExportTileCacheTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
 #include "TaskWatcherImpl.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -37,7 +39,9 @@ bool JobImpl::start()
 
 bool JobImpl::pause()
 {
-    return false;
+    if (m_jobStatus != 1)
+        return false;
+    return pauseWork();
 }
 
 bool JobImpl::cancel()
@@ -75,6 +79,15 @@ QString JobImpl::toJson() const
     json.insert(QStringLiteral("jobType"), m_jobType);
     json.insert(QStringLiteral("status"), m_jobStatus);
     json.insert(QStringLiteral("serverJobId"), m_serverJobId);
+    json.insert(QStringLiteral("progress"), m_progress);
+    QJsonArray messages;
+    for (const auto &message : m_messages) {
+        messages.append(QJsonObject { { QStringLiteral("message"), message->message() },
+            { QStringLiteral("severity"), message->severity() },
+            { QStringLiteral("source"), message->source() },
+            { QStringLiteral("timestamp"), message->timestamp().toString(Qt::ISODateWithMs) } });
+    }
+    json.insert(QStringLiteral("messages"), messages);
     writeJson(json);
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
@@ -87,15 +100,41 @@ std::shared_ptr<JobImpl> JobImpl::fromJson(const QString &json)
         return nullptr;
     const QJsonObject object = document.object();
     std::shared_ptr<JobImpl> job;
-    // The only kind this core restores so far.
-    if (object.value(QStringLiteral("jobType")).toInt(-1) == 4)
+    switch (object.value(QStringLiteral("jobType")).toInt(-1)) {
+    case 2:
+        job = std::make_shared<ExportTileCacheJobImpl>();
+        break;
+    case 3:
+        job = std::make_shared<EstimateTileCacheSizeJobImpl>();
+        break;
+    case 4:
         job = std::make_shared<GeoprocessingJobImpl>();
+        break;
+    default:
+        break;
+    }
     if (!job || !job->readJson(object))
         return nullptr;
     job->m_serverJobId = object.value(QStringLiteral("serverJobId")).toString();
-    // A job saved while it ran goes on from the start: start() follows its server job again.
+    // A job saved while it ran goes on when started again: from its server job, or from its work done.
     const int status = object.value(QStringLiteral("status")).toInt();
-    job->m_jobStatus = status == 3 || status == 4 ? status : 0;
+    job->m_jobStatus = status == 2 || status == 3 || status == 4 ? status : 0;
+    const int progress = object.value(QStringLiteral("progress")).toInt(-1);
+    job->m_progress = progress >= 0 && progress <= 100 ? progress : -1;
+    const QJsonArray messages = object.value(QStringLiteral("messages")).toArray();
+    for (const QJsonValue &value : messages) {
+        const QJsonObject message = value.toObject();
+        const int severity = message.value(QStringLiteral("severity")).toInt(-1);
+        const int source = message.value(QStringLiteral("source")).toInt();
+        job->m_messages.append(std::make_shared<JobMessageImpl>(
+            message.value(QStringLiteral("message")).toString(),
+            severity >= -1 && severity <= 2 ? severity : -1, source == 1 ? 1 : 0,
+            QDateTime::fromString(message.value(QStringLiteral("timestamp")).toString(), Qt::ISODateWithMs)));
+    }
+    if (job->m_jobStatus == 4)
+        job->m_error = std::make_shared<ErrorImpl>(
+            job->m_messages.isEmpty() ? QStringLiteral("Job failed") : job->m_messages.last()->message(),
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
     return job;
 }
 
@@ -131,6 +170,12 @@ void JobImpl::fail(const QString &message)
     setJobStatus(4);
     emit errorOccurred(m_error);
     emit jobDone();
+}
+
+void JobImpl::paused()
+{
+    if (m_jobStatus == 1)
+        setJobStatus(2);
 }
 
 void JobImpl::succeed()

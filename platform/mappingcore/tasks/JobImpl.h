@@ -41,8 +41,10 @@ private:
 // A long-running piece of work, often on a server. Status values are those of the mapping API's
 // JobStatus: 0 not started, 1 started, 2 paused, 3 succeeded, 4 failed; job types those of JobType.
 // Rules every kind keeps:
-// - start() is accepted once from not started (or from paused); a restored job that knows its server job
-//   starts by following that job again.
+// - start() is accepted from not started and from paused; a restored job that knows its server job
+//   starts by following that job again, one that kept its work done goes on from there.
+// - pause() is accepted while started by the kinds that can stop between requests: the request in flight
+//   ends, then the status is paused.
 // - jobStatusChanged() follows every status change; jobDone() comes once, after the change to succeeded or
 //   failed. A failed job has an error(); a cancelled one fails with "Job cancelled".
 // - messages() only grows.
@@ -62,13 +64,14 @@ public:
     std::shared_ptr<ErrorImpl> error() const { return m_error; }
 
     bool start();
-    // This core's jobs cannot pause: always false.
+    // False for a job that is not started or whose kind cannot pause.
     bool pause();
     bool cancel();
     // Asks the server for the job's status once; checkStatusCompleted(taskId, success) ends it.
     std::shared_ptr<TaskWatcherImpl> checkStatus();
 
-    // The JSON form of the job: {"jobType", "status", "serverJobId", ...the kind's own members}.
+    // The JSON form of the job: {"jobType", "status", "serverJobId", "progress", "messages", ...the kind's
+    // own members (URL, parameters, paths, work done)}.
     QString toJson() const;
     QJsonObject unknownJson() const { return m_unknownJson; }
     QJsonObject unsupportedJson() const { return QJsonObject(); }
@@ -86,6 +89,8 @@ protected:
 
     virtual bool startWork() = 0;
     virtual bool cancelWork() = 0;
+    // Asks the work to stop after the request in flight and to call paused() then; false when it cannot.
+    virtual bool pauseWork() { return false; }
     // Refreshes the status from the server; done(success) once.
     virtual void refresh(const std::function<void(bool)> &done) = 0;
     virtual void writeJson(QJsonObject &json) const = 0;
@@ -98,6 +103,8 @@ protected:
     // Ends the job as failed with this message (once).
     void fail(const QString &message);
     void succeed();
+    // The work has stopped as pause() asked.
+    void paused();
     bool isFinished() const { return m_jobStatus == 3 || m_jobStatus == 4; }
 
 private:

@@ -122,6 +122,7 @@
 #include "QmlLocalDataRegistration.h"
 #include "QmlMapView.h"
 #include "QmlMouseEvent.h"
+#include "QmlOfflineRegistration.h"
 #include "QmlPopupRegistration.h"
 #include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
@@ -390,6 +391,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlPortalRegistration::registerTypes(uri);
     QmlPopupRegistration::registerTypes(uri);
     QmlUtils2::registerTypes(uri);
+    QmlOfflineRegistration::registerTypes(uri);
     QmlTerrikDataRegistration::registerTypes(uri);
     QmlLocalDataRegistration::registerTypes(uri);
     registerEnumMetaTypes();

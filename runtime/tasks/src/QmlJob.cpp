@@ -60,10 +60,23 @@ QmlJobMessage *QmlJobMessage::listAt(QQmlListProperty<QmlJobMessage> *list, int 
     return javaScriptOwned<QmlJobMessage>(messages->at(index));
 }
 
+namespace {
+
+bool jobSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port();
+}
+
+} // namespace
+
 QmlJob::QmlJob(QmlEnums::JobType jobType, QObject *parent)
     : QmlObject(parent)
     , m_jobType(jobType)
-{ }
+{
+    // The job's error is the core job's, else the last refusal: either change announces it.
+    connect(this, &QmlObject::errorChanged, this, &QmlJob::jobErrorChanged);
+}
 
 QmlJob::QmlJob(const std::shared_ptr<QGVImpl::JobImpl> &job, QObject *parent)
     : QmlObject(parent)
@@ -72,16 +85,17 @@ QmlJob::QmlJob(const std::shared_ptr<QGVImpl::JobImpl> &job, QObject *parent)
 {
     if (m_job)
         m_job->setOuter(this);
+    connect(this, &QmlObject::errorChanged, this, &QmlJob::jobErrorChanged);
 }
 
 QmlJob::~QmlJob() = default;
 
 void QmlJob::componentComplete()
 {
-    // A bare job stays bare until json restores one.
-    if (!rtJobImpl())
-        return;
-    applyCache();
+    // A bare job stays bare until json restores one, but its instantiation ends here all the same, so
+    // that a later restore wires the core job's errors.
+    if (rtJobImpl())
+        applyCache();
     QmlObject::componentComplete();
 }
 
@@ -187,15 +201,23 @@ void QmlJob::setJson(const QJsonValue &json)
     else if (json.isArray())
         text = QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
     auto job = QGVImpl::JobImpl::fromJson(text);
-    if (!job)
+    // A concrete job takes only JSON of its own kind, as it takes only readable JSON.
+    if (!job
+        || (m_jobType != QmlEnums::JobType::JobTypeUnknown && job->jobType() != static_cast<int>(m_jobType)))
         return;
+    QUrl previousUrl;
     if (m_job) {
+        previousUrl = m_job->url();
         m_pendingCredential = credential();
         m_pendingRequestConfiguration = requestConfiguration();
+        // The old core job talks to this wrapper no more.
+        disconnect(m_job.get(), nullptr, this, nullptr);
+    } else if (m_pendingCredential) {
+        previousUrl = m_pendingCredential->authenticatingHost();
     }
     m_job = job;
     m_job->setOuter(this);
-    applyCache();
+    applyCache(previousUrl);
     emit jobStatusChanged();
     emit messagesChanged();
 }
@@ -244,7 +266,7 @@ QmlEnums::JobStatus QmlJob::jobStatus() const
 QmlError *QmlJob::jobError() const
 {
     const auto error = rtJobImpl() ? rtJobImpl()->error() : nullptr;
-    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+    return error ? javaScriptOwned(new QmlError(error, nullptr)) : QmlObject::error();
 }
 
 bool QmlJob::start()
@@ -301,12 +323,13 @@ void QmlJob::connectSignals()
     QmlObject::connectSignals();
 }
 
-void QmlJob::applyCache()
+void QmlJob::applyCache(const QUrl &previousUrl)
 {
     if (m_pendingCredential) {
         QmlCredential *credential = m_pendingCredential;
         m_pendingCredential = nullptr;
-        setCredential(credential);
+        if (previousUrl.isEmpty() || !rtJobImpl() || jobSameOrigin(previousUrl, rtJobImpl()->url()))
+            setCredential(credential);
     }
     if (m_pendingRequestConfiguration) {
         QmlRequestConfiguration *configuration = m_pendingRequestConfiguration;

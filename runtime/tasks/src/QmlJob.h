@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <QPointer>
 
 #include <memory>
 
@@ -123,13 +124,16 @@ protected:
     void connectSignals();
 
 private:
-    void applyCache();
+    // Hands the pending credential and request configuration to the core job. A credential held for the
+    // job a restore replaced goes only to the same origin (scheme, host, port) as that job's URL.
+    void applyCache(const QUrl &previousUrl = QUrl());
     static void appendJobObject(QQmlListProperty<QObject> *list, QObject *child);
 
     std::shared_ptr<QGVImpl::JobImpl> m_job;
     QmlEnums::JobType m_jobType;
     QList<std::shared_ptr<QGVImpl::JobMessageImpl>> m_messages;
     QmlEnums::TaskStatus m_checkStatusTaskStatus = QmlEnums::TaskStatus::TaskStatusReady;
-    QmlCredential *m_pendingCredential = nullptr;
-    QmlRequestConfiguration *m_pendingRequestConfiguration = nullptr;
+    // Not owned: either may be destroyed while it waits.
+    QPointer<QmlCredential> m_pendingCredential;
+    QPointer<QmlRequestConfiguration> m_pendingRequestConfiguration;
 };

@@ -1,0 +1,21 @@
+#include "QmlOfflineRegistration.h"
+
+#include "QmlEstimateTileCacheSizeJob.h"
+#include "QmlEstimateTileCacheSizeResult.h"
+#include "QmlExportTileCacheJob.h"
+#include "QmlExportTileCacheParameters.h"
+#include "QmlExportTileCacheTask.h"
+#include "QmlRegistration.h"
+
+void QmlOfflineRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+    // Tile caches; requestConfiguration of the task came with 100.1, fileSizeAsInt with 100.3.
+    R::creatable<QmlExportTileCacheTask>(uri, 0, "ExportTileCacheTask");
+    R::creatable<QmlExportTileCacheTask, 1>(uri, 1, "ExportTileCacheTask");
+    R::creatable<QmlExportTileCacheParameters>(uri, 0, "ExportTileCacheParameters");
+    R::creatable<QmlExportTileCacheJob>(uri, 0, "ExportTileCacheJob");
+    R::creatable<QmlEstimateTileCacheSizeJob>(uri, 0, "EstimateTileCacheSizeJob");
+    R::uncreatable<QmlEstimateTileCacheSizeResult>(uri, 0, "EstimateTileCacheSizeResult");
+    R::uncreatable<QmlEstimateTileCacheSizeResult, 3>(uri, 3, "EstimateTileCacheSizeResult");
+}
