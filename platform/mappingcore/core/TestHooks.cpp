@@ -13,6 +13,8 @@
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
 #include "CoreScheduler.h"
+#include "EncFeatureImpl.h"
+#include "EncLayerImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
@@ -255,9 +257,17 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<TerrikTiledLayerImpl>();
     case LayerType::LayerTypeFeatureLayer:
         return std::make_shared<FeatureLayerImpl>();
+    case LayerType::LayerTypeEncLayer:
+        return std::make_shared<EncLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }
+}
+
+QList<std::shared_ptr<EncFeatureImpl>> TestHooks::encFeaturesOf(const std::shared_ptr<LayerImpl> &layer)
+{
+    const auto enc = std::dynamic_pointer_cast<EncLayerImpl>(layer);
+    return enc ? enc->features() : QList<std::shared_ptr<EncFeatureImpl>>();
 }
 
 namespace {

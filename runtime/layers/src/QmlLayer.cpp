@@ -5,6 +5,7 @@
 #include "ErrorImpl.h"
 #include "ItemImpl.h"
 #include "LayerContentImpl.h"
+#include "QmlEncLayer.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
@@ -385,6 +386,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeRasterLayer:
     case Type::LayerTypeKMLLayer:
     case Type::LayerTypeMobileBasemapLayer:
+    case Type::LayerTypeEncLayer:
         break;
     default:
         return nullptr;
@@ -406,6 +408,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlKmlLayer>(impl);
     case Type::LayerTypeMobileBasemapLayer:
         return adopt<QmlMobileBasemapLayer>(impl);
+    case Type::LayerTypeEncLayer:
+        return adopt<QmlEncLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

@@ -1,5 +1,6 @@
 #include "QmlLayerRegistration.h"
 
+#include "QmlEncRegistration.h"
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
@@ -83,4 +84,5 @@ void QmlLayerRegistration::registerTypes(const char *uri)
 
     R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");
     QmlKmlRegistration::registerTypes(uri);
+    QmlEncRegistration::registerTypes(uri);
 }

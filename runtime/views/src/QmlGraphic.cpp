@@ -7,6 +7,7 @@
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlGraphicsOverlay.h"
+#include "QmlPropertyConnection.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolFactory.h"
 #include "SymbolImpl.h"
