@@ -12,6 +12,7 @@
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
+#include "BingMapsLayerImpl.h"
 #include "CoreScheduler.h"
 #include "EncFeatureImpl.h"
 #include "EncLayerImpl.h"
@@ -259,6 +260,8 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<FeatureLayerImpl>();
     case LayerType::LayerTypeEncLayer:
         return std::make_shared<EncLayerImpl>();
+    case LayerType::LayerTypeBingMapsLayer:
+        return std::make_shared<BingMapsLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }

@@ -5,6 +5,7 @@
 #include "ErrorImpl.h"
 #include "ItemImpl.h"
 #include "LayerContentImpl.h"
+#include "QmlBingMapsLayer.h"
 #include "QmlEncLayer.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
@@ -387,6 +388,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeKMLLayer:
     case Type::LayerTypeMobileBasemapLayer:
     case Type::LayerTypeEncLayer:
+    case Type::LayerTypeBingMapsLayer:
         break;
     default:
         return nullptr;
@@ -410,6 +412,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlMobileBasemapLayer>(impl);
     case Type::LayerTypeEncLayer:
         return adopt<QmlEncLayer>(impl);
+    case Type::LayerTypeBingMapsLayer:
+        return adopt<QmlBingMapsLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

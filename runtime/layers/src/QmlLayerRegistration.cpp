@@ -1,5 +1,6 @@
 #include "QmlLayerRegistration.h"
 
+#include "QmlBingMapsLayer.h"
 #include "QmlEncRegistration.h"
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
@@ -46,6 +47,7 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlImageTiledLayer, 2>(uri, 2, "ImageTiledLayer");
     R::uncreatable<QmlServiceImageTiledLayer>(uri, 1, "ServiceImageTiledLayer");
     R::creatable<QmlServiceImageTiledLayer, 2>(uri, 2, "ServiceImageTiledLayer");
+    R::creatable<QmlBingMapsLayer>(uri, 1, "BingMapsLayer");
     R::creatable<QmlTerrikTiledLayer>(uri, 0, "TerrikTiledLayer");
     R::creatable<QmlTerrikTiledLayer, 1>(uri, 1, "TerrikTiledLayer");
     R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");
