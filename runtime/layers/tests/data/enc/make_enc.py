@@ -105,5 +105,15 @@ def main(folder):
         out.write(catalogue(entries))
 
 
+def bench_cell(path, count):
+    """A cell of count lights on a grid, for the ENC benchmark."""
+    side = int(count ** 0.5) + 1
+    write_cell(path, [("Light %d" % i, 10.0 + (i % side) * 0.001, 59.0 + (i // side) * 0.001, 5.0 + i % 20)
+                      for i in range(count)])
+
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
+    if len(sys.argv) == 4 and sys.argv[1] == "--bench":
+        bench_cell(sys.argv[2], int(sys.argv[3]))
+    else:
+        main(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))
