@@ -85,9 +85,13 @@ bool BingMapsLayerImpl::readMetadata(const QByteArray &json, Metadata *metadata,
     const QJsonArray details = root.value(QLatin1String("errorDetails")).toArray();
     if (!details.isEmpty()) {
         QStringList texts;
-        for (const QJsonValue &detail : details)
-            texts.append(detail.toString());
-        *error = texts.join(QLatin1Char(' '));
+        for (const QJsonValue &detail : details) {
+            if (!detail.toString().trimmed().isEmpty())
+                texts.append(detail.toString().trimmed());
+        }
+        // Details that say nothing still refuse, with a reason of our own.
+        *error = texts.isEmpty() ? QStringLiteral("The Bing Maps service refused the request")
+                                 : texts.join(QLatin1Char(' '));
         return false;
     }
     const QJsonObject resource = root.value(QLatin1String("resourceSets"))
