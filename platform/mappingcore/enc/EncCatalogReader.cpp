@@ -28,7 +28,8 @@ struct Iso8211FieldDefinition
 
 bool iso8211Number(const QByteArray &bytes, int from, int length, int *value)
 {
-    if (from < 0 || length <= 0 || from + length > bytes.size())
+    // Nine digits fit an int; no count or width of a catalogue needs more.
+    if (from < 0 || length <= 0 || length > 9 || from + length > bytes.size())
         return false;
     int result = 0;
     for (int i = from; i < from + length; ++i) {
