@@ -19,6 +19,10 @@ Paths (every listener):
     /auth/<user>/<pass>     Basic authentication, realm "pallora"
     /drop                   closes the connection without an answer
     /slow?ms=N              200 "{}" after N ms (at most 20000), to hold a client while it waits
+    /bing/Imagery/Metadata/<style>?key=K    Bing Maps imagery metadata: key "good-key" gives one resource
+                                            (imageUrl /bing/tiles/{subdomain}/{quadkey}?mkt={culture} on this
+                                            listener, subdomains t0-t3, zoom 1-19, the style in "style");
+                                            any other key 401 with errorDetails
     anything else           200 "ok" (so uploads can be sent anywhere)
 Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     POST .../search                         form f, num, q, start, token -> {"results", "nextStart", ...}
@@ -259,6 +263,33 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, solid_png(256, 256, (0, 0, 255)), "image/png")
         return self.file(name)
 
+    def bing_metadata(self, style, query):
+        if query.get("key", [""])[0] != "good-key":
+            return self.send_json(
+                {
+                    "authenticationResultCode": "InvalidCredentials",
+                    "errorDetails": ["Access was denied. You may have entered your credentials incorrectly."],
+                    "resourceSets": [],
+                    "statusCode": 401,
+                    "statusDescription": "Unauthorized",
+                },
+                401,
+            )
+        host = "http://127.0.0.1:%d" % self.server.server_address[1]
+        resource = {
+            "imageUrl": host + "/bing/tiles/{subdomain}/{quadkey}?mkt={culture}",
+            "imageUrlSubdomains": ["t0", "t1", "t2", "t3"],
+            "imageWidth": 256,
+            "imageHeight": 256,
+            "zoomMin": 1,
+            "zoomMax": 19,
+            "style": style,
+        }
+        return self.send_json(
+            {"authenticationResultCode": "ValidCredentials", "resourceSets": [{"resources": [resource]}],
+             "statusCode": 200}
+        )
+
     def drop(self):
         self.close_connection = True
         try:
@@ -284,6 +315,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.ogc(path[len("/ogc/") :], query)
         if "/sharing/rest/" in path and self.server.portal_root:
             return self.portal(path[path.index("/sharing/rest/") + len("/sharing/rest") :])
+        if path.startswith("/bing/Imagery/Metadata/"):
+            return self.bing_metadata(path.rsplit("/", 1)[1], query)
         if path == "/echo":
             return self.send_json(
                 {"method": self.command, "path": self.path, "headers": dict(self.headers.items())}

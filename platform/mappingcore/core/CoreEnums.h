@@ -962,5 +962,35 @@ enum class KmlViewpointType {
 };
 Q_ENUM_NS(KmlViewpointType)
 
+enum class EncAreaSymbolizationType {
+    EncAreaSymbolizationTypePlain = 4,
+    EncAreaSymbolizationTypeSymbolized = 5
+};
+Q_ENUM_NS(EncAreaSymbolizationType)
+
+enum class EncColorScheme { EncColorSchemeDay = 1, EncColorSchemeDusk = 2, EncColorSchemeNight = 3 };
+Q_ENUM_NS(EncColorScheme)
+
+enum class EncDisplayDepthUnits {
+    EncDisplayDepthUnitsMeters = 1,
+    EncDisplayDepthUnitsFeet = 2,
+    EncDisplayDepthUnitsFathoms = 3
+};
+Q_ENUM_NS(EncDisplayDepthUnits)
+
+enum class EncPointSymbolizationType {
+    EncPointSymbolizationTypePaperChart = 1,
+    EncPointSymbolizationTypeSimplified = 2
+};
+Q_ENUM_NS(EncPointSymbolizationType)
+
+enum class BingMapsLayerStyle {
+    BingMapsLayerStyleUnknown = -1,
+    BingMapsLayerStyleAerial = 0,
+    BingMapsLayerStyleHybrid = 1,
+    BingMapsLayerStyleRoad = 2
+};
+Q_ENUM_NS(BingMapsLayerStyle)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

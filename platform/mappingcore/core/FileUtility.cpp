@@ -27,4 +27,19 @@ QString FileUtility::resolvedPath(const QUrl &url, bool absolute)
     return resolvedPath(url.toString(), absolute);
 }
 
+QStringList FileUtility::urisToStrings(const QVariantList &uris)
+{
+    QStringList paths;
+    for (const QVariant &uri : uris) {
+        QString path;
+        if (uri.userType() == QMetaType::QUrl)
+            path = resolvedPath(uri.toUrl(), true);
+        else if (uri.userType() == QMetaType::QString)
+            path = resolvedPath(uri.toString(), true);
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    return paths;
+}
+
 } // namespace QGVImpl

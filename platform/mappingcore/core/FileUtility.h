@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 
 namespace QGVImpl {
 
@@ -17,6 +19,9 @@ public:
     // against the current folder. The result is cleaned ("." and ".." folded); the empty text stays empty.
     static QString resolvedPath(const QString &pathOrUrl, bool absolute);
     static QString resolvedPath(const QUrl &url, bool absolute);
+    // Absolute local paths of a list of URLs, local-file URLs and path texts; entries that give no path
+    // (empty, or another kind of value) are left out.
+    static QStringList urisToStrings(const QVariantList &uris);
 };
 
 } // namespace QGVImpl

@@ -14,7 +14,10 @@
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
+#include "BingMapsLayerImpl.h"
 #include "CoreScheduler.h"
+#include "EncFeatureImpl.h"
+#include "EncLayerImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
@@ -270,9 +273,19 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<WebTiledLayerImpl>();
     case LayerType::LayerTypeOpenStreetMapLayer:
         return std::make_shared<OpenStreetMapLayerImpl>();
+    case LayerType::LayerTypeEncLayer:
+        return std::make_shared<EncLayerImpl>();
+    case LayerType::LayerTypeBingMapsLayer:
+        return std::make_shared<BingMapsLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }
+}
+
+QList<std::shared_ptr<EncFeatureImpl>> TestHooks::encFeaturesOf(const std::shared_ptr<LayerImpl> &layer)
+{
+    const auto enc = std::dynamic_pointer_cast<EncLayerImpl>(layer);
+    return enc ? enc->features() : QList<std::shared_ptr<EncFeatureImpl>>();
 }
 
 namespace {

@@ -12,6 +12,7 @@ namespace QGVImpl {
 
 class AttributeListImpl;
 class AuthenticationChallengeImpl;
+class EncFeatureImpl;
 class ErrorImpl;
 class FeatureLayerImpl;
 class FeatureTableImpl;
@@ -79,6 +80,8 @@ public:
 
     // A layer reporting this layer type: the core's class for the type when it has one, else a bare layer.
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
+    // The features of a loaded ENC layer in file order; empty for another layer.
+    static QList<std::shared_ptr<EncFeatureImpl>> encFeaturesOf(const std::shared_ptr<LayerImpl> &layer);
     // A time-aware layer (type -1) with no time information yet.
     static std::shared_ptr<TestTimeAwareLayerImpl> makeTimeAwareLayer();
     // The same for symbols.

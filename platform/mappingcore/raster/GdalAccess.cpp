@@ -12,6 +12,7 @@
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
+#include <ogr_api.h>
 
 #include <cmath>
 #include <vector>
@@ -169,6 +170,192 @@ bool gdalReadDataset(GDALDatasetH dataset, RasterContent *content, GdalMessages 
     return true;
 }
 
+QVector<Vertex> gdalChartPath(OGRGeometryH geometry, qint64 *budget)
+{
+    QVector<Vertex> path;
+    const int count = OGR_G_GetPointCount(geometry);
+    if (count <= 0 || count > *budget)
+        return path;
+    *budget -= count;
+    const bool hasZ = OGR_G_Is3D(geometry);
+    path.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Vertex vertex;
+        vertex.x = OGR_G_GetX(geometry, i);
+        vertex.y = OGR_G_GetY(geometry, i);
+        if (hasZ)
+            vertex.z = OGR_G_GetZ(geometry, i);
+        path.append(vertex);
+    }
+    return path;
+}
+
+// Flattens a chart geometry into parts; false when it is over the vertex budget.
+bool gdalChartGeometry(OGRGeometryH geometry, ChartFeature *feature, qint64 *budget, int depth = 0)
+{
+    if (!geometry || depth > 4)
+        return true;
+    const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(geometry));
+    switch (type) {
+    case wkbPoint:
+    case wkbMultiPoint:
+        feature->shape = ChartFeature::Points;
+        break;
+    case wkbLineString:
+    case wkbMultiLineString:
+        feature->shape = ChartFeature::Lines;
+        break;
+    case wkbPolygon:
+    case wkbMultiPolygon:
+        feature->shape = ChartFeature::Areas;
+        break;
+    default:
+        break;
+    }
+    if (type == wkbPoint || type == wkbLineString || type == wkbLinearRing) {
+        const QVector<Vertex> path = gdalChartPath(geometry, budget);
+        if (path.isEmpty())
+            return *budget > 0;
+        if (type == wkbPoint && !feature->parts.isEmpty())
+            feature->parts.first().append(path.first());
+        else
+            feature->parts.append(path);
+        return true;
+    }
+    const int count = OGR_G_GetGeometryCount(geometry);
+    for (int i = 0; i < count; ++i) {
+        if (!gdalChartGeometry(OGR_G_GetGeometryRef(geometry, i), feature, budget, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+bool gdalReadChart(
+    GDALDatasetH dataset, ChartContent *content, GdalMessages &messages, QString *error, bool features = true)
+{
+    const QHash<QString, QString> attributeNames = GdalAccess::chartAttributes();
+    ChartContent result;
+    qint64 budget = GdalAccess::MaximumChartVertices;
+    const int layers = GDALDatasetGetLayerCount(dataset);
+    for (int l = 0; l < layers; ++l) {
+        OGRLayerH layer = GDALDatasetGetLayer(dataset, l);
+        OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+        if (OGR_FD_GetGeomType(definition) != wkbNone) {
+            OGREnvelope extent;
+            if (OGR_L_GetExtent(layer, &extent, TRUE) == OGRERR_NONE) {
+                if (!result.hasExtent) {
+                    result.xMin = extent.MinX;
+                    result.yMin = extent.MinY;
+                    result.xMax = extent.MaxX;
+                    result.yMax = extent.MaxY;
+                    result.hasExtent = true;
+                } else {
+                    result.xMin = std::min(result.xMin, extent.MinX);
+                    result.yMin = std::min(result.yMin, extent.MinY);
+                    result.xMax = std::max(result.xMax, extent.MaxX);
+                    result.yMax = std::max(result.yMax, extent.MaxY);
+                }
+            }
+        }
+        const QString objectClass = QString::fromUtf8(OGR_L_GetName(layer));
+        // The cell's metadata records (DSID) are no chart objects.
+        if (!features || objectClass == QLatin1String("DSID"))
+            continue;
+        const int fields = OGR_FD_GetFieldCount(definition);
+        QVector<int> wanted;
+        QStringList names;
+        for (int f = 0; f < fields; ++f) {
+            const QString name = QString::fromUtf8(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, f)));
+            if (attributeNames.contains(name)) {
+                wanted.append(f);
+                names.append(name);
+            }
+        }
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+            if (result.features.size() >= GdalAccess::MaximumChartFeatures) {
+                OGR_F_Destroy(feature);
+                *error = QStringLiteral("the chart cell has too many objects for this core");
+                return false;
+            }
+            ChartFeature out;
+            out.objectClass = objectClass;
+            for (int i = 0; i < wanted.size(); ++i) {
+                const int f = wanted.at(i);
+                if (!OGR_F_IsFieldSetAndNotNull(feature, f))
+                    continue;
+                QVariant value;
+                switch (OGR_Fld_GetType(OGR_FD_GetFieldDefn(definition, f))) {
+                case OFTInteger:
+                    value = OGR_F_GetFieldAsInteger(feature, f);
+                    break;
+                case OFTInteger64:
+                    value = qint64(OGR_F_GetFieldAsInteger64(feature, f));
+                    break;
+                case OFTReal:
+                    value = OGR_F_GetFieldAsDouble(feature, f);
+                    break;
+                default:
+                    value = QString::fromUtf8(OGR_F_GetFieldAsString(feature, f));
+                    break;
+                }
+                out.attributes.append({ names.at(i), value });
+            }
+            const bool ok = gdalChartGeometry(OGR_F_GetGeometryRef(feature), &out, &budget);
+            OGR_F_Destroy(feature);
+            if (!ok) {
+                *error = QStringLiteral("the chart cell has too many vertices for this core");
+                return false;
+            }
+            result.features.append(std::move(out));
+        }
+    }
+    Q_UNUSED(messages)
+    *content = std::move(result);
+    return true;
+}
+
+Dataset gdalOpenChart(const QByteArray &name, GdalMessages &messages, QString *error)
+{
+    const char *const drivers[] = { "S57", nullptr };
+    Dataset dataset(
+        GDALOpenEx(name.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    if (!dataset) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("not an S-57 chart cell") : detail;
+    }
+    return dataset;
+}
+
+// Acronym -> name from one of GDAL's S-57 tables ("Code","Name","Acronym",...).
+QHash<QString, QString> gdalChartTable(const char *file)
+{
+    gdalSetUp();
+    QHash<QString, QString> table;
+    const char *path = CPLFindFile("gdal", file);
+    QFile csv(path ? QString::fromUtf8(path) : QString());
+    if (!path || !csv.open(QIODevice::ReadOnly))
+        return table;
+    csv.readLine();
+    while (!csv.atEnd()) {
+        // Quoted columns may hold commas ("Beacon, cardinal").
+        const QByteArray line = csv.readLine();
+        QList<QByteArray> columns { QByteArray() };
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                columns.append(QByteArray());
+            else
+                columns.last().append(c);
+        }
+        if (columns.size() >= 3)
+            table.insert(QString::fromUtf8(columns.at(2).trimmed()), QString::fromUtf8(columns.at(1)));
+    }
+    return table;
+}
+
 QString gdalXmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -179,7 +366,8 @@ QString gdalXmlEscaped(const QString &text)
 QStringList GdalAccess::allowedDrivers()
 {
     return { QStringLiteral("GTiff"), QStringLiteral("PNG"), QStringLiteral("JPEG"), QStringLiteral("GIF"),
-        QStringLiteral("BMP"), QStringLiteral("AAIGrid"), QStringLiteral("HFA"), QStringLiteral("GPKG") };
+        QStringLiteral("BMP"), QStringLiteral("AAIGrid"), QStringLiteral("HFA"), QStringLiteral("GPKG"),
+        QStringLiteral("S57") };
 }
 
 QStringList GdalAccess::pixelFunctions()
@@ -380,6 +568,60 @@ bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QStr
     }
     VSIUnlink(name.constData());
     return ok;
+}
+
+bool GdalAccess::readChartCell(const QString &path, ChartContent *content, QString *error)
+{
+    if (!gdalCheckPath(path, error))
+        return false;
+    gdalSetUp();
+    GdalMessages messages;
+    Dataset dataset = gdalOpenChart(QFile::encodeName(path), messages, error);
+    return dataset && gdalReadChart(dataset.get(), content, messages, error);
+}
+
+bool GdalAccess::readChartCellExtent(const QString &path, ChartContent *content, QString *error)
+{
+    if (!gdalCheckPath(path, error))
+        return false;
+    gdalSetUp();
+    GdalMessages messages;
+    Dataset dataset = gdalOpenChart(QFile::encodeName(path), messages, error);
+    return dataset && gdalReadChart(dataset.get(), content, messages, error, false);
+}
+
+bool GdalAccess::readChartCellBytes(const QByteArray &bytes, ChartContent *content, QString *error)
+{
+    gdalSetUp();
+    GdalMessages messages;
+    const QByteArray name
+        = "/vsimem/pallora-chart-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + ".000";
+    VSILFILE *file = VSIFileFromMemBuffer(name.constData(),
+        reinterpret_cast<GByte *>(const_cast<char *>(bytes.constData())), vsi_l_offset(bytes.size()), FALSE);
+    if (!file) {
+        *error = QStringLiteral("no memory file");
+        return false;
+    }
+    VSIFCloseL(file);
+    bool ok = false;
+    {
+        Dataset dataset = gdalOpenChart(name, messages, error);
+        ok = dataset && gdalReadChart(dataset.get(), content, messages, error);
+    }
+    VSIUnlink(name.constData());
+    return ok;
+}
+
+QHash<QString, QString> GdalAccess::chartObjectClasses()
+{
+    static const QHash<QString, QString> table = gdalChartTable("s57objectclasses.csv");
+    return table;
+}
+
+QHash<QString, QString> GdalAccess::chartAttributes()
+{
+    static const QHash<QString, QString> table = gdalChartTable("s57attributes.csv");
+    return table;
 }
 
 } // namespace QGVImpl

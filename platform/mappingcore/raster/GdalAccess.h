@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Vertex.h"
+
+#include <QHash>
+#include <QPair>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
@@ -43,18 +48,42 @@ struct RasterFunctionCall
     QList<QPair<QString, QString>> arguments;
 };
 
+// One object of a chart cell: its object class (the layer's name), the S-57 attributes it sets and its
+// geometry in WGS 84 (parts of vertices; a point or multipoint has one part of its points).
+struct ChartFeature
+{
+    enum Shape { NoShape, Points, Lines, Areas };
+
+    QString objectClass;
+    QList<QPair<QString, QVariant>> attributes;
+    Shape shape = NoShape;
+    QVector<QVector<Vertex>> parts;
+};
+
+// What the core keeps of a chart cell: its objects in file order and the union of its feature layers'
+// extents (as GDAL reports them).
+struct ChartContent
+{
+    QVector<ChartFeature> features;
+    bool hasExtent = false;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
 // The mapping core's only door to GDAL. Files open read-only through a written-down list of file drivers:
-// GeoTIFF, PNG, JPEG, GIF, BMP, ASCII grid, Erdas Imagine and GeoPackage rasters. Never VRT files, network
-// or "/vsi" paths (which could read other files or the network): a path must name an existing local file.
-// Raster functions are applied through an in-memory VRT that the core writes itself from files that passed
-// the same check. GDAL's messages go into the returned error, never to the terminal, and GDAL writes no
-// side files (.aux.xml). Rasters larger than MaximumCells cells per band or MaximumBands bands are refused
-// before any cell is read. Safe to call from any thread; each call opens and closes its own datasets.
+// GeoTIFF, PNG, JPEG, GIF, BMP, ASCII grid, Erdas Imagine and GeoPackage rasters, and S-57 chart cells. Never
+// VRT files, network or "/vsi" paths (which could read other files or the network): a path must name an
+// existing local file. Raster functions are applied through an in-memory VRT that the core writes itself from
+// files that passed the same check. GDAL's messages go into the returned error, never to the terminal, and
+// GDAL writes no side files (.aux.xml). Rasters larger than MaximumCells cells per band or MaximumBands bands
+// are refused before any cell is read. Safe to call from any thread; each call opens and closes its own
+// datasets.
 class GdalAccess
 {
 public:
     static constexpr qint64 MaximumCells = qint64(8192) * 8192;
     static constexpr int MaximumBands = 16;
+    static constexpr int MaximumChartFeatures = 1000000;
+    static constexpr qint64 MaximumChartVertices = 20000000;
 
     GdalAccess() = delete;
 
@@ -76,6 +105,18 @@ public:
         const QList<double> &weights, RasterContent *content, QString *error);
     // Reads a raster from bytes through the same drivers (an in-memory file of GDAL's own); for fuzzing.
     static bool readBytes(const QByteArray &bytes, RasterContent *content, QString *error);
+
+    // Reads an S-57 chart cell (".000") through GDAL's S57 driver only; false with GDAL's message. Update
+    // files next to the cell are applied as the driver does.
+    static bool readChartCell(const QString &path, ChartContent *content, QString *error);
+    // Opens the cell and reads only its extent.
+    static bool readChartCellExtent(const QString &path, ChartContent *content, QString *error);
+    // The same as readChartCell from bytes in an in-memory file; for fuzzing.
+    static bool readChartCellBytes(const QByteArray &bytes, ChartContent *content, QString *error);
+    // S-57 object class and attribute names by acronym, from GDAL's data files (s57objectclasses.csv,
+    // s57attributes.csv); empty when GDAL's data is missing.
+    static QHash<QString, QString> chartObjectClasses();
+    static QHash<QString, QString> chartAttributes();
 };
 
 } // namespace QGVImpl

@@ -5,6 +5,8 @@
 #include "ErrorImpl.h"
 #include "ItemImpl.h"
 #include "LayerContentImpl.h"
+#include "QmlBingMapsLayer.h"
+#include "QmlEncLayer.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
@@ -394,6 +396,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeOpenStreetMapLayer:
     case Type::LayerTypeWmsLayer:
     case Type::LayerTypeWmtsLayer:
+    case Type::LayerTypeEncLayer:
+    case Type::LayerTypeBingMapsLayer:
         break;
     default:
         return nullptr;
@@ -423,6 +427,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlWmsLayer>(impl);
     case Type::LayerTypeWmtsLayer:
         return adopt<QmlWmtsLayer>(impl);
+    case Type::LayerTypeEncLayer:
+        return adopt<QmlEncLayer>(impl);
+    case Type::LayerTypeBingMapsLayer:
+        return adopt<QmlBingMapsLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

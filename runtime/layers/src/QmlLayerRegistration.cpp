@@ -1,5 +1,7 @@
 #include "QmlLayerRegistration.h"
 
+#include "QmlBingMapsLayer.h"
+#include "QmlEncRegistration.h"
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
@@ -53,6 +55,7 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlWebTiledLayer>(uri, 1, "WebTiledLayer");
     R::creatable<QmlOpenStreetMapLayer>(uri, 1, "OpenStreetMapLayer");
     R::creatable<QmlOpenStreetMapLayer, 2>(uri, 2, "OpenStreetMapLayer");
+    R::creatable<QmlBingMapsLayer>(uri, 1, "BingMapsLayer");
     R::creatable<QmlTerrikTiledLayer>(uri, 0, "TerrikTiledLayer");
     R::creatable<QmlTerrikTiledLayer, 1>(uri, 1, "TerrikTiledLayer");
     R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");
@@ -98,4 +101,5 @@ void QmlLayerRegistration::registerTypes(const char *uri)
 
     R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");
     QmlKmlRegistration::registerTypes(uri);
+    QmlEncRegistration::registerTypes(uri);
 }

@@ -1,8 +1,10 @@
 #include "QmlGeoElement.h"
 
+#include "EncFeatureImpl.h"
 #include "FeatureImpl.h"
 #include "GraphicImpl.h"
 #include "KmlPlacemarkImpl.h"
+#include "QmlEncFeature.h"
 #include "QmlFeature.h"
 #include "QmlGraphic.h"
 #include "QmlJavaScriptOwned.h"
@@ -23,6 +25,8 @@ QmlGeoElement *QmlGeoElement::fromQObject(QObject *object)
         return wms;
     if (auto *placemark = qobject_cast<QmlKmlPlacemark *>(object))
         return placemark;
+    if (auto *enc = qobject_cast<QmlEncFeature *>(object))
+        return enc;
     return nullptr;
 }
 
@@ -73,5 +77,7 @@ QmlObject *QmlGeoElementFactory::create(const std::shared_ptr<QGVImpl::GeoElemen
         return javaScriptOwned(new QmlWmsFeature(wms, nullptr));
     if (auto placemark = std::dynamic_pointer_cast<QGVImpl::KmlPlacemarkImpl>(element))
         return QmlKmlNodeFactory::create(placemark);
+    if (auto enc = std::dynamic_pointer_cast<QGVImpl::EncFeatureImpl>(element))
+        return javaScriptOwned(new QmlEncFeature(enc, nullptr));
     return nullptr;
 }

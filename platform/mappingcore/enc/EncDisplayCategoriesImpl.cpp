@@ -1,0 +1,9 @@
+#include "EncDisplayCategoriesImpl.h"
+
+namespace QGVImpl {
+
+EncDisplayCategoriesImpl::EncDisplayCategoriesImpl() = default;
+
+EncDisplayCategoriesImpl::~EncDisplayCategoriesImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "LayerContentImpl.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace QGVImpl {
+
+class EncCellImpl;
+class EncFeatureImpl;
+
+// Shows one chart cell. Loading loads the cell (when it is not loaded yet); the full extent is the union
+// of the cell's feature layers' extents, in WGS 84, and every object of the cell becomes a feature in file
+// order. Selected features are kept for drawing.
+class EncLayerImpl : public LayerImpl
+{
+    Q_OBJECT
+
+public:
+    EncLayerImpl();
+    ~EncLayerImpl() override;
+
+    Qelvo::TerrikRuntime::LayerType layerType() const override
+    {
+        return Qelvo::TerrikRuntime::LayerType::LayerTypeEncLayer;
+    }
+
+    std::shared_ptr<EncCellImpl> cell() const { return m_cell; }
+    void setCell(const std::shared_ptr<EncCellImpl> &cell) { m_cell = cell; }
+
+    // Empty before loading.
+    QList<std::shared_ptr<EncFeatureImpl>> features() const { return m_features; }
+
+    // A null feature, or one of another layer, selects nothing.
+    void selectFeature(const std::shared_ptr<EncFeatureImpl> &feature);
+    void clearSelection();
+    QList<std::shared_ptr<EncFeatureImpl>> selectedFeatures() const { return m_selected; }
+
+protected:
+    void loadContent(const LoadDone &done) override;
+
+private:
+    void takeCell();
+
+    std::shared_ptr<EncCellImpl> m_cell;
+    QMetaObject::Connection m_cellDone;
+    QList<std::shared_ptr<EncFeatureImpl>> m_features;
+    QList<std::shared_ptr<EncFeatureImpl>> m_selected;
+};
+
+} // namespace QGVImpl

@@ -1,0 +1,9 @@
+#include "EncTextGroupVisibilitySettingsImpl.h"
+
+namespace QGVImpl {
+
+EncTextGroupVisibilitySettingsImpl::EncTextGroupVisibilitySettingsImpl() = default;
+
+EncTextGroupVisibilitySettingsImpl::~EncTextGroupVisibilitySettingsImpl() = default;
+
+} // namespace QGVImpl

@@ -1,0 +1,7 @@
+#!/bin/sh
+# Makes the ENC fixtures (two S-57 cells and their CATALOG.031) with Debian's own python3, which sees
+# python3-gdal; a python3 that a version manager puts first on PATH does not.
+set -e
+cd "$(dirname "$0")"
+rm -rf ENC_ROOT
+/usr/bin/python3 make_enc.py .
