@@ -58,8 +58,9 @@ struct StyleStatement
 QString styleDbError(sqlite3 *db)
 {
     const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-    return why.contains(QLatin1String("not a database")) ? QStringLiteral("The style file is not an SQLite file")
-                                                         : QStringLiteral("Cannot read the style file: ") + why;
+    return why.contains(QLatin1String("not a database"))
+        ? QStringLiteral("The style file is not an SQLite file")
+        : QStringLiteral("Cannot read the style file: ") + why;
 }
 
 StyleDb openStyleFile(const QString &path, QString *error)
@@ -89,8 +90,9 @@ StyleRows readStyleRows(const QString &path, const QStringList *keys, const Task
     StyleDb db = openStyleFile(path, &out.error);
     if (!db)
         return out;
-    const char *sql = keys ? "SELECT key, name, category, symbol_class, tags, json FROM symbols WHERE key = ?1"
-                           : "SELECT key, name, category, symbol_class, tags, json FROM symbols ORDER BY key";
+    const char *sql = keys
+        ? "SELECT key, name, category, symbol_class, tags, json FROM symbols WHERE key = ?1"
+        : "SELECT key, name, category, symbol_class, tags, json FROM symbols ORDER BY key";
     StyleStatement statement(db.get(), sql);
     if (!statement.stmt) {
         out.error = styleDbError(db.get());
@@ -143,7 +145,8 @@ bool styleRowMatches(const StyleRow &row, const SymbolStyleSearchParametersImpl 
     const auto field = [](const QString &value, const QStringList &wanted, bool strict) {
         return wanted.isEmpty() || styleValueMatches(value, wanted, strict);
     };
-    if (!field(row.key, p.keys(), p.isKeysStrictlyMatch()) || !field(row.name, p.names(), p.isNamesStrictlyMatch())
+    if (!field(row.key, p.keys(), p.isKeysStrictlyMatch())
+        || !field(row.name, p.names(), p.isNamesStrictlyMatch())
         || !field(row.category, p.categories(), p.isCategoriesStrictlyMatch())
         || !field(row.symbolClass, p.symbolClasses(), p.isSymbolClassesStrictlyMatch()))
         return false;
@@ -203,7 +206,8 @@ void SymbolStyleImpl::loadContent(const LoadDone &done)
     QString error;
     StyleDb db = openStyleFile(path, &error);
     if (db) {
-        StyleStatement check(db.get(), "SELECT key, name, category, symbol_class, tags, json FROM symbols LIMIT 0");
+        StyleStatement check(
+            db.get(), "SELECT key, name, category, symbol_class, tags, json FROM symbols LIMIT 0");
         if (!check.stmt)
             error = styleDbError(db.get());
         else if (readExtra(db.get(), &error))
@@ -235,7 +239,8 @@ std::shared_ptr<TaskWatcherImpl> SymbolStyleImpl::fetchSymbol(const QStringList 
             for (const StyleRow &row : found.rows) {
                 auto part = SymbolImpl::fromJson(row.json);
                 if (!part) {
-                    found.error = QStringLiteral("The symbol with the key \"%1\" is not a symbol object").arg(row.key);
+                    found.error = QStringLiteral("The symbol with the key \"%1\" is not a symbol object")
+                                      .arg(row.key);
                     break;
                 }
                 parts.append(part);
@@ -322,7 +327,8 @@ QString DictionarySymbolStyleImpl::filePath() const
     if (m_specificationType.isEmpty())
         return QString();
     const QString install = TerrikRuntimeEnvironmentImpl::instance()->installDirectory();
-    return QDir(install).filePath(QStringLiteral("resources/styles/") + m_specificationType + QStringLiteral(".sqlite"));
+    return QDir(install).filePath(
+        QStringLiteral("resources/styles/") + m_specificationType + QStringLiteral(".sqlite"));
 }
 
 bool DictionarySymbolStyleImpl::readExtra(sqlite3 *db, QString *error)
@@ -394,7 +400,8 @@ QStringList DictionarySymbolStyleImpl::keysFor(const QMap<QString, QVariant> &at
     return keys;
 }
 
-std::shared_ptr<TaskWatcherImpl> DictionarySymbolStyleImpl::fetchSymbol(const QMap<QString, QVariant> &attributes)
+std::shared_ptr<TaskWatcherImpl> DictionarySymbolStyleImpl::fetchSymbol(
+    const QMap<QString, QVariant> &attributes)
 {
     return SymbolStyleImpl::fetchSymbol(keysFor(attributes));
 }

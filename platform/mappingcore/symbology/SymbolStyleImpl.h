@@ -138,7 +138,8 @@ public:
 
     std::shared_ptr<TaskWatcherImpl> fetchSymbol(const QStringList &keys);
     std::shared_ptr<TaskWatcherImpl> defaultSearchParameters();
-    std::shared_ptr<TaskWatcherImpl> searchSymbols(const std::shared_ptr<SymbolStyleSearchParametersImpl> &parameters);
+    std::shared_ptr<TaskWatcherImpl> searchSymbols(
+        const std::shared_ptr<SymbolStyleSearchParametersImpl> &parameters);
 
 signals:
     void defaultSearchParametersCompleted(
@@ -180,7 +181,10 @@ public:
     QString specificationType() const { return m_specificationType; }
     void setSpecificationType(const QString &type) { m_specificationType = type; }
     QMap<QString, QString> configurationProperties() const { return m_configuration; }
-    void setConfigurationProperties(const QMap<QString, QString> &properties) { m_configuration = properties; }
+    void setConfigurationProperties(const QMap<QString, QString> &properties)
+    {
+        m_configuration = properties;
+    }
     QStringList symbologyFieldNames() const { return m_symbologyFields; }
     QStringList textFieldNames() const { return m_textFields; }
 

@@ -35,7 +35,8 @@ void QmlSymbolStyle::connectStyleSignals()
     QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
     using QGVImpl::SymbolStyleImpl;
     connect(m_impl.get(), &SymbolStyleImpl::defaultSearchParametersCompleted, this,
-        [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::SymbolStyleSearchParametersImpl> &parameters) {
+        [this](const QUuid &taskId,
+            const std::shared_ptr<QGVImpl::SymbolStyleSearchParametersImpl> &parameters) {
             if (!finishOperation(m_defaults, taskId, parameters != nullptr))
                 return;
             if (parameters)
@@ -68,7 +69,8 @@ void QmlSymbolStyle::connectStyleSignals()
 }
 
 QString QmlSymbolStyle::startOperation(Operation &operation, const char *signature, const QString &message,
-    const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin, void (QmlSymbolStyle::*statusSignal)())
+    const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin,
+    void (QmlSymbolStyle::*statusSignal)())
 {
     if (QmlCancelable::refuseWhileInProgress(this, operation.status, message, QML_SYMBOLOGY(), signature))
         return invalidTaskId();
@@ -88,7 +90,8 @@ bool QmlSymbolStyle::finishOperation(Operation &operation, const QUuid &taskId, 
         || operation.running != taskId)
         return false;
     operation.running = QUuid();
-    operation.status = brought ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
+    operation.status
+        = brought ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
     return true;
 }
 
@@ -141,7 +144,8 @@ void QmlSymbolStyle::emitLoadablePropertiesChanged() { }
 
 QmlEnums::LoadStatus QmlSymbolStyle::loadStatus() const
 {
-    return m_impl ? static_cast<QmlEnums::LoadStatus>(m_impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
+    return m_impl ? static_cast<QmlEnums::LoadStatus>(m_impl->loadStatus())
+                  : QmlEnums::LoadStatus::LoadStatusUnknown;
 }
 
 QString QmlSymbolStyle::fetchSymbolWithKeyList(const QStringList &keys)
@@ -154,7 +158,9 @@ QString QmlSymbolStyle::fetchSymbolWithKeyList(const QStringList &keys)
 QString QmlSymbolStyle::defaultSearchParameters()
 {
     return startOperation(
-        m_defaults, Q_FUNC_INFO, QStringLiteral("There is an defaultSearchParameters operation currently in progress.Please try again after the current "
+        m_defaults, Q_FUNC_INFO,
+        QStringLiteral("There is an defaultSearchParameters operation currently in progress.Please try again "
+                       "after the current "
                        "operation completes."),
         [this]() { return m_impl->defaultSearchParameters(); },
         &QmlSymbolStyle::defaultSearchParametersStatusChanged);
@@ -165,9 +171,12 @@ QString QmlSymbolStyle::searchSymbols(QmlSymbolStyleSearchParameters *searchPara
     const auto parameters
         = searchParameters ? searchParameters->rtSymbolStyleSearchParametersImplSP() : nullptr;
     return startOperation(
-        m_search, Q_FUNC_INFO, QStringLiteral("There is an searchSymbols operation currently in progress.Please try again after the current "
-                       "operation completes."),
-        [this, parameters]() { return m_impl->searchSymbols(parameters); }, &QmlSymbolStyle::searchSymbolsStatusChanged);
+        m_search, Q_FUNC_INFO,
+        QStringLiteral(
+            "There is an searchSymbols operation currently in progress.Please try again after the current "
+            "operation completes."),
+        [this, parameters]() { return m_impl->searchSymbols(parameters); },
+        &QmlSymbolStyle::searchSymbolsStatusChanged);
 }
 
 QUrl QmlSymbolStyle::styleLocation() const
@@ -180,7 +189,8 @@ void QmlSymbolStyle::setStyleLocation(const QUrl &location)
     if (!m_impl)
         return;
     if (isLoadedOrLoading()) {
-        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO, QStringLiteral("Cannot set styleLocation on a SymbolStyle after it's loaded"));
+        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set styleLocation on a SymbolStyle after it's loaded"));
         return;
     }
     m_impl->setStyleLocation(location.toLocalFile());
@@ -196,7 +206,8 @@ QmlEnums::SymbolStyleType QmlSymbolStyle::symbolStyleType() const
 void QmlSymbolStyle::setAutoLoad(bool autoLoad)
 {
     if (!isInstantiating()) {
-        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO, QStringLiteral("Cannot set autoLoad on a SymbolStyle after it is instantiated"));
+        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set autoLoad on a SymbolStyle after it is instantiated"));
         return;
     }
     if (m_autoLoad == autoLoad)
@@ -244,7 +255,8 @@ QGVImpl::DictionarySymbolStyleImpl *QmlDictionarySymbolStyle::rtDictionarySymbol
     return static_cast<QGVImpl::DictionarySymbolStyleImpl *>(rtSymbolStyleImpl());
 }
 
-std::shared_ptr<QGVImpl::DictionarySymbolStyleImpl> QmlDictionarySymbolStyle::rtDictionarySymbolStyleImplSP() const
+std::shared_ptr<QGVImpl::DictionarySymbolStyleImpl>
+QmlDictionarySymbolStyle::rtDictionarySymbolStyleImplSP() const
 {
     return std::static_pointer_cast<QGVImpl::DictionarySymbolStyleImpl>(rtSymbolStyleImplSP());
 }
@@ -305,7 +317,8 @@ void QmlDictionarySymbolStyle::setConfigurationProperties(const QVariantMap &pro
 
 QStringList QmlDictionarySymbolStyle::symbologyFieldNames() const
 {
-    return rtDictionarySymbolStyleImpl() ? rtDictionarySymbolStyleImpl()->symbologyFieldNames() : QStringList();
+    return rtDictionarySymbolStyleImpl() ? rtDictionarySymbolStyleImpl()->symbologyFieldNames()
+                                         : QStringList();
 }
 
 QStringList QmlDictionarySymbolStyle::textFieldNames() const

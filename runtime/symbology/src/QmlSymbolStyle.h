@@ -43,8 +43,8 @@ class QmlSymbolStyle : public QmlObject, public QmlLoadable, public QmlCancelabl
     Q_PROPERTY(QmlError *loadError READ loadError NOTIFY loadErrorChanged)
     Q_PROPERTY(QmlEnums::TaskStatus defaultSearchParametersStatus READ defaultSearchParametersStatus NOTIFY
             defaultSearchParametersStatusChanged)
-    Q_PROPERTY(QmlSymbolStyleSearchParameters *defaultSearchParametersResult READ defaultSearchParametersResult
-            NOTIFY defaultSearchParametersStatusChanged)
+    Q_PROPERTY(QmlSymbolStyleSearchParameters *defaultSearchParametersResult READ
+            defaultSearchParametersResult NOTIFY defaultSearchParametersStatusChanged)
     Q_PROPERTY(
         QmlEnums::TaskStatus searchSymbolsStatus READ searchSymbolsStatus NOTIFY searchSymbolsStatusChanged)
     Q_PROPERTY(QmlSymbolStyleSearchResultListModel *searchSymbolsResult READ searchSymbolsResult NOTIFY
@@ -135,14 +135,15 @@ class QmlDictionarySymbolStyle : public QmlSymbolStyle
 
     Q_PROPERTY(QString specificationType READ specificationType WRITE setSpecificationType NOTIFY
             specificationTypeChanged)
-    Q_PROPERTY(QVariantMap configurationProperties READ configurationProperties WRITE setConfigurationProperties
-            NOTIFY configurationPropertiesChanged)
+    Q_PROPERTY(QVariantMap configurationProperties READ configurationProperties WRITE
+            setConfigurationProperties NOTIFY configurationPropertiesChanged)
     Q_PROPERTY(QStringList symbologyFieldNames READ symbologyFieldNames NOTIFY symbologyFieldNamesChanged)
     Q_PROPERTY(QStringList textFieldNames READ textFieldNames NOTIFY textFieldNamesChanged)
 
 public:
     explicit QmlDictionarySymbolStyle(QObject *parent = nullptr);
-    QmlDictionarySymbolStyle(const std::shared_ptr<QGVImpl::DictionarySymbolStyleImpl> &impl, QObject *parent);
+    QmlDictionarySymbolStyle(
+        const std::shared_ptr<QGVImpl::DictionarySymbolStyleImpl> &impl, QObject *parent);
     ~QmlDictionarySymbolStyle() override;
 
     QGVImpl::DictionarySymbolStyleImpl *rtDictionarySymbolStyleImpl() const;

@@ -54,7 +54,8 @@ QStringList QmlSymbolStyleSearchParameters::categories() const
 
 void QmlSymbolStyleSearchParameters::setCategories(const QStringList &value)
 {
-    setList(&SymbolStyleSearchParametersImpl::setCategories, value, &QmlSymbolStyleSearchParameters::categoriesChanged);
+    setList(&SymbolStyleSearchParametersImpl::setCategories, value,
+        &QmlSymbolStyleSearchParameters::categoriesChanged);
 }
 
 QStringList QmlSymbolStyleSearchParameters::keys() const
@@ -117,8 +118,9 @@ bool QmlSymbolStyleSearchParameters::keysStrictlyMatch() const
 
 void QmlSymbolStyleSearchParameters::setKeysStrictlyMatch(bool value)
 {
-    setFlag(&SymbolStyleSearchParametersImpl::isKeysStrictlyMatch, &SymbolStyleSearchParametersImpl::setKeysStrictlyMatch,
-        value, &QmlSymbolStyleSearchParameters::keysStrictlyMatchChanged);
+    setFlag(&SymbolStyleSearchParametersImpl::isKeysStrictlyMatch,
+        &SymbolStyleSearchParametersImpl::setKeysStrictlyMatch, value,
+        &QmlSymbolStyleSearchParameters::keysStrictlyMatchChanged);
 }
 
 bool QmlSymbolStyleSearchParameters::namesStrictlyMatch() const
@@ -152,8 +154,9 @@ bool QmlSymbolStyleSearchParameters::tagsStrictlyMatch() const
 
 void QmlSymbolStyleSearchParameters::setTagsStrictlyMatch(bool value)
 {
-    setFlag(&SymbolStyleSearchParametersImpl::isTagsStrictlyMatch, &SymbolStyleSearchParametersImpl::setTagsStrictlyMatch,
-        value, &QmlSymbolStyleSearchParameters::tagsStrictlyMatchChanged);
+    setFlag(&SymbolStyleSearchParametersImpl::isTagsStrictlyMatch,
+        &SymbolStyleSearchParametersImpl::setTagsStrictlyMatch, value,
+        &QmlSymbolStyleSearchParameters::tagsStrictlyMatchChanged);
 }
 
 bool QmlSymbolStyleSearchParameters::empty() const

@@ -22,16 +22,19 @@ class QmlSymbolStyleSearchParameters : public QmlObject
     Q_PROPERTY(QStringList categories READ categories WRITE setCategories NOTIFY categoriesChanged)
     Q_PROPERTY(QStringList keys READ keys WRITE setKeys NOTIFY keysChanged)
     Q_PROPERTY(QStringList names READ names WRITE setNames NOTIFY namesChanged)
-    Q_PROPERTY(QStringList symbolClasses READ symbolClasses WRITE setSymbolClasses NOTIFY symbolClassesChanged)
-    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
-    Q_PROPERTY(bool categoriesStrictlyMatch READ categoriesStrictlyMatch WRITE setCategoriesStrictlyMatch NOTIFY
-            categoriesStrictlyMatchChanged)
-    Q_PROPERTY(bool keysStrictlyMatch READ keysStrictlyMatch WRITE setKeysStrictlyMatch NOTIFY keysStrictlyMatchChanged)
     Q_PROPERTY(
-        bool namesStrictlyMatch READ namesStrictlyMatch WRITE setNamesStrictlyMatch NOTIFY namesStrictlyMatchChanged)
-    Q_PROPERTY(bool symbolClassesStrictlyMatch READ symbolClassesStrictlyMatch WRITE setSymbolClassesStrictlyMatch
-            NOTIFY symbolClassesStrictlyMatchChanged)
-    Q_PROPERTY(bool tagsStrictlyMatch READ tagsStrictlyMatch WRITE setTagsStrictlyMatch NOTIFY tagsStrictlyMatchChanged)
+        QStringList symbolClasses READ symbolClasses WRITE setSymbolClasses NOTIFY symbolClassesChanged)
+    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
+    Q_PROPERTY(bool categoriesStrictlyMatch READ categoriesStrictlyMatch WRITE setCategoriesStrictlyMatch
+            NOTIFY categoriesStrictlyMatchChanged)
+    Q_PROPERTY(bool keysStrictlyMatch READ keysStrictlyMatch WRITE setKeysStrictlyMatch NOTIFY
+            keysStrictlyMatchChanged)
+    Q_PROPERTY(bool namesStrictlyMatch READ namesStrictlyMatch WRITE setNamesStrictlyMatch NOTIFY
+            namesStrictlyMatchChanged)
+    Q_PROPERTY(bool symbolClassesStrictlyMatch READ symbolClassesStrictlyMatch WRITE
+            setSymbolClassesStrictlyMatch NOTIFY symbolClassesStrictlyMatchChanged)
+    Q_PROPERTY(bool tagsStrictlyMatch READ tagsStrictlyMatch WRITE setTagsStrictlyMatch NOTIFY
+            tagsStrictlyMatchChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
 
 public:
@@ -41,7 +44,10 @@ public:
     ~QmlSymbolStyleSearchParameters() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    QGVImpl::SymbolStyleSearchParametersImpl *rtSymbolStyleSearchParametersImpl() const { return m_impl.get(); }
+    QGVImpl::SymbolStyleSearchParametersImpl *rtSymbolStyleSearchParametersImpl() const
+    {
+        return m_impl.get();
+    }
     std::shared_ptr<QGVImpl::SymbolStyleSearchParametersImpl> rtSymbolStyleSearchParametersImplSP() const
     {
         return m_impl;
@@ -104,12 +110,16 @@ class QmlSymbolStyleSearchResult : public QmlObject
     Q_PROPERTY(QmlSymbol *symbol READ symbol CONSTANT)
 
 public:
-    QmlSymbolStyleSearchResult(const std::shared_ptr<QGVImpl::SymbolStyleSearchResultImpl> &impl, QObject *parent);
+    QmlSymbolStyleSearchResult(
+        const std::shared_ptr<QGVImpl::SymbolStyleSearchResultImpl> &impl, QObject *parent);
     ~QmlSymbolStyleSearchResult() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
     QGVImpl::SymbolStyleSearchResultImpl *rtSymbolStyleSearchResultImpl() const { return m_impl.get(); }
-    std::shared_ptr<QGVImpl::SymbolStyleSearchResultImpl> rtSymbolStyleSearchResultImplSP() const { return m_impl; }
+    std::shared_ptr<QGVImpl::SymbolStyleSearchResultImpl> rtSymbolStyleSearchResultImplSP() const
+    {
+        return m_impl;
+    }
 
     QString category() const;
     QString key() const;
