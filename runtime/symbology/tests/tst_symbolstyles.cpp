@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(style->searchSymbolsStatus(), QmlEnums::TaskStatus::TaskStatusReady);
         QCOMPARE(status.count(), 2);
         QVERIFY(!style->cancelTask(first));
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(style->searchSymbolsStatus(), QmlEnums::TaskStatus::TaskStatusReady);
         QVERIFY(!style->searchSymbolsResult());
 
