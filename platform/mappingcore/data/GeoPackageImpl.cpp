@@ -3,6 +3,7 @@
 #include "ErrorImpl.h"
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageRasterImpl.h"
+#include "UntrustedSqlite.h"
 
 #include <QFileInfo>
 
@@ -30,16 +31,12 @@ void GeoPackageImpl::loadContent(const LoadDone &done)
         fail(QStringLiteral("File not found"));
         return;
     }
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        fail(QStringLiteral("Cannot open the file: ") + why);
+    QString openError;
+    sqlite3 *db = openUntrustedSqlite(m_path, &openError);
+    if (!db) {
+        fail(QStringLiteral("Cannot open the file: ") + openError);
         return;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_stmt *stmt = nullptr;
     const char *sql = "SELECT table_name, data_type, description FROM gpkg_contents ORDER BY table_name";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {

@@ -18,6 +18,9 @@
 #include "QmlRenderingRule.h"
 #include "QmlStretchParameters.h"
 #include "QmlSymbolListModel.h"
+#include "QmlSymbolStyle.h"
+#include "QmlSymbolStyleSearchParameters.h"
+#include "QmlSymbolStyleSearchResultListModel.h"
 #include "QmlTextSymbol.h"
 #include "QmlUniqueValue.h"
 #include "QmlUniqueValueListModel.h"
@@ -45,6 +48,13 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlUniqueValueListModel>(uri, 0, "UniqueValueListModel");
     R::uncreatable<QmlClassBreakListModel>(uri, 0, "ClassBreakListModel");
     R::uncreatable<QmlSymbolListModel>(uri, 0, "SymbolListModel");
+
+    // Symbol styles and their searches.
+    R::creatable<QmlSymbolStyle>(uri, 0, "SymbolStyle");
+    R::creatable<QmlDictionarySymbolStyle>(uri, 0, "DictionarySymbolStyle");
+    R::creatable<QmlSymbolStyleSearchParameters>(uri, 0, "SymbolStyleSearchParameters");
+    R::uncreatable<QmlSymbolStyleSearchResult>(uri, 0, "SymbolStyleSearchResult");
+    R::uncreatable<QmlSymbolStyleSearchResultListModel>(uri, 0, "SymbolStyleSearchResultListModel");
 
     // Rasters, raster functions and rendering rules.
     R::creatable<QmlRaster>(uri, 0, "Raster");
