@@ -1,8 +1,10 @@
+#include "AddRastersParametersImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "MosaicDatasetRasterImpl.h"
 #include "QmlMosaicDatasetRaster.h"
 #include "QmlRasterFactory.h"
+#include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -200,6 +202,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(int(again->loadStatus()), 0, 30000);
         QCOMPARE(again->content()->width, 8);
         QCOMPARE(again->content()->height, 4);
+    }
+
+    // Row extents are kept in the dataset's spatial reference: the tiles' degrees become Web Mercator metres.
+    void extentsReprojected()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("sqlite3 is not installed");
+        const QString file = m_dir.filePath(QStringLiteral("mercator.sqlite"));
+        const auto raster = MosaicDatasetRasterImpl::create(
+            file, QStringLiteral("merc"), std::make_shared<SpatialReferenceImpl>(3857));
+        QVERIFY(raster);
+        raster->load();
+        QTRY_COMPARE_WITH_TIMEOUT(int(raster->loadStatus()), 0, 30000);
+        auto parameters = std::make_shared<AddRastersParametersImpl>();
+        parameters->setInputDirectory(m_tiles);
+        parameters->setFilter(QStringLiteral("a.tif"));
+        std::shared_ptr<ErrorImpl> failure = std::make_shared<ErrorImpl>(ErrorImpl::CodeUnknown);
+        int completions = 0;
+        connect(raster.get(), &MosaicDatasetRasterImpl::addRastersCompleted, this,
+            [&](const QUuid &, const std::shared_ptr<ErrorImpl> &error) {
+                failure = error;
+                ++completions;
+            });
+        QVERIFY(raster->addRasters(parameters));
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 30000);
+        QVERIFY(!failure);
+        QProcess query;
+        query.start(QStringLiteral("sqlite3"),
+            { file, QStringLiteral("SELECT round(min_x), round(max_x), path FROM qelvo_mosaic_rasters") });
+        QVERIFY(query.waitForFinished(30000));
+        QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("1113195.0|1558473.0|tiles/a.tif"));
     }
 
     void addRastersFails_data()
