@@ -12,7 +12,9 @@
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <ogr_api.h>
+#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <vector>
@@ -547,6 +549,107 @@ bool GdalAccess::pansharpen(const QString &panchromatic, const QString &multispe
         return false;
     }
     return gdalReadDataset(sharpened.get(), content, messages, error);
+}
+
+bool GdalAccess::describe(
+    const QString &path, const QString &targetWkt, int targetWkid, MosaicItem *item, QString *error)
+{
+    if (!gdalCheckPath(path, error))
+        return false;
+    gdalSetUp();
+    GdalMessages messages;
+    Dataset dataset = gdalOpenAllowed(QFile::encodeName(path), messages, error);
+    if (!dataset)
+        return false;
+    const int width = GDALGetRasterXSize(dataset.get());
+    const int height = GDALGetRasterYSize(dataset.get());
+    double t[6] = { 0, 1, 0, 0, 0, -1 };
+    if (GDALGetGeoTransform(dataset.get(), t) != CE_None || width <= 0 || height <= 0) {
+        *error = QStringLiteral("the raster has no placement");
+        return false;
+    }
+    if (t[2] != 0 || t[4] != 0) {
+        *error = QStringLiteral("rotated rasters cannot join a mosaic");
+        return false;
+    }
+    MosaicItem result;
+    result.path = path;
+    result.bands = GDALGetRasterCount(dataset.get());
+    result.cellX = std::abs(t[1]);
+    result.cellY = std::abs(t[5]);
+    double xMin = std::min(t[0], t[0] + width * t[1]);
+    double xMax = std::max(t[0], t[0] + width * t[1]);
+    double yMin = std::min(t[3], t[3] + height * t[5]);
+    double yMax = std::max(t[3], t[3] + height * t[5]);
+    const char *own = GDALGetProjectionRef(dataset.get());
+    if (own && *own && (targetWkid > 0 || !targetWkt.isEmpty())) {
+        OGRSpatialReferenceH source = OSRNewSpatialReference(own);
+        OGRSpatialReferenceH target = OSRNewSpatialReference(nullptr);
+        const bool targetOk = targetWkid > 0
+            ? OSRImportFromEPSG(target, targetWkid) == OGRERR_NONE
+            : OSRSetFromUserInput(target, targetWkt.toUtf8().constData()) == OGRERR_NONE;
+        bool ok = false;
+        if (source && targetOk) {
+            OSRSetAxisMappingStrategy(source, OAMS_TRADITIONAL_GIS_ORDER);
+            OSRSetAxisMappingStrategy(target, OAMS_TRADITIONAL_GIS_ORDER);
+            OGRCoordinateTransformationH transform = OCTNewCoordinateTransformation(source, target);
+            if (transform) {
+                double a = 0, b = 0, c = 0, d = 0;
+                ok = OCTTransformBounds(transform, xMin, yMin, xMax, yMax, &a, &b, &c, &d, 21) != 0;
+                if (ok) {
+                    xMin = a;
+                    yMin = b;
+                    xMax = c;
+                    yMax = d;
+                }
+                OCTDestroyCoordinateTransformation(transform);
+            }
+        }
+        OSRDestroySpatialReference(source);
+        OSRDestroySpatialReference(target);
+        if (!ok) {
+            const QString detail = messages.text();
+            *error = detail.isEmpty() ? QStringLiteral("the extent cannot be reprojected") : detail;
+            return false;
+        }
+    }
+    result.xMin = xMin;
+    result.yMin = yMin;
+    result.xMax = xMax;
+    result.yMax = yMax;
+    *item = result;
+    return true;
+}
+
+bool GdalAccess::readMosaic(const QStringList &files, RasterContent *content, QString *error)
+{
+    if (files.isEmpty()) {
+        *error = QStringLiteral("the mosaic dataset has no rasters");
+        return false;
+    }
+    gdalSetUp();
+    GdalMessages messages;
+    std::vector<Dataset> opened;
+    std::vector<GDALDatasetH> handles;
+    for (const QString &file : files) {
+        if (!gdalCheckPath(file, error))
+            return false;
+        Dataset dataset = gdalOpenAllowed(QFile::encodeName(file), messages, error);
+        if (!dataset)
+            return false;
+        handles.push_back(dataset.get());
+        opened.push_back(std::move(dataset));
+    }
+    GDALBuildVRTOptions *options = GDALBuildVRTOptionsNew(nullptr, nullptr);
+    int usageError = 0;
+    Dataset vrt(GDALBuildVRT("", int(handles.size()), handles.data(), nullptr, options, &usageError));
+    GDALBuildVRTOptionsFree(options);
+    if (!vrt) {
+        const QString detail = messages.text();
+        *error = detail.isEmpty() ? QStringLiteral("the mosaic cannot be built") : detail;
+        return false;
+    }
+    return gdalReadDataset(vrt.get(), content, messages, error);
 }
 
 bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QString *error)

@@ -69,6 +69,16 @@ struct ChartContent
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+// What a mosaic dataset keeps of one of its rasters.
+struct MosaicItem
+{
+    QString path;
+    // Extent in the dataset's spatial reference (the file's own when either has none).
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    double cellX = 0, cellY = 0;
+    int bands = 0;
+};
+
 // The mapping core's only door to GDAL. Files open read-only through a written-down list of file drivers:
 // GeoTIFF, PNG, JPEG, GIF, BMP, ASCII grid, Erdas Imagine and GeoPackage rasters, and S-57 chart cells. Never
 // VRT files, network or "/vsi" paths (which could read other files or the network): a path must name an
@@ -103,6 +113,13 @@ public:
     // panchromatic file, at the panchromatic file's resolution; weights empty: equal weights.
     static bool pansharpen(const QString &panchromatic, const QString &multispectral, const QList<int> &bands,
         const QList<double> &weights, RasterContent *content, QString *error);
+    // Opens a raster file and describes it for a mosaic dataset, its extent reprojected (PROJ, through GDAL's
+    // spatial references) to the dataset's reference given as WKT or EPSG code (0 and empty: none).
+    static bool describe(
+        const QString &path, const QString &targetWkt, int targetWkid, MosaicItem *item, QString *error);
+    // Reads the mosaic of the files as GDAL's in-memory VRT of them (as gdalbuildvrt), each file opened
+    // through the same driver list.
+    static bool readMosaic(const QStringList &files, RasterContent *content, QString *error);
     // Reads a raster from bytes through the same drivers (an in-memory file of GDAL's own); for fuzzing.
     static bool readBytes(const QByteArray &bytes, RasterContent *content, QString *error);
 

@@ -57,11 +57,11 @@ protected:
     }
     // For a raster that is one tile table of a GeoPackage file at path: read instead of the whole file.
     void setGeoPackageTable(const QString &table) { m_geoPackageTable = table; }
-
-private:
+    // Ends a load on the GUI thread: keeps the cells and their placement, or fails naming the path.
     void finishLoad(
         const LoadDone &done, const std::shared_ptr<RasterContent> &content, const QString &error);
 
+private:
     QString m_path;
     QString m_geoPackageTable;
     std::shared_ptr<RasterFunctionImpl> m_rasterFunction;

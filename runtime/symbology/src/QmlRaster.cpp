@@ -34,6 +34,16 @@ void QmlRaster::connectSignals()
     QmlObject::connectSignals();
 }
 
+void QmlRaster::replaceRasterImpl(const std::shared_ptr<QGVImpl::RasterImpl> &impl)
+{
+    if (!impl)
+        return;
+    m_impl = impl;
+    m_impl->setOuter(this);
+    connectSignals();
+    emit objectChanged();
+}
+
 void QmlRaster::cancelLoad()
 {
     if (m_impl)

@@ -73,6 +73,9 @@ signals:
 
 protected:
     void connectSignals();
+    // For kinds whose operations make a new core object: this wrapper takes it, follows its signals and
+    // emits objectChanged.
+    void replaceRasterImpl(const std::shared_ptr<QGVImpl::RasterImpl> &impl);
 
 private:
     std::shared_ptr<QGVImpl::RasterImpl> m_impl;

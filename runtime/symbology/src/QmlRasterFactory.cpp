@@ -2,8 +2,10 @@
 
 #include "GeoPackageRasterImpl.h"
 #include "ImageServiceRasterImpl.h"
+#include "MosaicDatasetRasterImpl.h"
 #include "QmlGeoPackageRaster.h"
 #include "QmlImageServiceRaster.h"
+#include "QmlMosaicDatasetRaster.h"
 #include "QmlRaster.h"
 #include "RasterImpl.h"
 
@@ -15,6 +17,10 @@ QmlRaster *QmlRasterFactory::create(const std::shared_ptr<QGVImpl::RasterImpl> &
     switch (raster->rasterType()) {
     case Type::RasterTypeRaster:
         return CreateModeOneToOne::wrapperFor<QmlRaster>(raster);
+    case Type::RasterTypeMosaicDatasetRaster:
+        if (auto mosaic = std::dynamic_pointer_cast<QGVImpl::MosaicDatasetRasterImpl>(raster))
+            return CreateModeOneToOne::wrapperFor<QmlMosaicDatasetRaster>(mosaic);
+        return nullptr;
     case Type::RasterTypeImageServiceRaster:
         if (auto service = std::dynamic_pointer_cast<QGVImpl::ImageServiceRasterImpl>(raster))
             return CreateModeOneToOne::wrapperFor<QmlImageServiceRaster>(service);
@@ -23,7 +29,6 @@ QmlRaster *QmlRasterFactory::create(const std::shared_ptr<QGVImpl::RasterImpl> &
         return CreateModeOneToOne::wrapperFor<QmlGeoPackageRaster>(
             std::static_pointer_cast<QGVImpl::GeoPackageRasterImpl>(raster));
     default:
-        // Mosaic dataset rasters come with their own wrapper.
         return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "QmlCompositeSymbol.h"
 #include "QmlHeatmapRenderer.h"
 #include "QmlImageServiceRaster.h"
+#include "QmlMosaicDatasetRaster.h"
 #include "QmlMultilayerSymbol.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
@@ -60,6 +61,10 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::creatable<QmlRaster>(uri, 0, "Raster");
     R::creatable<QmlRaster, 1>(uri, 1, "Raster");
     R::creatable<QmlImageServiceRaster, 1>(uri, 1, "ImageServiceRaster");
+    R::creatable<QmlMosaicDatasetRaster>(uri, 0, "MosaicDatasetRaster");
+    R::creatable<QmlMosaicDatasetRaster, 1>(uri, 1, "MosaicDatasetRaster");
+    R::creatable<QmlAddRastersParameters>(uri, 1, "AddRastersParameters");
+    R::creatable<QmlFrameCameraAddRastersParameters>(uri, 1, "FrameCameraAddRastersParameters");
     R::creatable<QmlRasterFunction>(uri, 0, "RasterFunction");
     R::uncreatable<QmlRasterFunctionArguments>(uri, 0, "RasterFunctionArguments");
     R::creatable<QmlRasterFunctionArguments, 2>(uri, 2, "RasterFunctionArguments");
