@@ -424,20 +424,27 @@ void tst_Identify::lateCompletionLeavesTheRunningOneAlone()
     QmlMapView *view = featureView();
     QVERIFY(view);
     QmlLayer *places = view->map()->operationalLayers()->get(0);
-    // A core that still delivers cancelled tasks: the old run's answer (3 places) comes before the new one's
-    // (none, far from the places).
+    // A core that still delivers cancelled tasks: the old run's answer (3 places) and the new one's (none,
+    // far from the places) come in either order, as the core's workers finish. Whichever comes first, the
+    // run ends with its own answer: an old answer arriving while it runs is ignored.
     TestHooks::deliverCancelledCompletions(true);
     TestHooks::holdCompletions();
     const QString old = view->identifyLayer(places, 200, 150, 10, false);
     QVERIFY(view->cancelTask(old));
     QVERIFY(view->identifyLayer(places, 10, 10, 10, false) != invalidTaskId);
-    QSignalSpy status(view, &QmlGeoView::identifyLayerStatusChanged);
+    int firstAnswer = -1;
+    connect(view, &QmlGeoView::identifyLayerStatusChanged, this, [&] {
+        if (firstAnswer >= 0 || view->identifyLayerStatus() != QmlEnums::TaskStatus::TaskStatusCompleted)
+            return;
+        std::unique_ptr<QmlIdentifyLayerResult> ended(view->identifyLayerResult());
+        firstAnswer = ended ? countOf(ended->geoElements()) : -2;
+    });
     TestHooks::releaseCompletions();
-    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstAnswer != -1, 10000);
+    QCOMPARE(firstAnswer, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(TestHooks::heldCompletionCount(), 0, 10000);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(status.count(), 1);
-    std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
-    QCOMPARE(countOf(result->geoElements()), 0);
+    disconnect(view, &QmlGeoView::identifyLayerStatusChanged, this, nullptr);
 
     // With nothing else running, a late completion after a cancel still stores its answer.
     TestHooks::holdCompletions();
@@ -445,7 +452,7 @@ void tst_Identify::lateCompletionLeavesTheRunningOneAlone()
     QVERIFY(view->cancelTask(late));
     TestHooks::releaseCompletions();
     QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
-    result.reset(view->identifyLayerResult());
+    std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
     QCOMPARE(countOf(result->geoElements()), 3);
 }
 
