@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
@@ -15,6 +16,16 @@
 #include <cstdlib>
 
 namespace FuzzSupport {
+
+// The input as the whole content of the file at path, for readers that take a file; false when it cannot
+// be written.
+inline bool writeFile(const QString &path, const uint8_t *data, size_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+}
 
 // Runs queued work, waiting for what worker threads hand back, until the condition holds; 10 s at most, since
 // every operation the targets start ends (a longer wait is a fault the caller's own check reports).

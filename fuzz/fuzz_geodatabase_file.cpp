@@ -47,12 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     removeFiles();
-    {
-        QFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!FuzzSupport::writeFile(filePath, data, size))
+        return 0;
 
     using Qelvo::TerrikRuntime::LoadStatus;
     auto geodatabase = std::make_shared<QGVImpl::GeodatabaseImpl>();

@@ -40,12 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!FuzzSupport::writeFile(filePath, data, size))
+        return 0;
 
     auto task = std::make_shared<QGVImpl::RouteTaskImpl>();
     task->setPathToDatabase(filePath);
