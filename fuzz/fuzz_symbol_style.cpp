@@ -1,6 +1,7 @@
 // A style file from outside, opened as a symbol style and as a dictionary style: each loads or fails to load,
 // and a loaded one answers a search with every kind of criterion, its default parameters, and fetches by
-// keys (one, several, unknown) and, for the dictionary, by attributes through its rules, without failing.
+// keys (one, several, unknown) and, for the dictionary, by attributes through its rules (as a fetch and at
+// once, as a renderer draws), without failing.
 // symbol_style_seeds.sh makes the seeds with the sqlite3 program.
 #include "FuzzSupport.h"
 #include "SymbolImpl.h"
@@ -95,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const QString &field : dictionary.symbologyFieldNames())
                 attributes.insert(field, QStringLiteral("1"));
             attributes.insert(QStringLiteral("kind"), QStringLiteral("pin"));
+            // At once, as a renderer asks while drawing: twice, the second from the cache.
+            for (int i = 0; i < 2; ++i) {
+                if (const auto symbol = dictionary.symbolFor(attributes))
+                    (void)symbol->toJson();
+            }
             const auto watcher = dictionary.fetchSymbol(attributes);
             if (watcher && watcher->isValid())
                 ++started;

@@ -410,6 +410,24 @@ enum class SimpleMarkerSymbolStyle {
 };
 Q_ENUM_NS(SimpleMarkerSymbolStyle)
 
+enum class SceneSymbolAnchorPosition {
+    SceneSymbolAnchorPositionTop = 0,
+    SceneSymbolAnchorPositionBottom = 1,
+    SceneSymbolAnchorPositionCenter = 2,
+    SceneSymbolAnchorPositionOrigin = 3
+};
+Q_ENUM_NS(SceneSymbolAnchorPosition)
+
+enum class SimpleMarkerSceneSymbolStyle {
+    SimpleMarkerSceneSymbolStyleCone = 0,
+    SimpleMarkerSceneSymbolStyleCube = 1,
+    SimpleMarkerSceneSymbolStyleCylinder = 2,
+    SimpleMarkerSceneSymbolStyleDiamond = 3,
+    SimpleMarkerSceneSymbolStyleSphere = 4,
+    SimpleMarkerSceneSymbolStyleTetrahedron = 5
+};
+Q_ENUM_NS(SimpleMarkerSceneSymbolStyle)
+
 enum class SymbolAngleAlignment { SymbolAngleAlignmentMap = 0, SymbolAngleAlignmentScreen = 1 };
 Q_ENUM_NS(SymbolAngleAlignment)
 

@@ -2,8 +2,12 @@
 
 #include "ClassBreaksRendererImpl.h"
 #include "CompositeSymbolImpl.h"
+#include "DictionaryRendererImpl.h"
+#include "DistanceCompositeSceneSymbolImpl.h"
 #include "HeatmapRendererImpl.h"
 #include "ImageServiceRasterImpl.h"
+#include "MarkerSceneSymbolImpl.h"
+#include "ModelSceneSymbolImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RasterLayerImpl.h"
@@ -211,6 +215,12 @@ std::shared_ptr<SymbolImpl> TestHooks::makeSymbol(int symbolType)
         return std::make_shared<MultilayerPolylineSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeMultilayerPolygonSymbol:
         return std::make_shared<MultilayerPolygonSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeSimpleMarkerSceneSymbol:
+        return std::make_shared<SimpleMarkerSceneSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeModelSceneSymbol:
+        return std::make_shared<ModelSceneSymbolImpl>();
+    case Qelvo::TerrikRuntime::SymbolType::SymbolTypeDistanceCompositeSceneSymbol:
+        return std::make_shared<DistanceCompositeSceneSymbolImpl>();
     case Qelvo::TerrikRuntime::SymbolType::SymbolTypeUnsupportedSymbol:
         return std::make_shared<UnsupportedSymbolImpl>();
     default:
@@ -362,6 +372,8 @@ std::shared_ptr<RendererImpl> TestHooks::makeRenderer(int rendererType)
         return std::make_shared<ClassBreaksRendererImpl>();
     case RendererType::RendererTypeHeatmapRenderer:
         return std::make_shared<HeatmapRendererImpl>();
+    case RendererType::RendererTypeDictionaryRenderer:
+        return std::make_shared<DictionaryRendererImpl>();
     case RendererType::RendererTypeUnsupportedRenderer:
         return std::make_shared<UnsupportedRendererImpl>();
     default:

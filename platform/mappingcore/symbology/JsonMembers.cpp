@@ -27,6 +27,19 @@ void putNumber(QJsonObject &json, const QString &key, float value)
     json.insert(key, std::isfinite(value) ? QJsonValue(double(value)) : QJsonValue(QJsonValue::Null));
 }
 
+double takeDouble(QJsonObject &json, const QString &key, double fallback)
+{
+    const QJsonValue value = json.take(key);
+    if (value.isNull())
+        return qQNaN();
+    return value.isDouble() ? value.toDouble() : fallback;
+}
+
+void putDouble(QJsonObject &json, const QString &key, double value)
+{
+    json.insert(key, std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null));
+}
+
 bool takeBool(QJsonObject &json, const QString &key, bool fallback)
 {
     const QJsonValue value = json.take(key);

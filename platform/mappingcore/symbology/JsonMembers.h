@@ -18,6 +18,9 @@ namespace JsonMembers {
 
 float takeNumber(QJsonObject &json, const QString &key, float fallback);
 void putNumber(QJsonObject &json, const QString &key, float value);
+// The same at double precision.
+double takeDouble(QJsonObject &json, const QString &key, double fallback);
+void putDouble(QJsonObject &json, const QString &key, double value);
 
 bool takeBool(QJsonObject &json, const QString &key, bool fallback);
 void putBool(QJsonObject &json, const QString &key, bool value);

@@ -1,20 +1,10 @@
 #include "PictureResource.h"
 
-#include "CoreScheduler.h"
-#include "ErrorImpl.h"
-#include "ServiceRequest.h"
-
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
-#include <QObject>
-#include <QPointer>
 
 namespace QGVImpl {
-
-using Qelvo::TerrikRuntime::LoadStatus;
 
 PictureResource::PictureResource() = default;
 
@@ -91,104 +81,19 @@ bool PictureResource::decode(const QByteArray &bytes, QImage *image, QString *re
     return true;
 }
 
-void PictureResource::setStatus(LoadStatus status)
+bool PictureResource::takeContent(const QByteArray &bytes, QString *reason)
 {
-    if (m_status == status)
-        return;
-    m_status = status;
-    notifyLoadStatus(status);
-}
-
-void PictureResource::startLoad(QObject *context)
-{
-    if (m_status != LoadStatus::LoadStatusNotLoaded)
-        return;
-    begin(context);
-}
-
-void PictureResource::retryPictureLoad(QObject *context)
-{
-    if (m_status == LoadStatus::LoadStatusNotLoaded || m_status == LoadStatus::LoadStatusFailedToLoad)
-        begin(context);
-}
-
-void PictureResource::cancelPictureLoad()
-{
-    if (m_status != LoadStatus::LoadStatusLoading)
-        return;
-    ++m_attempt;
-    m_error = std::make_shared<ErrorImpl>(int(ErrorImpl::CodeCanceled));
-    setStatus(LoadStatus::LoadStatusFailedToLoad);
-    notifyDoneLoading(m_error);
-}
-
-void PictureResource::begin(QObject *context)
-{
-    const int attempt = ++m_attempt;
-    m_error.reset();
-    setStatus(LoadStatus::LoadStatusLoading);
-    const QUrl address = url();
-    const QString scheme = address.scheme().toLower();
-    QPointer<QObject> guard(context);
-    const auto deliver = [this, guard, attempt](const QByteArray &bytes, const QString &failure) {
-        CoreScheduler::post(guard, [this, guard, attempt, bytes, failure] {
-            if (guard)
-                finish(attempt, bytes, failure);
-        });
-    };
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        ServiceRequest::get(context, address, this, MaximumBytes + 1,
-            [this, guard, attempt](const ServiceRequest::Answer &answer) {
-                if (guard)
-                    finish(attempt, answer.body, answer.ok() ? QString() : answer.error);
-            });
-        return;
-    }
-    QString path;
-    if (scheme == QLatin1String("qrc"))
-        path = QLatin1Char(':') + address.path();
-    else if (scheme == QLatin1String("file") || scheme.isEmpty())
-        path = address.isLocalFile() ? address.toLocalFile() : address.path();
-    if (path.isEmpty() || path == QLatin1String(":")) {
-        deliver(QByteArray(),
-            address.isEmpty() ? QStringLiteral("no URL") : QStringLiteral("the URL scheme is not supported"));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        deliver(QByteArray(), file.errorString());
-        return;
-    }
-    if (file.size() > MaximumBytes) {
-        deliver(QByteArray(), QStringLiteral("larger than 16 MiB"));
-        return;
-    }
-    deliver(file.read(MaximumBytes + 1), QString());
-}
-
-void PictureResource::finish(int attempt, const QByteArray &bytes, const QString &failure)
-{
-    // A cancelled or superseded attempt ends silently.
-    if (attempt != m_attempt || m_status != LoadStatus::LoadStatusLoading)
-        return;
-    QString reason = failure;
     QImage decoded;
-    if (reason.isEmpty())
-        decode(bytes, &decoded, &reason);
-    if (!reason.isEmpty()) {
-        m_error = std::make_shared<ErrorImpl>(QStringLiteral("Failed to load the picture %1: %2")
-                                                  .arg(ServiceRequest::displayUrl(url()), reason),
-            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNetworkError, QString());
-        setStatus(LoadStatus::LoadStatusFailedToLoad);
-        notifyDoneLoading(m_error);
-        return;
-    }
-    {
-        QMutexLocker lock(&m_imageMutex);
-        m_image = decoded;
-    }
-    setStatus(LoadStatus::LoadStatusLoaded);
-    notifyDoneLoading(nullptr);
+    if (!decode(bytes, &decoded, reason))
+        return false;
+    QMutexLocker lock(&m_imageMutex);
+    m_image = decoded;
+    return true;
+}
+
+QString PictureResource::failureMessage(const QString &url, const QString &reason) const
+{
+    return QStringLiteral("Failed to load the picture %1: %2").arg(url, reason);
 }
 
 } // namespace QGVImpl

@@ -1,6 +1,7 @@
 #include "RendererImpl.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "DictionaryRendererImpl.h"
 #include "FeatureImpl.h"
 #include "GraphicImpl.h"
 #include "HeatmapRendererImpl.h"
@@ -32,6 +33,8 @@ std::shared_ptr<RendererImpl> makeKind(const QString &typeName)
         return std::make_shared<ClassBreaksRendererImpl>();
     if (typeName == HeatmapRendererImpl::kindName())
         return std::make_shared<HeatmapRendererImpl>();
+    if (typeName == DictionaryRendererImpl::kindName())
+        return std::make_shared<DictionaryRendererImpl>();
     return nullptr;
 }
 

@@ -70,8 +70,9 @@ signals:
     void createSwatchCompleted(const QUuid &taskId, const QImage &image);
 
 protected:
-    // Draws its layers' swatches.
+    // Draw the swatches of the symbols they hold.
     friend class LayeredSymbolImpl;
+    friend class DistanceCompositeSceneSymbolImpl;
 
     // The symbol's size in device-independent pixels when the swatch is given none.
     virtual QSizeF naturalSwatchSize() const;

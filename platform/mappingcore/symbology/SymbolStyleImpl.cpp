@@ -165,6 +165,30 @@ std::shared_ptr<ErrorImpl> styleError(const QString &message, const QString &pat
         message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, path);
 }
 
+// The symbol of the rows a fetch found: one row's own, several composed in order; null with found.error
+// set when a row is no symbol (or the read already failed).
+std::shared_ptr<SymbolImpl> composeSymbol(StyleRows &found)
+{
+    if (!found.error.isEmpty())
+        return nullptr;
+    QList<std::shared_ptr<SymbolImpl>> parts;
+    for (const StyleRow &row : qAsConst(found.rows)) {
+        auto part = SymbolImpl::fromJson(row.json);
+        if (!part) {
+            found.error
+                = QStringLiteral("The symbol with the key \"%1\" is not a symbol object").arg(row.key);
+            return nullptr;
+        }
+        parts.append(part);
+    }
+    if (parts.size() == 1)
+        return parts.first();
+    auto composite = std::make_shared<CompositeSymbolImpl>();
+    for (const auto &part : qAsConst(parts))
+        composite->symbols()->append(part);
+    return composite;
+}
+
 } // namespace
 
 SymbolStyleSearchParametersImpl::SymbolStyleSearchParametersImpl() = default;
@@ -234,29 +258,9 @@ std::shared_ptr<TaskWatcherImpl> SymbolStyleImpl::fetchSymbol(const QStringList 
             return readStyleRows(path, &keys, cancel);
         },
         [this, path](const QUuid &taskId, StyleRows &found) {
-            std::shared_ptr<SymbolImpl> symbol;
-            QList<std::shared_ptr<SymbolImpl>> parts;
-            for (const StyleRow &row : found.rows) {
-                auto part = SymbolImpl::fromJson(row.json);
-                if (!part) {
-                    found.error = QStringLiteral("The symbol with the key \"%1\" is not a symbol object")
-                                      .arg(row.key);
-                    break;
-                }
-                parts.append(part);
-            }
-            if (found.error.isEmpty()) {
-                if (parts.size() == 1) {
-                    symbol = parts.first();
-                } else {
-                    auto composite = std::make_shared<CompositeSymbolImpl>();
-                    for (const auto &part : parts)
-                        composite->symbols()->append(part);
-                    symbol = composite;
-                }
-            } else {
+            const std::shared_ptr<SymbolImpl> symbol = composeSymbol(found);
+            if (!symbol)
                 emit errorOccurred(styleError(found.error, path));
-            }
             emit fetchSymbolCompleted(taskId, symbol);
         });
 }
@@ -379,6 +383,7 @@ bool DictionarySymbolStyleImpl::readExtra(sqlite3 *db, QString *error)
         }
     }
     m_rules = rules;
+    m_symbolCache.clear();
     m_symbologyFields = fields;
     m_textFields = textFields;
     // What the app set stays; the file fills the rest.
@@ -398,6 +403,27 @@ QStringList DictionarySymbolStyleImpl::keysFor(const QMap<QString, QVariant> &at
             keys.append(rule.key);
     }
     return keys;
+}
+
+std::shared_ptr<SymbolImpl> DictionarySymbolStyleImpl::symbolFor(
+    const QMap<QString, QVariant> &attributes) const
+{
+    if (loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+        return nullptr;
+    const QStringList keys = keysFor(attributes);
+    if (keys.isEmpty())
+        return nullptr;
+    const QString cacheKey = keys.join(QChar(0x1f));
+    const auto cached = m_symbolCache.constFind(cacheKey);
+    if (cached != m_symbolCache.cend())
+        return *cached;
+    StyleRows found = readStyleRows(openedPath(), &keys, TaskCancel());
+    const std::shared_ptr<SymbolImpl> symbol = composeSymbol(found);
+    // A style file is read once per combination; the cache cannot outgrow what a layer draws by much.
+    if (m_symbolCache.size() >= MaximumCachedSymbols)
+        m_symbolCache.clear();
+    m_symbolCache.insert(cacheKey, symbol);
+    return symbol;
 }
 
 std::shared_ptr<TaskWatcherImpl> DictionarySymbolStyleImpl::fetchSymbol(

@@ -3,6 +3,7 @@
 #include "List.h"
 #include "LoadableImpl.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -152,6 +153,8 @@ protected:
     void loadContent(const LoadDone &done) override;
     // The file the style reads.
     virtual QString filePath() const { return m_styleLocation; }
+    // The file the last load opened.
+    QString openedPath() const { return m_openedPath; }
     // Reads what a kind adds from the open file at load; false with *error to fail the load.
     virtual bool readExtra(sqlite3 *db, QString *error);
 
@@ -192,6 +195,10 @@ public:
     QStringList keysFor(const QMap<QString, QVariant> &attributes) const;
     using SymbolStyleImpl::fetchSymbol;
     std::shared_ptr<TaskWatcherImpl> fetchSymbol(const QMap<QString, QVariant> &attributes);
+    // The same symbol at once, as a renderer draws it: read from the file on first use of its keys, then
+    // shared by every later call with the same keys until the style loads again. Null before the style
+    // has loaded, when no rule matches or the rows are not symbols.
+    std::shared_ptr<SymbolImpl> symbolFor(const QMap<QString, QVariant> &attributes) const;
 
 protected:
     QString filePath() const override;
@@ -210,6 +217,8 @@ private:
     QStringList m_symbologyFields;
     QStringList m_textFields;
     QList<Rule> m_rules;
+    static constexpr int MaximumCachedSymbols = 4096;
+    mutable QHash<QString, std::shared_ptr<SymbolImpl>> m_symbolCache;
 };
 
 } // namespace QGVImpl

@@ -1,8 +1,10 @@
 #include "QmlRendererFactory.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "DictionaryRendererImpl.h"
 #include "HeatmapRendererImpl.h"
 #include "QmlClassBreaksRenderer.h"
+#include "QmlDictionaryRenderer.h"
 #include "QmlHeatmapRenderer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlSimpleRenderer.h"
@@ -35,6 +37,8 @@ QmlRenderer *QmlRendererFactory::create(const std::shared_ptr<QGVImpl::RendererI
         return adopt<QmlSimpleRenderer, QGVImpl::SimpleRendererImpl>(impl);
     case Type::RendererTypeHeatmapRenderer:
         return adopt<QmlHeatmapRenderer, QGVImpl::HeatmapRendererImpl>(impl);
+    case Type::RendererTypeDictionaryRenderer:
+        return adopt<QmlDictionaryRenderer, QGVImpl::DictionaryRendererImpl>(impl);
     default:
         // Unsupported and unknown renderers never reach QML; the other kinds join as their wrappers do.
         return nullptr;

@@ -1,10 +1,16 @@
 #include "QmlSymbolFactory.h"
 
 #include "CompositeSymbolImpl.h"
+#include "DistanceCompositeSceneSymbolImpl.h"
+#include "MarkerSceneSymbolImpl.h"
+#include "ModelSceneSymbolImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "QmlCompositeSymbol.h"
+#include "QmlDistanceCompositeSceneSymbol.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlMarkerSceneSymbol.h"
+#include "QmlModelSceneSymbol.h"
 #include "QmlMultilayerSymbol.h"
 #include "QmlPictureFillSymbol.h"
 #include "QmlPictureMarkerSymbol.h"
@@ -61,6 +67,12 @@ QmlSymbol *QmlSymbolFactory::create(const std::shared_ptr<QGVImpl::SymbolImpl> &
         return adopt<QmlMultilayerPolylineSymbol, QGVImpl::MultilayerPolylineSymbolImpl>(impl);
     case Type::SymbolTypeMultilayerPolygonSymbol:
         return adopt<QmlMultilayerPolygonSymbol, QGVImpl::MultilayerPolygonSymbolImpl>(impl);
+    case Type::SymbolTypeSimpleMarkerSceneSymbol:
+        return adopt<QmlSimpleMarkerSceneSymbol, QGVImpl::SimpleMarkerSceneSymbolImpl>(impl);
+    case Type::SymbolTypeModelSceneSymbol:
+        return adopt<QmlModelSceneSymbol, QGVImpl::ModelSceneSymbolImpl>(impl);
+    case Type::SymbolTypeDistanceCompositeSceneSymbol:
+        return adopt<QmlDistanceCompositeSceneSymbol, QGVImpl::DistanceCompositeSceneSymbolImpl>(impl);
     case Type::SymbolTypeUnsupportedSymbol:
         // Still JSON and a swatch, as a bare symbol.
         return adopt<QmlSymbol, QGVImpl::SymbolImpl>(impl);

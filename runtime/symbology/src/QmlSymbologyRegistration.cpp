@@ -5,8 +5,14 @@
 #include "QmlClassBreaksRenderer.h"
 #include "QmlColorRamp.h"
 #include "QmlCompositeSymbol.h"
+#include "QmlDictionaryRenderer.h"
+#include "QmlDistanceCompositeSceneSymbol.h"
+#include "QmlDistanceSymbolRange.h"
+#include "QmlDistanceSymbolRangeListModel.h"
 #include "QmlHeatmapRenderer.h"
 #include "QmlImageServiceRaster.h"
+#include "QmlMarkerSceneSymbol.h"
+#include "QmlModelSceneSymbol.h"
 #include "QmlMosaicDatasetRaster.h"
 #include "QmlMultilayerSymbol.h"
 #include "QmlPictureFillSymbol.h"
@@ -39,6 +45,13 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::creatable<QmlMultilayerPointSymbol>(uri, 2, "MultilayerPointSymbol");
     R::creatable<QmlMultilayerPolylineSymbol>(uri, 2, "MultilayerPolylineSymbol");
     R::creatable<QmlMultilayerPolygonSymbol>(uri, 2, "MultilayerPolygonSymbol");
+    R::uncreatable<QmlMarkerSceneSymbol>(uri, 0, "MarkerSceneSymbol");
+    R::creatable<QmlSimpleMarkerSceneSymbol>(uri, 0, "SimpleMarkerSceneSymbol");
+    R::creatable<QmlModelSceneSymbol>(uri, 0, "ModelSceneSymbol");
+    R::creatable<QmlModelSceneSymbol, 1>(uri, 1, "ModelSceneSymbol");
+    R::creatable<QmlDistanceCompositeSceneSymbol>(uri, 0, "DistanceCompositeSceneSymbol");
+    R::creatable<QmlDistanceSymbolRange>(uri, 0, "DistanceSymbolRange");
+    R::uncreatable<QmlDistanceSymbolRangeListModel>(uri, 0, "DistanceSymbolRangeListModel");
 
     R::creatable<QmlUniqueValue>(uri, 0, "UniqueValue");
     R::creatable<QmlUniqueValueRenderer>(uri, 0, "UniqueValueRenderer");
@@ -46,6 +59,7 @@ void QmlSymbologyRegistration::registerTypes(const char *uri)
     R::creatable<QmlClassBreaksRenderer>(uri, 0, "ClassBreaksRenderer");
     R::creatable<QmlClassBreaksRenderer, 2>(uri, 2, "ClassBreaksRenderer");
     R::uncreatable<QmlHeatmapRenderer>(uri, 2, "HeatmapRenderer");
+    R::creatable<QmlDictionaryRenderer>(uri, 0, "DictionaryRenderer");
     R::uncreatable<QmlUniqueValueListModel>(uri, 0, "UniqueValueListModel");
     R::uncreatable<QmlClassBreakListModel>(uri, 0, "ClassBreakListModel");
     R::uncreatable<QmlSymbolListModel>(uri, 0, "SymbolListModel");

@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<int>("rendererType");
         QTest::addColumn<QString>("wrapper");
         QTest::newRow("class breaks") << 0 << QStringLiteral("QmlClassBreaksRenderer");
-        QTest::newRow("dictionary") << 1 << QString();
+        QTest::newRow("dictionary") << 1 << QStringLiteral("QmlDictionaryRenderer");
         QTest::newRow("simple") << 2 << QStringLiteral("QmlSimpleRenderer");
         QTest::newRow("unique value") << 3 << QStringLiteral("QmlUniqueValueRenderer");
         QTest::newRow("unsupported") << 4 << QString();

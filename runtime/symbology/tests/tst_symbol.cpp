@@ -119,8 +119,7 @@ private slots:
         QTest::addColumn<bool>("made");
         QTest::newRow("unsupported") << 8 << true;
         QTest::newRow("unknown") << -1 << false;
-        // Kinds whose wrappers are not here: no wrapper rather than a wrong one.
-        QTest::newRow("model scene") << 6 << false;
+        // A kind no wrapper knows: no wrapper rather than a wrong one.
         QTest::newRow("out of range") << 42 << false;
     }
 

@@ -1,5 +1,10 @@
+#include "AttributeListImpl.h"
 #include "CompositeSymbolImpl.h"
+#include "DictionaryRendererImpl.h"
+#include "FeatureImpl.h"
+#include "QmlDictionaryRenderer.h"
 #include "QmlError.h"
+#include "QmlRendererFactory.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolStyle.h"
 #include "QmlSymbolStyleSearchParameters.h"
@@ -424,6 +429,77 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(style->fetchSymbolStatus(), QmlEnums::TaskStatus::TaskStatusErrored, 10000);
         std::unique_ptr<QmlSymbol> kept(style->fetchSymbolResult());
         QVERIFY(kept);
+    }
+
+    void dictionaryRenderer()
+    {
+        QQmlEngine engine;
+        const auto object = create(engine,
+            "DictionaryRenderer {\n"
+            "  symbologyFieldOverrides: ({ \"kind\": \"type\" })\n"
+            "  DictionarySymbolStyle { objectName: \"style\"; styleLocation: \""
+                + QUrl::fromLocalFile(m_dictionary).toString().toUtf8()
+                + "\" }\n"
+                  "}");
+        auto *renderer = qobject_cast<QmlDictionaryRenderer *>(object.get());
+        QVERIFY(renderer);
+        QCOMPARE(int(renderer->rendererType()), 1);
+        auto *declared = renderer->findChild<QmlDictionarySymbolStyle *>(QStringLiteral("style"));
+        QVERIFY(declared);
+        QCOMPARE(renderer->dictionarySymbolStyle(), declared);
+        QTRY_COMPARE_WITH_TIMEOUT(declared->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+
+        // Overrides read back as text and always announce themselves; the text flags compare.
+        QSignalSpy overrides(renderer, &QmlDictionaryRenderer::symbologyFieldOverridesChanged);
+        QSignalSpy textVisible(renderer, &QmlDictionaryRenderer::textVisibleChanged);
+        renderer->setTextFieldOverrides({ { "label", 5 } });
+        QCOMPARE(renderer->textFieldOverrides().value("label"), QVariant(QStringLiteral("5")));
+        renderer->setSymbologyFieldOverrides(renderer->symbologyFieldOverrides());
+        QCOMPARE(overrides.count(), 1);
+        renderer->setTextVisible(true);
+        QCOMPARE(textVisible.count(), 0);
+
+        // A feature's symbol: the style's field "kind" read from the feature's "type", "ring" from its own.
+        auto attributes = std::make_shared<QGVImpl::AttributeListImpl>();
+        attributes->insertAttribute(QStringLiteral("type"), QStringLiteral("pin"));
+        attributes->insertAttribute(QStringLiteral("kind"), QStringLiteral("road"));
+        attributes->insertAttribute(QStringLiteral("ring"), 1);
+        const auto feature = std::make_shared<QGVImpl::FeatureImpl>(nullptr, attributes, nullptr);
+        const auto impl = renderer->rtDictionaryRendererImplSP();
+        const auto composite = std::dynamic_pointer_cast<QGVImpl::CompositeSymbolImpl>(impl->symbol(feature));
+        QVERIFY(composite);
+        QCOMPARE(composite->symbols()->size(), 2);
+        QCOMPARE(composite->symbols()->at(1)->toJsonObject().value("size").toDouble(), 20.0);
+        // Leaving "ring" out by an empty override gives the pin alone; nothing matching gives no symbol.
+        renderer->setSymbologyFieldOverrides({ { "kind", "type" }, { "ring", "" } });
+        QCOMPARE(int(impl->symbol(feature)->symbolType()), 2);
+        attributes->insertAttribute(QStringLiteral("type"), QStringLiteral("lake"));
+        QVERIFY(!impl->symbol(feature));
+
+        // Handed out by the core: one style wrapper on every read while it lives; the factory's kind.
+        auto coreRenderer = std::make_shared<QGVImpl::DictionaryRendererImpl>();
+        coreRenderer->setDictionarySymbolStyle(std::make_shared<QGVImpl::DictionarySymbolStyleImpl>());
+        std::unique_ptr<QmlRenderer> handed(QmlRendererFactory::create(coreRenderer));
+        auto *dictionary = qobject_cast<QmlDictionaryRenderer *>(handed.get());
+        QVERIFY(dictionary);
+        QmlDictionarySymbolStyle *style = dictionary->dictionarySymbolStyle();
+        QVERIFY(style);
+        QCOMPARE(dictionary->dictionarySymbolStyle(), style);
+        QCOMPARE(QQmlEngine::objectOwnership(style), QQmlEngine::JavaScriptOwnership);
+        delete style;
+        dictionary->setDictionarySymbolStyle(nullptr);
+        QVERIFY(!dictionary->dictionarySymbolStyle());
+
+        // A clone names the same style file and opens it itself when first asked for a symbol.
+        attributes->insertAttribute(QStringLiteral("type"), QStringLiteral("pin"));
+        std::unique_ptr<QmlRenderer> clone(renderer->clone());
+        auto *cloned = qobject_cast<QmlDictionaryRenderer *>(clone.get());
+        QVERIFY(cloned && cloned->equals(renderer));
+        QCOMPARE(cloned->symbologyFieldOverrides().value("kind"), QVariant(QStringLiteral("type")));
+        const auto clonedImpl = cloned->rtDictionaryRendererImplSP();
+        QVERIFY(clonedImpl->dictionarySymbolStyle() != impl->dictionarySymbolStyle());
+        QVERIFY(!clonedImpl->symbol(feature));
+        QTRY_VERIFY_WITH_TIMEOUT(clonedImpl->symbol(feature), 10000);
     }
 };
 

@@ -1,0 +1,223 @@
+#include "QmlModelSceneSymbol.h"
+
+#include "ErrorImpl.h"
+#include "ModelSceneSymbolImpl.h"
+#include "QmlCredential.h"
+#include "QmlError.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
+#include "QmlRemoteLayerSupport.h"
+#include "QmlRequestConfiguration.h"
+#include "TerrikRuntimeLogging.h"
+
+using QGVImpl::ModelSceneSymbolImpl;
+
+QmlModelSceneSymbol::QmlModelSceneSymbol(QObject *parent)
+    : QmlModelSceneSymbol(std::make_shared<ModelSceneSymbolImpl>(), parent)
+{ }
+
+QmlModelSceneSymbol::QmlModelSceneSymbol(const std::shared_ptr<ModelSceneSymbolImpl> &impl, QObject *parent)
+    : QmlMarkerSceneSymbol(impl, parent)
+{
+    connectSignals();
+}
+
+QmlModelSceneSymbol::~QmlModelSceneSymbol() = default;
+
+const ModelSceneSymbolImpl *QmlModelSceneSymbol::rtModelSceneSymbolImpl() const
+{
+    return rtSymbolImplAs<ModelSceneSymbolImpl>();
+}
+
+ModelSceneSymbolImpl *QmlModelSceneSymbol::rtModelSceneSymbolImpl()
+{
+    return rtSymbolImplAs<ModelSceneSymbolImpl>();
+}
+
+std::shared_ptr<ModelSceneSymbolImpl> QmlModelSceneSymbol::rtModelSceneSymbolImplSP() const
+{
+    return std::dynamic_pointer_cast<ModelSceneSymbolImpl>(rtSymbolImplSP());
+}
+
+std::shared_ptr<ModelSceneSymbolImpl> QmlModelSceneSymbol::rtModelSceneSymbolImplSP()
+{
+    return std::dynamic_pointer_cast<ModelSceneSymbolImpl>(rtSymbolImplSP());
+}
+
+const QGVImpl::RemoteResourceImpl *QmlModelSceneSymbol::rtRemoteResourceImpl() const
+{
+    return rtModelSceneSymbolImpl();
+}
+
+QGVImpl::RemoteResourceImpl *QmlModelSceneSymbol::rtRemoteResourceImpl()
+{
+    return rtModelSceneSymbolImpl();
+}
+
+std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlModelSceneSymbol::rtRemoteResourceImplSP()
+{
+    return rtModelSceneSymbolImplSP();
+}
+
+std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlModelSceneSymbol::rtRemoteResourceImplSP() const
+{
+    return rtModelSceneSymbolImplSP();
+}
+
+void QmlModelSceneSymbol::connectSignals()
+{
+    for (const auto &connection : qAsConst(m_loadConnections))
+        disconnect(connection);
+    m_loadConnections.clear();
+    if (auto *impl = rtModelSceneSymbolImpl())
+        m_loadConnections = QmlLoadableHelper::connectLoadableSignals(this, impl);
+    QmlSymbol::connectSignals();
+}
+
+bool QmlModelSceneSymbol::refuseWhenLoaded(const char *function, const QString &message)
+{
+    if (!isLoadedOrLoading())
+        return false;
+    setRefusal(QML_SYMBOLOGY(), function, message);
+    return true;
+}
+
+void QmlModelSceneSymbol::setJson(const QJsonValue &json)
+{
+    if (refuseWhenLoaded("virtual void QmlModelSceneSymbol::setJson(const QJsonValue&)",
+            QStringLiteral("Cannot set JSON on a model scene symbol after it's loaded")))
+        return;
+    const auto before = rtSymbolImplSP();
+    QmlSymbol::setJson(json);
+    if (rtSymbolImplSP() == before)
+        return;
+    connectSignals();
+    emit objectChanged();
+    emitLoadablePropertiesChanged();
+}
+
+void QmlModelSceneSymbol::cancelLoad()
+{
+    if (auto *impl = rtModelSceneSymbolImpl())
+        impl->cancelLoad();
+}
+
+void QmlModelSceneSymbol::load()
+{
+    if (auto *impl = rtModelSceneSymbolImpl())
+        impl->load();
+}
+
+void QmlModelSceneSymbol::retryLoad()
+{
+    if (auto *impl = rtModelSceneSymbolImpl())
+        impl->retryLoad();
+}
+
+void QmlModelSceneSymbol::emitLoadablePropertiesChanged()
+{
+    emitAllChanged();
+    emit urlChanged();
+    emit credentialChanged();
+    emit scaleChanged();
+}
+
+QmlEnums::LoadStatus QmlModelSceneSymbol::loadStatus() const
+{
+    const auto *impl = rtModelSceneSymbolImpl();
+    // A core symbol of another kind has no model to load.
+    return impl ? QmlEnums::LoadStatus(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
+}
+
+QmlError *QmlModelSceneSymbol::loadError() const
+{
+    const auto *impl = rtModelSceneSymbolImpl();
+    if (!impl || !impl->loadError())
+        return nullptr;
+    return javaScriptOwned(new QmlError(impl->loadError(), nullptr));
+}
+
+QUrl QmlModelSceneSymbol::url() const
+{
+    const auto *impl = rtModelSceneSymbolImpl();
+    return impl ? impl->url() : QUrl();
+}
+
+void QmlModelSceneSymbol::setUrl(const QUrl &url)
+{
+    if (refuseWhenLoaded("void QmlModelSceneSymbol::setUrl(const QUrl&)",
+            QStringLiteral("Cannot set url on a model scene symbol after it's loaded")))
+        return;
+    auto *impl = rtModelSceneSymbolImpl();
+    if (!impl || impl->url() == url)
+        return;
+    impl->setUrl(url);
+    emit urlChanged();
+}
+
+QmlCredential *QmlModelSceneSymbol::credential() const
+{
+    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+}
+
+void QmlModelSceneSymbol::setCredential(QmlCredential *credential)
+{
+    if (refuseWhenLoaded("virtual void QmlModelSceneSymbol::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot set a credential on a model scene symbol after it's loaded")))
+        return;
+    auto *impl = rtModelSceneSymbolImpl();
+    if (!impl)
+        return;
+    if (credential && credential->rtCredentialImplSP() == impl->credential())
+        return;
+    QmlRemoteLayerSupport::setCredential(impl, credential);
+    emit credentialChanged();
+}
+
+QmlRequestConfiguration *QmlModelSceneSymbol::requestConfiguration() const
+{
+    return QmlRemoteLayerSupport::requestConfiguration(rtRemoteResourceImpl());
+}
+
+void QmlModelSceneSymbol::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
+{
+    QmlRemoteLayerSupport::setRequestConfiguration(rtRemoteResourceImpl(), requestConfiguration);
+    emit requestConfigurationChanged();
+}
+
+float QmlModelSceneSymbol::scale() const
+{
+    const auto *impl = rtModelSceneSymbolImpl();
+    return impl ? impl->scale() : 0.0f;
+}
+
+void QmlModelSceneSymbol::setScale(float scale)
+{
+    if (refuseWhenLoaded("void QmlModelSceneSymbol::setScale(float)",
+            QStringLiteral("Cannot set scale on a model scene symbol after it's loaded")))
+        return;
+    // Exact comparison: a NaN is always a change.
+    auto *impl = rtModelSceneSymbolImpl();
+    if (!impl || impl->scale() == scale)
+        return;
+    impl->setScale(scale);
+    emit scaleChanged();
+}
+
+QQmlListProperty<QObject> QmlModelSceneSymbol::objects()
+{
+    return QQmlListProperty<QObject>(this, nullptr, &QmlModelSceneSymbol::objectAppend,
+        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
+}
+
+void QmlModelSceneSymbol::objectAppend(QQmlListProperty<QObject> *list, QObject *object)
+{
+    auto *symbol = qobject_cast<QmlModelSceneSymbol *>(list->object);
+    if (!symbol || !object)
+        return;
+    if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(object))
+        symbol->setRequestConfiguration(configuration);
+    else if (auto *credential = qobject_cast<QmlCredential *>(object))
+        symbol->setCredential(credential);
+    QmlObject::objectAppend(list, object);
+}
