@@ -433,14 +433,13 @@ private slots:
 
     void dictionaryRenderer()
     {
+        QGVImpl::TerrikRuntimeEnvironmentImpl::instance()->setInstallDirectory(m_dir.path());
         QQmlEngine engine;
         const auto object = create(engine,
             "DictionaryRenderer {\n"
             "  symbologyFieldOverrides: ({ \"kind\": \"type\" })\n"
-            "  DictionarySymbolStyle { objectName: \"style\"; styleLocation: \""
-                + QUrl::fromLocalFile(m_dictionary).toString().toUtf8()
-                + "\" }\n"
-                  "}");
+            "  DictionarySymbolStyle { objectName: \"style\"; specificationType: \"testspec\" }\n"
+            "}");
         auto *renderer = qobject_cast<QmlDictionaryRenderer *>(object.get());
         QVERIFY(renderer);
         QCOMPARE(int(renderer->rendererType()), 1);
