@@ -287,7 +287,8 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createParameters(
         for (const auto &table : collection->tables()->elements()) {
             if (!table)
                 continue;
-            const QString name = table->tableName();
+            // A collection names its tables by their titles.
+            const QString name = table->title().isEmpty() ? table->tableName() : table->title();
             for (auto features = table->iterator(); features && features->hasNext();) {
                 const auto feature = features->next();
                 if (!feature)

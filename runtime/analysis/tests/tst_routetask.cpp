@@ -1,7 +1,9 @@
+#include "FeatureCollectionImpl.h"
 #include "PortalItemImpl.h"
 #include "QmlEnums.h"
 #include "QmlFacilityParameters.h"
 #include "QmlFacilityResults.h"
+#include "QmlFeatureCollection.h"
 #include "QmlPortalItem.h"
 #include "QmlRouteParameters.h"
 #include "QmlRouteResult.h"
@@ -193,6 +195,7 @@ private slots:
     void sourceObjectIds();
     void stopFollowsItsPoint();
     void travelModeValues();
+    void parametersFromAFeatureCollection();
     void routeDocuments_data();
     void routeDocuments();
     void searchWhereClauses_data();
@@ -797,6 +800,49 @@ void TestRouteTask::travelModeValues()
     mode->setProperty("restrictionAttributeNames", QStringList { "Oneway", "Gate" });
     mode->setProperty("restrictionAttributeNames", QStringList { "Gate", "Oneway" });
     QCOMPARE(names.count(), 2);
+}
+
+// Stops from the table "Stops" by their field "Name", barriers from "PointBarriers"; other tables are left
+// out.
+void TestRouteTask::parametersFromAFeatureCollection()
+{
+    auto collection = QGVImpl::FeatureCollectionImpl::fromJson(QStringLiteral(
+        "{\"type\": \"featureCollection\", \"tables\": ["
+        "{\"title\": \"Stops\", \"geometryType\": 1, \"spatialReference\": {\"wkid\": 3857}, "
+        "\"fields\": [{\"name\": \"Name\", \"type\": 7, \"length\": 20}], \"features\": ["
+        "{\"attributes\": {\"Name\": \"Home\"}, \"geometry\": {\"type\": \"point\", \"x\": 0, \"y\": 0}},"
+        "{\"attributes\": {\"Name\": \"Work\"}, \"geometry\": {\"type\": \"point\", \"x\": 300, \"y\": "
+        "300}}]},"
+        "{\"title\": \"Shops\", \"geometryType\": 1, \"spatialReference\": {\"wkid\": 3857}, "
+        "\"fields\": [{\"name\": \"Name\", \"type\": 7}], \"features\": ["
+        "{\"attributes\": {\"Name\": \"Shop\"}, \"geometry\": {\"type\": \"point\", \"x\": 100, \"y\": "
+        "0}}]}]}"));
+    QVERIFY(collection);
+    QmlFeatureCollection wrapper(collection, nullptr);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    QString id;
+    QMetaObject::invokeMethod(
+        task, "createParameters", Q_RETURN_ARG(QString, id), Q_ARG(QmlFeatureCollection *, &wrapper));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("createParametersStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *parameters
+        = qobject_cast<QmlRouteParameters *>(task->property("createParametersResult").value<QObject *>());
+    QVERIFY(parameters);
+    QString solve;
+    QMetaObject::invokeMethod(
+        task, "solveRoute", Q_RETURN_ARG(QString, solve), Q_ARG(QmlRouteParameters *, parameters));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt() != int(TaskStatus::TaskStatusInProgress), 10000);
+    QVERIFY2(task->property("solveRouteStatus").toInt() == int(TaskStatus::TaskStatusCompleted),
+        qPrintable(errorText(task)));
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    QCOMPARE(route->property("routeName").toString(), QStringLiteral("Home - Work"));
+    QCOMPARE(listed(route, "stops").size(), 2);
 }
 
 void TestRouteTask::routeDocuments_data()
