@@ -1,10 +1,14 @@
 // A network database from outside, loaded by the mapping core's route task: it loads or fails to load, and a
-// loaded one solves a route between two of its nodes (with directions) without failing.
+// loaded one solves a route between two of its nodes (with directions) without failing; the closest facility
+// and service area tasks then solve from the same two places.
 // network_file_seeds.sh makes the seeds with the sqlite3 program.
+#include "ClosestFacilityTaskImpl.h"
+#include "FacilityParametersImpl.h"
 #include "FuzzSupport.h"
 #include "PointImpl.h"
 #include "RouteParametersImpl.h"
 #include "RouteTaskImpl.h"
+#include "ServiceAreaTaskImpl.h"
 #include "StopImpl.h"
 #include "TaskWatcherImpl.h"
 
@@ -20,12 +24,32 @@ namespace {
 QCoreApplication *application = nullptr;
 QString filePath;
 
-std::shared_ptr<QGVImpl::StopImpl> fuzzStop(const QString &name, const QPointF &at)
+template<typename Input = QGVImpl::StopImpl>
+std::shared_ptr<Input> fuzzStop(const QString &name, const QPointF &at)
 {
-    auto stop = std::make_shared<QGVImpl::StopImpl>();
+    auto stop = std::make_shared<Input>();
     stop->setName(name);
     stop->setGeometry(std::make_shared<QGVImpl::PointImpl>(at.x(), at.y()));
     return stop;
+}
+
+// Loads a task of the kind over the file and, when it loads, solves once with what prepare sets.
+template<typename Task, typename Prepare, typename Solve, typename Completed>
+void fuzzSolve(Prepare prepare, Solve solve, Completed completed)
+{
+    auto task = std::make_shared<Task>();
+    task->setDatabasePath(filePath);
+    task->load();
+    using Qelvo::TerrikRuntime::LoadStatus;
+    FuzzSupport::runUntil([&]() { return task->loadStatus() != LoadStatus::LoadStatusLoading; });
+    if (task->loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    auto parameters = task->defaultParameters();
+    prepare(*task->network(), *parameters);
+    bool done = false;
+    QObject::connect(task.get(), completed, [&done]() { done = true; });
+    ((*task).*solve)(parameters);
+    FuzzSupport::runUntil([&]() { return done; });
 }
 
 } // namespace
@@ -60,6 +84,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::runUntil([&]() { return done; });
     }
     task.reset();
+    fuzzSolve<QGVImpl::ClosestFacilityTaskImpl>(
+        [](const QGVImpl::NetworkDatabase &network, QGVImpl::ClosestFacilityParametersImpl &parameters) {
+            parameters.setFacilities(
+                { fuzzStop<QGVImpl::FacilityImpl>(QStringLiteral("F"), network.nodes().first()) });
+            parameters.setIncidents({ fuzzStop<QGVImpl::IncidentImpl>(
+                QStringLiteral("I"), network.nodes().last() + QPointF(0.5, -0.5)) });
+            parameters.setDefaultTargetFacilityCount(2);
+        },
+        &QGVImpl::ClosestFacilityTaskImpl::solveClosestFacility,
+        &QGVImpl::ClosestFacilityTaskImpl::solveClosestFacilityCompleted);
+    fuzzSolve<QGVImpl::ServiceAreaTaskImpl>(
+        [](const QGVImpl::NetworkDatabase &network, QGVImpl::ServiceAreaParametersImpl &parameters) {
+            parameters.setFacilities(
+                { fuzzStop<QGVImpl::ServiceAreaFacilityImpl>(QStringLiteral("F"), network.nodes().first()) });
+            parameters.setReturnPolylines(true);
+            parameters.setGeometryAtOverlap(2);
+        },
+        &QGVImpl::ServiceAreaTaskImpl::solveServiceArea,
+        &QGVImpl::ServiceAreaTaskImpl::solveServiceAreaCompleted);
     QFile::remove(filePath);
     return 0;
 }

@@ -42,11 +42,6 @@ const QString notLoaded = QStringLiteral("The table is not loaded");
 const QString notSupported = QStringLiteral("not supported by this core");
 
 // The functions a where clause may call: plain value functions, none that reach the file or the process.
-const char *const allowedFunctions[] = { "abs", "coalesce", "ifnull", "nullif", "iif", "instr", "length",
-    "lower", "upper", "ltrim", "rtrim", "trim", "replace", "round", "substr", "substring", "typeof", "like",
-    "glob", "min", "max", "date", "time", "datetime", "julianday", "strftime", "unixepoch", "cast", "sign",
-    "hex", "unicode", "char", "printf", "format" };
-
 class Statement
 {
 public:
@@ -79,37 +74,6 @@ QString columnText(sqlite3_stmt *stmt, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-}
-
-// What a where clause's statement may do: read this table's columns and call the allowed functions.
-struct Authorization
-{
-    QByteArray table;
-    // Functions the statement's own SQL calls beside the where clause's (aggregates).
-    QList<QByteArray> moreFunctions;
-};
-
-int authorize(void *data, int action, const char *a, const char *b, const char *, const char *)
-{
-    const auto *auth = static_cast<const Authorization *>(data);
-    switch (action) {
-    case SQLITE_SELECT:
-        return SQLITE_OK;
-    case SQLITE_READ:
-        return a && sqlite3_stricmp(a, auth->table.constData()) == 0 ? SQLITE_OK : SQLITE_DENY;
-    case SQLITE_FUNCTION:
-        for (const char *name : allowedFunctions) {
-            if (b && sqlite3_stricmp(b, name) == 0)
-                return SQLITE_OK;
-        }
-        for (const QByteArray &name : auth->moreFunctions) {
-            if (b && sqlite3_stricmp(b, name.constData()) == 0)
-                return SQLITE_OK;
-        }
-        return SQLITE_DENY;
-    default:
-        return SQLITE_DENY;
-    }
 }
 
 FieldType fieldTypeOf(const QString &declared)
@@ -619,8 +583,8 @@ bool FeatureTableImpl::orderByText(
 int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
     const std::function<bool(Row &)> &take, QString *message)
 {
-    Authorization authorization { plan.tableName, {} };
-    sqlite3_set_authorizer(db, authorize, &authorization);
+    SqlText::ReadAuthorization authorization { plan.tableName, {} };
+    sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
     Statement statement(db, plan.sql);
     sqlite3_set_authorizer(db, nullptr, nullptr);
     if (!statement.ok()) {
@@ -708,8 +672,8 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
 int FeatureTableImpl::prepareReading(sqlite3 *db, const QByteArray &tableName, const QString &sql,
     const QList<QByteArray> &moreFunctions, sqlite3_stmt **statement, QString *message)
 {
-    Authorization authorization { tableName, moreFunctions };
-    sqlite3_set_authorizer(db, authorize, &authorization);
+    SqlText::ReadAuthorization authorization { tableName, moreFunctions };
+    sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     *statement = nullptr;

@@ -1,6 +1,17 @@
 #include "SqlText.h"
 
+#include <sqlite3.h>
+
 namespace QGVImpl {
+
+namespace {
+
+const char *const allowedFunctions[] = { "abs", "coalesce", "ifnull", "nullif", "iif", "instr", "length",
+    "lower", "upper", "ltrim", "rtrim", "trim", "replace", "round", "substr", "substring", "typeof", "like",
+    "glob", "min", "max", "date", "time", "datetime", "julianday", "strftime", "unixepoch", "cast", "sign",
+    "hex", "unicode", "char", "printf", "format" };
+
+} // namespace
 
 QString SqlText::quoted(const QString &identifier)
 {
@@ -61,6 +72,29 @@ bool SqlText::isOneExpression(const QString &clause, QString *error)
         return false;
     }
     return true;
+}
+
+int SqlText::authorizeRead(void *data, int action, const char *a, const char *b, const char *, const char *)
+{
+    const auto *auth = static_cast<const ReadAuthorization *>(data);
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        return a && sqlite3_stricmp(a, auth->table.constData()) == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        for (const char *name : allowedFunctions) {
+            if (b && sqlite3_stricmp(b, name) == 0)
+                return SQLITE_OK;
+        }
+        for (const QByteArray &name : auth->moreFunctions) {
+            if (b && sqlite3_stricmp(b, name.constData()) == 0)
+                return SQLITE_OK;
+        }
+        return SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
 }
 
 } // namespace QGVImpl

@@ -4,6 +4,8 @@
 #include "GeometryModel.h"
 #include "NetworkTopology.h"
 #include "SpatialReferenceImpl.h"
+#include "SqlText.h"
+#include "UntrustedSqlite.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <QFileInfo>
@@ -35,10 +37,10 @@ public:
     NetworkStatement &operator=(const NetworkStatement &) = delete;
     bool ok() const { return m_statement; }
     sqlite3_stmt *get() const { return m_statement; }
-    bool bind(const QString &text)
+    bool bind(const QString &text, int index = 1)
     {
         const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text(m_statement, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT)
+        return sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT)
             == SQLITE_OK;
     }
     int step() { return sqlite3_step(m_statement); }
@@ -301,6 +303,7 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
     }
 
     std::shared_ptr<NetworkDatabase> network(new NetworkDatabase);
+    network->m_path = path;
     {
         NetworkStatement rows(db, "SELECT name, alias, srid, default_travel_mode FROM qgv_network_datasets");
         if (!rows.ok())
@@ -528,6 +531,45 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
     network->m_topology = topology;
     network->indexSegments();
     return network;
+}
+
+bool NetworkDatabase::admitted(
+    const QString &source, const QString &clause, QSet<qint64> *ids, QString *error) const
+{
+    QString why;
+    if (!SqlText::isOneExpression(clause, &why)) {
+        *error = QStringLiteral("The search where clause of %1 is not valid: %2").arg(source, why);
+        return false;
+    }
+    sqlite3 *db = openUntrustedSqlite(m_path, &why);
+    if (!db) {
+        *error = QStringLiteral("Cannot open the network database: ") + why;
+        return false;
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(db, sqlite3_close);
+    // Own lines, so that a trailing line comment ends before the closing parenthesis.
+    const QByteArray sql
+        = (QStringLiteral("SELECT id FROM qgv_network_edges WHERE network = ?1 AND source = ?2 AND (\n")
+            + clause + QStringLiteral("\n)"))
+              .toUtf8();
+    SqlText::ReadAuthorization authorization { QByteArrayLiteral("qgv_network_edges"), {} };
+    sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
+    NetworkStatement statement(db, sql.constData());
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (!statement.ok() || !sqlite3_stmt_readonly(statement.get()) || !statement.bind(m_name)
+        || !statement.bind(source, 2)) {
+        *error = QStringLiteral("The search where clause of %1 is not valid: %2")
+                     .arg(source, networkSqlError(db));
+        return false;
+    }
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW)
+        ids->insert(statement.integer(0));
+    if (rc != SQLITE_DONE) {
+        *error = QStringLiteral("The search where clause of %1 failed: %2").arg(source, networkSqlError(db));
+        return false;
+    }
+    return true;
 }
 
 } // namespace QGVImpl

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -112,11 +113,16 @@ public:
     const NetworkTopology &topology() const { return *m_topology; }
     // Metres between two points of the network's reference.
     double metres(const QPointF &a, const QPointF &b) const;
+    // The ids of the edges of a source that a where clause over the edge table's columns admits. The clause
+    // is checked as the feature store checks its where clauses (one expression, reads of the edge table and
+    // plain functions only) and read from the file again; false with *error when it is refused or fails.
+    bool admitted(const QString &source, const QString &clause, QSet<qint64> *ids, QString *error) const;
 
 private:
     NetworkDatabase() = default;
     void indexSegments();
 
+    QString m_path;
     QString m_name;
     QString m_alias;
     int m_srid = 4326;

@@ -1,10 +1,13 @@
 #include "NetworkTaskImpl.h"
 
+#include "BarrierImpl.h"
 #include "CostAttributeImpl.h"
 #include "ErrorImpl.h"
 #include "GeodatabaseImpl.h"
 #include "GeometryEngineImpl.h"
 #include "PointImpl.h"
+#include "PolygonImpl.h"
+#include "PolylineImpl.h"
 #include "RouteTaskInfoImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StopImpl.h"
@@ -186,6 +189,116 @@ NetworkDatabase::Location NetworkTaskImpl::locate(const NetworkDatabase &network
     if (found.edge >= 0 && !(found.distance <= locateLimitMetres))
         found.edge = -1;
     return found;
+}
+
+std::shared_ptr<const NetworkSolver> NetworkTaskImpl::solverFor(
+    const NetworkDatabase::TravelMode &mode, const QVector<NetworkSolver::Barrier> &barriers)
+{
+    // The arc weights of a travel mode without barriers serve every later solve with that mode.
+    const QStringList modeKey { mode.impedance, mode.timeAttribute,
+        mode.restrictions.join(QLatin1Char(',')) };
+    if (barriers.isEmpty() && m_solver && m_solverNetwork == m_network && m_solverMode == modeKey)
+        return m_solver;
+    auto solver = std::make_shared<const NetworkSolver>(m_network, mode, barriers);
+    if (barriers.isEmpty()) {
+        m_solver = solver;
+        m_solverNetwork = m_network;
+        m_solverMode = modeKey;
+    }
+    return solver;
+}
+
+std::shared_ptr<TravelModeImpl> NetworkTaskImpl::defaultTravelMode() const
+{
+    if (!m_info)
+        return nullptr;
+    for (const auto &mode : m_info->travelModes()) {
+        if (mode->name() != m_info->defaultTravelModeName())
+            continue;
+        // A copy: changing the parameters' travel mode leaves the description alone.
+        auto copy = std::make_shared<TravelModeImpl>();
+        copy->setName(mode->name());
+        copy->setType(mode->type());
+        copy->setDescription(mode->description());
+        copy->setImpedanceAttributeName(mode->impedanceAttributeName());
+        copy->setTimeAttributeName(mode->timeAttributeName());
+        copy->setDistanceAttributeName(mode->distanceAttributeName());
+        copy->setRestrictionAttributeNames(mode->restrictionAttributeNames());
+        copy->setUTurnPolicy(mode->uTurnPolicy());
+        copy->setUseHierarchy(mode->useHierarchy());
+        return copy;
+    }
+    return nullptr;
+}
+
+QVector<NetworkSolver::Barrier> NetworkTaskImpl::barriersOf(
+    const QList<std::shared_ptr<PointBarrierImpl>> &points,
+    const QList<std::shared_ptr<PolylineBarrierImpl>> &lines,
+    const QList<std::shared_ptr<PolygonBarrierImpl>> &areas, const NetworkDatabase::TravelMode &mode) const
+{
+    QVector<NetworkSolver::Barrier> barriers;
+    auto parts = [this](const std::shared_ptr<GeometryImpl> &geometry) {
+        QVector<QVector<QPointF>> result;
+        const auto inNetwork = toNetworkGeometry(geometry);
+        if (!inNetwork)
+            return result;
+        for (const auto &part : inNetwork->model().parts()) {
+            QVector<QPointF> points;
+            for (const Vertex &vertex : part) {
+                if (vertex.hasXY())
+                    points.append(QPointF(vertex.x, vertex.y));
+            }
+            if (!points.isEmpty())
+                result.append(points);
+        }
+        return result;
+    };
+    for (const auto &given : points) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.addedCost = given->addedCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    for (const auto &given : lines) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.kind = NetworkSolver::Barrier::Kind::Line;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.scale = given->scaleFactorForCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    for (const auto &given : areas) {
+        if (!given)
+            continue;
+        NetworkSolver::Barrier barrier;
+        barrier.kind = NetworkSolver::Barrier::Kind::Area;
+        barrier.parts = parts(given->geometry());
+        barrier.restriction = given->barrierType() == 0;
+        barrier.scale = given->scaleFactorForCost(mode.impedance);
+        barriers.append(barrier);
+    }
+    return barriers;
+}
+
+bool NetworkTaskImpl::admittedBy(
+    const QHash<QString, QString> &clauses, Admitted *admitted, QString *error) const
+{
+    if (!m_network)
+        return true;
+    for (auto it = clauses.cbegin(); it != clauses.cend(); ++it) {
+        if (it.value().trimmed().isEmpty())
+            continue;
+        QSet<qint64> ids;
+        if (!m_network->admitted(it.key(), it.value(), &ids, error))
+            return false;
+        admitted->insert(it.key(), ids);
+    }
+    return true;
 }
 
 void NetworkTaskImpl::reportError(const QString &message)

@@ -2,6 +2,7 @@
 
 #include "LoadableImpl.h"
 #include "NetworkDatabase.h"
+#include "NetworkSolver.h"
 #include "RemoteResourceImpl.h"
 
 #include <QHash>
@@ -15,7 +16,10 @@ namespace QGVImpl {
 
 class GeometryImpl;
 class NetworkInputImpl;
+class PointBarrierImpl;
 class PointImpl;
+class PolygonBarrierImpl;
+class PolylineBarrierImpl;
 class RouteTaskInfoImpl;
 class SpatialReferenceImpl;
 class TaskWatcherImpl;
@@ -93,12 +97,31 @@ public:
     Input inputOf(const NetworkInputImpl &input) const;
     // The travel mode a solve uses: the given one over the network's default for what it leaves empty.
     NetworkDatabase::TravelMode travelModeOf(const std::shared_ptr<TravelModeImpl> &mode) const;
+    // The edges a source's search where clause admits, per source with a clause (the others admit all).
+    using Admitted = QHash<QString, QSet<qint64>>;
+    // False with *error for a clause that is refused or fails; empty clauses are left out.
+    bool admittedBy(const QHash<QString, QString> &clauses, Admitted *admitted, QString *error) const;
+    static bool admits(const Admitted &admitted, const NetworkDatabase::Edge &edge)
+    {
+        const auto found = admitted.constFind(edge.source);
+        return found == admitted.constEnd() || found->contains(edge.id);
+    }
     // Where an input lies; the location's edge is -1 when it is not located. Worker-safe.
     static NetworkDatabase::Location locate(const NetworkDatabase &network, const Input &input,
         const std::function<bool(const NetworkDatabase::Edge &)> &open);
     // The geometry of a point in the network's reference; null when it cannot be projected.
     std::shared_ptr<PointImpl> toNetwork(const std::shared_ptr<PointImpl> &point) const;
     std::shared_ptr<GeometryImpl> toNetworkGeometry(const std::shared_ptr<GeometryImpl> &geometry) const;
+    // The barriers in the network's reference, costs taken of the travel mode's impedance.
+    QVector<NetworkSolver::Barrier> barriersOf(const QList<std::shared_ptr<PointBarrierImpl>> &points,
+        const QList<std::shared_ptr<PolylineBarrierImpl>> &lines,
+        const QList<std::shared_ptr<PolygonBarrierImpl>> &areas,
+        const NetworkDatabase::TravelMode &mode) const;
+    // The solver of a loaded network for a travel mode and barriers.
+    std::shared_ptr<const NetworkSolver> solverFor(
+        const NetworkDatabase::TravelMode &mode, const QVector<NetworkSolver::Barrier> &barriers);
+    // A copy of the network's default travel mode, for default parameters; null before loading.
+    std::shared_ptr<TravelModeImpl> defaultTravelMode() const;
 
 protected:
     void loadContent(const LoadDone &done) override;
@@ -118,6 +141,9 @@ private:
     std::shared_ptr<RouteTaskInfoImpl> m_info;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;
     QHash<QUuid, std::weak_ptr<TaskWatcherImpl>> m_running;
+    std::shared_ptr<const NetworkSolver> m_solver;
+    std::shared_ptr<const NetworkDatabase> m_solverNetwork;
+    QStringList m_solverMode;
 };
 
 } // namespace QGVImpl

@@ -40,6 +40,7 @@ public:
     {
         m_whereClauses.insert(sourceName, clause);
     }
+    QHash<QString, QString> searchWhereClauses() const { return m_whereClauses; }
     void clearStops() { m_stops.clear(); }
     void clearPointBarriers() { m_pointBarriers.clear(); }
     void clearPolylineBarriers() { m_polylineBarriers.clear(); }

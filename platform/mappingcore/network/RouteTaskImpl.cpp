@@ -1,12 +1,20 @@
 #include "RouteTaskImpl.h"
 
+#include "AttributeListImpl.h"
 #include "BarrierImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionImpl.h"
+#include "FeatureCollectionTableImpl.h"
+#include "FeatureCollectionTableListImpl.h"
+#include "FeatureImpl.h"
 #include "GeometryEngineImpl.h"
+#include "ItemImpl.h"
+#include "NetworkOutput.h"
 #include "NetworkSolver.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
+#include "PortalItemImpl.h"
 #include "RouteParametersImpl.h"
 #include "RouteResultImpl.h"
 #include "RouteTaskInfoImpl.h"
@@ -15,7 +23,13 @@
 #include "TaskWatcherImpl.h"
 #include "TravelModeImpl.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +39,8 @@ namespace QGVImpl {
 
 namespace {
 
-constexpr int routeMessageStreetName = 9;
-constexpr int routeLocatedOnClosest = 1;
-constexpr int routeNotLocated = 0;
+// A route document is small: a network's name and a few places.
+constexpr qint64 routeDocumentMaxBytes = 16 * 1024 * 1024;
 // Up to this many free stops every order is tried.
 constexpr int routeExactSequenceLimit = 8;
 
@@ -120,8 +133,9 @@ QVector<int> routeBestSequence(const QVector<QVector<double>> &matrix, bool keep
 }
 
 RouteWork routeSolve(const std::shared_ptr<const NetworkDatabase> &network,
-    const std::shared_ptr<const NetworkSolver> &shared, const QVector<RouteStopInput> &stops,
-    bool bestSequence, bool keepFirst, bool keepLast, bool directions, const TaskCancel &cancel)
+    const std::shared_ptr<const NetworkSolver> &shared, const NetworkTaskImpl::Admitted &admitted,
+    const QVector<RouteStopInput> &stops, bool bestSequence, bool keepFirst, bool keepLast, bool directions,
+    const TaskCancel &cancel)
 {
     RouteWork work;
     const NetworkSolver &solver = *shared;
@@ -135,8 +149,9 @@ RouteWork routeSolve(const std::shared_ptr<const NetworkDatabase> &network,
         return work;
     }
     const auto &edges = network->edges();
-    auto open = [&solver, &edges](const NetworkDatabase::Edge &edge) {
-        return solver.isOpen(static_cast<int>(&edge - edges.constData()));
+    auto open = [&solver, &edges, &admitted](const NetworkDatabase::Edge &edge) {
+        return solver.isOpen(static_cast<int>(&edge - edges.constData()))
+            && NetworkTaskImpl::admits(admitted, edge);
     };
     for (const auto &stop : stops) {
         const auto location = NetworkTaskImpl::locate(*network, stop.input, open);
@@ -201,31 +216,6 @@ RouteWork routeSolve(const std::shared_ptr<const NetworkDatabase> &network,
     return work;
 }
 
-std::shared_ptr<GeometryImpl> routeOutput(
-    const std::shared_ptr<GeometryImpl> &geometry, const std::shared_ptr<SpatialReferenceImpl> &output)
-{
-    if (!geometry || !output || SpatialReferenceImpl::equal(output, geometry->spatialReference()))
-        return geometry;
-    auto projected = GeometryEngineImpl::instance()->project(geometry, output);
-    return projected ? projected : geometry;
-}
-
-std::shared_ptr<PolylineImpl> routePolyline(
-    const QVector<QPointF> &path, const std::shared_ptr<SpatialReferenceImpl> &reference)
-{
-    GeometryModel::Path vertices;
-    for (const QPointF &point : path) {
-        Vertex vertex;
-        vertex.x = point.x();
-        vertex.y = point.y();
-        if (vertices.isEmpty() || vertices.last() != vertex)
-            vertices.append(vertex);
-    }
-    if (vertices.size() == 1)
-        vertices.append(vertices.first());
-    return std::make_shared<PolylineImpl>(GeometryModel::polyline({ vertices }, false, false), reference);
-}
-
 } // namespace
 
 RouteTaskImpl::RouteTaskImpl()
@@ -248,22 +238,7 @@ std::shared_ptr<RouteParametersImpl> RouteTaskImpl::defaultParameters() const
         return nullptr;
     auto parameters = std::make_shared<RouteParametersImpl>();
     parameters->setOutputSpatialReference(spatialReference());
-    for (const auto &mode : info()->travelModes()) {
-        if (mode->name() == info()->defaultTravelModeName()) {
-            // A copy: changing the parameters' travel mode leaves the description alone.
-            auto copy = std::make_shared<TravelModeImpl>();
-            copy->setName(mode->name());
-            copy->setType(mode->type());
-            copy->setDescription(mode->description());
-            copy->setImpedanceAttributeName(mode->impedanceAttributeName());
-            copy->setTimeAttributeName(mode->timeAttributeName());
-            copy->setDistanceAttributeName(mode->distanceAttributeName());
-            copy->setRestrictionAttributeNames(mode->restrictionAttributeNames());
-            copy->setUTurnPolicy(mode->uTurnPolicy());
-            copy->setUseHierarchy(mode->useHierarchy());
-            parameters->setTravelMode(copy);
-        }
-    }
+    parameters->setTravelMode(defaultTravelMode());
     return parameters;
 }
 
@@ -283,96 +258,315 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createDefaultParameters()
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createParameters(
-    const std::shared_ptr<FeatureCollectionImpl> &)
+    const std::shared_ptr<FeatureCollectionImpl> &collection)
 {
+    // Stops from the table "Stops" (points, named by the field "Name"), barriers from "PointBarriers",
+    // "PolylineBarriers" and "PolygonBarriers"; other tables are left alone.
     QPointer<RouteTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    auto finish = [self, watcher, collection]() {
+        if (!self || watcher->isDone())
             return;
-        self->reportError(QStringLiteral("Route parameters from a feature collection are not supported yet"));
-        emit self->createParametersCompleted(taskId, nullptr);
-    });
+        auto parameters = self->defaultParameters();
+        QString error;
+        if (!parameters)
+            error = QStringLiteral("The route task is not loaded");
+        else if (!collection
+            || collection->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+            error = QStringLiteral("The feature collection could not be loaded");
+        if (!error.isEmpty()) {
+            self->reportError(error);
+            emit self->createParametersCompleted(watcher->taskId(), nullptr);
+            watcher->finish();
+            return;
+        }
+        RouteParametersImpl::Stops stops;
+        RouteParametersImpl::PointBarriers points;
+        RouteParametersImpl::PolylineBarriers lines;
+        RouteParametersImpl::PolygonBarriers areas;
+        for (const auto &table : collection->tables()->elements()) {
+            if (!table)
+                continue;
+            // A collection names its tables by their titles.
+            const QString name = table->title().isEmpty() ? table->tableName() : table->title();
+            for (auto features = table->iterator(); features && features->hasNext();) {
+                const auto feature = features->next();
+                if (!feature)
+                    continue;
+                const auto geometry = feature->geometry();
+                const QString label = feature->attributes()
+                    ? feature->attributes()->attributeValue(QStringLiteral("Name")).toString()
+                    : QString();
+                if (name == QLatin1String("Stops")) {
+                    if (auto point = std::dynamic_pointer_cast<PointImpl>(geometry)) {
+                        auto stop = std::make_shared<StopImpl>();
+                        stop->setName(label);
+                        stop->setGeometry(point);
+                        stops.append(stop);
+                    }
+                } else if (name == QLatin1String("PointBarriers")) {
+                    if (auto point = std::dynamic_pointer_cast<PointImpl>(geometry)) {
+                        auto barrier = std::make_shared<PointBarrierImpl>();
+                        barrier->setName(label);
+                        barrier->setGeometry(point);
+                        points.append(barrier);
+                    }
+                } else if (name == QLatin1String("PolylineBarriers")) {
+                    if (auto line = std::dynamic_pointer_cast<PolylineImpl>(geometry)) {
+                        auto barrier = std::make_shared<PolylineBarrierImpl>();
+                        barrier->setName(label);
+                        barrier->setGeometry(line);
+                        lines.append(barrier);
+                    }
+                } else if (name == QLatin1String("PolygonBarriers")) {
+                    if (auto area = std::dynamic_pointer_cast<PolygonImpl>(geometry)) {
+                        auto barrier = std::make_shared<PolygonBarrierImpl>();
+                        barrier->setName(label);
+                        barrier->setGeometry(area);
+                        areas.append(barrier);
+                    }
+                }
+            }
+        }
+        parameters->setStops(stops);
+        parameters->setPointBarriers(points);
+        parameters->setPolylineBarriers(lines);
+        parameters->setPolygonBarriers(areas);
+        emit self->createParametersCompleted(watcher->taskId(), parameters);
+        watcher->finish();
+    };
+    if (!collection || collection->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
+        QTimer::singleShot(0, this, finish);
+    } else {
+        auto loaded = std::make_shared<QMetaObject::Connection>();
+        *loaded = connect(collection.get(), &LoadableImpl::doneLoading, this, [finish, loaded]() {
+            disconnect(*loaded);
+            finish();
+        });
+        collection->load();
+    }
     remember(watcher);
     return watcher;
+}
+
+bool RouteTaskImpl::readRouteDocument(const QByteArray &json, RouteDocument *document, QString *error)
+{
+    const QJsonDocument read = QJsonDocument::fromJson(json);
+    if (!read.isObject()) {
+        *error = QStringLiteral("The route document is no JSON object");
+        return false;
+    }
+    const QJsonObject root = read.object();
+    RouteDocument result;
+    result.network = QUrl(root.value(QStringLiteral("network")).toString());
+    result.networkName = root.value(QStringLiteral("networkName")).toString();
+    result.travelMode = root.value(QStringLiteral("travelMode")).toString();
+    // Elements are {"name", "geometry"}; a barrier may also be a bare geometry.
+    auto geometryOf = [](const QJsonValue &element, QString *name) {
+        const QJsonObject object = element.toObject();
+        const bool named = object.contains(QStringLiteral("geometry"));
+        *name = named ? object.value(QStringLiteral("name")).toString() : QString();
+        const QJsonObject geometry = named ? object.value(QStringLiteral("geometry")).toObject() : object;
+        return GeometryImpl::fromJson(
+            QString::fromUtf8(QJsonDocument(geometry).toJson(QJsonDocument::Compact)));
+    };
+    const QJsonArray stops = root.value(QStringLiteral("stops")).toArray();
+    for (int i = 0; i < stops.size(); ++i) {
+        QString name;
+        const auto point = std::dynamic_pointer_cast<PointImpl>(geometryOf(stops.at(i), &name));
+        if (!point) {
+            *error = QStringLiteral("Stop %1 of the route document has no point").arg(i + 1);
+            return false;
+        }
+        auto stop = std::make_shared<StopImpl>();
+        stop->setName(name.isEmpty() ? QStringLiteral("Stop %1").arg(i + 1) : name);
+        stop->setGeometry(point);
+        result.stops.append(stop);
+    }
+    auto barriers = [&](const char *member, auto *list, const QString &kind) {
+        using Barrier = typename std::remove_reference_t<decltype(*list)>::value_type::element_type;
+        using Shape =
+            typename std::remove_reference_t<decltype(std::declval<Barrier>().geometry())>::element_type;
+        const QJsonArray elements = root.value(QLatin1String(member)).toArray();
+        for (int i = 0; i < elements.size(); ++i) {
+            QString name;
+            const auto shape = std::dynamic_pointer_cast<Shape>(geometryOf(elements.at(i), &name));
+            if (!shape) {
+                *error = QStringLiteral("%1 barrier %2 of the route document has no %3")
+                             .arg(kind)
+                             .arg(i + 1)
+                             .arg(kind.toLower());
+                return false;
+            }
+            auto barrier = std::make_shared<Barrier>();
+            barrier->setName(name);
+            barrier->setGeometry(shape);
+            list->append(barrier);
+        }
+        return true;
+    };
+    if (!barriers("pointBarriers", &result.pointBarriers, QStringLiteral("Point"))
+        || !barriers("polylineBarriers", &result.polylineBarriers, QStringLiteral("Polyline"))
+        || !barriers("polygonBarriers", &result.polygonBarriers, QStringLiteral("Polygon")))
+        return false;
+    *document = result;
+    return true;
+}
+
+void RouteTaskImpl::fetchRouteDocument(const std::shared_ptr<PortalItemImpl> &item,
+    const std::shared_ptr<TaskWatcherImpl> &watcher,
+    std::function<void(const RouteDocument &document, const QString &error)> done)
+{
+    QPointer<RouteTaskImpl> self(this);
+    if (!item) {
+        QTimer::singleShot(0, this, [self, watcher, done]() {
+            if (self && !watcher->isDone())
+                done(RouteDocument(), QStringLiteral("No portal item"));
+        });
+        return;
+    }
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString target = folder->filePath(QStringLiteral("route.json"));
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(item.get(), &ItemImpl::fetchDataCompleted, this,
+        [self, watcher, done, folder, target, connection](bool success) {
+            disconnect(*connection);
+            if (!self || watcher->isDone())
+                return;
+            QFile file(target);
+            RouteDocument document;
+            QString error;
+            if (!success || file.size() > routeDocumentMaxBytes || !file.open(QIODevice::ReadOnly))
+                error = QStringLiteral("The item's route document could not be fetched");
+            else
+                readRouteDocument(file.readAll(), &document, &error);
+            done(document, error);
+        });
+    item->fetchData(target);
+}
+
+std::shared_ptr<RouteParametersImpl> RouteTaskImpl::parametersOf(
+    const RouteDocument &document, QString *error) const
+{
+    auto parameters = defaultParameters();
+    if (!parameters) {
+        *error = QStringLiteral("The route task is not loaded");
+        return nullptr;
+    }
+    if (!document.travelMode.isEmpty()) {
+        const auto modes = info()->travelModes();
+        const auto mode = std::find_if(
+            modes.cbegin(), modes.cend(), [&document](const std::shared_ptr<TravelModeImpl> &given) {
+                return given->name() == document.travelMode;
+            });
+        if (mode == modes.cend()) {
+            *error = QStringLiteral("The network has no travel mode %1").arg(document.travelMode);
+            return nullptr;
+        }
+        auto copy = std::make_shared<TravelModeImpl>();
+        copy->setName((*mode)->name());
+        copy->setType((*mode)->type());
+        copy->setImpedanceAttributeName((*mode)->impedanceAttributeName());
+        copy->setTimeAttributeName((*mode)->timeAttributeName());
+        copy->setDistanceAttributeName((*mode)->distanceAttributeName());
+        copy->setRestrictionAttributeNames((*mode)->restrictionAttributeNames());
+        parameters->setTravelMode(copy);
+    }
+    parameters->setStops(document.stops);
+    parameters->setPointBarriers(document.pointBarriers);
+    parameters->setPolylineBarriers(document.polylineBarriers);
+    parameters->setPolygonBarriers(document.polygonBarriers);
+    return parameters;
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createParametersWithPortalItem(
-    const std::shared_ptr<PortalItemImpl> &)
+    const std::shared_ptr<PortalItemImpl> &item)
 {
     QPointer<RouteTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
-            return;
-        self->reportError(QStringLiteral("Route parameters from a portal item are not supported yet"));
-        emit self->createParametersWithPortalItemCompleted(taskId, nullptr);
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    fetchRouteDocument(item, watcher, [self, watcher](const RouteDocument &document, QString error) {
+        std::shared_ptr<RouteParametersImpl> parameters;
+        if (error.isEmpty())
+            parameters = self->parametersOf(document, &error);
+        if (!parameters)
+            self->reportError(error);
+        emit self->createParametersWithPortalItemCompleted(watcher->taskId(), parameters);
+        watcher->finish();
     });
     remember(watcher);
     return watcher;
 }
 
-std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createRouteResult(const std::shared_ptr<PortalItemImpl> &)
+std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createRouteResult(const std::shared_ptr<PortalItemImpl> &item)
 {
+    // The document names its own network: a task of its own loads it and solves there.
     QPointer<RouteTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
-            return;
-        self->reportError(QStringLiteral("Route results from a portal item are not supported yet"));
-        emit self->createRouteResultCompleted(taskId, nullptr);
-    });
-    remember(watcher);
-    return watcher;
-}
-
-QVector<NetworkSolver::Barrier> RouteTaskImpl::barriersOf(
-    const RouteParametersImpl &parameters, const NetworkDatabase::TravelMode &mode) const
-{
-    QVector<NetworkSolver::Barrier> barriers;
-    auto parts = [this](const std::shared_ptr<GeometryImpl> &geometry) {
-        QVector<QVector<QPointF>> result;
-        const auto inNetwork = toNetworkGeometry(geometry);
-        if (!inNetwork)
-            return result;
-        for (const auto &part : inNetwork->model().parts()) {
-            QVector<QPointF> points;
-            for (const Vertex &vertex : part) {
-                if (vertex.hasXY())
-                    points.append(QPointF(vertex.x, vertex.y));
-            }
-            if (!points.isEmpty())
-                result.append(points);
-        }
-        return result;
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    auto fail = [self, watcher](const QString &error) {
+        self->reportError(error);
+        emit self->createRouteResultCompleted(watcher->taskId(), nullptr);
+        watcher->finish();
     };
-    for (const auto &given : parameters.pointBarriers()) {
-        if (!given)
-            continue;
-        NetworkSolver::Barrier barrier;
-        barrier.parts = parts(given->geometry());
-        barrier.restriction = given->barrierType() == 0;
-        barrier.addedCost = given->addedCost(mode.impedance);
-        barriers.append(barrier);
-    }
-    for (const auto &given : parameters.polylineBarriers()) {
-        if (!given)
-            continue;
-        NetworkSolver::Barrier barrier;
-        barrier.kind = NetworkSolver::Barrier::Kind::Line;
-        barrier.parts = parts(given->geometry());
-        barrier.restriction = given->barrierType() == 0;
-        barrier.scale = given->scaleFactorForCost(mode.impedance);
-        barriers.append(barrier);
-    }
-    for (const auto &given : parameters.polygonBarriers()) {
-        if (!given)
-            continue;
-        NetworkSolver::Barrier barrier;
-        barrier.kind = NetworkSolver::Barrier::Kind::Area;
-        barrier.parts = parts(given->geometry());
-        barrier.restriction = given->barrierType() == 0;
-        barrier.scale = given->scaleFactorForCost(mode.impedance);
-        barriers.append(barrier);
-    }
-    return barriers;
+    fetchRouteDocument(
+        item, watcher, [self, watcher, fail](const RouteDocument &document, const QString &error) {
+            if (!error.isEmpty()) {
+                fail(error);
+                return;
+            }
+            // The solving task lives until its operation ends; it is released after the signal that ends it.
+            auto keep = std::make_shared<std::shared_ptr<RouteTaskImpl>>(std::make_shared<RouteTaskImpl>());
+            RouteTaskImpl *solving = keep->get();
+            auto release = [self, keep]() {
+                if (self)
+                    QTimer::singleShot(0, self, [keep]() { keep->reset(); });
+            };
+            if (document.network.isLocalFile())
+                solving->setDatabasePath(document.network.toLocalFile());
+            else
+                solving->setUrl(document.network);
+            solving->setNetworkName(document.networkName);
+            auto loaded = std::make_shared<QMetaObject::Connection>();
+            *loaded = connect(solving, &LoadableImpl::doneLoading, self,
+                [self, watcher, fail, solving, release, document, loaded](
+                    const std::shared_ptr<ErrorImpl> &loadError) {
+                    disconnect(*loaded);
+                    if (!self || watcher->isDone()) {
+                        release();
+                        return;
+                    }
+                    QString why = loadError ? loadError->message() : QString();
+                    const auto parameters = why.isEmpty() ? solving->parametersOf(document, &why) : nullptr;
+                    if (!parameters) {
+                        release();
+                        fail(why);
+                        return;
+                    }
+                    auto failure = std::make_shared<QString>();
+                    connect(solving, &NetworkTaskImpl::errorOccurred, self,
+                        [failure](const std::shared_ptr<ErrorImpl> &solveError) {
+                            if (solveError)
+                                *failure = solveError->message();
+                        });
+                    connect(solving, &RouteTaskImpl::solveRouteCompleted, self,
+                        [self, watcher, fail, release, failure](
+                            const QUuid &, const std::shared_ptr<RouteResultImpl> &result) {
+                            release();
+                            if (!self || watcher->isDone())
+                                return;
+                            if (!result) {
+                                fail(failure->isEmpty() ? QStringLiteral("The route could not be solved")
+                                                        : *failure);
+                                return;
+                            }
+                            emit self->createRouteResultCompleted(watcher->taskId(), result);
+                            watcher->finish();
+                        });
+                    solving->solveRoute(parameters);
+                });
+            solving->load();
+        });
+    remember(watcher);
+    return watcher;
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
@@ -380,9 +574,16 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
 {
     QPointer<RouteTaskImpl> self(this);
     const auto network = this->network();
-    if (!network || !parameters) {
-        const QString why = network ? QStringLiteral("No route parameters")
-                                    : QStringLiteral("The route task is not loaded");
+    // Search where clauses pick the edges inputs may be located on.
+    QString why;
+    Admitted admitted;
+    if (!network)
+        why = QStringLiteral("The route task is not loaded");
+    else if (!parameters)
+        why = QStringLiteral("No route parameters");
+    else
+        admittedBy(parameters->searchWhereClauses(), &admitted, &why);
+    if (!why.isEmpty()) {
         auto watcher = TaskWatcherImpl::start(this, [self, why](const QUuid &taskId) {
             if (!self)
                 return;
@@ -401,21 +602,9 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
             inputs.append(RouteStopInput { inputOf(*stop), stop->routeName() });
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
-    const QVector<NetworkSolver::Barrier> barriers = barriersOf(*parameters, mode);
-    // The arc weights of a travel mode without barriers serve every later solve with that mode.
-    const QStringList modeKey { mode.impedance, mode.timeAttribute,
-        mode.restrictions.join(QLatin1Char(',')) };
-    std::shared_ptr<const NetworkSolver> solver;
-    if (barriers.isEmpty() && m_solver && m_solverNetwork == network && m_solverMode == modeKey) {
-        solver = m_solver;
-    } else {
-        solver = std::make_shared<const NetworkSolver>(network, mode, barriers);
-        if (barriers.isEmpty()) {
-            m_solver = solver;
-            m_solverNetwork = network;
-            m_solverMode = modeKey;
-        }
-    }
+    const auto solver = solverFor(mode,
+        barriersOf(parameters->pointBarriers(), parameters->polylineBarriers(), parameters->polygonBarriers(),
+            mode));
     const bool bestSequence = parameters->findBestSequence();
     const bool keepFirst = parameters->preserveFirstStop();
     const bool keepLast = parameters->preserveLastStop();
@@ -429,8 +618,10 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
 
     auto watcher = TaskWatcherImpl::startWork<RouteWork>(
         this,
-        [network, solver, inputs, bestSequence, keepFirst, keepLast, directions](const TaskCancel &cancel) {
-            return routeSolve(network, solver, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
+        [network, solver, admitted, inputs, bestSequence, keepFirst, keepLast, directions](
+            const TaskCancel &cancel) {
+            return routeSolve(
+                network, solver, admitted, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
         },
         [self, stops, inputs, network, start, output, reference, returnStops, returnRoutes,
             returnPointBarriers = parameters->returnPointBarriers(),
@@ -486,18 +677,10 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
                     stop->setTimeWindowStart(given->timeWindowStart());
                     stop->setTimeWindowEnd(given->timeWindowEnd());
                     stop->setSequence(i + 1);
-                    stop->setLocationStatus(location.edge >= 0 ? routeLocatedOnClosest : routeNotLocated);
+                    stop->setLocationStatus(
+                        location.edge >= 0 ? NetworkOutput::locatedOnClosest : NetworkOutput::notLocated);
                     stop->setDistanceToNetworkLocation(location.distance);
-                    if (location.edge >= 0) {
-                        auto position = std::make_shared<SourceObjectPositionImpl>();
-                        position->setSourceObjectId(network->edges().at(location.edge).id);
-                        position->setPosition(location.fraction);
-                        auto networkLocation = std::make_shared<NetworkLocationImpl>();
-                        networkLocation->setSourceName(network->edges().at(location.edge).source);
-                        networkLocation->setOnRightSideOfSource(location.rightSide);
-                        networkLocation->setSourceObjectPosition(position);
-                        stop->setNetworkLocation(networkLocation);
-                    }
+                    stop->setNetworkLocation(NetworkOutput::networkLocation(*network, location));
                     const QDateTime arrival
                         = start.addMSecs(qint64(std::llround((minutes + wait) * 60000.0)));
                     stop->setArrivalTime(arrival);
@@ -517,9 +700,8 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
                     stop->setCumulativeCosts(cumulative);
                     solvedStops.append(stop);
                 }
-                const auto geometry = routePolyline(path, reference);
-                route->setRouteGeometry(
-                    std::dynamic_pointer_cast<PolylineImpl>(routeOutput(geometry, output)));
+                route->setRouteGeometry(std::dynamic_pointer_cast<PolylineImpl>(
+                    NetworkOutput::toOutput(NetworkOutput::polyline(path, reference), output)));
                 route->setCosts(cumulative);
                 route->setStartTime(start);
                 route->setEndTime(start.addMSecs(qint64(std::llround((minutes + wait) * 60000.0))));
@@ -531,30 +713,8 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
                 const QString first = solvedStops.first()->name();
                 const QString last = solvedStops.last()->name();
                 route->setRouteName(first + QStringLiteral(" - ") + last);
-                DirectionManeuvers maneuvers;
-                for (const auto &step : solved.maneuvers) {
-                    auto maneuver = std::make_shared<DirectionManeuverImpl>();
-                    maneuver->setDirectionManeuverType(step.type);
-                    maneuver->setDirectionText(step.text);
-                    maneuver->setLength(step.metres);
-                    maneuver->setDuration(step.minutes);
-                    maneuver->setEstimatedArrivalTime(
-                        start.addMSecs(qint64(std::llround(step.startMinutes * 60000.0))));
-                    std::shared_ptr<GeometryImpl> shape;
-                    if (step.path.size() == 1)
-                        shape = std::make_shared<PointImpl>(
-                            step.path.first().x(), step.path.first().y(), reference);
-                    else if (step.path.size() > 1)
-                        shape = routePolyline(step.path, reference);
-                    maneuver->setGeometry(routeOutput(shape, output));
-                    DirectionMessages messages;
-                    if (!step.street.isEmpty())
-                        messages.append(
-                            std::make_shared<DirectionMessageImpl>(step.street, routeMessageStreetName));
-                    maneuver->setManeuverMessages(messages);
-                    maneuvers.append(maneuver);
-                }
-                route->setDirectionManeuvers(maneuvers);
+                route->setDirectionManeuvers(
+                    NetworkOutput::maneuvers(solved.maneuvers, start, reference, output));
                 if (returnStops)
                     route->setStops(solvedStops);
                 routes.append(route);

@@ -2,6 +2,7 @@
 
 #include "NetworkSolver.h"
 #include "NetworkTaskImpl.h"
+#include "RouteParametersImpl.h"
 
 #include <QUuid>
 
@@ -53,6 +54,20 @@ public:
     // The default parameters of the loaded network; null before loading.
     std::shared_ptr<RouteParametersImpl> defaultParameters() const;
 
+    // A route document as read (see above): stops and barriers with their geometries.
+    struct RouteDocument
+    {
+        QUrl network;
+        QString networkName;
+        QString travelMode;
+        RouteParametersImpl::Stops stops;
+        RouteParametersImpl::PointBarriers pointBarriers;
+        RouteParametersImpl::PolylineBarriers polylineBarriers;
+        RouteParametersImpl::PolygonBarriers polygonBarriers;
+    };
+    // False with *error set for text that is no route document.
+    static bool readRouteDocument(const QByteArray &json, RouteDocument *document, QString *error);
+
 signals:
     void createDefaultParametersCompleted(
         const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters);
@@ -65,14 +80,16 @@ signals:
         const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteResultImpl> &result);
 
 protected:
-    QVector<NetworkSolver::Barrier> barriersOf(
-        const RouteParametersImpl &parameters, const NetworkDatabase::TravelMode &mode) const;
     QString taskName() const override { return QStringLiteral("route task"); }
 
 private:
-    std::shared_ptr<const NetworkSolver> m_solver;
-    std::shared_ptr<const NetworkDatabase> m_solverNetwork;
-    QStringList m_solverMode;
+    // Fetches the item's data as a route document for the operation of the watcher; done runs on this
+    // task's thread unless the operation was cancelled, with the document or the reason there is none.
+    void fetchRouteDocument(const std::shared_ptr<PortalItemImpl> &item,
+        const std::shared_ptr<TaskWatcherImpl> &watcher,
+        std::function<void(const RouteDocument &document, const QString &error)> done);
+    // The parameters of the network with the document's travel mode, stops and barriers; null with *error.
+    std::shared_ptr<RouteParametersImpl> parametersOf(const RouteDocument &document, QString *error) const;
 };
 
 } // namespace QGVImpl

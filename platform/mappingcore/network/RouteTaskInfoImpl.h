@@ -65,4 +65,8 @@ public:
     QGV_NETWORK_VALUE(bool, returnPolygons, setReturnPolygons, true)
 };
 
+// The closest facility and service area tasks describe their network with the same object.
+using ClosestFacilityTaskInfoImpl = RouteTaskInfoImpl;
+using ServiceAreaTaskInfoImpl = RouteTaskInfoImpl;
+
 } // namespace QGVImpl

@@ -81,4 +81,42 @@ private:
     QHash<QString, double> m_cumulativeCosts;
 };
 
+// A place the closest facility solve measures from; a NaN cutoff leaves the parameters' one.
+class FacilityImpl : public NetworkInputImpl
+{
+    Q_OBJECT
+
+public:
+    FacilityImpl() = default;
+    ~FacilityImpl() override = default;
+
+    QGV_NETWORK_VALUE(double, impedanceCutoff, setImpedanceCutoff, std::numeric_limits<double>::quiet_NaN())
+};
+
+// A place the closest facility solve finds facilities for; a count of 0 and a NaN cutoff leave the
+// parameters' ones.
+class IncidentImpl : public NetworkInputImpl
+{
+    Q_OBJECT
+
+public:
+    IncidentImpl() = default;
+    ~IncidentImpl() override = default;
+
+    QGV_NETWORK_VALUE(int, targetFacilityCount, setTargetFacilityCount, 0)
+    QGV_NETWORK_VALUE(double, impedanceCutoff, setImpedanceCutoff, std::numeric_limits<double>::quiet_NaN())
+};
+
+// A place whose reachable areas the service area solve gives; no cutoffs leave the parameters' ones.
+class ServiceAreaFacilityImpl : public NetworkInputImpl
+{
+    Q_OBJECT
+
+public:
+    ServiceAreaFacilityImpl() = default;
+    ~ServiceAreaFacilityImpl() override = default;
+
+    QGV_NETWORK_VALUE(QList<double>, impedanceCutoffs, setImpedanceCutoffs, {})
+};
+
 } // namespace QGVImpl

@@ -241,3 +241,24 @@ void QmlPolygonBarrier::setScaleFactorForCost(const QString &attributeName, doub
 {
     m_impl->setScaleFactorForCost(attributeName, scaleFactorForCost);
 }
+
+template<>
+std::shared_ptr<QGVImpl::PointBarrierImpl> toTypeImplSP<QGVImpl::PointBarrierImpl, QmlPointBarrier>(
+    QmlPointBarrier *wrapper)
+{
+    return wrapper->rtPointBarrierImplSP();
+}
+
+template<>
+std::shared_ptr<QGVImpl::PolylineBarrierImpl> toTypeImplSP<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(
+    QmlPolylineBarrier *wrapper)
+{
+    return wrapper->rtPolylineBarrierImplSP();
+}
+
+template<>
+std::shared_ptr<QGVImpl::PolygonBarrierImpl> toTypeImplSP<QGVImpl::PolygonBarrierImpl, QmlPolygonBarrier>(
+    QmlPolygonBarrier *wrapper)
+{
+    return wrapper->rtPolygonBarrierImplSP();
+}

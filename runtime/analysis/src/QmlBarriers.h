@@ -2,6 +2,7 @@
 
 #include "QmlEnums.h"
 #include "QmlObject.h"
+#include "QmlUtility.h"
 
 #include <memory>
 
@@ -142,3 +143,14 @@ signals:
 private:
     std::shared_ptr<QGVImpl::PolygonBarrierImpl> m_impl;
 };
+
+// Barrier lists handed to parameters.
+template<>
+std::shared_ptr<QGVImpl::PointBarrierImpl> toTypeImplSP<QGVImpl::PointBarrierImpl, QmlPointBarrier>(
+    QmlPointBarrier *wrapper);
+template<>
+std::shared_ptr<QGVImpl::PolylineBarrierImpl> toTypeImplSP<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(
+    QmlPolylineBarrier *wrapper);
+template<>
+std::shared_ptr<QGVImpl::PolygonBarrierImpl> toTypeImplSP<QGVImpl::PolygonBarrierImpl, QmlPolygonBarrier>(
+    QmlPolygonBarrier *wrapper);

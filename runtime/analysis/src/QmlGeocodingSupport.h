@@ -32,6 +32,14 @@ void follow(QObject *receiver, QObject *impl, const char *property, Value *value
         QObject::connect(value, &QmlObject::objectChanged, receiver, [value, apply]() { apply(value); }));
 }
 
+// A cached result list is asked for again while it is empty.
+template<typename Impl>
+void fillWhileEmpty(QList<std::shared_ptr<Impl>> *cache, const QList<std::shared_ptr<Impl>> &current)
+{
+    if (cache->isEmpty())
+        *cache = current;
+}
+
 // A read-only list property over shared implementations: count and element access only, each element a new
 // Wrapper owned by the script engine (null for an index outside the list or an empty element).
 template<typename Wrapper, typename Impl>

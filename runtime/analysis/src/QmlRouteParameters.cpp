@@ -18,27 +18,6 @@ std::shared_ptr<QGVImpl::StopImpl> toTypeImplSP<QGVImpl::StopImpl, QmlStop>(QmlS
     return wrapper->rtStopImplSP();
 }
 
-template<>
-std::shared_ptr<QGVImpl::PointBarrierImpl> toTypeImplSP<QGVImpl::PointBarrierImpl, QmlPointBarrier>(
-    QmlPointBarrier *wrapper)
-{
-    return wrapper->rtPointBarrierImplSP();
-}
-
-template<>
-std::shared_ptr<QGVImpl::PolylineBarrierImpl> toTypeImplSP<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(
-    QmlPolylineBarrier *wrapper)
-{
-    return wrapper->rtPolylineBarrierImplSP();
-}
-
-template<>
-std::shared_ptr<QGVImpl::PolygonBarrierImpl> toTypeImplSP<QGVImpl::PolygonBarrierImpl, QmlPolygonBarrier>(
-    QmlPolygonBarrier *wrapper)
-{
-    return wrapper->rtPolygonBarrierImplSP();
-}
-
 QmlRouteParameters::QmlRouteParameters(
     const std::shared_ptr<QGVImpl::RouteParametersImpl> &impl, QObject *parent)
     : QmlObject(parent)

@@ -17,19 +17,8 @@
 #include "RouteResultImpl.h"
 #include "StopImpl.h"
 
+using QmlGeocodingSupport::fillWhileEmpty;
 using QmlGeocodingSupport::ReadOnlyList;
-
-namespace {
-
-// A cached list is asked for again while it is empty.
-template<typename Impl>
-void routeFill(QList<std::shared_ptr<Impl>> *cache, const QList<std::shared_ptr<Impl>> &current)
-{
-    if (cache->isEmpty())
-        *cache = current;
-}
-
-} // namespace
 
 QmlDirectionMessage::QmlDirectionMessage(
     const std::shared_ptr<QGVImpl::DirectionMessageImpl> &impl, QObject *parent)
@@ -89,7 +78,7 @@ QString QmlDirectionEvent::eventText() const
 
 QQmlListProperty<QmlDirectionMessage> QmlDirectionEvent::eventMessages()
 {
-    routeFill(&m_messages, m_impl->eventMessages());
+    fillWhileEmpty(&m_messages, m_impl->eventMessages());
     return ReadOnlyList<QmlDirectionMessage, QGVImpl::DirectionMessageImpl>::make(this, &m_messages);
 }
 
@@ -138,13 +127,13 @@ double QmlDirectionManeuver::length() const
 
 QQmlListProperty<QmlDirectionEvent> QmlDirectionManeuver::directionEvents()
 {
-    routeFill(&m_events, m_impl->directionEvents());
+    fillWhileEmpty(&m_events, m_impl->directionEvents());
     return ReadOnlyList<QmlDirectionEvent, QGVImpl::DirectionEventImpl>::make(this, &m_events);
 }
 
 QQmlListProperty<QmlDirectionMessage> QmlDirectionManeuver::maneuverMessages()
 {
-    routeFill(&m_messages, m_impl->maneuverMessages());
+    fillWhileEmpty(&m_messages, m_impl->maneuverMessages());
     return ReadOnlyList<QmlDirectionMessage, QGVImpl::DirectionMessageImpl>::make(this, &m_messages);
 }
 
@@ -214,7 +203,7 @@ QString QmlRoute::routeName() const
 
 QQmlListProperty<QmlStop> QmlRoute::stops()
 {
-    routeFill(&m_stops, m_impl->stops());
+    fillWhileEmpty(&m_stops, m_impl->stops());
     return ReadOnlyList<QmlStop, QGVImpl::StopImpl>::make(this, &m_stops);
 }
 
@@ -267,25 +256,25 @@ QStringList QmlRouteResult::messages() const
 
 QQmlListProperty<QmlPointBarrier> QmlRouteResult::pointBarriers()
 {
-    routeFill(&m_pointBarriers, m_impl->pointBarriers());
+    fillWhileEmpty(&m_pointBarriers, m_impl->pointBarriers());
     return ReadOnlyList<QmlPointBarrier, QGVImpl::PointBarrierImpl>::make(this, &m_pointBarriers);
 }
 
 QQmlListProperty<QmlPolygonBarrier> QmlRouteResult::polygonBarriers()
 {
-    routeFill(&m_polygonBarriers, m_impl->polygonBarriers());
+    fillWhileEmpty(&m_polygonBarriers, m_impl->polygonBarriers());
     return ReadOnlyList<QmlPolygonBarrier, QGVImpl::PolygonBarrierImpl>::make(this, &m_polygonBarriers);
 }
 
 QQmlListProperty<QmlPolylineBarrier> QmlRouteResult::polylineBarriers()
 {
-    routeFill(&m_polylineBarriers, m_impl->polylineBarriers());
+    fillWhileEmpty(&m_polylineBarriers, m_impl->polylineBarriers());
     return ReadOnlyList<QmlPolylineBarrier, QGVImpl::PolylineBarrierImpl>::make(this, &m_polylineBarriers);
 }
 
 QQmlListProperty<QmlRoute> QmlRouteResult::routes()
 {
-    routeFill(&m_routes, m_impl->routes());
+    fillWhileEmpty(&m_routes, m_impl->routes());
     return ReadOnlyList<QmlRoute, QGVImpl::RouteImpl>::make(this, &m_routes);
 }
 

@@ -34,6 +34,10 @@ QmlRouteTask::QmlRouteTask(QObject *parent)
 QmlRouteTask::QmlRouteTask(const std::shared_ptr<RouteTaskImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_task(impl ? impl : std::make_shared<RouteTaskImpl>())
+    , m_operations(this, this,
+          { QStringLiteral("solveRoute"), QStringLiteral("createDefaultParameters"),
+              QStringLiteral("createParameters"), QStringLiteral("createParametersWithPortalItem") },
+          [this](int operation) { emitStatus(operation); })
 {
     connectTask();
 }
@@ -43,49 +47,35 @@ QmlRouteTask::~QmlRouteTask() = default;
 void QmlRouteTask::connectTask()
 {
     QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
-    connect(m_task.get(), &RouteTaskImpl::errorOccurred, this, [this]() { m_errorBeforeCompletion = true; });
+    connect(m_task.get(), &RouteTaskImpl::errorOccurred, this, [this]() { m_operations.errorReported(); });
     connect(m_task.get(), &RouteTaskImpl::createDefaultParametersCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_running[DefaultParameters] == taskId && !taskId.isNull())
+            if (m_operations.isRunning(DefaultParameters, taskId))
                 m_parameters[DefaultParameters] = parameters;
-            complete(DefaultParameters, taskId, !parameters);
+            m_operations.complete(DefaultParameters, taskId, !parameters);
         });
     connect(m_task.get(), &RouteTaskImpl::createParametersCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_running[Parameters] == taskId && !taskId.isNull())
+            if (m_operations.isRunning(Parameters, taskId))
                 m_parameters[Parameters] = parameters;
-            complete(Parameters, taskId, !parameters);
+            m_operations.complete(Parameters, taskId, !parameters);
         });
     connect(m_task.get(), &RouteTaskImpl::createParametersWithPortalItemCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_running[PortalParameters] == taskId && !taskId.isNull())
+            if (m_operations.isRunning(PortalParameters, taskId))
                 m_parameters[PortalParameters] = parameters;
-            complete(PortalParameters, taskId, !parameters);
+            m_operations.complete(PortalParameters, taskId, !parameters, true);
         });
     connect(m_task.get(), &RouteTaskImpl::solveRouteCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteResultImpl> &result) {
-            if (m_running[Solve] == taskId && !taskId.isNull())
+            if (m_operations.isRunning(Solve, taskId))
                 m_result = result;
-            complete(Solve, taskId, !result);
+            m_operations.complete(Solve, taskId, !result);
         });
     connectSignals();
 }
 
-void QmlRouteTask::complete(Operation operation, const QUuid &taskId, bool empty)
-{
-    const bool failed = m_errorBeforeCompletion && empty;
-    m_errorBeforeCompletion = false;
-    if (m_running[operation].isNull() || m_running[operation] != taskId)
-        return;
-    m_running[operation] = QUuid();
-    // Parameters from a portal item must exist; any other empty result without a failure is Completed.
-    const bool errored = failed || (empty && operation == PortalParameters);
-    m_statuses[operation]
-        = errored ? QmlEnums::TaskStatus::TaskStatusErrored : QmlEnums::TaskStatus::TaskStatusCompleted;
-    emitStatus(operation);
-}
-
-void QmlRouteTask::emitStatus(Operation operation)
+void QmlRouteTask::emitStatus(int operation)
 {
     switch (operation) {
     case Solve:
@@ -132,23 +122,14 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlRouteTask::rtRemoteResourceImplS
 
 QUrl QmlRouteTask::url() const
 {
-    return m_localFile ? QUrl::fromLocalFile(m_task->pathToDatabase()) : m_task->url();
+    return QmlNetworkTaskSupport::url(m_task.get(), m_localFile);
 }
 
 void QmlRouteTask::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_NA(), "void QmlRouteTask::setUrl(const QUrl&)",
-            QStringLiteral("Cannot set url on RouteTask after it's loaded"));
-        return;
-    }
-    const QUrl given = QUrl::fromUserInput(url.toString());
-    m_localFile = given.isLocalFile();
-    if (m_localFile)
-        m_task->setPathToDatabase(given.toLocalFile());
-    else
-        m_task->setUrl(given);
-    emit urlChanged();
+    if (QmlNetworkTaskSupport::setUrl(this, this, m_task.get(), url, &m_localFile,
+            "void QmlRouteTask::setUrl(const QUrl&)", QStringLiteral("RouteTask")))
+        emit urlChanged();
 }
 
 QString QmlRouteTask::networkName() const
@@ -158,13 +139,9 @@ QString QmlRouteTask::networkName() const
 
 void QmlRouteTask::setNetworkName(const QString &name)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_NA(), "void QmlRouteTask::setNetworkName(const QString&)",
-            QStringLiteral("Cannot set networkName on RouteTask after it's loaded"));
-        return;
-    }
-    m_task->setNetworkName(name);
-    emit networkNameChanged();
+    if (QmlNetworkTaskSupport::setNetworkName(this, this, m_task.get(), name,
+            "void QmlRouteTask::setNetworkName(const QString&)", QStringLiteral("RouteTask")))
+        emit networkNameChanged();
 }
 
 QmlCredential *QmlRouteTask::credential() const
@@ -182,11 +159,9 @@ void QmlRouteTask::setCredential(QmlCredential *credential)
 {
     if (!credential)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_NA(), "virtual void QmlRouteTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on RouteTask after it's loaded"));
+    if (QmlNetworkTaskSupport::refuseCredential(this, this,
+            "virtual void QmlRouteTask::setCredential(QmlCredential*)", QStringLiteral("RouteTask")))
         return;
-    }
     m_credential = credential->rtCredentialImplSP();
     m_task->remoteResource()->setCredential(m_credential);
     emit credentialChanged();
@@ -199,21 +174,15 @@ QmlRouteTaskInfo *QmlRouteTask::routeTaskInfo() const
 
 QmlTransportationNetworkDataset *QmlRouteTask::transportationNetworkDataset() const
 {
-    return javaScriptOwned<QmlTransportationNetworkDataset>(m_task->transportationNetworkDataset());
+    return QmlNetworkTaskSupport::transportationNetworkDataset(m_task.get());
 }
 
 void QmlRouteTask::setTransportationNetworkDataset(QmlTransportationNetworkDataset *dataset)
 {
-    if (!dataset)
-        return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_NA(),
+    if (QmlNetworkTaskSupport::setTransportationNetworkDataset(this, this, m_task.get(), dataset,
             "void QmlRouteTask::setTransportationNetworkDataset(QmlTransportationNetworkDataset*)",
-            QStringLiteral("Cannot set transportationNetworkDataset on RouteTask after it's loaded"));
-        return;
-    }
-    m_task->setTransportationNetworkDataset(dataset->rtTransportationNetworkDatasetImplSP());
-    emit transportationNetworkDatasetChanged();
+            QStringLiteral("RouteTask")))
+        emit transportationNetworkDatasetChanged();
 }
 
 QmlRouteParameters *QmlRouteTask::createDefaultParametersResult() const
@@ -284,49 +253,32 @@ bool QmlRouteTask::cancelTask(const QString &taskId)
     return cancelTask_(taskId);
 }
 
-bool QmlRouteTask::refused(Operation operation, const char *function)
-{
-    static const char *const names[]
-        = { "solveRoute", "createDefaultParameters", "createParameters", "createParametersWithPortalItem" };
-    return refuseWhileInProgress(this, m_statuses[operation],
-        operationInProgressText(QString::fromLatin1(names[operation])), QML_NA(), function);
-}
-
-QString QmlRouteTask::start(Operation operation, const std::shared_ptr<QGVImpl::TaskWatcherImpl> &watcher)
-{
-    // A cancelled operation is ready again: its status change is told here.
-    const QString taskId = trackTask(watcher, &m_statuses[operation], [this, operation]() {
-        m_running[operation] = QUuid();
-        emitStatus(operation);
-    });
-    m_running[operation] = watcher && watcher->isValid() ? watcher->taskId() : QUuid();
-    emitStatus(operation);
-    return taskId;
-}
-
 QString QmlRouteTask::createDefaultParameters()
 {
-    if (refused(DefaultParameters, "QString QmlRouteTask::createDefaultParameters()"))
+    if (m_operations.refused(DefaultParameters, "QString QmlRouteTask::createDefaultParameters()"))
         return invalidTaskId();
-    return start(DefaultParameters, m_task->createDefaultParameters());
+    return m_operations.start(DefaultParameters, m_task->createDefaultParameters());
 }
 
 QString QmlRouteTask::createParameters(QmlFeatureCollection *featureCollection)
 {
     if (!featureCollection)
         return invalidTaskId();
-    if (refused(Parameters, "QString QmlRouteTask::createParameters(QmlFeatureCollection*)"))
+    if (m_operations.refused(Parameters, "QString QmlRouteTask::createParameters(QmlFeatureCollection*)"))
         return invalidTaskId();
-    return start(Parameters, m_task->createParameters(featureCollection->rtFeatureCollectionImplSP()));
+    return m_operations.start(
+        Parameters, m_task->createParameters(featureCollection->rtFeatureCollectionImplSP()));
 }
 
 QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem *portalItem)
 {
     if (!portalItem)
         return invalidTaskId();
-    if (refused(PortalParameters, "QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem*)"))
+    if (m_operations.refused(
+            PortalParameters, "QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem*)"))
         return invalidTaskId();
-    return start(PortalParameters, m_task->createParametersWithPortalItem(portalItem->rtPortalItemImplSP()));
+    return m_operations.start(
+        PortalParameters, m_task->createParametersWithPortalItem(portalItem->rtPortalItemImplSP()));
 }
 
 QString QmlRouteTask::solveRoute(QmlRouteParameters *routeParameters)
@@ -334,9 +286,9 @@ QString QmlRouteTask::solveRoute(QmlRouteParameters *routeParameters)
     // Null is refused silently, even while a solve runs.
     if (!routeParameters)
         return invalidTaskId();
-    if (refused(Solve, "QString QmlRouteTask::solveRoute(QmlRouteParameters*)"))
+    if (m_operations.refused(Solve, "QString QmlRouteTask::solveRoute(QmlRouteParameters*)"))
         return invalidTaskId();
-    return start(Solve, m_task->solveRoute(routeParameters->rtRouteParametersImplSP()));
+    return m_operations.start(Solve, m_task->solveRoute(routeParameters->rtRouteParametersImplSP()));
 }
 
 QQmlListProperty<QObject> QmlRouteTask::objects()

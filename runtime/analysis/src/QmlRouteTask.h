@@ -3,6 +3,7 @@
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 #include "QmlLoadable.h"
+#include "QmlNetworkTaskSupport.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
 
@@ -88,13 +89,19 @@ public:
     QmlRouteTaskInfo *routeTaskInfo() const;
     QmlTransportationNetworkDataset *transportationNetworkDataset() const;
     void setTransportationNetworkDataset(QmlTransportationNetworkDataset *dataset);
-    QmlEnums::TaskStatus createDefaultParametersStatus() const { return m_statuses[DefaultParameters]; }
+    QmlEnums::TaskStatus createDefaultParametersStatus() const
+    {
+        return m_operations.status(DefaultParameters);
+    }
     QmlRouteParameters *createDefaultParametersResult() const;
-    QmlEnums::TaskStatus createParametersStatus() const { return m_statuses[Parameters]; }
+    QmlEnums::TaskStatus createParametersStatus() const { return m_operations.status(Parameters); }
     QmlRouteParameters *createParametersResult() const;
-    QmlEnums::TaskStatus createParametersWithPortalItemStatus() const { return m_statuses[PortalParameters]; }
+    QmlEnums::TaskStatus createParametersWithPortalItemStatus() const
+    {
+        return m_operations.status(PortalParameters);
+    }
     QmlRouteParameters *createParametersWithPortalItemResult() const;
-    QmlEnums::TaskStatus solveRouteStatus() const { return m_statuses[Solve]; }
+    QmlEnums::TaskStatus solveRouteStatus() const { return m_operations.status(Solve); }
     QmlRouteResult *solveRouteResult() const;
     QmlError *loadError() const;
     QmlEnums::LoadStatus loadStatus() const override;
@@ -131,22 +138,13 @@ private:
     enum Operation { Solve, DefaultParameters, Parameters, PortalParameters, OperationCount };
 
     void connectTask();
-    bool refused(Operation operation, const char *function);
-    QString start(Operation operation, const std::shared_ptr<QGVImpl::TaskWatcherImpl> &watcher);
-    void emitStatus(Operation operation);
-    // The status a completion leaves: Errored when the core reported a failure just before it.
-    void complete(Operation operation, const QUuid &taskId, bool empty);
+    void emitStatus(int operation);
     static void appendObject(QQmlListProperty<QObject> *list, QObject *child);
 
     std::shared_ptr<QGVImpl::RouteTaskImpl> m_task;
-    QmlEnums::TaskStatus m_statuses[OperationCount]
-        = { QmlEnums::TaskStatus::TaskStatusReady, QmlEnums::TaskStatus::TaskStatusReady,
-              QmlEnums::TaskStatus::TaskStatusReady, QmlEnums::TaskStatus::TaskStatusReady };
-    QUuid m_running[OperationCount];
+    QmlNetworkOperations m_operations;
     std::shared_ptr<QGVImpl::CredentialImpl> m_credential;
     std::shared_ptr<QGVImpl::RouteParametersImpl> m_parameters[PortalParameters + 1];
     std::shared_ptr<QGVImpl::RouteResultImpl> m_result;
     bool m_localFile = false;
-    // The core reports a failure just before the empty completion of the same delivery.
-    bool m_errorBeforeCompletion = false;
 };

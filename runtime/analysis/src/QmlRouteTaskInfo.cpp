@@ -9,24 +9,45 @@
 #include "SpatialReferenceImpl.h"
 #include "TravelModeImpl.h"
 
-QmlRouteTaskInfo::QmlRouteTaskInfo(const std::shared_ptr<QGVImpl::RouteTaskInfoImpl> &impl, QObject *parent)
+QmlNetworkTaskInfo::QmlNetworkTaskInfo(
+    const std::shared_ptr<QGVImpl::RouteTaskInfoImpl> &impl, QObject *parent)
     : QmlObject(parent)
     , m_impl(impl ? impl : std::make_shared<QGVImpl::RouteTaskInfoImpl>())
 { }
 
+QmlNetworkTaskInfo::~QmlNetworkTaskInfo() = default;
+
+QmlRouteTaskInfo::QmlRouteTaskInfo(const std::shared_ptr<QGVImpl::RouteTaskInfoImpl> &impl, QObject *parent)
+    : QmlNetworkTaskInfo(impl, parent)
+{ }
+
 QmlRouteTaskInfo::~QmlRouteTaskInfo() = default;
 
-std::shared_ptr<QGVImpl::ObjectImpl> QmlRouteTaskInfo::rtObjectImplSP() const
+QmlClosestFacilityTaskInfo::QmlClosestFacilityTaskInfo(
+    const std::shared_ptr<QGVImpl::ClosestFacilityTaskInfoImpl> &impl, QObject *parent)
+    : QmlNetworkTaskInfo(impl, parent)
+{ }
+
+QmlClosestFacilityTaskInfo::~QmlClosestFacilityTaskInfo() = default;
+
+QmlServiceAreaTaskInfo::QmlServiceAreaTaskInfo(
+    const std::shared_ptr<QGVImpl::ServiceAreaTaskInfoImpl> &impl, QObject *parent)
+    : QmlNetworkTaskInfo(impl, parent)
+{ }
+
+QmlServiceAreaTaskInfo::~QmlServiceAreaTaskInfo() = default;
+
+std::shared_ptr<QGVImpl::ObjectImpl> QmlNetworkTaskInfo::rtObjectImplSP() const
 {
     return m_impl;
 }
 
-QStringList QmlRouteTaskInfo::accumulateAttributeNames() const
+QStringList QmlNetworkTaskInfo::accumulateAttributeNames() const
 {
     return m_impl->accumulateAttributeNames();
 }
 
-QVariantMap QmlRouteTaskInfo::costAttributes()
+QVariantMap QmlNetworkTaskInfo::costAttributes()
 {
     if (m_costAttributes.isEmpty()) {
         const auto attributes = m_impl->costAttributes();
@@ -39,7 +60,7 @@ QVariantMap QmlRouteTaskInfo::costAttributes()
     return m_costAttributes;
 }
 
-QVariantMap QmlRouteTaskInfo::restrictionAttributes()
+QVariantMap QmlNetworkTaskInfo::restrictionAttributes()
 {
     if (m_restrictionAttributes.isEmpty()) {
         const auto attributes = m_impl->restrictionAttributes();
@@ -51,75 +72,130 @@ QVariantMap QmlRouteTaskInfo::restrictionAttributes()
     return m_restrictionAttributes;
 }
 
-QString QmlRouteTaskInfo::defaultTravelModeName() const
+QString QmlNetworkTaskInfo::defaultTravelModeName() const
 {
     return m_impl->defaultTravelModeName();
 }
 
-QmlEnums::UnitSystem QmlRouteTaskInfo::directionsDistanceUnits() const
+QmlEnums::UnitSystem QmlNetworkTaskInfo::directionsDistanceUnits() const
 {
     return static_cast<QmlEnums::UnitSystem>(m_impl->directionsDistanceUnits());
 }
 
-QString QmlRouteTaskInfo::directionsLanguage() const
+QString QmlNetworkTaskInfo::directionsLanguage() const
 {
     return m_impl->directionsLanguage();
 }
 
-QmlEnums::DirectionsStyle QmlRouteTaskInfo::directionsStyle() const
+QmlEnums::DirectionsStyle QmlNetworkTaskInfo::directionsStyle() const
 {
     return static_cast<QmlEnums::DirectionsStyle>(m_impl->directionsStyle());
 }
 
-bool QmlRouteTaskInfo::findBestSequence() const
+bool QmlNetworkTaskInfo::findBestSequence() const
 {
     return m_impl->findBestSequence();
 }
 
-QDateTime QmlRouteTaskInfo::startTime() const
+QDateTime QmlNetworkTaskInfo::startTime() const
 {
     return m_impl->startTime();
 }
 
-QString QmlRouteTaskInfo::networkName() const
+QString QmlNetworkTaskInfo::networkName() const
 {
     return m_impl->networkName();
 }
 
-QmlSpatialReference *QmlRouteTaskInfo::outputSpatialReference() const
+QmlSpatialReference *QmlNetworkTaskInfo::outputSpatialReference() const
 {
     return javaScriptOwned<QmlSpatialReference>(m_impl->outputSpatialReference());
 }
 
-bool QmlRouteTaskInfo::preserveFirstStop() const
+bool QmlNetworkTaskInfo::preserveFirstStop() const
 {
     return m_impl->preserveFirstStop();
 }
 
-bool QmlRouteTaskInfo::preserveLastStop() const
+bool QmlNetworkTaskInfo::preserveLastStop() const
 {
     return m_impl->preserveLastStop();
 }
 
-QmlEnums::RouteShapeType QmlRouteTaskInfo::routeShapeType() const
+QmlEnums::RouteShapeType QmlNetworkTaskInfo::routeShapeType() const
 {
     return static_cast<QmlEnums::RouteShapeType>(m_impl->routeShapeType());
 }
 
-QStringList QmlRouteTaskInfo::supportedLanguages() const
+QStringList QmlNetworkTaskInfo::supportedLanguages() const
 {
     return m_impl->supportedLanguages();
 }
 
-QStringList QmlRouteTaskInfo::supportedRestrictionUsageParameterValues() const
+QStringList QmlNetworkTaskInfo::supportedRestrictionUsageParameterValues() const
 {
     return m_impl->supportedRestrictionUsageParameterValues();
 }
 
-QQmlListProperty<QmlTravelMode> QmlRouteTaskInfo::travelModes()
+QQmlListProperty<QmlTravelMode> QmlNetworkTaskInfo::travelModes()
 {
     if (m_travelModes.isEmpty())
         m_travelModes = m_impl->travelModes();
     return QmlGeocodingSupport::ReadOnlyList<QmlTravelMode, QGVImpl::TravelModeImpl>::make(
         this, &m_travelModes);
+}
+
+QmlEnums::StartTimeUsage QmlNetworkTaskInfo::startTimeUsage() const
+{
+    return static_cast<QmlEnums::StartTimeUsage>(m_impl->startTimeUsage());
+}
+
+int QmlNetworkTaskInfo::defaultTargetFacilityCount() const
+{
+    return m_impl->defaultTargetFacilityCount();
+}
+
+double QmlNetworkTaskInfo::defaultImpedanceCutoff() const
+{
+    return m_impl->defaultImpedanceCutoff();
+}
+
+QmlEnums::TravelDirection QmlNetworkTaskInfo::travelDirection() const
+{
+    return static_cast<QmlEnums::TravelDirection>(m_impl->travelDirection());
+}
+
+QList<double> QmlNetworkTaskInfo::defaultImpedanceCutoffs() const
+{
+    return m_impl->defaultImpedanceCutoffs();
+}
+
+double QmlNetworkTaskInfo::polygonBufferDistance() const
+{
+    return m_impl->polygonBufferDistance();
+}
+
+QmlEnums::ServiceAreaPolygonDetail QmlNetworkTaskInfo::polygonDetail() const
+{
+    return static_cast<QmlEnums::ServiceAreaPolygonDetail>(m_impl->polygonDetail());
+}
+
+QmlEnums::ServiceAreaOverlapGeometry QmlNetworkTaskInfo::geometryAtOverlap() const
+{
+    return static_cast<QmlEnums::ServiceAreaOverlapGeometry>(m_impl->geometryAtOverlap());
+}
+
+QmlEnums::ServiceAreaPolygonCutoffGeometry QmlNetworkTaskInfo::geometryAtCutoff() const
+{
+    return static_cast<QmlEnums::ServiceAreaPolygonCutoffGeometry>(m_impl->geometryAtCutoff());
+}
+
+bool QmlNetworkTaskInfo::returnPolylines() const
+{
+    return m_impl->returnPolylines();
+}
+
+bool QmlNetworkTaskInfo::returnPolygons() const
+{
+    return m_impl->returnPolygons();
 }

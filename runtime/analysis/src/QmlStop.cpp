@@ -38,8 +38,7 @@ QmlNetworkLocation *QmlStop::networkLocation() const
 
 void QmlStop::setNetworkLocation(QmlNetworkLocation *location)
 {
-    m_impl->setNetworkLocation(location ? location->rtNetworkLocationImplSP() : nullptr);
-    emit networkLocationChanged();
+    QmlNetworkSupport::setNetworkLocation(this, m_impl.get(), location);
 }
 
 QQmlListProperty<QObject> QmlStop::objects()
@@ -170,10 +169,7 @@ QmlEnums::StopType QmlStop::stopType() const
 
 void QmlStop::setCurbApproach(QmlEnums::CurbApproach value)
 {
-    if (static_cast<int>(value) == m_impl->curbApproach())
-        return;
-    m_impl->setCurbApproach(static_cast<int>(value));
-    emit curbApproachChanged();
+    QmlNetworkSupport::setCurbApproach(this, m_impl.get(), value);
 }
 
 void QmlStop::setCurrentBearing(double value)
@@ -210,10 +206,7 @@ void QmlStop::setTimeWindowEnd(const QDateTime &value)
 
 void QmlStop::setName(const QString &value)
 {
-    if (m_impl->name() == value)
-        return;
-    m_impl->setName(value);
-    emit nameChanged();
+    QmlNetworkSupport::setName(this, m_impl.get(), value);
 }
 
 void QmlStop::setNavigationLatency(double value)

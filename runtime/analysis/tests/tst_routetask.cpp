@@ -1,6 +1,13 @@
+#include "FeatureCollectionImpl.h"
+#include "PortalItemImpl.h"
 #include "QmlEnums.h"
+#include "QmlFacilityParameters.h"
+#include "QmlFacilityResults.h"
+#include "QmlFeatureCollection.h"
+#include "QmlPortalItem.h"
 #include "QmlRouteParameters.h"
 #include "QmlRouteResult.h"
+#include "QmlRouteTaskUtility.h"
 #include "TestQml.h"
 
 #include <QFile>
@@ -82,37 +89,64 @@ QString gridSql()
 
 // The peer: networkx's cheapest path by minutes between two nodes of the grid, honouring one-way streets,
 // without the closed edge; "minutes length edge,edge,...", or an empty text when networkx is not there.
-QString peerPath(const QString &database, int from, int to, int closedEdge = 0)
+// Python that builds networkx's graph of the grid (argv[1]) as g, honouring one-way streets, without the edge
+// of id argv[2]; it ends quietly when networkx is not there.
+const char *const peerGraph
+    = "import sqlite3, sys\n"
+      "try:\n"
+      "    import networkx as nx\n"
+      "except ImportError:\n"
+      "    sys.exit(0)\n"
+      "db = sqlite3.connect(sys.argv[1])\n"
+      "g = nx.DiGraph()\n"
+      "for i, a, b, w, m, l in db.execute('SELECT id, from_node, to_node, oneway, minutes, "
+      "length FROM qgv_network_edges'):\n"
+      "    if i == int(sys.argv[2]):\n"
+      "        continue\n"
+      "    if w != -1: g.add_edge(a, b, minutes=m, length=l, id=i)\n"
+      "    if w != 1: g.add_edge(b, a, minutes=m, length=l, id=i)\n";
+
+// What the peer prints for a script over peerGraph and its further arguments; empty without networkx.
+QString peerRun(const QString &script, const QStringList &arguments)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         return QString();
-    const QString script = QStringLiteral(
-        "import sqlite3, sys\n"
-        "try:\n"
-        "    import networkx as nx\n"
-        "except ImportError:\n"
-        "    sys.exit(0)\n"
-        "db = sqlite3.connect(sys.argv[1])\n"
-        "g = nx.DiGraph()\n"
-        "for i, a, b, w, m, l in db.execute('SELECT id, from_node, to_node, oneway, minutes, length FROM "
-        "qgv_network_edges'):\n"
-        "    if i == int(sys.argv[4]):\n"
-        "        continue\n"
-        "    if w != -1: g.add_edge(a, b, minutes=m, length=l, id=i)\n"
-        "    if w != 1: g.add_edge(b, a, minutes=m, length=l, id=i)\n"
-        "p = nx.dijkstra_path(g, int(sys.argv[2]), int(sys.argv[3]), weight='minutes')\n"
-        "steps = list(zip(p, p[1:]))\n"
-        "print('%.9f %.9f %s' % (sum(g[u][v]['minutes'] for u, v in steps), sum(g[u][v]['length'] for u, v "
-        "in "
-        "steps), ','.join(str(g[u][v]['id']) for u, v in steps)))\n");
     QProcess process;
-    process.start(python,
-        { QStringLiteral("-c"), script, database, QString::number(from), QString::number(to),
-            QString::number(closedEdge) });
+    process.start(
+        python, QStringList { QStringLiteral("-c"), QString::fromLatin1(peerGraph) + script } + arguments);
     if (!process.waitForFinished(60000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The peer: networkx's cheapest path by minutes between two nodes of the grid, without the closed edge;
+// "minutes length edge,edge,...", or an empty text when networkx is not there.
+QString peerPath(const QString &database, int from, int to, int closedEdge = 0)
+{
+    return peerRun(
+        QStringLiteral("p = nx.dijkstra_path(g, int(sys.argv[3]), int(sys.argv[4]), weight='minutes')\n"
+                       "steps = list(zip(p, p[1:]))\n"
+                       "print('%.9f %.9f %s' % (sum(g[u][v]['minutes'] for u, v in steps), "
+                       "sum(g[u][v]['length'] for u, v in steps), ','.join(str(g[u][v]['id']) for u, "
+                       "v in steps)))\n"),
+        { database, QString::number(closedEdge), QString::number(from), QString::number(to) });
+}
+
+// The peer's minutes from a node to every node it reaches; empty when networkx is not there.
+QHash<int, double> peerCosts(const QString &database, int from)
+{
+    QHash<int, double> costs;
+    const QString printed
+        = peerRun(QStringLiteral("for n, c in nx.single_source_dijkstra_path_length(g, int(sys.argv[3]), "
+                                 "weight='minutes').items():\n"
+                                 "    print('%d %.9f' % (n, c))\n"),
+            { database, QStringLiteral("0"), QString::number(from) });
+    for (const QString &line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        costs.insert(fields.at(0).toInt(), fields.at(1).toDouble());
+    }
+    return costs;
 }
 
 QList<QObject *> listed(QObject *object, const char *property)
@@ -161,11 +195,22 @@ private slots:
     void sourceObjectIds();
     void stopFollowsItsPoint();
     void travelModeValues();
+    void parametersFromAFeatureCollection();
+    void routeDocuments_data();
+    void routeDocuments();
+    void searchWhereClauses_data();
+    void searchWhereClauses();
+    void closestFacilitiesAsThePeer();
+    void serviceAreasAsThePeer();
+    void facilityTaskRules_data();
+    void facilityTaskRules();
+    void facilityValues();
 
 private:
     // A root with the task over the database, helpers to make stops and a solve; loaded and with default
     // parameters in `parameters`.
-    QObject *makeRoot(QQmlEngine &engine, const QString &path, bool prepare = true);
+    QObject *makeRoot(QQmlEngine &engine, const QString &path, bool prepare = true,
+        const QByteArray &taskType = "RouteTask");
 
     QTemporaryDir m_folder;
     QString m_path;
@@ -178,13 +223,14 @@ void TestRouteTask::initTestCase()
     QCOMPARE(runSql(m_path, gridSql()), QString());
 }
 
-QObject *TestRouteTask::makeRoot(QQmlEngine &engine, const QString &path, bool prepare)
+QObject *TestRouteTask::makeRoot(
+    QQmlEngine &engine, const QString &path, bool prepare, const QByteArray &taskType)
 {
     QString errors;
     QObject *root = TestQml::create(engine,
         QByteArrayLiteral("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nQtObject {\n"
-                          " property var task: RouteTask { url: \"")
-            + QUrl::fromLocalFile(path).toEncoded()
+                          " property var task: ")
+            + taskType + QByteArrayLiteral(" { url: \"") + QUrl::fromLocalFile(path).toEncoded()
             + QByteArrayLiteral(
                 "\" }\n"
                 " property var parameters: null\n"
@@ -199,6 +245,14 @@ QObject *TestRouteTask::makeRoot(QQmlEngine &engine, const QString &path, bool p
                 "/ 4) * "
                 "100); }\n"
                 " function solve(stops) { parameters.setStops(stops); return task.solveRoute(parameters); }\n"
+                " property Component facility: Component { Facility {} }\n"
+                " property Component incident: Component { Incident {} }\n"
+                " property Component areaFacility: Component { ServiceAreaFacility {} }\n"
+                " function nodePoint(id) { return point(((id - 1) % 4) * 100, Math.floor((id - 1) / 4) * "
+                "100); }\n"
+                " function place(component, name, id) { return component.createObject(null, {name: name, "
+                "geometry: nodePoint(id)}); }\n"
+                " function covers(polygon, id) { return GeometryEngine.contains(polygon, nodePoint(id)); }\n"
                 " property Component barrierComponent: Component { PointBarrier {} }\n"
                 " function closeAt(x, y) { parameters.setPointBarriers([barrierComponent.createObject(null, "
                 "{geometry: point(x, y)})]); }\n"
@@ -587,9 +641,11 @@ void TestRouteTask::badDatabasesFailToLoad()
 void TestRouteTask::notCreatable_data()
 {
     QTest::addColumn<QString>("type");
-    for (const char *type :
-        { "CostAttribute", "RestrictionAttribute", "RouteParameters", "RouteResult", "Route", "RouteTaskInfo",
-            "DirectionManeuver", "DirectionMessage", "DirectionEvent", "DirectionManeuverListModel" })
+    for (const char *type : { "CostAttribute", "RestrictionAttribute", "RouteParameters", "RouteResult",
+             "Route", "RouteTaskInfo", "DirectionManeuver", "DirectionMessage", "DirectionEvent",
+             "DirectionManeuverListModel", "ClosestFacilityParameters", "ServiceAreaParameters",
+             "ClosestFacilityResult", "ClosestFacilityRoute", "ServiceAreaResult", "ServiceAreaPolygon",
+             "ServiceAreaPolyline", "ClosestFacilityTaskInfo", "ServiceAreaTaskInfo" })
         QTest::newRow(type) << QString::fromLatin1(type);
 }
 
@@ -616,6 +672,13 @@ void TestRouteTask::versions_data()
     QTest::newRow("id as a number") << QByteArray("SourceObjectPosition { sourceObjectIdAsInt: 4 }")
                                     << "100.2"
                                     << "100.3";
+    QTest::newRow("closest facility task") << QByteArray("ClosestFacilityTask {}") << "100.0"
+                                           << "100.1";
+    QTest::newRow("incident") << QByteArray("Incident {}") << "100.0"
+                              << "100.1";
+    QTest::newRow("service area network name")
+        << QByteArray("ServiceAreaTask { networkName: \"Town\" }") << "100.1"
+        << "100.2";
     QTest::newRow("parameters from an item")
         << QByteArray("RouteTask { onCreateParametersWithPortalItemStatusChanged: {} }") << "100.2"
         << "100.3";
@@ -737,6 +800,455 @@ void TestRouteTask::travelModeValues()
     mode->setProperty("restrictionAttributeNames", QStringList { "Oneway", "Gate" });
     mode->setProperty("restrictionAttributeNames", QStringList { "Gate", "Oneway" });
     QCOMPARE(names.count(), 2);
+}
+
+// Stops from the table "Stops" by their field "Name", barriers from "PointBarriers"; other tables are left
+// out.
+void TestRouteTask::parametersFromAFeatureCollection()
+{
+    auto collection = QGVImpl::FeatureCollectionImpl::fromJson(QStringLiteral(
+        "{\"type\": \"featureCollection\", \"tables\": ["
+        "{\"title\": \"Stops\", \"geometryType\": 1, \"spatialReference\": {\"wkid\": 3857}, "
+        "\"fields\": [{\"name\": \"Name\", \"type\": 7, \"length\": 20}], \"features\": ["
+        "{\"attributes\": {\"Name\": \"Home\"}, \"geometry\": {\"type\": \"point\", \"x\": 0, \"y\": 0}},"
+        "{\"attributes\": {\"Name\": \"Work\"}, \"geometry\": {\"type\": \"point\", \"x\": 300, \"y\": "
+        "300}}]},"
+        "{\"title\": \"Shops\", \"geometryType\": 1, \"spatialReference\": {\"wkid\": 3857}, "
+        "\"fields\": [{\"name\": \"Name\", \"type\": 7}], \"features\": ["
+        "{\"attributes\": {\"Name\": \"Shop\"}, \"geometry\": {\"type\": \"point\", \"x\": 100, \"y\": "
+        "0}}]}]}"));
+    QVERIFY(collection);
+    QmlFeatureCollection wrapper(collection, nullptr);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    QString id;
+    QMetaObject::invokeMethod(
+        task, "createParameters", Q_RETURN_ARG(QString, id), Q_ARG(QmlFeatureCollection *, &wrapper));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("createParametersStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *parameters
+        = qobject_cast<QmlRouteParameters *>(task->property("createParametersResult").value<QObject *>());
+    QVERIFY(parameters);
+    QString solve;
+    QMetaObject::invokeMethod(
+        task, "solveRoute", Q_RETURN_ARG(QString, solve), Q_ARG(QmlRouteParameters *, parameters));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt() != int(TaskStatus::TaskStatusInProgress), 10000);
+    QVERIFY2(task->property("solveRouteStatus").toInt() == int(TaskStatus::TaskStatusCompleted),
+        qPrintable(errorText(task)));
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    QCOMPARE(route->property("routeName").toString(), QStringLiteral("Home - Work"));
+    QCOMPARE(listed(route, "stops").size(), 2);
+}
+
+void TestRouteTask::routeDocuments_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("message");
+    const QByteArray stops = "\"stops\": [{\"name\": \"A\", \"geometry\": {\"type\": \"point\", \"x\": 0, "
+                             "\"y\": 0}}, {\"name\": "
+                             "\"B\", \"geometry\": {\"type\": \"point\", \"x\": 300, \"y\": 300}}]";
+    QTest::newRow("route") << "{\"network\": \"@network@\", \"networkName\": \"Town\", \"travelMode\": "
+                              "\"Driving\", "
+            + stops + "}" << QString();
+    QTest::newRow("unknown travel mode")
+        << "{\"network\": \"@network@\", \"travelMode\": \"Flying\", " + stops + "}"
+        << "The network has no travel mode Flying";
+    QTest::newRow("stop without a point")
+        << QByteArray("{\"network\": \"@network@\", \"stops\": [{\"name\": \"A\"}]}")
+        << "Stop 1 of the route document has no point";
+    QTest::newRow("not a document") << QByteArray("[1, 2]") << "The route document is no JSON object";
+    QTest::newRow("service") << "{\"network\": \"http://127.0.0.1:9/route\", " + stops + "}"
+                             << "Routing services are not supported by this core";
+}
+
+// A portal item's route document: the utility solves it on the network it names (as networkx does), and a
+// loaded route task makes parameters of it; a bad document ends Errored with its reason and no result.
+void TestRouteTask::routeDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, message);
+    const QString path
+        = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(document).replace("@network@", QUrl::fromLocalFile(m_path).toEncoded()));
+    file.close();
+    auto item = std::make_shared<QGVImpl::PortalItemImpl>();
+    item->setDataUrl(QUrl::fromLocalFile(path));
+    QmlPortalItem portalItem(item, nullptr);
+
+    QmlRouteTaskUtility utility(nullptr);
+    QSignalSpy status(&utility, SIGNAL(createRouteResultStatusChanged()));
+    QVERIFY(utility.createRouteResult(&portalItem) != invalidId);
+    QCOMPARE(utility.createRouteResult(&portalItem), invalidId);
+    QCOMPARE(errorText(&utility),
+        QStringLiteral(
+            "There is a createRouteResult operation currently in progress.Please try again after the "
+            "current operation completes."));
+    QTRY_VERIFY_WITH_TIMEOUT(utility.createRouteResultStatus() != TaskStatus::TaskStatusInProgress, 10000);
+    QCOMPARE(status.count(), 2);
+    auto *result = utility.createRouteResultResult();
+    if (!message.isEmpty()) {
+        QCOMPARE(utility.createRouteResultStatus(), TaskStatus::TaskStatusErrored);
+        QVERIFY(!result);
+        QVERIFY2(errorText(&utility).startsWith(message), qPrintable(errorText(&utility)));
+    } else {
+        QCOMPARE(utility.createRouteResultStatus(), TaskStatus::TaskStatusCompleted);
+        QVERIFY(result);
+        QObject *route = listed(result, "routes").value(0);
+        QVERIFY(route);
+        QCOMPARE(route->property("routeName").toString(), QStringLiteral("A - B"));
+        const QString peer = peerPath(m_path, 1, 16);
+        if (!peer.isEmpty())
+            QVERIFY(closeTo(route->property("totalLength").toDouble(), peer.split(' ').at(1).toDouble()));
+    }
+
+    // The same document as parameters of a loaded task: its stops, the task's network.
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    QString id;
+    QMetaObject::invokeMethod(task, "createParametersWithPortalItem", Q_RETURN_ARG(QString, id),
+        Q_ARG(QmlPortalItem *, &portalItem));
+    QVERIFY(id != invalidId);
+    QTRY_VERIFY_WITH_TIMEOUT(task->property("createParametersWithPortalItemStatus").toInt()
+            != int(TaskStatus::TaskStatusInProgress),
+        10000);
+    const bool parametersExpected = message.isEmpty() || message.startsWith(QLatin1String("Routing"));
+    QCOMPARE(task->property("createParametersWithPortalItemStatus").toInt(),
+        int(parametersExpected ? TaskStatus::TaskStatusCompleted : TaskStatus::TaskStatusErrored));
+    QCOMPARE(
+        bool(task->property("createParametersWithPortalItemResult").value<QObject *>()), parametersExpected);
+}
+
+void TestRouteTask::searchWhereClauses_data()
+{
+    QTest::addColumn<QString>("clause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("avenues only") << "name LIKE 'Column%' AND oneway = 0" << QString();
+    QTest::newRow("two statements") << "1); DELETE FROM qgv_network_nodes; SELECT (1"
+                                    << "The search where clause of Streets is not valid";
+    QTest::newRow("another table") << "id IN (SELECT id FROM qgv_network_nodes)"
+                                   << "The search where clause of Streets is not valid";
+    QTest::newRow("unknown column") << "speed > 3"
+                                    << "The search where clause of Streets is not valid";
+}
+
+// A stop halfway along a street of row 0 is located on an avenue when the clause admits avenues only; a
+// clause that is not one plain expression over the edges fails the solve.
+void TestRouteTask::searchWhereClauses()
+{
+    QFETCH(QString, clause);
+    QFETCH(QString, message);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QMetaObject::invokeMethod(
+        parameters, "setSearchWhereClause", Q_ARG(QString, "Streets"), Q_ARG(QString, clause));
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "stop", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, "Mid"),
+        Q_ARG(QVariant, 140), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, 16));
+    QVariant id;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    if (!message.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+        QVERIFY2(errorText(task).startsWith(message), qPrintable(errorText(task)));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    QObject *stop = listed(route, "stops").value(0);
+    QVERIFY(stop);
+    // Column 1 Avenue (edges 16 to 18) is the nearest avenue, 40 m away.
+    QVERIFY2(std::abs(stop->property("distanceToNetworkLocation").toDouble() - 40) < 0.5,
+        qPrintable(stop->property("distanceToNetworkLocation").toString()));
+    auto *location = stop->property("networkLocation").value<QObject *>();
+    QVERIFY(location);
+    const int edge
+        = location->property("sourceObjectPosition").value<QObject *>()->property("sourceObjectId").toInt();
+    QVERIFY2(edge >= 16 && edge <= 18, qPrintable(QString::number(edge)));
+}
+
+// Facilities at three nodes, incidents at node 6 (all three sought) and at node 16 (one): the ranking and the
+// routes follow networkx's costs from each facility.
+void TestRouteTask::closestFacilitiesAsThePeer()
+{
+    const QList<int> nodes { 1, 16, 11 };
+    QList<QStringList> peer;
+    for (int node : nodes) {
+        const QString path = peerPath(m_path, node, 6);
+        if (path.isEmpty())
+            QSKIP("networkx is not installed");
+        peer.append(path.split(QLatin1Char(' ')));
+    }
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, "ClosestFacilityTask"));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    QCOMPARE(parameters->property("defaultTargetFacilityCount").toInt(), 1);
+    parameters->setProperty("defaultTargetFacilityCount", 3);
+    auto place = [&root](const char *component, const QString &name, int node) {
+        QVariant placed;
+        QMetaObject::invokeMethod(root.get(), "place", Q_RETURN_ARG(QVariant, placed),
+            Q_ARG(QVariant, root->property(component)), Q_ARG(QVariant, name), Q_ARG(QVariant, node));
+        return placed;
+    };
+    QVariantList facilities;
+    for (int node : nodes)
+        facilities.append(place("facility", QStringLiteral("F%1").arg(node), node));
+    QVariant near = place("incident", QStringLiteral("Near"), 16);
+    near.value<QObject *>()->setProperty("targetFacilityCount", 1);
+    // Stops and facilities are no incidents.
+    QVariant stop;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, stop), Q_ARG(QVariant, 2));
+    QMetaObject::invokeMethod(parameters, "setFacilities", Q_ARG(QVariant, facilities));
+    const QVariantList incidents { place("incident", QStringLiteral("Six"), 6), stop, facilities.first(),
+        near };
+    QMetaObject::invokeMethod(parameters, "setIncidents", Q_ARG(QVariant, incidents));
+    QString id;
+    QMetaObject::invokeMethod(task, "solveClosestFacility", Q_RETURN_ARG(QString, id),
+        Q_ARG(QmlClosestFacilityParameters *, qobject_cast<QmlClosestFacilityParameters *>(parameters)));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveClosestFacilityStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result = task->property("solveClosestFacilityResult").value<QObject *>();
+    QVERIFY(result);
+    QCOMPARE(listed(result, "incidents").size(), 2);
+    const QList<QObject *> solvedFacilities = listed(result, "facilities");
+    QCOMPARE(solvedFacilities.size(), 3);
+    QCOMPARE(solvedFacilities.at(1)->property("locationStatus").toInt(), 1);
+
+    QList<int> expected { 0, 1, 2 };
+    std::sort(expected.begin(), expected.end(),
+        [&peer](int a, int b) { return peer.at(a).at(0).toDouble() < peer.at(b).at(0).toDouble(); });
+    QList<int> ranked;
+    QMetaObject::invokeMethod(
+        result, "rankedFacilityIndexes", Q_RETURN_ARG(QList<int>, ranked), Q_ARG(int, 0));
+    QCOMPARE(ranked, expected);
+    for (int f = 0; f < nodes.size(); ++f) {
+        QmlClosestFacilityRoute *route = nullptr;
+        QMetaObject::invokeMethod(
+            result, "route", Q_RETURN_ARG(QmlClosestFacilityRoute *, route), Q_ARG(int, f), Q_ARG(int, 0));
+        QVERIFY(route);
+        QVERIFY2(closeTo(route->property("totalLength").toDouble(), peer.at(f).at(1).toDouble()),
+            qPrintable(route->property("totalLength").toString() + " vs " + peer.at(f).join(' ')));
+        QVERIFY(closeTo(route->cost(QStringLiteral("Minutes")), peer.at(f).at(0).toDouble()));
+        QList<double> costs;
+        QMetaObject::invokeMethod(result, "facilityCosts", Q_RETURN_ARG(QList<double>, costs),
+            Q_ARG(QString, "Minutes"), Q_ARG(int, f));
+        QCOMPARE(costs.size(), 2);
+        QVERIFY(closeTo(costs.at(0), peer.at(f).at(0).toDouble()));
+        // Only the facility on the spot serves the second incident.
+        QCOMPARE(std::isnan(costs.at(1)), nodes.at(f) != 16);
+    }
+    QMetaObject::invokeMethod(
+        result, "rankedFacilityIndexes", Q_RETURN_ARG(QList<int>, ranked), Q_ARG(int, 1));
+    QCOMPARE(ranked, QList<int> { 1 });
+
+    QmlClosestFacilityRoute *first = nullptr;
+    QmlClosestFacilityRoute *again = nullptr;
+    QMetaObject::invokeMethod(
+        result, "route", Q_RETURN_ARG(QmlClosestFacilityRoute *, first), Q_ARG(int, 0), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(
+        result, "route", Q_RETURN_ARG(QmlClosestFacilityRoute *, again), Q_ARG(int, 0), Q_ARG(int, 0));
+    QVERIFY(first && again && first != again);
+    auto *maneuvers = first->property("directionManeuvers").value<QObject *>();
+    QVERIFY(maneuvers);
+    QCOMPARE(first->property("directionManeuvers").value<QObject *>(), maneuvers);
+    QmlDirectionManeuver *depart = nullptr;
+    QMetaObject::invokeMethod(maneuvers, "get", Q_RETURN_ARG(QmlDirectionManeuver *, depart), Q_ARG(int, 0));
+    QVERIFY(depart);
+    QCOMPARE(depart->property("directionText").toString(), QStringLiteral("Start at F1"));
+    QVERIFY(first->property("routeGeometry").value<QObject *>());
+    QmlClosestFacilityRoute *none = nullptr;
+    QMetaObject::invokeMethod(
+        result, "route", Q_RETURN_ARG(QmlClosestFacilityRoute *, none), Q_ARG(int, 0), Q_ARG(int, 1));
+    QVERIFY(!none);
+}
+
+// Areas of 2 and 4 minutes from node 6, buffered 10 m: the nodes networkx reaches within a cutoff lie in its
+// area, the nodes clearly beyond it do not.
+void TestRouteTask::serviceAreasAsThePeer()
+{
+    const QHash<int, double> peer = peerCosts(m_path, 6);
+    if (peer.isEmpty())
+        QSKIP("networkx is not installed");
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, "ServiceAreaTask"));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    QCOMPARE(parameters->property("polygonBufferDistance").toDouble(), 100.0);
+    parameters->setProperty("defaultImpedanceCutoffs", QVariant::fromValue(QList<double> { 2, 4 }));
+    parameters->setProperty("polygonBufferDistance", 10.0);
+    parameters->setProperty("returnPolylines", true);
+    QVariant facility;
+    QMetaObject::invokeMethod(root.get(), "place", Q_RETURN_ARG(QVariant, facility),
+        Q_ARG(QVariant, root->property("areaFacility")), Q_ARG(QVariant, QStringLiteral("Depot")),
+        Q_ARG(QVariant, 6));
+    QMetaObject::invokeMethod(parameters, "setFacilities", Q_ARG(QVariant, QVariantList { facility }));
+    QString id;
+    QMetaObject::invokeMethod(task, "solveServiceArea", Q_RETURN_ARG(QString, id),
+        Q_ARG(QmlServiceAreaParameters *, qobject_cast<QmlServiceAreaParameters *>(parameters)));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveServiceAreaStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result
+        = qobject_cast<QmlServiceAreaResult *>(task->property("solveServiceAreaResult").value<QObject *>());
+    QVERIFY(result);
+    const QVariantList polygons = result->resultPolygons(0);
+    QCOMPARE(polygons.size(), 2);
+    QVERIFY(result->resultPolygons(1).isEmpty());
+    auto *inner = polygons.at(0).value<QObject *>();
+    auto *ring = polygons.at(1).value<QObject *>();
+    QCOMPARE(inner->property("toImpedanceCutoff").toDouble(), 2.0);
+    QCOMPARE(ring->property("fromImpedanceCutoff").toDouble(), 2.0);
+    QCOMPARE(ring->property("toImpedanceCutoff").toDouble(), 4.0);
+    auto covers = [&root](QObject *polygon, int node) {
+        QVariant inside;
+        QMetaObject::invokeMethod(root.get(), "covers", Q_RETURN_ARG(QVariant, inside),
+            Q_ARG(QVariant, polygon->property("geometry")), Q_ARG(QVariant, node));
+        return inside.toBool();
+    };
+    int within = 0;
+    for (int node = 1; node <= 16; ++node) {
+        const double cost = peer.value(node, qInf());
+        const QString why = QStringLiteral("node %1 at %2 minutes").arg(node).arg(cost);
+        if (cost <= 2) {
+            ++within;
+            QVERIFY2(covers(inner, node), qPrintable(why));
+        } else if (cost > 2.3) {
+            QVERIFY2(!covers(inner, node), qPrintable(why));
+        }
+        if (cost > 2.3 && cost <= 4)
+            QVERIFY2(covers(ring, node), qPrintable(why));
+        if (cost > 4.3)
+            QVERIFY2(!covers(ring, node), qPrintable(why));
+    }
+    QVERIFY(within >= 2);
+    const QVariantList lines = result->resultPolylines(0);
+    QVERIFY(!lines.isEmpty());
+    for (const QVariant &line : lines) {
+        auto *polyline = qobject_cast<QmlServiceAreaPolyline *>(line.value<QObject *>());
+        QVERIFY(polyline);
+        const double from = polyline->fromCumulativeCost(QStringLiteral("Minutes"));
+        const double to = polyline->toCumulativeCost(QStringLiteral("Minutes"));
+        QVERIFY2(from <= to + 1e-9 && to <= 4 + 1e-9, qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));
+        QVERIFY(polyline->fromNetworkLocation());
+    }
+}
+
+void TestRouteTask::facilityTaskRules_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("solve");
+    QTest::newRow("closest facility") << QByteArray("ClosestFacilityTask") << "solveClosestFacility";
+    QTest::newRow("service area") << QByteArray("ServiceAreaTask") << "solveServiceArea";
+}
+
+// The source is fixed once loaded; one solve at a time; a solve without the inputs it needs ends Errored.
+void TestRouteTask::facilityTaskRules()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QString, solve);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, type));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *info
+        = task->property(type == "ClosestFacilityTask" ? "closestFacilityTaskInfo" : "serviceAreaTaskInfo")
+              .value<QObject *>();
+    QVERIFY(info);
+    QCOMPARE(info->property("networkName").toString(), QStringLiteral("Town"));
+    QCOMPARE(info->property("costAttributes").toMap().keys(),
+        QStringList({ QStringLiteral("Length"), QStringLiteral("Minutes") }));
+    // Each description has the members of its kind only.
+    QVERIFY(!info->property("findBestSequence").isValid());
+    QCOMPARE(info->property("directionsLanguage").isValid(), type == "ClosestFacilityTask");
+    task->setProperty("networkName", QStringLiteral("Other"));
+    QCOMPARE(errorText(task),
+        QStringLiteral("Cannot set networkName on %1 after it's loaded").arg(QString::fromLatin1(type)));
+    task->setProperty("url", QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("other.sqlite"))));
+    QCOMPARE(errorText(task),
+        QStringLiteral("Cannot set url on %1 after it's loaded").arg(QString::fromLatin1(type)));
+    QCOMPARE(task->property("url").toUrl(), QUrl::fromLocalFile(m_path));
+
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    QSignalSpy status(task, QByteArray("2" + solve.toLatin1() + "StatusChanged()").constData());
+    QVERIFY(status.isValid());
+    QString id;
+    QMetaObject::invokeMethod(task, solve.toLatin1(), Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            type == "ClosestFacilityTask" ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*",
+            &parameters));
+    QVERIFY(id != invalidId);
+    QCOMPARE(status.count(), 1);
+    QString second;
+    QMetaObject::invokeMethod(task, solve.toLatin1(), Q_RETURN_ARG(QString, second),
+        QGenericArgument(
+            type == "ClosestFacilityTask" ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*",
+            &parameters));
+    QCOMPARE(second, invalidId);
+    QCOMPARE(errorText(task),
+        QStringLiteral(
+            "There is a %1 operation currently in progress.Please try again after the current operation "
+            "completes.")
+            .arg(solve));
+    QCOMPARE(status.count(), 1);
+    // Without facilities the solve fails with its reason.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property(solve.toLatin1() + "Status").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+    QVERIFY(errorText(task).contains(QStringLiteral("needs facilities")));
+    QVERIFY(!task->property(solve.toLatin1() + "Result").value<QObject *>());
+}
+
+void TestRouteTask::facilityValues()
+{
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QObject> root(TestQml::create(*engine,
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nQtObject {\n"
+        " property var facility: ServiceAreaFacility { Point { x: 7; y: 8 } }\n"
+        " property var incident: Incident { targetFacilityCount: 2 }\n"
+        " property var polygon: TerrikRuntimeEnvironment.createObject(\"ServiceAreaPolygon\")\n}",
+        &errors));
+    QVERIFY2(root, qPrintable(errors));
+    auto *facility = root->property("facility").value<QObject *>();
+    QCOMPARE(facility->property("geometry").value<QObject *>()->property("x").toDouble(), 7.0);
+    QSignalSpy cutoffs(facility, SIGNAL(impedanceCutoffsChanged()));
+    facility->setProperty("impedanceCutoffs", QVariant::fromValue(QList<double> { 10, 20 }));
+    facility->setProperty("impedanceCutoffs", QVariant::fromValue(QList<double> { 10, 20 }));
+    QCOMPARE(cutoffs.count(), 1);
+    facility->setProperty("impedanceCutoffs", QVariant::fromValue(QList<double> { 20, 10 }));
+    QCOMPARE(cutoffs.count(), 2);
+    auto *incident = root->property("incident").value<QObject *>();
+    QCOMPARE(incident->property("targetFacilityCount").toInt(), 2);
+    QSignalSpy cutoff(incident, SIGNAL(impedanceCutoffChanged()));
+    incident->setProperty("impedanceCutoff", qQNaN());
+    incident->setProperty("impedanceCutoff", qQNaN());
+    QCOMPARE(cutoff.count(), 2);
+    // Made by type name: no core object, neutral values.
+    auto *polygon = root->property("polygon").value<QObject *>();
+    QVERIFY(polygon);
+    QCOMPARE(polygon->property("toImpedanceCutoff").toDouble(), 0.0);
+    QVERIFY(!polygon->property("geometry").value<QObject *>());
 }
 
 QTEST_MAIN(TestRouteTask)

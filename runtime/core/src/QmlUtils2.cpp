@@ -1,7 +1,11 @@
 #include "QmlUtils2.h"
 
 #include "QmlBarriers.h"
+#include "QmlClosestFacilityTask.h"
 #include "QmlDirectionManeuverListModel.h"
+#include "QmlFacilities.h"
+#include "QmlFacilityParameters.h"
+#include "QmlFacilityResults.h"
 #include "QmlGeocodeParameters.h"
 #include "QmlGeocodeResult.h"
 #include "QmlGeoprocessingBoolean.h"
@@ -33,11 +37,14 @@
 #include "QmlRouteResult.h"
 #include "QmlRouteTask.h"
 #include "QmlRouteTaskInfo.h"
+#include "QmlRouteTaskUtility.h"
+#include "QmlServiceAreaTask.h"
 #include "QmlStop.h"
 #include "QmlSuggestListModel.h"
 #include "QmlSuggestParameters.h"
 #include "QmlSuggestResult.h"
 #include "QmlTravelMode.h"
+#include "QmlUtils.h"
 
 void QmlUtils2::registerTypes(const char *uri)
 {
@@ -82,6 +89,23 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::uncreatable<QmlDirectionEvent>(uri, 0, "DirectionEvent");
     QmlRegistration::uncreatable<QmlDirectionMessage>(uri, 0, "DirectionMessage");
     QmlRegistration::uncreatable<QmlDirectionManeuverListModel>(uri, 0, "DirectionManeuverListModel");
+    QmlRegistration::creatable<QmlClosestFacilityTask>(uri, 1, "ClosestFacilityTask");
+    QmlRegistration::creatable<QmlClosestFacilityTask, 2>(uri, 2, "ClosestFacilityTask");
+    QmlRegistration::creatable<QmlServiceAreaTask>(uri, 1, "ServiceAreaTask");
+    QmlRegistration::creatable<QmlServiceAreaTask, 2>(uri, 2, "ServiceAreaTask");
+    QmlRegistration::uncreatable<QmlClosestFacilityTaskInfo>(uri, 1, "ClosestFacilityTaskInfo");
+    QmlRegistration::uncreatable<QmlServiceAreaTaskInfo>(uri, 1, "ServiceAreaTaskInfo");
+    QmlRegistration::uncreatable<QmlClosestFacilityParameters>(uri, 1, "ClosestFacilityParameters");
+    QmlRegistration::uncreatable<QmlServiceAreaParameters>(uri, 1, "ServiceAreaParameters");
+    QmlRegistration::creatable<QmlFacility>(uri, 1, "Facility");
+    QmlRegistration::creatable<QmlIncident>(uri, 1, "Incident");
+    QmlRegistration::creatable<QmlServiceAreaFacility>(uri, 1, "ServiceAreaFacility");
+    QmlRegistration::uncreatable<QmlClosestFacilityResult>(uri, 1, "ClosestFacilityResult");
+    QmlRegistration::uncreatable<QmlClosestFacilityRoute>(uri, 1, "ClosestFacilityRoute");
+    QmlRegistration::uncreatable<QmlServiceAreaResult>(uri, 1, "ServiceAreaResult");
+    QmlRegistration::uncreatable<QmlServiceAreaPolygon>(uri, 1, "ServiceAreaPolygon");
+    QmlRegistration::uncreatable<QmlServiceAreaPolyline>(uri, 1, "ServiceAreaPolyline");
+    QmlUtils::registerSingleton<QmlRouteTaskUtility>(uri, 3, "RouteTaskUtility");
 
     // Geoprocessing.
     QmlRegistration::uncreatable<QmlGeoprocessingParameter>(uri, 0, "GeoprocessingParameter");

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "QmlEnums.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace QGVImpl {
+class NetworkTaskImpl;
+class TaskWatcherImpl;
+} // namespace QGVImpl
+
+class QmlCancelable;
+class QmlLoadable;
+class QmlObject;
+class QmlTransportationNetworkDataset;
+
+// The operations of a network analysis task: one status per operation family, each running once at a time,
+// and the status a completion leaves. A failure the core reports just before an empty completion of the same
+// delivery ends the operation Errored; an empty result without one is Completed (or Errored where the
+// family asks for a result).
+class QmlNetworkOperations
+{
+public:
+    // names: the operation families' names in the in-progress text; emitStatus(family) emits its signal.
+    QmlNetworkOperations(QmlObject *owner, QmlCancelable *cancelable, const QStringList &names,
+        std::function<void(int)> emitStatus);
+
+    QmlEnums::TaskStatus status(int family) const { return m_statuses.at(family); }
+    // Whether the completion of that task is the one the family waits for (store its result then).
+    bool isRunning(int family, const QUuid &taskId) const;
+    // Refused (logged, the error set) while the family is in progress.
+    bool refused(int family, const char *function);
+    QString start(int family, const std::shared_ptr<QGVImpl::TaskWatcherImpl> &watcher);
+    void errorReported() { m_errorBeforeCompletion = true; }
+    void complete(int family, const QUuid &taskId, bool empty, bool emptyIsError = false);
+
+private:
+    QmlObject *m_owner;
+    QmlCancelable *m_cancelable;
+    QStringList m_names;
+    std::function<void(int)> m_emitStatus;
+    QVector<QmlEnums::TaskStatus> m_statuses;
+    QVector<QUuid> m_running;
+    bool m_errorBeforeCompletion = false;
+};
+
+// The network source of the three tasks, fixed while the task loads or is loaded: a refused write logs
+// "Cannot set <property> on <type> after it's loaded" after the setter's signature and returns false.
+namespace QmlNetworkTaskSupport {
+
+// A local file URL names a network database (localFile set), any other URL the service.
+bool setUrl(QmlObject *wrapper, QmlLoadable *loadable, QGVImpl::NetworkTaskImpl *task, const QUrl &url,
+    bool *localFile, const char *function, const QString &typeName);
+QUrl url(const QGVImpl::NetworkTaskImpl *task, bool localFile);
+bool setNetworkName(QmlObject *wrapper, QmlLoadable *loadable, QGVImpl::NetworkTaskImpl *task,
+    const QString &name, const char *function, const QString &typeName);
+// A null dataset is ignored.
+bool setTransportationNetworkDataset(QmlObject *wrapper, QmlLoadable *loadable,
+    QGVImpl::NetworkTaskImpl *task, QmlTransportationNetworkDataset *dataset, const char *function,
+    const QString &typeName);
+QmlTransportationNetworkDataset *transportationNetworkDataset(const QGVImpl::NetworkTaskImpl *task);
+// A refused credential write: true when refused.
+bool refuseCredential(
+    QmlObject *wrapper, QmlLoadable *loadable, const char *function, const QString &typeName);
+
+} // namespace QmlNetworkTaskSupport
