@@ -23,6 +23,7 @@
 #include "EncFeatureImpl.h"
 #include "EncLayerImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionLayerImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
 #include "GeoViewImpl.h"
@@ -37,6 +38,7 @@
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
 #include "TerrikMapImageLayerImpl.h"
+#include "TerrikSceneLayerImpl.h"
 #include "TerrikTiledLayerImpl.h"
 #include "TestTimeAwareLayerImpl.h"
 #include "TileKeyImpl.h"
@@ -287,6 +289,10 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<EncLayerImpl>();
     case LayerType::LayerTypeBingMapsLayer:
         return std::make_shared<BingMapsLayerImpl>();
+    case LayerType::LayerTypeFeatureCollectionLayer:
+        return std::make_shared<FeatureCollectionLayerImpl>();
+    case LayerType::LayerTypeTerrikSceneLayer:
+        return std::make_shared<TerrikSceneLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }

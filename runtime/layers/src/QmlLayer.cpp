@@ -9,6 +9,7 @@
 #include "QmlEncLayer.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlKmlLayer.h"
@@ -17,6 +18,7 @@
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlTerrikMapImageLayer.h"
+#include "QmlTerrikSceneLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
 #include "QmlWebTiledLayer.h"
@@ -398,6 +400,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeWmtsLayer:
     case Type::LayerTypeEncLayer:
     case Type::LayerTypeBingMapsLayer:
+    case Type::LayerTypeFeatureCollectionLayer:
+    case Type::LayerTypeTerrikSceneLayer:
         break;
     default:
         return nullptr;
@@ -431,6 +435,10 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlEncLayer>(impl);
     case Type::LayerTypeBingMapsLayer:
         return adopt<QmlBingMapsLayer>(impl);
+    case Type::LayerTypeFeatureCollectionLayer:
+        return adopt<QmlFeatureCollectionLayer>(impl);
+    case Type::LayerTypeTerrikSceneLayer:
+        return adopt<QmlTerrikSceneLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

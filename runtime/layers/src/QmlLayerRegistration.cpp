@@ -2,6 +2,7 @@
 
 #include "QmlBingMapsLayer.h"
 #include "QmlEncRegistration.h"
+#include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlImageAdjustmentLayer.h"
 #include "QmlImageTiledLayer.h"
@@ -21,6 +22,7 @@
 #include "QmlTableSublayerSource.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
+#include "QmlTerrikSceneLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledLayer.h"
@@ -61,6 +63,10 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");
     R::creatable<QmlTerrikMapImageLayer, 1>(uri, 1, "TerrikMapImageLayer");
     R::creatable<QmlTerrikMapImageLayer, 3>(uri, 3, "TerrikMapImageLayer");
+    R::creatable<QmlFeatureCollectionLayer>(uri, 0, "FeatureCollectionLayer");
+    R::creatable<QmlTerrikSceneLayer>(uri, 0, "TerrikSceneLayer");
+    R::creatable<QmlTerrikSceneLayer, 1>(uri, 1, "TerrikSceneLayer");
+    R::creatable<QmlTerrikSceneLayer, 3>(uri, 3, "TerrikSceneLayer");
 
     R::uncreatable<QmlTerrikSublayer>(uri, 0, "TerrikSublayer");
     R::uncreatable<QmlTerrikSublayer, 1>(uri, 1, "TerrikSublayer");

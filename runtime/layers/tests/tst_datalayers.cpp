@@ -1,11 +1,20 @@
+#include "AttributeListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionImpl.h"
+#include "FeatureCollectionLayerImpl.h"
+#include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
+#include "FeatureQueryResultImpl.h"
 #include "LayerContentImpl.h"
+#include "LocalItemImpl.h"
 #include "MapServiceDescription.h"
 #include "MapServiceServer.h"
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlFeature.h"
+#include "QmlFeatureCollection.h"
+#include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlFeatureTable.h"
@@ -16,6 +25,7 @@
 #include "QmlLevelOfDetail.h"
 #include "QmlMapServiceLayerIdInfo.h"
 #include "QmlMapSublayerSource.h"
+#include "QmlRenderer.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlServiceImageTiledLayer.h"
 #include "QmlSpatialReference.h"
@@ -23,16 +33,20 @@
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
 #include "QmlTerrikMapServiceInfo.h"
+#include "QmlTerrikSceneLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledLayer.h"
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
 #include "QmlWebTiledLayer.h"
+#include "TerrikSceneLayerImpl.h"
 #include "TestHooks.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -81,6 +95,19 @@ bool loadLayer(QmlLayer *layer)
          ++i)
         spy.wait(1000);
     return layer->loadStatus() == LoadStatus::LoadStatusLoaded;
+}
+
+// Two tables in Web Mercator: "areas", a square of 200 units about the origin with a blue fill renderer, and
+// "places", one point above it, without renderer.
+QByteArray twoTableCollection()
+{
+    QFile file(QStringLiteral(PALLORA_TEST_DATA "/two_table_collection.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::shared_ptr<FeatureImpl> looseFeature()
+{
+    return std::make_shared<FeatureImpl>(nullptr, std::make_shared<AttributeListImpl>(), nullptr);
 }
 
 } // namespace
@@ -144,6 +171,22 @@ private slots:
             << QByteArray("100.1") << QByteArray("WebTiledLayer {}") << QString();
         QTest::newRow("OpenStreetMapLayer 100.1")
             << QByteArray("100.1") << QByteArray("OpenStreetMapLayer {}") << QString();
+        QTest::newRow("FeatureCollectionLayer 100.0")
+            << QByteArray("100.0") << QByteArray("FeatureCollectionLayer {}") << QString();
+        QTest::newRow("TerrikSceneLayer 100.0")
+            << QByteArray("100.0") << QByteArray("TerrikSceneLayer {}") << QString();
+        QTest::newRow("scene requestConfiguration 100.0")
+            << QByteArray("100.0") << QByteArray("TerrikSceneLayer { requestConfiguration: null }")
+            << QStringLiteral("requestConfiguration");
+        QTest::newRow("scene requestConfiguration 100.1")
+            << QByteArray("100.1") << QByteArray("TerrikSceneLayer { requestConfiguration: null }")
+            << QString();
+        QTest::newRow("scene selection 100.1")
+            << QByteArray("100.1") << QByteArray("TerrikSceneLayer { onSelectedFeaturesStatusChanged: {} }")
+            << QStringLiteral("onSelectedFeaturesStatusChanged");
+        QTest::newRow("scene selection 100.3")
+            << QByteArray("100.3") << QByteArray("TerrikSceneLayer { onSelectedFeaturesStatusChanged: {} }")
+            << QString();
     }
 
     void registration()
@@ -290,6 +333,265 @@ private slots:
         layer->setSceneProperties(nullptr);
         QCOMPARE(layerSpy.count(), 1);
         QVERIFY(!std::unique_ptr<QmlLayerSceneProperties>(layer->sceneProperties()));
+    }
+
+    void featureCollectionLayerDeclared()
+    {
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+            QStringLiteral("FeatureCollectionLayer { property bool nullAtCompletion: false\n"
+                           "  property int layerCount: layers.length\n"
+                           "  onComponentCompleted: nullAtCompletion = featureCollection === null\n"
+                           "  function holdsDeclared() { return featureCollection === declared }\n"
+                           "  FeatureCollection { id: declared; json: (%1) } }")
+                .arg(QString::fromUtf8(twoTableCollection()))
+                .toUtf8(),
+            "100.0", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        auto *layer = qobject_cast<QmlFeatureCollectionLayer *>(object.get());
+        QVERIFY(layer->property("nullAtCompletion").toBool());
+        QVariant holdsDeclared;
+        QMetaObject::invokeMethod(layer, "holdsDeclared", Q_RETURN_ARG(QVariant, holdsDeclared));
+        QVERIFY(holdsDeclared.toBool());
+        QCOMPARE(layer->featureCollection(), layer->featureCollection());
+        auto layers = layer->layers();
+        QCOMPARE(layers.count(&layers), 0);
+
+        // While loading the collection is fixed.
+        QSignalSpy collectionSpy(layer, &QmlFeatureCollectionLayer::featureCollectionChanged);
+        QSignalSpy layersSpy(layer, &QmlFeatureCollectionLayer::layersChanged);
+        TestHooks::holdCompletions();
+        layer->load();
+        QCOMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoading);
+        QmlFeatureCollection other;
+        layer->setFeatureCollection(&other);
+        QCOMPARE(errorText(layer),
+            QStringLiteral(
+                "Cannot set the featureCollection on a FeatureCollectionLayer after it's loaded."));
+        QCOMPARE(collectionSpy.count(), 0);
+        QCOMPARE(layer->featureCollection()->rtFeatureCollectionImplSP(),
+            layer->rtFeatureCollectionLayerImpl()->featureCollection());
+        TestHooks::releaseCompletions();
+        QTRY_COMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
+
+        // One feature layer per table, in order, loaded, each the one wrapper of its layer; bindings follow.
+        QCOMPARE(layersSpy.count(), 1);
+        QCOMPARE(layer->property("layerCount").toInt(), 2);
+        layers = layer->layers();
+        QCOMPARE(layers.count(&layers), 2);
+        auto *areas = qobject_cast<QmlFeatureLayer *>(layers.at(&layers, 0));
+        auto *places = qobject_cast<QmlFeatureLayer *>(layers.at(&layers, 1));
+        QVERIFY(areas && places);
+        QCOMPARE(layers.at(&layers, 0), static_cast<QmlLayer *>(areas));
+        QCOMPARE(areas->name(), QStringLiteral("areas"));
+        QCOMPARE(places->name(), QStringLiteral("places"));
+        QCOMPARE(areas->loadStatus(), LoadStatus::LoadStatusLoaded);
+        QCOMPARE(places->loadStatus(), LoadStatus::LoadStatusLoaded);
+        // The table's renderer draws its layer; a table without one gets the default symbols.
+        QVERIFY(std::unique_ptr<QmlRenderer>(areas->renderer()));
+        QVERIFY(!std::unique_ptr<QmlRenderer>(places->renderer()));
+        // The extent spans both tables.
+        const std::unique_ptr<QmlEnvelope> extent(layer->fullExtent());
+        QVERIFY(extent);
+        QCOMPARE(extent->xMin(), -100.0);
+        QCOMPARE(extent->yMin(), -100.0);
+        QCOMPARE(extent->xMax(), 100.0);
+        QCOMPARE(extent->yMax(), 300.0);
+        const std::unique_ptr<QmlSpatialReference> spatialReference(layer->spatialReference());
+        QCOMPARE(spatialReference->wkid(), 3857);
+        QCOMPARE(collectionSpy.count(), 0);
+    }
+
+    void featureCollectionLayerFailsThenLoads()
+    {
+        QTemporaryDir dir;
+        QFile notCollection(dir.filePath(QStringLiteral("data.json")));
+        QVERIFY(notCollection.open(QIODevice::WriteOnly));
+        notCollection.write("{\"tables\":{}}");
+        notCollection.close();
+        auto item = std::make_shared<LocalItemImpl>();
+        item->setDataUrl(QUrl::fromLocalFile(notCollection.fileName()));
+        auto broken = std::make_shared<FeatureCollectionImpl>();
+        broken->setItem(item);
+
+        QmlFeatureCollectionLayer layer;
+        QVERIFY(!loadLayer(&layer));
+        QCOMPARE(loadErrorText(&layer),
+            QStringLiteral("The feature collection layer has no feature collection to load."));
+
+        QmlFeatureCollection brokenWrapper(broken, nullptr);
+        layer.setFeatureCollection(&brokenWrapper);
+        layer.retryLoad();
+        QTRY_COMPARE(layer.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QVERIFY2(loadErrorText(&layer).startsWith(QStringLiteral("The feature collection failed to load: ")),
+            qPrintable(loadErrorText(&layer)));
+        auto layers = layer.layers();
+        QCOMPARE(layers.count(&layers), 0);
+
+        // After a failure the layer takes another collection, and a null one changes nothing.
+        QmlFeatureCollection good;
+        good.setJson(QJsonDocument::fromJson(twoTableCollection()).object());
+        QSignalSpy collectionSpy(&layer, &QmlFeatureCollectionLayer::featureCollectionChanged);
+        layer.setFeatureCollection(nullptr);
+        QCOMPARE(collectionSpy.count(), 0);
+        layer.setFeatureCollection(&good);
+        QCOMPARE(collectionSpy.count(), 1);
+        QCOMPARE(layer.featureCollection(), &good);
+        QSignalSpy layersSpy(&layer, &QmlFeatureCollectionLayer::layersChanged);
+        layer.retryLoad();
+        QTRY_COMPARE(layer.loadStatus(), LoadStatus::LoadStatusLoaded);
+        QCOMPARE(layersSpy.count(), 1);
+        layers = layer.layers();
+        QCOMPARE(layers.count(&layers), 2);
+    }
+
+    void sceneLayer()
+    {
+        MapServiceServer server;
+        QVERIFY(server.start());
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+            QStringLiteral("TerrikSceneLayer { url: '%1'\n"
+                           "  property bool credentialBeforeLoad: false\n"
+                           "  Credential { username: 'scene'; password: 'secret' }\n"
+                           "  onComponentCompleted: credentialBeforeLoad = credential !== null"
+                           " && loadStatus === Enums.LoadStatusNotLoaded }")
+                .arg(server.url(QStringLiteral("/dynamic")).toString())
+                .toUtf8(),
+            "100.3", &errors);
+        QVERIFY2(object, qPrintable(errors));
+        auto *layer = qobject_cast<QmlTerrikSceneLayer *>(object.get());
+        QVERIFY(layer->property("credentialBeforeLoad").toBool());
+        QCOMPARE(layer->credential(), layer->credential());
+        QCOMPARE(layer->credential()->username(), QStringLiteral("scene"));
+        QVERIFY(!layer->requestConfiguration());
+        QmlRequestConfiguration configuration;
+        layer->setRequestConfiguration(&configuration);
+        const std::unique_ptr<QmlRequestConfiguration> first(layer->requestConfiguration());
+        const std::unique_ptr<QmlRequestConfiguration> second(layer->requestConfiguration());
+        QVERIFY(first && second && first.get() != second.get());
+
+        QSignalSpy urlSpy(layer, &QmlTerrikSceneLayer::urlChanged);
+        layer->setUrl(layer->url());
+        QCOMPARE(urlSpy.count(), 0);
+        QSignalSpy tableSpy(layer, &QmlTerrikSceneLayer::featureTableChanged);
+        QVERIFY2(loadLayer(layer), qPrintable(loadErrorText(layer)));
+        QCOMPARE(tableSpy.count(), 1);
+        QVERIFY(!layer->featureTable());
+        QCOMPARE(layer->name(), QStringLiteral("Dynamic"));
+        QCOMPARE(layer->attribution(), QStringLiteral("Dynamic by the test"));
+        const std::unique_ptr<QmlEnvelope> extent(layer->fullExtent());
+        QCOMPARE(extent->xMin(), -1000.0);
+        QCOMPARE(extent->yMax(), 1000.0);
+        const std::unique_ptr<QmlSpatialReference> spatialReference(layer->spatialReference());
+        QCOMPARE(spatialReference->wkid(), 3857);
+        QCOMPARE(server.records(QStringLiteral("/dynamic")).size(), 1);
+
+        const QUrl loadedFrom = layer->url();
+        layer->setUrl(server.url(QStringLiteral("/tiled")));
+        QCOMPARE(
+            errorText(layer), QStringLiteral("Cannot set url on an Terrik scene layer after it's loaded"));
+        QCOMPARE(layer->url(), loadedFrom);
+        QCOMPARE(urlSpy.count(), 0);
+        QmlCredential other;
+        layer->setCredential(&other);
+        QCOMPARE(errorText(layer),
+            QStringLiteral("Cannot set a credential on an Terrik scene layer after it's loaded"));
+        QCOMPARE(layer->credential()->username(), QStringLiteral("scene"));
+    }
+
+    void sceneLayerLoadFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no url") << QString() << QStringLiteral("The layer has no URL to load from.");
+        QTest::newRow("scene package")
+            << QStringLiteral("file:///data/city.slpk")
+            << QStringLiteral("Scene layer packages are not read by this core: /data/city.slpk");
+        QTest::newRow("no description")
+            << QStringLiteral("/notjson") << QStringLiteral("Failed to load the map service");
+        QTest::newRow("missing") << QStringLiteral("/nothing")
+                                 << QStringLiteral("Failed to load the map service");
+    }
+
+    void sceneLayerLoadFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        MapServiceServer server;
+        QVERIFY(server.start());
+        QmlTerrikSceneLayer layer;
+        layer.setUrl(path.startsWith(QLatin1Char('/')) ? server.url(path) : QUrl(path));
+        QVERIFY(!loadLayer(&layer));
+        QCOMPARE(layer.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QVERIFY2(loadErrorText(&layer).startsWith(error), qPrintable(loadErrorText(&layer)));
+        // A failed layer takes a new URL.
+        QSignalSpy urlSpy(&layer, &QmlTerrikSceneLayer::urlChanged);
+        layer.setUrl(server.url(QStringLiteral("/tiled")));
+        QCOMPARE(urlSpy.count(), 1);
+    }
+
+    void sceneLayerSelection()
+    {
+        QmlTerrikSceneLayer layer;
+        QmlFeature one(looseFeature(), nullptr);
+        QmlFeature two(looseFeature(), nullptr);
+        layer.selectFeature(&one);
+        layer.selectFeatures(
+            QVariantList { QVariant::fromValue<QObject *>(&one), QVariant::fromValue<QObject *>(&two) });
+        layer.selectFeature(nullptr);
+        QSignalSpy statusSpy(&layer, &QmlTerrikSceneLayer::selectedFeaturesStatusChanged);
+        const QString first = layer.selectedFeatures();
+        QVERIFY(first != QmlCancelable::invalidTaskId());
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusInProgress);
+        QCOMPARE(layer.selectedFeatures(), QmlCancelable::invalidTaskId());
+        QCOMPARE(errorText(&layer),
+            QStringLiteral(
+                "There is a selectedFeatures operation currently in progress.Please try again after "
+                "the current operation completes."));
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusInProgress);
+        QTRY_COMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(statusSpy.count(), 2);
+        const auto selected = [&layer] {
+            const std::unique_ptr<QmlFeatureQueryResult> result(layer.selectedFeaturesResult());
+            return result ? result->rtFeatureQueryResultImpl()->iterator()->features()
+                          : QList<std::shared_ptr<FeatureImpl>>();
+        };
+        QCOMPARE(selected(),
+            (QList<std::shared_ptr<FeatureImpl>> { one.rtFeatureImplSP(), two.rtFeatureImplSP() }));
+
+        // Clearing keeps the status and the result.
+        layer.unselectFeature(&one);
+        layer.clearSelection();
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(selected().size(), 2);
+        layer.selectFeature(&two);
+        layer.selectedFeatures();
+        QTRY_COMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(selected(), (QList<std::shared_ptr<FeatureImpl>> { two.rtFeatureImplSP() }));
+
+        // A cancelled task's late completion changes neither the status nor the result.
+        TestHooks::holdCompletions();
+        TestHooks::deliverCancelledCompletions(true);
+        const QString cancelled = layer.selectedFeatures();
+        QVERIFY(layer.cancelTask(cancelled));
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusReady);
+        layer.selectFeature(&one);
+        TestHooks::releaseCompletions();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusReady);
+        QCOMPARE(selected(), (QList<std::shared_ptr<FeatureImpl>> { two.rtFeatureImplSP() }));
+        TestHooks::reset();
+
+        // The running task's completion without a result ends it in error.
+        TestHooks::holdCompletions();
+        const QString running = layer.selectedFeatures();
+        emit layer.rtTerrikSceneLayerImpl()->selectedFeaturesCompleted(QUuid(running), nullptr);
+        QCOMPARE(layer.selectedFeaturesStatus(), QmlEnums::TaskStatus::TaskStatusErrored);
+        QVERIFY(!std::unique_ptr<QmlFeatureQueryResult>(layer.selectedFeaturesResult()));
     }
 
     void imageTiledLayerTileRequests_data()

@@ -1,6 +1,8 @@
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
 #include "MapServiceServer.h"
+#include "QmlFeatureCollection.h"
+#include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureTable.h"
 #include "QmlImageTiledLayer.h"
@@ -13,6 +15,8 @@
 #include "TestHooks.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -107,6 +111,7 @@ private slots:
     void mapImageLayer();
     void wmsLayer();
     void wmtsLayer();
+    void featureCollectionLayer();
 
 private:
     QmlMapView *show();
@@ -312,6 +317,46 @@ void tst_LayerDrawing::wmtsLayer()
             QVERIFY(path.contains(QLatin1String("LAYER=streets")));
     }
     QCOMPARE(tiles, 1);
+}
+
+void tst_LayerDrawing::featureCollectionLayer()
+{
+    QFile fixture(QStringLiteral(PALLORA_TEST_DATA "/two_table_collection.json"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QmlFeatureCollection collection;
+    collection.setJson(QJsonDocument::fromJson(fixture.readAll()).object());
+    QmlFeatureCollectionLayer layer;
+    layer.setFeatureCollection(&collection);
+
+    QmlMapView *view = show();
+    QVERIFY(view);
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    // Two map units a DIP about (0, 100): the square fills DIPs 150-250 both ways, the point is at (225, 50).
+    impl->setViewpointCenter(QPointF(0, 100), 2);
+    impl->setLayers({ layer.rtLayerImplSP() });
+    QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    auto layers = layer.layers();
+    QCOMPARE(layers.count(&layers), 2);
+    auto *places = qobject_cast<QmlFeatureLayer *>(layers.at(&layers, 1));
+    QQmlComponent rendererComponent(m_engine.get());
+    rendererComponent.setData("import Qelvo.TerrikRuntime 100.4\n"
+                              "SimpleRenderer { SimpleMarkerSymbol { color: 'red'; size: 16 } }",
+        QUrl());
+    std::unique_ptr<QObject> renderer(rendererComponent.create());
+    QVERIFY2(renderer, qPrintable(rendererComponent.errorString()));
+    places->setRenderer(qobject_cast<QmlRenderer *>(renderer.get()));
+
+    // The first table's renderer draws its square; the second layer draws over the first.
+    QVERIFY(waitForColour(QPointF(200, 200), qRgb(0, 0, 255)));
+    QVERIFY(waitForColour(QPointF(225, 50), qRgb(255, 0, 0)));
+    // A hidden table layer leaves the rest of the collection drawn.
+    places->setVisible(false);
+    const auto pointPixel = [this] {
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        return m_window->grabWindow().pixel(int(225 * ratio), int(50 * ratio));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!near(pointPixel(), qRgb(255, 0, 0)), 5000);
+    QVERIFY(waitForColour(QPointF(200, 200), qRgb(0, 0, 255)));
 }
 
 QTEST_MAIN(tst_LayerDrawing)

@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("image tiled") << 1 << QByteArray();
         QTest::newRow("service image tiled") << 2 << QByteArray();
         QTest::newRow("Bing map") << 8 << QByteArray();
+        QTest::newRow("feature collection") << 5 << QByteArray("QmlFeatureCollectionLayer");
+        QTest::newRow("scene") << 13 << QByteArray("QmlTerrikSceneLayer");
         QTest::newRow("out of range") << 99 << QByteArray();
     }
 
