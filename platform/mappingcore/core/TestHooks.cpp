@@ -34,6 +34,7 @@
 #include "SymbolImpl.h"
 #include "TerrikMapImageLayerImpl.h"
 #include "TerrikTiledLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
 #include "TestTimeAwareLayerImpl.h"
 #include "TileKeyImpl.h"
 #include "WebTiledLayerImpl.h"
@@ -277,6 +278,8 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<EncLayerImpl>();
     case LayerType::LayerTypeBingMapsLayer:
         return std::make_shared<BingMapsLayerImpl>();
+    case LayerType::LayerTypeTerrikVectorTiledLayer:
+        return std::make_shared<TerrikVectorTiledLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }

@@ -19,6 +19,7 @@
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlTerrikVectorTiledLayer.h"
 #include "QmlWebTiledLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmsSublayer.h"
@@ -398,6 +399,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeWmtsLayer:
     case Type::LayerTypeEncLayer:
     case Type::LayerTypeBingMapsLayer:
+    case Type::LayerTypeTerrikVectorTiledLayer:
         break;
     default:
         return nullptr;
@@ -431,6 +433,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlEncLayer>(impl);
     case Type::LayerTypeBingMapsLayer:
         return adopt<QmlBingMapsLayer>(impl);
+    case Type::LayerTypeTerrikVectorTiledLayer:
+        return adopt<QmlTerrikVectorTiledLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }
