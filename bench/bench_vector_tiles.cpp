@@ -1,7 +1,7 @@
 // Features decoded per second from a tile set written by ogr2ogr -f MVT (gdal-bin): the mapping core's MVT
 // reader (file read, gzip, protobuf, geometry and attributes of every feature) against ogrinfo -al -q reading
 // the same level's folder with GDAL's MVT driver. A generated layer of 60,000 polygons, lines and points with
-// two attributes, at one level of 64 tiles. Best of 3 runs each, whole programs for ogrinfo; the aim is at
+// two attributes, at one level (48 tiles). Best of 3 runs each, whole programs for ogrinfo; the aim is at
 // least as many features per second as ogrinfo.
 #include "VectorTile.h"
 
