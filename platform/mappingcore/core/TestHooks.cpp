@@ -40,6 +40,7 @@
 #include "TerrikMapImageLayerImpl.h"
 #include "TerrikSceneLayerImpl.h"
 #include "TerrikTiledLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
 #include "TestTimeAwareLayerImpl.h"
 #include "TileKeyImpl.h"
 #include "WebTiledLayerImpl.h"
@@ -293,6 +294,8 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<FeatureCollectionLayerImpl>();
     case LayerType::LayerTypeTerrikSceneLayer:
         return std::make_shared<TerrikSceneLayerImpl>();
+    case LayerType::LayerTypeTerrikVectorTiledLayer:
+        return std::make_shared<TerrikVectorTiledLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
     }

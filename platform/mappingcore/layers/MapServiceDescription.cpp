@@ -159,6 +159,7 @@ bool MapServiceDescription::read(const QByteArray &json, MapServiceDescription *
     d.mapName = root.value(QStringLiteral("mapName")).toString();
     d.description = root.value(QStringLiteral("description")).toString();
     d.attribution = root.value(QStringLiteral("attribution")).toString();
+    d.defaultStyleUrl = root.value(QStringLiteral("defaultStyleUrl")).toString();
     d.wkid = descriptionInt(
         root.value(QStringLiteral("spatialReference")).toObject(), QStringLiteral("wkid"), 0);
     const QJsonObject extent = root.value(QStringLiteral("fullExtent")).toObject();

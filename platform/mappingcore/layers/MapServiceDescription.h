@@ -14,6 +14,7 @@ namespace QGVImpl {
 //   layerInfos [{id, name, parentId (-1 for the top), defaultVisibility, minScale, maxScale}]
 //   tableInfos [{id, name}]
 //   tileInfo {tileWidth, tileHeight, dpi, format, origin {x, y}, levelsOfDetail [{level, resolution, scale}]}
+//   defaultStyleUrl: text (vector tile services: their style, relative to the service's URL)
 //
 // Rules of reading:
 // - The answer must be a JSON object with at least one of mapName, layerInfos, tileInfo and fullExtent;
@@ -58,6 +59,7 @@ struct MapServiceDescription
     QString mapName;
     QString description;
     QString attribution;
+    QString defaultStyleUrl;
     int wkid = 0;
     bool hasFullExtent = false;
     double xMin = 0.0;

@@ -59,7 +59,8 @@ void VectorTileCacheImpl::loadContent(const LoadDone &done)
         { QStringLiteral("version"), m_file->value("version") },
         { QStringLiteral("spatialReference"), mercator },
         { QStringLiteral("origin"),
-            QJsonObject { { QStringLiteral("x"), -half }, { QStringLiteral("y"), half } } },
+            QJsonObject { { QStringLiteral("type"), QStringLiteral("point") }, { QStringLiteral("x"), -half },
+                { QStringLiteral("y"), half } } },
         { QStringLiteral("levelsOfDetail"), levels } };
     m_sourceInfo = VectorTileSourceInfoImpl::fromJson(
         QString::fromUtf8(QJsonDocument(description).toJson(QJsonDocument::Compact)));

@@ -21,6 +21,7 @@
 #include "QmlTerrikSceneLayer.h"
 #include "QmlTerrikSublayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlTerrikVectorTiledLayer.h"
 #include "QmlWebTiledLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmsSublayer.h"
@@ -402,6 +403,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     case Type::LayerTypeBingMapsLayer:
     case Type::LayerTypeFeatureCollectionLayer:
     case Type::LayerTypeTerrikSceneLayer:
+    case Type::LayerTypeTerrikVectorTiledLayer:
         break;
     default:
         return nullptr;
@@ -439,6 +441,8 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
         return adopt<QmlFeatureCollectionLayer>(impl);
     case Type::LayerTypeTerrikSceneLayer:
         return adopt<QmlTerrikSceneLayer>(impl);
+    case Type::LayerTypeTerrikVectorTiledLayer:
+        return adopt<QmlTerrikVectorTiledLayer>(impl);
     default:
         return adopt<QmlUnknownLayer>(impl);
     }

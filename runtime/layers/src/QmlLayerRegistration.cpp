@@ -27,6 +27,7 @@
 #include "QmlTerrikSublayerListModel.h"
 #include "QmlTerrikTiledLayer.h"
 #include "QmlTerrikTiledSublayer.h"
+#include "QmlTerrikVectorTiledLayer.h"
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
 #include "QmlTileKey.h"
@@ -60,6 +61,9 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::creatable<QmlBingMapsLayer>(uri, 1, "BingMapsLayer");
     R::creatable<QmlTerrikTiledLayer>(uri, 0, "TerrikTiledLayer");
     R::creatable<QmlTerrikTiledLayer, 1>(uri, 1, "TerrikTiledLayer");
+    R::creatable<QmlTerrikVectorTiledLayer>(uri, 0, "TerrikVectorTiledLayer");
+    R::creatable<QmlTerrikVectorTiledLayer, 1>(uri, 1, "TerrikVectorTiledLayer");
+    R::creatable<QmlTerrikVectorTiledLayer, 2>(uri, 2, "TerrikVectorTiledLayer");
     R::creatable<QmlTerrikMapImageLayer>(uri, 0, "TerrikMapImageLayer");
     R::creatable<QmlTerrikMapImageLayer, 1>(uri, 1, "TerrikMapImageLayer");
     R::creatable<QmlTerrikMapImageLayer, 3>(uri, 3, "TerrikMapImageLayer");

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "HttpTestServer.h"
@@ -14,10 +15,12 @@
 class MapServiceServer
 {
 public:
-    MapServiceServer()
+    // Another script of data/ that speaks the same way may stand in, with its arguments.
+    explicit MapServiceServer(
+        const QString &script = QStringLiteral("mapservice_server.py"), const QStringList &arguments = {})
     {
-        m_process.start(
-            HttpTestServer::python(), { QStringLiteral(PALLORA_TEST_DATA "/mapservice_server.py") });
+        m_process.start(HttpTestServer::python(),
+            QStringList { QStringLiteral(PALLORA_TEST_DATA "/") + script } + arguments);
     }
     ~MapServiceServer()
     {

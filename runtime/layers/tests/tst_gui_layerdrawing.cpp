@@ -10,9 +10,11 @@
 #include "QmlRenderer.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikTiledLayer.h"
+#include "QmlTerrikVectorTiledLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmtsLayer.h"
 #include "TestHooks.h"
+#include "VectorTileFixture.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -109,6 +111,7 @@ private slots:
     void tiledLayerUnderFeatureLayer();
     void scriptTiledLayer();
     void mapImageLayer();
+    void vectorTiledLayer();
     void wmsLayer();
     void wmtsLayer();
     void featureCollectionLayer();
@@ -265,6 +268,27 @@ void tst_LayerDrawing::mapImageLayer()
     QCOMPARE(query.queryItemValue(QStringLiteral("format")), QStringLiteral("png"));
     // The visible sublayers whose parents are visible, in tree order: Paths (2) is hidden by default.
     QCOMPARE(query.queryItemValue(QStringLiteral("sublayers")), QStringLiteral("0,1,3,4,5,6"));
+}
+
+void tst_LayerDrawing::vectorTiledLayer()
+{
+    if (!VectorTileFixture::available())
+        QSKIP("ogr2ogr (gdal-bin) is needed to write the tiles");
+    VectorTileFixture fixture;
+    QString error;
+    QVERIFY2(fixture.make(&error), qPrintable(error));
+    MapServiceServer server(QStringLiteral("vectortile_server.py"), { fixture.root() });
+    QVERIFY(server.start());
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QmlTerrikVectorTiledLayer layer;
+    layer.setUrl(server.url(QStringLiteral("/vt")));
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    // Level 0: the world in one 512-pixel tile; the square of the fixture (40 degrees wide) in the middle.
+    impl->setViewpointCenter(QPointF(0, 0), 2 * VectorTileFixture::Half / 512);
+    impl->setLayers({ layer.rtLayerImplSP() });
+    QVERIFY(waitForColour(QPointF(200, 150), VectorTileFixture::Fill));
+    QCOMPARE(server.records(QStringLiteral("/vt/tiles/0/0/0.pbf")).size(), 1);
 }
 
 void tst_LayerDrawing::wmsLayer()
