@@ -29,7 +29,13 @@
 #include "GeoViewImpl.h"
 #include "GeoprocessingParameterImpl.h"
 #include "ImageTiledLayerImpl.h"
+#include "KmlGroundOverlayImpl.h"
+#include "KmlNetworkLinkImpl.h"
+#include "KmlNodeImpl.h"
+#include "KmlPlacemarkImpl.h"
+#include "KmlScreenOverlayImpl.h"
 #include "LayerContentImpl.h"
+#include "MobileBasemapLayerImpl.h"
 #include "RendererImpl.h"
 #include "ServiceImageTiledLayerImpl.h"
 #include "SimpleFillSymbolImpl.h"
@@ -298,6 +304,32 @@ std::shared_ptr<LayerImpl> TestHooks::makeLayer(int layerType)
         return std::make_shared<TerrikVectorTiledLayerImpl>();
     default:
         return std::make_shared<BareLayerImpl>(layerType);
+    }
+}
+
+std::shared_ptr<MobileBasemapLayerImpl> TestHooks::openMobileBasemapLayer(const QString &path)
+{
+    return std::make_shared<MobileBasemapLayerImpl>(path);
+}
+
+std::shared_ptr<KmlNodeImpl> TestHooks::makeKmlNode(int type)
+{
+    using Qelvo::TerrikRuntime::KmlNodeType;
+    const auto kind = static_cast<KmlNodeType>(type);
+    switch (kind) {
+    case KmlNodeType::KmlNodeTypeKmlDocument:
+    case KmlNodeType::KmlNodeTypeKmlFolder:
+        return std::make_shared<KmlContainerImpl>(kind);
+    case KmlNodeType::KmlNodeTypeKmlNetworkLink:
+        return std::make_shared<KmlNetworkLinkImpl>();
+    case KmlNodeType::KmlNodeTypeKmlPlacemark:
+        return std::make_shared<KmlPlacemarkImpl>();
+    case KmlNodeType::KmlNodeTypeKmlGroundOverlay:
+        return std::make_shared<KmlGroundOverlayImpl>();
+    case KmlNodeType::KmlNodeTypeKmlScreenOverlay:
+        return std::make_shared<KmlScreenOverlayImpl>();
+    default:
+        return std::make_shared<KmlNodeImpl>(kind);
     }
 }
 

@@ -19,7 +19,9 @@ class FeatureTableImpl;
 class GeometryImpl;
 class GeoprocessingFeatureSetImpl;
 class GeoprocessingParameterImpl;
+class KmlNodeImpl;
 class LayerImpl;
+class MobileBasemapLayerImpl;
 class RendererImpl;
 class RasterImpl;
 class RasterRendererImpl;
@@ -82,6 +84,11 @@ public:
     static std::shared_ptr<LayerImpl> makeLayer(int layerType);
     // The features of a loaded ENC layer in file order; empty for another layer.
     static QList<std::shared_ptr<EncFeatureImpl>> encFeaturesOf(const std::shared_ptr<LayerImpl> &layer);
+    // A mobile basemap layer over a file, not loaded (as mobile map packages hand them out).
+    static std::shared_ptr<MobileBasemapLayerImpl> openMobileBasemapLayer(const QString &path);
+    // A KML node reporting this node type, empty: the core's class for the type when it has one (containers
+    // for documents and folders), else a bare node (also for values no kind has).
+    static std::shared_ptr<KmlNodeImpl> makeKmlNode(int type);
     // A time-aware layer (type -1) with no time information yet.
     static std::shared_ptr<TestTimeAwareLayerImpl> makeTimeAwareLayer();
     // The same for symbols.

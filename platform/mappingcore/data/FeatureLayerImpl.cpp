@@ -1,10 +1,10 @@
 #include "FeatureLayerImpl.h"
 
+#include "ElementPicture.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureTableImpl.h"
-#include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "HeatmapRendererImpl.h"
 #include "LabelDefinitionImpl.h"
@@ -16,7 +16,6 @@
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
-#include "SwatchPainting.h"
 #include "TaskWatcherImpl.h"
 
 #include <QPainter>
@@ -43,7 +42,6 @@ std::shared_ptr<SymbolImpl> defaultFeatureSymbol(GeometryType type)
     }
 }
 
-// The features of one view with their symbols, placed in DIPs.
 // The layer's features as a heatmap renderer colours their density, made where it is painted.
 class HeatmapPicture : public LayerPicture
 {
@@ -63,54 +61,6 @@ public:
 private:
     std::shared_ptr<const HeatmapRendererImpl> m_renderer;
     QVector<QPointF> m_points;
-};
-
-class FeaturePicture : public LayerPicture
-{
-public:
-    struct Item
-    {
-        SwatchPainting::FittedGeometry parts;
-        std::shared_ptr<SymbolImpl> symbol;
-        bool selected = false;
-    };
-
-    FeaturePicture(QVector<Item> items, const QColor &selectionColor, double selectionWidth)
-        : m_items(std::move(items))
-        , m_selectionColor(selectionColor)
-        , m_selectionWidth(selectionWidth)
-    { }
-
-    void paint(QPainter &painter, const ViewState &view) const override
-    {
-        painter.save();
-        painter.scale(view.ratio, view.ratio);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (const Item &item : m_items) {
-            item.symbol->drawParts(painter, item.parts);
-            if (!item.selected)
-                continue;
-            QPen pen(m_selectionColor, qMax(1.0, m_selectionWidth));
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            for (const QPolygonF &part : item.parts.parts) {
-                if (item.parts.points) {
-                    for (const QPointF &point : part)
-                        painter.drawEllipse(point, 8.0, 8.0);
-                } else if (item.parts.closed) {
-                    painter.drawPolygon(part);
-                } else {
-                    painter.drawPolyline(part);
-                }
-            }
-        }
-        painter.restore();
-    }
-
-private:
-    QVector<Item> m_items;
-    QColor m_selectionColor;
-    double m_selectionWidth;
 };
 
 } // namespace
@@ -368,43 +318,20 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
 {
     if (loadStatus() != LoadStatus::LoadStatusLoaded || m_drawn.isEmpty())
         return nullptr;
-    const double left = view.left();
-    const double top = view.top();
-    const double resolution = view.resolution;
-    const auto place = [left, top, resolution](double x, double y) {
-        return QPointF((x - left) / resolution, (top - y) / resolution);
-    };
     const std::shared_ptr<SpatialReferenceImpl> &target = view.spatialReference;
-    if (target != m_projectedFor
-        && !(target && m_projectedFor && SpatialReferenceImpl::equal(target, m_projectedFor))) {
-        m_projected.clear();
-        m_projectedFor = target;
-    }
-    QVector<FeaturePicture::Item> items;
+    QVector<ElementPicture::Item> items;
     // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
-    QSet<const FeatureImpl *> seen;
     const auto heatmap = std::dynamic_pointer_cast<HeatmapRendererImpl>(m_renderer);
     QVector<QPointF> heatPoints;
     for (const auto &feature : qAsConst(m_drawn)) {
         if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
             continue;
-        std::shared_ptr<GeometryImpl> geometry = feature->geometry();
-        const auto from = geometry->spatialReference();
-        if (target && from && !from->isEmpty() && !target->isEmpty()
-            && !SpatialReferenceImpl::equal(from, target)) {
-            Projected &projected = m_projected[feature.get()];
-            if (projected.source != geometry) {
-                projected.source = geometry;
-                projected.projected = GeometryEngineImpl::instance()->project(geometry, target);
-            }
-            seen.insert(feature.get());
-            geometry = projected.projected;
-            if (!geometry || geometry->isEmpty())
-                continue;
-        }
-        FeaturePicture::Item item;
-        item.parts = SwatchPainting::placed(geometry, place);
+        const auto geometry = m_projected.inView(feature.get(), feature->geometry(), target);
+        if (!geometry)
+            continue;
+        ElementPicture::Item item;
+        item.parts = ElementPicture::place(view, geometry);
         if (item.parts.parts.isEmpty())
             continue;
         if (heatmap) {
@@ -434,15 +361,12 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
         items.append(item);
     }
     // Features no longer drawn (hidden) keep no projection.
-    if (m_projected.size() > seen.size()) {
-        for (auto it = m_projected.begin(); it != m_projected.end();)
-            it = seen.contains(it.key()) ? std::next(it) : m_projected.erase(it);
-    }
+    m_projected.endPass();
     if (heatmap) {
         return std::make_shared<HeatmapPicture>(
             std::static_pointer_cast<const HeatmapRendererImpl>(heatmap->clone()), std::move(heatPoints));
     }
-    return std::make_shared<FeaturePicture>(std::move(items), m_selectionColor, m_selectionWidth);
+    return std::make_shared<ElementPicture>(std::move(items), m_selectionColor, m_selectionWidth);
 }
 
 GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(

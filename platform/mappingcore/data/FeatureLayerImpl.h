@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreEnums.h"
+#include "ElementPicture.h"
 #include "FeatureQueryResultImpl.h"
 #include "LayerContentImpl.h"
 #include "ObjectImpl.h"
@@ -135,15 +136,8 @@ private:
     QSet<qint64> m_selected;
     QSet<qint64> m_hidden;
     QList<std::shared_ptr<FeatureImpl>> m_drawn;
-    // The drawn features projected to m_projectedFor: the feature's geometry then and its projection (null
-    // when it cannot be projected).
-    struct Projected
-    {
-        std::shared_ptr<GeometryImpl> source;
-        std::shared_ptr<GeometryImpl> projected;
-    };
-    std::shared_ptr<SpatialReferenceImpl> m_projectedFor;
-    QHash<const FeatureImpl *, Projected> m_projected;
+    // The drawn features in the view's spatial reference.
+    ViewProjection m_projected;
     QUuid m_drawQuery;
     QList<QMetaObject::Connection> m_tableConnections;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElementPicture.h"
 #include "LayerContentImpl.h"
 
 #include <QList>
@@ -14,6 +15,11 @@ class EncFeatureImpl;
 // Shows one chart cell. Loading loads the cell (when it is not loaded yet); the full extent is the union
 // of the cell's feature layers' extents, in WGS 84, and every object of the cell becomes a feature in file
 // order. Selected features are kept for drawing.
+//
+// Drawing, this core's own plain chart picture (no S-52 presentation library): areas first, then lines,
+// then points, each group in file order; land areas (LNDARE) tan, depth areas (DEPARE) and dredged areas
+// (DRGARE) pale blue, other areas outlined only; lines grey; points magenta circles of PointMarkerSize
+// DIPs. Selected features get a cyan outline. The display settings do not change this picture.
 class EncLayerImpl : public LayerImpl
 {
     Q_OBJECT
@@ -38,6 +44,11 @@ public:
     void clearSelection();
     QList<std::shared_ptr<EncFeatureImpl>> selectedFeatures() const { return m_selected; }
 
+    static constexpr double PointMarkerSize = 8.0;
+    // The features with a geometry in the order they are drawn (the last drawn on top); empty before loading.
+    QList<std::shared_ptr<EncFeatureImpl>> drawnFeatures() const { return m_drawn; }
+    std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
+
 protected:
     void loadContent(const LoadDone &done) override;
 
@@ -48,6 +59,8 @@ private:
     QMetaObject::Connection m_cellDone;
     QList<std::shared_ptr<EncFeatureImpl>> m_features;
     QList<std::shared_ptr<EncFeatureImpl>> m_selected;
+    QList<std::shared_ptr<EncFeatureImpl>> m_drawn;
+    ViewProjection m_projected;
 };
 
 } // namespace QGVImpl

@@ -87,6 +87,14 @@ QImage KmlNodeImpl::uxIcon() const
     return m_iconImage.isNull() ? kmlDrawnIcon(m_type) : m_iconImage;
 }
 
+void KmlNodeImpl::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    emit highlightedChanged();
+}
+
 void KmlNodeImpl::setIcon(const QString &href, int id, const QColor &color)
 {
     m_iconHref = href;

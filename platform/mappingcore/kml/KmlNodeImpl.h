@@ -46,7 +46,7 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted);
 
     // The list icon: the IconStyle's image once it is read, else a small picture of the node's kind.
     QImage uxIcon() const;
@@ -95,6 +95,7 @@ signals:
     void iconUpdated();
     void refreshStatusChanged();
     void visibilityChanged();
+    void highlightedChanged();
 
 private:
     Qelvo::TerrikRuntime::KmlNodeType m_type;

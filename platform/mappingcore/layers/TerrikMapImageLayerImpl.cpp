@@ -4,10 +4,10 @@
 #include "MapServiceInfoImpl.h"
 #include "MapServiceLayerSupport.h"
 #include "ServiceRequest.h"
+#include "ServiceViewImage.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikSublayerImpl.h"
 
-#include <QPainter>
 #include <QUrlQuery>
 
 namespace QGVImpl {
@@ -41,39 +41,17 @@ QString mapImageFormatName(MapServiceImageFormat format)
     }
 }
 
-class MapImagePicture : public LayerPicture
-{
-public:
-    MapImagePicture(const QImage &image, const ViewState &imageView)
-        : m_image(image)
-        , m_imageView(imageView)
-    { }
-
-    void paint(QPainter &painter, const ViewState &view) const override
-    {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QRectF target
-            = view.toPixels(m_imageView.left(), m_imageView.bottom(), m_imageView.right(), m_imageView.top());
-        painter.drawImage(target, m_image, QRectF(m_image.rect()));
-    }
-
-private:
-    QImage m_image;
-    ViewState m_imageView;
-};
-
 } // namespace
 
 TerrikMapImageLayerImpl::TerrikMapImageLayerImpl()
     : m_sublayers(std::make_shared<TerrikSublayerListImpl>())
+    , m_image(new ServiceViewImage(this, this))
 {
-    m_settleTimer.setSingleShot(true);
-    m_settleTimer.setInterval(SettleMilliseconds);
-    connect(&m_settleTimer, &QTimer::timeout, this, [this] { requestImage(); });
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
-        // Ask the same view again.
-        m_askedQuery.clear();
-        requestImage();
+    connect(m_image, &ServiceViewImage::imageChanged, this, &LayerImpl::drawingChanged);
+    connect(m_image, &ServiceViewImage::failed, this, [this](const QString &reason) {
+        emit errorOccurred(MapServiceLayerSupport::loadError(reason.isEmpty()
+                ? QStringLiteral("The map image of %1 is no image").arg(ServiceRequest::displayUrl(url()))
+                : reason));
     });
 }
 
@@ -88,10 +66,7 @@ void TerrikMapImageLayerImpl::setImageFormat(MapServiceImageFormat format)
 void TerrikMapImageLayerImpl::setRefreshInterval(unsigned long long interval)
 {
     m_refreshInterval = interval;
-    if (interval > 0 && !m_askedQuery.isEmpty())
-        m_refreshTimer.start(int(qMin<unsigned long long>(interval, 0x7fffffff)));
-    else
-        m_refreshTimer.stop();
+    m_image->setRefreshInterval(interval);
 }
 
 void TerrikMapImageLayerImpl::resetSublayers()
@@ -188,60 +163,14 @@ std::shared_ptr<const LayerPicture> TerrikMapImageLayerImpl::picture(const ViewS
 {
     if (loadStatus() != LoadStatus::LoadStatusLoaded || view.pixelSize.isEmpty())
         return nullptr;
-    const QString query = imageQuery(view);
-    if (query != m_wantedQuery) {
-        m_wantedQuery = query;
-        m_wantedView = view;
-        m_settleTimer.start();
-    }
-    if (m_image.isNull())
-        return nullptr;
-    if (!isAdjusting())
-        return std::make_shared<MapImagePicture>(m_image, m_imageView);
-    if (m_adjusted.isNull() || m_adjustmentKey != adjustmentKey()) {
-        m_adjusted = adjusted(m_image);
-        m_adjustmentKey = adjustmentKey();
-    }
-    return std::make_shared<MapImagePicture>(m_adjusted, m_imageView);
-}
-
-void TerrikMapImageLayerImpl::requestImage()
-{
-    if (m_wantedQuery.isEmpty() || m_wantedQuery == m_askedQuery
-        || loadStatus() != LoadStatus::LoadStatusLoaded)
-        return;
-    m_askedQuery = m_wantedQuery;
-    const ViewState view = m_wantedView;
-    const QString query = m_wantedQuery;
     QUrl imageUrl = url();
     QString path = imageUrl.path();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     imageUrl.setPath(path + QStringLiteral("image"));
-    imageUrl.setQuery(query);
-    ServiceRequest::get(
-        this, imageUrl, this, MaximumImageBytes, [this, view, query](const ServiceRequest::Answer &answer) {
-            if (m_refreshInterval > 0)
-                m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
-            if (!answer.ok()) {
-                emit errorOccurred(MapServiceLayerSupport::loadError(answer.error));
-                return;
-            }
-            QImage image;
-            if (!image.loadFromData(answer.body)) {
-                emit errorOccurred(
-                    MapServiceLayerSupport::loadError(QStringLiteral("The map image of %1 is no image")
-                                                          .arg(ServiceRequest::displayUrl(url()))));
-                return;
-            }
-            // A later state's answer may have come first.
-            if (query != m_askedQuery && !m_image.isNull())
-                return;
-            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            m_adjusted = QImage();
-            m_imageView = view;
-            emit drawingChanged();
-        });
+    imageUrl.setQuery(imageQuery(view));
+    m_image->want(imageUrl, view);
+    return m_image->picture(*this);
 }
 
 } // namespace QGVImpl

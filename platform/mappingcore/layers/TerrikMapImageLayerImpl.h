@@ -6,15 +6,14 @@
 #include "RemoteResourceImpl.h"
 #include "TimeAwareImpl.h"
 
-#include <QImage>
 #include <QList>
-#include <QTimer>
 #include <QUuid>
 
 namespace QGVImpl {
 
 class FeatureTableImpl;
 class MapServiceInfoImpl;
+class ServiceViewImage;
 class TaskWatcherImpl;
 class TerrikSublayerListImpl;
 
@@ -23,7 +22,7 @@ class TerrikSublayerListImpl;
 // before loading take the entry of their id) and fails without a URL, for a portal item (this core has
 // no portal) or for an answer that is no description.
 //
-// Drawing: once the view has stayed in one state for SettleMilliseconds, the layer asks
+// Drawing (ServiceViewImage): once the view has stayed in one state for a moment, the layer asks
 //   GET <url>/image?bbox=<xmin>,<ymin>,<xmax>,<ymax>&size=<width>,<height>&format=<format>&sublayers=<ids>
 // with the view's extent, its size in device pixels, the image format's name (png for the default) and
 // the ids of the visible sublayers whose parents are visible, in tree order. It draws the last image it
@@ -37,9 +36,6 @@ class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
     Q_OBJECT
 
 public:
-    static constexpr int SettleMilliseconds = 100;
-    static constexpr qint64 MaximumImageBytes = 64 * 1024 * 1024;
-
     TerrikMapImageLayerImpl();
     ~TerrikMapImageLayerImpl() override;
 
@@ -73,7 +69,6 @@ protected:
     void loadContent(const LoadDone &done) override;
 
 private:
-    void requestImage();
     void watchSublayers();
     QString visibleSublayerIds() const;
 
@@ -83,16 +78,7 @@ private:
     unsigned long long m_refreshInterval = 0;
     std::shared_ptr<MapServiceInfoImpl> m_mapServiceInfo;
     std::shared_ptr<TerrikSublayerListImpl> m_sublayers;
-
-    QTimer m_settleTimer;
-    QTimer m_refreshTimer;
-    ViewState m_wantedView;
-    QString m_wantedQuery;
-    QString m_askedQuery;
-    QImage m_image;
-    QImage m_adjusted;
-    quint64 m_adjustmentKey = 0;
-    ViewState m_imageView;
+    ServiceViewImage *m_image;
 };
 
 } // namespace QGVImpl

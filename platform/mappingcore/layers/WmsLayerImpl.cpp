@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "OgcCapabilities.h"
 #include "ServiceRequest.h"
+#include "ServiceViewImage.h"
 #include "SpatialReferenceImpl.h"
 #include "TimeExtentImpl.h"
 #include "TimeValueImpl.h"
@@ -12,7 +13,6 @@
 #include "WmsServiceInfoImpl.h"
 
 #include <QDateTime>
-#include <QPainter>
 #include <QRegularExpression>
 
 #include <functional>
@@ -135,27 +135,6 @@ void wmsTimeSpan(
     }
 }
 
-class WmsPicture : public LayerPicture
-{
-public:
-    WmsPicture(const QImage &image, const ViewState &imageView)
-        : m_image(image)
-        , m_imageView(imageView)
-    { }
-
-    void paint(QPainter &painter, const ViewState &view) const override
-    {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QRectF target
-            = view.toPixels(m_imageView.left(), m_imageView.bottom(), m_imageView.right(), m_imageView.top());
-        painter.drawImage(target, m_image, QRectF(m_image.rect()));
-    }
-
-private:
-    QImage m_image;
-    ViewState m_imageView;
-};
-
 } // namespace
 
 WmsSublayerImpl::WmsSublayerImpl() = default;
@@ -192,14 +171,23 @@ void WmsSublayerImpl::setVisible(bool visible)
 }
 
 WmsLayerImpl::WmsLayerImpl()
+    : m_image(new ServiceViewImage(this, this))
 {
-    m_settleTimer.setSingleShot(true);
-    m_settleTimer.setInterval(SettleMilliseconds);
-    connect(&m_settleTimer, &QTimer::timeout, this, [this] { requestImage(); });
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
-        // Ask the same view again.
-        m_askedUrl.clear();
-        requestImage();
+    connect(m_image, &ServiceViewImage::imageChanged, this, &LayerImpl::drawingChanged);
+    connect(m_image, &ServiceViewImage::failed, this, [this](const QString &error, const QByteArray &body) {
+        const QString where = ServiceRequest::displayUrl(url());
+        if (!error.isEmpty()) {
+            emit errorOccurred(
+                wmsLayerError(QStringLiteral("The map of the WMS layer %1 failed: %2").arg(where, error)));
+            return;
+        }
+        // A WMS answers a failed GetMap with an exception document.
+        WmsCapabilities ignored;
+        QString reason;
+        OgcCapabilities::readWms(body.left(64 * 1024), &ignored, &reason);
+        emit errorOccurred(
+            wmsLayerError(QStringLiteral("The map of the WMS layer %1 is no image%2")
+                              .arg(where, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)));
     });
 }
 
@@ -221,10 +209,7 @@ void WmsLayerImpl::setPreferredImageFormat(MapServiceImageFormat format)
 void WmsLayerImpl::setRefreshInterval(unsigned long long interval)
 {
     m_refreshInterval = interval;
-    if (interval > 0 && !m_askedUrl.isEmpty())
-        m_refreshTimer.start(int(qMin<unsigned long long>(interval, 0x7fffffff)));
-    else
-        m_refreshTimer.stop();
+    m_image->setRefreshInterval(interval);
 }
 
 void WmsLayerImpl::setCustomParameters(const QMap<QString, QString> &parameters)
@@ -436,58 +421,8 @@ std::shared_ptr<const LayerPicture> WmsLayerImpl::picture(const ViewState &view)
     const QUrl wanted = mapUrl(view);
     if (wanted.isEmpty())
         return nullptr;
-    if (wanted != m_wantedUrl) {
-        m_wantedUrl = wanted;
-        m_wantedView = view;
-        m_settleTimer.start();
-    }
-    if (m_image.isNull())
-        return nullptr;
-    if (!isAdjusting())
-        return std::make_shared<WmsPicture>(m_image, m_imageView);
-    if (m_adjusted.isNull() || m_adjustmentKey != adjustmentKey()) {
-        m_adjusted = adjusted(m_image);
-        m_adjustmentKey = adjustmentKey();
-    }
-    return std::make_shared<WmsPicture>(m_adjusted, m_imageView);
-}
-
-void WmsLayerImpl::requestImage()
-{
-    if (m_wantedUrl.isEmpty() || m_wantedUrl == m_askedUrl || loadStatus() != LoadStatus::LoadStatusLoaded)
-        return;
-    m_askedUrl = m_wantedUrl;
-    const ViewState view = m_wantedView;
-    const QUrl asked = m_wantedUrl;
-    ServiceRequest::get(
-        this, asked, this, MaximumImageBytes, [this, view, asked](const ServiceRequest::Answer &answer) {
-            if (m_refreshInterval > 0)
-                m_refreshTimer.start(int(qMin<unsigned long long>(m_refreshInterval, 0x7fffffff)));
-            const QString where = ServiceRequest::displayUrl(url());
-            if (!answer.ok()) {
-                emit errorOccurred(wmsLayerError(
-                    QStringLiteral("The map of the WMS layer %1 failed: %2").arg(where, answer.error)));
-                return;
-            }
-            QImage image;
-            if (!image.loadFromData(answer.body)) {
-                // A WMS answers a failed GetMap with an exception document.
-                WmsCapabilities ignored;
-                QString reason;
-                OgcCapabilities::readWms(answer.body.left(64 * 1024), &ignored, &reason);
-                emit errorOccurred(wmsLayerError(
-                    QStringLiteral("The map of the WMS layer %1 is no image%2")
-                        .arg(where, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)));
-                return;
-            }
-            // A later state's answer may have come first.
-            if (asked != m_askedUrl && !m_image.isNull())
-                return;
-            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            m_adjusted = QImage();
-            m_imageView = view;
-            emit drawingChanged();
-        });
+    m_image->want(wanted, view);
+    return m_image->picture(*this);
 }
 
 } // namespace QGVImpl

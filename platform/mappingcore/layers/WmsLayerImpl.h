@@ -6,17 +6,16 @@
 #include "RemoteResourceImpl.h"
 #include "TimeAwareImpl.h"
 
-#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 namespace QGVImpl {
 
+class ServiceViewImage;
 class WmsLayerInfoImpl;
 class WmsServiceInfoImpl;
 struct WmsCapabilities;
@@ -58,7 +57,7 @@ private:
 // offers it (else the first chosen layer's first reference). A portal item fails the load: this core has
 // no portal.
 //
-// Drawing: once the view has stayed in one state for SettleMilliseconds, the layer asks the layer's URL
+// Drawing (ServiceViewImage): once the view has stayed in one state for a moment, the layer asks its URL
 //   SERVICE=WMS&VERSION=<version>&REQUEST=GetMap&LAYERS=<names>&STYLES=<styles>&CRS|SRS=EPSG:<code>
 //   &BBOX=<box>&WIDTH=<w>&HEIGHT=<h>&FORMAT=<mime>&TRANSPARENT=TRUE plus the custom parameters,
 // where the layers are the visible chosen sublayers (a sublayer with a hidden descendant, or without a
@@ -72,9 +71,6 @@ class WmsLayerImpl : public ImageAdjustmentLayerImpl, public RemoteResourceImpl,
     Q_OBJECT
 
 public:
-    static constexpr int SettleMilliseconds = 100;
-    static constexpr qint64 MaximumImageBytes = 64 * 1024 * 1024;
-
     WmsLayerImpl();
     ~WmsLayerImpl() override;
 
@@ -117,7 +113,6 @@ protected:
     void loadContent(const LoadDone &done) override;
 
 private:
-    void requestImage();
     QStringList visibleLayers(QStringList *styles) const;
     QString formatMime() const;
 
@@ -133,15 +128,7 @@ private:
     // EPSG codes every chosen layer offers.
     QList<int> m_offeredCodes;
 
-    QTimer m_settleTimer;
-    QTimer m_refreshTimer;
-    ViewState m_wantedView;
-    QUrl m_wantedUrl;
-    QUrl m_askedUrl;
-    QImage m_image;
-    QImage m_adjusted;
-    quint64 m_adjustmentKey = 0;
-    ViewState m_imageView;
+    ServiceViewImage *m_image;
 };
 
 } // namespace QGVImpl

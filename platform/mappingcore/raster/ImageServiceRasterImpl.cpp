@@ -2,6 +2,7 @@
 
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "LayerPicture.h"
 #include "RenderingRuleImpl.h"
 #include "ServiceRequest.h"
 #include "SpatialReferenceImpl.h"
@@ -93,6 +94,46 @@ void ImageServiceRasterImpl::loadContent(const LoadDone &done)
             setPlacement(info->fullExtent(), info->spatialReference());
             done(nullptr);
         });
+}
+
+QUrl ImageServiceRasterImpl::exportImageUrl(const ViewState &view) const
+{
+    if (loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded || view.pixelSize.isEmpty())
+        return QUrl();
+    const auto reference = view.spatialReference ? view.spatialReference : spatialReference();
+    QString sr;
+    if (reference && reference->wkid() > 0)
+        sr = QString::number(reference->wkid());
+    else if (reference)
+        sr = reference->toJson();
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
+    QUrl exportUrl = url();
+    QString path = exportUrl.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    exportUrl.setPath(path + QStringLiteral("exportImage"));
+    QUrlQuery query(exportUrl);
+    query.removeAllQueryItems(QStringLiteral("f"));
+    const QList<QPair<QString, QString>> items { { QStringLiteral("bbox"),
+                                                     QStringList { number(view.left()), number(view.bottom()),
+                                                         number(view.right()), number(view.top()) }
+                                                         .join(QLatin1Char(',')) },
+        { QStringLiteral("bboxSR"), sr },
+        { QStringLiteral("size"),
+            QStringLiteral("%1,%2").arg(view.pixelSize.width()).arg(view.pixelSize.height()) },
+        { QStringLiteral("imageSR"), sr }, { QStringLiteral("format"), QStringLiteral("png") },
+        { QStringLiteral("transparent"), QStringLiteral("true") },
+        { QStringLiteral("f"), QStringLiteral("image") } };
+    for (const auto &item : items) {
+        if (!item.second.isEmpty())
+            query.addQueryItem(item.first, QString::fromLatin1(QUrl::toPercentEncoding(item.second)));
+    }
+    if (m_renderingRule && !m_renderingRule->renderingRuleJson().isEmpty()) {
+        query.addQueryItem(QStringLiteral("renderingRule"),
+            QString::fromLatin1(QUrl::toPercentEncoding(m_renderingRule->renderingRuleJson())));
+    }
+    exportUrl.setQuery(query);
+    return exportUrl;
 }
 
 } // namespace QGVImpl

@@ -2,9 +2,12 @@
 
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "ImageServiceRasterImpl.h"
 #include "RasterImpl.h"
 #include "RasterRendererImpl.h"
 #include "RasterStretch.h"
+#include "ServiceRequest.h"
+#include "ServiceViewImage.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -66,6 +69,10 @@ void RasterLayerImpl::setRaster(const std::shared_ptr<RasterImpl> &raster)
 {
     m_raster = raster;
     m_imageKey.clear();
+    // The old service's image is not this raster's.
+    delete m_serviceImage;
+    m_serviceImage = nullptr;
+    m_serviceImageFor = nullptr;
     emit drawingChanged();
 }
 
@@ -125,8 +132,36 @@ QImage RasterLayerImpl::renderedImage()
     return m_image;
 }
 
+std::shared_ptr<const LayerPicture> RasterLayerImpl::serviceImage(
+    ImageServiceRasterImpl *raster, const ViewState &view)
+{
+    if (m_serviceImageFor != raster) {
+        delete m_serviceImage;
+        m_serviceImage = new ServiceViewImage(raster, this);
+        m_serviceImageFor = raster;
+        connect(m_serviceImage, &ServiceViewImage::imageChanged, this, &LayerImpl::drawingChanged);
+        connect(m_serviceImage, &ServiceViewImage::failed, this, [this, raster](const QString &error) {
+            emit errorOccurred(std::make_shared<ErrorImpl>(
+                QStringLiteral("The image of the image service %1 %2")
+                    .arg(ServiceRequest::displayUrl(raster->url()),
+                        error.isEmpty() ? QStringLiteral("is no image") : QStringLiteral("failed: ") + error),
+                Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
+        });
+    }
+    const QUrl wanted = raster->exportImageUrl(view);
+    if (wanted.isEmpty())
+        return nullptr;
+    m_serviceImage->want(wanted, view);
+    return m_serviceImage->picture(*this);
+}
+
 std::shared_ptr<const LayerPicture> RasterLayerImpl::picture(const ViewState &view)
 {
+    if (auto *service = dynamic_cast<ImageServiceRasterImpl *>(m_raster.get())) {
+        if (loadStatus() != LoadStatus::LoadStatusLoaded || view.pixelSize.isEmpty())
+            return nullptr;
+        return serviceImage(service, view);
+    }
     if (loadStatus() != LoadStatus::LoadStatusLoaded || !m_raster || !m_raster->content()
         || view.pixelSize.isEmpty())
         return nullptr;

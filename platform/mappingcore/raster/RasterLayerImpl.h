@@ -11,15 +11,18 @@
 
 namespace QGVImpl {
 
+class ImageServiceRasterImpl;
 class RasterImpl;
 class RasterRendererImpl;
+class ServiceViewImage;
 
 // Draws one raster with a raster renderer. Loading loads the raster (a failure is the layer's, with the
 // raster's message) and takes its extent and spatial reference. Drawing: the raster's cells stretched by
 // the renderer (none: a min-max stretch from the statistics, RasterStretch), each view pixel showing the
 // cell it falls in (nearest cell, no smoothing), no-data transparent, then the image adjustments. The image
 // is made again when the renderer or its settings change (they are compared at each picture). Cells are
-// placed by the full geotransform, rotation terms included.
+// placed by the full geotransform, rotation terms included. An image service raster has no cells here: the
+// service draws each view (its exportImageUrl through ServiceViewImage), adjusted as the other images.
 class RasterLayerImpl : public ImageAdjustmentLayerImpl, public PopupSourceImpl, public TimeAwareImpl
 {
     Q_OBJECT
@@ -51,12 +54,16 @@ protected:
 
 private:
     QString rendererKey() const;
+    std::shared_ptr<const LayerPicture> serviceImage(ImageServiceRasterImpl *raster, const ViewState &view);
 
     std::shared_ptr<RasterImpl> m_raster;
     std::shared_ptr<RasterRendererImpl> m_renderer;
     QMetaObject::Connection m_rasterDone;
     QImage m_image;
     QString m_imageKey;
+    // The drawing of an image service raster, made for the raster it draws.
+    ServiceViewImage *m_serviceImage = nullptr;
+    const ImageServiceRasterImpl *m_serviceImageFor = nullptr;
 };
 
 } // namespace QGVImpl

@@ -1,6 +1,9 @@
 #include "ViewIdentify.h"
 
 #include "CoreScheduler.h"
+#include "ElementPicture.h"
+#include "EncFeatureImpl.h"
+#include "EncLayerImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
@@ -15,6 +18,8 @@
 #include "GraphicsOverlayImpl.h"
 #include "IdentifyGraphicsOverlayResultImpl.h"
 #include "IdentifyLayerResultImpl.h"
+#include "KmlLayerImpl.h"
+#include "KmlPlacemarkImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
@@ -220,6 +225,72 @@ std::shared_ptr<IdentifyLayerResultImpl> identifyFeatureResult(const Probe &prob
     return std::make_shared<IdentifyLayerResultImpl>(layer, elements, popups, exceeded);
 }
 
+// An element a layer draws, with the geometries it draws for it.
+struct IdentifyDrawn
+{
+    std::shared_ptr<GeoElementImpl> element;
+    QList<std::shared_ptr<GeometryImpl>> geometries;
+};
+
+// Hit when one of its geometries is: points by their drawn marker of the reach, the rest within the radius.
+bool identifyDrawnHit(const Probe &probe, const IdentifyDrawn &drawn, double pointReach, bool round)
+{
+    for (const auto &source : drawn.geometries) {
+        const auto geometry = identifyInView(probe, source);
+        if (!geometry)
+            continue;
+        const GeometryModel &model = geometry->model();
+        if (model.dimension() == 0 ? identifyMarkerHit(probe, model, pointReach, round)
+                                   : identifyWithinRadius(probe, model))
+            return true;
+    }
+    return false;
+}
+
+// The result of a layer whose drawn elements are searched at the call, given in drawing order.
+std::shared_ptr<IdentifyLayerResultImpl> identifyDrawnResult(const Probe &probe,
+    const std::shared_ptr<LayerImpl> &layer, const QList<IdentifyDrawn> &drawn, double pointReach, bool round,
+    bool returnPopupsOnly, int maximum)
+{
+    QList<std::shared_ptr<GeoElementImpl>> hits;
+    bool exceeded = false;
+    for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
+        if (!identifyDrawnHit(probe, *it, pointReach, round))
+            continue;
+        if (hits.size() >= maximum) {
+            exceeded = true;
+            break;
+        }
+        hits.append(it->element);
+    }
+    // These layers have no popups: a search for popups only finds nothing to give.
+    if (returnPopupsOnly)
+        hits.clear();
+    return std::make_shared<IdentifyLayerResultImpl>(
+        layer, hits, QList<std::shared_ptr<PopupImpl>>(), exceeded);
+}
+
+// What a chart or KML layer draws, in drawing order; false for other layer kinds.
+bool identifyDrawnElements(
+    const std::shared_ptr<LayerImpl> &layer, QList<IdentifyDrawn> *drawn, double *pointReach, bool *round)
+{
+    if (const auto enc = std::dynamic_pointer_cast<EncLayerImpl>(layer)) {
+        for (const auto &feature : enc->drawnFeatures())
+            drawn->append({ feature, { feature->geometry() } });
+        *pointReach = EncLayerImpl::PointMarkerSize / 2.0;
+        *round = true;
+        return true;
+    }
+    if (const auto kml = std::dynamic_pointer_cast<KmlLayerImpl>(layer)) {
+        for (const auto &placemark : kml->drawnPlacemarks())
+            drawn->append({ placemark, KmlLayerImpl::drawnGeometries(*placemark) });
+        *pointReach = ElementPicture::IconSide / 2.0;
+        *round = false;
+        return true;
+    }
+    return false;
+}
+
 // One operation over several layers: the answers gathered, delivered once all are in and the operation's
 // own turn through the scheduler has come. It keeps the operation's watcher until then; the connections to
 // the tables and the scheduler's turn keep it.
@@ -368,12 +439,23 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
         }
         const auto empty = std::make_shared<IdentifyLayerResultImpl>(
             layer, QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false);
+        const bool shown = probe.valid && layer->isVisible() && layer->isVisibleAtScale(probe.scale)
+            && layer->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
+        QList<IdentifyDrawn> drawn;
+        double pointReach = 0.0;
+        bool round = false;
+        if (identifyDrawnElements(layer, &drawn, &pointReach, &round)) {
+            gathering->results[i] = shown
+                ? identifyDrawnResult(probe, layer, drawn, pointReach, round, returnPopupsOnly, maximum)
+                : empty;
+            continue;
+        }
         const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
         if (!featureLayer) {
             gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
                 QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
-                identifyError(QStringLiteral(
-                    "Layer \"%1\" cannot be identified: this core searches only feature layers.")
+                identifyError(QStringLiteral("Layer \"%1\" cannot be identified: this core searches only "
+                                             "feature, chart and KML layers.")
                                   .arg(layer->name())));
             continue;
         }

@@ -37,10 +37,17 @@ class TaskWatcherImpl;
 // workers) by the envelope of the circle projected into the table's spatial reference, with the layer's
 // definition expression; each feature found that the layer shows is then projected into the view's spatial
 // reference and hit when GEOS finds it within the radius. A layer that is not visible, not in scale or not
-// loaded gives nothing. Every other layer kind gives a result whose error says this core cannot search it.
+// loaded gives nothing.
+//
+// Chart (ENC) and KML layers are searched at the call, over what they draw (their drawn features and
+// placemarks, each geometry projected into the view's reference): lines and areas as features are, points
+// by their drawn marker (the chart's circles, the placemarks' square icons). They give EncFeature and
+// KmlPlacemark elements and no popups. Every other layer kind gives a result whose error says this core
+// cannot search it.
 //
 // Order and limits: top-most first: overlays and layers from the top, and in each the drawing order
-// reversed (graphics by z-index, then list order; features in the table's order). A maximum keeps that many
+// reversed (graphics by z-index, then list order; features in the table's order; chart features and
+// placemarks in the order their layers draw them). A maximum keeps that many
 // (a negative one none); the plain forms keep all. transferLimitExceeded: more were hit than kept.
 //
 // Popups: a popup-enabled overlay or layer gives one popup per element kept, over its popup definition (none

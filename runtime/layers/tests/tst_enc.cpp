@@ -1,6 +1,7 @@
 #include "AttributeListImpl.h"
 #include "EncFeatureImpl.h"
 #include "EncLayerImpl.h"
+#include "LayerPicture.h"
 #include "PointImpl.h"
 #include "QmlAttributeListModel.h"
 #include "QmlEncCell.h"
@@ -16,12 +17,15 @@
 #include "QmlError.h"
 #include "QmlGeoElement.h"
 #include "QmlPoint.h"
+#include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -30,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using LoadStatus = QmlEnums::LoadStatus;
@@ -129,6 +134,7 @@ private slots:
     void layerInQml();
     void features();
     void featureGeometry();
+    void drawing();
     void settings();
     void qmlTypes();
 
@@ -354,6 +360,54 @@ void tst_Enc::features()
     QCOMPARE(impl->selectedFeatures(), QList<std::shared_ptr<QGVImpl::EncFeatureImpl>> { features.at(1) });
     layer.clearSelection();
     QVERIFY(impl->selectedFeatures().isEmpty());
+}
+
+// The layer's picture of a Web Mercator view, painted as a view paints it: the light a magenta circle where
+// it lies, its selection a cyan ring around it.
+void tst_Enc::drawing()
+{
+    auto impl = std::make_shared<QGVImpl::EncLayerImpl>();
+    QmlEncLayer layer(impl, nullptr);
+    QmlEncCell cell;
+    cell.setPath(QUrl::fromLocalFile(cell1));
+    layer.setCell(&cell);
+    QCOMPARE(waitLoadEnd(&layer), LoadStatus::LoadStatusLoaded);
+    // Points only, in file order.
+    QCOMPARE(impl->drawnFeatures(), QGVImpl::TestHooks::encFeaturesOf(impl));
+
+    // North light, (10.5, 59.7), in Web Mercator metres; 100 m to the DIP.
+    QGVImpl::ViewState view;
+    view.center = QPointF(
+        10.5 * 20037508.342789244 / 180.0, std::log(std::tan((90.0 + 59.7) * M_PI / 360.0)) * 6378137.0);
+    view.resolution = 100.0;
+    view.pixelSize = QSize(400, 300);
+    view.spatialReference = QGVImpl::SpatialReferenceImpl::webMercator();
+    const auto paint = [&impl, &view] {
+        QImage image(view.pixelSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const auto picture = impl->picture(view);
+        if (picture) {
+            QPainter painter(&image);
+            picture->paint(painter, view);
+        }
+        return image;
+    };
+    QImage image = paint();
+    QCOMPARE(image.pixel(200, 150), qRgb(200, 0, 200));
+    QCOMPARE(qAlpha(image.pixel(200, 140)), 0);
+    QCOMPARE(qAlpha(image.pixel(10, 10)), 0);
+
+    QSignalSpy drawingChanged(impl.get(), &QGVImpl::LayerImpl::drawingChanged);
+    impl->selectFeature(QGVImpl::TestHooks::encFeaturesOf(impl).at(1));
+    QCOMPARE(drawingChanged.count(), 1);
+    image = paint();
+    const QRgb ring = image.pixel(200, 158);
+    QVERIFY2(
+        qBlue(ring) > 200 && qGreen(ring) > 200 && qRed(ring) < 60, qPrintable(QString::number(ring, 16)));
+    impl->clearSelection();
+    impl->clearSelection();
+    QCOMPARE(drawingChanged.count(), 2);
+    QCOMPARE(qAlpha(paint().pixel(200, 158)), 0);
 }
 
 void tst_Enc::featureGeometry()

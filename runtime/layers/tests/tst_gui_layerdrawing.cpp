@@ -7,6 +7,7 @@
 #include "QmlFeatureTable.h"
 #include "QmlImageTiledLayer.h"
 #include "QmlMapView.h"
+#include "QmlRasterLayer.h"
 #include "QmlRenderer.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikTiledLayer.h"
@@ -115,6 +116,7 @@ private slots:
     void wmsLayer();
     void wmtsLayer();
     void featureCollectionLayer();
+    void imageServiceRaster();
 
 private:
     QmlMapView *show();
@@ -381,6 +383,47 @@ void tst_LayerDrawing::featureCollectionLayer()
     };
     QTRY_VERIFY_WITH_TIMEOUT(!near(pointPixel(), qRgb(255, 0, 0)), 5000);
     QVERIFY(waitForColour(QPointF(200, 200), qRgb(0, 0, 255)));
+}
+
+void tst_LayerDrawing::imageServiceRaster()
+{
+    MapServiceServer server;
+    QVERIFY(server.start());
+    QmlMapView *view = show();
+    QVERIFY(view);
+    QQmlComponent component(m_engine.get());
+    component.setData(
+        QStringLiteral("import Qelvo.TerrikRuntime 100.4\n"
+                       "RasterLayer { ImageServiceRaster { url: '%1'\n"
+                       "  RenderingRule { renderingRuleJson: '{\"rasterFunction\":\"Hillshade\"}' } } }")
+            .arg(server.url(QStringLiteral("/imageservice")).toString())
+            .toUtf8(),
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *layer = qobject_cast<QmlRasterLayer *>(object.get());
+    QVERIFY(layer);
+    GeoViewImpl *impl = view->rtGeoViewImpl();
+    impl->setViewpointCenter(QPointF(10, 20), 2);
+    impl->setLayers({ layer->rtLayerImplSP() });
+    // The service draws the view: an orange image of the asked size over it.
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(255, 128, 0)));
+    const auto requests = server.records(QStringLiteral("/imageservice/exportImage"));
+    QVERIFY(!requests.isEmpty());
+    const QUrlQuery query(requests.last().value(QStringLiteral("query")).toString());
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    QCOMPARE(query.queryItemValue(QStringLiteral("bbox"), QUrl::FullyDecoded),
+        QStringLiteral("%1,%2,%3,%4").arg(10 - 400).arg(20 - 300).arg(10 + 400).arg(20 + 300));
+    QCOMPARE(query.queryItemValue(QStringLiteral("size"), QUrl::FullyDecoded),
+        QStringLiteral("%1,%2").arg(qRound(400 * ratio)).arg(qRound(300 * ratio)));
+    QCOMPARE(query.queryItemValue(QStringLiteral("bboxSR")), QStringLiteral("3857"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("f")), QStringLiteral("image"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("renderingRule"), QUrl::FullyDecoded),
+        QStringLiteral("{\"rasterFunction\":\"Hillshade\"}"));
+    // A settled view is asked once.
+    const int asked = requests.size();
+    QTest::qWait(300);
+    QCOMPARE(server.records(QStringLiteral("/imageservice/exportImage")).size(), asked);
 }
 
 QTEST_MAIN(tst_LayerDrawing)

@@ -2,8 +2,10 @@
 #include "ErrorImpl.h"
 #include "HttpTestServer.h"
 #include "KmlDatasetImpl.h"
+#include "KmlLayerImpl.h"
 #include "KmlNodeImpl.h"
 #include "KmlPlacemarkImpl.h"
+#include "LayerPicture.h"
 #include "PointImpl.h"
 #include "QmlAttributeListModel.h"
 #include "QmlCredential.h"
@@ -21,11 +23,13 @@
 #include "QmlPoint.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -122,6 +126,7 @@ private slots:
     void brokenInput();
     void placemarkGeometry();
     void kmlLayer();
+    void drawing();
     void qmlTypes();
 
 private:
@@ -325,10 +330,19 @@ void tst_Kml::handMadeDocument()
     QVERIFY(icon.isValid());
     QCOMPARE(look->uxIconUrl(), icon);
 
-    // A node of a kind no wrapper stands for gives null.
-    QCOMPARE(QmlKmlNodeFactory::create(std::make_shared<QGVImpl::KmlNodeImpl>(
-                 Qelvo::TerrikRuntime::KmlNodeType::KmlNodeTypeUnknown)),
-        nullptr);
+    // Each node type has its wrapper; a type no wrapper stands for gives null.
+    const QList<const char *> kinds { "QmlKmlDocument", "QmlKmlFolder", "QmlKmlNetworkLink",
+        "QmlKmlPlacemark", "QmlKmlPhotoOverlay", "QmlKmlGroundOverlay", "QmlKmlScreenOverlay", "QmlKmlTour" };
+    for (int type = -2; type <= 8; ++type) {
+        std::unique_ptr<QmlKmlNode> made(QmlKmlNodeFactory::create(QGVImpl::TestHooks::makeKmlNode(type)));
+        if (type < 0 || type >= kinds.size()) {
+            QVERIFY2(!made, qPrintable(QString::number(type)));
+            continue;
+        }
+        QVERIFY(made);
+        QCOMPARE(made->metaObject()->className(), kinds.at(type));
+        QCOMPARE(int(made->kmlNodeType()), type);
+    }
 }
 
 void tst_Kml::networkLinks()
@@ -531,6 +545,85 @@ void tst_Kml::placemarkGeometry()
     std::unique_ptr<QmlGeometry> read2(placemark.geometry());
     QVERIFY(read1 != read2);
     QCOMPARE(QmlGeoElement::fromQObject(&placemark), static_cast<QmlGeoElement *>(&placemark));
+}
+
+// The layer's picture of a WGS 84 view (0.01 degrees to the DIP, (-2, 1.5) at the top left), painted as a
+// view paints it: shown placemarks in KML's default white, points as their icons; hidden ones and those
+// under a hidden folder not at all; a highlight outlined in cyan.
+void tst_Kml::drawing()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("drawn.kml"));
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        return QStringLiteral(
+            "<Polygon><outerBoundaryIs><LinearRing><coordinates>%1,%2 %3,%2 %3,%4 %1,%4 %1,%2"
+            "</coordinates></LinearRing></outerBoundaryIs></Polygon>")
+            .arg(x0)
+            .arg(y0)
+            .arg(x1)
+            .arg(y1)
+            .toUtf8();
+    };
+    writeFile(path,
+        "<kml><Document><Placemark><name>area</name>" + box(-1.5, -1, -1, -0.5)
+            + "</Placemark><Placemark><name>road</name><LineString><coordinates>0.5,-1 0.5,1</coordinates>"
+              "</LineString></Placemark><Placemark><name>spot</name><Point><coordinates>1,1</coordinates>"
+              "</Point></Placemark><Placemark><name>hidden</name><visibility>0</visibility>"
+            + box(-1.5, 0.5, -1, 1)
+            + "</Placemark><Folder><visibility>0</visibility><Placemark><name>folded</name>"
+            + box(1, -1, 1.5, -0.5) + "</Placemark></Folder></Document></kml>");
+    auto dataset = std::make_shared<QGVImpl::KmlDatasetImpl>(QUrl::fromLocalFile(path));
+    auto impl = std::make_shared<QGVImpl::KmlLayerImpl>(dataset);
+    QmlKmlLayer layer(impl, nullptr);
+    QVERIFY(waitLoaded(&layer));
+    QStringList drawn;
+    for (const auto &placemark : impl->drawnPlacemarks())
+        drawn.append(placemark->name());
+    QCOMPARE(drawn, QStringList({ "area", "road", "spot" }));
+
+    QGVImpl::ViewState view;
+    view.resolution = 0.01;
+    view.pixelSize = QSize(400, 300);
+    const auto paint = [&impl, &view] {
+        QImage image(view.pixelSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (const auto picture = impl->picture(view)) {
+            QPainter painter(&image);
+            picture->paint(painter, view);
+        }
+        return image;
+    };
+    QImage image = paint();
+    QCOMPARE(image.pixel(75, 225), qRgb(255, 255, 255));
+    // The line of 1 DIP lies on the border of pixels 249 and 250: half of each, white.
+    const QRgb line = image.pixel(250, 150);
+    QVERIFY2(qAlpha(line) >= 120 && qRed(line) == qAlpha(line) && qBlue(line) == qAlpha(line),
+        qPrintable(QString::number(line, 16)));
+    // The placemark's drawn icon, a red pin, centred on its point.
+    const QRgb spot = image.pixel(300, 50);
+    QVERIFY2(
+        qAlpha(spot) == 255 && qRed(spot) > 200 && qGreen(spot) < 100, qPrintable(QString::number(spot, 16)));
+    QCOMPARE(qAlpha(image.pixel(75, 75)), 0);
+    QCOMPARE(qAlpha(image.pixel(325, 225)), 0);
+    QCOMPARE(qAlpha(image.pixel(150, 150)), 0);
+
+    std::shared_ptr<QGVImpl::KmlNodeImpl> hidden, area;
+    for (const auto &node : dataset->allNodes()) {
+        if (node->name() == QLatin1String("hidden"))
+            hidden = node;
+        else if (node->name() == QLatin1String("area"))
+            area = node;
+    }
+    QVERIFY(hidden && area);
+    QSignalSpy drawingChanged(impl.get(), &QGVImpl::LayerImpl::drawingChanged);
+    hidden->setVisible(true);
+    area->setHighlighted(true);
+    area->setHighlighted(true);
+    QCOMPARE(drawingChanged.count(), 2);
+    image = paint();
+    QCOMPARE(image.pixel(75, 75), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(50, 225), qRgb(0, 255, 255));
+    QCOMPARE(image.pixel(75, 225), qRgb(255, 255, 255));
 }
 
 void tst_Kml::kmlLayer()

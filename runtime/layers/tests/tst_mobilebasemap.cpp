@@ -4,6 +4,7 @@
 #include "QmlError.h"
 #include "QmlLayer.h"
 #include "QmlMobileBasemapLayer.h"
+#include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QProcess>
@@ -68,7 +69,7 @@ void tst_MobileBasemap::subLayerIds()
     const QString path = folder.filePath(QStringLiteral("basemap.gpkg"));
     QVERIFY(makeGeoPackage(path, { 12, 0, 5, 3000000000LL }));
     auto *layer = qobject_cast<QmlMobileBasemapLayer *>(
-        QmlLayerFactory::create(std::make_shared<QGVImpl::MobileBasemapLayerImpl>(path)));
+        QmlLayerFactory::create(QGVImpl::TestHooks::openMobileBasemapLayer(path)));
     QVERIFY(layer);
     std::unique_ptr<QmlLayer> owner(layer);
     QCOMPARE(layer->path(), path);

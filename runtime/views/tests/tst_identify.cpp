@@ -69,6 +69,7 @@ private slots:
     void overlaysTopFirstWithMaximum();
     void featuresMatchSpatialite();
     void layersOfOtherKindsAndNullArguments();
+    void chartAndKmlLayers();
     void oneAtATimeAndCancel();
     void lateCompletionLeavesTheRunningOneAlone();
     void invalidWatcherErrors();
@@ -365,6 +366,88 @@ void tst_Identify::layersOfOtherKindsAndNullArguments()
     error.reset(overlayResult->error());
     QVERIFY(error);
     QCOMPARE(overlayResult->graphicsOverlay(), nullptr);
+}
+
+// Chart features and placemarks under the circle, top-most first, points by their drawn markers: the chart's
+// circles of 8 DIPs, the placemarks' icons of 24 DIPs; hidden placemarks are not found.
+void tst_Identify::chartAndKmlLayers()
+{
+    // North light of the chart fixture, (10.5, 59.7), in Web Mercator metres.
+    const QPointF light(
+        10.5 * 20037508.342789244 / 180.0, std::log(std::tan((90.0 + 59.7) * M_PI / 360.0)) * 6378137.0);
+    // 15 DIPs east of it at 1000 m to the DIP.
+    const double nearLongitude = 10.5 + 15000.0 / 6378137.0 * 180.0 / M_PI;
+    const QString kml = m_dir.filePath(QStringLiteral("around.kml"));
+    QVERIFY(MapFixtures::writeFile(kml,
+        QStringLiteral(
+            "<kml><Document>"
+            "<Placemark><name>point</name><Point><coordinates>10.5,59.7</coordinates></Point></Placemark>"
+            "<Placemark><name>line</name><LineString><coordinates>10.5,59.6 10.5,59.8</coordinates>"
+            "</LineString></Placemark>"
+            "<Placemark><name>area</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+            "10.4,59.65 10.6,59.65 10.6,59.75 10.4,59.75 10.4,59.65</coordinates></LinearRing>"
+            "</outerBoundaryIs></Polygon></Placemark>"
+            "<Placemark><name>hidden</name><visibility>0</visibility><Point><coordinates>10.5,59.7"
+            "</coordinates></Point></Placemark>"
+            "<Placemark><name>near</name><Point><coordinates>%1,59.7</coordinates></Point></Placemark>"
+            "<Placemark><name>far</name><Point><coordinates>12,60</coordinates></Point></Placemark>"
+            "</Document></kml>")
+            .arg(nearLongitude, 0, 'f', 9)
+            .toUtf8()));
+    auto *kmlLayer = make<QmlLayer>(QStringLiteral("KmlLayer { KmlDataset { url: '%1' } }")
+                                        .arg(QUrl::fromLocalFile(kml).toString())
+                                        .toUtf8());
+    auto *encLayer = make<QmlLayer>("EncLayer { EncCell { path: '" PALLORA_SOURCE_DIR
+                                    "/runtime/layers/tests/data/enc/ENC_ROOT/NO5TEST1/NO5TEST1.000' } }");
+    QVERIFY(kmlLayer && encLayer);
+    for (QmlLayer *layer : { kmlLayer, encLayer }) {
+        layer->load();
+        QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    }
+    QmlMapView *view = graphicsView(QByteArray());
+    QVERIFY(view);
+    QVERIFY(centredAt(view, light));
+    const QPointF at = screenOf(view, light);
+
+    // What each layer gives at DIPs east of the light, with a tolerance of 10 DIPs.
+    const auto found = [view, at](QmlLayer *layer, double east, int maximum, bool *exceeded) {
+        view->identifyLayerWithMaxResults(layer, at.x() + east, at.y(), 10, false, maximum);
+        QStringList names;
+        if (!QTest::qWaitFor(
+                [view] { return view->identifyLayerStatus() == QmlEnums::TaskStatus::TaskStatusCompleted; },
+                10000))
+            return QStringList { QStringLiteral("no answer") };
+        std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
+        if (result->error())
+            return QStringList { QStringLiteral("error") };
+        *exceeded = result->transferLimitExceeded();
+        const auto elements = result->geoElements();
+        for (int i = 0; i < countOf(elements); ++i) {
+            auto element = entry(elements, i);
+            const QByteArray kind = element->metaObject()->className();
+            names << (kind == "QmlEncFeature"
+                    ? element->property("acronym").toString()
+                    : kind + QByteArray(":") + element->property("name").toString());
+        }
+        return names;
+    };
+    bool exceeded = false;
+    QCOMPARE(found(encLayer, 0, 10, &exceeded), QStringList { "LIGHTS" });
+    QCOMPARE(found(encLayer, 12, 10, &exceeded), QStringList { "LIGHTS" });
+    QCOMPARE(found(encLayer, 16, 10, &exceeded), QStringList());
+    QCOMPARE(found(kmlLayer, 0, 10, &exceeded),
+        QStringList({ "QmlKmlPlacemark:near", "QmlKmlPlacemark:area", "QmlKmlPlacemark:line",
+            "QmlKmlPlacemark:point" }));
+    QVERIFY(!exceeded);
+    QCOMPARE(
+        found(kmlLayer, 0, 2, &exceeded), QStringList({ "QmlKmlPlacemark:near", "QmlKmlPlacemark:area" }));
+    QVERIFY(exceeded);
+    QCOMPARE(found(kmlLayer, 30, 10, &exceeded), QStringList { "QmlKmlPlacemark:near" });
+    QCOMPARE(found(kmlLayer, 40, 10, &exceeded), QStringList());
+
+    // A hidden layer gives nothing.
+    kmlLayer->setVisible(false);
+    QCOMPARE(found(kmlLayer, 0, 10, &exceeded), QStringList());
 }
 
 void tst_Identify::oneAtATimeAndCancel()

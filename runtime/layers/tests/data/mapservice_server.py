@@ -9,6 +9,8 @@ Stops when its standard input closes.
   /dynamic                 a dynamic service description whose layerInfos nest, with a repeated id, a
                            cycle and an unknown parent
   /dynamic/image?...       a green PNG of the size asked for
+  /imageservice            an image service description (Web Mercator, one band)
+  /imageservice/exportImage?...  an orange PNG of the size asked for (f=image), else a JSON error
   /notjson                 text that is no description
   /notile                  a description without tile info
   /slow                    answers after 3 seconds
@@ -113,6 +115,14 @@ class Handler(BaseHTTPRequestHandler):
             query = urllib.parse.parse_qs(parts.query)
             width, height = (int(v) for v in query['size'][0].split(','))
             return self.answer(200, png(min(width, 4096), min(height, 4096), (0, 160, 0, 255)), 'image/png')
+        if path == '/imageservice':
+            return self.answer(200, json.dumps(IMAGE_SERVICE).encode())
+        if path == '/imageservice/exportImage':
+            query = urllib.parse.parse_qs(parts.query)
+            if query.get('f') != ['image']:
+                return self.answer(200, b'{"error": {"code": 400, "message": "f=image only"}}')
+            width, height = (int(v) for v in query['size'][0].split(','))
+            return self.answer(200, png(min(width, 4096), min(height, 4096), (255, 128, 0, 255)), 'image/png')
         if path == '/notjson':
             return self.answer(200, b'<html>no description</html>', 'text/html')
         if path == '/notile':
@@ -132,6 +142,13 @@ class Handler(BaseHTTPRequestHandler):
 
 
 LOCK = threading.Lock()
+
+IMAGE_SERVICE = {
+    'name': 'shaded', 'currentVersion': 10.81, 'bandCount': 1,
+    'spatialReference': {'wkid': 3857},
+    'extent': {'xmin': -1000000, 'ymin': -1000000, 'xmax': 1000000, 'ymax': 1000000,
+               'spatialReference': {'wkid': 3857}},
+}
 
 
 def main():
