@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "GeoPackageGeometry.h"
 #include "GeodatabaseSyncParametersImpl.h"
+#include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
@@ -102,6 +103,18 @@ bool replicaObjectId(const QVariantMap &attributes, const QString &field, qint64
     return exact && value.userType() != QMetaType::Double && value.userType() != QMetaType::QString;
 }
 
+// A feature's geometry; the layer's type when the service left it out. Null when it cannot be read.
+std::shared_ptr<GeometryImpl> replicaGeometry(const FeatureServiceJson::Layer &layer, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return nullptr;
+    QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    if (json.contains(QLatin1String("type")))
+        return GeometryImpl::fromJson(QString::fromUtf8(bytes));
+    json.insert(QStringLiteral("type"), FeatureServiceJson::geometryTypeName(layer.geometryType));
+    return GeometryImpl::fromJson(QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+}
+
 // Inserts the feature, or replaces the row of its object id.
 bool replicaUpsert(sqlite3 *db, const GeodatabaseReplica::Table &table, const QStringList &columns,
     const FeatureServiceJson::Feature &feature, QString *error)
@@ -121,11 +134,7 @@ bool replicaUpsert(sqlite3 *db, const GeodatabaseReplica::Table &table, const QS
     if (columns.contains(QStringLiteral("shape"))) {
         QByteArray blob;
         if (!feature.geometry.isEmpty()) {
-            QJsonObject json = QJsonDocument::fromJson(feature.geometry).object();
-            if (!json.contains(QLatin1String("type")))
-                json.insert(QStringLiteral("type"), FeatureServiceJson::geometryTypeName(layer.geometryType));
-            const auto geometry = GeometryImpl::fromJson(
-                QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+            const auto geometry = replicaGeometry(layer, feature.geometry);
             if (!geometry) {
                 *error = QStringLiteral("A feature of layer %1 has a geometry that cannot be read")
                              .arg(table.layerId);
@@ -144,6 +153,58 @@ bool replicaUpsert(sqlite3 *db, const GeodatabaseReplica::Table &table, const QS
             + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
             + QLatin1Char(')'),
         values, error);
+}
+
+// Every feature of a new layer through one statement: all columns, unset attributes as NULL.
+bool replicaInsertAll(sqlite3 *db, const GeodatabaseReplica::Table &table,
+    const GeodatabaseReplica::Layer &layer, QString *error)
+{
+    const QStringList columns = replicaColumns(db, table.tableName);
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : columns) {
+        names.append(SqlText::quoted(column));
+        marks.append(QLatin1Char('?') + QString::number(marks.size() + 1));
+    }
+    ReplicaStatement insert(db,
+        QStringLiteral("INSERT OR REPLACE INTO ") + SqlText::quoted(table.tableName) + QStringLiteral(" (")
+            + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
+            + QLatin1Char(')'));
+    if (!insert.ok()) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const bool shaped = layer.shapes.size() == layer.features.size();
+    const int srsId = layer.description.wkid > 0 ? layer.description.wkid : -1;
+    for (int row = 0; row < layer.features.size(); ++row) {
+        const auto &feature = layer.features.at(row);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i) != QLatin1String("shape")) {
+                StoreValues::bind(insert.get(), i + 1, replicaAttribute(feature.attributes, columns.at(i)));
+                continue;
+            }
+            QByteArray blob;
+            if (shaped) {
+                blob = layer.shapes.at(row);
+            } else if (!feature.geometry.isEmpty()) {
+                const auto geometry = replicaGeometry(layer.description, feature.geometry);
+                if (!geometry) {
+                    *error = QStringLiteral("A feature of layer %1 has a geometry that cannot be read")
+                                 .arg(table.layerId);
+                    return false;
+                }
+                blob = GeoPackageGeometry::encode(geometry->model(), srsId);
+            }
+            StoreValues::bind(insert.get(), i + 1, blob.isEmpty() ? QVariant() : QVariant(blob));
+        }
+        if (insert.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+        sqlite3_reset(insert.get());
+        sqlite3_clear_bindings(insert.get());
+    }
+    return true;
 }
 
 // A stored row in the query form; false when there is none.
@@ -230,6 +291,36 @@ std::shared_ptr<ErrorImpl> replicaEditError(const FeatureServiceJson::EditOutcom
 
 } // namespace
 
+void GeodatabaseReplica::takeFeatures(Layer *layer, const QList<FeatureServiceJson::Feature> &features,
+    const std::shared_ptr<GeometryImpl> &extent)
+{
+    layer->features.clear();
+    layer->shapes.clear();
+    const auto &description = layer->description;
+    if (!extent || !description.hasGeometry) {
+        layer->features = features;
+        return;
+    }
+    auto *engine = GeometryEngineImpl::instance();
+    const auto spatialReference
+        = description.wkid > 0 ? std::make_shared<SpatialReferenceImpl>(description.wkid) : nullptr;
+    auto area = extent;
+    if (spatialReference && area->spatialReference() && area->spatialReference()->wkid() != description.wkid)
+        area = engine->project(area, spatialReference);
+    if (!area)
+        return;
+    const int srsId = description.wkid > 0 ? description.wkid : -1;
+    for (const auto &feature : features) {
+        auto geometry = replicaGeometry(description, feature.geometry);
+        if (geometry && !geometry->spatialReference() && spatialReference)
+            geometry = GeometryImpl::create(geometry->model(), spatialReference);
+        if (!geometry || !engine->intersects(area, geometry))
+            continue;
+        layer->features.append(feature);
+        layer->shapes.append(GeoPackageGeometry::encode(geometry->model(), srsId));
+    }
+}
+
 bool GeodatabaseReplica::write(
     const QString &path, const Info &info, const QList<Layer> &layers, QString *error)
 {
@@ -281,11 +372,7 @@ bool GeodatabaseReplica::write(
         table.objectIdField = layers.at(i).description.objectIdField;
         table.globalIdField = layers.at(i).description.globalIdField;
         table.description = layers.at(i).description;
-        const QStringList columns = replicaColumns(raw, table.tableName);
-        for (const auto &feature : layers.at(i).features) {
-            if (!(ok = replicaUpsert(raw, table, columns, feature, error)))
-                break;
-        }
+        ok = replicaInsertAll(raw, table, layers.at(i), error);
     }
     if (!ok || !replicaExec(raw, QStringLiteral("COMMIT"), error)) {
         replicaExec(raw, QStringLiteral("ROLLBACK"), &ignored);

@@ -16,6 +16,7 @@ struct sqlite3;
 
 namespace QGVImpl {
 
+class GeometryImpl;
 class SyncLayerResultImpl;
 
 // The file side of a geodatabase's sync with its feature service: writing a generated geodatabase,
@@ -48,6 +49,8 @@ public:
     {
         FeatureServiceJson::Layer description;
         QList<FeatureServiceJson::Feature> features;
+        // The features' geometries as GeoPackage blobs when already made (one per feature), else empty.
+        QList<QByteArray> shapes;
     };
 
     struct Changes
@@ -80,6 +83,12 @@ public:
         QString globalIdField;
         FeatureServiceJson::Layer description;
     };
+
+    // Takes into the layer the features that meet the extent (projected into the layer's spatial reference),
+    // with their shapes; all of them without an extent or for a layer without geometry. Features whose
+    // geometry cannot be read are left out when there is an extent.
+    static void takeFeatures(Layer *layer, const QList<FeatureServiceJson::Feature> &features,
+        const std::shared_ptr<GeometryImpl> &extent);
 
     // Writes a new geodatabase at path (which must not exist yet) with the layers in order.
     static bool write(const QString &path, const Info &info, const QList<Layer> &layers, QString *error);

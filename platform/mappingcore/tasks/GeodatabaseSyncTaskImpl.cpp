@@ -4,10 +4,8 @@
 #include "ErrorImpl.h"
 #include "GeodatabaseImpl.h"
 #include "GeodatabaseSyncParametersImpl.h"
-#include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "ServiceRequest.h"
-#include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikFeatureServiceInfoImpl.h"
 
@@ -358,8 +356,10 @@ void GenerateGeodatabaseJobImpl::run()
     }
     case 3:
         // A pause may have come between two layers: their rows are read again.
-        for (auto &layer : m_layers)
+        for (auto &layer : m_layers) {
             layer.features.clear();
+            layer.shapes.clear();
+        }
         queryLayers(0);
         return;
     default:
@@ -427,30 +427,8 @@ void GenerateGeodatabaseJobImpl::queryLayers(int index)
                 return;
             }
             auto &layer = m_layers[index];
-            const auto extent = m_parameters->extent();
-            auto *engine = GeometryEngineImpl::instance();
-            for (const auto &feature : query.features) {
-                if (useGeometry && extent && layer.description.hasGeometry) {
-                    QJsonObject json = QJsonDocument::fromJson(feature.geometry).object();
-                    if (!json.contains(QLatin1String("type")))
-                        json.insert(QStringLiteral("type"),
-                            FeatureServiceJson::geometryTypeName(layer.description.geometryType));
-                    auto geometry = GeometryImpl::fromJson(
-                        QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
-                    if (!geometry)
-                        continue;
-                    if (!geometry->spatialReference() && layer.description.wkid > 0)
-                        geometry = GeometryImpl::create(geometry->model(),
-                            std::make_shared<SpatialReferenceImpl>(layer.description.wkid));
-                    auto area = extent;
-                    if (geometry && geometry->spatialReference() && area->spatialReference()
-                        && area->spatialReference()->wkid() != geometry->spatialReference()->wkid())
-                        area = engine->project(area, geometry->spatialReference());
-                    if (!geometry || !area || !engine->intersects(area, geometry))
-                        continue;
-                }
-                layer.features.append(feature);
-            }
+            GeodatabaseReplica::takeFeatures(
+                &layer, query.features, useGeometry ? m_parameters->extent() : nullptr);
             setProgress(66 + (index + 1) * 30 / qMax(1, int(m_layers.size())));
             if (jobStatus() != 1)
                 return;
