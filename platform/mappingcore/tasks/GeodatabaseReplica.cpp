@@ -548,9 +548,12 @@ QJsonObject GeodatabaseReplica::localEdits(sqlite3 *db, const Table &table, Sent
 bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint64, SentEdits> &sent,
     QList<std::shared_ptr<SyncLayerResultImpl>> *results, QString *error)
 {
-    const QList<Table> layers = tables(db, error);
-    if (!error->isEmpty())
+    QString unread;
+    const QList<Table> layers = tables(db, &unread);
+    if (!unread.isEmpty()) {
+        *error = unread;
         return false;
+    }
     QString ignored;
     if (!replicaExec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
