@@ -37,10 +37,12 @@ void makeInputs(QByteArray *query, QByteArray *geoJson)
         const double x = (i % 360) - 180.0 + 0.5;
         const double y = (i % 170) - 85.0 + 0.25;
         const QString name = QStringLiteral("site %1").arg(i);
-        features.append(QJsonObject { { QStringLiteral("attributes"),
-                                          QJsonObject { { QStringLiteral("objectid"), i + 1 },
-                                              { QStringLiteral("name"), name }, { QStringLiteral("visits"), i % 97 } } },
-            { QStringLiteral("geometry"), QJsonObject { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } } });
+        features.append(
+            QJsonObject { { QStringLiteral("attributes"),
+                              QJsonObject { { QStringLiteral("objectid"), i + 1 },
+                                  { QStringLiteral("name"), name }, { QStringLiteral("visits"), i % 97 } } },
+                { QStringLiteral("geometry"),
+                    QJsonObject { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } } });
         geoFeatures.append(QJsonObject { { QStringLiteral("type"), QStringLiteral("Feature") },
             { QStringLiteral("properties"),
                 QJsonObject { { QStringLiteral("objectid"), i + 1 }, { QStringLiteral("name"), name },
@@ -49,7 +51,8 @@ void makeInputs(QByteArray *query, QByteArray *geoJson)
                 QJsonObject { { QStringLiteral("type"), QStringLiteral("Point") },
                     { QStringLiteral("coordinates"), QJsonArray { x, y } } } } });
     }
-    *query = QJsonDocument(QJsonObject { { QStringLiteral("features"), features } }).toJson(QJsonDocument::Compact);
+    *query = QJsonDocument(QJsonObject { { QStringLiteral("features"), features } })
+                 .toJson(QJsonDocument::Compact);
     *geoJson = QJsonDocument(QJsonObject { { QStringLiteral("type"), QStringLiteral("FeatureCollection") },
                                  { QStringLiteral("features"), geoFeatures } })
                    .toJson(QJsonDocument::Compact);
@@ -72,8 +75,8 @@ qint64 coreRun(const QByteArray &query, const QString &path, int *written)
     FeatureServiceJson::Query answer;
     if (!FeatureServiceJson::readQuery(query, &answer, &error))
         return -1;
-    const auto extent
-        = std::make_shared<EnvelopeImpl>(-170.0, -80.0, 170.0, 80.0, std::make_shared<SpatialReferenceImpl>(4326));
+    const auto extent = std::make_shared<EnvelopeImpl>(
+        -170.0, -80.0, 170.0, 80.0, std::make_shared<SpatialReferenceImpl>(4326));
     GeodatabaseReplica::takeFeatures(&layer, answer.features, extent);
     GeodatabaseReplica::Info info;
     info.syncId = QUuid::createUuid();
@@ -120,7 +123,8 @@ int main(int argc, char **argv)
     qint64 peer = -1;
     int written = 0;
     for (int i = 0; i < runs; ++i) {
-        const qint64 ours = coreRun(query, dir.filePath(QStringLiteral("core%1.geodatabase").arg(i)), &written);
+        const qint64 ours
+            = coreRun(query, dir.filePath(QStringLiteral("core%1.geodatabase").arg(i)), &written);
         const qint64 theirs = peerRun(input, dir.filePath(QStringLiteral("peer%1.gpkg").arg(i)));
         if (ours < 0 || theirs < 0)
             return 1;

@@ -25,8 +25,8 @@ QString workPath;
 
 QString fuzzTemplate()
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("fuzz_geodatabase_delta_%1.template")
-                                                   .arg(QCoreApplication::applicationPid()));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("fuzz_geodatabase_delta_%1.template").arg(QCoreApplication::applicationPid()));
     QFile::remove(path);
     GeodatabaseReplica::Layer sites;
     QString error;
@@ -42,11 +42,12 @@ QString fuzzTemplate()
         &notes.description, &error);
     for (int i = 1; i <= 3; ++i) {
         FeatureServiceJson::Feature feature;
-        feature.attributes = { { QStringLiteral("objectid"), i }, { QStringLiteral("name"), QStringLiteral("site") },
-            { QStringLiteral("visits"), i } };
+        feature.attributes = { { QStringLiteral("objectid"), i },
+            { QStringLiteral("name"), QStringLiteral("site") }, { QStringLiteral("visits"), i } };
         feature.geometry = R"({"x": 1, "y": 2})";
         sites.features.append(feature);
-        notes.features.append({ { { QStringLiteral("objectid"), i }, { QStringLiteral("text"), QString() } }, {} });
+        notes.features.append(
+            { { { QStringLiteral("objectid"), i }, { QStringLiteral("text"), QString() } }, {} });
     }
     GeodatabaseReplica::Info info;
     info.syncId = QUuid::createUuid();
@@ -54,10 +55,11 @@ QString fuzzTemplate()
     FUZZ_CHECK(GeodatabaseReplica::write(path, info, { sites, notes }, &error), error);
     // One local edit: an update of site 2.
     const auto db = GeodatabaseReplica::open(path, &error);
-    FUZZ_CHECK(db && sqlite3_exec(db.get(),
-                         "INSERT INTO qgv_edits VALUES ('sites', 2, 'update', '2026-01-01T00:00:00Z')", nullptr,
-                         nullptr, nullptr)
-            == SQLITE_OK,
+    FUZZ_CHECK(db
+            && sqlite3_exec(db.get(),
+                   "INSERT INTO qgv_edits VALUES ('sites', 2, 'update', '2026-01-01T00:00:00Z')", nullptr,
+                   nullptr, nullptr)
+                == SQLITE_OK,
         error);
     return path;
 }
@@ -110,7 +112,8 @@ void fuzzApply(const GeodatabaseReplica::Delta &delta, bool asSync)
     FUZZ_CHECK(results.size() <= 2, QStringLiteral("more results than layers"));
     GeodatabaseReplica::Info info;
     FUZZ_CHECK(GeodatabaseReplica::readInfo(db.get(), &info, &error), error);
-    FUZZ_CHECK(delta.generation < 0 || info.generation == delta.generation, QStringLiteral("generation not kept"));
+    FUZZ_CHECK(
+        delta.generation < 0 || info.generation == delta.generation, QStringLiteral("generation not kept"));
 }
 
 } // namespace
