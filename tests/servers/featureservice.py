@@ -16,7 +16,18 @@ Paths, under /FeatureServer/<layer id>:
     POST /related {"objectId", "relationshipId", "where", "outFields", "countOnly", ...}
                                                 -> {"groups": [{"relationshipId", "features"}]} | {"count"}
     GET  /features/<oid>/attachments[/<id>]     the list, or the bytes
-POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectId": n, "reset": true}
+GET  /FeatureServer                            the service: {"layers": [{"id", "name"}], "tables": [], "syncEnabled"}
+POST /FeatureServer/jobs {"operation": "generate" | "sync" | "register" | "unregister", ...}  -> {"jobId"}
+GET  /FeatureServer/jobs/<id>    {"status": "running" | "succeeded" | "failed", "progress", "messages",
+                                  "result"}: "running" at the first ask, then the end
+DELETE /FeatureServer/jobs/<id>  cancels a running job
+    generate {"layers"} -> {"syncId", "generation"}; register {"syncId", "generation"}; unregister {"syncId"};
+    sync {"syncId", "generation", "direction", "rollbackOnFailure", "edits": {"<layer id>": edits form}}
+      -> {"generation", "editResults": {"<layer id>": edits answer}, "changes": {"<layer id>":
+          {"adds", "updates", "deletes"}}}: the changes since the replica's generation, other than its own.
+    Every edit moves the service's generation on by one.
+POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectId": n, "reset": true,
+                            "syncEnabled": bool, "failJobs": {"<operation>": message}}
     kind: "describe", "query", "edits", "related", "attachments", "attachment"; a failure answers the
     status with {"error": {"code", "message"}} (status 200 keeps the error in a 200 answer) and stays
     until it is set again ([0] clears it).
@@ -46,6 +57,12 @@ class FeatureService:
         self.attachments = {}
         self.faults = {}
         self.next_object_id = None
+        self.sync_enabled = self.fixture.get("syncEnabled", True)
+        self.failing_jobs = {}
+        self.generation = 0
+        self.log = []  # (generation, layer id, operation, object id)
+        self.replicas = {}  # sync id -> generation
+        self.jobs = {}
         for layer in self.fixture["layers"]:
             description = layer["description"]
             layer_id = description["id"]
@@ -139,7 +156,15 @@ class FeatureService:
         except ValueError:
             return handler.send_json({"error": {"code": 400, "message": "The request is not JSON"}}, 400)
         with self.lock:
+            if not segments and handler.command == "GET":
+                return handler.send_json(self.service_description())
+            if segments and segments[0] == "jobs":
+                return self.job_request(handler, segments[1:], request)
             if segments == ["control"]:
+                if "syncEnabled" in request:
+                    self.sync_enabled = bool(request["syncEnabled"])
+                for operation, message in request.get("failJobs", {}).items():
+                    self.failing_jobs[operation] = message
                 if request.get("reset"):
                     self.reset()
                 for kind, answer in request.get("fail", {}).items():
@@ -182,31 +207,7 @@ class FeatureService:
                                      request.get("maxFeatures"), request.get("resultOffset"))
             return handler.send_json({"features": features, "transferLimitExceeded": False})
         if kind == "edits":
-            answer = {"adds": [], "updates": [], "deletes": []}
-            for feature in request.get("adds", []):
-                object_id, global_id = self.insert(layer_id, feature.get("attributes", {}), feature.get("geometry"))
-                answer["adds"].append({"objectId": object_id, "globalId": global_id, "success": True})
-            for feature in request.get("updates", []):
-                attributes = feature.get("attributes", {})
-                object_id = attributes.get(oid)
-                names = [n for n in self.field_names(layer_id) if n in attributes and n != oid]
-                sets = [quoted(n) + " = ?" for n in names] + ['"__shape" = ?']
-                values = [attributes[n] for n in names] + [json.dumps(feature["geometry"]) if feature.get("geometry") else None]
-                cursor = self.db.execute("UPDATE %s SET %s WHERE %s = ?" % (self.table(layer_id), ", ".join(sets), quoted(oid)),
-                                         values + [object_id])
-                ok = cursor.rowcount == 1
-                entry = {"objectId": object_id, "success": ok}
-                if not ok:
-                    entry["error"] = {"code": 1019, "message": "Feature not found"}
-                answer["updates"].append(entry)
-            for object_id in request.get("deletes", []):
-                cursor = self.db.execute("DELETE FROM %s WHERE %s = ?" % (self.table(layer_id), quoted(oid)), [object_id])
-                ok = cursor.rowcount == 1
-                entry = {"objectId": object_id, "success": ok}
-                if not ok:
-                    entry["error"] = {"code": 1019, "message": "Feature not found"}
-                answer["deletes"].append(entry)
-            return handler.send_json(answer)
+            return handler.send_json(self.apply_edits(layer_id, request))
         if kind == "related":
             relationships = [r for r in description.get("relationships", [])
                              if "relationshipId" not in request or r["id"] == request["relationshipId"]]
@@ -243,3 +244,145 @@ class FeatureService:
                     return handler.send(200, entry["data"], entry["contentType"])
             return handler.send_json({"error": {"code": 404, "message": "No such attachment"}}, 404)
         return handler.send_json({"error": {"code": 404, "message": "Unknown request"}}, 404)
+
+    def note(self, layer_id, operation, object_id):
+        self.generation += 1
+        self.log.append((self.generation, layer_id, operation, object_id))
+
+    def apply_edits(self, layer_id, request):
+        oid = self.layers[layer_id]["objectIdField"]
+        answer = {"adds": [], "updates": [], "deletes": []}
+        for feature in request.get("adds", []):
+            object_id, global_id = self.insert(layer_id, feature.get("attributes", {}), feature.get("geometry"))
+            self.note(layer_id, "add", object_id)
+            answer["adds"].append({"objectId": object_id, "globalId": global_id, "success": True})
+        for feature in request.get("updates", []):
+            attributes = feature.get("attributes", {})
+            object_id = attributes.get(oid)
+            names = [n for n in self.field_names(layer_id) if n in attributes and n != oid]
+            sets = [quoted(n) + " = ?" for n in names] + ['"__shape" = ?']
+            values = [attributes[n] for n in names] + [json.dumps(feature["geometry"]) if feature.get("geometry") else None]
+            cursor = self.db.execute("UPDATE %s SET %s WHERE %s = ?" % (self.table(layer_id), ", ".join(sets), quoted(oid)),
+                                     values + [object_id])
+            ok = cursor.rowcount == 1
+            entry = {"objectId": object_id, "success": ok}
+            if ok:
+                self.note(layer_id, "update", object_id)
+            else:
+                entry["error"] = {"code": 1019, "message": "Feature not found"}
+            answer["updates"].append(entry)
+        for object_id in request.get("deletes", []):
+            cursor = self.db.execute("DELETE FROM %s WHERE %s = ?" % (self.table(layer_id), quoted(oid)), [object_id])
+            ok = cursor.rowcount == 1
+            entry = {"objectId": object_id, "success": ok}
+            if ok:
+                self.note(layer_id, "delete", object_id)
+            else:
+                entry["error"] = {"code": 1019, "message": "Feature not found"}
+            answer["deletes"].append(entry)
+        return answer
+
+    def service_description(self):
+        layers = [{"id": i, "name": d.get("name", "")} for i, d in sorted(self.layers.items())
+                  if d.get("geometryType") not in (None, "", "none")]
+        tables = [{"id": i, "name": d.get("name", "")} for i, d in sorted(self.layers.items())
+                  if d.get("geometryType") in (None, "", "none")]
+        return {"layers": layers, "tables": tables, "syncEnabled": self.sync_enabled,
+                "capabilities": ["query", "create", "update", "delete"] + (["sync"] if self.sync_enabled else [])}
+
+    def changes_since(self, generation):
+        first, last = {}, {}
+        for entry_generation, layer_id, operation, object_id in self.log:
+            if entry_generation <= generation:
+                continue
+            key = (layer_id, object_id)
+            first.setdefault(key, operation)
+            last[key] = operation
+        changes = {}
+        for (layer_id, object_id), operation in sorted(last.items()):
+            layer = changes.setdefault(str(layer_id), {"adds": [], "updates": [], "deletes": []})
+            if operation == "delete":
+                if first[(layer_id, object_id)] != "add":
+                    layer["deletes"].append(object_id)
+                continue
+            oid = self.layers[layer_id]["objectIdField"]
+            rows = self.features(layer_id, "%s = ?" % quoted(oid), [object_id], None, True, None, None, None)
+            if rows:
+                layer["adds" if first[(layer_id, object_id)] == "add" else "updates"].append(rows[0])
+        return changes
+
+    def run_job(self, request):
+        operation = request.get("operation")
+        if operation in self.failing_jobs:
+            raise ValueError(self.failing_jobs[operation])
+        if not self.sync_enabled:
+            raise ValueError("The service does not allow sync")
+        if operation == "generate":
+            sync_id = str(uuid.uuid4())
+            self.replicas[sync_id] = self.generation
+            return {"syncId": sync_id, "generation": self.generation}
+        sync_id = str(request.get("syncId", "")).strip("{}").lower()
+        if operation == "register":
+            try:
+                uuid.UUID(sync_id)
+            except ValueError:
+                raise ValueError("The geodatabase has no sync id")
+            self.replicas[sync_id] = int(request.get("generation", 0))
+            return {}
+        if sync_id not in self.replicas:
+            raise ValueError("No replica is registered with sync id %s" % sync_id)
+        if operation == "unregister":
+            del self.replicas[sync_id]
+            return {}
+        if operation != "sync":
+            raise ValueError("Unknown operation")
+        direction = request.get("direction", "bidirectional")
+        generation = int(request.get("generation", self.replicas[sync_id]))
+        changes = self.changes_since(generation) if direction in ("download", "bidirectional") else {}
+        results = {}
+        self.db.execute("SAVEPOINT sync")
+        saved = (self.generation, list(self.log))
+        if direction in ("upload", "bidirectional"):
+            for layer_key, edits in request.get("edits", {}).items():
+                layer_id = int(layer_key)
+                if layer_id not in self.layers:
+                    raise ValueError("No such layer: %s" % layer_key)
+                results[layer_key] = self.apply_edits(layer_id, edits)
+        failed = [e for answer in results.values() for kind in answer.values() for e in kind if not e["success"]]
+        if failed and request.get("rollbackOnFailure"):
+            self.db.execute("ROLLBACK TO sync")
+            self.db.execute("RELEASE sync")
+            self.generation, self.log = saved
+            raise ValueError("An edit failed, so nothing was applied: " + failed[0]["error"]["message"])
+        self.db.execute("RELEASE sync")
+        self.replicas[sync_id] = self.generation
+        return {"generation": self.generation, "editResults": results, "changes": changes}
+
+    def job_request(self, handler, rest, request):
+        if not rest and handler.command == "POST":
+            job_id = uuid.uuid4().hex
+            job = {"status": "running", "asked": 0, "messages": ["Job submitted"], "result": None}
+            try:
+                job["result"] = self.run_job(request)
+                job["end"] = "succeeded"
+            except (ValueError, TypeError, sqlite3.Error) as error:
+                job["end"] = "failed"
+                job["messages"].append(str(error))
+            self.jobs[job_id] = job
+            return handler.send_json({"jobId": job_id})
+        job = self.jobs.get(rest[0]) if len(rest) == 1 else None
+        if job is None:
+            return handler.send_json({"error": {"code": 404, "message": "No such job"}}, 404)
+        if handler.command == "DELETE":
+            if job["status"] == "running":
+                job["status"] = "failed"
+                job["messages"].append("Job cancelled")
+            return handler.send_json({"ok": True})
+        job["asked"] += 1
+        if job["status"] == "running" and job["asked"] > 1:
+            job["status"] = job["end"]
+        answer = {"status": job["status"], "progress": 100 if job["status"] != "running" else 50,
+                  "messages": job["messages"]}
+        if job["status"] == "succeeded":
+            answer["result"] = job["result"]
+        return handler.send_json(answer)

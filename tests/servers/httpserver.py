@@ -305,7 +305,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.server.locator.handle(self, path, self.body)
         if path.startswith("/TiledServer") and tiledservice.handle(self, path):
             return None
-        if path.startswith("/FeatureServer/") and self.server.feature_service:
+        if (path == "/FeatureServer" or path.startswith("/FeatureServer/")) and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:
             return MappingPortal(self).route(path[len("/portal/sharing/rest") :])

@@ -162,16 +162,25 @@ bool TerrikStore::create(
         || !createTables(db, error))
         return done(false);
 
+    if (!addLayer(db, tableName, layer, error))
+        return done(false);
+    return done(storeExec(db, QStringLiteral("COMMIT"), error));
+}
+
+bool TerrikStore::addLayer(
+    sqlite3 *db, const QString &tableName, const FeatureServiceJson::Layer &layer, QString *error)
+{
     const int srsId = layer.wkid > 0 ? layer.wkid : -1;
     if (layer.wkid > 0) {
         StoreStatement srs(db,
             QStringLiteral(
-                "INSERT INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', NULL)"));
+                "INSERT OR IGNORE INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', "
+                "NULL)"));
         srs.text(1, QStringLiteral("EPSG:") + QString::number(layer.wkid));
         srs.integer(2, layer.wkid);
         if (srs.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return done(false);
+            return false;
         }
     }
 
@@ -188,7 +197,7 @@ bool TerrikStore::create(
             QStringLiteral("CREATE TABLE ") + SqlText::quoted(tableName) + QStringLiteral(" (")
                 + columns.join(QLatin1String(", ")) + QLatin1Char(')'),
             error))
-        return done(false);
+        return false;
 
     {
         StoreStatement contents(db,
@@ -200,13 +209,19 @@ bool TerrikStore::create(
         contents.integer(3, srsId);
         if (contents.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return done(false);
+            return false;
         }
     }
     // A table without geometry is still read as a feature table here: the plain tables want "features".
-    if (!layer.hasGeometry
-        && !storeExec(db, QStringLiteral("UPDATE gpkg_contents SET data_type = 'features'"), error))
-        return done(false);
+    if (!layer.hasGeometry) {
+        StoreStatement features(
+            db, QStringLiteral("UPDATE gpkg_contents SET data_type = 'features' WHERE table_name = ?1"));
+        features.text(1, tableName);
+        if (features.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+    }
     if (layer.hasGeometry) {
         StoreStatement geometry(
             db, QStringLiteral("INSERT INTO gpkg_geometry_columns VALUES (?1, 'shape', ?2, ?3, ?4, ?5)"));
@@ -217,7 +232,7 @@ bool TerrikStore::create(
         geometry.integer(5, layer.hasM ? 1 : 0);
         if (geometry.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return done(false);
+            return false;
         }
     }
     {
@@ -233,7 +248,7 @@ bool TerrikStore::create(
         row.text(8, QString::fromUtf8(QJsonDocument(layer.json).toJson(QJsonDocument::Compact)));
         if (row.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return done(false);
+            return false;
         }
     }
     for (const auto &relationship : layer.relationships) {
@@ -250,10 +265,10 @@ bool TerrikStore::create(
         row.integer(8, relationship.composite ? 1 : 0);
         if (row.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return done(false);
+            return false;
         }
     }
-    return done(storeExec(db, QStringLiteral("COMMIT"), error));
+    return true;
 }
 
 bool TerrikStore::readLayer(sqlite3 *db, const QString &tableName, LayerRow *row, QString *error)

@@ -85,6 +85,9 @@ public:
     // A new store file at path (replacing nothing: it must not exist) with one empty table for the layer.
     static bool create(const QString &path, const QString &tableName, const FeatureServiceJson::Layer &layer,
         QString *error);
+    // One more empty layer table in an open store, inside the caller's transaction when it has one.
+    static bool addLayer(
+        sqlite3 *db, const QString &tableName, const FeatureServiceJson::Layer &layer, QString *error);
     // The four tables of the store, made when missing.
     static bool createTables(sqlite3 *db, QString *error);
 

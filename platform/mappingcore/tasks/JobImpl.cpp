@@ -3,6 +3,7 @@
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
+#include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
 #include "TaskWatcherImpl.h"
 
@@ -101,6 +102,12 @@ std::shared_ptr<JobImpl> JobImpl::fromJson(const QString &json)
     const QJsonObject object = document.object();
     std::shared_ptr<JobImpl> job;
     switch (object.value(QStringLiteral("jobType")).toInt(-1)) {
+    case 0:
+        job = std::make_shared<GenerateGeodatabaseJobImpl>();
+        break;
+    case 1:
+        job = std::make_shared<SyncGeodatabaseJobImpl>();
+        break;
     case 2:
         job = std::make_shared<ExportTileCacheJobImpl>();
         break;

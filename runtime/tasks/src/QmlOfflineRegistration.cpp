@@ -5,6 +5,7 @@
 #include "QmlExportTileCacheJob.h"
 #include "QmlExportTileCacheParameters.h"
 #include "QmlExportTileCacheTask.h"
+#include "QmlGeodatabaseSyncRegistration.h"
 #include "QmlRegistration.h"
 
 void QmlOfflineRegistration::registerTypes(const char *uri)
@@ -18,4 +19,5 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlEstimateTileCacheSizeJob>(uri, 0, "EstimateTileCacheSizeJob");
     R::uncreatable<QmlEstimateTileCacheSizeResult>(uri, 0, "EstimateTileCacheSizeResult");
     R::uncreatable<QmlEstimateTileCacheSizeResult, 3>(uri, 3, "EstimateTileCacheSizeResult");
+    QmlGeodatabaseSyncRegistration::registerTypes(uri);
 }

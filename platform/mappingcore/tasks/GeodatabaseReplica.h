@@ -1,0 +1,115 @@
+#pragma once
+
+#include "FeatureServiceJson.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace QGVImpl {
+
+class GeometryImpl;
+class SyncLayerResultImpl;
+
+// The file side of a geodatabase's sync with its feature service: writing a generated geodatabase,
+// gathering its local edits, and applying a service's answer or a delta file to it.
+//
+// A geodatabase is the layout GeodatabaseImpl describes; qgv_geodatabase has one more column here,
+// generation INTEGER: the service's generation the file last caught up with (missing: 0).
+//
+// A sync answer and a delta file have one form:
+//   {"generation": n,
+//    "editResults": {"<layer id>": {"adds", "updates", "deletes"}},     (the edits answer; a sync only)
+//    "changes": {"<layer id>": {"adds": [feature], "updates": [feature], "deletes": [object id]}}}
+// with features in the query form {"attributes", "geometry"}.
+class GeodatabaseReplica
+{
+public:
+    GeodatabaseReplica() = delete;
+
+    struct Info
+    {
+        QUrl serviceUrl;
+        int syncModel = 1;
+        QUuid syncId;
+        qint64 generation = 0;
+        // The core's geometry JSON of the extent; empty for none.
+        QString extentJson;
+    };
+
+    struct Layer
+    {
+        FeatureServiceJson::Layer description;
+        QList<FeatureServiceJson::Feature> features;
+        // The features' geometries as GeoPackage blobs when already made (one per feature), else empty.
+        QList<QByteArray> shapes;
+    };
+
+    struct Changes
+    {
+        QList<FeatureServiceJson::Feature> adds;
+        QList<FeatureServiceJson::Feature> updates;
+        QList<qint64> deletes;
+    };
+
+    struct Delta
+    {
+        qint64 generation = -1;
+        QMap<qint64, FeatureServiceJson::Edits> editResults;
+        QMap<qint64, Changes> changes;
+    };
+
+    // The local edits sent for one layer, in the order of the edits form, to match its answer.
+    struct SentEdits
+    {
+        QList<qint64> adds;
+        QList<qint64> updates;
+        QList<qint64> deletes;
+    };
+
+    struct Table
+    {
+        QString tableName;
+        qint64 layerId = -1;
+        QString objectIdField;
+        QString globalIdField;
+        FeatureServiceJson::Layer description;
+    };
+
+    // Takes into the layer the features that meet the extent (projected into the layer's spatial reference),
+    // with their shapes; all of them without an extent or for a layer without geometry. Features whose
+    // geometry cannot be read are left out when there is an extent.
+    static void takeFeatures(Layer *layer, const QList<FeatureServiceJson::Feature> &features,
+        const std::shared_ptr<GeometryImpl> &extent);
+
+    // Writes a new geodatabase at path (which must not exist yet) with the layers in order.
+    static bool write(const QString &path, const Info &info, const QList<Layer> &layers, QString *error);
+
+    // A sync answer or delta file; false with *error for anything else.
+    static bool readDelta(const QByteArray &bytes, Delta *delta, QString *error);
+
+    // A connection to a geodatabase file for the sync's reads and writes (the settings of the feature
+    // stores: untrusted schema, defensive); null with *error.
+    static std::shared_ptr<sqlite3> open(const QString &path, QString *error);
+    static bool readInfo(sqlite3 *db, Info *info, QString *error);
+    static QList<Table> tables(sqlite3 *db, QString *error);
+
+    // The edits form of a layer's local edits ("adds" without object ids), and which rows they are.
+    static QJsonObject localEdits(sqlite3 *db, const Table &table, SentEdits *sent);
+
+    // Applies in one transaction: the edit results of what was sent (a service id for each add, the edit log
+    // cleared for each success), the changes (rows with pending local edits are left as they are), and the
+    // generation. Nothing stays on failure. results gets one entry per layer that had edits or changes.
+    static bool apply(sqlite3 *db, const Delta &delta, const QHash<qint64, SentEdits> &sent,
+        QList<std::shared_ptr<SyncLayerResultImpl>> *results, QString *error);
+};
+
+} // namespace QGVImpl

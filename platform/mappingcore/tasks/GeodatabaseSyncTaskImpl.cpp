@@ -1,0 +1,934 @@
+#include "GeodatabaseSyncTaskImpl.h"
+
+#include "CoreScheduler.h"
+#include "ErrorImpl.h"
+#include "GeodatabaseImpl.h"
+#include "GeodatabaseSyncParametersImpl.h"
+#include "GeometryImpl.h"
+#include "ServiceRequest.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikFeatureServiceInfoImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+namespace QGVImpl {
+
+namespace {
+
+// Server jobs are asked again after this long.
+constexpr int gstPollMilliseconds = 20;
+constexpr qint64 gstMaxDelta = 256 * 1024 * 1024;
+
+std::shared_ptr<ErrorImpl> gstError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+bool gstWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QUrl gstPath(const QUrl &service, const QString &path)
+{
+    QUrl url = service;
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path);
+    return url;
+}
+
+// The answer as a JSON object; an {"error"} answer or anything else gives *error.
+bool gstObject(const QByteArray &bytes, QJsonObject *object, QString *error)
+{
+    const QString serviceError = FeatureServiceJson::serviceError(bytes);
+    if (!serviceError.isEmpty()) {
+        *error = serviceError;
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject()) {
+        *error = QStringLiteral("the answer is no JSON object");
+        return false;
+    }
+    *object = document.object();
+    return true;
+}
+
+// The ids of a feature service description's "layers" and "tables", in that order.
+QList<qint64> gstServiceLayers(const QJsonObject &description)
+{
+    QList<qint64> ids;
+    for (const char *list : { "layers", "tables" }) {
+        const QJsonArray entries = description.value(QLatin1String(list)).toArray();
+        for (const QJsonValue &entry : entries) {
+            qint64 id = 0;
+            if (FeatureServiceJson::integer(entry.toObject().value(QStringLiteral("id")), &id)
+                && !ids.contains(id))
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+// A path the job may write: local, not a folder, in a folder that takes new files; else why not.
+QString gstWritablePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("The geodatabase needs the path of a local file");
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (target.isDir())
+        return QStringLiteral("The geodatabase path %1 is a folder").arg(QDir::toNativeSeparators(path));
+    if (!folder.isDir() || !folder.isWritable())
+        return QStringLiteral("The folder of %1 cannot be written").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+} // namespace
+
+ServiceJobImpl::ServiceJobImpl(int jobType, const QUrl &url)
+    : JobImpl(jobType)
+{
+    setUrl(url);
+}
+
+ServiceJobImpl::~ServiceJobImpl() = default;
+
+QUrl ServiceJobImpl::serviceUrl(const QString &path) const
+{
+    return gstPath(url(), path);
+}
+
+bool ServiceJobImpl::startWork()
+{
+    ++m_run;
+    m_pauseAsked = false;
+    m_inFlight = false;
+    QPointer<ServiceJobImpl> self(this);
+    const int run = m_run;
+    CoreScheduler::post(this, [self, run]() {
+        if (!self || self->isFinished() || run != self->m_run)
+            return;
+        if (!gstWebUrl(self->url())) {
+            self->failWork(QStringLiteral("Unsupported feature service URL: %1")
+                               .arg(ServiceRequest::displayUrl(self->url())));
+            return;
+        }
+        self->run();
+    });
+    return true;
+}
+
+void ServiceJobImpl::next()
+{
+    if (jobStatus() != 1)
+        return;
+    if (m_pauseAsked) {
+        m_pauseAsked = false;
+        paused();
+        return;
+    }
+    QPointer<ServiceJobImpl> self(this);
+    const int run = m_run;
+    CoreScheduler::post(this, [self, run]() {
+        if (self && !self->isFinished() && run == self->m_run && self->jobStatus() == 1)
+            self->run();
+    });
+}
+
+bool ServiceJobImpl::pauseWork()
+{
+    if (m_inFlight) {
+        m_pauseAsked = true;
+        return true;
+    }
+    ++m_run;
+    paused();
+    return true;
+}
+
+bool ServiceJobImpl::cancelWork()
+{
+    ++m_run;
+    failWork(QStringLiteral("Job cancelled"));
+    return true;
+}
+
+void ServiceJobImpl::failWork(const QString &message)
+{
+    discardWork();
+    fail(message);
+}
+
+void ServiceJobImpl::request(
+    const QString &path, const QJsonObject *body, const QString &what, const Answer &answer)
+{
+    QPointer<ServiceJobImpl> self(this);
+    const int run = m_run;
+    m_inFlight = true;
+    const auto done = [self, run, what, answer](const ServiceRequest::Answer &reply) {
+        if (!self || self->isFinished() || run != self->m_run)
+            return;
+        self->m_inFlight = false;
+        QString error = reply.error;
+        if (error.isEmpty())
+            error = FeatureServiceJson::serviceError(reply.body);
+        if (!error.isEmpty()) {
+            self->failWork(QStringLiteral("%1 failed: %2").arg(what, error));
+            return;
+        }
+        answer(reply.body);
+    };
+    if (body)
+        ServiceRequest::post(this, serviceUrl(path), this,
+            QJsonDocument(*body).toJson(QJsonDocument::Compact), MaximumAnswer, done);
+    else
+        ServiceRequest::get(this, serviceUrl(path), this, MaximumAnswer, done);
+}
+
+void ServiceJobImpl::serverJob(
+    const QJsonObject &body, const std::function<void(const QJsonObject &result)> &done)
+{
+    if (!serverJobId().isEmpty()) {
+        poll(done);
+        return;
+    }
+    const QString operation = body.value(QStringLiteral("operation")).toString();
+    request(QStringLiteral("/jobs"), &body, QStringLiteral("The %1 job of the service").arg(operation),
+        [this, done, operation](const QByteArray &bytes) {
+            QJsonObject answer;
+            QString error;
+            if (!gstObject(bytes, &answer, &error)
+                || answer.value(QStringLiteral("jobId")).toString().isEmpty()) {
+                failWork(QStringLiteral("The service started no %1 job: %2")
+                             .arg(operation, error.isEmpty() ? QStringLiteral("no job id") : error));
+                return;
+            }
+            setServerJobId(answer.value(QStringLiteral("jobId")).toString());
+            addMessage(QStringLiteral("The service started job %1").arg(serverJobId()), 0, 1);
+            if (m_pauseAsked) {
+                m_pauseAsked = false;
+                paused();
+                return;
+            }
+            poll(done);
+        });
+}
+
+void ServiceJobImpl::poll(const std::function<void(const QJsonObject &result)> &done)
+{
+    const QString jobId = serverJobId();
+    request(QStringLiteral("/jobs/") + QString::fromLatin1(QUrl::toPercentEncoding(jobId)), nullptr,
+        QStringLiteral("Asking the service about job %1").arg(jobId), [this, done](const QByteArray &bytes) {
+            QJsonObject answer;
+            QString error;
+            if (!gstObject(bytes, &answer, &error)) {
+                failWork(QStringLiteral("The service's job answer cannot be read: %1").arg(error));
+                return;
+            }
+            const QJsonArray messages = answer.value(QStringLiteral("messages")).toArray();
+            const QString status = answer.value(QStringLiteral("status")).toString();
+            if (status == QLatin1String("failed")) {
+                const QString why = messages.isEmpty() ? QStringLiteral("no reason given")
+                                                       : messages.last().toString().left(500);
+                failWork(QStringLiteral("The service's job failed: %1").arg(why));
+                return;
+            }
+            const int progress = answer.value(QStringLiteral("progress")).toInt(-1);
+            if (progress >= 0 && progress <= 100)
+                setProgress(qMin(progress, 99) * 2 / 3);
+            if (status == QLatin1String("succeeded")) {
+                done(answer.value(QStringLiteral("result")).toObject());
+                return;
+            }
+            if (status != QLatin1String("running")) {
+                failWork(QStringLiteral("The service's job has an unknown status"));
+                return;
+            }
+            if (m_pauseAsked) {
+                m_pauseAsked = false;
+                paused();
+                return;
+            }
+            QPointer<ServiceJobImpl> self(this);
+            const int run = m_run;
+            QTimer::singleShot(gstPollMilliseconds, this, [self, run, done]() {
+                if (self && !self->isFinished() && run == self->m_run && self->jobStatus() == 1)
+                    self->poll(done);
+            });
+        });
+}
+
+void ServiceJobImpl::refresh(const std::function<void(bool)> &done)
+{
+    if (serverJobId().isEmpty() || !gstWebUrl(url())) {
+        done(false);
+        return;
+    }
+    ServiceRequest::get(this,
+        serviceUrl(QStringLiteral("/jobs/") + QString::fromLatin1(QUrl::toPercentEncoding(serverJobId()))),
+        this, MaximumAnswer, [done](const ServiceRequest::Answer &answer) {
+            QJsonObject object;
+            QString error;
+            done(answer.ok() && gstObject(answer.body, &object, &error)
+                && object.value(QStringLiteral("status")).isString());
+        });
+}
+
+GenerateGeodatabaseJobImpl::GenerateGeodatabaseJobImpl()
+    : ServiceJobImpl(0, QUrl())
+{ }
+
+GenerateGeodatabaseJobImpl::GenerateGeodatabaseJobImpl(const QUrl &url,
+    const std::shared_ptr<GenerateGeodatabaseParametersImpl> &parameters, const QString &path)
+    : ServiceJobImpl(0, url)
+    , m_parameters(parameters)
+    , m_path(path)
+{ }
+
+GenerateGeodatabaseJobImpl::~GenerateGeodatabaseJobImpl() = default;
+
+void GenerateGeodatabaseJobImpl::run()
+{
+    switch (stage()) {
+    case 0:
+        request(QString(), nullptr, QStringLiteral("Reading the feature service"),
+            [this](const QByteArray &bytes) {
+                QJsonObject description;
+                QString error;
+                if (!gstObject(bytes, &description, &error)) {
+                    failWork(QStringLiteral("The feature service cannot be read: %1").arg(error));
+                    return;
+                }
+                if (!description.value(QStringLiteral("syncEnabled")).toBool()) {
+                    failWork(QStringLiteral("The feature service does not allow sync"));
+                    return;
+                }
+                m_layerIds.clear();
+                const auto options = m_parameters ? m_parameters->layerOptions()
+                                                  : QList<std::shared_ptr<GenerateLayerOptionImpl>>();
+                for (const auto &option : options) {
+                    if (option && !m_layerIds.contains(option->layerId()))
+                        m_layerIds.append(option->layerId());
+                }
+                if (m_layerIds.isEmpty())
+                    m_layerIds = gstServiceLayers(description);
+                m_layers.clear();
+                addMessage(QStringLiteral("Read the feature service"), 0, 0);
+                setStage(1);
+                next();
+            });
+        return;
+    case 1:
+        describeLayers(m_layers.size());
+        return;
+    case 2: {
+        QJsonArray layers;
+        for (qint64 id : m_layerIds)
+            layers.append(QJsonValue(id));
+        const QJsonObject body { { QStringLiteral("operation"), QStringLiteral("generate") },
+            { QStringLiteral("layers"), layers }, { QStringLiteral("syncModel"), m_parameters->syncModel() },
+            { QStringLiteral("returnAttachments"), m_parameters->returnAttachments() } };
+        serverJob(body, [this](const QJsonObject &result) {
+            m_syncId = QUuid::fromString(result.value(QStringLiteral("syncId")).toString());
+            if (m_syncId.isNull()
+                || !FeatureServiceJson::integer(result.value(QStringLiteral("generation")), &m_generation)) {
+                failWork(QStringLiteral("The service's generate job gave no sync id and generation"));
+                return;
+            }
+            setStage(3);
+            next();
+        });
+        return;
+    }
+    case 3:
+        // A pause may have come between two layers: their rows are read again.
+        for (auto &layer : m_layers) {
+            layer.features.clear();
+            layer.shapes.clear();
+        }
+        queryLayers(0);
+        return;
+    default:
+        return;
+    }
+}
+
+void GenerateGeodatabaseJobImpl::describeLayers(int index)
+{
+    if (index >= m_layerIds.size()) {
+        setStage(2);
+        next();
+        return;
+    }
+    const qint64 id = m_layerIds.at(index);
+    request(QStringLiteral("/%1").arg(id), nullptr, QStringLiteral("Reading layer %1").arg(id),
+        [this, index, id](const QByteArray &bytes) {
+            GeodatabaseReplica::Layer layer;
+            QString error;
+            if (!FeatureServiceJson::readLayer(bytes, &layer.description, &error)) {
+                failWork(QStringLiteral("Layer %1 of the service cannot be read: %2").arg(id).arg(error));
+                return;
+            }
+            layer.description.id = id;
+            m_layers.append(layer);
+            setProgress(index * 10 / qMax(1, int(m_layerIds.size())));
+            describeLayers(index + 1);
+        });
+}
+
+void GenerateGeodatabaseJobImpl::queryLayers(int index)
+{
+    if (index >= m_layers.size()) {
+        QString error;
+        if (!writeFile(&error)) {
+            failWork(error);
+            return;
+        }
+        setProgress(100);
+        addMessage(QStringLiteral("Wrote the geodatabase"), 0, 0);
+        succeed();
+        return;
+    }
+    const qint64 id = m_layers.at(index).description.id;
+    std::shared_ptr<GenerateLayerOptionImpl> option;
+    for (const auto &candidate : m_parameters->layerOptions()) {
+        if (candidate && candidate->layerId() == id)
+            option = candidate;
+    }
+    // Schema only.
+    if (option && option->queryOption() == 1) {
+        queryLayers(index + 1);
+        return;
+    }
+    QJsonObject body { { QStringLiteral("returnGeometry"), true } };
+    if (option && option->queryOption() == 2 && !option->whereClause().isEmpty())
+        body.insert(QStringLiteral("where"), option->whereClause());
+    const bool useGeometry = !option || option->useGeometry();
+    request(QStringLiteral("/%1/query").arg(id), &body, QStringLiteral("Querying layer %1").arg(id),
+        [this, index, id, useGeometry](const QByteArray &bytes) {
+            FeatureServiceJson::Query query;
+            QString error;
+            if (!FeatureServiceJson::readQuery(bytes, &query, &error)) {
+                failWork(QStringLiteral("The features of layer %1 cannot be read: %2").arg(id).arg(error));
+                return;
+            }
+            auto &layer = m_layers[index];
+            GeodatabaseReplica::takeFeatures(
+                &layer, query.features, useGeometry ? m_parameters->extent() : nullptr);
+            setProgress(66 + (index + 1) * 30 / qMax(1, int(m_layers.size())));
+            if (jobStatus() != 1)
+                return;
+            queryLayers(index + 1);
+        });
+}
+
+bool GenerateGeodatabaseJobImpl::writeFile(QString *error)
+{
+    const QString part = m_path + QStringLiteral(".part");
+    QFile::remove(part);
+    GeodatabaseReplica::Info info;
+    info.serviceUrl = url();
+    info.syncModel = m_parameters->syncModel();
+    info.syncId = m_syncId;
+    info.generation = m_generation;
+    if (const auto extent = m_parameters->extent())
+        info.extentJson = extent->toJson();
+    if (!GeodatabaseReplica::write(part, info, m_layers, error)) {
+        *error = QStringLiteral("The geodatabase could not be written: %1").arg(*error);
+        QFile::remove(part);
+        return false;
+    }
+    // The new file replaces an old one only whole.
+    if (QFileInfo::exists(m_path) && !QFile::remove(m_path)) {
+        *error = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(m_path));
+        QFile::remove(part);
+        return false;
+    }
+    if (!QFile::rename(part, m_path)) {
+        *error = QStringLiteral("The geodatabase could not be moved to %1")
+                     .arg(QDir::toNativeSeparators(m_path));
+        QFile::remove(part);
+        return false;
+    }
+    m_result = std::make_shared<GeodatabaseImpl>();
+    m_result->setPath(m_path);
+    return true;
+}
+
+void GenerateGeodatabaseJobImpl::discardWork()
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path + QStringLiteral(".part"));
+}
+
+void GenerateGeodatabaseJobImpl::writeJson(QJsonObject &json) const
+{
+    json.insert(QStringLiteral("url"), url().toString(QUrl::FullyEncoded));
+    json.insert(QStringLiteral("path"), m_path);
+    if (m_parameters)
+        json.insert(QStringLiteral("parameters"), m_parameters->toJsonObject());
+}
+
+bool GenerateGeodatabaseJobImpl::readJson(const QJsonObject &json)
+{
+    const QUrl service(json.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+    m_path = json.value(QStringLiteral("path")).toString();
+    if (!gstWebUrl(service) || m_path.isEmpty())
+        return false;
+    m_parameters = GenerateGeodatabaseParametersImpl::fromJsonObject(
+        json.value(QStringLiteral("parameters")).toObject());
+    if (!m_parameters)
+        return false;
+    setUrl(service);
+    // The layers are read again; a server job already started is followed, not started twice.
+    setStage(0);
+    return true;
+}
+
+SyncGeodatabaseJobImpl::SyncGeodatabaseJobImpl()
+    : ServiceJobImpl(1, QUrl())
+{ }
+
+SyncGeodatabaseJobImpl::SyncGeodatabaseJobImpl(const QUrl &url,
+    const std::shared_ptr<SyncGeodatabaseParametersImpl> &parameters,
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase)
+    : ServiceJobImpl(1, url)
+    , m_parameters(parameters)
+    , m_geodatabase(geodatabase)
+    , m_path(geodatabase ? geodatabase->path() : QString())
+{ }
+
+SyncGeodatabaseJobImpl::~SyncGeodatabaseJobImpl() = default;
+
+void SyncGeodatabaseJobImpl::run()
+{
+    if (stage() == 0) {
+        QString error;
+        const auto db = GeodatabaseReplica::open(m_path, &error);
+        if (!db || !GeodatabaseReplica::readInfo(db.get(), &m_info, &error)) {
+            failWork(QStringLiteral("The geodatabase cannot be synced: %1").arg(error));
+            return;
+        }
+        if (m_info.syncId.isNull()) {
+            failWork(QStringLiteral("The geodatabase cannot be synced: it has no sync id"));
+            return;
+        }
+        const auto tables = GeodatabaseReplica::tables(db.get(), &error);
+        if (!error.isEmpty()) {
+            failWork(QStringLiteral("The geodatabase cannot be synced: %1").arg(error));
+            return;
+        }
+        m_sent.clear();
+        m_edits = QJsonObject();
+        for (const auto &table : tables) {
+            const int direction = m_parameters->directionOf(table.layerId);
+            // Upload (2) and both ways (3) send the layer's edits.
+            if (direction != 2 && direction != 3)
+                continue;
+            GeodatabaseReplica::SentEdits sent;
+            m_edits.insert(
+                QString::number(table.layerId), GeodatabaseReplica::localEdits(db.get(), table, &sent));
+            m_sent.insert(table.layerId, sent);
+        }
+        addMessage(QStringLiteral("Read the local edits"), 0, 0);
+        setProgress(5);
+        setStage(1);
+        next();
+        return;
+    }
+    static const char *const directions[] = { "none", "download", "upload", "bidirectional" };
+    const int direction = m_parameters->geodatabaseSyncDirection();
+    const QJsonObject body { { QStringLiteral("operation"), QStringLiteral("sync") },
+        { QStringLiteral("syncId"), m_info.syncId.toString(QUuid::WithoutBraces) },
+        { QStringLiteral("generation"), QJsonValue(m_info.generation) },
+        { QStringLiteral("direction"),
+            QLatin1String(direction >= 0 && direction <= 3 ? directions[direction] : "bidirectional") },
+        { QStringLiteral("rollbackOnFailure"), m_parameters->rollbackOnFailure() },
+        { QStringLiteral("edits"), m_edits } };
+    serverJob(body, [this, direction](const QJsonObject &result) {
+        GeodatabaseReplica::Delta delta;
+        QString error;
+        if (!GeodatabaseReplica::readDelta(
+                QJsonDocument(result).toJson(QJsonDocument::Compact), &delta, &error)) {
+            failWork(QStringLiteral("The service's sync answer cannot be read: %1").arg(error));
+            return;
+        }
+        // Upload only: the service's changes wait for a sync that downloads.
+        if (direction == 2 || direction == 0)
+            delta.changes.clear();
+        if (m_parameters->rollbackOnFailure()) {
+            for (const auto &edits : qAsConst(delta.editResults)) {
+                for (const auto *list : { &edits.adds, &edits.updates, &edits.deletes }) {
+                    for (const auto &outcome : *list) {
+                        if (!outcome.success) {
+                            failWork(
+                                QStringLiteral("The sync was rolled back: %1").arg(outcome.errorMessage));
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+        const auto db = GeodatabaseReplica::open(m_path, &error);
+        QList<std::shared_ptr<SyncLayerResultImpl>> results;
+        if (!db || !GeodatabaseReplica::apply(db.get(), delta, m_sent, &results, &error)) {
+            failWork(QStringLiteral("The service's changes could not be applied: %1").arg(error));
+            return;
+        }
+        m_result = results;
+        setProgress(100);
+        addMessage(QStringLiteral("Synced the geodatabase"), 0, 0);
+        succeed();
+    });
+}
+
+void SyncGeodatabaseJobImpl::writeJson(QJsonObject &json) const
+{
+    json.insert(QStringLiteral("url"), url().toString(QUrl::FullyEncoded));
+    json.insert(QStringLiteral("path"), m_path);
+    if (m_parameters)
+        json.insert(QStringLiteral("parameters"), m_parameters->toJsonObject());
+}
+
+bool SyncGeodatabaseJobImpl::readJson(const QJsonObject &json)
+{
+    const QUrl service(json.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+    m_path = json.value(QStringLiteral("path")).toString();
+    if (!gstWebUrl(service) || m_path.isEmpty())
+        return false;
+    m_parameters
+        = SyncGeodatabaseParametersImpl::fromJsonObject(json.value(QStringLiteral("parameters")).toObject());
+    if (!m_parameters)
+        return false;
+    setUrl(service);
+    m_geodatabase = std::make_shared<GeodatabaseImpl>();
+    m_geodatabase->setPath(m_path);
+    setStage(0);
+    return true;
+}
+
+GeodatabaseSyncTaskImpl::GeodatabaseSyncTaskImpl() = default;
+
+GeodatabaseSyncTaskImpl::GeodatabaseSyncTaskImpl(
+    const QUrl &url, const std::shared_ptr<CredentialImpl> &credential)
+{
+    setUrl(url);
+    setCredential(credential);
+}
+
+GeodatabaseSyncTaskImpl::~GeodatabaseSyncTaskImpl() = default;
+
+GeodatabaseSyncTaskImpl *GeodatabaseSyncTaskImpl::instance()
+{
+    // Lives as long as the process: every wrapper may listen to it.
+    static auto *task = new GeodatabaseSyncTaskImpl();
+    return task;
+}
+
+void GeodatabaseSyncTaskImpl::loadContent(const LoadDone &done)
+{
+    const QUrl service = url();
+    const QString where = ServiceRequest::displayUrl(service);
+    if (!gstWebUrl(service)) {
+        done(gstError(QStringLiteral("Unsupported feature service URL: %1").arg(where)));
+        return;
+    }
+    ServiceRequest::get(this, service, this, ServiceJobImpl::MaximumAnswer,
+        [this, done, where](const ServiceRequest::Answer &answer) {
+            QJsonObject object;
+            QString error = answer.error;
+            if (error.isEmpty())
+                gstObject(answer.body, &object, &error);
+            if (!error.isEmpty()) {
+                done(gstError(QStringLiteral("Failed to load the feature service %1: %2").arg(where, error)));
+                return;
+            }
+            m_description = object;
+            m_featureServiceInfo = TerrikFeatureServiceInfoImpl::fromJsonObject(object);
+            done(nullptr);
+        });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::createDefaultGenerateGeodatabaseParameters(
+    const std::shared_ptr<GeometryImpl> &extent)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    const bool loaded = loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
+    const QJsonObject description = m_description;
+    return TaskWatcherImpl::start(this, [this, loaded, description, extent](const QUuid &taskId) {
+        if (!loaded) {
+            emit errorOccurred(gstError(QStringLiteral("The geodatabase sync task is not loaded")));
+            emit defaultGenerateGeodatabaseParametersCompleted(taskId, nullptr);
+            return;
+        }
+        auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
+        parameters->setExtent(extent);
+        if (extent)
+            parameters->setOutSpatialReference(extent->spatialReference());
+        QList<std::shared_ptr<GenerateLayerOptionImpl>> options;
+        for (qint64 id : gstServiceLayers(description)) {
+            auto option = std::make_shared<GenerateLayerOptionImpl>();
+            option->setLayerId(id);
+            options.append(option);
+        }
+        parameters->setLayerOptions(options);
+        emit defaultGenerateGeodatabaseParametersCompleted(taskId, parameters);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::createDefaultSyncGeodatabaseParameters(
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase, int syncDirection)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    const QString path = geodatabase ? geodatabase->path() : QString();
+    return TaskWatcherImpl::start(this, [this, path, syncDirection](const QUuid &taskId) {
+        QString error;
+        const auto db = path.isEmpty() ? nullptr : GeodatabaseReplica::open(path, &error);
+        GeodatabaseReplica::Info info;
+        const auto tables = db && GeodatabaseReplica::readInfo(db.get(), &info, &error)
+            ? GeodatabaseReplica::tables(db.get(), &error)
+            : QList<GeodatabaseReplica::Table>();
+        if (!db || !error.isEmpty()) {
+            emit errorOccurred(
+                gstError(path.isEmpty() ? QStringLiteral("There is no geodatabase to sync")
+                                        : QStringLiteral("The geodatabase cannot be read: %1").arg(error)));
+            emit defaultSyncGeodatabaseParametersCompleted(taskId, nullptr);
+            return;
+        }
+        auto parameters = std::make_shared<SyncGeodatabaseParametersImpl>();
+        parameters->setGeodatabaseSyncDirection(syncDirection);
+        QList<std::shared_ptr<SyncLayerOptionImpl>> options;
+        for (const auto &table : tables) {
+            auto option = std::make_shared<SyncLayerOptionImpl>();
+            option->setLayerId(table.layerId);
+            option->setSyncDirection(syncDirection);
+            options.append(option);
+        }
+        parameters->setLayerOptions(options);
+        emit defaultSyncGeodatabaseParametersCompleted(taskId, parameters);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::serviceOperation(
+    const QJsonObject &body, const std::function<void(const QUuid &, const QString &)> &done)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    auto job = std::make_shared<QObject>();
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    QPointer<GeodatabaseSyncTaskImpl> self(this);
+    const QUrl service = url();
+    const QString operation = body.value(QStringLiteral("operation")).toString();
+    const auto finish = [self, watcher, done](const QString &error) {
+        const QUuid taskId = watcher->taskId();
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, done, error]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                done(taskId, error);
+                watcher->finish();
+            },
+            taskId);
+    };
+    if (!gstWebUrl(service)) {
+        finish(
+            QStringLiteral("Unsupported feature service URL: %1").arg(ServiceRequest::displayUrl(service)));
+        return watcher;
+    }
+    // Asks until the server job ends; a cancelled watcher stops asking.
+    auto ask = std::make_shared<std::function<void(const QString &)>>();
+    std::weak_ptr<std::function<void(const QString &)>> weakAsk = ask;
+    QPointer<QObject> context(job.get());
+    *ask = [self, context, service, finish, weakAsk, operation](const QString &jobId) {
+        if (!self || !context)
+            return;
+        ServiceRequest::get(context, gstPath(service, QStringLiteral("/jobs/") + jobId), self.data(),
+            ServiceJobImpl::MaximumAnswer,
+            [context, finish, weakAsk, jobId, operation](const ServiceRequest::Answer &answer) {
+                QJsonObject object;
+                QString error = answer.error;
+                if (error.isEmpty())
+                    gstObject(answer.body, &object, &error);
+                const QString status = object.value(QStringLiteral("status")).toString();
+                if (error.isEmpty() && status == QLatin1String("failed")) {
+                    const QJsonArray messages = object.value(QStringLiteral("messages")).toArray();
+                    error = messages.isEmpty() ? QStringLiteral("the job failed")
+                                               : messages.last().toString().left(500);
+                }
+                if (!error.isEmpty() || status == QLatin1String("succeeded")) {
+                    finish(error.isEmpty()
+                            ? QString()
+                            : QStringLiteral("The %1 job of the service failed: %2").arg(operation, error));
+                    return;
+                }
+                QTimer::singleShot(gstPollMilliseconds, context, [weakAsk, jobId]() {
+                    const auto again = weakAsk.lock();
+                    if (again && *again)
+                        (*again)(jobId);
+                });
+            });
+    };
+    ServiceRequest::post(job.get(), gstPath(service, QStringLiteral("/jobs")), this,
+        QJsonDocument(body).toJson(QJsonDocument::Compact), ServiceJobImpl::MaximumAnswer,
+        [job, ask, finish, operation](const ServiceRequest::Answer &answer) {
+            QJsonObject object;
+            QString error = answer.error;
+            if (error.isEmpty())
+                gstObject(answer.body, &object, &error);
+            const QString jobId = object.value(QStringLiteral("jobId")).toString();
+            if (error.isEmpty() && jobId.isEmpty())
+                error = QStringLiteral("no job id");
+            if (!error.isEmpty()) {
+                finish(QStringLiteral("The service started no %1 job: %2").arg(operation, error));
+                return;
+            }
+            // Cancelled meanwhile: nothing more is asked.
+            if (*ask)
+                (*ask)(QString::fromLatin1(QUrl::toPercentEncoding(jobId)));
+        });
+    // The request lives with the job object, which lives with the watcher's operation.
+    connect(watcher.get(), &TaskWatcherImpl::taskCompleted, job.get(), [ask]() { *ask = nullptr; });
+    m_operations.insert(watcher->taskId(), job);
+    connect(watcher.get(), &TaskWatcherImpl::taskCompleted, this, [self, taskId = watcher->taskId()]() {
+        if (self)
+            self->m_operations.remove(taskId);
+    });
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::unregisterGeodatabase(
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase)
+{
+    QUuid syncId;
+    if (geodatabase) {
+        QString error;
+        GeodatabaseReplica::Info info;
+        const auto db = GeodatabaseReplica::open(geodatabase->path(), &error);
+        if (db && GeodatabaseReplica::readInfo(db.get(), &info, &error))
+            syncId = info.syncId;
+    }
+    return unregisterGeodatabase(syncId);
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::unregisterGeodatabase(const QUuid &syncId)
+{
+    QPointer<GeodatabaseSyncTaskImpl> self(this);
+    const QJsonObject body { { QStringLiteral("operation"), QStringLiteral("unregister") },
+        { QStringLiteral("syncId"), syncId.toString(QUuid::WithoutBraces) } };
+    return serviceOperation(body, [self](const QUuid &taskId, const QString &error) {
+        if (!error.isEmpty())
+            emit self->errorOccurred(gstError(error));
+        emit self->unregisterGeodatabaseCompleted(taskId);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::registerSyncEnabledGeodatabase(
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase)
+{
+    GeodatabaseReplica::Info info;
+    QString error;
+    const auto db = geodatabase ? GeodatabaseReplica::open(geodatabase->path(), &error) : nullptr;
+    if (db)
+        GeodatabaseReplica::readInfo(db.get(), &info, &error);
+    QPointer<GeodatabaseSyncTaskImpl> self(this);
+    QJsonArray layers;
+    for (const auto &table :
+        db ? GeodatabaseReplica::tables(db.get(), &error) : QList<GeodatabaseReplica::Table>())
+        layers.append(QJsonValue(table.layerId));
+    const QJsonObject body { { QStringLiteral("operation"), QStringLiteral("register") },
+        { QStringLiteral("syncId"), info.syncId.toString(QUuid::WithoutBraces) },
+        { QStringLiteral("generation"), QJsonValue(info.generation) }, { QStringLiteral("layers"), layers } };
+    return serviceOperation(body, [self](const QUuid &taskId, const QString &error) {
+        if (!error.isEmpty())
+            emit self->errorOccurred(gstError(error));
+        emit self->registerSyncEnabledGeodatabaseCompleted(taskId);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> GeodatabaseSyncTaskImpl::importGeodatabaseDelta(
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase, const QString &path)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    auto *task = instance();
+    const QString target = geodatabase ? geodatabase->path() : QString();
+    return TaskWatcherImpl::start(task, [task, target, path](const QUuid &taskId) {
+        QString error;
+        QList<std::shared_ptr<SyncLayerResultImpl>> results;
+        QFile file(path);
+        GeodatabaseReplica::Delta delta;
+        if (target.isEmpty())
+            error = QStringLiteral("There is no geodatabase to import the delta into");
+        else if (!file.open(QIODevice::ReadOnly))
+            error = QStringLiteral("The delta file %1 cannot be read").arg(QDir::toNativeSeparators(path));
+        else if (file.size() > gstMaxDelta)
+            error = QStringLiteral("The delta file %1 is too large").arg(QDir::toNativeSeparators(path));
+        if (error.isEmpty() && GeodatabaseReplica::readDelta(file.readAll(), &delta, &error)) {
+            const auto db = GeodatabaseReplica::open(target, &error);
+            if (db)
+                GeodatabaseReplica::apply(db.get(), delta, {}, &results, &error);
+        }
+        if (!error.isEmpty()) {
+            results.clear();
+            emit task->errorOccurred(
+                gstError(QStringLiteral("The delta could not be imported: %1").arg(error)));
+        }
+        emit task->importGeodatabaseDeltaCompleted(taskId, results);
+    });
+}
+
+std::shared_ptr<GenerateGeodatabaseJobImpl> GeodatabaseSyncTaskImpl::generateGeodatabase(
+    const std::shared_ptr<GenerateGeodatabaseParametersImpl> &parameters, const QString &path)
+{
+    if (!parameters)
+        return nullptr;
+    const QString why = gstWritablePath(path);
+    if (!why.isEmpty()) {
+        emit errorOccurred(gstError(why));
+        return nullptr;
+    }
+    auto job = std::make_shared<GenerateGeodatabaseJobImpl>(url(), parameters, path);
+    job->setCredential(credential());
+    job->setRequestConfiguration(requestConfiguration());
+    return job;
+}
+
+std::shared_ptr<SyncGeodatabaseJobImpl> GeodatabaseSyncTaskImpl::syncGeodatabase(
+    const std::shared_ptr<SyncGeodatabaseParametersImpl> &parameters,
+    const std::shared_ptr<GeodatabaseImpl> &geodatabase)
+{
+    if (!parameters || !geodatabase || geodatabase->path().isEmpty())
+        return nullptr;
+    auto job = std::make_shared<SyncGeodatabaseJobImpl>(url(), parameters, geodatabase);
+    job->setCredential(credential());
+    job->setRequestConfiguration(requestConfiguration());
+    return job;
+}
+
+std::shared_ptr<SyncGeodatabaseJobImpl> GeodatabaseSyncTaskImpl::syncGeodatabase(
+    int syncDirection, bool rollbackOnFailure, const std::shared_ptr<GeodatabaseImpl> &geodatabase)
+{
+    auto parameters = std::make_shared<SyncGeodatabaseParametersImpl>();
+    parameters->setGeodatabaseSyncDirection(syncDirection);
+    parameters->setRollbackOnFailure(rollbackOnFailure);
+    return syncGeodatabase(parameters, geodatabase);
+}
+
+} // namespace QGVImpl

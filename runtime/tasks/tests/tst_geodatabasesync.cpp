@@ -1,0 +1,658 @@
+#include "HttpTestServer.h"
+#include "TestQml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The extent of the tests: it holds sites 1 to 3 of the service's fixture, not site 4 at (50, 50).
+const QByteArray gdbExtent = "Envelope { xMin: 0; yMin: 0; xMax: 10; yMax: 10; "
+                             "spatialReference: SpatialReference { wkid: 4326 } }";
+const QString gdbInvalidTaskId = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+
+QString gdbSqlite(const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), path, sql });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestGeodatabaseSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void bareAndUncreatable_data();
+    void bareAndUncreatable();
+    void layerIds_data();
+    void layerIds();
+    void parameterLists();
+    void generateThenSyncBothWays();
+    void rollbackKeepsEverything_data();
+    void rollbackKeepsEverything();
+    void pauseCancelAndRestore();
+    void registration();
+    void deltaImports();
+    void refusals();
+
+private:
+    QObject *make(const QByteArray &body);
+    QVariant run(QObject *scope, const QString &script);
+    QObject *loadedTask();
+    QObject *generate(QObject *root, const QString &path);
+    QJsonObject service(const QString &path, const QJsonObject &body);
+    QString newPath(const QString &name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<HttpTestServer> m_server;
+    QNetworkAccessManager m_network;
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void TestGeodatabaseSync::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_engine = TestQml::newEngine();
+    m_server = std::make_unique<HttpTestServer>(
+        QString(), QString(), QString(), QStringLiteral(PALLORA_TEST_DATA "/syncservice.json"));
+    QVERIFY(m_server->start());
+}
+
+void TestGeodatabaseSync::init()
+{
+    QVERIFY(service(QStringLiteral("/FeatureServer/control"), { { QStringLiteral("reset"), true } })
+                .value(QStringLiteral("ok"))
+                .toBool());
+}
+
+QObject *TestGeodatabaseSync::make(const QByteArray &body)
+{
+    QString errors;
+    QObject *object
+        = TestQml::create(*m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\n" + body, &errors);
+    if (!object)
+        qWarning() << errors;
+    else
+        object->setParent(m_engine.get());
+    return object;
+}
+
+QVariant TestGeodatabaseSync::run(QObject *scope, const QString &script)
+{
+    QQmlExpression expression(qmlContext(scope), scope, script);
+    const QVariant value = expression.evaluate();
+    if (expression.hasError())
+        qWarning() << expression.error().toString();
+    return value;
+}
+
+QJsonObject TestGeodatabaseSync::service(const QString &path, const QJsonObject &body)
+{
+    QNetworkRequest request(m_server->url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(m_network.post(request, QJsonDocument(body).toJson()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(15000))
+        return {};
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+QObject *TestGeodatabaseSync::loadedTask()
+{
+    QObject *root = make("QtObject { property var task: GeodatabaseSyncTask { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer")).toEncoded()
+        + "\" }\n property var extent: " + gdbExtent
+        + "\n property var parameters\n property var job\n property var geodatabase\n"
+          " property var utility: GeodatabaseSyncTaskUtility }");
+    if (!root)
+        return nullptr;
+    run(root, QStringLiteral("task.load()"));
+    if (!QTest::qWaitFor([&]() { return run(root, QStringLiteral("task.loadStatus")).toInt() == 0; }, 15000))
+        qWarning() << "task did not load";
+    return root;
+}
+
+// The default parameters for the extent, and a finished generation into path; the job, or null.
+QObject *TestGeodatabaseSync::generate(QObject *root, const QString &path)
+{
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    if (!QTest::qWaitFor(
+            [&]() {
+                return run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt() == 2;
+            },
+            15000))
+        return nullptr;
+    run(root, QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters"));
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\")")
+            .arg(QUrl::fromLocalFile(path).toString()));
+    if (!run(root, QStringLiteral("job.start()")).toBool())
+        return nullptr;
+    if (!QTest::qWaitFor([&]() { return run(root, QStringLiteral("job.jobStatus")).toInt() >= 3; }, 20000)
+        || run(root, QStringLiteral("job.jobStatus")).toInt() != 3) {
+        qWarning() << run(root, QStringLiteral("job.error ? job.error.message : ''")).toString();
+        return nullptr;
+    }
+    run(root, QStringLiteral("geodatabase = job.geodatabase"));
+    return run(root, QStringLiteral("job")).value<QObject *>();
+}
+
+void TestGeodatabaseSync::bareAndUncreatable_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("jobType");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("generate job") << QByteArray("GenerateGeodatabaseJob") << 0 << QString();
+    QTest::newRow("sync job") << QByteArray("SyncGeodatabaseJob") << 1 << QString();
+    QTest::newRow("sync layer result") << QByteArray("SyncLayerResult") << -1
+                                       << QStringLiteral("The Terrik type SyncLayerResult is not creatable");
+}
+
+void TestGeodatabaseSync::bareAndUncreatable()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(int, jobType);
+    QFETCH(QString, error);
+    if (!error.isEmpty()) {
+        QString errors;
+        QVERIFY(!TestQml::create(
+            *m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\n" + type + " {}", &errors));
+        QVERIFY2(errors.contains(error), qPrintable(errors));
+        return;
+    }
+    QObject *root = make("QtObject { property int completed: 0\n property var job: " + type
+        + " { onComponentCompleted: completed++ } }");
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 0);
+    QCOMPARE(run(root, QStringLiteral("job.progress")).toInt(), -1);
+    QCOMPARE(run(root, QStringLiteral("job.jobType")).toInt(), jobType);
+    QCOMPARE(run(root, QStringLiteral("job.start()")).toBool(), false);
+    QCOMPARE(
+        run(root, QStringLiteral("job.geodatabase === null || job.syncLayerResults.length === 0")).toBool(),
+        true);
+    QCOMPARE(root->property("completed").toInt(), 1);
+    // A tile job's JSON is not a geodatabase job's.
+    QSignalSpy status(run(root, QStringLiteral("job")).value<QObject *>(), SIGNAL(jobStatusChanged()));
+    run(root,
+        QStringLiteral("job.json = {\"jobType\": 2, \"url\": \"http://127.0.0.1:1/TiledServer\", \"path\": "
+                       "\"/tmp/x.tpk\", \"parameters\": {\"areaOfInterest\": {\"type\": \"point\", \"x\": 1, "
+                       "\"y\": 1}}}"));
+    QCOMPARE(status.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("job.json")).isNull(), true);
+}
+
+void TestGeodatabaseSync::layerIds_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("layerId");
+    QTest::addColumn<double>("asInt");
+    QTest::addColumn<int>("emitted");
+    QTest::addColumn<QString>("error");
+    for (const QByteArray &type :
+        { QByteArrayLiteral("GenerateLayerOption"), QByteArrayLiteral("SyncLayerOption") }) {
+        QTest::addRow("%s whole number", type.constData()) << type << "option.layerIdAsInt = 1234567"
+                                                           << "1234567" << 1234567.0 << 1 << QString();
+        QTest::addRow("%s same id again", type.constData()) << type << "option.layerId = \"0\""
+                                                            << "0" << 0.0 << 1 << QString();
+        QTest::addRow("%s beyond a double", type.constData())
+            << type << "option.layerId = \"9007199254740993\""
+            << "9007199254740993" << 9007199254740992.0 << 1
+            << "Overflow detected on property layerIdAsInt: 9007199254740993 truncated to 9007199254740992";
+        QTest::addRow("%s letters", type.constData()) << type << "option.layerId = \"12a\""
+                                                      << "0" << 0.0 << 0 << "Invalid layerId: 12a";
+        QTest::addRow("%s fraction", type.constData()) << type << "option.layerIdAsInt = 2.5"
+                                                       << "0" << 0.0 << 0 << "Invalid layerId: 2.5";
+        QTest::addRow("%s past the range", type.constData()) << type << "option.layerIdAsInt = 1e19"
+                                                             << "0" << 0.0 << 0 << "Invalid layerId: 1e+19";
+    }
+}
+
+void TestGeodatabaseSync::layerIds()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QString, script);
+    QFETCH(QString, layerId);
+    QFETCH(double, asInt);
+    QFETCH(int, emitted);
+    QFETCH(QString, error);
+    QObject *root = make("QtObject { property var option: " + type + " {} }");
+    QVERIFY(root);
+    QObject *option = run(root, QStringLiteral("option")).value<QObject *>();
+    QSignalSpy idChanged(option, SIGNAL(layerIdChanged()));
+    QSignalSpy intChanged(option, SIGNAL(layerIdAsIntChanged()));
+    run(root, script);
+    QCOMPARE(idChanged.count(), emitted);
+    QCOMPARE(intChanged.count(), emitted);
+    QCOMPARE(run(root, QStringLiteral("option.layerId")).toString(), layerId);
+    QCOMPARE(run(root, QStringLiteral("option.layerIdAsInt")).toDouble(), asInt);
+    QCOMPARE(run(root, QStringLiteral("option.error ? option.error.message : ''")).toString(), error);
+}
+
+void TestGeodatabaseSync::parameterLists()
+{
+    QObject *root
+        = make("QtObject {\n"
+               " property var sync: SyncGeodatabaseParameters { SyncLayerOption { layerId: \"7\" } }\n"
+               " property var generate: GenerateGeodatabaseParameters { GenerateLayerOption {} }\n"
+               " property var first: "
+            + gdbExtent + "\n property var second: " + gdbExtent + " }");
+    QVERIFY(root);
+    // A declared sync option lands in the list; a declared generate option only joins the children.
+    QCOMPARE(run(root, QStringLiteral("sync.layerOptions.length")).toInt(), 1);
+    QCOMPARE(run(root, QStringLiteral("sync.layerOptions[0].layerId")).toString(), QStringLiteral("7"));
+    QCOMPARE(run(root, QStringLiteral("generate.layerOptions.length")).toInt(), 0);
+    QObject *generate = run(root, QStringLiteral("generate")).value<QObject *>();
+    QSignalSpy options(generate, SIGNAL(layerOptionsChanged()));
+    run(root,
+        QStringLiteral("generate.layerOptions.push(Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "GenerateLayerOption { layerId: \"3\" }', generate))"));
+    QCOMPARE(options.count(), 1);
+    // An element read back is the same core option: a change through it is seen by the parameters.
+    run(root, QStringLiteral("generate.layerOptions[0].whereClause = 'visits > 1'"));
+    QCOMPARE(run(root, QStringLiteral("generate.layerOptions[0].whereClause")).toString(),
+        QStringLiteral("visits > 1"));
+    run(root, QStringLiteral("generate.layerOptions = []"));
+    QCOMPARE(options.count(), 2);
+    QCOMPARE(run(root, QStringLiteral("generate.layerOptions.length")).toInt(), 0);
+
+    // The extent follows only the geometry assigned last.
+    QSignalSpy extent(generate, SIGNAL(extentChanged()));
+    run(root, QStringLiteral("generate.extent = first; generate.extent = second"));
+    QCOMPARE(extent.count(), 2);
+    QObject *first = run(root, QStringLiteral("first")).value<QObject *>();
+    QObject *second = run(root, QStringLiteral("second")).value<QObject *>();
+    QMetaObject::invokeMethod(first, "objectChanged");
+    QCOMPARE(extent.count(), 2);
+    QMetaObject::invokeMethod(second, "objectChanged");
+    QCOMPARE(extent.count(), 3);
+    run(root, QStringLiteral("generate.extent = null"));
+    QMetaObject::invokeMethod(second, "objectChanged");
+    QCOMPARE(extent.count(), 4);
+    QCOMPARE(run(root, QStringLiteral("generate.extent === null")).toBool(), true);
+}
+
+void TestGeodatabaseSync::generateThenSyncBothWays()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("task.featureServiceInfo !== null")).toBool(), true);
+    const QString path = newPath(QStringLiteral("sites.geodatabase"));
+    QVERIFY(generate(root, path));
+    QCOMPARE(run(root, QStringLiteral("parameters.layerOptions.length")).toInt(), 2);
+    QCOMPARE(run(root, QStringLiteral("task.generateGeodatabaseJobs.length")).toInt(), 1);
+    QCOMPARE(run(root, QStringLiteral("job.progress")).toInt(), 100);
+    QVERIFY(run(root, QStringLiteral("geodatabase !== null")).toBool());
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
+
+    // The features inside the extent, as a GeoPackage reader finds them; the table whole.
+    if (!QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty()) {
+        QProcess ogrinfo;
+        ogrinfo.start(QStringLiteral("ogrinfo"),
+            { QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("-sql"),
+                QStringLiteral("SELECT name FROM sites ORDER BY objectid") });
+        QVERIFY(ogrinfo.waitForFinished(30000));
+        const QString out = QString::fromUtf8(ogrinfo.readAllStandardOutput());
+        QVERIFY2(out.contains(QLatin1String("name (String) = Alder")) && out.contains(QLatin1String("Cedar")),
+            qPrintable(out + ogrinfo.readAllStandardError()));
+        QVERIFY2(!out.contains(QLatin1String("Far away")), qPrintable(out));
+        QProcess layers;
+        layers.start(QStringLiteral("ogrinfo"),
+            { QStringLiteral("-ro"), QStringLiteral("-so"), path, QStringLiteral("sites") });
+        QVERIFY(layers.waitForFinished(30000));
+        QVERIFY2(layers.readAllStandardOutput().contains("Feature Count: 3"), "ogrinfo counts other rows");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM notes")), QStringLiteral("2"));
+    QCOMPARE(gdbSqlite(path,
+                 QStringLiteral("SELECT sync_model, sync_enabled, length(sync_id) FROM qgv_geodatabase")),
+        QStringLiteral("1|1|38"));
+
+    // The service gains a site, and a local row changes: a sync both ways brings the one, sends the other.
+    const QJsonObject added = service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("attributes"),
+                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Dogwood") } } },
+                    { QStringLiteral("geometry"),
+                        QJsonObject { { QStringLiteral("x"), 4 }, { QStringLiteral("y"), 4 } } } } } } });
+    const qint64 serviceId
+        = added.value(QStringLiteral("adds")).toArray().at(0).toObject().value("objectId").toInt();
+    QVERIFY(serviceId > 4);
+    QCOMPARE(
+        gdbSqlite(path,
+            QStringLiteral("UPDATE sites SET visits = 42 WHERE objectid = 2;"
+                           "INSERT INTO qgv_edits VALUES ('sites', 2, 'update', '2026-01-01T00:00:00Z');"
+                           "INSERT INTO sites (objectid, name, visits) VALUES (77, 'Elm', 1);"
+                           "INSERT INTO qgv_edits VALUES ('sites', 77, 'add', '2026-01-01T00:00:00Z');")),
+        QString());
+    run(root, QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, false, geodatabase)"));
+    QCOMPARE(run(root, QStringLiteral("task.syncGeodatabaseJobs.length")).toInt(), 1);
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 3);
+    QCOMPARE(run(root, QStringLiteral("job.syncLayerResults.length")).toInt(), 2);
+    QCOMPARE(
+        run(root, QStringLiteral("job.syncLayerResults[0].tableName")).toString(), QStringLiteral("sites"));
+    QCOMPARE(run(root, QStringLiteral("job.syncLayerResults[0].editResults.length")).toInt(), 2);
+
+    // Here: the service's site, the local add under the id the service gave it, no edits left.
+    const QString rows
+        = gdbSqlite(path, QStringLiteral("SELECT objectid, name, visits FROM sites ORDER BY name"));
+    QVERIFY2(rows.contains(QStringLiteral("%1|Dogwood|").arg(serviceId)), qPrintable(rows));
+    QVERIFY2(rows.contains(QStringLiteral("2|Birch|42")), qPrintable(rows));
+    QVERIFY2(!rows.contains(QStringLiteral("77|Elm")) && rows.contains(QStringLiteral("|Elm|1")),
+        qPrintable(rows));
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM qgv_edits")), QStringLiteral("0"));
+    // There: the changed row and the new one.
+    const QJsonArray served = service(QStringLiteral("/FeatureServer/0/query"),
+        { { QStringLiteral("where"), "visits = 42 OR name = 'Elm'" } })
+                                  .value(QStringLiteral("features"))
+                                  .toArray();
+    QCOMPARE(served.size(), 2);
+
+    // A second sync finds nothing new either way.
+    run(root, QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, false, geodatabase)"));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 20000);
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites")), QStringLiteral("5"));
+    QCOMPARE(run(root, QStringLiteral("task.syncGeodatabaseJobs.length")).toInt(), 2);
+    run(root, QStringLiteral("task.syncGeodatabaseJobs = []"));
+    QCOMPARE(run(root, QStringLiteral("task.syncGeodatabaseJobs.length")).toInt(), 0);
+}
+
+void TestGeodatabaseSync::rollbackKeepsEverything_data()
+{
+    QTest::addColumn<bool>("rollback");
+    QTest::newRow("rolled back") << true;
+    QTest::newRow("kept going") << false;
+}
+
+void TestGeodatabaseSync::rollbackKeepsEverything()
+{
+    QFETCH(bool, rollback);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("rollback%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    // The service loses site 3 while it is edited here; here a new site is added too.
+    service(QStringLiteral("/FeatureServer/0/edits"), { { QStringLiteral("deletes"), QJsonArray { 3 } } });
+    QCOMPARE(
+        gdbSqlite(path,
+            QStringLiteral("UPDATE sites SET visits = 7 WHERE objectid = 3;"
+                           "INSERT INTO qgv_edits VALUES ('sites', 3, 'update', '2026-01-01T00:00:00Z');"
+                           "INSERT INTO sites (objectid, name) VALUES (90, 'Fir');"
+                           "INSERT INTO qgv_edits VALUES ('sites', 90, 'add', '2026-01-01T00:00:00Z');")),
+        QString());
+    const QString before = gdbSqlite(path,
+        QStringLiteral("SELECT * FROM sites ORDER BY objectid; SELECT * FROM qgv_edits; "
+                       "SELECT generation FROM qgv_geodatabase"));
+    run(root,
+        QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, %1, geodatabase)").arg(rollback));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    const QJsonArray fir
+        = service(QStringLiteral("/FeatureServer/0/query"), { { QStringLiteral("where"), "name = 'Fir'" } })
+              .value(QStringLiteral("features"))
+              .toArray();
+    if (rollback) {
+        // Nothing of the failed sync stays, here or there.
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 4);
+        QVERIFY(run(root, QStringLiteral("job.error.message"))
+                    .toString()
+                    .contains(QLatin1String("Feature not found")));
+        QCOMPARE(gdbSqlite(path,
+                     QStringLiteral("SELECT * FROM sites ORDER BY objectid; SELECT * FROM qgv_edits; "
+                                    "SELECT generation FROM qgv_geodatabase")),
+            before);
+        QCOMPARE(fir.size(), 0);
+        return;
+    }
+    // The failed update keeps its edit for a later sync; the add went through.
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 3);
+    QCOMPARE(fir.size(), 1);
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT feature_id, operation FROM qgv_edits")),
+        QStringLiteral("3|update"));
+    QCOMPARE(run(root, QStringLiteral("job.syncLayerResults[0].editResults[1].error.message")).toString(),
+        QStringLiteral("Feature not found"));
+}
+
+void TestGeodatabaseSync::pauseCancelAndRestore()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt(), 2, 15000);
+    run(root, QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters"));
+
+    // Paused after the request in flight; started again it finishes.
+    const QString paused = newPath(QStringLiteral("paused.geodatabase"));
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\")")
+            .arg(QUrl::fromLocalFile(paused).toString()));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.messages.length")).toInt() >= 1, 15000);
+    QVERIFY(run(root, QStringLiteral("job.pause()")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 2, 15000);
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(100);
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 2);
+    QVERIFY(!QFileInfo::exists(paused));
+
+    // Its JSON, restored into a new job, writes the whole geodatabase.
+    QObject *restoredRoot = make("QtObject { property var job: GenerateGeodatabaseJob {} }");
+    QVERIFY(restoredRoot);
+    QObject *restored = run(restoredRoot, QStringLiteral("job")).value<QObject *>();
+    QSignalSpy status(restored, SIGNAL(jobStatusChanged()));
+    QSignalSpy messages(restored, SIGNAL(messagesChanged()));
+    const QString json = run(root, QStringLiteral("JSON.stringify(job.json)")).toString();
+    run(restoredRoot, QStringLiteral("job.json = ") + json);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(restored->property("jobStatus").toInt(), 2);
+    QVERIFY(QMetaObject::invokeMethod(restored, "start"));
+    QTRY_COMPARE_WITH_TIMEOUT(restored->property("jobStatus").toInt(), 3, 20000);
+    QVERIFY(QFileInfo::exists(paused));
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QCOMPARE(gdbSqlite(paused, QStringLiteral("SELECT count(*) FROM sites")), QStringLiteral("3"));
+
+    // A cancelled job fails and leaves nothing; an existing file stays as it was.
+    QFile old(newPath(QStringLiteral("cancelled.geodatabase")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\")")
+            .arg(QUrl::fromLocalFile(old.fileName()).toString()));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QVERIFY(run(root, QStringLiteral("job.cancel()")).toBool());
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 4);
+    QCOMPARE(run(root, QStringLiteral("job.error.message")).toString(), QStringLiteral("Job cancelled"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(old.fileName() + QStringLiteral(".part")));
+
+    // A URL that names no local file gets no job.
+    QCOMPARE(
+        run(root,
+            QStringLiteral("task.generateGeodatabase(parameters, 'http://127.0.0.1/x.geodatabase') === null"))
+            .toBool(),
+        true);
+    QVERIFY(run(root, QStringLiteral("task.error.message")).toString().contains(QLatin1String("local file")));
+}
+
+void TestGeodatabaseSync::registration()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("registered.geodatabase"));
+    QVERIFY(generate(root, path));
+    QObject *task = run(root, QStringLiteral("task")).value<QObject *>();
+    QSignalSpy unregisterStatus(task, SIGNAL(unregisterStatusChanged()));
+    QSignalSpy errors(task, SIGNAL(errorChanged()));
+
+    // Text that is no sync id: nothing happens.
+    QCOMPARE(run(root, QStringLiteral("task.unregisterGeodatabaseWithSyncId('not-a-uuid')")).toString(),
+        gdbInvalidTaskId);
+    QCOMPARE(unregisterStatus.count(), 0);
+    QCOMPARE(errors.count(), 0);
+
+    // The generated geodatabase is known to the service: unregistered, then unknown, then registered again.
+    const QString first = run(root, QStringLiteral("task.unregisterGeodatabase(geodatabase)")).toString();
+    QVERIFY(first != gdbInvalidTaskId);
+    QCOMPARE(run(root, QStringLiteral("task.unregisterStatus")).toInt(), 1);
+    QCOMPARE(
+        run(root, QStringLiteral("task.unregisterGeodatabase(geodatabase)")).toString(), gdbInvalidTaskId);
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral(
+            "There is a unregisterGeodatabase operation currently in progress.Please try again after the "
+            "current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.unregisterStatus")).toInt(), 2, 15000);
+    errors.clear();
+    run(root, QStringLiteral("task.unregisterGeodatabase(geodatabase)"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.unregisterStatus")).toInt(), 2, 15000);
+    QVERIFY(errors.count() >= 1);
+    QVERIFY(run(root, QStringLiteral("task.error.message")).toString().contains(QLatin1String("No replica")));
+
+    run(root, QStringLiteral("task.registerSyncEnabledGeodatabase(geodatabase)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.registerSyncEnabledGeodatabaseStatus")).toInt(), 2, 15000);
+    run(root, QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, false, geodatabase)"));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 20000);
+
+    // A running operation cancelled by its id goes back to ready at once.
+    const QString registering
+        = run(root, QStringLiteral("task.registerSyncEnabledGeodatabase(geodatabase)")).toString();
+    QSignalSpy registerStatus(task, SIGNAL(registerSyncEnabledGeodatabaseStatusChanged()));
+    QVERIFY(run(root, QStringLiteral("task.cancelTask('%1')").arg(registering)).toBool());
+    QCOMPARE(registerStatus.count(), 1);
+    QCOMPARE(run(root, QStringLiteral("task.registerSyncEnabledGeodatabaseStatus")).toInt(), 0);
+    QCOMPARE(run(root, QStringLiteral("task.cancelTask('%1')").arg(registering)).toBool(), false);
+}
+
+void TestGeodatabaseSync::deltaImports()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("delta%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QFile delta(newPath(QStringLiteral("changes.json")));
+    QVERIFY(delta.open(QIODevice::WriteOnly));
+    delta.write(R"({"generation": 40, "changes": {"0": {
+        "adds": [{"attributes": {"objectid": 30, "name": "Hazel", "visits": 2}, "geometry": {"x": 5, "y": 5}}],
+        "updates": [{"attributes": {"objectid": 1, "name": "Alder", "visits": 11}, "geometry": {"x": 1, "y": 1}}],
+        "deletes": [2]}}})");
+    delta.close();
+    QFile broken(newPath(QStringLiteral("broken.json")));
+    QVERIFY(
+        broken.open(QIODevice::WriteOnly) && broken.write(R"({"changes": {"0": {"deletes": ["two"]}}})") > 0);
+    broken.close();
+    const auto importWith = [&](const QString &owner, const QString &file) {
+        return run(root, QStringLiteral("%1.importGeodatabaseDelta(geodatabase, \"%2\")").arg(owner, file))
+            .toString();
+    };
+
+    // The utility's import; a second one while it runs is refused, and the task's import status stays.
+    QVERIFY(importWith(QStringLiteral("utility"), delta.fileName()) != gdbInvalidTaskId);
+    QCOMPARE(importWith(QStringLiteral("utility"), delta.fileName()), gdbInvalidTaskId);
+    QCOMPARE(run(root, QStringLiteral("utility.error.message")).toString(),
+        QStringLiteral(
+            "There is an importGeodatabaseDelta operation currently in progress.Please try again after "
+            "the current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("utility.importGeodatabaseDeltaStatus")).toInt(), 2, 15000);
+    QCOMPARE(run(root, QStringLiteral("task.importGeodatabaseDeltaStatus")).toInt(), 0);
+    QCOMPARE(run(root, QStringLiteral("utility.importGeodatabaseDeltaResults.length")).toInt(), 1);
+    QCOMPARE(
+        run(root, QStringLiteral("utility.importGeodatabaseDeltaResults[0].editResults.length")).toInt(), 3);
+    QCOMPARE(gdbSqlite(path,
+                 QStringLiteral("SELECT objectid, visits FROM sites ORDER BY objectid; "
+                                "SELECT generation FROM qgv_geodatabase")),
+        QStringLiteral("1|11\n3|0\n30|2\n40"));
+
+    // The task's own import: its status follows it, a broken delta ends errored and changes nothing.
+    QVERIFY(importWith(QStringLiteral("task"), broken.fileName()) != gdbInvalidTaskId);
+    QCOMPARE(run(root, QStringLiteral("task.importGeodatabaseDelta(geodatabase, 'x')")).toString(),
+        gdbInvalidTaskId);
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral(
+            "There is a importGeodatabaseDelta operation currently in progress.Please try again after "
+            "the current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.importGeodatabaseDeltaStatus")).toInt(), 3, 15000);
+    QCOMPARE(run(root, QStringLiteral("utility.importGeodatabaseDeltaStatus")).toInt(), 2);
+    QVERIFY(
+        run(root, QStringLiteral("utility.error.message")).toString().contains(QLatin1String("object id")));
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites")), QStringLiteral("3"));
+    QCOMPARE(run(root, QStringLiteral("utility.cancelTask('%1')").arg(gdbInvalidTaskId)).toBool(), false);
+}
+
+void TestGeodatabaseSync::refusals()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    QObject *task = run(root, QStringLiteral("task")).value<QObject *>();
+    QSignalSpy urlChanged(task, SIGNAL(urlChanged()));
+    run(root, QStringLiteral("task.url = 'http://127.0.0.1:1/FeatureServer'"));
+    QCOMPARE(urlChanged.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral("Cannot set url on GeodatabaseSyncTask since it is already loaded."));
+
+    QVERIFY(run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)")).toString()
+        != gdbInvalidTaskId);
+    QSignalSpy errors(task, SIGNAL(errorChanged()));
+    QCOMPARE(run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)")).toString(),
+        gdbInvalidTaskId);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral(
+            "There is a createDefaultGenerateGeodatabaseParameters operation currently in progress.Please "
+            "try again after the current operation completes."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt(), 2, 15000);
+    // Two reads, two objects over one core object.
+    run(root,
+        QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters; "
+                       "task.defaultGenerateGeodatabaseParameters.returnAttachments = true"));
+    QCOMPARE(run(root, QStringLiteral("parameters.returnAttachments")).toBool(), true);
+    QCOMPARE(
+        run(root, QStringLiteral("parameters !== task.defaultGenerateGeodatabaseParameters")).toBool(), true);
+
+    // A task not loaded yet takes a url twice, each time with a new core task.
+    QObject *fresh = make("GeodatabaseSyncTask {}");
+    QVERIFY(fresh);
+    QSignalSpy freshUrl(fresh, SIGNAL(urlChanged()));
+    fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
+    fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
+    QCOMPARE(freshUrl.count(), 2);
+}
+
+QTEST_MAIN(TestGeodatabaseSync)
+#include "tst_geodatabasesync.moc"
