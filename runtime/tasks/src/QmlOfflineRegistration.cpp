@@ -5,6 +5,10 @@
 #include "QmlExportTileCacheJob.h"
 #include "QmlExportTileCacheParameters.h"
 #include "QmlExportTileCacheTask.h"
+#include "QmlExportVectorTilesJob.h"
+#include "QmlExportVectorTilesParameters.h"
+#include "QmlExportVectorTilesResult.h"
+#include "QmlExportVectorTilesTask.h"
 #include "QmlRegistration.h"
 
 void QmlOfflineRegistration::registerTypes(const char *uri)
@@ -18,4 +22,9 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlEstimateTileCacheSizeJob>(uri, 0, "EstimateTileCacheSizeJob");
     R::uncreatable<QmlEstimateTileCacheSizeResult>(uri, 0, "EstimateTileCacheSizeResult");
     R::uncreatable<QmlEstimateTileCacheSizeResult, 3>(uri, 3, "EstimateTileCacheSizeResult");
+    // Vector tiles.
+    R::creatable<QmlExportVectorTilesTask>(uri, 2, "ExportVectorTilesTask");
+    R::creatable<QmlExportVectorTilesParameters>(uri, 2, "ExportVectorTilesParameters");
+    R::creatable<QmlExportVectorTilesJob>(uri, 2, "ExportVectorTilesJob");
+    R::uncreatable<QmlExportVectorTilesResult>(uri, 2, "ExportVectorTilesResult");
 }
