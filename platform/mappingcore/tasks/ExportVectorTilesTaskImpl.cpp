@@ -116,7 +116,8 @@ ExportVectorTilesJobImpl::~ExportVectorTilesJobImpl()
     closeStaging();
 }
 
-bool ExportVectorTilesJobImpl::readStyleResources(const QJsonObject &service, QStringList *paths, QString *error)
+bool ExportVectorTilesJobImpl::readStyleResources(
+    const QJsonObject &service, QStringList *paths, QString *error)
 {
     paths->clear();
     const QJsonValue value = service.value(QStringLiteral("styleResources"));
@@ -133,7 +134,8 @@ bool ExportVectorTilesJobImpl::readStyleResources(const QJsonObject &service, QS
     }
     // Plain relative paths only: nothing that leaves the folder or the service, nothing a file system reads
     // specially.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*(/[A-Za-z0-9_-][A-Za-z0-9_.-]*)*$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*(/[A-Za-z0-9_-][A-Za-z0-9_.-]*)*$"));
     for (const QJsonValue &entry : list) {
         const QString path = entry.toString();
         if (!entry.isString() || path.size() > 512 || !plain.match(path).hasMatch()
@@ -148,7 +150,8 @@ bool ExportVectorTilesJobImpl::readStyleResources(const QJsonObject &service, QS
     return true;
 }
 
-bool ExportVectorTilesJobImpl::resourcesToFetch(const QJsonObject &service, QStringList *paths, QString *error)
+bool ExportVectorTilesJobImpl::resourcesToFetch(
+    const QJsonObject &service, QStringList *paths, QString *error)
 {
     if (m_resourcePath.isEmpty()) {
         paths->clear();
@@ -263,7 +266,11 @@ bool ExportVectorTilesJobImpl::finishWork(QString *error)
             parameters()->areaOfInterest(), std::make_shared<SpatialReferenceImpl>(4326));
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
         if (geographic && geographic->xyBox(&xMin, &yMin, &xMax, &yMax))
-            bounds = QStringLiteral("%1,%2,%3,%4").arg(xMin, 0, 'g', 17).arg(yMin, 0, 'g', 17).arg(xMax, 0, 'g', 17).arg(yMax, 0, 'g', 17);
+            bounds = QStringLiteral("%1,%2,%3,%4")
+                         .arg(xMin, 0, 'g', 17)
+                         .arg(yMin, 0, 'g', 17)
+                         .arg(xMax, 0, 'g', 17)
+                         .arg(yMax, 0, 'g', 17);
         const QList<QPair<QString, QString>> metadata { { QStringLiteral("name"), description().mapName },
             { QStringLiteral("format"), QStringLiteral("pbf") },
             { QStringLiteral("type"), QStringLiteral("overlay") },
@@ -274,8 +281,8 @@ bool ExportVectorTilesJobImpl::finishWork(QString *error)
         for (const auto &entry : metadata) {
             sqlite3_stmt *statement = nullptr;
             ok = ok
-                && sqlite3_prepare_v2(
-                       m_staging, "INSERT INTO metadata (name, value) VALUES (?1, ?2)", -1, &statement, nullptr)
+                && sqlite3_prepare_v2(m_staging, "INSERT INTO metadata (name, value) VALUES (?1, ?2)", -1,
+                       &statement, nullptr)
                     == SQLITE_OK;
             if (ok) {
                 const QByteArray name = entry.first.toUtf8();
@@ -357,7 +364,8 @@ bool ExportVectorTilesTaskImpl::readVectorTileService(const QByteArray &bytes, c
         levels.append(QJsonObject { { QStringLiteral("level"), level.level },
             { QStringLiteral("resolution"), level.resolution }, { QStringLiteral("scale"), level.scale } });
     }
-    QJsonObject source { { QStringLiteral("url"), url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString() },
+    QJsonObject source { { QStringLiteral("url"),
+                             url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString() },
         { QStringLiteral("name"), object.value(QStringLiteral("name")).toString(description.mapName) },
         { QStringLiteral("exportTilesAllowed"), object.value(QStringLiteral("exportTilesAllowed")).toBool() },
         { QStringLiteral("spatialReference"), spatialReference },
@@ -369,11 +377,12 @@ bool ExportVectorTilesTaskImpl::readVectorTileService(const QByteArray &bytes, c
     if (description.hasFullExtent)
         source.insert(QStringLiteral("fullExtent"),
             QJsonObject { { QStringLiteral("type"), QStringLiteral("envelope") },
-                { QStringLiteral("xmin"), description.xMin }, { QStringLiteral("ymin"), description.yMin },
-                { QStringLiteral("xmax"), description.xMax }, { QStringLiteral("ymax"), description.yMax },
+                { QStringLiteral("xMin"), description.xMin }, { QStringLiteral("yMin"), description.yMin },
+                { QStringLiteral("xMax"), description.xMax }, { QStringLiteral("yMax"), description.yMax },
                 { QStringLiteral("spatialReference"), spatialReference } });
     if (!resources.isEmpty())
-        source.insert(QStringLiteral("defaultStyleUrl"), url.toString() + QLatin1Char('/') + resources.first());
+        source.insert(
+            QStringLiteral("defaultStyleUrl"), url.toString() + QLatin1Char('/') + resources.first());
     *info = VectorTileSourceInfoImpl::fromJson(
         QString::fromUtf8(QJsonDocument(source).toJson(QJsonDocument::Compact)));
     return *info != nullptr;
@@ -423,7 +432,8 @@ void ExportVectorTilesTaskImpl::describe(const QUrl &service, const LoadDone &do
             bool resources = false;
             QString error;
             if (!readVectorTileService(answer.body, service, &info, &resources, &error)) {
-                done(evtError(QStringLiteral("Failed to load the vector tile service %1: %2").arg(where, error)));
+                done(evtError(
+                    QStringLiteral("Failed to load the vector tile service %1: %2").arg(where, error)));
                 return;
             }
             m_sourceInfo = info;
@@ -441,8 +451,9 @@ std::shared_ptr<TaskWatcherImpl> ExportVectorTilesTaskImpl::createDefaultExportV
     const auto info = m_sourceInfo;
     return TaskWatcherImpl::start(this, [this, loaded, info, areaOfInterest, maxScale](const QUuid &taskId) {
         if (!loaded || !areaOfInterest) {
-            emit errorOccurred(evtError(loaded ? QStringLiteral("The area of interest is missing")
-                                               : QStringLiteral("The export vector tiles task is not loaded")));
+            emit errorOccurred(
+                evtError(loaded ? QStringLiteral("The area of interest is missing")
+                                : QStringLiteral("The export vector tiles task is not loaded")));
             emit createDefaultExportVectorTilesParametersCompleted(taskId, nullptr);
             return;
         }
@@ -481,7 +492,8 @@ std::shared_ptr<ExportVectorTilesJobImpl> ExportVectorTilesTaskImpl::makeJob(
         copy->setAreaOfInterest(parameters->areaOfInterest());
         copy->setMaxLevel(parameters->maxLevel());
     }
-    auto job = std::make_shared<ExportVectorTilesJobImpl>(service, copy, tiles ? path : QString(), resourcePath);
+    auto job
+        = std::make_shared<ExportVectorTilesJobImpl>(service, copy, tiles ? path : QString(), resourcePath);
     job->setCredential(credential());
     job->setRequestConfiguration(requestConfiguration());
     return job;

@@ -77,8 +77,9 @@ class ExportVectorTilesJobImpl : public TileWalkJobImpl
 public:
     ExportVectorTilesJobImpl();
     // A resource-only job has an empty path and no parameters.
-    ExportVectorTilesJobImpl(const QUrl &url, const std::shared_ptr<ExportVectorTilesParametersImpl> &parameters,
-        const QString &path, const QString &resourcePath);
+    ExportVectorTilesJobImpl(const QUrl &url,
+        const std::shared_ptr<ExportVectorTilesParametersImpl> &parameters, const QString &path,
+        const QString &resourcePath);
     ~ExportVectorTilesJobImpl() override;
 
     QString path() const { return m_path; }

@@ -53,8 +53,8 @@ std::shared_ptr<GeometryImpl> pmaItemExtent(const std::shared_ptr<PortalItemImpl
 PreplannedMapAreaImpl::PreplannedMapAreaImpl() = default;
 PreplannedMapAreaImpl::~PreplannedMapAreaImpl() = default;
 
-bool PreplannedMapAreaImpl::readAreaData(
-    const QByteArray &bytes, std::shared_ptr<GeometryImpl> *areaOfInterest, QStringList *packageIds, QString *error)
+bool PreplannedMapAreaImpl::readAreaData(const QByteArray &bytes,
+    std::shared_ptr<GeometryImpl> *areaOfInterest, QStringList *packageIds, QString *error)
 {
     packageIds->clear();
     areaOfInterest->reset();
@@ -136,7 +136,8 @@ void PreplannedMapAreaImpl::readData(const LoadDone &done)
             QStringList ids;
             QString why;
             if (!readAreaData(*bytes, &area, &ids, &why)) {
-                done(pmaError(QStringLiteral("The map area item %1 cannot be read: %2").arg(item->itemId(), why)));
+                done(pmaError(
+                    QStringLiteral("The map area item %1 cannot be read: %2").arg(item->itemId(), why)));
                 return;
             }
             self->m_areaOfInterest = area ? area : pmaItemExtent(item);
@@ -153,8 +154,8 @@ std::shared_ptr<TaskWatcherImpl> PreplannedMapAreaImpl::contentItems()
     connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
     const QUuid taskId = watcher->taskId();
     QPointer<PreplannedMapAreaImpl> self(this);
-    const auto end = [self, watcher, taskId](
-                         const std::shared_ptr<PortalItemListImpl> &items, const std::shared_ptr<ErrorImpl> &error) {
+    const auto end = [self, watcher, taskId](const std::shared_ptr<PortalItemListImpl> &items,
+                         const std::shared_ptr<ErrorImpl> &error) {
         if (!self)
             return;
         CoreScheduler::post(
@@ -189,7 +190,8 @@ std::shared_ptr<TaskWatcherImpl> PreplannedMapAreaImpl::contentItems()
         // The request keeps the chain alive until its answer.
         const auto keep = weakNext.lock();
         portal->post(self, QStringLiteral("/content/items/") + PortalImpl::segment(ids.at(index)), {},
-            [portal, items, end, keep, index](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+            [portal, items, end, keep, index](
+                const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
                 if (error) {
                     end(nullptr, error);
                     return;

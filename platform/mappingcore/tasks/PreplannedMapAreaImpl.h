@@ -42,12 +42,12 @@ public:
     std::shared_ptr<TaskWatcherImpl> contentItems();
 
     // A map-area item's data; false with *error for data that is no such object.
-    static bool readAreaData(
-        const QByteArray &bytes, std::shared_ptr<GeometryImpl> *areaOfInterest, QStringList *packageIds,
-        QString *error);
+    static bool readAreaData(const QByteArray &bytes, std::shared_ptr<GeometryImpl> *areaOfInterest,
+        QStringList *packageIds, QString *error);
 
 signals:
-    void contentItemsCompleted(const QUuid &taskId, const std::shared_ptr<QGVImpl::PortalItemListImpl> &items);
+    void contentItemsCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::PortalItemListImpl> &items);
 
 protected:
     void loadContent(const LoadDone &done) override;

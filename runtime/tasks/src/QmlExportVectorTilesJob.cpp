@@ -22,7 +22,8 @@ QGVImpl::ExportVectorTilesJobImpl *QmlExportVectorTilesJob::rtExportVectorTilesJ
     return qobject_cast<QGVImpl::ExportVectorTilesJobImpl *>(const_cast<QGVImpl::JobImpl *>(rtJobImpl()));
 }
 
-std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl> QmlExportVectorTilesJob::rtExportVectorTilesJobImplSP() const
+std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl>
+QmlExportVectorTilesJob::rtExportVectorTilesJobImplSP() const
 {
     return std::dynamic_pointer_cast<QGVImpl::ExportVectorTilesJobImpl>(rtJobImplSP());
 }
@@ -51,13 +52,16 @@ QmlExportVectorTilesResult *QmlExportVectorTilesJob::result() const
 
 int QmlExportVectorTilesJob::listCount(QQmlListProperty<QmlExportVectorTilesJob> *list)
 {
-    const auto *jobs = static_cast<const QList<std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl>> *>(list->data);
+    const auto *jobs
+        = static_cast<const QList<std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl>> *>(list->data);
     return jobs ? jobs->size() : 0;
 }
 
-QmlExportVectorTilesJob *QmlExportVectorTilesJob::listAt(QQmlListProperty<QmlExportVectorTilesJob> *list, int index)
+QmlExportVectorTilesJob *QmlExportVectorTilesJob::listAt(
+    QQmlListProperty<QmlExportVectorTilesJob> *list, int index)
 {
-    const auto *jobs = static_cast<const QList<std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl>> *>(list->data);
+    const auto *jobs
+        = static_cast<const QList<std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl>> *>(list->data);
     if (!jobs || index < 0 || index >= jobs->size())
         return nullptr;
     return javaScriptOwned<QmlExportVectorTilesJob>(jobs->at(index));

@@ -27,7 +27,10 @@ public:
     ~QmlExportVectorTilesParameters() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    QGVImpl::ExportVectorTilesParametersImpl *rtExportVectorTilesParametersImpl() const { return m_impl.get(); }
+    QGVImpl::ExportVectorTilesParametersImpl *rtExportVectorTilesParametersImpl() const
+    {
+        return m_impl.get();
+    }
     std::shared_ptr<QGVImpl::ExportVectorTilesParametersImpl> rtExportVectorTilesParametersImplSP() const
     {
         return m_impl;

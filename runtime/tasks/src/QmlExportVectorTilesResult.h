@@ -20,7 +20,8 @@ class QmlExportVectorTilesResult : public QmlObject
     Q_PROPERTY(QmlItemResourceCache *itemResourceCache READ itemResourceCache CONSTANT)
 
 public:
-    QmlExportVectorTilesResult(const std::shared_ptr<QGVImpl::ExportVectorTilesResultImpl> &impl, QObject *parent);
+    QmlExportVectorTilesResult(
+        const std::shared_ptr<QGVImpl::ExportVectorTilesResultImpl> &impl, QObject *parent);
     ~QmlExportVectorTilesResult() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;

@@ -38,8 +38,9 @@ QmlExportVectorTilesTask::~QmlExportVectorTilesTask()
 void QmlExportVectorTilesTask::connectTask()
 {
     QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
-    connect(m_task.get(), &QGVImpl::ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
-        this, [this](const QUuid &, const std::shared_ptr<QGVImpl::ExportVectorTilesParametersImpl> &parameters) {
+    connect(m_task.get(),
+        &QGVImpl::ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted, this,
+        [this](const QUuid &, const std::shared_ptr<QGVImpl::ExportVectorTilesParametersImpl> &parameters) {
             m_defaults = parameters;
             // A completion without parameters is a failure; the core's error says why.
             m_defaultsStatus = parameters ? QmlEnums::TaskStatus::TaskStatusCompleted
@@ -59,16 +60,19 @@ QString QmlExportVectorTilesTask::createDefaultExportVectorTilesParameters(
 {
     if (refuseWhileInProgress(this, m_defaultsStatus,
             operationInProgressText(QStringLiteral("createDefaultExportVectorTilesParameters")), QML_TASK(),
-            "QString QmlExportVectorTilesTask::createDefaultExportVectorTilesParameters(QmlGeometry*, double)"))
+            "QString QmlExportVectorTilesTask::createDefaultExportVectorTilesParameters(QmlGeometry*, "
+            "double)"))
         return invalidTaskId();
-    const QString taskId = trackTask(m_task->createDefaultExportVectorTilesParametersAsync(
-                                         areaOfInterest ? areaOfInterest->rtGeometryImplSP() : nullptr, maxScale),
-        &m_defaultsStatus, [this]() { emit createDefaultExportVectorTilesParametersStatusChanged(); });
+    const QString taskId
+        = trackTask(m_task->createDefaultExportVectorTilesParametersAsync(
+                        areaOfInterest ? areaOfInterest->rtGeometryImplSP() : nullptr, maxScale),
+            &m_defaultsStatus, [this]() { emit createDefaultExportVectorTilesParametersStatusChanged(); });
     emit createDefaultExportVectorTilesParametersStatusChanged();
     return taskId;
 }
 
-QmlExportVectorTilesJob *QmlExportVectorTilesTask::keep(const std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl> &job)
+QmlExportVectorTilesJob *QmlExportVectorTilesTask::keep(
+    const std::shared_ptr<QGVImpl::ExportVectorTilesJobImpl> &job)
 {
     if (!job)
         return nullptr;
@@ -79,15 +83,17 @@ QmlExportVectorTilesJob *QmlExportVectorTilesTask::keep(const std::shared_ptr<QG
 QmlExportVectorTilesJob *QmlExportVectorTilesTask::exportVectorTiles(
     QmlExportVectorTilesParameters *parameters, const QUrl &vectorTileCachePath)
 {
-    return keep(m_task->exportVectorTiles(
-        parameters ? parameters->rtExportVectorTilesParametersImplSP() : nullptr, vectorTileCachePath.toLocalFile()));
+    return keep(
+        m_task->exportVectorTiles(parameters ? parameters->rtExportVectorTilesParametersImplSP() : nullptr,
+            vectorTileCachePath.toLocalFile()));
 }
 
 QmlExportVectorTilesJob *QmlExportVectorTilesTask::exportVectorTilesWithStyleResources(
     QmlExportVectorTilesParameters *parameters, const QUrl &vectorTileCachePath, const QUrl &itemResourcePath)
 {
-    return keep(m_task->exportVectorTiles(parameters ? parameters->rtExportVectorTilesParametersImplSP() : nullptr,
-        vectorTileCachePath.toLocalFile(), itemResourcePath.toLocalFile()));
+    return keep(
+        m_task->exportVectorTiles(parameters ? parameters->rtExportVectorTilesParametersImplSP() : nullptr,
+            vectorTileCachePath.toLocalFile(), itemResourcePath.toLocalFile()));
 }
 
 QmlExportVectorTilesJob *QmlExportVectorTilesTask::exportStyleResourceCache(const QUrl &itemResourcePath)
@@ -143,7 +149,8 @@ QUrl QmlExportVectorTilesTask::url() const
 void QmlExportVectorTilesTask::setUrl(const QUrl &url)
 {
     if (isLoadedOrLoading()) {
-        const QString message = QStringLiteral("Cannot set url on ExportVectorTilesTask since it is already loaded.");
+        const QString message
+            = QStringLiteral("Cannot set url on ExportVectorTilesTask since it is already loaded.");
         // Never the query: it may carry a token.
         qCDebug(QML_TASK()).noquote()
             << "void QmlExportVectorTilesTask::setUrl(const QUrl&)" << message

@@ -35,8 +35,8 @@ class QmlExportVectorTilesTask : public QmlObject,
 
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QmlCredential *credential READ credential WRITE setCredential NOTIFY credentialChanged)
-    Q_PROPERTY(QQmlListProperty<QmlExportVectorTilesJob> exportVectorTilesJobs READ exportVectorTilesJobs NOTIFY
-            exportVectorTilesJobsChanged)
+    Q_PROPERTY(QQmlListProperty<QmlExportVectorTilesJob> exportVectorTilesJobs READ exportVectorTilesJobs
+            NOTIFY exportVectorTilesJobsChanged)
     Q_PROPERTY(QmlEnums::TaskStatus createDefaultExportVectorTilesParametersStatus READ
             createDefaultExportVectorTilesParametersStatus NOTIFY
                 createDefaultExportVectorTilesParametersStatusChanged)
@@ -53,18 +53,24 @@ class QmlExportVectorTilesTask : public QmlObject,
 
 public:
     Q_INVOKABLE explicit QmlExportVectorTilesTask(QObject *parent = nullptr);
-    QmlExportVectorTilesTask(const std::shared_ptr<QGVImpl::ExportVectorTilesTaskImpl> &task, QObject *parent);
+    QmlExportVectorTilesTask(
+        const std::shared_ptr<QGVImpl::ExportVectorTilesTaskImpl> &task, QObject *parent);
     ~QmlExportVectorTilesTask() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
     QGVImpl::ExportVectorTilesTaskImpl *rtExportVectorTilesTaskImpl() const { return m_task.get(); }
-    std::shared_ptr<QGVImpl::ExportVectorTilesTaskImpl> rtExportVectorTilesTaskImplSP() const { return m_task; }
+    std::shared_ptr<QGVImpl::ExportVectorTilesTaskImpl> rtExportVectorTilesTaskImplSP() const
+    {
+        return m_task;
+    }
 
-    Q_INVOKABLE QString createDefaultExportVectorTilesParameters(QmlGeometry *areaOfInterest, double maxScale);
+    Q_INVOKABLE QString createDefaultExportVectorTilesParameters(
+        QmlGeometry *areaOfInterest, double maxScale);
     Q_INVOKABLE QmlExportVectorTilesJob *exportVectorTiles(
         QmlExportVectorTilesParameters *parameters, const QUrl &vectorTileCachePath);
     Q_INVOKABLE QmlExportVectorTilesJob *exportVectorTilesWithStyleResources(
-        QmlExportVectorTilesParameters *parameters, const QUrl &vectorTileCachePath, const QUrl &itemResourcePath);
+        QmlExportVectorTilesParameters *parameters, const QUrl &vectorTileCachePath,
+        const QUrl &itemResourcePath);
     Q_INVOKABLE QmlExportVectorTilesJob *exportStyleResourceCache(const QUrl &itemResourcePath);
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
     Q_INVOKABLE void cancelLoad() override;

@@ -9,6 +9,9 @@
 #include "QmlExportVectorTilesParameters.h"
 #include "QmlExportVectorTilesResult.h"
 #include "QmlExportVectorTilesTask.h"
+#include "QmlImmutablePortalItemListModel.h"
+#include "QmlPreplannedMapArea.h"
+#include "QmlPreplannedMapAreaListModel.h"
 #include "QmlRegistration.h"
 
 void QmlOfflineRegistration::registerTypes(const char *uri)
@@ -27,4 +30,9 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlExportVectorTilesParameters>(uri, 2, "ExportVectorTilesParameters");
     R::creatable<QmlExportVectorTilesJob>(uri, 2, "ExportVectorTilesJob");
     R::uncreatable<QmlExportVectorTilesResult>(uri, 2, "ExportVectorTilesResult");
+    // Preplanned map areas; their content items came with 100.3.
+    R::creatable<QmlPreplannedMapArea>(uri, 2, "PreplannedMapArea");
+    R::creatable<QmlPreplannedMapArea, 3>(uri, 3, "PreplannedMapArea");
+    R::uncreatable<QmlPreplannedMapAreaListModel>(uri, 2, "PreplannedMapAreaListModel");
+    R::uncreatable<QmlImmutablePortalItemListModel>(uri, 3, "ImmutablePortalItemListModel");
 }
