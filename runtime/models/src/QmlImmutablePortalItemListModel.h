@@ -18,7 +18,8 @@ class QmlImmutablePortalItemListModel : public QmlListModel
 
 public:
     explicit QmlImmutablePortalItemListModel(QObject *parent);
-    QmlImmutablePortalItemListModel(const std::shared_ptr<const QGVImpl::PortalItemListImpl> &list, QObject *parent);
+    QmlImmutablePortalItemListModel(
+        const std::shared_ptr<const QGVImpl::PortalItemListImpl> &list, QObject *parent);
     ~QmlImmutablePortalItemListModel() override;
 
     // The item's one wrapper: the existing one, else a new one owned by the script engine; null outside

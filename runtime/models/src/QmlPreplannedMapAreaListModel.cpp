@@ -64,7 +64,8 @@ QJSValue QmlPreplannedMapAreaListModel::forEach(const QJSValue &function, const 
     return forEachElement(function, instance);
 }
 
-void QmlPreplannedMapAreaListModel::updateAreas(const QList<std::shared_ptr<QGVImpl::PreplannedMapAreaImpl>> &areas)
+void QmlPreplannedMapAreaListModel::updateAreas(
+    const QList<std::shared_ptr<QGVImpl::PreplannedMapAreaImpl>> &areas)
 {
     beginResetModel();
     m_areas = areas;

@@ -1,5 +1,8 @@
 #include "QmlOfflineRegistration.h"
 
+#include "QmlDownloadPreplannedOfflineMapJob.h"
+#include "QmlDownloadPreplannedOfflineMapParameters.h"
+#include "QmlDownloadPreplannedOfflineMapResult.h"
 #include "QmlEstimateTileCacheSizeJob.h"
 #include "QmlEstimateTileCacheSizeResult.h"
 #include "QmlExportTileCacheJob.h"
@@ -35,4 +38,9 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlPreplannedMapArea, 3>(uri, 3, "PreplannedMapArea");
     R::uncreatable<QmlPreplannedMapAreaListModel>(uri, 2, "PreplannedMapAreaListModel");
     R::uncreatable<QmlImmutablePortalItemListModel>(uri, 3, "ImmutablePortalItemListModel");
+    // Preplanned downloads; the job's parameters and the parameters type came with 100.4.
+    R::creatable<QmlDownloadPreplannedOfflineMapJob>(uri, 2, "DownloadPreplannedOfflineMapJob");
+    R::creatable<QmlDownloadPreplannedOfflineMapJob, 4>(uri, 4, "DownloadPreplannedOfflineMapJob");
+    R::uncreatable<QmlDownloadPreplannedOfflineMapResult>(uri, 2, "DownloadPreplannedOfflineMapResult");
+    R::creatable<QmlDownloadPreplannedOfflineMapParameters>(uri, 4, "DownloadPreplannedOfflineMapParameters");
 }

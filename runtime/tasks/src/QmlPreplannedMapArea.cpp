@@ -66,11 +66,12 @@ void QmlPreplannedMapArea::retryLoad()
 
 QString QmlPreplannedMapArea::contentItems()
 {
-    if (refuseWhileInProgress(this, m_contentItemsStatus, operationInProgressText(QStringLiteral("contentItems")),
-            QML_TASK(), "QString QmlPreplannedMapArea::contentItems()"))
+    if (refuseWhileInProgress(this, m_contentItemsStatus,
+            operationInProgressText(QStringLiteral("contentItems")), QML_TASK(),
+            "QString QmlPreplannedMapArea::contentItems()"))
         return invalidTaskId();
-    const QString taskId
-        = trackTask(m_area->contentItems(), &m_contentItemsStatus, [this]() { emit contentItemsStatusChanged(); });
+    const QString taskId = trackTask(
+        m_area->contentItems(), &m_contentItemsStatus, [this]() { emit contentItemsStatusChanged(); });
     emit contentItemsStatusChanged();
     return taskId;
 }

@@ -24,8 +24,8 @@ class QmlPreplannedMapArea : public QmlObject, public QmlLoadable, public QmlCan
 
     Q_PROPERTY(QmlGeometry *areaOfInterest READ areaOfInterest CONSTANT)
     Q_PROPERTY(QmlPortalItem *portalItem READ portalItem WRITE setPortalItem NOTIFY portalItemChanged)
-    Q_PROPERTY(QmlEnums::TaskStatus contentItemsStatus READ contentItemsStatus NOTIFY contentItemsStatusChanged
-            REVISION 3)
+    Q_PROPERTY(QmlEnums::TaskStatus contentItemsStatus READ contentItemsStatus NOTIFY
+            contentItemsStatusChanged REVISION 3)
     Q_PROPERTY(QmlImmutablePortalItemListModel *contentItemsResult READ contentItemsResult NOTIFY
             contentItemsStatusChanged REVISION 3)
     Q_PROPERTY(QmlError *loadError READ loadError NOTIFY loadErrorChanged)
