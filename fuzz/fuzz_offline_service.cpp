@@ -41,13 +41,15 @@ void checkVectorTileService(const QByteArray &bytes)
     if (!info)
         std::abort();
     QStringList paths;
-    if (!ExportVectorTilesJobImpl::readStyleResources(QJsonDocument::fromJson(bytes).object(), &paths, &error))
+    if (!ExportVectorTilesJobImpl::readStyleResources(
+            QJsonDocument::fromJson(bytes).object(), &paths, &error))
         std::abort();
     if (paths.size() > TileWalkJobImpl::MaximumResources || resources != !paths.isEmpty())
         std::abort();
     for (const QString &path : paths) {
-        if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.split(QLatin1Char('/')).contains(QStringLiteral(".."))
-            || path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char(':')))
+        if (path.isEmpty() || path.startsWith(QLatin1Char('/'))
+            || path.split(QLatin1Char('/')).contains(QStringLiteral("..")) || path.contains(QLatin1Char('\\'))
+            || path.contains(QLatin1Char(':')))
             std::abort();
     }
 }

@@ -44,7 +44,8 @@ QString DownloadPreplannedOfflineMapJobImpl::directoryProblem(const QString &pat
     if (target.exists() && !target.isDir())
         return QStringLiteral("The download path %1 is no folder").arg(QDir::toNativeSeparators(path));
     const QFileInfo parent(target.absolutePath());
-    if ((target.exists() && !target.isWritable()) || (!target.exists() && (!parent.isDir() || !parent.isWritable())))
+    if ((target.exists() && !target.isWritable())
+        || (!target.exists() && (!parent.isDir() || !parent.isWritable())))
         return QStringLiteral("The folder %1 cannot be written").arg(QDir::toNativeSeparators(path));
     return QString();
 }
@@ -93,7 +94,8 @@ void DownloadPreplannedOfflineMapJobImpl::step()
                 if (!self || self->isFinished() || run != self->m_run)
                     return;
                 if (error)
-                    self->failWork(QStringLiteral("The preplanned map area could not be loaded: %1").arg(error->message()));
+                    self->failWork(QStringLiteral("The preplanned map area could not be loaded: %1")
+                                       .arg(error->message()));
                 else
                     self->step();
             });
@@ -122,7 +124,8 @@ void DownloadPreplannedOfflineMapJobImpl::step()
     const QString target = QDir(m_directory).filePath(id);
     auto file = std::make_shared<QSaveFile>(target);
     if (!file->open(QIODevice::WriteOnly)) {
-        failWork(QStringLiteral("The package could not be written to %1").arg(QDir::toNativeSeparators(target)));
+        failWork(
+            QStringLiteral("The package could not be written to %1").arg(QDir::toNativeSeparators(target)));
         return;
     }
     m_inFlight = true;

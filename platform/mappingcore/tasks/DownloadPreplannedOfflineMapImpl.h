@@ -49,7 +49,10 @@ public:
     std::shared_ptr<MapImpl> offlineMap() const { return nullptr; }
     bool hasErrors() const { return !m_layerErrors.isEmpty() || !m_tableErrors.isEmpty(); }
     QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> layerErrors() const { return m_layerErrors; }
-    QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> tableErrors() const { return m_tableErrors; }
+    QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> tableErrors() const
+    {
+        return m_tableErrors;
+    }
     // The package files written into the download directory, in the area's order.
     QStringList files() const { return m_files; }
 
@@ -69,13 +72,17 @@ class DownloadPreplannedOfflineMapJobImpl : public JobImpl
     Q_OBJECT
 
 public:
-    DownloadPreplannedOfflineMapJobImpl(const std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> &parameters,
+    DownloadPreplannedOfflineMapJobImpl(
+        const std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> &parameters,
         const QString &downloadDirectoryPath, const std::shared_ptr<MapImpl> &onlineMap);
     ~DownloadPreplannedOfflineMapJobImpl() override;
 
     QString downloadDirectoryPath() const { return m_directory; }
     std::shared_ptr<MapImpl> onlineMap() const { return m_onlineMap; }
-    std::shared_ptr<PreplannedMapAreaImpl> preplannedMapArea() const { return m_parameters->preplannedMapArea(); }
+    std::shared_ptr<PreplannedMapAreaImpl> preplannedMapArea() const
+    {
+        return m_parameters->preplannedMapArea();
+    }
     bool excludeBasemap() const { return !m_parameters->isIncludeBasemap(); }
     std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> parameters() const { return m_parameters; }
     std::shared_ptr<DownloadPreplannedOfflineMapResultImpl> result() const { return m_result; }

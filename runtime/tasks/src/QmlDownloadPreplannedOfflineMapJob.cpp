@@ -23,9 +23,11 @@ QmlDownloadPreplannedOfflineMapJob::QmlDownloadPreplannedOfflineMapJob(
 
 QmlDownloadPreplannedOfflineMapJob::~QmlDownloadPreplannedOfflineMapJob() = default;
 
-QGVImpl::DownloadPreplannedOfflineMapJobImpl *QmlDownloadPreplannedOfflineMapJob::rtDownloadPreplannedOfflineMapJobImpl() const
+QGVImpl::DownloadPreplannedOfflineMapJobImpl *
+QmlDownloadPreplannedOfflineMapJob::rtDownloadPreplannedOfflineMapJobImpl() const
 {
-    return qobject_cast<QGVImpl::DownloadPreplannedOfflineMapJobImpl *>(const_cast<QGVImpl::JobImpl *>(rtJobImpl()));
+    return qobject_cast<QGVImpl::DownloadPreplannedOfflineMapJobImpl *>(
+        const_cast<QGVImpl::JobImpl *>(rtJobImpl()));
 }
 
 std::shared_ptr<QGVImpl::DownloadPreplannedOfflineMapJobImpl>

@@ -34,7 +34,8 @@ public:
     ~QmlDownloadPreplannedOfflineMapJob() override;
 
     QGVImpl::DownloadPreplannedOfflineMapJobImpl *rtDownloadPreplannedOfflineMapJobImpl() const;
-    std::shared_ptr<QGVImpl::DownloadPreplannedOfflineMapJobImpl> rtDownloadPreplannedOfflineMapJobImplSP() const;
+    std::shared_ptr<QGVImpl::DownloadPreplannedOfflineMapJobImpl>
+    rtDownloadPreplannedOfflineMapJobImplSP() const;
 
     void setJson(const QJsonValue &json) override;
     QmlDownloadPreplannedOfflineMapResult *result() const;

@@ -64,11 +64,13 @@ void QmlDownloadPreplannedOfflineMapParameters::setPreplannedMapArea(QmlPreplann
 
 QQmlListProperty<QObject> QmlDownloadPreplannedOfflineMapParameters::parameterObjects()
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlDownloadPreplannedOfflineMapParameters::appendParameterObject,
-        &QmlObject::objectsCount, &QmlObject::objectAt, &QmlObject::objectsClear);
+    return QQmlListProperty<QObject>(this, nullptr,
+        &QmlDownloadPreplannedOfflineMapParameters::appendParameterObject, &QmlObject::objectsCount,
+        &QmlObject::objectAt, &QmlObject::objectsClear);
 }
 
-void QmlDownloadPreplannedOfflineMapParameters::appendParameterObject(QQmlListProperty<QObject> *list, QObject *child)
+void QmlDownloadPreplannedOfflineMapParameters::appendParameterObject(
+    QQmlListProperty<QObject> *list, QObject *child)
 {
     auto *parameters = qobject_cast<QmlDownloadPreplannedOfflineMapParameters *>(list->object);
     if (!parameters || !child)

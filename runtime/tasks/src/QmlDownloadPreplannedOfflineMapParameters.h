@@ -16,9 +16,10 @@ class QmlDownloadPreplannedOfflineMapParameters : public QmlObject
     Q_OBJECT
 
     Q_PROPERTY(bool includeBasemap READ includeBasemap WRITE setIncludeBasemap NOTIFY includeBasemapChanged)
-    Q_PROPERTY(bool continueOnErrors READ continueOnErrors WRITE setContinueOnErrors NOTIFY continueOnErrorsChanged)
-    Q_PROPERTY(QmlPreplannedMapArea *preplannedMapArea READ preplannedMapArea WRITE setPreplannedMapArea NOTIFY
-            preplannedMapAreaChanged)
+    Q_PROPERTY(
+        bool continueOnErrors READ continueOnErrors WRITE setContinueOnErrors NOTIFY continueOnErrorsChanged)
+    Q_PROPERTY(QmlPreplannedMapArea *preplannedMapArea READ preplannedMapArea WRITE setPreplannedMapArea
+            NOTIFY preplannedMapAreaChanged)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ parameterObjects)
 
 public:

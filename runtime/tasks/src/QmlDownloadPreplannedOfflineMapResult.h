@@ -24,7 +24,8 @@ public:
     ~QmlDownloadPreplannedOfflineMapResult() override;
 
     std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
-    std::shared_ptr<QGVImpl::DownloadPreplannedOfflineMapResultImpl> rtDownloadPreplannedOfflineMapResultImplSP() const
+    std::shared_ptr<QGVImpl::DownloadPreplannedOfflineMapResultImpl>
+    rtDownloadPreplannedOfflineMapResultImplSP() const
     {
         return m_impl;
     }
