@@ -1,7 +1,15 @@
 // A tiled service's description as the offline jobs read it, and the tiles they would walk for a fixed
-// area at every level it names: the walk stays within its bound and names only tiles of those levels.
+// area at every level it names: the walk stays within its bound and names only tiles of those levels. The
+// same bytes as a vector tile service (its style resources stay plain relative paths) and as a map-area
+// item's data (package ids, an area of interest).
 #include "ExportTileCacheTaskImpl.h"
+#include "ExportVectorTilesTaskImpl.h"
 #include "GeometryImpl.h"
+#include "PreplannedMapAreaImpl.h"
+#include "VectorTileSourceInfoImpl.h"
+
+#include <QJsonDocument>
+#include <QUrl>
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -17,11 +25,62 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
+namespace {
+
+void checkVectorTileService(const QByteArray &bytes)
+{
+    std::shared_ptr<VectorTileSourceInfoImpl> info;
+    bool resources = false;
+    QString error;
+    if (!ExportVectorTilesTaskImpl::readVectorTileService(
+            bytes, QUrl(QStringLiteral("http://127.0.0.1/VectorTileServer")), &info, &resources, &error)) {
+        if (error.isEmpty())
+            std::abort();
+        return;
+    }
+    if (!info)
+        std::abort();
+    QStringList paths;
+    if (!ExportVectorTilesJobImpl::readStyleResources(
+            QJsonDocument::fromJson(bytes).object(), &paths, &error))
+        std::abort();
+    if (paths.size() > TileWalkJobImpl::MaximumResources || resources != !paths.isEmpty())
+        std::abort();
+    for (const QString &path : paths) {
+        if (path.isEmpty() || path.startsWith(QLatin1Char('/'))
+            || path.split(QLatin1Char('/')).contains(QStringLiteral("..")) || path.contains(QLatin1Char('\\'))
+            || path.contains(QLatin1Char(':')))
+            std::abort();
+    }
+}
+
+void checkAreaData(const QByteArray &bytes)
+{
+    std::shared_ptr<GeometryImpl> area;
+    QStringList ids;
+    QString error;
+    if (!PreplannedMapAreaImpl::readAreaData(bytes, &area, &ids, &error)) {
+        if (error.isEmpty() || !ids.isEmpty() || area)
+            std::abort();
+        return;
+    }
+    if (ids.size() > PreplannedMapAreaImpl::MaximumPackages)
+        std::abort();
+    for (const QString &id : ids) {
+        if (id.isEmpty())
+            std::abort();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const auto area = GeometryImpl::fromJson(QStringLiteral(
         R"({"type": "envelope", "xmin": -100, "ymin": -30, "xmax": 10, "ymax": 50, "spatialReference": {"wkid": 4326}})"));
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    checkVectorTileService(bytes);
+    checkAreaData(bytes);
     MapServiceDescription description;
     QJsonObject object;
     QString error;

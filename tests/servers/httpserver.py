@@ -91,6 +91,7 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     "error:<code>:<message>"} makes that request fail; read on every request. The q of a search also
     matches a fixture's "q" member exactly when it has one.
 Tiled map services, always: /TiledServer... on every listener (see tiledservice.py).
+Vector tile services, always: /VectorTileServer... on every listener (see vectortileservice.py).
 Files, with --files DIR:
     GET  /files/<name>[?query]             DIR/<name> (the query is ignored), text/xml for .xml; 404 when
                                             missing; names may not leave DIR
@@ -124,6 +125,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tiledservice  # noqa: E402 - beside this script
+import vectortileservice  # noqa: E402 - beside this script
 
 PRINT_LOCK = threading.Lock()
 # What the listeners share: the access tokens issued, so that any listener accepts them.
@@ -304,6 +306,8 @@ class Handler(BaseHTTPRequestHandler):
         if (path == "/locator" or path.startswith("/locator/")) and getattr(self.server, "locator", None):
             return self.server.locator.handle(self, path, self.body)
         if path.startswith("/TiledServer") and tiledservice.handle(self, path):
+            return
+        if path.startswith("/VectorTileServer") and vectortileservice.handle(self, path):
             return None
         if (path == "/FeatureServer" or path.startswith("/FeatureServer/")) and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)

@@ -202,7 +202,7 @@ bool TileWalkJobImpl::startWork()
                                .arg(ServiceRequest::displayUrl(self->url())));
             return;
         }
-        if (!self->m_parameters || !self->m_parameters->areaOfInterest()) {
+        if (self->wantsTiles() && (!self->m_parameters || !self->m_parameters->areaOfInterest())) {
             self->failWork(QStringLiteral("The export has no area of interest"));
             return;
         }
@@ -232,12 +232,17 @@ void TileWalkJobImpl::describe()
             }
             QJsonObject object;
             QString error;
-            if (readTiledService(answer.body, &self->m_description, &object, &error)
+            if (readTiledService(answer.body, &self->m_description, &object, &error) && self->wantsTiles()
                 && !object.value(QStringLiteral("exportTilesAllowed")).toBool())
                 error = QStringLiteral("the service does not allow exporting its tiles");
-            if (error.isEmpty())
+            self->m_tiles.clear();
+            if (error.isEmpty() && self->wantsTiles())
                 listTiles(self->m_description, self->m_parameters->areaOfInterest(),
                     self->m_parameters->levelIds(), &self->m_tiles, &error);
+            if (error.isEmpty() && self->resourcesToFetch(object, &self->m_resources, &error)) {
+                for (int i = 0; i < self->m_resources.size(); ++i)
+                    self->m_tiles.append({ -1, i, 0 });
+            }
             if (!error.isEmpty()) {
                 self->failWork(
                     QStringLiteral("The tiled service %1 cannot be exported: %2").arg(where, error));
@@ -319,8 +324,26 @@ QUrl TileWalkJobImpl::tileUrl(const Tile &tile) const
     QString path = base.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    base.setPath(path + QStringLiteral("/tiles/%1/%2/%3").arg(tile.level).arg(tile.row).arg(tile.column));
+    // A resource's path only ever extends the service's own: it cannot name another host.
+    if (tile.level < 0)
+        base.setPath(path + QLatin1Char('/') + m_resources.value(tile.row));
+    else
+        base.setPath(path + QStringLiteral("/tiles/%1/%2/%3").arg(tile.level).arg(tile.row).arg(tile.column));
     return base;
+}
+
+QString TileWalkJobImpl::outputFileProblem(const QString &path)
+{
+    // The job writes beside the path, then renames: its folder must take new files.
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (path.isEmpty())
+        return QStringLiteral("The export needs the path of a local file");
+    if (target.isDir())
+        return QStringLiteral("The export path %1 is a folder").arg(QDir::toNativeSeparators(path));
+    if (!folder.isDir() || !folder.isWritable())
+        return QStringLiteral("The folder of %1 cannot be written").arg(QDir::toNativeSeparators(path));
+    return QString();
 }
 
 void TileWalkJobImpl::step()
@@ -356,7 +379,15 @@ void TileWalkJobImpl::step()
                 return;
             self->m_inFlight = false;
             QString error;
-            if (answer.ok()) {
+            if (tile.level < 0) {
+                if (!answer.ok()
+                    || !self->takeResource(self->m_resources.value(tile.row), answer.body, &error)) {
+                    self->failWork(error.isEmpty()
+                            ? QStringLiteral("A style resource could not be read: %1").arg(answer.error)
+                            : error);
+                    return;
+                }
+            } else if (answer.ok()) {
                 const qint64 size
                     = self->headOnly() ? qMax<qint64>(0, answer.contentLength) : answer.body.size();
                 if (!self->takeTile(tile, answer.body, size, &error)) {
@@ -419,13 +450,17 @@ bool TileWalkJobImpl::readJson(const QJsonObject &json)
     if (!etcWebUrl(service))
         return false;
     setUrl(service);
-    m_parameters
-        = ExportTileCacheParametersImpl::fromJsonObject(json.value(QStringLiteral("parameters")).toObject());
+    const QJsonValue parameters = json.value(QStringLiteral("parameters"));
+    m_parameters = parameters.isObject()
+        ? ExportTileCacheParametersImpl::fromJsonObject(parameters.toObject())
+        : nullptr;
     const double next = json.value(QStringLiteral("nextTile")).toDouble(-1);
-    if (!m_parameters || next < 0 || next > MaximumTiles || next != std::floor(next))
+    if ((parameters.isObject() && !m_parameters) || next < 0 || next > MaximumTiles + MaximumResources
+        || next != std::floor(next))
         return false;
     m_next = int(next);
-    return readWork(json);
+    // Only a job without tiles may come without parameters.
+    return readWork(json) && (m_parameters || !wantsTiles());
 }
 
 EstimateTileCacheSizeJobImpl::EstimateTileCacheSizeJobImpl()
@@ -714,16 +749,7 @@ std::shared_ptr<ExportTileCacheJobImpl> ExportTileCacheTaskImpl::exportTileCache
 {
     if (!parameters)
         return nullptr;
-    // The job writes beside the path, then renames: its folder must take new files.
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    QString why;
-    if (path.isEmpty())
-        why = QStringLiteral("The export needs the path of a local file");
-    else if (target.isDir())
-        why = QStringLiteral("The export path %1 is a folder").arg(QDir::toNativeSeparators(path));
-    else if (!folder.isDir() || !folder.isWritable())
-        why = QStringLiteral("The folder of %1 cannot be written").arg(QDir::toNativeSeparators(path));
+    const QString why = TileWalkJobImpl::outputFileProblem(path);
     if (!why.isEmpty()) {
         emit errorOccurred(etcError(why));
         return nullptr;

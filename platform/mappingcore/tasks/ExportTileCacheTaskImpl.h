@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -84,6 +85,7 @@ class TileWalkJobImpl : public JobImpl
 
 public:
     static constexpr int MaximumTiles = 250000;
+    static constexpr int MaximumResources = 1000;
 
     ~TileWalkJobImpl() override;
 
@@ -103,6 +105,8 @@ public:
     // columns; false with *error when the area cannot be projected or meets more than MaximumTiles.
     static bool listTiles(const MapServiceDescription &description, const std::shared_ptr<GeometryImpl> &area,
         const QList<int> &levels, QList<Tile> *tiles, QString *error);
+    // Why a job cannot write the file at path (empty, a folder, a folder that takes no new files), or empty.
+    static QString outputFileProblem(const QString &path);
 
 protected:
     TileWalkJobImpl(
@@ -117,6 +121,25 @@ protected:
 
     // Whether each tile is asked for with a HEAD (its size only) or a GET (its bytes).
     virtual bool headOnly() const = 0;
+    // A job without tiles needs no area and no export permission; it walks its resources only.
+    virtual bool wantsTiles() const { return true; }
+    // Paths under the service's URL fetched after the tiles, from its description; false (with *error)
+    // fails the job.
+    virtual bool resourcesToFetch(const QJsonObject &service, QStringList *paths, QString *error)
+    {
+        Q_UNUSED(service)
+        Q_UNUSED(error)
+        paths->clear();
+        return true;
+    }
+    // A resource that the service answered; false (with *error) fails the job.
+    virtual bool takeResource(const QString &path, const QByteArray &bytes, QString *error)
+    {
+        Q_UNUSED(path)
+        Q_UNUSED(bytes)
+        Q_UNUSED(error)
+        return true;
+    }
     // A tile that exists; false (with *error) fails the job.
     virtual bool takeTile(const Tile &tile, const QByteArray &bytes, qint64 size, QString *error) = 0;
     // Every tile is walked; false (with *error) fails the job.
@@ -141,7 +164,9 @@ private:
     std::shared_ptr<ExportTileCacheParametersImpl> m_parameters;
     MapServiceDescription m_description;
     QByteArray m_descriptionBytes;
+    // The tiles, then one entry per resource (level -1, row its index in m_resources).
     QList<Tile> m_tiles;
+    QStringList m_resources;
     bool m_described = false;
     int m_next = 0;
     bool m_inFlight = false;

@@ -3,6 +3,7 @@
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
+#include "ExportVectorTilesTaskImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
 #include "TaskWatcherImpl.h"
@@ -116,6 +117,9 @@ std::shared_ptr<JobImpl> JobImpl::fromJson(const QString &json)
         break;
     case 4:
         job = std::make_shared<GeoprocessingJobImpl>();
+        break;
+    case 6:
+        job = std::make_shared<ExportVectorTilesJobImpl>();
         break;
     default:
         break;

@@ -2,10 +2,10 @@
 
 #include "ExportTileCacheTaskImpl.h"
 #include "GeometryImpl.h"
+#include "QmlAreaOfInterest.h"
 #include "QmlGeometry.h"
 #include "QmlGeometryFactory.h"
 #include "QmlJavaScriptOwned.h"
-#include "QmlPropertyConnection.h"
 
 #include <cmath>
 
@@ -35,27 +35,11 @@ QmlGeometry *QmlExportTileCacheParameters::areaOfInterest() const
 
 void QmlExportTileCacheParameters::setAreaOfInterest(QmlGeometry *areaOfInterest)
 {
-    // The parameters follow only the geometry assigned last.
-    QmlPropertyConnection::drop(m_impl.get(), "areaOfInterest");
-    if (areaOfInterest) {
-        std::weak_ptr<QGVImpl::ExportTileCacheParametersImpl> weak = m_impl;
-        QPointer<QmlGeometry> geometry(areaOfInterest);
-        QPointer<QmlExportTileCacheParameters> self(this);
-        // The wrapper is the context: the watch ends with it, as a later wrapper sets its own.
-        const QMetaObject::Connection watch
-            = connect(areaOfInterest, &QmlObject::objectChanged, this, [weak, geometry, self]() {
-                  const auto impl = weak.lock();
-                  if (!impl || !geometry)
-                      return;
-                  impl->setAreaOfInterest(geometry->rtGeometryImplSP());
-                  if (self)
-                      emit self->areaOfInterestChanged();
-              });
-        QmlPropertyConnection::keep(m_impl.get(), "areaOfInterest", watch);
-        m_impl->setAreaOfInterest(areaOfInterest->rtGeometryImplSP());
-    } else {
-        m_impl->setAreaOfInterest(nullptr);
-    }
+    QPointer<QmlExportTileCacheParameters> self(this);
+    QmlAreaOfInterest::assign(this, m_impl, areaOfInterest, [self]() {
+        if (self)
+            emit self->areaOfInterestChanged();
+    });
     emit areaOfInterestChanged();
 }
 

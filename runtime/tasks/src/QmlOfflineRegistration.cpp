@@ -1,11 +1,21 @@
 #include "QmlOfflineRegistration.h"
 
+#include "QmlDownloadPreplannedOfflineMapJob.h"
+#include "QmlDownloadPreplannedOfflineMapParameters.h"
+#include "QmlDownloadPreplannedOfflineMapResult.h"
 #include "QmlEstimateTileCacheSizeJob.h"
 #include "QmlEstimateTileCacheSizeResult.h"
 #include "QmlExportTileCacheJob.h"
 #include "QmlExportTileCacheParameters.h"
 #include "QmlExportTileCacheTask.h"
+#include "QmlExportVectorTilesJob.h"
+#include "QmlExportVectorTilesParameters.h"
+#include "QmlExportVectorTilesResult.h"
+#include "QmlExportVectorTilesTask.h"
 #include "QmlGeodatabaseSyncRegistration.h"
+#include "QmlImmutablePortalItemListModel.h"
+#include "QmlPreplannedMapArea.h"
+#include "QmlPreplannedMapAreaListModel.h"
 #include "QmlRegistration.h"
 
 void QmlOfflineRegistration::registerTypes(const char *uri)
@@ -20,4 +30,19 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlEstimateTileCacheSizeResult>(uri, 0, "EstimateTileCacheSizeResult");
     R::uncreatable<QmlEstimateTileCacheSizeResult, 3>(uri, 3, "EstimateTileCacheSizeResult");
     QmlGeodatabaseSyncRegistration::registerTypes(uri);
+    // Vector tiles.
+    R::creatable<QmlExportVectorTilesTask>(uri, 2, "ExportVectorTilesTask");
+    R::creatable<QmlExportVectorTilesParameters>(uri, 2, "ExportVectorTilesParameters");
+    R::creatable<QmlExportVectorTilesJob>(uri, 2, "ExportVectorTilesJob");
+    R::uncreatable<QmlExportVectorTilesResult>(uri, 2, "ExportVectorTilesResult");
+    // Preplanned map areas; their content items came with 100.3.
+    R::creatable<QmlPreplannedMapArea>(uri, 2, "PreplannedMapArea");
+    R::creatable<QmlPreplannedMapArea, 3>(uri, 3, "PreplannedMapArea");
+    R::uncreatable<QmlPreplannedMapAreaListModel>(uri, 2, "PreplannedMapAreaListModel");
+    R::uncreatable<QmlImmutablePortalItemListModel>(uri, 3, "ImmutablePortalItemListModel");
+    // Preplanned downloads; the job's parameters and the parameters type came with 100.4.
+    R::creatable<QmlDownloadPreplannedOfflineMapJob>(uri, 2, "DownloadPreplannedOfflineMapJob");
+    R::creatable<QmlDownloadPreplannedOfflineMapJob, 4>(uri, 4, "DownloadPreplannedOfflineMapJob");
+    R::uncreatable<QmlDownloadPreplannedOfflineMapResult>(uri, 2, "DownloadPreplannedOfflineMapResult");
+    R::creatable<QmlDownloadPreplannedOfflineMapParameters>(uri, 4, "DownloadPreplannedOfflineMapParameters");
 }

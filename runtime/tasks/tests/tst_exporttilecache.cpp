@@ -4,6 +4,7 @@
 #include "QmlEstimateTileCacheSizeResult.h"
 #include "TestQml.h"
 #include "TileCacheImpl.h"
+#include "VectorTileCacheImpl.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,31 @@ const QByteArray etcArea = "Envelope { xMin: -100; yMin: -30; xMax: 10; yMax: 50
                            "spatialReference: SpatialReference { wkid: 4326 } }";
 constexpr int etcTilesHad = 19;
 
+// What tests/servers/vectortileservice.py serves at a tile, or nothing for a tile it has not.
+QByteArray evtServedTile(int level, int row, int column)
+{
+    if (level < 0 || level > 3 || row < 0 || column < 0 || row >= (1 << level) || column >= (1 << level))
+        return {};
+    if (level >= 2 && (row + column) % 3 == 2)
+        return {};
+    const QByteArray text = QStringLiteral("vtile %1/%2/%3 ").arg(level).arg(row).arg(column).toUtf8();
+    const int size = 60 + 5 * row + 2 * column + level;
+    return text.repeated(size / text.size() + 1).left(size);
+}
+
+// The rows and columns of 512-pixel tiles that the test area meets at levels 0 to 3.
+const int evtRows[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 2 }, { 2, 4 } };
+const int evtColumns[4][2] = { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 1, 4 } };
+
+// The style resources the service names, with their bytes.
+const QList<QPair<QString, QByteArray>> evtResources {
+    { QStringLiteral("resources/styles/root.json"),
+        QByteArray(R"({"version": 8, "sources": {"esri": {"type": "vector"}}, "layers": []})") },
+    { QStringLiteral("resources/sprites/sprite.json"),
+        QByteArray(R"({"dot": {"x": 0, "y": 0, "width": 1, "height": 1, "pixelRatio": 1}})") },
+    { QStringLiteral("resources/fonts/Sans/0-255.pbf"), QByteArray("glyphs 0-255") },
+};
+
 } // namespace
 
 class TestExportTileCache : public QObject
@@ -55,8 +81,15 @@ private slots:
     void fileSizeAsInt_data();
     void fileSizeAsInt();
     void parameters();
+    void vectorTilesExport();
+    void vectorTilesPauseCancelRestore();
+    void vectorTilesRefusals();
+    void vectorTilesParameters();
 
 private:
+    QObject *loadedVectorTask(const QString &service = QStringLiteral("/VectorTileServer"));
+    void checkVectorCache(const QString &path, int maxLevel);
+    void checkResources(const QString &folder);
     QObject *make(const QByteArray &body);
     QVariant run(QObject *scope, const QString &script);
     QObject *loadedTask();
@@ -462,6 +495,286 @@ void TestExportTileCache::parameters()
     run(root, QStringLiteral("parameters.areaOfInterest = null"));
     QCOMPARE(area.count(), 3);
     QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest === null")).toBool(), true);
+}
+
+QObject *TestExportTileCache::loadedVectorTask(const QString &service)
+{
+    QObject *root = make("QtObject { property var task: ExportVectorTilesTask { url: \""
+        + m_server->url(service).toEncoded() + "\" }\n property var area: " + etcArea
+        + "\n property var parameters\n property var job\n property var second\n property var order: [] }");
+    if (!root)
+        return nullptr;
+    run(root, QStringLiteral("task.load()"));
+    // Loaded, or failed to load.
+    if (!QTest::qWaitFor(
+            [&]() {
+                const int status = run(root, QStringLiteral("task.loadStatus")).toInt();
+                return status == 0 || status == 2;
+            },
+            15000))
+        qWarning() << "vector tile task did not end loading";
+    return root;
+}
+
+void TestExportTileCache::checkVectorCache(const QString &path, int maxLevel)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+            { path,
+                QStringLiteral(
+                    "SELECT value FROM metadata WHERE name = 'format'; PRAGMA integrity_check;") });
+        QVERIFY(sqlite.waitForFinished(30000));
+        QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("pbf\nok"));
+    }
+    QGVImpl::VectorTileCacheImpl cache;
+    cache.setPath(path);
+    cache.load();
+    QTRY_COMPARE_WITH_TIMEOUT(cache.loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded, 15000);
+    // Every tile of the levels asked for, exactly those the service has inside the area; none deeper.
+    for (int level = 0; level <= 3; ++level) {
+        for (int row = 0; row < (1 << level); ++row) {
+            for (int column = 0; column < (1 << level); ++column) {
+                const bool inside = level <= maxLevel && row >= evtRows[level][0] && row <= evtRows[level][1]
+                    && column >= evtColumns[level][0] && column <= evtColumns[level][1];
+                const QByteArray expected = inside ? evtServedTile(level, row, column) : QByteArray();
+                const QByteArray tile = cache.readTile(level, row, column);
+                QCOMPARE(tile.isEmpty() ? QByteArray() : tile, expected);
+            }
+        }
+    }
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
+}
+
+void TestExportTileCache::checkResources(const QString &folder)
+{
+    for (const auto &resource : evtResources) {
+        QFile file(folder + QLatin1Char('/') + resource.first);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QCOMPARE(file.readAll(), resource.second);
+    }
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral(".part")));
+}
+
+void TestExportTileCache::vectorTilesExport()
+{
+    QObject *root = loadedVectorTask();
+    QVERIFY(root);
+    QObject *task = run(root, QStringLiteral("task")).value<QObject *>();
+    QCOMPARE(run(root, QStringLiteral("task.hasStyleResources")).toBool(), true);
+    QCOMPARE(
+        run(root, QStringLiteral("task.sourceInfo.name")).toString(), QStringLiteral("Test vector tiles"));
+
+    // One default operation at a time; the deepest level whose scale is at least the one asked for.
+    QSignalSpy status(task, SIGNAL(createDefaultExportVectorTilesParametersStatusChanged()));
+    run(root, QStringLiteral("task.createDefaultExportVectorTilesParameters(area, 40000000)"));
+    QCOMPARE(run(root, QStringLiteral("task.createDefaultExportVectorTilesParameters(area, 0)")).toString(),
+        QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral("There is a createDefaultExportVectorTilesParameters operation currently in progress."
+                       "Please try again after the current operation completes."));
+    QCOMPARE(status.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultExportVectorTilesParametersStatus")).toInt(), 2, 15000);
+    run(root, QStringLiteral("parameters = task.defaultExportVectorTilesParameters"));
+    QCOMPARE(run(root, QStringLiteral("parameters.maxLevel")).toInt(), 2);
+    QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest.xMin")).toDouble(), -100.0);
+
+    // Tiles with their style resources: the cache file first, the folder second.
+    const QString path = m_dir.filePath(QStringLiteral("export.vtpk"));
+    const QString folder = m_dir.filePath(QStringLiteral("style"));
+    run(root,
+        QStringLiteral(
+            "job = task.exportVectorTilesWithStyleResources(parameters, \"%1\", \"%2\"); job.start()")
+            .arg(QUrl::fromLocalFile(path).toString(), QUrl::fromLocalFile(folder).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 15000);
+    QCOMPARE(run(root, QStringLiteral("job.jobType")).toInt(), 6);
+    checkVectorCache(path, 2);
+    checkResources(folder);
+    QCOMPARE(run(root, QStringLiteral("job.result.vectorTileCache.path.toString()")).toString(),
+        QUrl::fromLocalFile(path).toString());
+    QCOMPARE(run(root, QStringLiteral("job.result.itemResourceCache.path.toString()")).toString(),
+        QUrl::fromLocalFile(folder).toString());
+
+    // Every level, tiles only: no resources, and the result says so.
+    const QString all = m_dir.filePath(QStringLiteral("all.vtpk"));
+    run(root,
+        QStringLiteral(
+            "parameters.maxLevel = 3; job = task.exportVectorTiles(parameters, \"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(all).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 15000);
+    checkVectorCache(all, 3);
+    QCOMPARE(run(root, QStringLiteral("job.result.itemResourceCache === null")).toBool(), true);
+
+    // Style resources only: no area, no tiles asked for.
+    const QString only = m_dir.filePath(QStringLiteral("style-only"));
+    const int before = m_server->count();
+    run(root,
+        QStringLiteral("job = task.exportStyleResourceCache(\"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(only).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 15000);
+    checkResources(only);
+    QCOMPARE(m_server->count() - before, 1 + 3);
+    QCOMPARE(run(root, QStringLiteral("job.result.vectorTileCache === null")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("task.exportVectorTilesJobs.length")).toInt(), 3);
+    QCOMPARE(run(root, QStringLiteral("task.exportVectorTilesJobs[2].jobStatus")).toInt(), 3);
+
+    // The URL is fixed once loaded.
+    QSignalSpy url(task, SIGNAL(urlChanged()));
+    run(root, QStringLiteral("task.url = \"http://127.0.0.1:1/Other?token=secret\""));
+    QCOMPARE(url.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral("Cannot set url on ExportVectorTilesTask since it is already loaded."));
+}
+
+void TestExportTileCache::vectorTilesPauseCancelRestore()
+{
+    QObject *root = loadedVectorTask();
+    QVERIFY(root);
+    run(root,
+        QStringLiteral(
+            "parameters = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+            "ExportVectorTilesParameters { maxLevel: 3 }', task); parameters.areaOfInterest = area"));
+
+    // Paused after some tiles, saved, restored into a new job and started: the whole file and folder.
+    const QString path = m_dir.filePath(QStringLiteral("restored.vtpk"));
+    const QString folder = m_dir.filePath(QStringLiteral("restored-style"));
+    run(root,
+        QStringLiteral("job = task.exportVectorTilesWithStyleResources(parameters, \"%1\", \"%2\"); "
+                       "job.progressChanged.connect(function() { if (job.progress > 20) job.pause() }); "
+                       "job.start()")
+            .arg(QUrl::fromLocalFile(path).toString(), QUrl::fromLocalFile(folder).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 2, 15000);
+    QVERIFY(run(root, QStringLiteral("job.json.nextTile")).toInt() > 0);
+    QVERIFY(QFileInfo(path + QStringLiteral(".part")).isFile());
+    QObject *restored = make("ExportVectorTilesJob {}");
+    QVERIFY(restored);
+    root->setProperty("second", QVariant::fromValue(restored));
+    run(root, QStringLiteral("second.json = job.json"));
+    QCOMPARE(run(root, QStringLiteral("second.jobStatus")).toInt(), 2);
+    QCOMPARE(run(root, QStringLiteral("second.start()")).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("second.jobStatus")).toInt(), 3, 15000);
+    checkVectorCache(path, 3);
+    checkResources(folder);
+
+    // A tile job's JSON is not a vector tile job's.
+    QObject *other = make("ExportTileCacheJob {}");
+    QVERIFY(other);
+    root->setProperty("second", QVariant::fromValue(other));
+    run(root, QStringLiteral("second.json = job.json"));
+    QCOMPARE(run(root, QStringLiteral("second.json")).isNull(), true);
+
+    // Cancelled: no staging left, an earlier file as it was.
+    const QString cancelled = m_dir.filePath(QStringLiteral("cancelled.vtpk"));
+    {
+        QFile earlier(cancelled);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    run(root,
+        QStringLiteral(
+            "job = task.exportVectorTilesWithStyleResources(parameters, \"%1\", \"%2\"); "
+            "job.progressChanged.connect(function() { if (job.progress > 20 && job.jobStatus === 1) "
+            "job.cancel() }); job.start()")
+            .arg(QUrl::fromLocalFile(cancelled).toString(),
+                QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("cancelled-style"))).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 4, 15000);
+    QCOMPARE(run(root, QStringLiteral("job.error.message")).toString(), QStringLiteral("Job cancelled"));
+    QVERIFY(!QFileInfo::exists(cancelled + QStringLiteral(".part")));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("cancelled-style.part"))));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("cancelled-style"))));
+    QFile earlier(cancelled);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
+void TestExportTileCache::vectorTilesRefusals()
+{
+    QObject *root = loadedVectorTask();
+    QVERIFY(root);
+    run(root,
+        QStringLiteral(
+            "parameters = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+            "ExportVectorTilesParameters { maxLevel: 1 }', task); parameters.areaOfInterest = area"));
+    // No job for an output that is not a writable local path; the list keeps only jobs made.
+    QCOMPARE(
+        run(root, QStringLiteral("task.exportVectorTiles(parameters, \"http://127.0.0.1/x.vtpk\") === null"))
+            .toBool(),
+        true);
+    QVERIFY(!run(root, QStringLiteral("task.error.message")).toString().isEmpty());
+    QCOMPARE(
+        run(root, QStringLiteral("task.exportStyleResourceCache(\"file:///no/such/folder/style\") === null"))
+            .toBool(),
+        true);
+    QVERIFY(run(root, QStringLiteral("task.error.message"))
+                .toString()
+                .contains(QStringLiteral("cannot be written")));
+    QCOMPARE(run(root,
+                 QStringLiteral("task.exportVectorTiles(null, \"%1\") === null")
+                     .arg(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("none.vtpk"))).toString()))
+                 .toBool(),
+        true);
+    QCOMPARE(run(root, QStringLiteral("task.exportVectorTilesJobs.length")).toInt(), 0);
+
+    // A service naming a resource outside its folder fails the job and writes nothing there.
+    QObject *bad = loadedVectorTask(QStringLiteral("/VectorTileServerBadStyle"));
+    QVERIFY(bad);
+    QCOMPARE(run(bad, QStringLiteral("task.loadStatus")).toInt(), 2);
+    QVERIFY(run(bad, QStringLiteral("task.loadError.message"))
+                .toString()
+                .contains(QStringLiteral("plain relative")));
+    const QString folder = m_dir.filePath(QStringLiteral("bad/style"));
+    QVERIFY(QDir().mkpath(folder));
+    run(bad,
+        QStringLiteral("job = task.exportStyleResourceCache(\"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(folder).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(bad, QStringLiteral("job.jobStatus")).toInt(), 4, 15000);
+    QVERIFY(
+        run(bad, QStringLiteral("job.error.message")).toString().contains(QStringLiteral("plain relative")));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("bad/outside.json"))));
+    QVERIFY(QDir(folder).isEmpty());
+
+    // Without style resources the service still exports its tiles.
+    QObject *plain = loadedVectorTask(QStringLiteral("/VectorTileServerNoStyle"));
+    QVERIFY(plain);
+    QCOMPARE(run(plain, QStringLiteral("task.hasStyleResources")).toBool(), false);
+}
+
+void TestExportTileCache::vectorTilesParameters()
+{
+    QObject *root
+        = make("QtObject { property var parameters: ExportVectorTilesParameters { maxLevel: 4 }\n"
+               " property var first: Point { x: 1; y: 2 }\n property var second: Point { x: 3; y: 4 } }");
+    QVERIFY(root);
+    QObject *parameters = run(root, QStringLiteral("parameters")).value<QObject *>();
+    QSignalSpy level(parameters, SIGNAL(maxLevelChanged()));
+    QSignalSpy area(parameters, SIGNAL(areaOfInterestChanged()));
+    run(root, QStringLiteral("parameters.maxLevel = 4"));
+    QCOMPARE(level.count(), 0);
+    run(root, QStringLiteral("parameters.maxLevel = 5"));
+    QCOMPARE(level.count(), 1);
+    // Only the geometry assigned last is followed (a new core geometry arrives as objectChanged); null ends
+    // the watch.
+    QObject *first = run(root, QStringLiteral("first")).value<QObject *>();
+    QObject *second = run(root, QStringLiteral("second")).value<QObject *>();
+    run(root, QStringLiteral("parameters.areaOfInterest = first; parameters.areaOfInterest = second"));
+    QCOMPARE(area.count(), 2);
+    QMetaObject::invokeMethod(first, "objectChanged");
+    QCOMPARE(area.count(), 2);
+    QMetaObject::invokeMethod(second, "objectChanged");
+    QCOMPARE(area.count(), 3);
+    QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest.x")).toDouble(), 3.0);
+    run(root, QStringLiteral("parameters.areaOfInterest = null"));
+    QCOMPARE(area.count(), 4);
+    QMetaObject::invokeMethod(second, "objectChanged");
+    QCOMPARE(area.count(), 4);
+    QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest === null")).toBool(), true);
+    // The result is not made by scripts.
+    QString errors;
+    QVERIFY(!TestQml::create(*m_engine,
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nExportVectorTilesResult {}", &errors));
+    QVERIFY2(errors.contains(QStringLiteral("The Terrik type ExportVectorTilesResult is not creatable")),
+        qPrintable(errors));
 }
 
 QTEST_MAIN(TestExportTileCache)

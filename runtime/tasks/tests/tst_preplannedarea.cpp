@@ -1,0 +1,425 @@
+#include "DownloadPreplannedOfflineMapImpl.h"
+#include "HttpTestServer.h"
+#include "PortalItemImpl.h"
+#include "PreplannedMapAreaImpl.h"
+#include "QmlDownloadPreplannedOfflineMapJob.h"
+#include "QmlImmutablePortalItemListModel.h"
+#include "QmlPreplannedMapArea.h"
+#include "QmlPreplannedMapAreaListModel.h"
+#include "TestQml.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char *const ppaInvalidId = "{00000000-0000-0000-0000-000000000000}";
+
+} // namespace
+
+// Preplanned map areas of the mapping portal of tests/servers/httpserver.py, with fixtures the test writes:
+// map-area items whose data names their package items.
+class TestPreplannedArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void contentItems();
+    void failures_data();
+    void failures();
+    void areaListModel();
+    void vectorTilesFromPortalItem();
+    void download_data();
+    void download();
+    void downloadParameters();
+    void uncreatable_data();
+    void uncreatable();
+
+private:
+    void write(const QString &name, const QByteArray &bytes);
+    QObject *make(const QByteArray &body);
+    QVariant run(QObject *scope, const QString &script);
+    QObject *area(const QString &itemId);
+    std::shared_ptr<QGVImpl::PreplannedMapAreaImpl> loadedArea(const QString &itemId);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<HttpTestServer> m_server;
+    QTemporaryDir m_dir;
+};
+
+void TestPreplannedArea::write(const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(m_dir.filePath(name)).absolutePath());
+    QFile file(m_dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void TestPreplannedArea::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    write(QStringLiteral("self.json"), R"({"name": "Test portal"})");
+    write(QStringLiteral("items/area1.json"),
+        R"({"id": "area1", "title": "Harbour", "type": "Map Area", "description": "The harbour",
+            "thumbnailUrl": "http://127.0.0.1:1/harbour.png", "extent": [[-10, 40], [0, 50]]})");
+    write(QStringLiteral("items/area2.json"), R"({"id": "area2", "title": "Nothing", "type": "Map Area"})");
+    write(QStringLiteral("items/area3.json"), R"({"id": "area3", "title": "Broken", "type": "Map Area"})");
+    write(QStringLiteral("items/pkg1.json"),
+        R"({"id": "pkg1", "title": "Harbour tiles", "type": "Tile Package"})");
+    write(QStringLiteral("items/pkg2.json"),
+        R"({"id": "pkg2", "title": "Harbour data", "type": "SQLite Geodatabase"})");
+    // The area of interest from the data; area2 takes none and has no extent either.
+    write(QStringLiteral("data/area1"),
+        R"({"packages": ["pkg1", "pkg2"], "areaOfInterest": {"type": "envelope", "xMin": -8, "yMin": 41,
+            "xMax": -2, "yMax": 49, "spatialReference": {"wkid": 4326}}})");
+    write(QStringLiteral("data/area2"), R"({"packages": []})");
+    write(QStringLiteral("data/area3"), R"({"packages": ["../pkg1", 5]})");
+    // area4's second package has no data.
+    write(QStringLiteral("items/area4.json"), R"({"id": "area4", "title": "Half", "type": "Map Area"})");
+    write(QStringLiteral("data/area4"), R"({"packages": ["pkg1", "pkg3", "pkg2"]})");
+    write(QStringLiteral("items/pkg3.json"), R"({"id": "pkg3", "title": "Lost", "type": "Tile Package"})");
+    write(QStringLiteral("data/pkg1"), QByteArray("tiles of the harbour").repeated(100));
+    write(QStringLiteral("data/pkg2"), QByteArray("features of the harbour"));
+    m_server = std::make_unique<HttpTestServer>(QString(), QString(), m_dir.path());
+    QVERIFY(m_server->start());
+    write(QStringLiteral("items/vt.json"),
+        QStringLiteral(R"({"id": "vt", "title": "Streets", "type": "Vector Tile Service", "url": "%1"})")
+            .arg(m_server->url(QStringLiteral("/VectorTileServer")).toString())
+            .toUtf8());
+    m_engine = TestQml::newEngine();
+}
+
+QObject *TestPreplannedArea::make(const QByteArray &body)
+{
+    QString errors;
+    QObject *object = TestQml::create(*m_engine,
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.4\nQtObject { property var testPortal: Portal { "
+        "url: \""
+            + m_server->url(QStringLiteral("/portal")).toEncoded() + "\" }\n" + body + " }",
+        &errors);
+    if (!object)
+        qWarning() << errors;
+    else
+        object->setParent(m_engine.get());
+    return object;
+}
+
+QVariant TestPreplannedArea::run(QObject *scope, const QString &script)
+{
+    QQmlExpression expression(qmlContext(scope), scope, script);
+    const QVariant value = expression.evaluate();
+    if (expression.hasError())
+        qWarning() << expression.error().toString();
+    return value;
+}
+
+QObject *TestPreplannedArea::area(const QString &itemId)
+{
+    QObject *root = make(
+        "property var area: PreplannedMapArea { portalItem: PortalItem { portal: testPortal; itemId: \""
+        + itemId.toUtf8() + "\" } }\n property var model\n property var first");
+    if (!root)
+        return nullptr;
+    run(root, QStringLiteral("area.load()"));
+    if (!QTest::qWaitFor(
+            [&]() {
+                const int status = run(root, QStringLiteral("area.loadStatus")).toInt();
+                return status == 0 || status == 2;
+            },
+            15000))
+        qWarning() << "the area did not end loading";
+    return root;
+}
+
+void TestPreplannedArea::contentItems()
+{
+    QObject *root = area(QStringLiteral("area1"));
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("area.loadStatus")).toInt(), 0);
+    QCOMPARE(run(root, QStringLiteral("area.areaOfInterest.xMin")).toDouble(), -8.0);
+    QCOMPARE(run(root, QStringLiteral("area.portalItem.title")).toString(), QStringLiteral("Harbour"));
+
+    // The model before any result is empty, and stays the one object.
+    run(root, QStringLiteral("model = area.contentItemsResult"));
+    QCOMPARE(run(root, QStringLiteral("model.count")).toInt(), 0);
+    QCOMPARE(run(root, QStringLiteral("model.get(0) === null")).toBool(), true);
+    QObject *areaObject = run(root, QStringLiteral("area")).value<QObject *>();
+    QSignalSpy status(areaObject, SIGNAL(contentItemsStatusChanged()));
+    const QString id = run(root, QStringLiteral("area.contentItems()")).toString();
+    QVERIFY(id != QLatin1String(ppaInvalidId));
+    QCOMPARE(run(root, QStringLiteral("area.contentItems()")).toString(), QLatin1String(ppaInvalidId));
+    QCOMPARE(run(root, QStringLiteral("area.error.message")).toString(),
+        QStringLiteral("There is a contentItems operation currently in progress.Please try again after the "
+                       "current operation completes."));
+    QCOMPARE(status.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("area.contentItemsStatus")).toInt(), 2, 15000);
+    QCOMPARE(run(root, QStringLiteral("area.contentItemsResult === model")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("model.count")).toInt(), 2);
+    QCOMPARE(run(root, QStringLiteral("model.get(0).title")).toString(), QStringLiteral("Harbour tiles"));
+    QCOMPARE(run(root, QStringLiteral("model.get(1).itemId")).toString(), QStringLiteral("pkg2"));
+    QCOMPARE(run(root, QStringLiteral("model.get(1) === model.get(1)")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("model.contains(model.get(1))")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("model.contains(area.portalItem)")).toBool(), false);
+    QCOMPARE(run(root, QStringLiteral("model.get(2) === null")).toBool(), true);
+
+    // A second completion replaces the rows of the same model.
+    QAbstractItemModelTester tester(run(root, QStringLiteral("model")).value<QAbstractItemModel *>());
+    QSignalSpy reset(run(root, QStringLiteral("model")).value<QObject *>(), SIGNAL(modelReset()));
+    run(root, QStringLiteral("area.contentItems()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("area.contentItemsStatus")).toInt(), 2, 15000);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(
+        run(root, QStringLiteral("area.contentItemsResult === model && model.count === 2")).toBool(), true);
+
+    // The portal item is fixed once loaded.
+    QSignalSpy item(areaObject, SIGNAL(portalItemChanged()));
+    run(root,
+        QStringLiteral("area.portalItem = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "PortalItem {}', area)"));
+    QCOMPARE(item.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("area.error.message")).toString(),
+        QStringLiteral("Cannot set portalItem on PreplannedMapArea after it's loaded"));
+
+    // Wrappers of one core area keep their own statuses and models.
+    auto *other = new QmlPreplannedMapArea(
+        qobject_cast<QmlPreplannedMapArea *>(areaObject)->rtPreplannedMapAreaImplSP(), this);
+    QCOMPARE(other->contentItemsStatus(), QmlEnums::TaskStatus::TaskStatusReady);
+    QVERIFY(static_cast<QObject *>(other->contentItemsResult())
+        != run(root, QStringLiteral("model")).value<QObject *>());
+    delete other;
+}
+
+void TestPreplannedArea::failures_data()
+{
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<int>("loadStatus");
+    QTest::addColumn<QString>("message");
+    // An area without packages loads, but its content is no content: the operation ends errored.
+    QTest::newRow("no packages") << QStringLiteral("area2") << 0 << QString();
+    QTest::newRow("unreadable data") << QStringLiteral("area3") << 2 << QStringLiteral("without an item id");
+    QTest::newRow("no such item") << QStringLiteral("missing") << 2 << QStringLiteral("does not exist");
+}
+
+void TestPreplannedArea::failures()
+{
+    QFETCH(QString, itemId);
+    QFETCH(int, loadStatus);
+    QFETCH(QString, message);
+    QObject *root = area(itemId);
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("area.loadStatus")).toInt(), loadStatus);
+    if (!message.isEmpty())
+        QVERIFY2(run(root, QStringLiteral("area.loadError.message")).toString().contains(message),
+            qPrintable(run(root, QStringLiteral("area.loadError.message")).toString()));
+    QCOMPARE(run(root, QStringLiteral("area.areaOfInterest === null")).toBool(), true);
+    // Not loaded, or nothing to list: errored, the model empty.
+    QVERIFY(run(root, QStringLiteral("area.contentItems()")).toString() != QLatin1String(ppaInvalidId));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("area.contentItemsStatus")).toInt(), 3, 15000);
+    QCOMPARE(run(root, QStringLiteral("area.contentItemsResult.count")).toInt(), 0);
+    if (loadStatus != 0)
+        QCOMPARE(run(root, QStringLiteral("area.error.message")).toString(),
+            QStringLiteral("The preplanned map area is not loaded"));
+}
+
+std::shared_ptr<QGVImpl::PreplannedMapAreaImpl> TestPreplannedArea::loadedArea(const QString &itemId)
+{
+    QObject *root = area(itemId);
+    if (!root)
+        return nullptr;
+    auto *wrapper
+        = qobject_cast<QmlPreplannedMapArea *>(run(root, QStringLiteral("area")).value<QObject *>());
+    return wrapper ? wrapper->rtPreplannedMapAreaImplSP() : nullptr;
+}
+
+void TestPreplannedArea::areaListModel()
+{
+    const auto harbour = loadedArea(QStringLiteral("area1"));
+    const auto nothing = loadedArea(QStringLiteral("area2"));
+    QVERIFY(harbour && nothing);
+    const auto bare = std::make_shared<QGVImpl::PreplannedMapAreaImpl>();
+    QmlPreplannedMapAreaListModel model(this);
+    QAbstractItemModelTester tester(&model);
+    QCOMPARE(model.count(), 0);
+    QSignalSpy count(&model, &QmlListModel::countChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const QList<std::shared_ptr<QGVImpl::PreplannedMapAreaImpl>> areas { harbour, nothing, bare };
+    model.updateAreas(areas);
+    QCOMPARE(model.count(), 3);
+    const QModelIndex first = model.index(0);
+    QCOMPARE(model.roleNames().value(QmlPreplannedMapAreaListModel::ItemTitleRole), QByteArray("itemTitle"));
+    QCOMPARE(model.data(first, QmlPreplannedMapAreaListModel::ItemTitleRole).toString(),
+        QStringLiteral("Harbour"));
+    QCOMPARE(
+        model.data(first, QmlPreplannedMapAreaListModel::ItemIdRole).toString(), QStringLiteral("area1"));
+    QCOMPARE(model.data(first, QmlPreplannedMapAreaListModel::ItemDescriptionRole).toString(),
+        QStringLiteral("The harbour"));
+    QCOMPARE(model.data(first, QmlPreplannedMapAreaListModel::ItemThumbnailUrlRole).toUrl(),
+        QUrl(QStringLiteral("http://127.0.0.1:1/harbour.png")));
+    // An area without a portal item has no values; no row can be written, though it says editable.
+    QVERIFY(!model.data(model.index(2), QmlPreplannedMapAreaListModel::ItemTitleRole).isValid());
+    QVERIFY(model.flags(first) & Qt::ItemIsEditable);
+    QVERIFY(!model.setData(first, QStringLiteral("x"), QmlPreplannedMapAreaListModel::ItemTitleRole));
+
+    std::unique_ptr<QmlPreplannedMapArea> a(model.get(0));
+    std::unique_ptr<QmlPreplannedMapArea> b(model.get(0));
+    QVERIFY(a && b && a.get() != b.get());
+    QVERIFY(model.contains(b.get()));
+    QVERIFY(!model.contains(nullptr));
+    QmlPreplannedMapArea stranger(this);
+    QVERIFY(!model.contains(&stranger));
+    QVERIFY(!model.get(3));
+
+    // The same list again still resets and tells its count.
+    model.updateAreas(areas);
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(count.count(), 2);
+    model.updateAreas({});
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(count.count(), 3);
+}
+
+void TestPreplannedArea::vectorTilesFromPortalItem()
+{
+    // A portal item declared inside the task is its source: the service its "url" names.
+    QObject *root = make(
+        "property var task: ExportVectorTilesTask { PortalItem { portal: testPortal; itemId: \"vt\" } }\n"
+        " property var job");
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("task.portalItem.itemId")).toString(), QStringLiteral("vt"));
+    run(root, QStringLiteral("task.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(
+        run(root, QStringLiteral("task.sourceInfo.name")).toString(), QStringLiteral("Test vector tiles"));
+    QCOMPARE(run(root, QStringLiteral("task.url.toString()")).toString(), QString());
+    const QString folder = m_dir.filePath(QStringLiteral("out/style"));
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    run(root,
+        QStringLiteral("job = task.exportStyleResourceCache(\"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(folder).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 15000);
+    QVERIFY(QFileInfo(folder + QStringLiteral("/resources/styles/root.json")).isFile());
+    // The item is fixed once loaded.
+    run(root,
+        QStringLiteral("task.portalItem = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "PortalItem {}', task)"));
+    QCOMPARE(run(root, QStringLiteral("task.error.message")).toString(),
+        QStringLiteral("Cannot set portalItem on ExportVectorTilesTask after it's loaded"));
+    QCOMPARE(run(root, QStringLiteral("task.portalItem.itemId")).toString(), QStringLiteral("vt"));
+}
+
+void TestPreplannedArea::uncreatable_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("area list") << QByteArray("PreplannedMapAreaListModel");
+    QTest::newRow("portal items") << QByteArray("ImmutablePortalItemListModel");
+    QTest::newRow("download result") << QByteArray("DownloadPreplannedOfflineMapResult");
+}
+
+void TestPreplannedArea::uncreatable()
+{
+    QFETCH(QByteArray, type);
+    QString errors;
+    QVERIFY(!TestQml::create(
+        *m_engine, "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\n" + type + " {}", &errors));
+    QVERIFY2(
+        errors.contains(QStringLiteral("The Terrik type %1 is not creatable").arg(QString::fromUtf8(type))),
+        qPrintable(errors));
+}
+
+void TestPreplannedArea::download_data()
+{
+    QTest::addColumn<QString>("itemId");
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::addColumn<int>("jobStatus");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("whole") << QStringLiteral("area1") << false << 3 << QStringList { "pkg1", "pkg2" };
+    QTest::newRow("past a failure") << QStringLiteral("area4") << true << 3 << QStringList { "pkg1", "pkg2" };
+    // What was written before the failure goes again.
+    QTest::newRow("stopped by a failure") << QStringLiteral("area4") << false << 4 << QStringList();
+}
+
+void TestPreplannedArea::download()
+{
+    QFETCH(QString, itemId);
+    QFETCH(bool, continueOnErrors);
+    QFETCH(int, jobStatus);
+    QFETCH(QStringList, files);
+    const auto area = loadedArea(itemId);
+    QVERIFY(area);
+    auto parameters = std::make_shared<QGVImpl::DownloadPreplannedOfflineMapParametersImpl>();
+    parameters->setPreplannedMapArea(area);
+    parameters->setContinueOnErrors(continueOnErrors);
+    parameters->setIncludeBasemap(false);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    auto core = std::make_shared<QGVImpl::DownloadPreplannedOfflineMapJobImpl>(parameters, target, nullptr);
+    QmlDownloadPreplannedOfflineMapJob job(core, this);
+    QCOMPARE(job.jobType(), QmlEnums::JobType::JobTypeDownloadPreplannedOfflineMapJob);
+    QCOMPARE(job.downloadDirectoryPath(), QUrl::fromLocalFile(target));
+    QVERIFY(job.excludeBasemap());
+    QSignalSpy result(&job, SIGNAL(resultChanged()));
+    QVERIFY(job.start());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(job.jobStatus()), jobStatus, 15000);
+    QCOMPARE(result.count(), 1);
+    QStringList found = QDir(target).entryList(QDir::Files);
+    QCOMPARE(found, files);
+    if (jobStatus != 3)
+        return;
+    QFile first(QDir(target).filePath(QStringLiteral("pkg1")));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), QByteArray("tiles of the harbour").repeated(100));
+    QCOMPARE(core->result()->files().size(), files.size());
+    // A skipped package is a warning of the job's.
+    QCOMPARE(core->messages().size(), continueOnErrors ? 1 : 0);
+    if (continueOnErrors)
+        QVERIFY(core->messages().first()->message().contains(QStringLiteral("pkg3")));
+    QCOMPARE(job.progress(), 100);
+}
+
+void TestPreplannedArea::downloadParameters()
+{
+    QObject *root
+        = make("property var parameters: DownloadPreplannedOfflineMapParameters { PreplannedMapArea {} }\n"
+               " property var job: DownloadPreplannedOfflineMapJob {}");
+    QVERIFY(root);
+    // A declared area becomes the parameters' area; each read is a new wrapper over it.
+    QCOMPARE(run(root, QStringLiteral("parameters.preplannedMapArea !== null")).toBool(), true);
+    QCOMPARE(
+        run(root, QStringLiteral("parameters.preplannedMapArea !== parameters.preplannedMapArea")).toBool(),
+        true);
+    QObject *parameters = run(root, QStringLiteral("parameters")).value<QObject *>();
+    QSignalSpy basemap(parameters, SIGNAL(includeBasemapChanged()));
+    QSignalSpy errors(parameters, SIGNAL(continueOnErrorsChanged()));
+    QSignalSpy area(parameters, SIGNAL(preplannedMapAreaChanged()));
+    run(root,
+        QStringLiteral("parameters.includeBasemap = parameters.includeBasemap; "
+                       "parameters.continueOnErrors = !parameters.continueOnErrors"));
+    QCOMPARE(basemap.count(), 0);
+    QCOMPARE(errors.count(), 1);
+    run(root,
+        QStringLiteral("var a = parameters.preplannedMapArea; parameters.preplannedMapArea = a; "
+                       "parameters.preplannedMapArea = a"));
+    QCOMPARE(area.count(), 2);
+    run(root, QStringLiteral("parameters.preplannedMapArea = null"));
+    QCOMPARE(area.count(), 3);
+    QCOMPARE(run(root, QStringLiteral("parameters.preplannedMapArea === null")).toBool(), true);
+    // A bare job has no inputs and starts nothing.
+    QCOMPARE(run(root, QStringLiteral("job.jobType")).toInt(), 8);
+    QCOMPARE(run(root,
+                 QStringLiteral("job.result === null && job.onlineMap === null && "
+                                "job.preplannedMapArea === null && !job.excludeBasemap"))
+                 .toBool(),
+        true);
+    QCOMPARE(run(root, QStringLiteral("job.downloadDirectoryPath.toString()")).toString(), QString());
+    QCOMPARE(run(root, QStringLiteral("job.start()")).toBool(), false);
+}
+
+QTEST_MAIN(TestPreplannedArea)
+#include "tst_preplannedarea.moc"
