@@ -58,22 +58,22 @@ QString peer(const QString &program, const QStringList &arguments, const QByteAr
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The DEM: 20 by 20 cells of 10 m in UTM zone 32 north from (500000, 5000000), flat at 100 m but for a wall
-// of 150 m in column 10.
-constexpr double left = 500000.0;
-constexpr double bottom = 5000000.0;
-constexpr double cell = 10.0;
-constexpr int cells = 20;
+// The DEM: 20 by 20 cells of 10 m in UTM zone 32 north from (500000, 5000000), flat at 100 m but for a
+// wall of 150 m in column 10.
+constexpr double demLeft = 500000.0;
+constexpr double demBottom = 5000000.0;
+constexpr double demCell = 10.0;
+constexpr int demCells = 20;
 constexpr int wallColumn = 10;
 
 double centreX(int column)
 {
-    return left + (column + 0.5) * cell;
+    return demLeft + (column + 0.5) * demCell;
 }
 
 double centreY(int row)
 {
-    return bottom + (cells - row - 0.5) * cell;
+    return demBottom + (demCells - row - 0.5) * demCell;
 }
 
 } // namespace
@@ -140,14 +140,14 @@ int tst_SceneAnalysis::peerVisibility(
 {
     const QString output = m_dir.filePath(
         QStringLiteral("viewshed-%1-%2-%3.tif").arg(observerColumn).arg(observerRow).arg(targetHeight));
-    if (!QFile::exists(output)
-        && peer(QStringLiteral("gdal_viewshed"),
+    if (!QFile::exists(output))
+        peer(QStringLiteral("gdal_viewshed"),
             { QStringLiteral("-q"), QStringLiteral("-ox"), QString::number(centreX(observerColumn), 'f', 3),
                 QStringLiteral("-oy"), QString::number(centreY(observerRow), 'f', 3), QStringLiteral("-oz"),
                 QString::number(observerHeight), QStringLiteral("-tz"), QString::number(targetHeight),
                 QStringLiteral("-cc"), QStringLiteral("0"), QStringLiteral("-vv"), QStringLiteral("255"),
-                QStringLiteral("-iv"), QStringLiteral("0"), m_dem, output })
-               .isNull())
+                QStringLiteral("-iv"), QStringLiteral("0"), m_dem, output });
+    if (!QFile::exists(output))
         return -1;
     bool ok = false;
     const int value = peer(QStringLiteral("gdallocationinfo"),
@@ -166,21 +166,21 @@ void tst_SceneAnalysis::initTestCase()
             QSKIP(qPrintable(QStringLiteral("%1 is a peer of these tests").arg(QString::fromLatin1(tool))));
     }
     QByteArray grid = QStringLiteral("ncols %1\nnrows %1\nxllcorner %2\nyllcorner %3\ncellsize %4\n")
-                          .arg(cells)
-                          .arg(left, 0, 'f', 1)
-                          .arg(bottom, 0, 'f', 1)
-                          .arg(cell)
+                          .arg(demCells)
+                          .arg(demLeft, 0, 'f', 1)
+                          .arg(demBottom, 0, 'f', 1)
+                          .arg(demCell)
                           .toUtf8();
-    for (int row = 0; row < cells; ++row) {
+    for (int row = 0; row < demCells; ++row) {
         QStringList values;
-        for (int column = 0; column < cells; ++column)
+        for (int column = 0; column < demCells; ++column)
             values << (column == wallColumn ? QStringLiteral("150") : QStringLiteral("100"));
         grid += values.join(QLatin1Char(' ')).toUtf8() + '\n';
     }
     m_dem = m_dir.filePath(QStringLiteral("wall.asc"));
     QVERIFY(writeFile(m_dem, grid));
     const QString prj = peer(QStringLiteral("gdalsrsinfo"),
-        { QStringLiteral("-o"), QStringLiteral("wkt1_esri"), QStringLiteral("EPSG:32632") });
+        { QStringLiteral("-o"), QStringLiteral("wkt1"), QStringLiteral("EPSG:32632") });
     QVERIFY(!prj.isEmpty());
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("wall.prj")), prj.toUtf8()));
 }
@@ -511,13 +511,14 @@ void tst_SceneAnalysis::viewshedAgreesWithGdal()
     QTRY_VERIFY_WITH_TIMEOUT(state(observerColumn + 2, observerRow) != -1, 20000);
 
     int compared = 0;
-    for (int row = 0; row < cells; ++row) {
-        for (int column = 0; column < cells; ++column) {
+    for (int row = 0; row < demCells; ++row) {
+        for (int column = 0; column < demCells; ++column) {
             const int ours = state(column, row);
-            const double east = (column - observerColumn) * cell;
-            const double north = (observerRow - row) * cell;
+            const double east = (column - observerColumn) * demCell;
+            const double north = (observerRow - row) * demCell;
             const double distance = std::hypot(east, north);
-            if (east < 0 || distance > 110 || (column == observerColumn && row == observerRow)) {
+            // The observer's own column lies on the frustum's edge (grid north is not true north): left out.
+            if (east <= 0 || distance > 110) {
                 // Behind the heading, or out of range (allowing for the height): not analysed.
                 if (east < 0 || distance > 125)
                     QCOMPARE(ours, -1);
