@@ -1010,5 +1010,22 @@ enum class BingMapsLayerStyle {
 };
 Q_ENUM_NS(BingMapsLayerStyle)
 
+enum class AnalysisType {
+    AnalysisTypeUnknown = -1,
+    AnalysisTypeLocationViewshed = 1,
+    AnalysisTypeLocationLineOfSight = 2,
+    AnalysisTypeGeoElementViewshed = 3,
+    AnalysisTypeGeoElementLineOfSight = 4,
+    AnalysisTypeLocationDistanceMeasurement = 5
+};
+Q_ENUM_NS(AnalysisType)
+
+enum class LineOfSightTargetVisibility {
+    LineOfSightTargetVisibilityVisible = 0,
+    LineOfSightTargetVisibilityObstructed = 1,
+    LineOfSightTargetVisibilityUnknown = 2
+};
+Q_ENUM_NS(LineOfSightTargetVisibility)
+
 } // namespace TerrikRuntime
 } // namespace Qelvo

@@ -1,5 +1,7 @@
 #include "TestHooks.h"
 
+#include "ViewshedImpl.h"
+
 #include "ClassBreaksRendererImpl.h"
 #include "CompositeSymbolImpl.h"
 #include "DictionaryRendererImpl.h"
@@ -533,6 +535,12 @@ void TestHooks::setGridLabels(const QStringList &labels)
 {
     QMutexLocker locker(&s_gridLabelsMutex);
     s_gridLabels = labels;
+}
+
+int TestHooks::viewshedState(const std::shared_ptr<AnalysisImpl> &viewshed, double longitude, double latitude)
+{
+    const auto *analysis = dynamic_cast<const ViewshedImpl *>(viewshed.get());
+    return analysis ? analysis->stateAt(longitude, latitude) : -1;
 }
 
 } // namespace QGVImpl

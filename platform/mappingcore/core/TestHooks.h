@@ -10,6 +10,7 @@
 
 namespace QGVImpl {
 
+class AnalysisImpl;
 class AttributeListImpl;
 class AuthenticationChallengeImpl;
 class EncFeatureImpl;
@@ -138,6 +139,11 @@ public:
     static QStringList tileAnswers();
     static void clearTileAnswers();
     static void noteTileAnswer(const QString &answer);
+
+    // What a viewshed computed at a WGS 84 position: 0 visible, 1 obstructed, -1 not analysed or not
+    // computed (also for an analysis that is no viewshed).
+    static int viewshedState(
+        const std::shared_ptr<AnalysisImpl> &viewshed, double longitude, double latitude);
 
     // Releases held completions and clears the switches.
     static void reset();

@@ -154,6 +154,21 @@ double ElevationGrid::valueAt(double x, double y) const
     return value;
 }
 
+qint64 ElevationGrid::cellIndexAt(double x, double y) const
+{
+    const double pixel = std::floor(m_inverse[0] + x * m_inverse[1] + y * m_inverse[2]);
+    const double line = std::floor(m_inverse[3] + x * m_inverse[4] + y * m_inverse[5]);
+    if (!(pixel >= 0 && pixel < m_width && line >= 0 && line < m_height))
+        return -1;
+    return qint64(line) * m_width + qint64(pixel);
+}
+
+double ElevationGrid::cellSize() const
+{
+    const auto &t = m_geoTransform;
+    return qMin(std::hypot(t[1], t[4]), std::hypot(t[2], t[5]));
+}
+
 double ElevationGrid::valueAt(const ElevationPoint &point) const
 {
     double x = 0.0;

@@ -18,6 +18,15 @@ struct ElevationPoint
     double y = 0.0;
     int code = 0;
     QString wkt;
+
+    static ElevationPoint fromWgs84(double longitude, double latitude)
+    {
+        ElevationPoint point;
+        point.x = longitude;
+        point.y = latitude;
+        point.code = 4326;
+        return point;
+    }
 };
 
 // One band of heights with its placement and spatial reference: a raster file of an elevation source, or one
@@ -46,6 +55,16 @@ public:
     double valueAt(double x, double y) const;
     // The height at a point in any spatial reference; NaN when PROJ cannot take it there. Any thread.
     double valueAt(const ElevationPoint &point) const;
+    // The index (line * width + pixel) of the cell holding a point in the grid's own spatial reference; -1
+    // outside the cells.
+    qint64 cellIndexAt(double x, double y) const;
+    // The smaller side of a cell, in the units of the grid's spatial reference.
+    double cellSize() const;
+    // The cells row by row from the top, with the band's no-data value, and GDAL's geotransform.
+    const QVector<float> &cells() const { return m_cells; }
+    bool hasNoData() const { return m_hasNoData; }
+    double noData() const { return m_noData; }
+    const std::array<double, 6> &geoTransform() const { return m_geoTransform; }
 
 private:
     ElevationGrid() = default;

@@ -40,6 +40,17 @@ void SurfaceImpl::loadContent(const LoadDone &done)
     });
 }
 
+QList<std::shared_ptr<const ElevationGrid>> SurfaceImpl::heightGrids() const
+{
+    QList<std::shared_ptr<const ElevationGrid>> grids;
+    for (const auto &source : m_elevationSources->elements()) {
+        if (source && source->enabled() && source->loadStatus() == LoadStatus::LoadStatusLoaded
+            && source->elevationSourceType() == ElevationSourceImpl::Type::Raster)
+            grids.append(source->probe(ElevationPoint()).grids);
+    }
+    return grids;
+}
+
 std::shared_ptr<TaskWatcherImpl> SurfaceImpl::locationToElevation(const std::shared_ptr<PointImpl> &location)
 {
     // Everything the work reads is taken now, on this thread: plain values and immutable grids.

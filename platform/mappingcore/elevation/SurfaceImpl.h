@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ElevationGrid.h"
 #include "LoadableImpl.h"
+
+#include <QList>
 
 #include <QString>
 #include <QUuid>
@@ -43,6 +46,10 @@ public:
     void setBackgroundGrid(const std::shared_ptr<BackgroundGridImpl> &grid) { m_backgroundGrid = grid; }
 
     std::shared_ptr<TaskWatcherImpl> locationToElevation(const std::shared_ptr<PointImpl> &location);
+
+    // The height grids of the enabled, loaded raster sources in list order (tiled sources keep none):
+    // immutable, so a worker may read them.
+    QList<std::shared_ptr<const ElevationGrid>> heightGrids() const;
 
 signals:
     void locationToElevationCompleted(const QUuid &taskId, double elevation);

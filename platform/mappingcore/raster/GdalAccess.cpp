@@ -12,6 +12,7 @@
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
+#include <gdal_alg.h>
 #include <gdal_utils.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -671,6 +672,70 @@ bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QStr
     }
     VSIUnlink(name.constData());
     return ok;
+}
+
+bool GdalAccess::viewshed(const RasterBand &band, int width, int height,
+    const std::array<double, 6> &geoTransform, double observerX, double observerY, double observerHeight,
+    double maxDistance, QVector<quint8> *cells, QString *error)
+{
+    if (width <= 0 || height <= 0 || band.cells.size() != qint64(width) * height) {
+        *error = QStringLiteral("no heights to look over");
+        return false;
+    }
+    gdalSetUp();
+    GdalMessages messages;
+    GDALDriverH memory = GDALGetDriverByName("MEM");
+    Dataset heights(memory ? GDALCreate(memory, "", width, height, 1, GDT_Float32, nullptr) : nullptr);
+    if (!heights) {
+        *error = QStringLiteral("no memory raster: %1").arg(messages.text());
+        return false;
+    }
+    double transform[6];
+    std::copy(geoTransform.begin(), geoTransform.end(), transform);
+    GDALSetGeoTransform(heights.get(), transform);
+    GDALRasterBandH input = GDALGetRasterBand(heights.get(), 1);
+    if (band.hasNoData)
+        GDALSetRasterNoDataValue(input, band.noData);
+    if (GDALRasterIO(input, GF_Write, 0, 0, width, height, const_cast<float *>(band.cells.constData()), width,
+            height, GDT_Float32, 0, 0)
+        != CE_None) {
+        *error = QStringLiteral("the heights cannot be written: %1").arg(messages.text());
+        return false;
+    }
+    Dataset result(GDALViewshedGenerate(input, "MEM", "", nullptr, observerX, observerY, observerHeight, 0.0,
+        255.0, 0.0, 1.0, 1.0, 0.0, GVM_Edge, maxDistance, nullptr, nullptr, GVOT_NORMAL, nullptr));
+    if (!result) {
+        *error = QStringLiteral("GDAL computes no viewshed: %1").arg(messages.text());
+        return false;
+    }
+    const int resultWidth = GDALGetRasterXSize(result.get());
+    const int resultHeight = GDALGetRasterYSize(result.get());
+    double resultTransform[6];
+    if (GDALGetGeoTransform(result.get(), resultTransform) != CE_None) {
+        *error = QStringLiteral("GDAL's viewshed has no placement");
+        return false;
+    }
+    QVector<quint8> window(resultWidth * resultHeight);
+    if (resultWidth > 0 && resultHeight > 0
+        && GDALRasterIO(GDALGetRasterBand(result.get(), 1), GF_Read, 0, 0, resultWidth, resultHeight,
+               window.data(), resultWidth, resultHeight, GDT_Byte, 0, 0)
+            != CE_None) {
+        *error = QStringLiteral("GDAL's viewshed cannot be read: %1").arg(messages.text());
+        return false;
+    }
+    // The result covers only the window within range: put it back on the whole band.
+    const int left = int(std::lround((resultTransform[0] - transform[0]) / transform[1]));
+    const int top = int(std::lround((resultTransform[3] - transform[3]) / transform[5]));
+    cells->fill(1, width * height);
+    for (int row = 0; row < resultHeight; ++row) {
+        for (int column = 0; column < resultWidth; ++column) {
+            const int x = left + column;
+            const int y = top + row;
+            if (x >= 0 && x < width && y >= 0 && y < height)
+                (*cells)[y * width + x] = window.at(row * resultWidth + column);
+        }
+    }
+    return true;
 }
 
 bool GdalAccess::readChartCell(const QString &path, ChartContent *content, QString *error)

@@ -134,6 +134,14 @@ public:
     // s57attributes.csv); empty when GDAL's data is missing.
     static QHash<QString, QString> chartObjectClasses();
     static QHash<QString, QString> chartAttributes();
+
+    // GDAL's viewshed (GDALViewshedGenerate, no curvature) over one band of heights placed by its
+    // geotransform: the observer at a point of the band's spatial reference, observerHeight above the ground
+    // there, targets on the ground, out to maxDistance in the band's units (0: no limit). Cells come row by
+    // row from the top: 255 visible, 0 obstructed, 1 out of range or no data.
+    static bool viewshed(const RasterBand &band, int width, int height,
+        const std::array<double, 6> &geoTransform, double observerX, double observerY, double observerHeight,
+        double maxDistance, QVector<quint8> *cells, QString *error);
 };
 
 } // namespace QGVImpl

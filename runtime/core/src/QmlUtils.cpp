@@ -127,6 +127,7 @@
 #include "QmlPortalRegistration.h"
 #include "QmlRenderer.h"
 #include "QmlRendererSceneProperties.h"
+#include "QmlSceneRegistration.h"
 #include "QmlSimpleRenderer.h"
 #include "QmlStatisticDefinition.h"
 #include "QmlStatisticRecord.h"
@@ -394,6 +395,7 @@ void QmlUtils::registerTypes(const char *uri)
     QmlOfflineRegistration::registerTypes(uri);
     QmlTerrikDataRegistration::registerTypes(uri);
     QmlLocalDataRegistration::registerTypes(uri);
+    QmlSceneRegistration::registerTypes(uri);
     registerEnumMetaTypes();
     R::module(uri);
 }

@@ -15,8 +15,10 @@
 #include "QmlLocalItem.h"
 #include "QmlPoint.h"
 #include "QmlScene.h"
+#include "QmlSceneViewUtility.h"
 #include "QmlSurface.h"
 #include "SceneImpl.h"
+#include "SceneViewImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SurfaceImpl.h"
 #include "TestHooks.h"
@@ -79,6 +81,8 @@ private slots:
     void lateSetters();
     void document();
     void deferredFeatureLayerInsertedOnce();
+    void sceneViewMemoryLimit_data();
+    void sceneViewMemoryLimit();
 
 private:
     template<typename T>
@@ -296,6 +300,50 @@ void tst_Scene::deferredFeatureLayerInsertedOnce()
     late->setFeatureTable(table());
     QCOMPARE(scene->operationalLayers()->rowCount(), 4);
     QCOMPARE(scene->operationalLayers()->get(0)->name(), QStringLiteral("late"));
+}
+
+void tst_Scene::sceneViewMemoryLimit_data()
+{
+    QTest::addColumn<double>("written");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("fraction truncated") << 2.5 << 2.0 << QString();
+    QTest::newRow("large") << 1e15 << 1e15 << QString();
+    QTest::newRow("NaN") << qQNaN() << 7.0 << QStringLiteral("Invalid value for property memoryLimit: nan");
+    QTest::newRow("negative") << -1.0 << 7.0 << QStringLiteral("Invalid value for property memoryLimit: -1");
+    QTest::newRow("2^64") << 18446744073709551616.0 << 7.0
+                          << QStringLiteral("Invalid value for property memoryLimit: 1.8446744073709552e+19");
+}
+
+void tst_Scene::sceneViewMemoryLimit()
+{
+    QFETCH(double, written);
+    QFETCH(double, stored);
+    QFETCH(QString, error);
+    QGVImpl::SceneViewImpl::setMemoryLimit(7);
+    QObject *reader = make<QObject>("QtObject { property var utility: SceneViewUtility }");
+    QVERIFY(reader);
+    auto *utility = reader->property("utility").value<QmlSceneViewUtility *>();
+    QVERIFY(utility);
+    QSignalSpy changed(utility, &QmlSceneViewUtility::memoryLimitChanged);
+    QSignalSpy errorChanged(utility, &QmlObject::errorChanged);
+    utility->setMemoryLimit(written);
+    QCOMPARE(utility->memoryLimit(), stored);
+    QCOMPARE(changed.count(), error.isEmpty() ? 1 : 0);
+    QCOMPARE(errorChanged.count(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty())
+        QCOMPARE(std::unique_ptr<QmlError>(utility->error())->message(), error);
+    // The same value again changes nothing.
+    utility->setMemoryLimit(stored);
+    QCOMPARE(changed.count(), error.isEmpty() ? 1 : 0);
+
+    // A limit no double holds: the read gives the nearest one and says so.
+    QGVImpl::SceneViewImpl::setMemoryLimit((quint64(1) << 53) + 1);
+    QCOMPARE(utility->memoryLimit(), 9007199254740992.0);
+    QCOMPARE(std::unique_ptr<QmlError>(utility->error())->message(),
+        QStringLiteral(
+            "Overflow detected on property memoryLimit: 9007199254740993 truncated to 9007199254740992"));
+    QGVImpl::SceneViewImpl::setMemoryLimit(0);
 }
 
 QTEST_MAIN(tst_Scene)

@@ -1,0 +1,47 @@
+#include "QmlSceneRegistration.h"
+
+#include "QmlAnalysis.h"
+#include "QmlAnalysisListModel.h"
+#include "QmlAnalysisOverlay.h"
+#include "QmlCameraController.h"
+#include "QmlGeoElementLineOfSight.h"
+#include "QmlGeoElementViewshed.h"
+#include "QmlLocationDistanceMeasurement.h"
+#include "QmlLocationLineOfSight.h"
+#include "QmlLocationViewshed.h"
+#include "QmlMobileMapPackage.h"
+#include "QmlMobileMapPackageUtility.h"
+#include "QmlOrbitGeoElementCameraController.h"
+#include "QmlOrbitLocationCameraController.h"
+#include "QmlRegistration.h"
+#include "QmlSceneViewUtility.h"
+#include "QmlUtils.h"
+
+void QmlSceneRegistration::registerTypes(const char *uri)
+{
+    using R = QmlRegistration;
+
+    R::creatable<QmlMobileMapPackage>(uri, 0, "MobileMapPackage");
+    QmlUtils::registerSingleton<QmlMobileMapPackageUtility>(uri, 2, "MobileMapPackageUtility");
+    QmlUtils::registerSingleton<QmlSceneViewUtility>(uri, 3, "SceneViewUtility");
+
+    R::uncreatable<QmlCameraController>(uri, 1, "CameraController");
+    R::creatable<QmlGlobeCameraController>(uri, 1, "GlobeCameraController");
+    R::creatable<QmlOrbitGeoElementCameraController>(uri, 1, "OrbitGeoElementCameraController");
+    R::creatable<QmlOrbitLocationCameraController>(uri, 1, "OrbitLocationCameraController");
+    R::creatable<QmlOrbitLocationCameraController, 3>(uri, 3, "OrbitLocationCameraController");
+
+    // Analyses. Under one name the later registration wins in Qt 5.15: the family singletons come last.
+    R::uncreatable<QmlAnalysis>(uri, 2, "Analysis");
+    R::creatable<QmlAnalysisOverlay>(uri, 2, "AnalysisOverlay");
+    R::uncreatable<QmlAnalysisListModel>(uri, 2, "AnalysisListModel");
+    R::creatable<QmlLocationViewshed>(uri, 2, "LocationViewshed");
+    R::creatable<QmlGeoElementViewshed>(uri, 2, "GeoElementViewshed");
+    R::creatable<QmlLocationLineOfSight>(uri, 2, "LocationLineOfSight");
+    R::creatable<QmlGeoElementLineOfSight>(uri, 2, "GeoElementLineOfSight");
+    R::creatable<QmlLocationDistanceMeasurement>(uri, 3, "LocationDistanceMeasurement");
+    R::uncreatable<QmlLineOfSight>(uri, 2, "LineOfSight");
+    R::uncreatable<QmlViewshed>(uri, 2, "Viewshed");
+    QmlUtils::registerSingleton<QmlLineOfSight>(uri, 2, "LineOfSight");
+    QmlUtils::registerSingleton<QmlViewshed>(uri, 2, "Viewshed");
+}
