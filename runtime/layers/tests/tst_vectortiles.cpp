@@ -69,7 +69,8 @@ QByteArray packed(const QList<quint32> &values)
 
 quint32 zigzag(int value)
 {
-    return quint32((value << 1) ^ (value >> 31));
+    // Shifted unsigned: a negative value shifted left is undefined.
+    return (quint32(value) << 1) ^ quint32(value >> 31);
 }
 
 // A tile of one layer "l" (keys "k", values "v") holding one feature of the type, geometry and tags.
