@@ -460,7 +460,6 @@ void TestGeodatabaseSync::pauseCancelAndRestore()
     QVERIFY(run(root, QStringLiteral("job.pause()")).toBool());
     QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 2, 15000);
     QCoreApplication::sendPostedEvents();
-    QTest::qWait(100);
     QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 2);
     QVERIFY(!QFileInfo::exists(paused));
 
