@@ -150,11 +150,6 @@ option(PALLORA_PRECOMPILED_HEADERS "Precompile the Qt headers every test include
 set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlComponent> <QQmlEngine>
     <QRegularExpression> <QSignalSpy> <QTemporaryDir> <QTest>)
 
-# pallora_add_tests(LABEL <component> [LIBS ...] [ENVIRONMENT VAR=value ...])
-# Every tst_*.cpp beside the calling CMakeLists becomes a Qt Test executable and a CTest test;
-# tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the folder is a CTest
-# test of its own, run through the shared Qt Quick Test runner with the build's qml folder as import
-# path. Every test reaches the shared helpers of tests/include. ENVIRONMENT adds to every test's.
 # The X display number of the next window test. Each test gets one of its own: xvfb-run -a can hand
 # one free number to two tests that start together. The sanitizer build counts from another base, so
 # both passes may run at once.
@@ -177,8 +172,7 @@ function(pallora_test_display out_var)
 endfunction()
 
 # Test and fuzz replay code only drives the libraries, which keep the build's optimisation: compiled
-# without it, each test builds in about two thirds of the time. Its precompiled header owner gets the
-# same option, or the header would not match.
+# without it, each test builds in about two thirds of the time.
 function(_pallora_test_code_options target)
     if(NOT PALLORA_OPTIMIZE_TEST_CODE)
         target_compile_options(${target} PRIVATE -O0)
@@ -270,61 +264,138 @@ $<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>\n>\
     target_include_directories(${target} PRIVATE "${moc_dir}")
 endfunction()
 
+# The folder's test files compile in batches of this many, each batch one source that includes them:
+# every compilation loads the precompiled header (about half of what a lone test file costs to build).
+set(PALLORA_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one source")
+
+# _pallora_add_test_program(<program> SOURCES ... [APART ...] [LIBS ...] [DEFINITIONS ...])
+# One program for a folder's test files. Each file keeps its own main, renamed by the batch source that
+# includes it; the generated main picks the file its first argument names (tests/include/TestProgram.h).
+# APART names files compiled in a batch of their own: their file-local names clash with another file's.
+function(_pallora_add_test_program program)
+    cmake_parse_arguments(ARG "" "" "SOURCES;APART;LIBS;DEFINITIONS" ${ARGN})
+    set(gen "${CMAKE_CURRENT_BINARY_DIR}/${program}_entries")
+    set(together "")
+    set(apart "")
+    foreach(src ${ARG_SOURCES})
+        get_filename_component(name "${src}" NAME_WE)
+        if(name IN_LIST ARG_APART)
+            list(APPEND apart "${src}")
+        else()
+            list(APPEND together "${src}")
+        endif()
+    endforeach()
+
+    # As many batches as the size needs, filled evenly: no batch of one left at the end.
+    list(LENGTH together total)
+    set(per_batch 1)
+    if(total GREATER 0)
+        math(EXPR batch_total "(${total} + ${PALLORA_TEST_BATCH_SIZE} - 1) / ${PALLORA_TEST_BATCH_SIZE}")
+        math(EXPR per_batch "(${total} + ${batch_total} - 1) / ${batch_total}")
+    endif()
+    set(batches "")
+    set(batch_text "")
+    set(batch_count 0)
+    set(in_batch 0)
+    set(declarations "")
+    set(entries "")
+    # Appends the current batch's text as a source; a lone APART file ends its batch at once.
+    macro(_pallora_end_batch)
+        if(in_batch GREATER 0)
+            set(batch_file "${gen}/batch_${batch_count}.cpp")
+            _pallora_write_if_changed("${batch_file}"
+                "// Generated: test files compiled together, each main renamed.\n${batch_text}")
+            list(APPEND batches "${batch_file}")
+            math(EXPR batch_count "${batch_count} + 1")
+            set(batch_text "")
+            set(in_batch 0)
+        endif()
+    endmacro()
+    foreach(src ${together} ${apart})
+        get_filename_component(name "${src}" NAME_WE)
+        if(src IN_LIST apart)
+            _pallora_end_batch()
+        endif()
+        string(APPEND batch_text "#define main pallora_test_main_${name}\n#include \"${src}\"\n#undef main\n")
+        string(APPEND declarations "int pallora_test_main_${name}(int, char **);\n")
+        string(APPEND entries "    { \"${name}\", &pallora_test_main_${name} },\n")
+        math(EXPR in_batch "${in_batch} + 1")
+        if(src IN_LIST apart OR in_batch GREATER_EQUAL per_batch)
+            _pallora_end_batch()
+        endif()
+    endforeach()
+    _pallora_end_batch()
+    _pallora_write_if_changed("${gen}/main.cpp" "// Generated: the test program's entries.
+#include \"TestProgram.h\"
+
+${declarations}
+static const TestProgram::Entry entries[] = {
+${entries}};
+
+int main(int argc, char **argv)
+{
+    return TestProgram::run(argc, argv, entries, sizeof entries / sizeof *entries);
+}
+")
+
+    add_executable(${program} ${batches} "${gen}/main.cpp")
+    target_link_libraries(${program} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
+    target_include_directories(${program} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include" "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
+    _pallora_test_code_options(${program})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    # GCC takes an included file's anonymous types as a header's and warns when a named type uses them;
+    # each test file is included by exactly one source, so there is nothing to warn of.
+    set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    pallora_moc_own_sources(${program} ${ARG_SOURCES})
+    get_target_property(automoc ${program} AUTOMOC)
+    if(automoc)
+        message(FATAL_ERROR "${program}: a test file needs moc for more than its own .moc include")
+    endif()
+    if(PALLORA_PRECOMPILED_HEADERS)
+        target_precompile_headers(${program} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
+        set_source_files_properties("${gen}/main.cpp" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
+
+# pallora_add_tests(LABEL <component> [LIBS ...] [ENVIRONMENT VAR=value ...] [APART <file name> ...])
+# Every tst_*.cpp beside the calling CMakeLists becomes a CTest test "<component>_<file name>", run by the
+# folder's test program, whose target name the caller finds in PALLORA_TEST_PROGRAM (the file name is its
+# first argument); tst_gui_*.cpp run under Xvfb and carry the label "gui" too. Every tst_*.qml in the
+# folder is a CTest test of its own, run through the shared Qt Quick Test runner with the build's qml
+# folder as import path. Every test reaches the shared helpers of tests/include. ENVIRONMENT adds to
+# every test's.
 function(pallora_add_tests)
-    cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENVIRONMENT;APART" ${ARGN})
     file(GLOB cpp_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
-    set(test_definitions
-        PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-        PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"
-        PALLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-        PALLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    # The folder's tests share one precompiled header of the Qt headers they all parse. It belongs to a
-    # program of its own with the tests' libraries and flags, so that what a folder adds to one test
-    # (a definition, a library) does not make the header unusable for the others.
-    set(pch_owner "")
-    if(PALLORA_PRECOMPILED_HEADERS AND cpp_tests)
+    if(cpp_tests)
         file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-        string(MAKE_C_IDENTIFIER "pch_${folder}" pch_owner)
-        add_executable(${pch_owner} "${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp")
-        target_link_libraries(${pch_owner} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
-        target_include_directories(${pch_owner} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include")
-        target_compile_definitions(${pch_owner} PRIVATE ${test_definitions})
-        target_precompile_headers(${pch_owner} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
-        _pallora_test_code_options(${pch_owner})
-        set_target_properties(${pch_owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-            AUTOMOC OFF)
+        string(MAKE_C_IDENTIFIER "tests_${folder}" program)
+        _pallora_add_test_program(${program} SOURCES ${cpp_tests} APART ${ARG_APART} LIBS ${ARG_LIBS}
+            DEFINITIONS
+                PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"
+                PALLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                PALLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        set(PALLORA_TEST_PROGRAM ${program} PARENT_SCOPE)
     endif()
     foreach(src ${cpp_tests})
         get_filename_component(name "${src}" NAME_WE)
-        set(target "${ARG_LABEL}_${name}")
-        add_executable(${target} "${src}")
-        target_link_libraries(${target} PRIVATE Qt5::Test Qt5::Core Qt5::Gui Qt5::Qml Qt5::Quick ${ARG_LIBS})
-        target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/include")
-        target_compile_definitions(${target} PRIVATE ${test_definitions})
-        _pallora_test_code_options(${target})
-        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-        pallora_moc_own_sources(${target} "${src}")
-        if(pch_owner)
-            target_precompile_headers(${target} REUSE_FROM ${pch_owner})
-            # A test that still has the automatic moc step includes its own moc output, so this file is
-            # empty: loading the header would cost more.
-            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        endif()
+        set(test "${ARG_LABEL}_${name}")
         set(labels ${ARG_LABEL})
         if(name MATCHES "^tst_gui_")
             pallora_test_display(display)
-            add_test(NAME ${target}
-                COMMAND xvfb-run -n ${display} -s "${PALLORA_XVFB_SERVER_ARGS}" $<TARGET_FILE:${target}>)
+            add_test(NAME ${test}
+                COMMAND xvfb-run -n ${display} -s "${PALLORA_XVFB_SERVER_ARGS}" $<TARGET_FILE:${program}> ${name})
             list(APPEND labels gui)
             set(env ${PALLORA_TEST_ENVIRONMENT})
             list(FILTER env EXCLUDE REGEX "^QT_(QPA_PLATFORM|QUICK_BACKEND)=")
         else()
-            add_test(NAME ${target} COMMAND ${target})
+            add_test(NAME ${test} COMMAND ${program} ${name})
             set(env ${PALLORA_TEST_ENVIRONMENT})
         endif()
         list(APPEND env ${ARG_ENVIRONMENT})
-        set_tests_properties(${target} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+        set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
     endforeach()
 
     file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.qml")
@@ -379,7 +450,13 @@ function(pallora_add_fuzz_target)
         add_executable(${target} ${ARG_SOURCES})
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp")
+        # One compiled replay main for every target.
+        if(NOT TARGET pallora_fuzz_replay_main)
+            add_library(pallora_fuzz_replay_main STATIC "${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp")
+            _pallora_test_code_options(pallora_fuzz_replay_main)
+        endif()
+        add_executable(${target} ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE pallora_fuzz_replay_main)
         _pallora_test_code_options(${target})
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "QExifImageHeader.h"
 #include "QExifValue.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -135,12 +136,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
+using TestFiles::writeFile;
 
 } // namespace
 

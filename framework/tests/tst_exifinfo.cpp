@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "PermissionUtility.h"
 #include "QExifImageHeader.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -54,12 +55,7 @@ QString rationalText(qint64 numerator, qint64 denominator)
     return QStringLiteral("%1/%2").arg(numerator).arg(denominator);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
+using TestFiles::writeFile;
 
 // A Qt-made JPEG at the path, with the header's EXIF block when it holds any values.
 void writeJpeg(const QString &path, const QExifImageHeader *header = nullptr)

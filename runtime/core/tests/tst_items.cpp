@@ -4,6 +4,7 @@
 #include "PortalItemImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlLocalItem.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItem.h"
@@ -75,12 +76,6 @@ void writeFile(const QString &path, const QByteArray &data)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(data);
-}
-
-QString errorText(QmlObject &object)
-{
-    std::unique_ptr<QmlError> error(object.error());
-    return error ? error->message() : QString();
 }
 
 std::shared_ptr<QGVImpl::EnvelopeImpl> envelope(double size)

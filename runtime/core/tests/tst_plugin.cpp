@@ -1,4 +1,5 @@
 #include "CoreEnums.h"
+#include "ModuleEngine.h"
 #include "QmlEnums.h"
 #include "QmlObject.h"
 #include "QmlUtils.h"
@@ -49,14 +50,6 @@ std::unique_ptr<QObject> create(QQmlEngine *engine, const QByteArray &source, QS
     else if (!object)
         qWarning() << component.errorString();
     return object;
-}
-
-std::unique_ptr<QQmlEngine> moduleEngine()
-{
-    auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    create(engine.get(), "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}");
-    return engine;
 }
 
 QObject *singletonOf(QQmlEngine *engine, const char *name)

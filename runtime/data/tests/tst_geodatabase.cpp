@@ -5,6 +5,7 @@
 #include "GeodatabaseImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlFeatureTable.h"
 #include "QmlGeodatabase.h"
 #include "QmlGeodatabaseFeatureTable.h"
@@ -123,12 +124,6 @@ bool addParcel(const std::shared_ptr<QGVImpl::FeatureTableImpl> &table, const QS
     QSignalSpy done(table.get(), &QGVImpl::FeatureTableImpl::addFeatureCompleted);
     table->addFeature(feature);
     return done.wait(10000) && done.first().at(1).toBool();
-}
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "QmlAttachmentListModel.h"
 #include "QmlEditResult.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlFeatureEditResult.h"
 #include "QmlFeatureQueryResult.h"
 #include "QmlField.h"
@@ -74,12 +75,6 @@ QList<QmlTerrikFeature *> featuresOf(QmlFeatureQueryResult *result)
 QVariant attribute(QmlFeature *feature, const QString &name)
 {
     return feature->rtFeatureImplSP()->attributes()->attributeValue(name);
-}
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 } // namespace

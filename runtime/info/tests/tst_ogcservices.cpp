@@ -2,6 +2,7 @@
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlSpatialReference.h"
 #include "QmlWmsLayerInfo.h"
 #include "QmlWmsService.h"
@@ -36,12 +37,6 @@ bool waitLoaded(Service *service)
                 || status == QmlEnums::LoadStatus::LoadStatusFailedToLoad;
         },
         20000);
-}
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 // Every layer of the tree, depth first, as "name|title".

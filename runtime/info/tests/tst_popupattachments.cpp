@@ -9,6 +9,7 @@
 #include "PopupImpl.h"
 #include "PopupManagerImpl.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlGeoElement.h"
 #include "QmlPopupAttachment.h"
 #include "QmlPopupAttachmentListModel.h"
@@ -131,12 +132,6 @@ std::shared_ptr<TerrikFeatureImpl> firstFeature(const std::shared_ptr<TerrikFeat
         return nullptr;
     const auto result = done.first().at(1).value<std::shared_ptr<FeatureQueryResultImpl>>();
     return result ? std::dynamic_pointer_cast<TerrikFeatureImpl>(result->iterator()->next()) : nullptr;
-}
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 // name:state of every attachment in the list.

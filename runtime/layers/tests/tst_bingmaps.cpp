@@ -3,6 +3,7 @@
 #include "QmlBingMapsLayer.h"
 #include "QmlDebug.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlPortal.h"
 #include "TestHooks.h"
 #include "TestQml.h"
@@ -33,18 +34,6 @@ LoadStatus waitLoadEnd(QmlBingMapsLayer *layer)
          ++i)
         spy.wait(1000);
     return layer->loadStatus();
-}
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
-
-QString loadErrorText(const QmlLayer *layer)
-{
-    const std::unique_ptr<QmlError> error(layer->loadError());
-    return error ? error->message() : QString();
 }
 
 QMutex logMutex;

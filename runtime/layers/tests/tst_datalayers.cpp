@@ -12,6 +12,7 @@
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlFeature.h"
 #include "QmlFeatureCollection.h"
 #include "QmlFeatureCollectionLayer.h"
@@ -70,18 +71,6 @@ std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &source,
     if (errors)
         *errors = component.errorString();
     return object;
-}
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
-
-QString loadErrorText(const QmlLayer *layer)
-{
-    const std::unique_ptr<QmlError> error(layer->loadError());
-    return error ? error->message() : QString();
 }
 
 // Loads and waits for the end; true when the layer loaded.

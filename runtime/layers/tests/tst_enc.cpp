@@ -15,6 +15,7 @@
 #include "QmlEncTextGroupVisibilitySettings.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlGeoElement.h"
 #include "QmlPoint.h"
 #include "SpatialReferenceImpl.h"
@@ -56,14 +57,8 @@ LoadStatus waitLoadEnd(Loadable *object)
     return object->loadStatus();
 }
 
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
-
 template<typename Loadable>
-QString loadErrorText(const Loadable *object)
+QString loadErrorDetails(const Loadable *object)
 {
     const std::unique_ptr<QmlError> error(object->loadError());
     return error ? error->message() + QLatin1Char(' ') + error->additionalMessage() : QString();
@@ -247,8 +242,8 @@ void tst_Enc::brokenCatalogue()
     QSignalSpy errorChanged(&set, &QmlObject::errorChanged);
     if (datasets < 0) {
         QCOMPARE(waitLoadEnd(&set), LoadStatus::LoadStatusFailedToLoad);
-        QVERIFY2(loadErrorText(&set).startsWith(QStringLiteral("Cannot read the catalogue")),
-            qPrintable(loadErrorText(&set)));
+        QVERIFY2(loadErrorDetails(&set).startsWith(QStringLiteral("Cannot read the catalogue")),
+            qPrintable(loadErrorDetails(&set)));
         return;
     }
     QCOMPARE(waitLoadEnd(&set), LoadStatus::LoadStatusLoaded);
@@ -266,7 +261,7 @@ void tst_Enc::cell()
         QmlEncCell cell;
         cell.setPath(QUrl::fromLocalFile(path));
         QCOMPARE(waitLoadEnd(&cell), LoadStatus::LoadStatusFailedToLoad);
-        QVERIFY(!loadErrorText(&cell).trimmed().isEmpty());
+        QVERIFY(!loadErrorDetails(&cell).trimmed().isEmpty());
     }
 
     // Path and dataset are fixed while the cell loads.

@@ -11,6 +11,7 @@
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlGeoElement.h"
 #include "QmlKmlContainer.h"
 #include "QmlKmlDataset.h"
@@ -58,18 +59,6 @@ bool waitLoaded(Loadable *object)
          ++i)
         spy.wait(1000);
     return object->loadStatus() == LoadStatus::LoadStatusLoaded;
-}
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
-
-QString loadErrorText(const QmlKmlDataset *dataset)
-{
-    const std::unique_ptr<QmlError> error(dataset->loadError());
-    return error ? error->message() : QString();
 }
 
 // The list's elements, owned by the caller.

@@ -4,6 +4,7 @@
 #include "PointImpl.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmsLayerInfo.h"
@@ -31,18 +32,6 @@ using namespace QGVImpl;
 namespace {
 
 const QString fixtures = QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data");
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
-
-QString loadErrorText(QmlLayer *layer)
-{
-    std::unique_ptr<QmlError> error(layer->loadError());
-    return error ? error->message() : QString();
-}
 
 bool waitLoadEnd(QmlLayer *layer)
 {

@@ -2,6 +2,7 @@
 #include "MbTilesFixture.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlSpatialReference.h"
 #include "QmlTileCache.h"
 #include "QmlTileInfo.h"
@@ -21,12 +22,6 @@
 using LoadStatus = QmlEnums::LoadStatus;
 
 namespace {
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
 
 bool loadedOrFailed(QmlLoadable *loadable)
 {

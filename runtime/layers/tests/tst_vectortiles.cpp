@@ -3,6 +3,7 @@
 #include "MapServiceServer.h"
 #include "PointImpl.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlItemResourceCache.h"
 #include "QmlLayer.h"
 #include "QmlTerrikVectorTiledLayer.h"
@@ -112,15 +113,9 @@ bool loadedOrFailed(LoadableImpl *loadable)
         20000);
 }
 
-QString loadErrorText(const LoadableImpl *loadable)
+QString coreLoadErrorText(const LoadableImpl *loadable)
 {
     return loadable->loadError() ? loadable->loadError()->message() : QString();
-}
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 // The whole world at level 0 of the fixture's tiling: one 512-pixel tile.
@@ -389,7 +384,7 @@ void tst_VectorTiles::serviceLayer()
     TerrikVectorTiledLayerImpl layer;
     layer.setUrl(m_server->url(QStringLiteral("/vt")));
     QVERIFY(loadedOrFailed(&layer));
-    QCOMPARE(loadErrorText(&layer), QString());
+    QCOMPARE(coreLoadErrorText(&layer), QString());
     QCOMPARE(layer.name(), QStringLiteral("Places"));
     QVERIFY(layer.sourceInfo());
     QCOMPARE(layer.sourceInfo()->name(), QStringLiteral("Places"));
@@ -418,7 +413,7 @@ void tst_VectorTiles::serviceLayer()
     TerrikVectorTiledLayerImpl plain;
     plain.setUrl(m_server->url(QStringLiteral("/plain")));
     QVERIFY(loadedOrFailed(&plain));
-    QCOMPARE(loadErrorText(&plain), QString());
+    QCOMPARE(coreLoadErrorText(&plain), QString());
     QVERIFY(!plain.style());
     const QImage grey = drawnWorld(plain);
     QVERIFY(near(grey.pixel(pixelOf(0, 0)), VectorTileDrawStyle::plain().entries.first().color.rgb()));
@@ -447,7 +442,7 @@ void tst_VectorTiles::serviceLayerFailures()
         layer.setUrl(m_server->url(path));
     QVERIFY(loadedOrFailed(&layer));
     QCOMPARE(layer.loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusFailedToLoad);
-    QVERIFY2(loadErrorText(&layer).contains(reason), qPrintable(loadErrorText(&layer)));
+    QVERIFY2(coreLoadErrorText(&layer).contains(reason), qPrintable(coreLoadErrorText(&layer)));
     QVERIFY(!layer.picture(worldView()));
 }
 
@@ -465,7 +460,7 @@ void tst_VectorTiles::cacheLayer()
     QSignalSpy sourceInfoChanged(layer, &QmlTerrikVectorTiledLayer::sourceInfoChanged);
     auto impl = layer->rtTerrikVectorTiledLayerImplSP();
     QVERIFY(loadedOrFailed(impl.get()));
-    QCOMPARE(loadErrorText(impl.get()), QString());
+    QCOMPARE(coreLoadErrorText(impl.get()), QString());
     QTRY_COMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
     QCOMPARE(styleChanged.count(), 1);
     QCOMPARE(sourceInfoChanged.count(), 1);
@@ -487,8 +482,8 @@ void tst_VectorTiles::cacheLayer()
     failing.setVectorTileCache(cache);
     failing.setItemResourceCache(std::make_shared<ItemResourceCacheImpl>(m_fixture.root()));
     QVERIFY(loadedOrFailed(&failing));
-    QVERIFY2(loadErrorText(&failing).contains(QStringLiteral("has no readable style.json")),
-        qPrintable(loadErrorText(&failing)));
+    QVERIFY2(coreLoadErrorText(&failing).contains(QStringLiteral("has no readable style.json")),
+        qPrintable(coreLoadErrorText(&failing)));
 }
 
 void tst_VectorTiles::registration_data()

@@ -9,6 +9,7 @@
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlPortal.h"
 #include "QmlPortalFolder.h"
 #include "QmlPortalFolderListModel.h"
@@ -52,12 +53,6 @@ constexpr int timeout = 20000;
 
 using Status = QmlEnums::TaskStatus;
 using Challenge = QGVImpl::AuthenticationChallengeImpl;
-
-QString errorText(QmlObject *object)
-{
-    std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
-}
 
 // The fixtures copied, so that a test can add faults.
 class PortalFixture

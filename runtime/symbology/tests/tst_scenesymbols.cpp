@@ -7,6 +7,7 @@
 #include "QmlDistanceSymbolRange.h"
 #include "QmlDistanceSymbolRangeListModel.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlMarkerSceneSymbol.h"
 #include "QmlModelSceneSymbol.h"
 #include "QmlSymbolFactory.h"
@@ -48,12 +49,6 @@ QImage swatchOf(SymbolImpl *symbol)
     if (!completed.wait(10000))
         return QImage();
     return completed.first().at(1).value<QImage>().convertToFormat(QImage::Format_ARGB32);
-}
-
-QString errorText(QmlObject *object)
-{
-    QmlError *error = object->error();
-    return error ? error->message() : QString();
 }
 
 // A glTF document of one triangle whose accessor spans (0, 0, 0) to (2, 4, 1).

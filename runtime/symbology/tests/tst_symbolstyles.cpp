@@ -4,6 +4,7 @@
 #include "FeatureImpl.h"
 #include "QmlDictionaryRenderer.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlRendererFactory.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolStyle.h"
@@ -78,12 +79,6 @@ std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &source, QS
     if (errors)
         *errors = component.errorString();
     return object;
-}
-
-QString errorText(QmlObject *object)
-{
-    QmlError *error = object->error();
-    return error ? error->message() : QString();
 }
 
 QStringList resultKeys(QmlSymbolStyle *style)

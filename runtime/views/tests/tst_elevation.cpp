@@ -4,6 +4,7 @@
 #include "QmlElevationSourceListModel.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
+#include "QmlErrorText.h"
 #include "QmlPoint.h"
 #include "QmlRasterElevationSource.h"
 #include "QmlSurface.h"
@@ -81,12 +82,6 @@ double peerHeight(const QString &file, double longitude, double latitude)
 bool sameHeight(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
-}
-
-QString errorText(const QmlObject *object)
-{
-    const std::unique_ptr<QmlError> error(object->error());
-    return error ? error->message() : QString();
 }
 
 QmlPoint *wgs84Point(double longitude, double latitude)

@@ -1,5 +1,0 @@
-// Holds the precompiled header a folder's tests share; never run.
-int main()
-{
-    return 0;
-}
