@@ -110,6 +110,25 @@ QByteArray MbTilesFile::readTile(int zoom, int row, int column)
     sqlite3_bind_int(statement, 1, zoom);
     sqlite3_bind_int(statement, 2, column);
     sqlite3_bind_int(statement, 3, (1 << zoom) - 1 - row);
+    return stepTile(statement);
+}
+
+QByteArray MbTilesFile::firstTile(int zoom)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (!m_db
+        || sqlite3_prepare_v2(
+               m_db, "SELECT tile_data FROM tiles WHERE zoom_level = ?1 LIMIT 1", -1, &statement, nullptr)
+            != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return QByteArray();
+    }
+    sqlite3_bind_int(statement, 1, zoom);
+    return stepTile(statement);
+}
+
+QByteArray MbTilesFile::stepTile(sqlite3_stmt *statement)
+{
     QByteArray tile;
     if (sqlite3_step(statement) == SQLITE_ROW) {
         const int size = sqlite3_column_bytes(statement, 0);

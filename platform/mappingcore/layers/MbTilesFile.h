@@ -5,6 +5,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace QGVImpl {
 
@@ -35,8 +36,13 @@ public:
 
     // The tile at a row counted from the top; null when there is none or it cannot be read.
     QByteArray readTile(int zoom, int row, int column);
+    // The first tile stored at the zoom level; null when there is none or it cannot be read.
+    QByteArray firstTile(int zoom);
 
 private:
+    // Steps a prepared tile query once, then finalizes it.
+    static QByteArray stepTile(sqlite3_stmt *statement);
+
     sqlite3 *m_db = nullptr;
     QHash<QString, QString> m_metadata;
     int m_minZoom = -1;

@@ -129,8 +129,35 @@ bool TileCacheImpl::loadMbTiles(QString *reason)
     }
     m_antialiasing = false;
     m_cacheStorageFormat = -1;
-    m_thumbnail = QImage();
+    m_thumbnail = mbTilesThumbnail(corners.size() == 4 && corners[0] < corners[2] && corners[1] < corners[3]
+            ? QPointF((corners[0] + corners[2]) / 2, (corners[1] + corners[3]) / 2)
+            : QPointF());
     return true;
+}
+
+QImage TileCacheImpl::mbTilesThumbnail(QPointF centre) const
+{
+    // The file's own "center" (longitude, latitude, zoom) wins over the middle of its bounds.
+    const QStringList stated = m_mbTiles->value("center").split(QLatin1Char(','));
+    if (stated.size() >= 2) {
+        bool longitudeOk = false;
+        bool latitudeOk = false;
+        const double longitude = stated[0].trimmed().toDouble(&longitudeOk);
+        const double latitude = stated[1].trimmed().toDouble(&latitudeOk);
+        if (longitudeOk && latitudeOk && std::isfinite(longitude) && std::isfinite(latitude))
+            centre = QPointF(longitude, latitude);
+    }
+    const int zoom = m_mbTiles->minZoom();
+    const double tiles = double(1 << zoom);
+    const QPointF mercator = webMercator(qBound(-180.0, centre.x(), 180.0), centre.y());
+    constexpr double half = M_PI * tileCacheEarthRadius;
+    const int column
+        = qBound(0, int(std::floor((mercator.x() + half) / (2 * half) * tiles)), (1 << zoom) - 1);
+    const int row = qBound(0, int(std::floor((half - mercator.y()) / (2 * half) * tiles)), (1 << zoom) - 1);
+    QByteArray tile = m_mbTiles->readTile(zoom, row, column);
+    if (tile.isEmpty())
+        tile = m_mbTiles->firstTile(zoom);
+    return QImage::fromData(tile);
 }
 
 bool TileCacheImpl::loadPackage(QString *reason)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -28,8 +29,10 @@ class TileInfoImpl;
 //
 // An MBTiles file: Web Mercator tiles of 256 pixels in its zoom range (metadata minzoom/maxzoom, else the
 // tiles present), its "format" as tile format, the extent its "bounds" metadata (west, south, east, north in
-// WGS 84) as given, else the whole grid; storage format Unknown, no antialiasing, no thumbnail. A file
-// without metadata and tiles tables, or with vector tiles (format "pbf"), fails to load.
+// WGS 84) as given, else the whole grid; storage format Unknown, no antialiasing. The file has no thumbnail
+// of its own, so the thumbnail is the coarsest level's tile at the cache's centre (its "center" metadata,
+// else the middle of its bounds, else 0, 0), else the first tile stored at that level; null when that tile
+// is no image. A file without metadata and tiles tables, or with vector tiles (format "pbf"), fails to load.
 //
 // Loading fails with FileIOError naming the file and the reason. The path can change until it loads.
 class TileCacheImpl : public LoadableImpl
@@ -62,6 +65,7 @@ protected:
 private:
     bool loadPackage(QString *reason);
     bool loadMbTiles(QString *reason);
+    QImage mbTilesThumbnail(QPointF centre) const;
 
     QString m_path;
     std::unique_ptr<TilePackage> m_package;

@@ -10,6 +10,7 @@
 #include "QmlVectorTileSourceInfo.h"
 #include "TestQml.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQuickImageProvider>
@@ -41,6 +42,17 @@ QList<QPair<QString, QString>> metadata(const QString &format, const QString &bo
         { QStringLiteral("maxzoom"), QStringLiteral("2") } };
 }
 
+QByteArray tileCachePng(const QColor &color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class tst_TileCache : public QObject
@@ -53,6 +65,8 @@ private slots:
     void tilePackage();
     void pathRules();
     void mbTiles();
+    void mbTilesThumbnail_data();
+    void mbTilesThumbnail();
     void vectorTiles_data();
     void vectorTiles();
 
@@ -188,6 +202,59 @@ void tst_TileCache::mbTiles()
     const QUrl url = cache->thumbnailUrl();
     QCOMPARE(cache->thumbnailUrl(), url);
     QCOMPARE(urlSpy.count(), 2);
+}
+
+void tst_TileCache::mbTilesThumbnail_data()
+{
+    QTest::addColumn<QString>("center");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QColor>("expected");
+
+    // Layouts: 0 tiles south-west, north-east and north-west of 0, 0 on level 1, stored in that order, and
+    // one on level 2; 1 only the south-west one; 2 a tile that is no image.
+    QTest::newRow("the tile at the middle of the bounds") << QString() << 0 << QColor(Qt::green);
+    QTest::newRow("the stated centre wins") << QStringLiteral("-100,45,1") << 0 << QColor(Qt::red);
+    QTest::newRow("no tile there: the level's first") << QString() << 1 << QColor(Qt::blue);
+    QTest::newRow("no image") << QString() << 2 << QColor();
+}
+
+void tst_TileCache::mbTilesThumbnail()
+{
+    QFETCH(QString, center);
+    QFETCH(int, layout);
+    QFETCH(QColor, expected);
+    const MbTilesFixture::Tile northEast { 1, 0, 1, tileCachePng(Qt::green) };
+    const MbTilesFixture::Tile southWest { 1, 1, 0, tileCachePng(Qt::blue) };
+    const MbTilesFixture::Tile northWest { 1, 0, 0, tileCachePng(Qt::red) };
+    const MbTilesFixture::Tile finer { 2, 0, 3, tileCachePng(Qt::yellow) };
+    const QList<QList<MbTilesFixture::Tile>> layouts { { southWest, northEast, northWest, finer },
+        { southWest }, { { 1, 0, 1, QByteArray("no image") } } };
+    const QString file = m_dir.filePath(
+        QStringLiteral("thumbnail-%1%2.mbtiles").arg(layout).arg(center.isEmpty() ? "" : "-centre"));
+    QList<QPair<QString, QString>> entries { { QStringLiteral("format"), QStringLiteral("png") },
+        { QStringLiteral("bounds"), QStringLiteral("10,10,30,40") },
+        { QStringLiteral("minzoom"), QStringLiteral("1") },
+        { QStringLiteral("maxzoom"), QStringLiteral("2") } };
+    if (!center.isEmpty())
+        entries.append({ QStringLiteral("center"), center });
+    const QString failure = MbTilesFixture::write(file, entries, layouts.at(layout));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    auto *cache = make<QmlTileCache>(QStringLiteral("TileCache { path: '%1' }").arg(file));
+    QVERIFY(loadedOrFailed(cache));
+    QCOMPARE(cache->loadStatus(), LoadStatus::LoadStatusLoaded);
+    const QUrl url = cache->thumbnailUrl();
+    QVERIFY(!url.isEmpty());
+    auto *provider = static_cast<QQuickImageProvider *>(m_engine->imageProvider(url.host()));
+    QVERIFY(provider);
+    QSize size;
+    const QImage thumbnail = provider->requestImage(url.path().mid(1), &size, QSize());
+    if (!expected.isValid()) {
+        QVERIFY(thumbnail.isNull());
+        return;
+    }
+    QCOMPARE(size, QSize(8, 8));
+    QCOMPARE(thumbnail.pixelColor(4, 4), expected);
 }
 
 void tst_TileCache::vectorTiles_data()
