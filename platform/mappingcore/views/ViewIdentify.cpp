@@ -6,6 +6,7 @@
 #include "EncLayerImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureCollectionLayerImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureQueryResultImpl.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace QGVImpl {
 
@@ -331,6 +333,69 @@ struct IdentifyGathering
     }
 };
 
+using IdentifyStore = std::function<void(const std::shared_ptr<IdentifyLayerResultImpl> &)>;
+
+// Searches one feature layer: its table queried by the circle's envelope, then each feature tested exactly.
+// store takes the result, at once for a layer that gives nothing, else when the table has answered.
+void identifyFeatureLayer(const std::shared_ptr<IdentifyGathering> &gathering, QObject *owner,
+    const Probe &probe, const std::shared_ptr<FeatureLayerImpl> &featureLayer, bool returnPopupsOnly,
+    int maximum, const IdentifyStore &store)
+{
+    const auto empty = std::make_shared<IdentifyLayerResultImpl>(
+        featureLayer, QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false);
+    const auto table = featureLayer->featureTable();
+    if (!probe.valid || !table || !featureLayer->isVisible() || !featureLayer->isVisibleAtScale(probe.scale)
+        || featureLayer->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+        return store(empty);
+    const auto envelope = identifyQueryEnvelope(probe, table->spatialReference());
+    if (!envelope) {
+        return store(std::make_shared<IdentifyLayerResultImpl>(featureLayer,
+            QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
+            identifyError(QStringLiteral("The search area cannot be projected into the spatial reference "
+                                         "of layer \"%1\".")
+                              .arg(featureLayer->name()))));
+    }
+    auto parameters = std::make_shared<QueryParametersImpl>();
+    parameters->setGeometry(envelope);
+    parameters->setSpatialRelationship(
+        Qelvo::TerrikRuntime::SpatialRelationship::SpatialRelationshipIntersects);
+    if (!featureLayer->definitionExpression().isEmpty())
+        parameters->setWhereClause(featureLayer->definitionExpression());
+    const auto query = table->queryFeatures(parameters);
+    store(empty);
+    if (!query || !query->isValid())
+        return;
+    const QUuid queryId = query->taskId();
+    gathering->queries.append(query);
+    ++gathering->waiting;
+    gathering->connections.append(
+        QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, owner,
+            [raw = gathering, queryId, probe, featureLayer, returnPopupsOnly, maximum, store](
+                const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &answer) {
+                if (taskId != queryId)
+                    return;
+                store(identifyFeatureResult(probe, featureLayer, answer, returnPopupsOnly, maximum));
+                raw->answered();
+            }));
+}
+
+// A feature collection layer's result: no elements of its own, its feature layers' results that report
+// anything as sublayer results, top-most first.
+std::shared_ptr<IdentifyLayerResultImpl> identifyCollectionResult(
+    const std::shared_ptr<LayerImpl> &layer, const QList<std::shared_ptr<IdentifyLayerResultImpl>> &parts)
+{
+    QList<std::shared_ptr<IdentifyLayerResultImpl>> sublayers;
+    bool exceeded = false;
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+        if (!*it || !ViewIdentify::reportsAnything(**it))
+            continue;
+        sublayers.append(*it);
+        exceeded = exceeded || (*it)->transferLimitExceeded();
+    }
+    return std::make_shared<IdentifyLayerResultImpl>(layer, QList<std::shared_ptr<GeoElementImpl>>(),
+        QList<std::shared_ptr<PopupImpl>>(), exceeded, nullptr, sublayers);
+}
+
 } // namespace
 
 ViewIdentify::Probe ViewIdentify::probe(
@@ -393,7 +458,8 @@ bool ViewIdentify::reportsAnything(const IdentifyGraphicsOverlayResultImpl &resu
 
 bool ViewIdentify::reportsAnything(const IdentifyLayerResultImpl &result)
 {
-    return !result.geoElements().isEmpty() || !result.popups().isEmpty() || result.error();
+    return !result.geoElements().isEmpty() || !result.popups().isEmpty() || result.error()
+        || !result.sublayerResults().isEmpty();
 }
 
 std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, const Probe &probe,
@@ -450,54 +516,36 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
                 : empty;
             continue;
         }
+        if (const auto collection = std::dynamic_pointer_cast<FeatureCollectionLayerImpl>(layer)) {
+            gathering->results[i] = empty;
+            const auto inner = shown ? collection->layers() : QList<std::shared_ptr<LayerImpl>>();
+            auto parts = std::make_shared<QList<std::shared_ptr<IdentifyLayerResultImpl>>>();
+            for (int j = 0; j < inner.size(); ++j)
+                parts->append(nullptr);
+            for (int j = 0; j < inner.size(); ++j) {
+                if (const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(inner.at(j))) {
+                    identifyFeatureLayer(gathering, owner, probe, featureLayer, returnPopupsOnly, maximum,
+                        [raw = gathering.get(), i, j, parts, layer](
+                            const std::shared_ptr<IdentifyLayerResultImpl> &result) {
+                            (*parts)[j] = result;
+                            raw->results[i] = identifyCollectionResult(layer, *parts);
+                        });
+                }
+            }
+            continue;
+        }
         const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
         if (!featureLayer) {
             gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
                 QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
                 identifyError(QStringLiteral("Layer \"%1\" cannot be identified: this core searches only "
-                                             "feature, chart and KML layers.")
+                                             "feature, feature collection, chart and KML layers.")
                                   .arg(layer->name())));
             continue;
         }
-        const auto table = featureLayer->featureTable();
-        if (!probe.valid || !table || !layer->isVisible() || !layer->isVisibleAtScale(probe.scale)
-            || layer->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
-            gathering->results[i] = empty;
-            continue;
-        }
-        const auto envelope = identifyQueryEnvelope(probe, table->spatialReference());
-        if (!envelope) {
-            gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
-                QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
-                identifyError(QStringLiteral("The search area cannot be projected into the spatial reference "
-                                             "of layer \"%1\".")
-                                  .arg(layer->name())));
-            continue;
-        }
-        auto parameters = std::make_shared<QueryParametersImpl>();
-        parameters->setGeometry(envelope);
-        parameters->setSpatialRelationship(
-            Qelvo::TerrikRuntime::SpatialRelationship::SpatialRelationshipIntersects);
-        if (!featureLayer->definitionExpression().isEmpty())
-            parameters->setWhereClause(featureLayer->definitionExpression());
-        const auto query = table->queryFeatures(parameters);
-        if (!query || !query->isValid()) {
-            gathering->results[i] = empty;
-            continue;
-        }
-        const QUuid queryId = query->taskId();
-        gathering->queries.append(query);
-        ++gathering->waiting;
-        gathering->connections.append(
-            QObject::connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, owner,
-                [raw = gathering, i, queryId, probe, featureLayer, returnPopupsOnly, maximum](
-                    const QUuid &taskId, const std::shared_ptr<FeatureQueryResultImpl> &answer) {
-                    if (taskId != queryId)
-                        return;
-                    raw->results[i]
-                        = identifyFeatureResult(probe, featureLayer, answer, returnPopupsOnly, maximum);
-                    raw->answered();
-                }));
+        identifyFeatureLayer(gathering, owner, probe, featureLayer, returnPopupsOnly, maximum,
+            [raw = gathering.get(), i](
+                const std::shared_ptr<IdentifyLayerResultImpl> &result) { raw->results[i] = result; });
     }
     // The operation's own turn, which a test may hold: the answer never comes inside this call.
     ++gathering->waiting;

@@ -37,7 +37,9 @@ class TaskWatcherImpl;
 // workers) by the envelope of the circle projected into the table's spatial reference, with the layer's
 // definition expression; each feature found that the layer shows is then projected into the view's spatial
 // reference and hit when GEOS finds it within the radius. A layer that is not visible, not in scale or not
-// loaded gives nothing.
+// loaded gives nothing. A feature collection layer is searched through its feature layers, each as above: its
+// result has no elements of its own and, as sublayer results, those of its layers that report anything,
+// top-most first (transferLimitExceeded when any of them says so).
 //
 // Chart (ENC) and KML layers are searched at the call, over what they draw (their drawn features and
 // placemarks, each geometry projected into the view's reference): lines and areas as features are, points

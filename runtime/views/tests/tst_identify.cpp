@@ -1,3 +1,4 @@
+#include "AttributeListImpl.h"
 #include "FeatureImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
@@ -12,6 +13,7 @@
 #include "QmlIdentifyGraphicsOverlayResult.h"
 #include "QmlIdentifyLayerResult.h"
 #include "QmlLayer.h"
+#include "QmlLayerContent.h"
 #include "QmlLayerListModel.h"
 #include "QmlMap.h"
 #include "QmlMapView.h"
@@ -70,6 +72,7 @@ private slots:
     void featuresMatchSpatialite();
     void layersOfOtherKindsAndNullArguments();
     void chartAndKmlLayers();
+    void featureCollectionLayer();
     void oneAtATimeAndCancel();
     void lateCompletionLeavesTheRunningOneAlone();
     void invalidWatcherErrors();
@@ -448,6 +451,68 @@ void tst_Identify::chartAndKmlLayers()
     // A hidden layer gives nothing.
     kmlLayer->setVisible(false);
     QCOMPARE(found(kmlLayer, 0, 10, &exceeded), QStringList());
+}
+
+// A feature collection layer answers through its feature layers: one sublayer result for each that has a
+// hit, top-most first, and no elements of its own.
+void tst_Identify::featureCollectionLayer()
+{
+    const QByteArray table = R"({"title": "%1", "geometryType": %2, "spatialReference": {"wkid": 3857},
+        "fields": [{"name": "name", "type": 7}], "features": [%3]})";
+    const QByteArray feature = R"({"attributes": {"name": "%1"}, "geometry": %2})";
+    const QByteArray square = R"({"type": "polygon", "spatialReference": {"wkid": 3857},
+        "parts": [[[-5000, -5000], [-5000, 5000], [5000, 5000], [5000, -5000]]]})";
+    const QByteArray point = R"({"type": "point", "x": %1, "y": 0, "spatialReference": {"wkid": 3857}})";
+    const QString collection
+        = QStringLiteral(R"({"type": "featureCollection", "tables": [%1, %2]})")
+              .arg(QString::fromUtf8(table).arg("areas").arg(4).arg(
+                       QString::fromUtf8(feature).arg("a", QString::fromUtf8(square))),
+                  QString::fromUtf8(table).arg("places").arg(1).arg(
+                      QString::fromUtf8(feature).arg("near", QString::fromUtf8(point).arg(3000)) + ", "
+                      + QString::fromUtf8(feature).arg("far", QString::fromUtf8(point).arg(40000))));
+    auto *layer = make<QmlLayer>(QStringLiteral("FeatureCollectionLayer { FeatureCollection { json: (%1) } }")
+                                     .arg(collection)
+                                     .toUtf8());
+    QVERIFY(layer);
+    layer->load();
+    QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    QmlMapView *view = graphicsView(QByteArray());
+    QVERIFY(view);
+
+    // Per sublayer result, its layer's name and the names of what it found, at DIPs east of the centre.
+    const auto found = [view](QmlLayer *searched, double east) {
+        view->identifyLayer(searched, 200 + east, 150, 10, false);
+        QStringList names;
+        if (!QTest::qWaitFor(
+                [view] { return view->identifyLayerStatus() == QmlEnums::TaskStatus::TaskStatusCompleted; },
+                10000))
+            return QStringList { QStringLiteral("no answer") };
+        std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
+        if (result->error() || countOf(result->geoElements()) != 0)
+            return QStringList { QStringLiteral("error or elements") };
+        const auto sublayers = result->sublayerResults();
+        for (int i = 0; i < countOf(sublayers); ++i) {
+            auto sublayer = entry(sublayers, i);
+            std::unique_ptr<QmlLayerContent> content(sublayer->layerContent());
+            QString line = content ? content->name() : QStringLiteral("no layer");
+            const auto elements = sublayer->geoElements();
+            for (int j = 0; j < countOf(elements); ++j) {
+                auto element = entry(elements, j);
+                auto *hit = qobject_cast<QmlFeature *>(element.get());
+                line += QLatin1Char(' ')
+                    + (hit ? hit->rtFeatureImpl()
+                                 ->attributes()
+                                 ->attributeValue(QStringLiteral("name"))
+                                 .toString()
+                           : QStringLiteral("not a feature"));
+            }
+            names << line;
+        }
+        return names;
+    };
+    QCOMPARE(found(layer, 0), QStringList({ "places near", "areas a" }));
+    QCOMPARE(found(layer, 40), QStringList { "places far" });
+    QCOMPARE(found(layer, -40), QStringList());
 }
 
 void tst_Identify::oneAtATimeAndCancel()
