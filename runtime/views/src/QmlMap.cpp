@@ -48,80 +48,41 @@ QmlMap::QmlMap(QObject *parent)
 
 QmlMap::QmlMap(const std::shared_ptr<QGVImpl::MapImpl> &impl, QObject *parent)
     : QmlObject(parent)
-    , m_impl(impl ? impl : std::make_shared<QGVImpl::MapImpl>())
+    , QmlGeoDocument(impl)
 {
     m_impl->setOuter(this);
     connectImpl();
 }
 
-QmlMap::~QmlMap()
-{
-    disconnect(m_viewpointConnection);
-    disconnect(m_itemConnection);
-}
+QmlMap::~QmlMap() = default;
 
 void QmlMap::connectImpl()
 {
-    for (const auto &connection : qAsConst(m_implConnections))
-        disconnect(connection);
-    m_implConnections.clear();
-    QGVImpl::MapImpl *impl = m_impl.get();
-    m_implConnections.append(connect(impl, &QGVImpl::MapImpl::basemapChanged, this, &QmlMap::basemapChanged));
-    m_implConnections.append(connect(impl, &QGVImpl::LoadableImpl::doneLoading, this,
-        [this](const std::shared_ptr<QGVImpl::ErrorImpl> &error) {
-            if (error)
-                emit loadErrorChanged();
-            emitLoadablePropertiesChanged();
-        }));
-    m_implConnections.append(
-        connect(impl, &QGVImpl::LoadableImpl::loadStatusChanged, this, &QmlMap::loadStatusChanged));
+    connectDocument();
     const auto saved = [this](const QUuid &, bool success) {
         m_saveStatus
             = success ? QmlEnums::TaskStatus::TaskStatusCompleted : QmlEnums::TaskStatus::TaskStatusErrored;
         emit saveStatusChanged();
     };
-    m_implConnections.append(connect(impl, &QGVImpl::MapImpl::saveCompleted, this, saved));
-    m_implConnections.append(connect(impl, &QGVImpl::MapImpl::saveAsCompleted, this, saved));
+    m_implConnections.append(connect(m_impl.get(), &QGVImpl::MapImpl::saveCompleted, this, saved));
+    m_implConnections.append(connect(m_impl.get(), &QGVImpl::MapImpl::saveAsCompleted, this, saved));
     connectSignals();
-}
-
-void QmlMap::recreateMapImpl(const std::shared_ptr<QGVImpl::MapImpl> &impl)
-{
-    if (!impl)
-        return;
-    m_impl = impl;
-    m_impl->setOuter(this);
-    connectImpl();
-    emit objectChanged();
 }
 
 void QmlMap::componentComplete()
 {
     QmlObject::componentComplete();
-    if (m_parkedItem) {
-        const auto item = m_parkedItem;
-        m_parkedItem.reset();
-        disconnect(m_itemConnection);
-        if (isLoadedOrLoading()) {
-            setRefusal(QML_MAP(), "void QmlMap::setItem(QmlTerrikItem*)",
-                QStringLiteral("Cannot set the Item on the map after it's loaded"));
-        } else {
-            m_impl->setItem(item);
-            emit itemChanged();
-        }
-        addInitLayers();
-        if (!m_initUrl.isEmpty()) {
-            qCDebug(QML_MAP).noquote() << "Warning:  initUrl ignored.  Item takes precedence.";
-            m_initUrl.clear();
-        }
-        if (m_parkedBasemap)
-            qCDebug(QML_MAP).noquote() << "Warning:  Basemap ignored.  Item takes precedence.";
+    const char *addLayers = "void QmlMap::addInitLayers()";
+    if (setParkedItem("void QmlMap::setItem(QmlTerrikItem*)",
+            QStringLiteral("Cannot set the Item on the map after it's loaded"))) {
+        addInitLayers(addLayers);
+        ignoreForParkedItem();
         if (m_parkedSpatialReference)
             qCDebug(QML_MAP).noquote() << "Warning:  SpatialReference ignored.  Item takes precedence.";
     } else if (m_initUrl.isEmpty() && (m_parkedBasemap || !m_parkedLayers.isEmpty())) {
         if (m_parkedBasemap)
             setBasemap(m_parkedBasemap);
-        addInitLayers();
+        addInitLayers(addLayers);
         if (m_parkedSpatialReference) {
             qCDebug(QML_MAP).noquote()
                 << "Warning:  SpatialReference ignored.  Basemap and/or operational layers takes precedence.";
@@ -131,51 +92,13 @@ void QmlMap::componentComplete()
             setSpatialReference(m_parkedSpatialReference);
     } else {
         setInitUrl(m_initUrl);
-        addInitLayers();
+        addInitLayers(addLayers);
         if (m_parkedBasemap)
             qCDebug(QML_MAP).noquote() << "Warning:  Basemap ignored.  PortalItem takes precedence.";
         if (m_parkedSpatialReference)
             qCDebug(QML_MAP).noquote() << "Warning:  SpatialReference ignored.  PortalItem takes precedence.";
     }
-    addInitBookmarks();
-}
-
-void QmlMap::addInitLayers()
-{
-    if (m_parkedLayers.isEmpty())
-        return;
-    qCDebug(QML_MAP) << "void QmlMap::addInitLayers()"
-                     << "Adding" << m_parkedLayers.size() << "declared layer(s)";
-    QmlLayerListModel *layers = operationalLayers();
-    for (int i = 0; i < m_parkedLayers.size(); ++i) {
-        QmlLayer *layer = m_parkedLayers.at(i);
-        auto *featureLayer = qobject_cast<QmlFeatureLayer *>(layer);
-        if (featureLayer && !featureLayer->featureTable()) {
-            // Waits for its table, then joins once at its declared place, as far as the list reaches.
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            QPointer<QmlLayerListModel> model(layers);
-            *connection = connect(featureLayer, &QmlFeatureLayer::featureTableChanged, this,
-                [connection, model, featureLayer, i] {
-                    disconnect(*connection);
-                    if (!model || model->contains(featureLayer))
-                        return;
-                    model->insert(qMin(i, model->rowCount()), featureLayer);
-                });
-            continue;
-        }
-        layers->append(layer);
-    }
-    m_parkedLayers.clear();
-}
-
-void QmlMap::addInitBookmarks()
-{
-    QmlBookmarkListModel *model = bookmarks();
-    for (QmlBookmark *bookmark : qAsConst(m_parkedBookmarks)) {
-        if (model)
-            model->append(bookmark);
-    }
-    m_parkedBookmarks.clear();
+    addInitBookmarks(nullptr);
 }
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlMap::rtObjectImplSP() const
@@ -278,95 +201,20 @@ QByteArray QmlMap::thumbnailBytes(const QUrl &localThumbnailImage)
     return bytes;
 }
 
-QmlError *QmlMap::loadError() const
-{
-    return javaScriptOwned<QmlError>(m_impl->loadError());
-}
-
-QmlBasemap *QmlMap::basemap() const
-{
-    return CreateModeOneToOne::wrapperFor<QmlBasemap>(m_impl->basemap());
-}
-
-void QmlMap::setBasemap(QmlBasemap *basemap)
-{
-    if (!basemap)
-        return;
-    if (isInstantiating()) {
-        m_parkedBasemap = basemap;
-        return;
-    }
-    m_impl->setBasemap(basemap->rtBasemapImplSP());
-}
-
 void QmlMap::setInitUrl(const QUrl &url)
 {
-    if (isInstantiating()) {
-        m_initUrl = url;
-        return;
-    }
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), "void QmlMap::setInitUrl(const QUrl&)",
-            QStringLiteral("Cannot set the initUrl on the map after it's loaded"));
-        return;
-    }
-    m_initUrl = url;
-    recreateMapImpl(std::make_shared<QGVImpl::MapImpl>(url));
-    emit initUrlChanged();
-}
-
-QmlViewpoint *QmlMap::initialViewpoint() const
-{
-    return QmlViewpointFactory::create(m_impl->initialViewpoint());
-}
-
-void QmlMap::setInitialViewpoint(QmlViewpoint *viewpoint)
-{
-    if (!viewpoint)
-        return;
-    disconnect(m_viewpointConnection);
-    m_viewpointConnection = connect(viewpoint, &QmlObject::objectChanged, this, [this, viewpoint] {
-        m_impl->setInitialViewpoint(viewpoint->rtViewpointImplSP());
-        emit initialViewpointChanged();
-    });
-    m_impl->setInitialViewpoint(viewpoint->rtViewpointImplSP());
-    emit initialViewpointChanged();
-}
-
-QmlLayerListModel *QmlMap::operationalLayers()
-{
-    if (!m_operationalLayers)
-        m_operationalLayers = new QmlLayerListModel(m_impl->operationalLayers(), this);
-    return m_operationalLayers;
+    assignInitUrl(url, "void QmlMap::setInitUrl(const QUrl&)",
+        QStringLiteral("Cannot set the initUrl on the map after it's loaded"));
 }
 
 QmlBookmarkListModel *QmlMap::bookmarks()
 {
-    if (m_bookmarks)
-        return m_bookmarks;
-    const auto list = m_impl->bookmarks();
-    if (!list)
-        return nullptr;
-    connect(list.get(), &QGVImpl::BookmarkListImpl::unsupportedViewpoint, this, [this](const QString &) {
+    return bookmarkModel([this] {
         const QString message
             = QStringLiteral("Warning: Only ViewpointExtent viewpoints are supported in Map Bookmarks");
         qCDebug(QML_MAP).noquote() << message;
         setError(errorWithMessage(message));
     });
-    m_bookmarks = new QmlBookmarkListModel(list, this);
-    return m_bookmarks;
-}
-
-QmlFeatureTableListModel *QmlMap::tables()
-{
-    if (!m_tables)
-        m_tables = new QmlFeatureTableListModel(m_impl->tables(), this);
-    return m_tables;
-}
-
-QmlSpatialReference *QmlMap::spatialReference() const
-{
-    return javaScriptOwned<QmlSpatialReference>(m_impl->spatialReference());
 }
 
 void QmlMap::setSpatialReference(QmlSpatialReference *spatialReference)
@@ -387,50 +235,10 @@ void QmlMap::setSpatialReference(QmlSpatialReference *spatialReference)
     emit spatialReferenceChanged();
 }
 
-QmlTerrikItem *QmlMap::item() const
-{
-    return QmlTerrikItemFactory::create(m_impl->item());
-}
-
 void QmlMap::setItem(QmlTerrikItem *item)
 {
-    if (!item)
-        return;
-    if (isInstantiating()) {
-        disconnect(m_itemConnection);
-        m_itemConnection = connect(item, &QmlObject::objectChanged, this,
-            [this, item] { m_parkedItem = item->rtTerrikItemImplSP(); });
-        m_parkedItem = item->rtTerrikItemImplSP();
-        return;
-    }
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), "void QmlMap::setItem(QmlTerrikItem*)",
-            QStringLiteral("Cannot set the Item on the map after it's loaded"));
-        return;
-    }
-    disconnect(m_itemConnection);
-    m_itemConnection = connect(item, &QmlObject::objectChanged, this, [this, item] {
-        m_impl->setItem(item->rtTerrikItemImplSP());
-        emit itemChanged();
-    });
-    m_impl->setItem(item->rtTerrikItemImplSP());
-    emit itemChanged();
-}
-
-QmlLoadSettings *QmlMap::loadSettings() const
-{
-    return javaScriptOwned<QmlLoadSettings>(m_impl->loadSettings());
-}
-
-void QmlMap::setLoadSettings(QmlLoadSettings *settings)
-{
-    m_impl->setLoadSettings(settings ? settings->rtLoadSettingsImplSP() : nullptr);
-    emit loadSettingsChanged();
-}
-
-QString QmlMap::version() const
-{
-    return m_impl->version();
+    assignItem(item, "void QmlMap::setItem(QmlTerrikItem*)",
+        QStringLiteral("Cannot set the Item on the map after it's loaded"));
 }
 
 double QmlMap::minScale() const
@@ -459,26 +267,6 @@ void QmlMap::setMaxScale(double scale)
     emit maxScaleChanged();
 }
 
-QmlLegendInfoListModel *QmlMap::legendInfos()
-{
-    if (!m_legendInfos)
-        m_legendInfos = new QmlLegendInfoListModel(m_impl->legendInfos(), this);
-    return m_legendInfos;
-}
-
-bool QmlMap::autoFetchLegendInfos() const
-{
-    return m_impl->autoFetchLegendInfos();
-}
-
-void QmlMap::setAutoFetchLegendInfos(bool autoFetch)
-{
-    if (autoFetch == m_impl->autoFetchLegendInfos())
-        return;
-    m_impl->setAutoFetchLegendInfos(autoFetch);
-    emit autoFetchLegendInfosChanged();
-}
-
 void QmlMap::save(bool forceSaveToSupportedVersion)
 {
     if (m_saveStatus == QmlEnums::TaskStatus::TaskStatusInProgress) {
@@ -493,37 +281,8 @@ void QmlMap::save(bool forceSaveToSupportedVersion)
     emit saveStatusChanged();
 }
 
-QQmlListProperty<QObject> QmlMap::objects()
+void QmlMap::appendOwnDeclared(QObject *object)
 {
-    return QQmlListProperty<QObject>(this, nullptr, &QmlMap::objectAppend, &QmlObject::objectsCount,
-        &QmlObject::objectAt, &QmlObject::objectsClear);
-}
-
-void QmlMap::objectAppend(QQmlListProperty<QObject> *list, QObject *object)
-{
-    auto *map = qobject_cast<QmlMap *>(list->object);
-    if (!object || !map)
-        return;
-    if (auto *layer = qobject_cast<QmlLayer *>(object)) {
-        if (map->isInstantiating())
-            map->m_parkedLayers.append(layer);
-        else
-            map->operationalLayers()->append(layer);
-    } else if (auto *basemap = qobject_cast<QmlBasemap *>(object)) {
-        map->setBasemap(basemap);
-    } else if (auto *spatialReference = qobject_cast<QmlSpatialReference *>(object)) {
-        map->setSpatialReference(spatialReference);
-    } else if (auto *bookmark = qobject_cast<QmlBookmark *>(object)) {
-        if (map->isInstantiating())
-            map->m_parkedBookmarks.append(bookmark);
-        else if (QmlBookmarkListModel *model = map->bookmarks())
-            model->append(bookmark);
-    } else if (auto *viewpoint = qobject_cast<QmlViewpoint *>(object)) {
-        map->setInitialViewpoint(viewpoint);
-    } else if (auto *item = qobject_cast<QmlTerrikItem *>(object)) {
-        map->setItem(item);
-    } else if (auto *settings = qobject_cast<QmlLoadSettings *>(object)) {
-        map->setLoadSettings(settings);
-    }
-    QmlObject::objectAppend(list, object);
+    if (auto *spatialReference = qobject_cast<QmlSpatialReference *>(object))
+        setSpatialReference(spatialReference);
 }

@@ -2,40 +2,29 @@
 
 #include "CreateModeOneToOne.h"
 #include "QmlEnums.h"
+#include "QmlGeoDocument.h"
 #include "QmlJsonSerializable.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 
 #include <QByteArray>
 #include <QJsonValue>
-#include <QList>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
 
 namespace QGVImpl {
-class ItemImpl;
 class MapImpl;
 } // namespace QGVImpl
-
-class QmlBasemap;
-class QmlBookmark;
-class QmlBookmarkListModel;
-class QmlError;
-class QmlFeatureTableListModel;
-class QmlLayer;
-class QmlLayerListModel;
-class QmlLegendInfoListModel;
-class QmlLoadSettings;
-class QmlSpatialReference;
-class QmlTerrikItem;
-class QmlViewpoint;
 
 // The 2D map document a map view shows ("Map"). Content declared inside is parked until completion and
 // then applied by precedence: an item over initUrl, initUrl over a basemap, a basemap or layers over a
 // spatial reference. Item, initUrl and spatial reference are fixed once the map loads.
-class QmlMap : public QmlObject, public QmlJsonSerializable, public QmlLoadable, public CreateModeOneToOne
+class QmlMap : public QmlObject,
+               public QmlGeoDocument<QmlMap, QGVImpl::MapImpl>,
+               public QmlJsonSerializable,
+               public QmlLoadable,
+               public CreateModeOneToOne
 {
     Q_OBJECT
 
@@ -85,7 +74,7 @@ public:
 
     QGVImpl::MapImpl *rtMapImpl() const { return m_impl.get(); }
     std::shared_ptr<QGVImpl::MapImpl> rtMapImplSP() const { return m_impl; }
-    void recreateMapImpl(const std::shared_ptr<QGVImpl::MapImpl> &impl);
+    void recreateMapImpl(const std::shared_ptr<QGVImpl::MapImpl> &impl) { recreateImpl(impl); }
 
     // For a list whose data is a QList<std::shared_ptr<QGVImpl::MapImpl>>.
     static int listCount(QQmlListProperty<QmlMap> *list);
@@ -95,35 +84,19 @@ public:
     // as ":/...", PNG-encoded; empty (with a debug line) for anything unreadable.
     static QByteArray thumbnailBytes(const QUrl &localThumbnailImage);
 
-    QmlError *loadError() const;
-    QmlBasemap *basemap() const;
-    void setBasemap(QmlBasemap *basemap);
-    QUrl initUrl() const { return m_initUrl; }
     void setInitUrl(const QUrl &url);
-    QmlViewpoint *initialViewpoint() const;
-    void setInitialViewpoint(QmlViewpoint *viewpoint);
-    QmlLayerListModel *operationalLayers();
     QmlBookmarkListModel *bookmarks();
-    QmlSpatialReference *spatialReference() const;
     void setSpatialReference(QmlSpatialReference *spatialReference);
-    QmlTerrikItem *item() const;
     void setItem(QmlTerrikItem *item);
-    QmlLoadSettings *loadSettings() const;
-    void setLoadSettings(QmlLoadSettings *settings);
-    QString version() const;
     double minScale() const;
     void setMinScale(double scale);
     double maxScale() const;
     void setMaxScale(double scale);
-    QmlLegendInfoListModel *legendInfos();
-    bool autoFetchLegendInfos() const;
-    void setAutoFetchLegendInfos(bool autoFetch);
     QmlEnums::TaskStatus saveStatus() const { return m_saveStatus; }
-    QmlFeatureTableListModel *tables();
 
     Q_INVOKABLE void save(bool forceSaveToSupportedVersion);
 
-    QQmlListProperty<QObject> objects();
+    QQmlListProperty<QObject> objects() { return declaredObjects(); }
 
 signals:
     void loadErrorChanged();
@@ -145,24 +118,10 @@ signals:
     Q_REVISION(1) void tablesChanged();
 
 private:
-    static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
+    friend class QmlGeoDocument<QmlMap, QGVImpl::MapImpl>;
+    void appendOwnDeclared(QObject *object);
     void connectImpl();
-    void addInitLayers();
-    void addInitBookmarks();
 
-    std::shared_ptr<QGVImpl::MapImpl> m_impl;
-    QList<QMetaObject::Connection> m_implConnections;
-    QList<QmlLayer *> m_parkedLayers;
-    QmlBasemap *m_parkedBasemap = nullptr;
-    QList<QmlBookmark *> m_parkedBookmarks;
-    QUrl m_initUrl;
-    QmlLayerListModel *m_operationalLayers = nullptr;
-    QmlBookmarkListModel *m_bookmarks = nullptr;
-    QmlFeatureTableListModel *m_tables = nullptr;
     QmlSpatialReference *m_parkedSpatialReference = nullptr;
-    std::shared_ptr<QGVImpl::ItemImpl> m_parkedItem;
     QmlEnums::TaskStatus m_saveStatus = QmlEnums::TaskStatus::TaskStatusReady;
-    QPointer<QmlLegendInfoListModel> m_legendInfos;
-    QMetaObject::Connection m_viewpointConnection;
-    QMetaObject::Connection m_itemConnection;
 };

@@ -2,40 +2,30 @@
 
 #include "CreateModeOneToOne.h"
 #include "QmlEnums.h"
+#include "QmlGeoDocument.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 
 #include <QJsonValue>
 #include <QList>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
 
 namespace QGVImpl {
-class ItemImpl;
 class SceneImpl;
 } // namespace QGVImpl
 
-class QmlBasemap;
-class QmlBookmark;
-class QmlBookmarkListModel;
-class QmlError;
-class QmlFeatureTableListModel;
-class QmlLayer;
-class QmlLayerListModel;
-class QmlLegendInfoListModel;
-class QmlLoadSettings;
-class QmlSpatialReference;
 class QmlSurface;
 class QmlTerrikFeatureTable;
-class QmlTerrikItem;
-class QmlViewpoint;
 
 // The 3D document a scene view shows ("Scene"). Content declared inside is parked until completion and then
 // applied by precedence: an item over initUrl, initUrl over a basemap; then the base surface, the layers,
 // the tables and the bookmarks. Item and initUrl are fixed once the scene loads. The JSON reads null.
-class QmlScene : public QmlObject, public QmlLoadable, public CreateModeOneToOne
+class QmlScene : public QmlObject,
+                 public QmlGeoDocument<QmlScene, QGVImpl::SceneImpl>,
+                 public QmlLoadable,
+                 public CreateModeOneToOne
 {
     Q_OBJECT
 
@@ -80,37 +70,21 @@ public:
 
     QGVImpl::SceneImpl *rtSceneImpl() const { return m_impl.get(); }
     std::shared_ptr<QGVImpl::SceneImpl> rtSceneImplSP() const { return m_impl; }
-    void recreateSceneImpl(const std::shared_ptr<QGVImpl::SceneImpl> &impl);
+    void recreateSceneImpl(const std::shared_ptr<QGVImpl::SceneImpl> &impl) { recreateImpl(impl); }
 
     QJsonValue json() const { return QJsonValue(); }
     void setJson(const QJsonValue &json);
     QJsonValue unknownJson() const;
     QJsonValue unsupportedJson() const;
-    QUrl initUrl() const { return m_initUrl; }
     void setInitUrl(const QUrl &url);
-    QmlTerrikItem *item() const;
     void setItem(QmlTerrikItem *item);
-    QmlFeatureTableListModel *tables();
-    QString version() const;
-    QmlError *loadError() const;
-    QmlBasemap *basemap() const;
-    void setBasemap(QmlBasemap *basemap);
     QmlSurface *baseSurface() const;
     void setBaseSurface(QmlSurface *surface);
-    QmlViewpoint *initialViewpoint() const;
-    void setInitialViewpoint(QmlViewpoint *viewpoint);
-    QmlLayerListModel *operationalLayers();
     QmlBookmarkListModel *bookmarks();
-    QmlLoadSettings *loadSettings() const;
-    void setLoadSettings(QmlLoadSettings *settings);
-    QmlSpatialReference *spatialReference() const;
-    QmlLegendInfoListModel *legendInfos();
     QmlEnums::SceneViewTilingScheme sceneViewTilingScheme() const;
     void setSceneViewTilingScheme(QmlEnums::SceneViewTilingScheme scheme);
-    bool autoFetchLegendInfos() const;
-    void setAutoFetchLegendInfos(bool autoFetch);
 
-    QQmlListProperty<QObject> objects();
+    QQmlListProperty<QObject> objects() { return declaredObjects(); }
 
 signals:
     Q_REVISION(3) void initUrlChanged();
@@ -131,25 +105,11 @@ signals:
     void autoFetchLegendInfosChanged();
 
 private:
-    static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
+    friend class QmlGeoDocument<QmlScene, QGVImpl::SceneImpl>;
+    void appendOwnDeclared(QObject *object);
     void connectImpl();
-    void addInitLayers();
     void addInitTables();
-    void addInitBookmarks();
 
-    std::shared_ptr<QGVImpl::SceneImpl> m_impl;
-    QList<QMetaObject::Connection> m_implConnections;
-    QUrl m_initUrl;
-    QList<QmlLayer *> m_parkedLayers;
-    QmlBasemap *m_parkedBasemap = nullptr;
     QmlSurface *m_parkedBaseSurface = nullptr;
-    QList<QmlBookmark *> m_parkedBookmarks;
-    QmlLayerListModel *m_operationalLayers = nullptr;
-    QmlBookmarkListModel *m_bookmarks = nullptr;
-    QPointer<QmlLegendInfoListModel> m_legendInfos;
-    std::shared_ptr<QGVImpl::ItemImpl> m_parkedItem;
     QList<QmlTerrikFeatureTable *> m_parkedTables;
-    QmlFeatureTableListModel *m_tables = nullptr;
-    QMetaObject::Connection m_viewpointConnection;
-    QMetaObject::Connection m_itemConnection;
 };
