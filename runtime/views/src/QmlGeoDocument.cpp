@@ -50,8 +50,8 @@ void QmlGeoDocument<Wrapper, Impl>::connectDocument()
     for (const auto &connection : qAsConst(m_implConnections))
         QObject::disconnect(connection);
     m_implConnections.clear();
-    m_implConnections.append(
-        QObject::connect(m_impl.get(), &QGVImpl::MapImpl::basemapChanged, wrapper(), &Wrapper::basemapChanged));
+    m_implConnections.append(QObject::connect(
+        m_impl.get(), &QGVImpl::MapImpl::basemapChanged, wrapper(), &Wrapper::basemapChanged));
     m_implConnections.append(QmlLoadableHelper::connectLoadableSignals(wrapper(), m_impl.get()));
 }
 
@@ -213,7 +213,8 @@ void QmlGeoDocument<Wrapper, Impl>::setBasemap(QmlBasemap *basemap)
 }
 
 template<typename Wrapper, typename Impl>
-void QmlGeoDocument<Wrapper, Impl>::assignInitUrl(const QUrl &url, const char *function, const QString &refusal)
+void QmlGeoDocument<Wrapper, Impl>::assignInitUrl(
+    const QUrl &url, const char *function, const QString &refusal)
 {
     if (wrapper()->isInstantiating()) {
         m_initUrl = url;
@@ -235,7 +236,8 @@ QmlTerrikItem *QmlGeoDocument<Wrapper, Impl>::item() const
 }
 
 template<typename Wrapper, typename Impl>
-void QmlGeoDocument<Wrapper, Impl>::assignItem(QmlTerrikItem *item, const char *function, const QString &refusal)
+void QmlGeoDocument<Wrapper, Impl>::assignItem(
+    QmlTerrikItem *item, const char *function, const QString &refusal)
 {
     if (!item)
         return;
@@ -271,10 +273,11 @@ void QmlGeoDocument<Wrapper, Impl>::setInitialViewpoint(QmlViewpoint *viewpoint)
     if (!viewpoint)
         return;
     QObject::disconnect(m_viewpointConnection);
-    m_viewpointConnection = QObject::connect(viewpoint, &QmlObject::objectChanged, wrapper(), [this, viewpoint] {
-        m_impl->setInitialViewpoint(viewpoint->rtViewpointImplSP());
-        emit wrapper()->initialViewpointChanged();
-    });
+    m_viewpointConnection
+        = QObject::connect(viewpoint, &QmlObject::objectChanged, wrapper(), [this, viewpoint] {
+              m_impl->setInitialViewpoint(viewpoint->rtViewpointImplSP());
+              emit wrapper()->initialViewpointChanged();
+          });
     m_impl->setInitialViewpoint(viewpoint->rtViewpointImplSP());
     emit wrapper()->initialViewpointChanged();
 }

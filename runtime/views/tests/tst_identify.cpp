@@ -54,6 +54,16 @@ std::unique_ptr<T> entry(QQmlListProperty<T> list, int index)
     return std::unique_ptr<T>(list.at(&list, index));
 }
 
+// The result of the layer identify just started on view, once it has completed; null when it does not.
+std::unique_ptr<QmlIdentifyLayerResult> identifiedLayerResult(QmlMapView *view)
+{
+    if (!QTest::qWaitFor(
+            [view] { return view->identifyLayerStatus() == QmlEnums::TaskStatus::TaskStatusCompleted; },
+            10000))
+        return nullptr;
+    return std::unique_ptr<QmlIdentifyLayerResult>(view->identifyLayerResult());
+}
+
 } // namespace
 
 // The view's identify operations over declared graphics and GeoPackage tables, in a real engine on the
@@ -416,11 +426,9 @@ void tst_Identify::chartAndKmlLayers()
     const auto found = [view, at](QmlLayer *layer, double east, int maximum, bool *exceeded) {
         view->identifyLayerWithMaxResults(layer, at.x() + east, at.y(), 10, false, maximum);
         QStringList names;
-        if (!QTest::qWaitFor(
-                [view] { return view->identifyLayerStatus() == QmlEnums::TaskStatus::TaskStatusCompleted; },
-                10000))
+        const auto result = identifiedLayerResult(view);
+        if (!result)
             return QStringList { QStringLiteral("no answer") };
-        std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
         if (result->error())
             return QStringList { QStringLiteral("error") };
         *exceeded = result->transferLimitExceeded();
@@ -483,11 +491,9 @@ void tst_Identify::featureCollectionLayer()
     const auto found = [view](QmlLayer *searched, double east) {
         view->identifyLayer(searched, 200 + east, 150, 10, false);
         QStringList names;
-        if (!QTest::qWaitFor(
-                [view] { return view->identifyLayerStatus() == QmlEnums::TaskStatus::TaskStatusCompleted; },
-                10000))
+        const auto result = identifiedLayerResult(view);
+        if (!result)
             return QStringList { QStringLiteral("no answer") };
-        std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
         if (result->error() || countOf(result->geoElements()) != 0)
             return QStringList { QStringLiteral("error or elements") };
         const auto sublayers = result->sublayerResults();
