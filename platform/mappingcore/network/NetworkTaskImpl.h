@@ -124,6 +124,11 @@ public:
     std::shared_ptr<TravelModeImpl> defaultTravelMode() const;
 
 protected:
+    // The id a completion carries: the operation's own, or the one it answers for.
+    static QUuid answerId(const QUuid &answerAs, const QUuid &taskId)
+    {
+        return answerAs.isNull() ? taskId : answerAs;
+    }
     void loadContent(const LoadDone &done) override;
     void remember(const std::shared_ptr<TaskWatcherImpl> &watcher);
     void reportError(const QString &message);

@@ -5,6 +5,8 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
+#include "QmlQueryParameters.h"
+#include "QmlTerrikFeatureTable.h"
 #include "QmlTransportationNetworkDataset.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
@@ -119,4 +121,13 @@ bool QmlNetworkTaskSupport::refuseCredential(
     QmlObject *wrapper, QmlLoadable *loadable, const char *function, const QString &typeName)
 {
     return networkRefused(wrapper, loadable, function, QStringLiteral("credential"), typeName);
+}
+
+QGVImpl::NetworkTableInput QmlNetworkTaskSupport::tableInput(
+    QmlTerrikFeatureTable *table, QmlQueryParameters *query)
+{
+    if (!table || !query)
+        return {};
+    return QGVImpl::NetworkTableInput { table->rtTerrikFeatureTableImplSP(),
+        query->rtQueryParametersImplSP() };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkTableInput.h"
 #include "QmlEnums.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ class TaskWatcherImpl;
 class QmlCancelable;
 class QmlLoadable;
 class QmlObject;
+class QmlQueryParameters;
+class QmlTerrikFeatureTable;
 class QmlTransportationNetworkDataset;
 
 // The operations of a network analysis task: one status per operation family, each running once at a time,
@@ -68,5 +71,18 @@ QmlTransportationNetworkDataset *transportationNetworkDataset(const QGVImpl::Net
 // A refused credential write: true when refused.
 bool refuseCredential(
     QmlObject *wrapper, QmlLoadable *loadable, const char *function, const QString &typeName);
+
+// The feature-table input of parameters: both given, or nothing happens (table left empty).
+QGVImpl::NetworkTableInput tableInput(QmlTerrikFeatureTable *table, QmlQueryParameters *query);
+template<typename Impl>
+void setWithFeatureTable(Impl *impl,
+    void (Impl::*set)(const std::shared_ptr<QGVImpl::TerrikFeatureTableImpl> &,
+        const std::shared_ptr<QGVImpl::QueryParametersImpl> &),
+    QmlTerrikFeatureTable *table, QmlQueryParameters *query)
+{
+    const auto input = tableInput(table, query);
+    if (input.table && input.query)
+        (impl->*set)(input.table, input.query);
+}
 
 } // namespace QmlNetworkTaskSupport

@@ -3,6 +3,7 @@
 #include "BarrierImpl.h"
 #include "QmlBarriers.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlNetworkTaskSupport.h"
 #include "QmlSpatialReference.h"
 #include "QmlStop.h"
 #include "QmlTravelMode.h"
@@ -300,4 +301,32 @@ void QmlRouteParameters::setPolylineBarriers(const QVariant &polylineBarriers)
 {
     m_impl->setPolylineBarriers(
         QmlUtility::toImplList<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(polylineBarriers));
+}
+
+void QmlRouteParameters::setStopsWithFeatureTable(
+    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
+{
+    QmlNetworkTaskSupport::setWithFeatureTable(
+        m_impl.get(), &QGVImpl::RouteParametersImpl::setStopsWithFeatureTable, featureTable, queryParameters);
+}
+
+void QmlRouteParameters::setPointBarriersWithFeatureTable(
+    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
+{
+    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
+        &QGVImpl::RouteParametersImpl::setPointBarriersWithFeatureTable, featureTable, queryParameters);
+}
+
+void QmlRouteParameters::setPolygonBarriersWithFeatureTable(
+    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
+{
+    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
+        &QGVImpl::RouteParametersImpl::setPolygonBarriersWithFeatureTable, featureTable, queryParameters);
+}
+
+void QmlRouteParameters::setPolylineBarriersWithFeatureTable(
+    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
+{
+    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
+        &QGVImpl::RouteParametersImpl::setPolylineBarriersWithFeatureTable, featureTable, queryParameters);
 }
