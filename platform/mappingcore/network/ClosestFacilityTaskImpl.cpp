@@ -181,28 +181,13 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::createDefaultParameter
 std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
     const std::shared_ptr<ClosestFacilityParametersImpl> &parameters)
 {
-    if (!parameters)
-        return solveClosestFacilityWith(parameters, {}, {});
     NetworkSolveInputs given;
-    given.facilities = parameters->facilities();
-    given.incidents = parameters->incidents();
-    given.pointBarriers = parameters->pointBarriers();
-    given.polylineBarriers = parameters->polylineBarriers();
-    given.polygonBarriers = parameters->polygonBarriers();
-    QPointer<ClosestFacilityTaskImpl> self(this);
-    auto watcher = startWithTables(
-        this, given, parameters->tables(),
-        [self, parameters](const NetworkSolveInputs &inputs, const QUuid &answerAs) {
-            return self ? self->solveClosestFacilityWith(parameters, inputs, answerAs) : nullptr;
-        },
-        [self](const QUuid &taskId, const QString &why) {
-            if (!self)
-                return;
-            self->reportError(why);
-            emit self->solveClosestFacilityCompleted(taskId, nullptr);
-        });
-    remember(watcher);
-    return watcher;
+    if (parameters) {
+        given.facilities = parameters->facilities();
+        given.incidents = parameters->incidents();
+    }
+    return solveOver(parameters, given, &ClosestFacilityTaskImpl::solveClosestFacilityWith,
+        &ClosestFacilityTaskImpl::solveClosestFacilityCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacilityWith(

@@ -9,7 +9,6 @@
 
 namespace QGVImpl {
 
-struct NetworkSolveInputs;
 class ClosestFacilityParametersImpl;
 class ClosestFacilityResultImpl;
 class TaskWatcherImpl;

@@ -52,12 +52,7 @@ public:
         setFacilitiesWithFeatureTable, NetworkSolveInputs::Facilities)
     QGV_NETWORK_INPUT_LIST(Incidents, incidents, setIncidents, clearIncidents, setIncidentsWithFeatureTable,
         NetworkSolveInputs::Incidents)
-    QGV_NETWORK_INPUT_LIST(PointBarriers, pointBarriers, setPointBarriers, clearPointBarriers,
-        setPointBarriersWithFeatureTable, NetworkSolveInputs::PointBarriers)
-    QGV_NETWORK_INPUT_LIST(PolylineBarriers, polylineBarriers, setPolylineBarriers, clearPolylineBarriers,
-        setPolylineBarriersWithFeatureTable, NetworkSolveInputs::PolylineBarriers)
-    QGV_NETWORK_INPUT_LIST(PolygonBarriers, polygonBarriers, setPolygonBarriers, clearPolygonBarriers,
-        setPolygonBarriersWithFeatureTable, NetworkSolveInputs::PolygonBarriers)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(std::shared_ptr<TravelModeImpl>, travelMode, setTravelMode, nullptr)
     QGV_NETWORK_VALUE(int, defaultTargetFacilityCount, setDefaultTargetFacilityCount, 1)
@@ -103,12 +98,7 @@ public:
 
     QGV_NETWORK_INPUT_LIST(Facilities, facilities, setFacilities, clearFacilities,
         setFacilitiesWithFeatureTable, NetworkSolveInputs::ServiceAreaFacilities)
-    QGV_NETWORK_INPUT_LIST(PointBarriers, pointBarriers, setPointBarriers, clearPointBarriers,
-        setPointBarriersWithFeatureTable, NetworkSolveInputs::PointBarriers)
-    QGV_NETWORK_INPUT_LIST(PolylineBarriers, polylineBarriers, setPolylineBarriers, clearPolylineBarriers,
-        setPolylineBarriersWithFeatureTable, NetworkSolveInputs::PolylineBarriers)
-    QGV_NETWORK_INPUT_LIST(PolygonBarriers, polygonBarriers, setPolygonBarriers, clearPolygonBarriers,
-        setPolygonBarriersWithFeatureTable, NetworkSolveInputs::PolygonBarriers)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(std::shared_ptr<TravelModeImpl>, travelMode, setTravelMode, nullptr)
     QGV_NETWORK_VALUE(QDateTime, startTime, setStartTime, {})

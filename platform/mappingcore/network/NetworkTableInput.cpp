@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -58,47 +59,53 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
-template<typename Input>
-void takeCommon(Input &input, const FeatureFields &fields)
-{
-    if (fields.has("name"))
-        input.setName(fields.value("name").toString());
-}
-
-template<typename Input>
-void takeCurbApproach(Input &input, const FeatureFields &fields)
-{
-    if (fields.has("curbapproach"))
-        input.setCurbApproach(fields.value("curbapproach").toInt());
-}
-
+// A new input of the feature's geometry with its name; null with *error = what for another geometry.
 template<typename Input, typename Geometry>
-bool makeInput(const FeatureImpl &feature, const QString &what, std::shared_ptr<Input> *made, QString *error)
+std::shared_ptr<Input> inputOf(
+    const FeatureImpl &feature, const FeatureFields &fields, const QString &what, QString *error)
 {
     auto geometry = std::dynamic_pointer_cast<Geometry>(feature.geometry());
     if (!geometry) {
         *error = what;
-        return false;
+        return nullptr;
     }
-    *made = std::make_shared<Input>();
-    (*made)->setGeometry(geometry);
-    return true;
+    auto input = std::make_shared<Input>();
+    input->setGeometry(geometry);
+    if (fields.has("name"))
+        input->setName(fields.value("name").toString());
+    return input;
 }
 
+// inputOf for the point inputs, with their curb approach and added costs.
 template<typename Input>
-void takeAddedCosts(Input &input, const FeatureImpl &feature, const FeatureFields &fields)
+std::shared_ptr<Input> pointInputOf(
+    const FeatureImpl &feature, const FeatureFields &fields, const QString &what, QString *error)
 {
+    auto input = inputOf<Input, PointImpl>(feature, fields, what, error);
+    if (!input)
+        return nullptr;
+    if (fields.has("curbapproach"))
+        input->setCurbApproach(fields.value("curbapproach").toInt());
     const auto costs = fields.costs(feature);
     for (auto cost = costs.constBegin(); cost != costs.constEnd(); ++cost)
-        input.setAddedCost(cost.key(), cost.value());
+        input->setAddedCost(cost.key(), cost.value());
+    return input;
 }
 
-template<typename Input>
-void takeScales(Input &input, const FeatureImpl &feature, const FeatureFields &fields)
+// inputOf for the line and area barriers, with their type and scale factors.
+template<typename Input, typename Geometry>
+std::shared_ptr<Input> scalingInputOf(
+    const FeatureImpl &feature, const FeatureFields &fields, const QString &what, QString *error)
 {
+    auto input = inputOf<Input, Geometry>(feature, fields, what, error);
+    if (!input)
+        return nullptr;
+    if (fields.has("barriertype"))
+        input->setBarrierType(fields.value("barriertype").toInt());
     const auto costs = fields.costs(feature);
     for (auto cost = costs.constBegin(); cost != costs.constEnd(); ++cost)
-        input.setScaleFactorForCost(cost.key(), cost.value());
+        input->setScaleFactorForCost(cost.key(), cost.value());
+    return input;
 }
 
 QList<double> cutoffsOf(const QVariant &value)
@@ -119,13 +126,6 @@ bool NetworkSolveInputs::take(
     int kind, const QString &tableName, const QList<std::shared_ptr<FeatureImpl>> &features, QString *error)
 {
     const char *shapes[] = { "a point", "a point", "a point", "a point", "a point", "a line", "an area" };
-    QList<std::shared_ptr<StopImpl>> stopList;
-    QList<std::shared_ptr<FacilityImpl>> facilityList;
-    QList<std::shared_ptr<IncidentImpl>> incidentList;
-    QList<std::shared_ptr<ServiceAreaFacilityImpl>> areaFacilityList;
-    QList<std::shared_ptr<PointBarrierImpl>> pointList;
-    QList<std::shared_ptr<PolylineBarrierImpl>> lineList;
-    QList<std::shared_ptr<PolygonBarrierImpl>> areaList;
     for (int index = 0; index < features.size(); ++index) {
         const auto &feature = features.at(index);
         if (!feature)
@@ -137,12 +137,9 @@ bool NetworkSolveInputs::take(
                       tableName, QLatin1String(shapes[kind]));
         switch (kind) {
         case Stops: {
-            std::shared_ptr<StopImpl> stop;
-            if (!makeInput<StopImpl, PointImpl>(*feature, what, &stop, error))
+            auto stop = pointInputOf<StopImpl>(*feature, fields, what, error);
+            if (!stop)
                 return false;
-            takeCommon(*stop, fields);
-            takeCurbApproach(*stop, fields);
-            takeAddedCosts(*stop, *feature, fields);
             if (fields.has("routename"))
                 stop->setRouteName(fields.value("routename").toString());
             if (fields.has("timewindowstart"))
@@ -151,109 +148,64 @@ bool NetworkSolveInputs::take(
                 stop->setTimeWindowEnd(fields.value("timewindowend").toDateTime());
             if (fields.has("stoptype"))
                 stop->setStopType(fields.value("stoptype").toInt());
-            stopList.append(stop);
+            stops.append(stop);
             break;
         }
         case Facilities: {
-            std::shared_ptr<FacilityImpl> facility;
-            if (!makeInput<FacilityImpl, PointImpl>(*feature, what, &facility, error))
+            auto facility = pointInputOf<FacilityImpl>(*feature, fields, what, error);
+            if (!facility)
                 return false;
-            takeCommon(*facility, fields);
-            takeCurbApproach(*facility, fields);
-            takeAddedCosts(*facility, *feature, fields);
             if (fields.has("impedancecutoff"))
                 facility->setImpedanceCutoff(fields.value("impedancecutoff").toDouble());
-            facilityList.append(facility);
+            facilities.append(facility);
             break;
         }
         case Incidents: {
-            std::shared_ptr<IncidentImpl> incident;
-            if (!makeInput<IncidentImpl, PointImpl>(*feature, what, &incident, error))
+            auto incident = pointInputOf<IncidentImpl>(*feature, fields, what, error);
+            if (!incident)
                 return false;
-            takeCommon(*incident, fields);
-            takeCurbApproach(*incident, fields);
-            takeAddedCosts(*incident, *feature, fields);
             if (fields.has("impedancecutoff"))
                 incident->setImpedanceCutoff(fields.value("impedancecutoff").toDouble());
             if (fields.has("targetfacilitycount"))
                 incident->setTargetFacilityCount(fields.value("targetfacilitycount").toInt());
-            incidentList.append(incident);
+            incidents.append(incident);
             break;
         }
         case ServiceAreaFacilities: {
-            std::shared_ptr<ServiceAreaFacilityImpl> facility;
-            if (!makeInput<ServiceAreaFacilityImpl, PointImpl>(*feature, what, &facility, error))
+            auto facility = pointInputOf<ServiceAreaFacilityImpl>(*feature, fields, what, error);
+            if (!facility)
                 return false;
-            takeCommon(*facility, fields);
-            takeCurbApproach(*facility, fields);
-            takeAddedCosts(*facility, *feature, fields);
             if (fields.has("impedancecutoffs"))
                 facility->setImpedanceCutoffs(cutoffsOf(fields.value("impedancecutoffs")));
-            areaFacilityList.append(facility);
+            serviceAreaFacilities.append(facility);
             break;
         }
         case PointBarriers: {
-            std::shared_ptr<PointBarrierImpl> barrier;
-            if (!makeInput<PointBarrierImpl, PointImpl>(*feature, what, &barrier, error))
+            auto barrier = pointInputOf<PointBarrierImpl>(*feature, fields, what, error);
+            if (!barrier)
                 return false;
-            takeCommon(*barrier, fields);
-            takeCurbApproach(*barrier, fields);
-            takeAddedCosts(*barrier, *feature, fields);
             if (fields.has("barriertype"))
                 barrier->setBarrierType(fields.value("barriertype").toInt());
-            pointList.append(barrier);
+            pointBarriers.append(barrier);
             break;
         }
         case PolylineBarriers: {
-            std::shared_ptr<PolylineBarrierImpl> barrier;
-            if (!makeInput<PolylineBarrierImpl, PolylineImpl>(*feature, what, &barrier, error))
+            auto barrier = scalingInputOf<PolylineBarrierImpl, PolylineImpl>(*feature, fields, what, error);
+            if (!barrier)
                 return false;
-            takeCommon(*barrier, fields);
-            takeScales(*barrier, *feature, fields);
-            if (fields.has("barriertype"))
-                barrier->setBarrierType(fields.value("barriertype").toInt());
-            lineList.append(barrier);
+            polylineBarriers.append(barrier);
             break;
         }
         case PolygonBarriers: {
-            std::shared_ptr<PolygonBarrierImpl> barrier;
-            if (!makeInput<PolygonBarrierImpl, PolygonImpl>(*feature, what, &barrier, error))
+            auto barrier = scalingInputOf<PolygonBarrierImpl, PolygonImpl>(*feature, fields, what, error);
+            if (!barrier)
                 return false;
-            takeCommon(*barrier, fields);
-            takeScales(*barrier, *feature, fields);
-            if (fields.has("barriertype"))
-                barrier->setBarrierType(fields.value("barriertype").toInt());
-            areaList.append(barrier);
+            polygonBarriers.append(barrier);
             break;
         }
         default:
             break;
         }
-    }
-    switch (kind) {
-    case Stops:
-        stops = stopList;
-        break;
-    case Facilities:
-        facilities = facilityList;
-        break;
-    case Incidents:
-        incidents = incidentList;
-        break;
-    case ServiceAreaFacilities:
-        serviceAreaFacilities = areaFacilityList;
-        break;
-    case PointBarriers:
-        pointBarriers = pointList;
-        break;
-    case PolylineBarriers:
-        polylineBarriers = lineList;
-        break;
-    case PolygonBarriers:
-        polygonBarriers = areaList;
-        break;
-    default:
-        break;
     }
     return true;
 }
@@ -359,6 +311,9 @@ std::shared_ptr<TaskWatcherImpl> startWithTables(QObject *owner, const NetworkSo
     auto watcher = std::make_shared<TaskWatcherImpl>([reading]() {
         if (auto solving = reading->solving.lock())
             solving->cancel();
+        // Let go of the watcher once its cancel has returned, also when the reads never answer (their
+        // owner gone).
+        QTimer::singleShot(0, [reading]() { reading->watcher.reset(); });
     });
     reading->watcher = watcher;
     QPointer<QObject> self(owner);

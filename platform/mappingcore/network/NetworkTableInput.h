@@ -62,8 +62,8 @@ struct NetworkSolveInputs
     QList<std::shared_ptr<PolylineBarrierImpl>> polylineBarriers;
     QList<std::shared_ptr<PolygonBarrierImpl>> polygonBarriers;
 
-    // Replaces the list of a kind by the features read for it; false with *error for a feature that does not
-    // fit.
+    // Adds the inputs made of the features read for a kind to its list (empty: parameters hold either the
+    // list or the table); false with *error for a feature that does not fit.
     bool take(int kind, const QString &tableName, const QList<std::shared_ptr<FeatureImpl>> &features,
         QString *error);
 };
@@ -94,6 +94,15 @@ public:                                                                         
                                                                                                              \
 private:                                                                                                     \
     Type m_##getter;
+
+// The three barrier lists every kind of parameters has.
+#define QGV_NETWORK_BARRIER_LISTS                                                                            \
+    QGV_NETWORK_INPUT_LIST(PointBarriers, pointBarriers, setPointBarriers, clearPointBarriers,               \
+        setPointBarriersWithFeatureTable, NetworkSolveInputs::PointBarriers)                                 \
+    QGV_NETWORK_INPUT_LIST(PolylineBarriers, polylineBarriers, setPolylineBarriers, clearPolylineBarriers,   \
+        setPolylineBarriersWithFeatureTable, NetworkSolveInputs::PolylineBarriers)                           \
+    QGV_NETWORK_INPUT_LIST(PolygonBarriers, polygonBarriers, setPolygonBarriers, clearPolygonBarriers,       \
+        setPolygonBarriersWithFeatureTable, NetworkSolveInputs::PolygonBarriers)
 
 // Starts a solve over its inputs. Without tables it is the solve's own operation; with tables the answer is
 // a watcher of its own: the tables are loaded when they are not, queried, their features made inputs, and

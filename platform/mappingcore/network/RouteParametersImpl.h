@@ -47,12 +47,7 @@ public:
 
     QGV_NETWORK_INPUT_LIST(
         Stops, stops, setStops, clearStops, setStopsWithFeatureTable, NetworkSolveInputs::Stops)
-    QGV_NETWORK_INPUT_LIST(PointBarriers, pointBarriers, setPointBarriers, clearPointBarriers,
-        setPointBarriersWithFeatureTable, NetworkSolveInputs::PointBarriers)
-    QGV_NETWORK_INPUT_LIST(PolylineBarriers, polylineBarriers, setPolylineBarriers, clearPolylineBarriers,
-        setPolylineBarriersWithFeatureTable, NetworkSolveInputs::PolylineBarriers)
-    QGV_NETWORK_INPUT_LIST(PolygonBarriers, polygonBarriers, setPolygonBarriers, clearPolygonBarriers,
-        setPolygonBarriersWithFeatureTable, NetworkSolveInputs::PolygonBarriers)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(int, directionsDistanceUnits, setDirectionsDistanceUnits, 1)
     QGV_NETWORK_VALUE(QString, directionsLanguage, setDirectionsLanguage, QStringLiteral("en"))

@@ -573,27 +573,10 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createRouteResult(const std::sha
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
     const std::shared_ptr<RouteParametersImpl> &parameters)
 {
-    if (!parameters)
-        return solveRouteWith(parameters, {}, {});
     NetworkSolveInputs given;
-    given.stops = parameters->stops();
-    given.pointBarriers = parameters->pointBarriers();
-    given.polylineBarriers = parameters->polylineBarriers();
-    given.polygonBarriers = parameters->polygonBarriers();
-    QPointer<RouteTaskImpl> self(this);
-    auto watcher = startWithTables(
-        this, given, parameters->tables(),
-        [self, parameters](const NetworkSolveInputs &inputs, const QUuid &answerAs) {
-            return self ? self->solveRouteWith(parameters, inputs, answerAs) : nullptr;
-        },
-        [self](const QUuid &taskId, const QString &why) {
-            if (!self)
-                return;
-            self->reportError(why);
-            emit self->solveRouteCompleted(taskId, nullptr);
-        });
-    remember(watcher);
-    return watcher;
+    if (parameters)
+        given.stops = parameters->stops();
+    return solveOver(parameters, given, &RouteTaskImpl::solveRouteWith, &RouteTaskImpl::solveRouteCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRouteWith(

@@ -10,7 +10,6 @@
 
 namespace QGVImpl {
 
-struct NetworkSolveInputs;
 class FeatureCollectionImpl;
 class PortalItemImpl;
 class RouteParametersImpl;

@@ -401,27 +401,11 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::createDefaultParameters()
 std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(
     const std::shared_ptr<ServiceAreaParametersImpl> &parameters)
 {
-    if (!parameters)
-        return solveServiceAreaWith(parameters, {}, {});
     NetworkSolveInputs given;
-    given.serviceAreaFacilities = parameters->facilities();
-    given.pointBarriers = parameters->pointBarriers();
-    given.polylineBarriers = parameters->polylineBarriers();
-    given.polygonBarriers = parameters->polygonBarriers();
-    QPointer<ServiceAreaTaskImpl> self(this);
-    auto watcher = startWithTables(
-        this, given, parameters->tables(),
-        [self, parameters](const NetworkSolveInputs &inputs, const QUuid &answerAs) {
-            return self ? self->solveServiceAreaWith(parameters, inputs, answerAs) : nullptr;
-        },
-        [self](const QUuid &taskId, const QString &why) {
-            if (!self)
-                return;
-            self->reportError(why);
-            emit self->solveServiceAreaCompleted(taskId, nullptr);
-        });
-    remember(watcher);
-    return watcher;
+    if (parameters)
+        given.serviceAreaFacilities = parameters->facilities();
+    return solveOver(parameters, given, &ServiceAreaTaskImpl::solveServiceAreaWith,
+        &ServiceAreaTaskImpl::solveServiceAreaCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceAreaWith(

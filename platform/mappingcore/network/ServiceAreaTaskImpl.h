@@ -9,7 +9,6 @@
 
 namespace QGVImpl {
 
-struct NetworkSolveInputs;
 class ServiceAreaParametersImpl;
 class ServiceAreaResultImpl;
 class TaskWatcherImpl;

@@ -578,71 +578,19 @@ void QmlClosestFacilityParameters::setIncidents(const QVariant &incidents)
     m_impl->setIncidents(QmlUtility::toImplList<QGVImpl::IncidentImpl, QmlIncident>(incidents));
 }
 
-void QmlClosestFacilityParameters::setFacilitiesWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ClosestFacilityParametersImpl::setFacilitiesWithFeatureTable, featureTable,
-        queryParameters);
-}
-
-void QmlClosestFacilityParameters::setIncidentsWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ClosestFacilityParametersImpl::setIncidentsWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlClosestFacilityParameters::setPointBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ClosestFacilityParametersImpl::setPointBarriersWithFeatureTable, featureTable,
-        queryParameters);
-}
-
-void QmlClosestFacilityParameters::setPolylineBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ClosestFacilityParametersImpl::setPolylineBarriersWithFeatureTable, featureTable,
-        queryParameters);
-}
-
-void QmlClosestFacilityParameters::setPolygonBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ClosestFacilityParametersImpl::setPolygonBarriersWithFeatureTable, featureTable,
-        queryParameters);
-}
-
-void QmlServiceAreaParameters::setFacilitiesWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ServiceAreaParametersImpl::setFacilitiesWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlServiceAreaParameters::setPointBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ServiceAreaParametersImpl::setPointBarriersWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlServiceAreaParameters::setPolylineBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ServiceAreaParametersImpl::setPolylineBarriersWithFeatureTable, featureTable,
-        queryParameters);
-}
-
-void QmlServiceAreaParameters::setPolygonBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::ServiceAreaParametersImpl::setPolygonBarriersWithFeatureTable, featureTable,
-        queryParameters);
-}
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setFacilitiesWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setIncidentsWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPolylineBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPolygonBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlServiceAreaParameters, ServiceAreaParametersImpl, setFacilitiesWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlServiceAreaParameters, ServiceAreaParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlServiceAreaParameters, ServiceAreaParametersImpl, setPolylineBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlServiceAreaParameters, ServiceAreaParametersImpl, setPolygonBarriersWithFeatureTable)

@@ -116,3 +116,11 @@ void setWithFeatureTable(Impl *impl,
 }
 
 } // namespace QmlNetworkTaskSupport
+
+// Defines a parameters wrapper's feature-table input: handed to its core object's method of the same name.
+#define QML_NETWORK_TABLE_INPUT(Wrapper, Impl, method)                                                       \
+    void Wrapper::method(QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)           \
+    {                                                                                                        \
+        QmlNetworkTaskSupport::setWithFeatureTable(                                                          \
+            m_impl.get(), &QGVImpl::Impl::method, featureTable, queryParameters);                            \
+    }

@@ -303,30 +303,7 @@ void QmlRouteParameters::setPolylineBarriers(const QVariant &polylineBarriers)
         QmlUtility::toImplList<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(polylineBarriers));
 }
 
-void QmlRouteParameters::setStopsWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(
-        m_impl.get(), &QGVImpl::RouteParametersImpl::setStopsWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlRouteParameters::setPointBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::RouteParametersImpl::setPointBarriersWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlRouteParameters::setPolygonBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::RouteParametersImpl::setPolygonBarriersWithFeatureTable, featureTable, queryParameters);
-}
-
-void QmlRouteParameters::setPolylineBarriersWithFeatureTable(
-    QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters)
-{
-    QmlNetworkTaskSupport::setWithFeatureTable(m_impl.get(),
-        &QGVImpl::RouteParametersImpl::setPolylineBarriersWithFeatureTable, featureTable, queryParameters);
-}
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setStopsWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPolygonBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPolylineBarriersWithFeatureTable)

@@ -1511,6 +1511,22 @@ void TestRouteTask::facilityInputsFromAFeatureTable()
             result, "rankedFacilityIndexes", Q_RETURN_ARG(QList<int>, ranked), Q_ARG(int, 1));
         QCOMPARE(ranked.size(), 1);
     }
+
+    // A solve cancelled while the table is read ends Ready; the next one runs as usual.
+    QMetaObject::invokeMethod(task, solve, Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            closest ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*", &parameters));
+    bool cancelled = false;
+    QMetaObject::invokeMethod(task, "cancelTask", Q_RETURN_ARG(bool, cancelled), Q_ARG(QString, id));
+    QVERIFY(cancelled);
+    QCOMPARE(task->property(solve + "Status").toInt(), int(TaskStatus::TaskStatusReady));
+    QMetaObject::invokeMethod(task, solve, Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            closest ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*", &parameters));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property(solve + "Status").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QCOMPARE(listed(task->property(solve + "Result").value<QObject *>(), "facilities").size(), 2);
 }
 
 QTEST_MAIN(TestRouteTask)
