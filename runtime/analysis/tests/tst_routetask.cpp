@@ -245,7 +245,7 @@ private:
     // object that keeps its geodatabase, and the table and two queries as its properties "table", "named"
     // (Name <> 'Skip') and "all".
     QObject *makeInputTable(QQmlEngine &engine, QObject *root, const QList<QPair<QString, int>> &points);
-    // Adds points named at grid nodes to the table; false when the edit fails.
+    // Adds points named at grid nodes to the table, all of the route "Tour"; false when the edit fails.
     bool addInputs(QObject *root, QObject *table, const QList<QPair<QString, int>> &points);
     // A root with the task over the database, helpers to make stops and a solve; loaded and with default
     // parameters in `parameters`.
@@ -1299,7 +1299,8 @@ bool TestRouteTask::addInputs(QObject *root, QObject *table, const QList<QPair<Q
         QVariant geometry;
         QMetaObject::invokeMethod(
             root, "nodePoint", Q_RETURN_ARG(QVariant, geometry), Q_ARG(QVariant, point.second));
-        features.append(impl->createFeature({ { QStringLiteral("Name"), point.first } },
+        features.append(impl->createFeature({ { QStringLiteral("Name"), point.first },
+                                                { QStringLiteral("RouteName"), QStringLiteral("Tour") } },
             qobject_cast<QmlGeometry *>(geometry.value<QObject *>())->rtGeometryImplSP()));
     }
     QSignalSpy added(impl.get(), &QGVImpl::FeatureTableImpl::addFeaturesCompleted);
@@ -1440,6 +1441,9 @@ void TestRouteTask::routeInputsFromAFeatureTable()
         names.append(stop->property("name").toString());
     QCOMPARE(names, stops);
     QCOMPARE(route->property("routeName").toString(), QStringLiteral("Node 1 - Node 16"));
+    // Fields of the features reach the stops.
+    QCOMPARE(listed(route, "stops").first()->property("routeName").toString(),
+        query.isEmpty() ? QString() : QStringLiteral("Tour"));
     if (stops.size() == 2)
         QVERIFY(closeTo(route->property("totalLength").toDouble(), plainLength));
     else
