@@ -2,6 +2,7 @@
 
 #include "FacilityResultImpl.h"
 #include "NetworkOutput.h"
+#include "NetworkTableInput.h"
 #include "PolylineImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "StopImpl.h"
@@ -180,6 +181,19 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::createDefaultParameter
 std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
     const std::shared_ptr<ClosestFacilityParametersImpl> &parameters)
 {
+    NetworkSolveInputs given;
+    if (parameters) {
+        given.facilities = parameters->facilities();
+        given.incidents = parameters->incidents();
+    }
+    return solveOver(parameters, given, &ClosestFacilityTaskImpl::solveClosestFacilityWith,
+        &ClosestFacilityTaskImpl::solveClosestFacilityCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacilityWith(
+    const std::shared_ptr<ClosestFacilityParametersImpl> &parameters, const NetworkSolveInputs &given,
+    const QUuid &answerAs)
+{
     QPointer<ClosestFacilityTaskImpl> self(this);
     const auto network = this->network();
     // Search where clauses pick the edges inputs may be located on.
@@ -192,11 +206,11 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
     else
         admittedBy(parameters->searchWhereClauses(), &admitted, &why);
     if (!why.isEmpty()) {
-        auto watcher = TaskWatcherImpl::start(this, [self, why](const QUuid &taskId) {
+        auto watcher = TaskWatcherImpl::start(this, [self, why, answerAs](const QUuid &taskId) {
             if (!self)
                 return;
             self->reportError(why);
-            emit self->solveClosestFacilityCompleted(taskId, nullptr);
+            emit self->solveClosestFacilityCompleted(answerId(answerAs, taskId), nullptr);
         });
         remember(watcher);
         return watcher;
@@ -205,7 +219,7 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
     // Inputs are copied now; the solve runs on a worker over plain values.
     ClosestFacilityParametersImpl::Facilities facilities;
     QVector<FacilityInput> facilityInputs;
-    for (const auto &facility : parameters->facilities()) {
+    for (const auto &facility : given.facilities) {
         if (!facility)
             continue;
         facilities.append(facility);
@@ -213,7 +227,7 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
     }
     ClosestFacilityParametersImpl::Incidents incidents;
     QVector<FacilityInput> incidentInputs;
-    for (const auto &incident : parameters->incidents()) {
+    for (const auto &incident : given.incidents) {
         if (!incident)
             continue;
         incidents.append(incident);
@@ -221,9 +235,8 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
             inputOf(*incident), incident->impedanceCutoff(), incident->targetFacilityCount() });
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
-    const auto solver = solverFor(mode,
-        barriersOf(parameters->pointBarriers(), parameters->polylineBarriers(), parameters->polygonBarriers(),
-            mode));
+    const auto solver = solverFor(
+        mode, barriersOf(given.pointBarriers, given.polylineBarriers, given.polygonBarriers, mode));
     const bool toFacility = parameters->travelDirection() == 1;
     const int defaultCount = parameters->defaultTargetFacilityCount();
     const double defaultCutoff = parameters->defaultImpedanceCutoff();
@@ -241,22 +254,22 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
             return facilitySolve(network, solver, admitted, facilityInputs, incidentInputs, toFacility,
                 defaultCount, defaultCutoff, directions, cancel);
         },
-        [self, network, facilities, incidents, toFacility, start, startIsArrival, output, reference,
+        [self, answerAs, network, facilities, incidents, toFacility, start, startIsArrival, output, reference,
             returnRoutes = parameters->returnRoutes(), language = parameters->directionsLanguage(),
             pointBarriers = parameters->returnPointBarriers()
-                ? parameters->pointBarriers()
+                ? given.pointBarriers
                 : ClosestFacilityParametersImpl::PointBarriers(),
             polylineBarriers = parameters->returnPolylineBarriers()
-                ? parameters->polylineBarriers()
+                ? given.polylineBarriers
                 : ClosestFacilityParametersImpl::PolylineBarriers(),
             polygonBarriers = parameters->returnPolygonBarriers()
-                ? parameters->polygonBarriers()
+                ? given.polygonBarriers
                 : ClosestFacilityParametersImpl::PolygonBarriers()](const QUuid &taskId, FacilityWork &work) {
             if (!self)
                 return;
             if (!work.error.isEmpty()) {
                 self->reportError(work.error);
-                emit self->solveClosestFacilityCompleted(taskId, nullptr);
+                emit self->solveClosestFacilityCompleted(answerId(answerAs, taskId), nullptr);
                 return;
             }
             const auto &costs = network->costs();
@@ -320,7 +333,7 @@ std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(
             result->setPolygonBarriers(polygonBarriers);
             result->setMessages(work.messages);
             result->setDirectionsLanguage(language);
-            emit self->solveClosestFacilityCompleted(taskId, result);
+            emit self->solveClosestFacilityCompleted(answerId(answerAs, taskId), result);
         });
     remember(watcher);
     return watcher;

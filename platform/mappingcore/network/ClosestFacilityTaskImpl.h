@@ -45,6 +45,12 @@ signals:
 
 protected:
     QString taskName() const override { return QStringLiteral("closest facility task"); }
+
+private:
+    // The solve over the given inputs; its completion carries answerAs when that is set.
+    std::shared_ptr<TaskWatcherImpl> solveClosestFacilityWith(
+        const std::shared_ptr<ClosestFacilityParametersImpl> &parameters, const NetworkSolveInputs &given,
+        const QUuid &answerAs);
 };
 
 } // namespace QGVImpl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkTableInput.h"
 #include "NetworkValue.h"
 #include "ObjectImpl.h"
 
@@ -44,17 +45,14 @@ public:
         m_whereClauses.insert(sourceName, clause);
     }
     QHash<QString, QString> searchWhereClauses() const { return m_whereClauses; }
-    void clearFacilities() { m_facilities.clear(); }
-    void clearIncidents() { m_incidents.clear(); }
-    void clearPointBarriers() { m_pointBarriers.clear(); }
-    void clearPolylineBarriers() { m_polylineBarriers.clear(); }
-    void clearPolygonBarriers() { m_polygonBarriers.clear(); }
+    // The inputs read from feature tables when a solve starts.
+    NetworkSolveInputs::Tables tables() const { return m_tables; }
 
-    QGV_NETWORK_VALUE(Facilities, facilities, setFacilities, {})
-    QGV_NETWORK_VALUE(Incidents, incidents, setIncidents, {})
-    QGV_NETWORK_VALUE(PointBarriers, pointBarriers, setPointBarriers, {})
-    QGV_NETWORK_VALUE(PolylineBarriers, polylineBarriers, setPolylineBarriers, {})
-    QGV_NETWORK_VALUE(PolygonBarriers, polygonBarriers, setPolygonBarriers, {})
+    QGV_NETWORK_INPUT_LIST(Facilities, facilities, setFacilities, clearFacilities,
+        setFacilitiesWithFeatureTable, NetworkSolveInputs::Facilities)
+    QGV_NETWORK_INPUT_LIST(Incidents, incidents, setIncidents, clearIncidents, setIncidentsWithFeatureTable,
+        NetworkSolveInputs::Incidents)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(std::shared_ptr<TravelModeImpl>, travelMode, setTravelMode, nullptr)
     QGV_NETWORK_VALUE(int, defaultTargetFacilityCount, setDefaultTargetFacilityCount, 1)
@@ -76,6 +74,7 @@ public:
 
 private:
     QHash<QString, QString> m_whereClauses;
+    NetworkSolveInputs::Tables m_tables;
 };
 
 // What one service area solve takes. Defaults: cutoffs 5, 10 and 15 of the impedance, from the facilities,
@@ -94,15 +93,12 @@ public:
     ServiceAreaParametersImpl() = default;
     ~ServiceAreaParametersImpl() override = default;
 
-    void clearFacilities() { m_facilities.clear(); }
-    void clearPointBarriers() { m_pointBarriers.clear(); }
-    void clearPolylineBarriers() { m_polylineBarriers.clear(); }
-    void clearPolygonBarriers() { m_polygonBarriers.clear(); }
+    // The inputs read from feature tables when a solve starts.
+    NetworkSolveInputs::Tables tables() const { return m_tables; }
 
-    QGV_NETWORK_VALUE(Facilities, facilities, setFacilities, {})
-    QGV_NETWORK_VALUE(PointBarriers, pointBarriers, setPointBarriers, {})
-    QGV_NETWORK_VALUE(PolylineBarriers, polylineBarriers, setPolylineBarriers, {})
-    QGV_NETWORK_VALUE(PolygonBarriers, polygonBarriers, setPolygonBarriers, {})
+    QGV_NETWORK_INPUT_LIST(Facilities, facilities, setFacilities, clearFacilities,
+        setFacilitiesWithFeatureTable, NetworkSolveInputs::ServiceAreaFacilities)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(std::shared_ptr<TravelModeImpl>, travelMode, setTravelMode, nullptr)
     QGV_NETWORK_VALUE(QDateTime, startTime, setStartTime, {})
@@ -120,6 +116,9 @@ public:
     QGV_NETWORK_VALUE(bool, returnPolygonBarriers, setReturnPolygonBarriers, false)
     QGV_NETWORK_VALUE(bool, returnPolylines, setReturnPolylines, false)
     QGV_NETWORK_VALUE(bool, returnPolygons, setReturnPolygons, true)
+
+private:
+    NetworkSolveInputs::Tables m_tables;
 };
 
 } // namespace QGVImpl

@@ -3,10 +3,12 @@
 #include "LoadableImpl.h"
 #include "NetworkDatabase.h"
 #include "NetworkSolver.h"
+#include "NetworkTableInput.h"
 #include "RemoteResourceImpl.h"
 
 #include <QHash>
 #include <QPointF>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 
@@ -124,7 +126,41 @@ public:
     std::shared_ptr<TravelModeImpl> defaultTravelMode() const;
 
 protected:
+    // The id a completion carries: the operation's own, or the one it answers for.
+    static QUuid answerId(const QUuid &answerAs, const QUuid &taskId)
+    {
+        return answerAs.isNull() ? taskId : answerAs;
+    }
     void loadContent(const LoadDone &done) override;
+    // A solve over the parameters' inputs (given holds the lists of the task's own kinds; the barriers are
+    // added here): those from feature tables are read first (startWithTables), then solveWith runs.
+    template<typename Task, typename Parameters, typename Result>
+    std::shared_ptr<TaskWatcherImpl> solveOver(const std::shared_ptr<Parameters> &parameters,
+        NetworkSolveInputs given,
+        std::shared_ptr<TaskWatcherImpl> (Task::*solveWith)(
+            const std::shared_ptr<Parameters> &, const NetworkSolveInputs &, const QUuid &),
+        void (Task::*completed)(const QUuid &, const std::shared_ptr<Result> &))
+    {
+        QPointer<Task> self(static_cast<Task *>(this));
+        if (!parameters)
+            return (self.data()->*solveWith)(parameters, given, QUuid());
+        given.pointBarriers = parameters->pointBarriers();
+        given.polylineBarriers = parameters->polylineBarriers();
+        given.polygonBarriers = parameters->polygonBarriers();
+        auto watcher = startWithTables(
+            this, given, parameters->tables(),
+            [self, parameters, solveWith](const NetworkSolveInputs &inputs, const QUuid &answerAs) {
+                return self ? (self.data()->*solveWith)(parameters, inputs, answerAs) : nullptr;
+            },
+            [self, completed](const QUuid &taskId, const QString &why) {
+                if (!self)
+                    return;
+                self->reportError(why);
+                emit(self.data()->*completed)(taskId, nullptr);
+            });
+        remember(watcher);
+        return watcher;
+    }
     void remember(const std::shared_ptr<TaskWatcherImpl> &watcher);
     void reportError(const QString &message);
     // The name of the task in its errors.

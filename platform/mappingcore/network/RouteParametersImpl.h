@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkTableInput.h"
 #include "NetworkValue.h"
 #include "ObjectImpl.h"
 
@@ -41,15 +42,12 @@ public:
         m_whereClauses.insert(sourceName, clause);
     }
     QHash<QString, QString> searchWhereClauses() const { return m_whereClauses; }
-    void clearStops() { m_stops.clear(); }
-    void clearPointBarriers() { m_pointBarriers.clear(); }
-    void clearPolylineBarriers() { m_polylineBarriers.clear(); }
-    void clearPolygonBarriers() { m_polygonBarriers.clear(); }
+    // The inputs read from feature tables when a solve starts.
+    NetworkSolveInputs::Tables tables() const { return m_tables; }
 
-    QGV_NETWORK_VALUE(Stops, stops, setStops, {})
-    QGV_NETWORK_VALUE(PointBarriers, pointBarriers, setPointBarriers, {})
-    QGV_NETWORK_VALUE(PolylineBarriers, polylineBarriers, setPolylineBarriers, {})
-    QGV_NETWORK_VALUE(PolygonBarriers, polygonBarriers, setPolygonBarriers, {})
+    QGV_NETWORK_INPUT_LIST(
+        Stops, stops, setStops, clearStops, setStopsWithFeatureTable, NetworkSolveInputs::Stops)
+    QGV_NETWORK_BARRIER_LISTS
     QGV_NETWORK_VALUE(QStringList, accumulateAttributeNames, setAccumulateAttributeNames, {})
     QGV_NETWORK_VALUE(int, directionsDistanceUnits, setDirectionsDistanceUnits, 1)
     QGV_NETWORK_VALUE(QString, directionsLanguage, setDirectionsLanguage, QStringLiteral("en"))
@@ -71,6 +69,7 @@ public:
 
 private:
     QHash<QString, QString> m_whereClauses;
+    NetworkSolveInputs::Tables m_tables;
 };
 
 } // namespace QGVImpl

@@ -11,6 +11,7 @@
 #include "ItemImpl.h"
 #include "NetworkOutput.h"
 #include "NetworkSolver.h"
+#include "NetworkTableInput.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
@@ -572,6 +573,16 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createRouteResult(const std::sha
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
     const std::shared_ptr<RouteParametersImpl> &parameters)
 {
+    NetworkSolveInputs given;
+    if (parameters)
+        given.stops = parameters->stops();
+    return solveOver(parameters, given, &RouteTaskImpl::solveRouteWith, &RouteTaskImpl::solveRouteCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRouteWith(
+    const std::shared_ptr<RouteParametersImpl> &parameters, const NetworkSolveInputs &given,
+    const QUuid &answerAs)
+{
     QPointer<RouteTaskImpl> self(this);
     const auto network = this->network();
     // Search where clauses pick the edges inputs may be located on.
@@ -584,27 +595,26 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
     else
         admittedBy(parameters->searchWhereClauses(), &admitted, &why);
     if (!why.isEmpty()) {
-        auto watcher = TaskWatcherImpl::start(this, [self, why](const QUuid &taskId) {
+        auto watcher = TaskWatcherImpl::start(this, [self, why, answerAs](const QUuid &taskId) {
             if (!self)
                 return;
             self->reportError(why);
-            emit self->solveRouteCompleted(taskId, nullptr);
+            emit self->solveRouteCompleted(answerId(answerAs, taskId), nullptr);
         });
         remember(watcher);
         return watcher;
     }
 
     // Inputs are copied now; the solve runs on a worker over plain values.
-    const RouteParametersImpl::Stops stops = parameters->stops();
+    const RouteParametersImpl::Stops stops = given.stops;
     QVector<RouteStopInput> inputs;
     for (const auto &stop : stops) {
         if (stop)
             inputs.append(RouteStopInput { inputOf(*stop), stop->routeName() });
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
-    const auto solver = solverFor(mode,
-        barriersOf(parameters->pointBarriers(), parameters->polylineBarriers(), parameters->polygonBarriers(),
-            mode));
+    const auto solver = solverFor(
+        mode, barriersOf(given.pointBarriers, given.polylineBarriers, given.polygonBarriers, mode));
     const bool bestSequence = parameters->findBestSequence();
     const bool keepFirst = parameters->preserveFirstStop();
     const bool keepLast = parameters->preserveLastStop();
@@ -623,18 +633,17 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
             return routeSolve(
                 network, solver, admitted, inputs, bestSequence, keepFirst, keepLast, directions, cancel);
         },
-        [self, stops, inputs, network, start, output, reference, returnStops, returnRoutes,
-            returnPointBarriers = parameters->returnPointBarriers(),
-            pointBarriers = parameters->pointBarriers(),
+        [self, answerAs, stops, inputs, network, start, output, reference, returnStops, returnRoutes,
+            returnPointBarriers = parameters->returnPointBarriers(), pointBarriers = given.pointBarriers,
             returnPolylineBarriers = parameters->returnPolylineBarriers(),
-            polylineBarriers = parameters->polylineBarriers(),
+            polylineBarriers = given.polylineBarriers,
             returnPolygonBarriers = parameters->returnPolygonBarriers(),
-            polygonBarriers = parameters->polygonBarriers()](const QUuid &taskId, RouteWork &work) {
+            polygonBarriers = given.polygonBarriers](const QUuid &taskId, RouteWork &work) {
             if (!self)
                 return;
             if (!work.error.isEmpty()) {
                 self->reportError(work.error);
-                emit self->solveRouteCompleted(taskId, nullptr);
+                emit self->solveRouteCompleted(answerId(answerAs, taskId), nullptr);
                 return;
             }
             const auto &costs = network->costs();
@@ -727,7 +736,7 @@ std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::solveRoute(
                 result->setPolylineBarriers(polylineBarriers);
             if (returnPolygonBarriers)
                 result->setPolygonBarriers(polygonBarriers);
-            emit self->solveRouteCompleted(taskId, result);
+            emit self->solveRouteCompleted(answerId(answerAs, taskId), result);
         });
     remember(watcher);
     return watcher;

@@ -83,6 +83,9 @@ protected:
     QString taskName() const override { return QStringLiteral("route task"); }
 
 private:
+    // The solve over the given inputs; its completion carries answerAs when that is set.
+    std::shared_ptr<TaskWatcherImpl> solveRouteWith(const std::shared_ptr<RouteParametersImpl> &parameters,
+        const NetworkSolveInputs &given, const QUuid &answerAs);
     // Fetches the item's data as a route document for the operation of the watcher; done runs on this
     // task's thread unless the operation was cancelled, with the document or the reason there is none.
     void fetchRouteDocument(const std::shared_ptr<PortalItemImpl> &item,

@@ -3,6 +3,7 @@
 #include "FacilityResultImpl.h"
 #include "GeosConversion.h"
 #include "NetworkOutput.h"
+#include "NetworkTableInput.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
 #include "SpatialReferenceImpl.h"
@@ -400,16 +401,27 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::createDefaultParameters()
 std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(
     const std::shared_ptr<ServiceAreaParametersImpl> &parameters)
 {
+    NetworkSolveInputs given;
+    if (parameters)
+        given.serviceAreaFacilities = parameters->facilities();
+    return solveOver(parameters, given, &ServiceAreaTaskImpl::solveServiceAreaWith,
+        &ServiceAreaTaskImpl::solveServiceAreaCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceAreaWith(
+    const std::shared_ptr<ServiceAreaParametersImpl> &parameters, const NetworkSolveInputs &given,
+    const QUuid &answerAs)
+{
     QPointer<ServiceAreaTaskImpl> self(this);
     const auto network = this->network();
     if (!network || !parameters) {
         const QString why = network ? QStringLiteral("No service area parameters")
                                     : QStringLiteral("The service area task is not loaded");
-        auto watcher = TaskWatcherImpl::start(this, [self, why](const QUuid &taskId) {
+        auto watcher = TaskWatcherImpl::start(this, [self, why, answerAs](const QUuid &taskId) {
             if (!self)
                 return;
             self->reportError(why);
-            emit self->solveServiceAreaCompleted(taskId, nullptr);
+            emit self->solveServiceAreaCompleted(answerId(answerAs, taskId), nullptr);
         });
         remember(watcher);
         return watcher;
@@ -418,16 +430,15 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(
     // Inputs are copied now; the solve runs on a worker over plain values.
     ServiceAreaParametersImpl::Facilities facilities;
     QVector<AreaFacility> inputs;
-    for (const auto &facility : parameters->facilities()) {
+    for (const auto &facility : given.serviceAreaFacilities) {
         if (!facility)
             continue;
         facilities.append(facility);
         inputs.append(AreaFacility { inputOf(*facility), facility->impedanceCutoffs() });
     }
     const NetworkDatabase::TravelMode mode = travelModeOf(parameters->travelMode());
-    const auto solver = solverFor(mode,
-        barriersOf(parameters->pointBarriers(), parameters->polylineBarriers(), parameters->polygonBarriers(),
-            mode));
+    const auto solver = solverFor(
+        mode, barriersOf(given.pointBarriers, given.polylineBarriers, given.polygonBarriers, mode));
     AreaOptions options;
     options.reverse = parameters->travelDirection() == 1;
     const double distance = parameters->polygonBufferDistance();
@@ -449,20 +460,20 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(
         this,
         [solver, inputs, options](
             const TaskCancel &cancel) { return areaSolve(solver, inputs, options, cancel); },
-        [self, network, facilities, output, reference, returnPolylines,
-            pointBarriers = parameters->returnPointBarriers() ? parameters->pointBarriers()
+        [self, answerAs, network, facilities, output, reference, returnPolylines,
+            pointBarriers = parameters->returnPointBarriers() ? given.pointBarriers
                                                               : ServiceAreaParametersImpl::PointBarriers(),
             polylineBarriers = parameters->returnPolylineBarriers()
-                ? parameters->polylineBarriers()
+                ? given.polylineBarriers
                 : ServiceAreaParametersImpl::PolylineBarriers(),
             polygonBarriers = parameters->returnPolygonBarriers()
-                ? parameters->polygonBarriers()
+                ? given.polygonBarriers
                 : ServiceAreaParametersImpl::PolygonBarriers()](const QUuid &taskId, AreaWork &work) {
             if (!self)
                 return;
             if (!work.error.isEmpty()) {
                 self->reportError(work.error);
-                emit self->solveServiceAreaCompleted(taskId, nullptr);
+                emit self->solveServiceAreaCompleted(answerId(answerAs, taskId), nullptr);
                 return;
             }
             auto result = std::make_shared<ServiceAreaResultImpl>();
@@ -511,7 +522,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(
             result->setPolylineBarriers(polylineBarriers);
             result->setPolygonBarriers(polygonBarriers);
             result->setMessages(work.messages);
-            emit self->solveServiceAreaCompleted(taskId, result);
+            emit self->solveServiceAreaCompleted(answerId(answerAs, taskId), result);
         });
     remember(watcher);
     return watcher;

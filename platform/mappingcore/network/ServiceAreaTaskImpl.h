@@ -48,6 +48,12 @@ signals:
 
 protected:
     QString taskName() const override { return QStringLiteral("service area task"); }
+
+private:
+    // The solve over the given inputs; its completion carries answerAs when that is set.
+    std::shared_ptr<TaskWatcherImpl> solveServiceAreaWith(
+        const std::shared_ptr<ServiceAreaParametersImpl> &parameters, const NetworkSolveInputs &given,
+        const QUuid &answerAs);
 };
 
 } // namespace QGVImpl

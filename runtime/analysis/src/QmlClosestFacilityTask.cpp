@@ -1,8 +1,6 @@
 #include "QmlClosestFacilityTask.h"
 
 #include "ClosestFacilityTaskImpl.h"
-#include "CredentialImpl.h"
-#include "ErrorImpl.h"
 #include "FacilityParametersImpl.h"
 #include "FacilityResultImpl.h"
 #include "QmlCredential.h"
@@ -11,11 +9,9 @@
 #include "QmlFacilityResults.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
-#include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlRouteTaskInfo.h"
 #include "QmlTransportationNetworkDataset.h"
-#include "RequestConfigurationImpl.h"
 #include "RouteTaskInfoImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
@@ -42,20 +38,15 @@ QmlClosestFacilityTask::~QmlClosestFacilityTask() = default;
 void QmlClosestFacilityTask::connectTask()
 {
     QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
-    connect(m_task.get(), &ClosestFacilityTaskImpl::errorOccurred, this,
-        [this]() { m_operations.errorReported(); });
+    m_operations.followErrors(m_task.get());
     connect(m_task.get(), &ClosestFacilityTaskImpl::createDefaultParametersCompleted, this,
         [this](
             const QUuid &taskId, const std::shared_ptr<QGVImpl::ClosestFacilityParametersImpl> &parameters) {
-            if (m_operations.isRunning(DefaultParameters, taskId))
-                m_parameters = parameters;
-            m_operations.complete(DefaultParameters, taskId, !parameters);
+            m_operations.complete(DefaultParameters, taskId, parameters, &m_parameters);
         });
     connect(m_task.get(), &ClosestFacilityTaskImpl::solveClosestFacilityCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::ClosestFacilityResultImpl> &result) {
-            if (m_operations.isRunning(Solve, taskId))
-                m_result = result;
-            m_operations.complete(Solve, taskId, !result);
+            m_operations.complete(Solve, taskId, result, &m_result);
         });
     connectSignals();
 }
@@ -85,12 +76,12 @@ QGVImpl::RemoteResourceImpl *QmlClosestFacilityTask::rtRemoteResourceImpl()
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlClosestFacilityTask::rtRemoteResourceImplSP()
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlClosestFacilityTask::rtRemoteResourceImplSP() const
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 QUrl QmlClosestFacilityTask::url() const
@@ -121,25 +112,15 @@ void QmlClosestFacilityTask::setNetworkName(const QString &name)
 QmlCredential *QmlClosestFacilityTask::credential() const
 {
     // The core's credential, also one the task was adopted with.
-    const auto credential = m_task->remoteResource()->credential();
-    if (!credential)
-        return nullptr;
-    if (auto *outer = qobject_cast<QmlCredential *>(credential->outer()))
-        return outer;
-    auto *wrapper = new QmlCredential(credential, nullptr);
-    credential->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
+    return QmlNetworkTaskSupport::credential(m_task->remoteResource()->credential());
 }
 
 void QmlClosestFacilityTask::setCredential(QmlCredential *credential)
 {
-    if (!credential)
-        return;
-    if (QmlNetworkTaskSupport::refuseCredential(this, this,
+    if (!QmlNetworkTaskSupport::setCredential(this, this, m_task.get(), credential,
             "virtual void QmlClosestFacilityTask::setCredential(QmlCredential*)",
             QStringLiteral("ClosestFacilityTask")))
         return;
-    m_task->remoteResource()->setCredential(credential->rtCredentialImplSP());
     emit credentialChanged();
 }
 
@@ -173,8 +154,7 @@ QmlClosestFacilityResult *QmlClosestFacilityTask::solveClosestFacilityResult() c
 
 QmlError *QmlClosestFacilityTask::loadError() const
 {
-    const auto error = m_task->loadError();
-    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+    return QmlNetworkTaskSupport::loadError(m_task.get());
 }
 
 QmlEnums::LoadStatus QmlClosestFacilityTask::loadStatus() const
@@ -184,13 +164,12 @@ QmlEnums::LoadStatus QmlClosestFacilityTask::loadStatus() const
 
 QmlRequestConfiguration *QmlClosestFacilityTask::requestConfiguration() const
 {
-    return QmlRemoteLayerSupport::requestConfiguration(m_task->remoteResource());
+    return QmlNetworkTaskSupport::requestConfiguration(m_task.get());
 }
 
 void QmlClosestFacilityTask::setRequestConfiguration(QmlRequestConfiguration *configuration)
 {
-    m_task->remoteResource()->setRequestConfiguration(
-        configuration ? configuration->rtRequestConfigurationImplSP() : nullptr);
+    QmlNetworkTaskSupport::setRequestConfiguration(m_task.get(), configuration);
     emit requestConfigurationChanged();
 }
 
@@ -221,9 +200,8 @@ bool QmlClosestFacilityTask::cancelTask(const QString &taskId)
 
 QString QmlClosestFacilityTask::createDefaultParameters()
 {
-    if (m_operations.refused(DefaultParameters, "QString QmlClosestFacilityTask::createDefaultParameters()"))
-        return invalidTaskId();
-    return m_operations.start(DefaultParameters, m_task->createDefaultParameters());
+    return m_operations.run(DefaultParameters, "QString QmlClosestFacilityTask::createDefaultParameters()",
+        [&]() { return m_task->createDefaultParameters(); });
 }
 
 QString QmlClosestFacilityTask::solveClosestFacility(QmlClosestFacilityParameters *closestFacilityParameters)
@@ -231,11 +209,11 @@ QString QmlClosestFacilityTask::solveClosestFacility(QmlClosestFacilityParameter
     // Null is refused silently, even while a solve runs.
     if (!closestFacilityParameters)
         return invalidTaskId();
-    if (m_operations.refused(
-            Solve, "QString QmlClosestFacilityTask::solveClosestFacility(QmlClosestFacilityParameters*)"))
-        return invalidTaskId();
-    return m_operations.start(
-        Solve, m_task->solveClosestFacility(closestFacilityParameters->rtClosestFacilityParametersImplSP()));
+    return m_operations.run(
+        Solve, "QString QmlClosestFacilityTask::solveClosestFacility(QmlClosestFacilityParameters*)", [&]() {
+            return m_task->solveClosestFacility(
+                closestFacilityParameters->rtClosestFacilityParametersImplSP());
+        });
 }
 
 QQmlListProperty<QObject> QmlClosestFacilityTask::objects()
@@ -246,12 +224,5 @@ QQmlListProperty<QObject> QmlClosestFacilityTask::objects()
 
 void QmlClosestFacilityTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    auto *task = qobject_cast<QmlClosestFacilityTask *>(list->object);
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
+    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlClosestFacilityTask *>(list->object));
 }

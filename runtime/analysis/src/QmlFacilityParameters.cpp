@@ -7,6 +7,7 @@
 #include "QmlGeocodingSupport.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlNetworkSupport.h"
+#include "QmlNetworkTaskSupport.h"
 #include "QmlSpatialReference.h"
 #include "QmlTravelMode.h"
 #include "QmlUtility.h"
@@ -576,3 +577,20 @@ void QmlClosestFacilityParameters::setIncidents(const QVariant &incidents)
 {
     m_impl->setIncidents(QmlUtility::toImplList<QGVImpl::IncidentImpl, QmlIncident>(incidents));
 }
+
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setFacilitiesWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setIncidentsWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPolylineBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlClosestFacilityParameters, ClosestFacilityParametersImpl, setPolygonBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlServiceAreaParameters, ServiceAreaParametersImpl, setFacilitiesWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlServiceAreaParameters, ServiceAreaParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlServiceAreaParameters, ServiceAreaParametersImpl, setPolylineBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(
+    QmlServiceAreaParameters, ServiceAreaParametersImpl, setPolygonBarriersWithFeatureTable)

@@ -15,7 +15,9 @@ class ClosestFacilityParametersImpl;
 class ServiceAreaParametersImpl;
 } // namespace QGVImpl
 
+class QmlQueryParameters;
 class QmlSpatialReference;
+class QmlTerrikFeatureTable;
 class QmlTravelMode;
 
 // What one closest facility solve takes ("ClosestFacilityParameters"), made by the closest facility task.
@@ -107,14 +109,24 @@ public:
     Q_INVOKABLE void setSearchWhereClause(const QString &sourceName, const QString &searchWhereClause);
     Q_INVOKABLE void clearFacilities();
     Q_INVOKABLE void setFacilities(const QVariant &facilities);
+    Q_INVOKABLE void setFacilitiesWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearIncidents();
     Q_INVOKABLE void setIncidents(const QVariant &incidents);
+    Q_INVOKABLE void setIncidentsWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPointBarriers();
     Q_INVOKABLE void setPointBarriers(const QVariant &pointBarriers);
+    Q_INVOKABLE void setPointBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolylineBarriers();
     Q_INVOKABLE void setPolylineBarriers(const QVariant &polylineBarriers);
+    Q_INVOKABLE void setPolylineBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolygonBarriers();
     Q_INVOKABLE void setPolygonBarriers(const QVariant &polygonBarriers);
+    Q_INVOKABLE void setPolygonBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
 
 signals:
     void accumulateAttributeNamesChanged();
@@ -217,12 +229,20 @@ public:
 
     Q_INVOKABLE void clearFacilities();
     Q_INVOKABLE void setFacilities(const QVariant &facilities);
+    Q_INVOKABLE void setFacilitiesWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPointBarriers();
     Q_INVOKABLE void setPointBarriers(const QVariant &pointBarriers);
+    Q_INVOKABLE void setPointBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolylineBarriers();
     Q_INVOKABLE void setPolylineBarriers(const QVariant &polylineBarriers);
+    Q_INVOKABLE void setPolylineBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolygonBarriers();
     Q_INVOKABLE void setPolygonBarriers(const QVariant &polygonBarriers);
+    Q_INVOKABLE void setPolygonBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
 
 signals:
     void accumulateAttributeNamesChanged();

@@ -1,11 +1,21 @@
 #include "QmlNetworkTaskSupport.h"
 
+#include "CredentialImpl.h"
+#include "ErrorImpl.h"
 #include "NetworkTaskImpl.h"
 #include "QmlCancelable.h"
+#include "QmlCredential.h"
+#include "QmlError.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
+#include "QmlQueryParameters.h"
+#include "QmlRemoteLayerSupport.h"
+#include "QmlRemoteResource.h"
+#include "QmlRequestConfiguration.h"
+#include "QmlTerrikFeatureTable.h"
 #include "QmlTransportationNetworkDataset.h"
+#include "RequestConfigurationImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
 #include "TransportationNetworkDatasetImpl.h"
@@ -41,6 +51,19 @@ QString QmlNetworkOperations::start(int family, const std::shared_ptr<QGVImpl::T
     m_running[family] = watcher && watcher->isValid() ? watcher->taskId() : QUuid();
     m_emitStatus(family);
     return taskId;
+}
+
+QString QmlNetworkOperations::run(
+    int family, const char *function, const std::function<std::shared_ptr<QGVImpl::TaskWatcherImpl>()> &begin)
+{
+    if (refused(family, function))
+        return QmlCancelable::invalidTaskId();
+    return start(family, begin());
+}
+
+void QmlNetworkOperations::followErrors(QGVImpl::NetworkTaskImpl *task)
+{
+    QObject::connect(task, &QGVImpl::NetworkTaskImpl::errorOccurred, m_owner, [this]() { errorReported(); });
 }
 
 void QmlNetworkOperations::complete(int family, const QUuid &taskId, bool empty, bool emptyIsError)
@@ -115,8 +138,67 @@ QmlTransportationNetworkDataset *QmlNetworkTaskSupport::transportationNetworkDat
     return javaScriptOwned<QmlTransportationNetworkDataset>(task->transportationNetworkDataset());
 }
 
-bool QmlNetworkTaskSupport::refuseCredential(
-    QmlObject *wrapper, QmlLoadable *loadable, const char *function, const QString &typeName)
+bool QmlNetworkTaskSupport::setCredential(QmlObject *wrapper, QmlLoadable *loadable,
+    QGVImpl::NetworkTaskImpl *task, QmlCredential *credential, const char *function, const QString &typeName)
 {
-    return networkRefused(wrapper, loadable, function, QStringLiteral("credential"), typeName);
+    if (!credential || networkRefused(wrapper, loadable, function, QStringLiteral("credential"), typeName))
+        return false;
+    task->remoteResource()->setCredential(credential->rtCredentialImplSP());
+    return true;
+}
+
+QmlCredential *QmlNetworkTaskSupport::credential(const std::shared_ptr<QGVImpl::CredentialImpl> &credential)
+{
+    if (!credential)
+        return nullptr;
+    if (auto *outer = qobject_cast<QmlCredential *>(credential->outer()))
+        return outer;
+    auto *wrapper = new QmlCredential(credential, nullptr);
+    credential->setOuter(wrapper);
+    return javaScriptOwned(wrapper);
+}
+
+QmlRequestConfiguration *QmlNetworkTaskSupport::requestConfiguration(const QGVImpl::NetworkTaskImpl *task)
+{
+    return QmlRemoteLayerSupport::requestConfiguration(task->remoteResource());
+}
+
+void QmlNetworkTaskSupport::setRequestConfiguration(
+    QGVImpl::NetworkTaskImpl *task, QmlRequestConfiguration *configuration)
+{
+    task->remoteResource()->setRequestConfiguration(
+        configuration ? configuration->rtRequestConfigurationImplSP() : nullptr);
+}
+
+QmlError *QmlNetworkTaskSupport::loadError(const QGVImpl::NetworkTaskImpl *task)
+{
+    const auto error = task->loadError();
+    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+}
+
+std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlNetworkTaskSupport::remoteResource(
+    const std::shared_ptr<QGVImpl::NetworkTaskImpl> &task)
+{
+    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(task, task->remoteResource());
+}
+
+void QmlNetworkTaskSupport::appendObject(
+    QQmlListProperty<QObject> *list, QObject *child, QmlRemoteResource *task)
+{
+    if (!task || !child)
+        return;
+    if (auto *credential = qobject_cast<QmlCredential *>(child))
+        task->setCredential(credential);
+    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
+        task->setRequestConfiguration(configuration);
+    QmlObject::objectAppend(list, child);
+}
+
+QGVImpl::NetworkTableInput QmlNetworkTaskSupport::tableInput(
+    QmlTerrikFeatureTable *table, QmlQueryParameters *query)
+{
+    if (!table || !query)
+        return {};
+    return QGVImpl::NetworkTableInput { table->rtTerrikFeatureTableImplSP(),
+        query->rtQueryParametersImplSP() };
 }

@@ -3,6 +3,7 @@
 #include "BarrierImpl.h"
 #include "QmlBarriers.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlNetworkTaskSupport.h"
 #include "QmlSpatialReference.h"
 #include "QmlStop.h"
 #include "QmlTravelMode.h"
@@ -301,3 +302,8 @@ void QmlRouteParameters::setPolylineBarriers(const QVariant &polylineBarriers)
     m_impl->setPolylineBarriers(
         QmlUtility::toImplList<QGVImpl::PolylineBarrierImpl, QmlPolylineBarrier>(polylineBarriers));
 }
+
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setStopsWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPointBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPolygonBarriersWithFeatureTable)
+QML_NETWORK_TABLE_INPUT(QmlRouteParameters, RouteParametersImpl, setPolylineBarriersWithFeatureTable)

@@ -102,12 +102,20 @@ public:
     Q_INVOKABLE void setSearchWhereClause(const QString &sourceName, const QString &searchWhereClause);
     Q_INVOKABLE void clearStops();
     Q_INVOKABLE void setStops(const QVariant &stops);
+    Q_INVOKABLE void setStopsWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPointBarriers();
     Q_INVOKABLE void setPointBarriers(const QVariant &pointBarriers);
+    Q_INVOKABLE void setPointBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolygonBarriers();
     Q_INVOKABLE void setPolygonBarriers(const QVariant &polygonBarriers);
+    Q_INVOKABLE void setPolygonBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
     Q_INVOKABLE void clearPolylineBarriers();
     Q_INVOKABLE void setPolylineBarriers(const QVariant &polylineBarriers);
+    Q_INVOKABLE void setPolylineBarriersWithFeatureTable(
+        QmlTerrikFeatureTable *featureTable, QmlQueryParameters *queryParameters);
 
 signals:
     void accumulateAttributeNamesChanged();

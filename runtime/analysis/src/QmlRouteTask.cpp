@@ -1,7 +1,5 @@
 #include "QmlRouteTask.h"
 
-#include "CredentialImpl.h"
-#include "ErrorImpl.h"
 #include "FeatureCollectionImpl.h"
 #include "PortalItemImpl.h"
 #include "QmlCredential.h"
@@ -10,13 +8,11 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlPortalItem.h"
-#include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlRouteParameters.h"
 #include "QmlRouteResult.h"
 #include "QmlRouteTaskInfo.h"
 #include "QmlTransportationNetworkDataset.h"
-#include "RequestConfigurationImpl.h"
 #include "RouteParametersImpl.h"
 #include "RouteResultImpl.h"
 #include "RouteTaskImpl.h"
@@ -47,30 +43,23 @@ QmlRouteTask::~QmlRouteTask() = default;
 void QmlRouteTask::connectTask()
 {
     QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
-    connect(m_task.get(), &RouteTaskImpl::errorOccurred, this, [this]() { m_operations.errorReported(); });
+    m_operations.followErrors(m_task.get());
     connect(m_task.get(), &RouteTaskImpl::createDefaultParametersCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_operations.isRunning(DefaultParameters, taskId))
-                m_parameters[DefaultParameters] = parameters;
-            m_operations.complete(DefaultParameters, taskId, !parameters);
+            m_operations.complete(DefaultParameters, taskId, parameters, &m_parameters[DefaultParameters]);
         });
     connect(m_task.get(), &RouteTaskImpl::createParametersCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_operations.isRunning(Parameters, taskId))
-                m_parameters[Parameters] = parameters;
-            m_operations.complete(Parameters, taskId, !parameters);
+            m_operations.complete(Parameters, taskId, parameters, &m_parameters[Parameters]);
         });
     connect(m_task.get(), &RouteTaskImpl::createParametersWithPortalItemCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteParametersImpl> &parameters) {
-            if (m_operations.isRunning(PortalParameters, taskId))
-                m_parameters[PortalParameters] = parameters;
-            m_operations.complete(PortalParameters, taskId, !parameters, true);
+            m_operations.complete(
+                PortalParameters, taskId, parameters, &m_parameters[PortalParameters], true);
         });
     connect(m_task.get(), &RouteTaskImpl::solveRouteCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::RouteResultImpl> &result) {
-            if (m_operations.isRunning(Solve, taskId))
-                m_result = result;
-            m_operations.complete(Solve, taskId, !result);
+            m_operations.complete(Solve, taskId, result, &m_result);
         });
     connectSignals();
 }
@@ -112,12 +101,12 @@ QGVImpl::RemoteResourceImpl *QmlRouteTask::rtRemoteResourceImpl()
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlRouteTask::rtRemoteResourceImplSP()
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlRouteTask::rtRemoteResourceImplSP() const
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 QUrl QmlRouteTask::url() const
@@ -146,24 +135,15 @@ void QmlRouteTask::setNetworkName(const QString &name)
 
 QmlCredential *QmlRouteTask::credential() const
 {
-    if (!m_credential)
-        return nullptr;
-    if (auto *outer = qobject_cast<QmlCredential *>(m_credential->outer()))
-        return outer;
-    auto *wrapper = new QmlCredential(m_credential, nullptr);
-    m_credential->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
+    return QmlNetworkTaskSupport::credential(m_credential);
 }
 
 void QmlRouteTask::setCredential(QmlCredential *credential)
 {
-    if (!credential)
-        return;
-    if (QmlNetworkTaskSupport::refuseCredential(this, this,
+    if (!QmlNetworkTaskSupport::setCredential(this, this, m_task.get(), credential,
             "virtual void QmlRouteTask::setCredential(QmlCredential*)", QStringLiteral("RouteTask")))
         return;
     m_credential = credential->rtCredentialImplSP();
-    m_task->remoteResource()->setCredential(m_credential);
     emit credentialChanged();
 }
 
@@ -207,8 +187,7 @@ QmlRouteResult *QmlRouteTask::solveRouteResult() const
 
 QmlError *QmlRouteTask::loadError() const
 {
-    const auto error = m_task->loadError();
-    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+    return QmlNetworkTaskSupport::loadError(m_task.get());
 }
 
 QmlEnums::LoadStatus QmlRouteTask::loadStatus() const
@@ -218,13 +197,12 @@ QmlEnums::LoadStatus QmlRouteTask::loadStatus() const
 
 QmlRequestConfiguration *QmlRouteTask::requestConfiguration() const
 {
-    return QmlRemoteLayerSupport::requestConfiguration(m_task->remoteResource());
+    return QmlNetworkTaskSupport::requestConfiguration(m_task.get());
 }
 
 void QmlRouteTask::setRequestConfiguration(QmlRequestConfiguration *configuration)
 {
-    m_task->remoteResource()->setRequestConfiguration(
-        configuration ? configuration->rtRequestConfigurationImplSP() : nullptr);
+    QmlNetworkTaskSupport::setRequestConfiguration(m_task.get(), configuration);
     emit requestConfigurationChanged();
 }
 
@@ -255,30 +233,25 @@ bool QmlRouteTask::cancelTask(const QString &taskId)
 
 QString QmlRouteTask::createDefaultParameters()
 {
-    if (m_operations.refused(DefaultParameters, "QString QmlRouteTask::createDefaultParameters()"))
-        return invalidTaskId();
-    return m_operations.start(DefaultParameters, m_task->createDefaultParameters());
+    return m_operations.run(DefaultParameters, "QString QmlRouteTask::createDefaultParameters()",
+        [&]() { return m_task->createDefaultParameters(); });
 }
 
 QString QmlRouteTask::createParameters(QmlFeatureCollection *featureCollection)
 {
     if (!featureCollection)
         return invalidTaskId();
-    if (m_operations.refused(Parameters, "QString QmlRouteTask::createParameters(QmlFeatureCollection*)"))
-        return invalidTaskId();
-    return m_operations.start(
-        Parameters, m_task->createParameters(featureCollection->rtFeatureCollectionImplSP()));
+    return m_operations.run(Parameters, "QString QmlRouteTask::createParameters(QmlFeatureCollection*)",
+        [&]() { return m_task->createParameters(featureCollection->rtFeatureCollectionImplSP()); });
 }
 
 QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem *portalItem)
 {
     if (!portalItem)
         return invalidTaskId();
-    if (m_operations.refused(
-            PortalParameters, "QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem*)"))
-        return invalidTaskId();
-    return m_operations.start(
-        PortalParameters, m_task->createParametersWithPortalItem(portalItem->rtPortalItemImplSP()));
+    return m_operations.run(PortalParameters,
+        "QString QmlRouteTask::createParametersWithPortalItem(QmlPortalItem*)",
+        [&]() { return m_task->createParametersWithPortalItem(portalItem->rtPortalItemImplSP()); });
 }
 
 QString QmlRouteTask::solveRoute(QmlRouteParameters *routeParameters)
@@ -286,9 +259,8 @@ QString QmlRouteTask::solveRoute(QmlRouteParameters *routeParameters)
     // Null is refused silently, even while a solve runs.
     if (!routeParameters)
         return invalidTaskId();
-    if (m_operations.refused(Solve, "QString QmlRouteTask::solveRoute(QmlRouteParameters*)"))
-        return invalidTaskId();
-    return m_operations.start(Solve, m_task->solveRoute(routeParameters->rtRouteParametersImplSP()));
+    return m_operations.run(Solve, "QString QmlRouteTask::solveRoute(QmlRouteParameters*)",
+        [&]() { return m_task->solveRoute(routeParameters->rtRouteParametersImplSP()); });
 }
 
 QQmlListProperty<QObject> QmlRouteTask::objects()
@@ -299,12 +271,5 @@ QQmlListProperty<QObject> QmlRouteTask::objects()
 
 void QmlRouteTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    auto *task = qobject_cast<QmlRouteTask *>(list->object);
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
+    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlRouteTask *>(list->object));
 }

@@ -1,7 +1,5 @@
 #include "QmlServiceAreaTask.h"
 
-#include "CredentialImpl.h"
-#include "ErrorImpl.h"
 #include "FacilityParametersImpl.h"
 #include "FacilityResultImpl.h"
 #include "QmlCredential.h"
@@ -10,11 +8,9 @@
 #include "QmlFacilityResults.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
-#include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlRouteTaskInfo.h"
 #include "QmlTransportationNetworkDataset.h"
-#include "RequestConfigurationImpl.h"
 #include "RouteTaskInfoImpl.h"
 #include "ServiceAreaTaskImpl.h"
 #include "TaskWatcherImpl.h"
@@ -41,19 +37,14 @@ QmlServiceAreaTask::~QmlServiceAreaTask() = default;
 void QmlServiceAreaTask::connectTask()
 {
     QmlLoadableHelper::connectLoadableSignals(this, m_task.get());
-    connect(
-        m_task.get(), &ServiceAreaTaskImpl::errorOccurred, this, [this]() { m_operations.errorReported(); });
+    m_operations.followErrors(m_task.get());
     connect(m_task.get(), &ServiceAreaTaskImpl::createDefaultParametersCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::ServiceAreaParametersImpl> &parameters) {
-            if (m_operations.isRunning(DefaultParameters, taskId))
-                m_parameters = parameters;
-            m_operations.complete(DefaultParameters, taskId, !parameters);
+            m_operations.complete(DefaultParameters, taskId, parameters, &m_parameters);
         });
     connect(m_task.get(), &ServiceAreaTaskImpl::solveServiceAreaCompleted, this,
         [this](const QUuid &taskId, const std::shared_ptr<QGVImpl::ServiceAreaResultImpl> &result) {
-            if (m_operations.isRunning(Solve, taskId))
-                m_result = result;
-            m_operations.complete(Solve, taskId, !result);
+            m_operations.complete(Solve, taskId, result, &m_result);
         });
     connectSignals();
 }
@@ -83,12 +74,12 @@ QGVImpl::RemoteResourceImpl *QmlServiceAreaTask::rtRemoteResourceImpl()
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlServiceAreaTask::rtRemoteResourceImplSP()
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlServiceAreaTask::rtRemoteResourceImplSP() const
 {
-    return std::shared_ptr<QGVImpl::RemoteResourceImpl>(m_task, m_task->remoteResource());
+    return QmlNetworkTaskSupport::remoteResource(m_task);
 }
 
 QUrl QmlServiceAreaTask::url() const
@@ -118,25 +109,15 @@ void QmlServiceAreaTask::setNetworkName(const QString &name)
 QmlCredential *QmlServiceAreaTask::credential() const
 {
     // The core's credential, also one the task was adopted with.
-    const auto credential = m_task->remoteResource()->credential();
-    if (!credential)
-        return nullptr;
-    if (auto *outer = qobject_cast<QmlCredential *>(credential->outer()))
-        return outer;
-    auto *wrapper = new QmlCredential(credential, nullptr);
-    credential->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
+    return QmlNetworkTaskSupport::credential(m_task->remoteResource()->credential());
 }
 
 void QmlServiceAreaTask::setCredential(QmlCredential *credential)
 {
-    if (!credential)
-        return;
-    if (QmlNetworkTaskSupport::refuseCredential(this, this,
+    if (!QmlNetworkTaskSupport::setCredential(this, this, m_task.get(), credential,
             "virtual void QmlServiceAreaTask::setCredential(QmlCredential*)",
             QStringLiteral("ServiceAreaTask")))
         return;
-    m_task->remoteResource()->setCredential(credential->rtCredentialImplSP());
     emit credentialChanged();
 }
 
@@ -170,8 +151,7 @@ QmlServiceAreaResult *QmlServiceAreaTask::solveServiceAreaResult() const
 
 QmlError *QmlServiceAreaTask::loadError() const
 {
-    const auto error = m_task->loadError();
-    return error ? javaScriptOwned(new QmlError(error, nullptr)) : nullptr;
+    return QmlNetworkTaskSupport::loadError(m_task.get());
 }
 
 QmlEnums::LoadStatus QmlServiceAreaTask::loadStatus() const
@@ -181,13 +161,12 @@ QmlEnums::LoadStatus QmlServiceAreaTask::loadStatus() const
 
 QmlRequestConfiguration *QmlServiceAreaTask::requestConfiguration() const
 {
-    return QmlRemoteLayerSupport::requestConfiguration(m_task->remoteResource());
+    return QmlNetworkTaskSupport::requestConfiguration(m_task.get());
 }
 
 void QmlServiceAreaTask::setRequestConfiguration(QmlRequestConfiguration *configuration)
 {
-    m_task->remoteResource()->setRequestConfiguration(
-        configuration ? configuration->rtRequestConfigurationImplSP() : nullptr);
+    QmlNetworkTaskSupport::setRequestConfiguration(m_task.get(), configuration);
     emit requestConfigurationChanged();
 }
 
@@ -218,9 +197,8 @@ bool QmlServiceAreaTask::cancelTask(const QString &taskId)
 
 QString QmlServiceAreaTask::createDefaultParameters()
 {
-    if (m_operations.refused(DefaultParameters, "QString QmlServiceAreaTask::createDefaultParameters()"))
-        return invalidTaskId();
-    return m_operations.start(DefaultParameters, m_task->createDefaultParameters());
+    return m_operations.run(DefaultParameters, "QString QmlServiceAreaTask::createDefaultParameters()",
+        [&]() { return m_task->createDefaultParameters(); });
 }
 
 QString QmlServiceAreaTask::solveServiceArea(QmlServiceAreaParameters *serviceAreaParameters)
@@ -228,11 +206,8 @@ QString QmlServiceAreaTask::solveServiceArea(QmlServiceAreaParameters *serviceAr
     // Null is refused silently, even while a solve runs.
     if (!serviceAreaParameters)
         return invalidTaskId();
-    if (m_operations.refused(
-            Solve, "QString QmlServiceAreaTask::solveServiceArea(QmlServiceAreaParameters*)"))
-        return invalidTaskId();
-    return m_operations.start(
-        Solve, m_task->solveServiceArea(serviceAreaParameters->rtServiceAreaParametersImplSP()));
+    return m_operations.run(Solve, "QString QmlServiceAreaTask::solveServiceArea(QmlServiceAreaParameters*)",
+        [&]() { return m_task->solveServiceArea(serviceAreaParameters->rtServiceAreaParametersImplSP()); });
 }
 
 QQmlListProperty<QObject> QmlServiceAreaTask::objects()
@@ -243,12 +218,5 @@ QQmlListProperty<QObject> QmlServiceAreaTask::objects()
 
 void QmlServiceAreaTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    auto *task = qobject_cast<QmlServiceAreaTask *>(list->object);
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
+    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlServiceAreaTask *>(list->object));
 }

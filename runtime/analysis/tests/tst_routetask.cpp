@@ -1,13 +1,21 @@
 #include "FeatureCollectionImpl.h"
+#include "FeatureImpl.h"
+#include "FeatureServiceJson.h"
+#include "FeatureTableImpl.h"
 #include "PortalItemImpl.h"
 #include "QmlEnums.h"
 #include "QmlFacilityParameters.h"
 #include "QmlFacilityResults.h"
 #include "QmlFeatureCollection.h"
+#include "QmlGeometry.h"
 #include "QmlPortalItem.h"
+#include "QmlQueryParameters.h"
 #include "QmlRouteParameters.h"
 #include "QmlRouteResult.h"
 #include "QmlRouteTaskUtility.h"
+#include "QmlTerrikFeatureTable.h"
+#include "TerrikFeatureTableImpl.h"
+#include "TerrikStore.h"
 #include "TestQml.h"
 
 #include <QFile>
@@ -17,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <cmath>
 
@@ -169,6 +178,27 @@ bool closeTo(double a, double b)
     return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
 }
 
+// A geodatabase at path with one empty point layer "inputs" (Name, RouteName) in web mercator; why not.
+QString writeInputStore(const QString &path)
+{
+    const QByteArray description = "{\"id\": 0, \"name\": \"inputs\", \"geometryType\": \"point\", "
+                                   "\"objectIdField\": \"objectid\", \"spatialReference\": {\"wkid\": 3857}, "
+                                   "\"capabilities\": [\"Query\", \"Create\", \"Update\", \"Delete\"], "
+                                   "\"fields\": [{\"name\": \"objectid\", \"type\": \"OID\"}, "
+                                   "{\"name\": \"Name\", \"type\": \"Text\"}, "
+                                   "{\"name\": \"RouteName\", \"type\": \"Text\"}]}";
+    QGVImpl::FeatureServiceJson::Layer layer;
+    QString error;
+    if (!QGVImpl::FeatureServiceJson::readLayer(description, &layer, &error)
+        || !QGVImpl::TerrikStore::create(path, QStringLiteral("inputs"), layer, &error))
+        return error.isEmpty() ? QStringLiteral("not made") : error;
+    // A geodatabase of its own, not synced with a service.
+    return runSql(path,
+        QStringLiteral("CREATE TABLE qgv_geodatabase (service_url TEXT, sync_model INTEGER, sync_enabled "
+                       "INTEGER, sync_id TEXT, generate_extent TEXT);"
+                       "INSERT INTO qgv_geodatabase VALUES ('', 0, 0, NULL, NULL);"));
+}
+
 } // namespace
 
 class TestRouteTask : public QObject
@@ -205,8 +235,18 @@ private slots:
     void facilityTaskRules_data();
     void facilityTaskRules();
     void facilityValues();
+    void routeInputsFromAFeatureTable_data();
+    void routeInputsFromAFeatureTable();
+    void facilityInputsFromAFeatureTable_data();
+    void facilityInputsFromAFeatureTable();
 
 private:
+    // The "inputs" table of a new store (see writeInputStore) with points named at grid nodes, loaded; the
+    // object that keeps its geodatabase, and the table and two queries as its properties "table", "named"
+    // (Name <> 'Skip') and "all".
+    QObject *makeInputTable(QQmlEngine &engine, QObject *root, const QList<QPair<QString, int>> &points);
+    // Adds points named at grid nodes to the table, all of the route "Tour"; false when the edit fails.
+    bool addInputs(QObject *root, QObject *table, const QList<QPair<QString, int>> &points);
     // A root with the task over the database, helpers to make stops and a solve; loaded and with default
     // parameters in `parameters`.
     QObject *makeRoot(QQmlEngine &engine, const QString &path, bool prepare = true,
@@ -1249,6 +1289,248 @@ void TestRouteTask::facilityValues()
     QVERIFY(polygon);
     QCOMPARE(polygon->property("toImpedanceCutoff").toDouble(), 0.0);
     QVERIFY(!polygon->property("geometry").value<QObject *>());
+}
+
+bool TestRouteTask::addInputs(QObject *root, QObject *table, const QList<QPair<QString, int>> &points)
+{
+    auto impl = qobject_cast<QmlTerrikFeatureTable *>(table)->rtTerrikFeatureTableImplSP();
+    QList<std::shared_ptr<QGVImpl::FeatureImpl>> features;
+    for (const auto &point : points) {
+        QVariant geometry;
+        QMetaObject::invokeMethod(
+            root, "nodePoint", Q_RETURN_ARG(QVariant, geometry), Q_ARG(QVariant, point.second));
+        features.append(impl->createFeature({ { QStringLiteral("Name"), point.first },
+                                                { QStringLiteral("RouteName"), QStringLiteral("Tour") } },
+            qobject_cast<QmlGeometry *>(geometry.value<QObject *>())->rtGeometryImplSP()));
+    }
+    QSignalSpy added(impl.get(), &QGVImpl::FeatureTableImpl::addFeaturesCompleted);
+    impl->addFeatures(features);
+    return added.wait(10000) && added.first().at(1).toBool();
+}
+
+QObject *TestRouteTask::makeInputTable(
+    QQmlEngine &engine, QObject *root, const QList<QPair<QString, int>> &points)
+{
+    const QString path = m_folder.filePath(
+        QStringLiteral("inputs-%1.geodatabase").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    const QString made = writeInputStore(path);
+    if (!made.isEmpty()) {
+        qWarning() << made;
+        return nullptr;
+    }
+    QString errors;
+    QObject *inputs = TestQml::create(engine,
+        QByteArrayLiteral("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nQtObject {\n"
+                          " property var geodatabase: Geodatabase { path: \"")
+            + QUrl::fromLocalFile(path).toEncoded()
+            + QByteArrayLiteral("\" }\n"
+                                " property var table: null\n"
+                                " property var named: QueryParameters { whereClause: \"Name <> 'Skip'\" }\n"
+                                " property var all: QueryParameters { whereClause: \"1 = 1\" }\n"
+                                " property var bad: QueryParameters { whereClause: \"nosuch = 1\" }\n"
+                                "}"),
+        &errors);
+    if (!inputs) {
+        qWarning() << errors;
+        return nullptr;
+    }
+    auto *geodatabase = inputs->property("geodatabase").value<QObject *>();
+    QMetaObject::invokeMethod(geodatabase, "load");
+    if (!QTest::qWaitFor(
+            [geodatabase]() { return geodatabase->property("loadStatus").toInt() == 0; }, 10000)) {
+        auto *error = geodatabase->property("loadError").value<QObject *>();
+        qWarning() << "the geodatabase did not load:"
+                   << (error ? error->property("message").toString() : QString());
+        return inputs;
+    }
+    auto *table = geodatabase->property("geodatabaseFeatureTablesByTableName")
+                      .toMap()
+                      .value(QStringLiteral("inputs"))
+                      .value<QObject *>();
+    if (!table)
+        return inputs;
+    QMetaObject::invokeMethod(table, "load");
+    if (!QTest::qWaitFor([table]() { return table->property("loadStatus").toInt() == 0; }, 10000)
+        || !addInputs(root, table, points))
+        return inputs;
+    inputs->setProperty("table", QVariant::fromValue(table));
+    return inputs;
+}
+
+void TestRouteTask::routeInputsFromAFeatureTable_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("stops");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("stops the query answers") << "setStopsWithFeatureTable"
+                                             << "named" << QStringList { "Node 1", "Node 16" } << QString();
+    QTest::newRow("every feature, in order")
+        << "setStopsWithFeatureTable"
+        << "all" << QStringList { "Node 1", "Skip", "Node 16" } << QString();
+    // Without a query nothing happens: the stops set before stay.
+    QTest::newRow("no query") << "setStopsWithFeatureTable" << QString()
+                              << QStringList { "Node 1", "Node 16" } << QString();
+    QTest::newRow("points are no lines")
+        << "setPolylineBarriersWithFeatureTable"
+        << "all" << QStringList() << "Feature Node 1 of the table inputs is not a line";
+    QTest::newRow("points are no areas")
+        << "setPolygonBarriersWithFeatureTable"
+        << "all" << QStringList() << "Feature Node 1 of the table inputs is not an area";
+    QTest::newRow("a query that fails")
+        << "setStopsWithFeatureTable"
+        << "bad" << QStringList() << "The features of the table inputs could not be read";
+}
+
+// Inputs read from a feature table when the route is solved, by its query, the features' names kept.
+void TestRouteTask::routeInputsFromAFeatureTable()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, query);
+    QFETCH(QStringList, stops);
+    QFETCH(QString, error);
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters = qobject_cast<QmlRouteParameters *>(root->property("parameters").value<QObject *>());
+    QVERIFY(parameters);
+    std::unique_ptr<QObject> inputs(makeInputTable(*engine, root.get(),
+        { { QStringLiteral("Node 1"), 1 }, { QStringLiteral("Skip"), 6 },
+            { QStringLiteral("Node 16"), 16 } }));
+    QVERIFY(inputs);
+    auto *table = qobject_cast<QmlTerrikFeatureTable *>(inputs->property("table").value<QObject *>());
+    QVERIFY(table);
+    auto *queryParameters = query.isEmpty()
+        ? nullptr
+        : qobject_cast<QmlQueryParameters *>(inputs->property(query.toLatin1()).value<QObject *>());
+
+    // The same stops set as objects first: the route to compare with.
+    QVariant first;
+    QVariant last;
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, 1));
+    QMetaObject::invokeMethod(root.get(), "node", Q_RETURN_ARG(QVariant, last), Q_ARG(QVariant, 16));
+    QVariant id;
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QObject *plain = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(plain);
+    const double plainLength = plain->property("totalLength").toDouble();
+
+    QVERIFY(QMetaObject::invokeMethod(parameters, method.toLatin1(), Q_ARG(QmlTerrikFeatureTable *, table),
+        Q_ARG(QmlQueryParameters *, queryParameters)));
+    QString solving;
+    QMetaObject::invokeMethod(
+        task, "solveRoute", Q_RETURN_ARG(QString, solving), Q_ARG(QmlRouteParameters *, parameters));
+    QVERIFY(solving != invalidId);
+    QCOMPARE(task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusInProgress));
+    if (!error.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+        QVERIFY2(errorText(task).startsWith(error), qPrintable(errorText(task)));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    QStringList names;
+    for (QObject *stop : listed(route, "stops"))
+        names.append(stop->property("name").toString());
+    QCOMPARE(names, stops);
+    QCOMPARE(route->property("routeName").toString(), QStringLiteral("Node 1 - Node 16"));
+    // Fields of the features reach the stops.
+    QCOMPARE(listed(route, "stops").first()->property("routeName").toString(),
+        query.isEmpty() ? QString() : QStringLiteral("Tour"));
+    if (stops.size() == 2)
+        QVERIFY(closeTo(route->property("totalLength").toDouble(), plainLength));
+    else
+        QVERIFY(route->property("totalLength").toDouble() > plainLength - 1e-6);
+
+    // Stops set as objects again take the place of the table's.
+    QMetaObject::invokeMethod(
+        root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QVERIFY(route);
+    QCOMPARE(listed(route, "stops").size(), 2);
+}
+
+void TestRouteTask::facilityInputsFromAFeatureTable_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("closest facility") << QByteArray("ClosestFacilityTask");
+    QTest::newRow("service area") << QByteArray("ServiceAreaTask");
+}
+
+// Facilities (and incidents) from a feature table, read when the solve starts: a feature added after the
+// table was given counts.
+void TestRouteTask::facilityInputsFromAFeatureTable()
+{
+    QFETCH(QByteArray, type);
+    const bool closest = type == "ClosestFacilityTask";
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, type));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    std::unique_ptr<QObject> inputs(makeInputTable(
+        *engine, root.get(), { { QStringLiteral("North"), 13 }, { QStringLiteral("Skip"), 6 } }));
+    QVERIFY(inputs);
+    auto *table = qobject_cast<QmlTerrikFeatureTable *>(inputs->property("table").value<QObject *>());
+    QVERIFY(table);
+    auto *named = qobject_cast<QmlQueryParameters *>(inputs->property("named").value<QObject *>());
+    QVERIFY(QMetaObject::invokeMethod(parameters, "setFacilitiesWithFeatureTable",
+        Q_ARG(QmlTerrikFeatureTable *, table), Q_ARG(QmlQueryParameters *, named)));
+    if (closest) {
+        // Incidents from the same table, all of it: the skipped point is an incident.
+        auto *all = qobject_cast<QmlQueryParameters *>(inputs->property("all").value<QObject *>());
+        QVERIFY(QMetaObject::invokeMethod(parameters, "setIncidentsWithFeatureTable",
+            Q_ARG(QmlTerrikFeatureTable *, table), Q_ARG(QmlQueryParameters *, all)));
+    }
+    QVERIFY(addInputs(root.get(), table, { { QStringLiteral("East"), 8 } }));
+    const QByteArray solve = closest ? "solveClosestFacility" : "solveServiceArea";
+    QString id;
+    QMetaObject::invokeMethod(task, solve, Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            closest ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*", &parameters));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property(solve + "Status").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    auto *result = task->property(solve + "Result").value<QObject *>();
+    QVERIFY(result);
+    QStringList names;
+    for (QObject *facility : listed(result, "facilities"))
+        names.append(facility->property("name").toString());
+    QCOMPARE(names, QStringList({ "North", "East" }));
+    if (closest) {
+        QCOMPARE(listed(result, "incidents").size(), 3);
+        // The incident at node 6 is served by the nearer of the two.
+        QList<int> ranked;
+        QMetaObject::invokeMethod(
+            result, "rankedFacilityIndexes", Q_RETURN_ARG(QList<int>, ranked), Q_ARG(int, 1));
+        QCOMPARE(ranked.size(), 1);
+    }
+
+    // A solve cancelled while the table is read ends Ready; the next one runs as usual.
+    QMetaObject::invokeMethod(task, solve, Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            closest ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*", &parameters));
+    bool cancelled = false;
+    QMetaObject::invokeMethod(task, "cancelTask", Q_RETURN_ARG(bool, cancelled), Q_ARG(QString, id));
+    QVERIFY(cancelled);
+    QCOMPARE(task->property(solve + "Status").toInt(), int(TaskStatus::TaskStatusReady));
+    QMetaObject::invokeMethod(task, solve, Q_RETURN_ARG(QString, id),
+        QGenericArgument(
+            closest ? "QmlClosestFacilityParameters*" : "QmlServiceAreaParameters*", &parameters));
+    QVERIFY(id != invalidId);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property(solve + "Status").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
+    QCOMPARE(listed(task->property(solve + "Result").value<QObject *>(), "facilities").size(), 2);
 }
 
 QTEST_MAIN(TestRouteTask)
