@@ -104,6 +104,9 @@ private slots:
         QVERIFY(!write("cut.glb", glb(gltfJson, 4096)).isEmpty());
         QVERIFY(!write("bad_face.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n").isEmpty());
         QVERIFY(!write("text.txt", "hello, not a model\n").isEmpty());
+        // Longer than one read of the file: the last vertex sets the extent.
+        QVERIFY(!write("long.obj", "v 0 0 0\n" + QByteArray("v 1 1 1\n").repeated(20000) + "v 3 5 1\n")
+                     .isEmpty());
         QVERIFY(!write("accessor.gltf",
             R"({"asset":{"version":"2.0"},"meshes":[{"primitives":[{"attributes":{"POSITION":3}}]}]})")
                      .isEmpty());
@@ -200,6 +203,7 @@ private slots:
         QTest::newRow("glTF") << "triangle.gltf" << false << 4.0 << 8.0;
         QTest::newRow("GLB") << "triangle.glb" << false << 4.0 << 8.0;
         QTest::newRow("OBJ") << "cube.obj" << false << 2.0 << 2.0;
+        QTest::newRow("OBJ over several reads") << "long.obj" << false << 6.0 << 10.0;
         QTest::newRow("glTF from a local server") << "triangle.gltf" << true << 4.0 << 8.0;
     }
 
