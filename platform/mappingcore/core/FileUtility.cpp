@@ -1,6 +1,7 @@
 #include "FileUtility.h"
 
 #include <QDir>
+#include <QIODevice>
 
 namespace QGVImpl {
 
@@ -40,6 +41,18 @@ QStringList FileUtility::urisToStrings(const QVariantList &uris)
             paths.append(path);
     }
     return paths;
+}
+
+QByteArray FileUtility::readAtMost(QIODevice &device, qint64 maxSize)
+{
+    QByteArray bytes;
+    while (bytes.size() < maxSize) {
+        const QByteArray piece = device.read(qMin<qint64>(maxSize - bytes.size(), 64 * 1024));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
 }
 
 } // namespace QGVImpl

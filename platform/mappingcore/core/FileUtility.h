@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+
+class QIODevice;
 
 namespace QGVImpl {
 
@@ -22,6 +25,9 @@ public:
     // Absolute local paths of a list of URLs, local-file URLs and path texts; entries that give no path
     // (empty, or another kind of value) are left out.
     static QStringList urisToStrings(const QVariantList &uris);
+    // At most maxSize bytes from the device, read in pieces: QIODevice::read(n) reserves n bytes whatever
+    // the device holds, which costs a whole size limit on every small read.
+    static QByteArray readAtMost(QIODevice &device, qint64 maxSize);
 };
 
 } // namespace QGVImpl

@@ -1,4 +1,5 @@
 #include "ShapefileInfoImpl.h"
+#include "FileUtility.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ std::shared_ptr<ShapefileInfoImpl> ShapefileInfoImpl::read(
     if (!QFileInfo(xmlPath).isFile() || file.size() > shapefileInfoMaxBytes
         || !file.open(QIODevice::ReadOnly))
         return nullptr;
-    return parse(file.read(shapefileInfoMaxBytes), shapefileFolder);
+    return parse(FileUtility::readAtMost(file, shapefileInfoMaxBytes), shapefileFolder);
 }
 
 std::shared_ptr<ShapefileInfoImpl> ShapefileInfoImpl::parse(

@@ -1,4 +1,5 @@
 #include "GeoprocessingJson.h"
+#include "FileUtility.h"
 
 #include "AttributeListImpl.h"
 #include "FeatureImpl.h"
@@ -69,7 +70,7 @@ bool gpjWriteDataFile(const GeoprocessingDataFileImpl &file, QJsonObject *out, Q
             *error = QStringLiteral("The input file %1 is larger than 16 MiB").arg(path);
             return false;
         }
-        const QByteArray content = input.read(GeoprocessingJson::MaxInlineFileBytes + 1);
+        const QByteArray content = FileUtility::readAtMost(input, GeoprocessingJson::MaxInlineFileBytes + 1);
         if (content.size() > GeoprocessingJson::MaxInlineFileBytes) {
             *error = QStringLiteral("The input file %1 is larger than 16 MiB").arg(path);
             return false;

@@ -1,4 +1,5 @@
 #include "ServiceImageTiledLayerImpl.h"
+#include "FileUtility.h"
 
 #include "ServiceRequest.h"
 #include "TestHooks.h"
@@ -43,7 +44,7 @@ void ServiceImageTiledLayerImpl::fetchTileUrl(const std::shared_ptr<TileKeyImpl>
             setTileError(key, QStringLiteral("Failed to open: %1").arg(file.fileName()));
             return;
         }
-        setTileData(key, file.read(MaximumTileBytes));
+        setTileData(key, FileUtility::readAtMost(file, MaximumTileBytes));
         return;
     }
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {

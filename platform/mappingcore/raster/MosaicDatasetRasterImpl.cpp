@@ -1,4 +1,5 @@
 #include "MosaicDatasetRasterImpl.h"
+#include "FileUtility.h"
 
 #include "AddRastersParametersImpl.h"
 #include "ErrorImpl.h"
@@ -216,7 +217,7 @@ bool mosaicInputs(const AddRastersParametersImpl &parameters, QStringList *files
         }
         const QDir base = QFileInfo(parameters.inputFile()).absoluteDir();
         // A list file of raster paths is short; a huge one is not a list.
-        for (const QByteArray &line : list.read(mosaicValueLimit).split('\n')) {
+        for (const QByteArray &line : FileUtility::readAtMost(list, mosaicValueLimit).split('\n')) {
             const QString entry = QString::fromUtf8(line).trimmed();
             if (!entry.isEmpty())
                 files->append(QDir::cleanPath(base.absoluteFilePath(entry)));

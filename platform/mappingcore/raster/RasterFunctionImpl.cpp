@@ -1,4 +1,5 @@
 #include "RasterFunctionImpl.h"
+#include "FileUtility.h"
 
 #include "RasterImpl.h"
 
@@ -52,7 +53,7 @@ RasterFunctionImpl::RasterFunctionImpl(const QString &path)
     } else if (file.size() > MaximumTemplateBytes) {
         m_readError = QStringLiteral("the template is larger than 1 MiB");
     } else {
-        readTemplate(file.read(MaximumTemplateBytes + 1), &m_readError);
+        readTemplate(FileUtility::readAtMost(file, MaximumTemplateBytes + 1), &m_readError);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "RemoteFileResource.h"
+#include "FileUtility.h"
 
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
@@ -89,15 +90,7 @@ void RemoteFileResource::begin(QObject *context)
         deliver(QByteArray(), QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024)));
         return;
     }
-    // read(n) reserves n bytes at once, whatever the file holds: read in pieces, to one byte past the limit.
-    QByteArray bytes;
-    while (bytes.size() <= limit) {
-        const QByteArray piece = file.read(qMin<qint64>(limit + 1 - bytes.size(), 64 * 1024));
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    deliver(bytes, QString());
+    deliver(FileUtility::readAtMost(file, limit + 1), QString());
 }
 
 void RemoteFileResource::finish(int attempt, const QByteArray &bytes, const QString &failure)
