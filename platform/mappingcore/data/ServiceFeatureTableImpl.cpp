@@ -213,8 +213,18 @@ QUrl ServiceFeatureTableImpl::layerUrl() const
 
 void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body, const Reply &reply)
 {
-    QUrl target = m_loadedUrl.isEmpty() ? layerUrl() : m_loadedUrl;
-    target.setPath(target.path() + path);
+    ServiceRequest::Request request;
+    if (body) {
+        request.post = true;
+        request.json = sftWrite(*body);
+    }
+    send(path, request, reply);
+}
+
+void ServiceFeatureTableImpl::send(const QString &path, ServiceRequest::Request request, const Reply &reply)
+{
+    request.url = m_loadedUrl.isEmpty() ? layerUrl() : m_loadedUrl;
+    request.url.setPath(request.url.path() + path);
     const auto answered = [reply](const ServiceRequest::Answer &answer) {
         const QString serviceMessage = FeatureServiceJson::serviceError(answer.body);
         if (!serviceMessage.isEmpty())
@@ -224,10 +234,15 @@ void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body,
         else
             reply(answer.body, QString());
     };
-    if (body)
-        ServiceRequest::post(this, target, this, sftWrite(*body), sftAnswerLimit, answered);
-    else
-        ServiceRequest::get(this, target, this, sftAnswerLimit, answered);
+    ServiceRequest::send(this, request, this, sftAnswerLimit, answered);
+}
+
+ServiceRequest::Form ServiceFeatureTableImpl::editForm() const
+{
+    ServiceRequest::Form form { { QStringLiteral("f"), QStringLiteral("json") } };
+    if (!m_version.isEmpty())
+        form.append({ QStringLiteral("gdbVersion"), m_version });
+    return form;
 }
 
 void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
@@ -912,9 +927,10 @@ void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const Load
     });
 }
 
-// Attachments of a local add live in the store beside the row; the service's own are listed from the
-// service, which this table cannot edit, so those edits are refused rather than kept where no list shows
-// them.
+// Attachments of a local add live in the store beside the row. The service's own are edited on the
+// service: the deletions in one request, then each file in a request of its own. The service may take
+// some of them and refuse others; the answer tells which took effect, and a request whose answer is lost
+// counts as refused, so nothing the service may not have is dropped.
 void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
     const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
 {
@@ -924,7 +940,96 @@ void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
         TerrikFeatureTableImpl::editAttachments(feature, adds, deletes, answer);
         return;
     }
-    answer(QStringLiteral("The service's attachments cannot be edited through this table"));
+    if (!feature->canEditAttachments()) {
+        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments") });
+        return;
+    }
+    const QString base = QLatin1Char('/') + QString::number(feature->objectId());
+    auto outcome = std::make_shared<AttachmentEdit>();
+    auto failures = std::make_shared<QStringList>();
+    const auto finish = [answer, outcome, failures]() {
+        outcome->error = failures->join(QStringLiteral("; "));
+        answer(*outcome);
+    };
+    QPointer<ServiceFeatureTableImpl> self(this);
+    // Each step is held by the request under way only, so an aborted request frees the chain.
+    auto add = std::make_shared<std::function<void(int)>>();
+    const std::weak_ptr<std::function<void(int)>> weakAdd = add;
+    *add = [self, base, adds, outcome, failures, finish, weakAdd](int index) {
+        if (index >= adds.size() || !self) {
+            if (index < adds.size())
+                failures->append(QStringLiteral("The table is gone"));
+            finish();
+            return;
+        }
+        const auto next = weakAdd.lock();
+        const auto &file = adds.at(index);
+        ServiceRequest::Request request;
+        request.post = true;
+        request.form = self->editForm();
+        request.files.append(
+            { QStringLiteral("attachment"), QString(), file.data, file.name, file.contentType });
+        const QString name = file.name;
+        self->send(base + QStringLiteral("/addAttachment"), request,
+            [outcome, failures, next, index, name](const QByteArray &body, const QString &error) {
+                QList<FeatureServiceJson::EditOutcome> results;
+                QString why = error;
+                if (why.isEmpty()
+                    && FeatureServiceJson::readAttachmentEdits(body, "addAttachmentResult", &results, &why)
+                    && (results.isEmpty() || !results.first().success))
+                    why = results.isEmpty() || results.first().errorMessage.isEmpty()
+                        ? QStringLiteral("The service refused it")
+                        : results.first().errorMessage;
+                if (why.isEmpty())
+                    outcome->added.append(index);
+                else
+                    failures->append(
+                        QStringLiteral("The attachment \"%1\" was not added: %2").arg(name, why));
+                (*next)(index + 1);
+            });
+    };
+    if (deletes.isEmpty()) {
+        (*add)(0);
+        return;
+    }
+    QStringList ids;
+    for (const qint64 id : deletes)
+        ids.append(QString::number(id));
+    ServiceRequest::Request request;
+    request.post = true;
+    request.form = editForm();
+    request.form.append({ QStringLiteral("attachmentIds"), ids.join(QLatin1Char(',')) });
+    const QString listed = ids.join(QStringLiteral(", "));
+    send(base + QStringLiteral("/deleteAttachments"), request,
+        [deletes, listed, outcome, failures, add](const QByteArray &body, const QString &error) {
+            QList<FeatureServiceJson::EditOutcome> results;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readAttachmentEdits(body, "deleteAttachmentResults", &results, &why);
+            for (int i = 0; i < deletes.size() && why.isEmpty(); ++i) {
+                // Matched by id; a result without one by its place.
+                const qint64 id = deletes.at(i);
+                const FeatureServiceJson::EditOutcome *result = nullptr;
+                for (const auto &candidate : qAsConst(results)) {
+                    if (candidate.objectId == id)
+                        result = &candidate;
+                }
+                if (!result && i < results.size() && results.at(i).objectId < 0)
+                    result = &results.at(i);
+                if (result && result->success)
+                    outcome->deleted.append(id);
+                else
+                    failures->append(QStringLiteral("The attachment %1 was not deleted: %2")
+                                         .arg(id)
+                                         .arg(!result ? QStringLiteral("The service gave no result for it")
+                                                 : result->errorMessage.isEmpty()
+                                                 ? QStringLiteral("The service refused it")
+                                                 : result->errorMessage));
+            }
+            if (!why.isEmpty())
+                failures->append(QStringLiteral("The attachments %1 were not deleted: %2").arg(listed, why));
+            (*add)(0);
+        });
 }
 
 void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteResourceImpl.h"
+#include "ServiceRequest.h"
 #include "TerrikFeatureTableImpl.h"
 
 #include <QHash>
@@ -27,7 +28,8 @@ class ItemImpl;
 // sent (and read locally); geodatabaseVersion goes as "version".
 // Edits are local and logged (qgv_edits); applyEdits sends them in one request and clears the entries
 // that succeeded, giving added rows the service's ids; undoLocalEdits restores the service's copy. A
-// request that fails loses no local edit.
+// request that fails loses no local edit. Attachment edits of the service's features go to the service
+// at once (editAttachments); those of a local add stay in the store beside its row.
 class ServiceFeatureTableImpl : public TerrikFeatureTableImpl, public RemoteResourceImpl
 {
     Q_OBJECT
@@ -116,6 +118,10 @@ private:
     using Reply = std::function<void(const QByteArray &body, const QString &error)>;
     // GET (empty body) or POST of JSON to the layer URL plus path; the error is the service's message.
     void send(const QString &path, const QJsonObject *body, const Reply &reply);
+    // Any other request to the layer URL plus path, answered the same way.
+    void send(const QString &path, ServiceRequest::Request request, const Reply &reply);
+    // The form fields every attachment edit carries.
+    ServiceRequest::Form editForm() const;
     // The layer's description into a new store, once layerUrl() is known.
     void loadLayer(const LoadDone &done);
     // POSTs a query; read gets the answer or why it failed, unless the table is gone.
