@@ -39,7 +39,8 @@ POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectI
     "deleteAttachments"; a failure answers the status with {"error": {"code", "message"}} (status 200
     keeps the error in a 200 answer; a 3xx status redirects to the message as Location) and stays until
     it is set again ([0] clears it). For the two attachment edits, "refuse" answers each item with
-    success false and that message as the error's description.
+    success false and that message as the error's description (["refuse", message, name]: only the file
+    of that name).
 """
 
 import base64
@@ -312,6 +313,8 @@ class FeatureService:
             part = request.get("attachment")
             if not isinstance(part, dict):
                 return {"error": {"code": 400, "message": "No file was attached"}}
+            if fault and len(fault) > 2 and fault[2] != part["filename"]:
+                refusal = None
             failure = refusal or (None if exists else "Feature not found")
             if failure is not None:
                 return {"addAttachmentResult": result(-1, failure)}

@@ -1,5 +1,7 @@
 #include "AttachmentImpl.h"
+#include "AttributeListImpl.h"
 #include "CredentialImpl.h"
+#include "EditResultImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureServiceJson.h"
@@ -121,14 +123,15 @@ QString writeService(const QString &folder)
 }
 
 // Features keep no hold of their table: the caller keeps it.
-std::shared_ptr<TerrikFeatureImpl> firstFeature(const std::shared_ptr<TerrikFeatureTableImpl> &table)
+std::shared_ptr<TerrikFeatureImpl> firstFeature(
+    const std::shared_ptr<TerrikFeatureTableImpl> &table, qint64 objectId = 1)
 {
     QSignalSpy loaded(table.get(), &LoadableImpl::doneLoading);
     table->load();
     if (!loaded.wait(10000) || table->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
         return nullptr;
     auto parameters = std::make_shared<QueryParametersImpl>();
-    parameters->setObjectIds({ 1 });
+    parameters->setObjectIds({ objectId });
     QSignalSpy done(table.get(), &FeatureTableImpl::queryFeaturesCompleted);
     table->queryFeatures(parameters);
     if (!done.wait(10000))
@@ -687,6 +690,143 @@ private slots:
             }
         }
         QCOMPARE(edits, 3);
+    }
+
+    // Files added to a feature before the service has it are sent once applyEdits has added the feature,
+    // each outcome in the feature's result. One the service refuses stays listed (from the store) and the
+    // next applyEdits sends it again.
+    void newFeatureFiles_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("both taken") << QString();
+        QTest::newRow("one refused") << QStringLiteral("Second");
+    }
+
+    void newFeatureFiles()
+    {
+        QFETCH(QString, refused);
+        controlService({ { QStringLiteral("reset"), true } });
+        auto table
+            = std::make_shared<ServiceFeatureTableImpl>(m_server->url(QStringLiteral("/FeatureServer/0")));
+        m_tables.append(table);
+        QVERIFY(firstFeature(table));
+        const auto feature = std::dynamic_pointer_cast<TerrikFeatureImpl>(table->createFeature());
+        QVERIFY(feature);
+        feature->attributes()->replaceAttribute(QStringLiteral("name"), QStringLiteral("Kiosk"));
+        QSignalSpy added(table.get(), &FeatureTableImpl::addFeatureCompleted);
+        table->addFeature(feature);
+        QVERIFY(added.wait(10000));
+        QVERIFY(added.first().at(1).toBool());
+        {
+            const auto manager = fetchedManager(feature);
+            QVERIFY(manager);
+            QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("first.txt"), "first file"),
+                QStringLiteral("text/plain"), QStringLiteral("First")));
+            QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("second.txt"), "second file"),
+                QStringLiteral("text/plain"), QStringLiteral("Second")));
+            QCOMPARE(applied(manager.get()), QString());
+        }
+        if (!refused.isEmpty())
+            controlService({ { QStringLiteral("fail"),
+                QJsonObject { { QStringLiteral("addAttachment"),
+                    QJsonArray { QStringLiteral("refuse"), QStringLiteral("Too large"), refused } } } } });
+        m_server->clear();
+
+        QList<std::shared_ptr<FeatureEditResultImpl>> results;
+        const auto apply = [&]() {
+            results.clear();
+            bool done = false;
+            const auto connection = connect(table.get(), &ServiceFeatureTableImpl::applyEditsCompleted, this,
+                [&](const QUuid &, const QList<std::shared_ptr<FeatureEditResultImpl>> &delivered) {
+                    results = delivered;
+                    done = true;
+                });
+            table->applyEdits();
+            const bool finished = QTest::qWaitFor([&]() { return done; }, 10000);
+            disconnect(connection);
+            return finished;
+        };
+        // name:error of each attachment result; the ids of those without error.
+        const auto outcomes = [](const std::shared_ptr<FeatureEditResultImpl> &result, QList<qint64> *ids) {
+            QStringList texts;
+            for (const auto &attachment : result->attachmentResults()) {
+                texts << (attachment->error() ? attachment->error()->message() : QStringLiteral("ok"));
+                if (!attachment->error())
+                    ids->append(attachment->objectId());
+                if (attachment->editOperation() != Qelvo::TerrikRuntime::EditOperation::EditOperationAdd)
+                    texts << QStringLiteral("not an add");
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        // Bytes of each file the service was sent, by name.
+        const auto uploads = [&](qint64 objectId) {
+            QStringList texts;
+            for (const QJsonObject &record :
+                serviceRequests(QStringLiteral("/FeatureServer/0/%1/addAttachment").arg(objectId))) {
+                for (const QJsonValue &part : record.value(QStringLiteral("parts")).toArray()) {
+                    if (part.toObject().value(QStringLiteral("name")).toString()
+                        == QLatin1String("attachment"))
+                        texts << part.toObject().value(QStringLiteral("filename")).toString()
+                                + QLatin1Char('=') + QString::fromUtf8(HttpTestServer::body(part.toObject()));
+                }
+            }
+            return texts.join(QLatin1Char(' '));
+        };
+        const auto serviceList = [&](qint64 objectId) {
+            auto fresh = std::make_shared<ServiceFeatureTableImpl>(
+                m_server->url(QStringLiteral("/FeatureServer/0")));
+            m_tables.append(fresh);
+            const auto again = firstFeature(fresh, objectId);
+            const auto manager = again ? fetchedManager(again) : nullptr;
+            return manager ? listed(manager->attachments()) : QStringLiteral("no list");
+        };
+
+        QVERIFY(apply());
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first()->editOperation(), Qelvo::TerrikRuntime::EditOperation::EditOperationAdd);
+        QVERIFY(!results.first()->error());
+        const qint64 objectId = results.first()->objectId();
+        QVERIFY(objectId > 0);
+        QVERIFY(feature->refreshObjectId());
+        QCOMPARE(feature->objectId(), objectId);
+        QList<qint64> ids;
+        QCOMPARE(outcomes(results.first(), &ids),
+            refused.isEmpty() ? QStringLiteral("ok|ok")
+                              : QStringLiteral("ok|The attachment \"Second\" was not added: Too large"));
+        QCOMPARE(uploads(objectId), QStringLiteral("First=first file Second=second file"));
+        // Listed with the service's ids; a refused file is still listed, from the table's store.
+        {
+            const auto manager = fetchedManager(feature);
+            QVERIFY(manager);
+            QCOMPARE(listed(manager->attachments()), QStringLiteral("First:0 Second:0"));
+        }
+        QCOMPARE(serviceList(objectId), refused.isEmpty() ? QStringLiteral("First:0 Second:0") : "First:0");
+        QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT name FROM qgv_attachments")), refused);
+        if (refused.isEmpty()) {
+            QCOMPARE(ids, (QList<qint64> { 1, 2 }));
+            return;
+        }
+
+        controlService({ { QStringLiteral("fail"),
+            QJsonObject { { QStringLiteral("addAttachment"), QJsonArray { 0 } } } } });
+        m_server->clear();
+        QVERIFY(apply());
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first()->objectId(), objectId);
+        QVERIFY(!results.first()->error());
+        ids.clear();
+        QCOMPARE(outcomes(results.first(), &ids), QStringLiteral("ok"));
+        QCOMPARE(ids, (QList<qint64> { 2 }));
+        QCOMPARE(uploads(objectId), QStringLiteral("Second=second file"));
+        QCOMPARE(serviceList(objectId), QStringLiteral("First:0 Second:0"));
+        QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+            QStringLiteral("0"));
+
+        // Nothing is left: a further apply sends nothing.
+        m_server->clear();
+        QVERIFY(apply());
+        QVERIFY(results.isEmpty());
+        QCOMPARE(uploads(objectId), QString());
     }
 };
 
