@@ -821,7 +821,7 @@ void ServiceFeatureTableImpl::sendPendingAttachments(
         for (const qint64 owner : owners) {
             std::shared_ptr<FeatureEditResultImpl> target;
             for (const auto &result : qAsConst(all)) {
-                if (result->objectId() == owner && !result->completedWithErrors()
+                if (result->objectId() == owner
                     && result->editOperation() != EditOperation::EditOperationDelete)
                     target = result;
             }

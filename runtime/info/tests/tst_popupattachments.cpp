@@ -698,13 +698,16 @@ private slots:
     void newFeatureFiles_data()
     {
         QTest::addColumn<QString>("refused");
-        QTest::newRow("both taken") << QString();
-        QTest::newRow("one refused") << QStringLiteral("Second");
+        QTest::addColumn<bool>("deleteKept");
+        QTest::newRow("both taken") << QString() << false;
+        QTest::newRow("one refused") << QStringLiteral("Second") << false;
+        QTest::newRow("one refused, then deleted") << QStringLiteral("Second") << true;
     }
 
     void newFeatureFiles()
     {
         QFETCH(QString, refused);
+        QFETCH(bool, deleteKept);
         controlService({ { QStringLiteral("reset"), true } });
         auto table
             = std::make_shared<ServiceFeatureTableImpl>(m_server->url(QStringLiteral("/FeatureServer/0")));
@@ -799,6 +802,20 @@ private slots:
             const auto manager = fetchedManager(feature);
             QVERIFY(manager);
             QCOMPARE(listed(manager->attachments()), QStringLiteral("First:0 Second:0"));
+            if (deleteKept) {
+                // The kept file leaves the store; the service is not asked.
+                m_server->clear();
+                QVERIFY(deleteNamed(manager.get(), refused));
+                QCOMPARE(applied(manager.get()), QString());
+                QCOMPARE(listed(manager->attachments()), QStringLiteral("First:0"));
+                QCOMPARE(serviceRequests(QStringLiteral("/deleteAttachments")).size(), 0);
+                QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+                    QStringLiteral("0"));
+                QVERIFY(apply());
+                QVERIFY(results.isEmpty());
+                QCOMPARE(uploads(objectId), QString());
+                return;
+            }
         }
         QCOMPARE(serviceList(objectId), refused.isEmpty() ? QStringLiteral("First:0 Second:0") : "First:0");
         QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT name FROM qgv_attachments")), refused);
