@@ -16,6 +16,13 @@ Paths, under /FeatureServer/<layer id>:
     POST /related {"objectId", "relationshipId", "where", "outFields", "countOnly", ...}
                                                 -> {"groups": [{"relationshipId", "features"}]} | {"count"}
     GET  /features/<oid>/attachments[/<id>]     the list, or the bytes
+    POST /<oid>/addAttachment      multipart form: f, gdbVersion, the file part "attachment"
+                                   -> {"addAttachmentResult": {"objectId", "globalId", "success"}}; a new id
+                                   after the feature's highest; no such feature: success false with
+                                   "error": {"code", "description"}
+    POST /<oid>/deleteAttachments  form f, attachmentIds (comma-separated)
+                                   -> {"deleteAttachmentResults": [{"objectId", "globalId", "success"}]}, an
+                                   id the feature has not: success false with "error"
 GET  /FeatureServer                            the service: {"layers": [{"id", "name"}], "tables": [], "syncEnabled"}
 POST /FeatureServer/jobs {"operation": "generate" | "sync" | "register" | "unregister", ...}  -> {"jobId"}
 GET  /FeatureServer/jobs/<id>    {"status": "running" | "succeeded" | "failed", "progress", "messages",
@@ -28,20 +35,48 @@ DELETE /FeatureServer/jobs/<id>  cancels a running job
     Every edit moves the service's generation on by one.
 POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectId": n, "reset": true,
                             "syncEnabled": bool, "failJobs": {"<operation>": message}}
-    kind: "describe", "query", "edits", "related", "attachments", "attachment"; a failure answers the
-    status with {"error": {"code", "message"}} (status 200 keeps the error in a 200 answer) and stays
-    until it is set again ([0] clears it).
+    kind: "describe", "query", "edits", "related", "attachments", "attachment", "addAttachment",
+    "deleteAttachments"; a failure answers the status with {"error": {"code", "message"}} (status 200
+    keeps the error in a 200 answer; a 3xx status redirects to the message as Location) and stays until
+    it is set again ([0] clears it). For the two attachment edits, "refuse" answers each item with
+    success false and that message as the error's description (["refuse", message, name]: only the file
+    of that name).
 """
 
 import base64
+import email.parser
+import email.policy
 import json
 import sqlite3
 import threading
+import urllib.parse
 import uuid
 
 
 def quoted(name):
     return '"' + name.replace('"', '""') + '"'
+
+
+def form_of(content_type, body):
+    """A URL-encoded or multipart form as a dict: text fields as text, file parts as
+    {"filename", "contentType", "data"}; None when the body is no such form."""
+    if content_type.startswith("application/x-www-form-urlencoded"):
+        return {k: v[0] for k, v in urllib.parse.parse_qs(body.decode("utf-8"), keep_blank_values=True).items()}
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body
+    )
+    if not message.is_multipart():
+        return None
+    form = {}
+    for part in message.iter_parts():
+        name = part.get_param("name", header="content-disposition")
+        data = part.get_payload(decode=True) or b""
+        filename = part.get_param("filename", header="content-disposition")
+        if filename is None:
+            form[name] = data.decode("utf-8")
+        else:
+            form[name] = {"filename": filename, "contentType": part.get_content_type(), "data": data}
+    return form
 
 
 class FeatureService:
@@ -151,10 +186,16 @@ class FeatureService:
 
     def handle(self, handler, path, body):
         segments = [s for s in path.split("/") if s][1:]
-        try:
-            request = json.loads(body) if body else {}
-        except ValueError:
-            return handler.send_json({"error": {"code": 400, "message": "The request is not JSON"}}, 400)
+        content_type = handler.headers.get("Content-Type", "")
+        if content_type.startswith("multipart/") or content_type.startswith("application/x-www-form-urlencoded"):
+            request = form_of(content_type, body)
+            if request is None:
+                return handler.send_json({"error": {"code": 400, "message": "The form cannot be read"}}, 400)
+        else:
+            try:
+                request = json.loads(body) if body else {}
+            except ValueError:
+                return handler.send_json({"error": {"code": 400, "message": "The request is not JSON"}}, 400)
         with self.lock:
             if not segments and handler.command == "GET":
                 return handler.send_json(self.service_description())
@@ -182,10 +223,16 @@ class FeatureService:
             kind = rest[0] if rest else "describe"
             if kind == "features":
                 kind = "attachment" if len(rest) > 3 else "attachments"
+            elif len(rest) == 2 and rest[1] in ("addAttachment", "deleteAttachments"):
+                kind = rest[1]
             fault = self.faults.get(kind)
-            if fault and fault[0]:
+            if fault and fault[0] == "refuse":
+                pass
+            elif fault and fault[0]:
                 status = fault[0]
                 message = fault[1] if len(fault) > 1 else "failed"
+                if 300 <= status < 400:
+                    return handler.send(status, b"moved", headers={"Location": message})
                 return handler.send_json({"error": {"code": status, "message": message}}, status)
             try:
                 return self.answer(handler, layer_id, kind, rest, request)
@@ -230,6 +277,8 @@ class FeatureService:
             if request.get("countOnly"):
                 return handler.send_json({"count": count})
             return handler.send_json({"groups": groups})
+        if kind in ("addAttachment", "deleteAttachments"):
+            return handler.send_json(self.edit_attachments(layer_id, kind, rest, request))
         if kind in ("attachments", "attachment"):
             try:
                 feature = int(rest[1])
@@ -244,6 +293,47 @@ class FeatureService:
                     return handler.send(200, entry["data"], entry["contentType"])
             return handler.send_json({"error": {"code": 404, "message": "No such attachment"}}, 404)
         return handler.send_json({"error": {"code": 404, "message": "Unknown request"}}, 404)
+
+    def edit_attachments(self, layer_id, kind, rest, request):
+        fault = self.faults.get(kind)
+        refusal = fault[1] if fault and fault[0] == "refuse" else None
+        feature = int(rest[0])
+        oid = self.layers[layer_id]["objectIdField"]
+        exists = self.db.execute("SELECT 1 FROM %s WHERE %s = ?" % (self.table(layer_id), quoted(oid)),
+                                 [feature]).fetchone()
+        entries = self.attachments.setdefault((layer_id, feature), [])
+
+        def result(object_id, failure):
+            entry = {"objectId": object_id, "globalId": None, "success": failure is None}
+            if failure is not None:
+                entry["error"] = {"code": 1019 if failure != refusal else 500, "description": failure}
+            return entry
+
+        if kind == "addAttachment":
+            part = request.get("attachment")
+            if not isinstance(part, dict):
+                return {"error": {"code": 400, "message": "No file was attached"}}
+            if fault and len(fault) > 2 and fault[2] != part["filename"]:
+                refusal = None
+            failure = refusal or (None if exists else "Feature not found")
+            if failure is not None:
+                return {"addAttachmentResult": result(-1, failure)}
+            new_id = max([e["id"] for e in entries] + [0]) + 1
+            entries.append({"id": new_id, "name": part["filename"], "contentType": part["contentType"],
+                            "data": part["data"]})
+            return {"addAttachmentResult": result(new_id, None)}
+        answers = []
+        for text in str(request.get("attachmentIds", "")).split(","):
+            try:
+                attachment_id = int(text)
+            except ValueError:
+                return {"error": {"code": 400, "message": "Bad attachment id: %s" % text}}
+            found = [e for e in entries if e["id"] == attachment_id]
+            failure = refusal or (None if found else "Attachment not found")
+            if failure is None:
+                entries.remove(found[0])
+            answers.append(result(attachment_id, failure))
+        return {"deleteAttachmentResults": answers}
 
     def note(self, layer_id, operation, object_id):
         self.generation += 1

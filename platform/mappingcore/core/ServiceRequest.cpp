@@ -79,8 +79,8 @@ QString serviceRequestHeaderName(const QString &name)
     return clean.replace(QLatin1Char('"'), QStringLiteral("%22"));
 }
 
-// The form's fields, then the files, read from disk as they are sent; null with *error when a file
-// cannot be opened.
+// The form's fields, then the files (read from disk as they are sent, or the bytes given); null with *error
+// when a file cannot be opened.
 QHttpMultiPart *serviceRequestMultipart(const ServiceRequest::Request &request, QString *error)
 {
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -92,20 +92,24 @@ QHttpMultiPart *serviceRequestMultipart(const ServiceRequest::Request &request, 
         multipart->append(part);
     }
     for (const auto &file : request.files) {
-        auto *device = new QFile(file.path, multipart);
-        if (!QFileInfo(file.path).isFile() || !device->open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Cannot read the file to send: %1").arg(file.path);
-            delete multipart;
-            return nullptr;
+        QHttpPart part;
+        if (file.path.isEmpty()) {
+            part.setBody(file.data);
+        } else {
+            auto *device = new QFile(file.path, multipart);
+            if (!QFileInfo(file.path).isFile() || !device->open(QIODevice::ReadOnly)) {
+                *error = QStringLiteral("Cannot read the file to send: %1").arg(file.path);
+                delete multipart;
+                return nullptr;
+            }
+            part.setBodyDevice(device);
         }
         const QString fileName = file.fileName.isEmpty() ? QFileInfo(file.path).fileName() : file.fileName;
-        QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
             QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                 .arg(serviceRequestHeaderName(file.name), serviceRequestHeaderName(fileName)));
         part.setHeader(QNetworkRequest::ContentTypeHeader,
             file.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : file.contentType);
-        part.setBodyDevice(device);
         multipart->append(part);
     }
     return multipart;

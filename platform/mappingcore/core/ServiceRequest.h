@@ -25,9 +25,9 @@ class RemoteResourceImpl;
 // - The credential (user name and password as Basic, a token as Bearer) goes only to the scheme, host and
 //   port of the resource's own URL, also after a redirect; it never appears in an error or a log line.
 //   A caller that sends its token as a form field turns the header off.
-// - A file part is read from disk as it is sent (never held whole); a file that cannot be opened fails
-//   the request before anything is sent. Part names and file names are quoted with '"', CR and LF left
-//   out, so a name cannot add a header or a part.
+// - A file part is read from disk as it is sent (never held whole), or sent from the bytes the caller
+//   already holds; a file that cannot be opened fails the request before anything is sent. Part names and
+//   file names are quoted with '"', CR and LF left out, so a name cannot add a header or a part.
 // - An answer larger than maxBytes is cut off and fails; the request times out after the configuration's
 //   timeout. Only a GET is tried again on connection failures, up to the configuration's attempts: a
 //   POST may have changed something already. forcePost sends a GET's query as a form POST.
@@ -62,7 +62,9 @@ public:
     struct FilePart
     {
         QString name;
+        // Without a path, data is the part's body.
         QString path;
+        QByteArray data;
         // The file name the service is told; the path's own name when empty.
         QString fileName;
         // application/octet-stream when empty.

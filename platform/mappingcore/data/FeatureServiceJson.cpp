@@ -157,12 +157,8 @@ bool fsjFeatures(const QJsonArray &array, QList<FeatureServiceJson::Feature> *fe
     return true;
 }
 
-bool fsjOutcomes(
-    const QJsonObject &object, const char *key, QList<FeatureServiceJson::EditOutcome> *out, QString *error)
+bool fsjOutcomeList(const QJsonArray &array, QList<FeatureServiceJson::EditOutcome> *out, QString *error)
 {
-    QJsonArray array;
-    if (!fsjObjects(object, key, &array, error))
-        return false;
     for (const QJsonValue &entry : array) {
         const QJsonObject item = entry.toObject();
         FeatureServiceJson::EditOutcome outcome;
@@ -173,8 +169,11 @@ bool fsjOutcomes(
         const QJsonValue failure = item.value(QLatin1String("error"));
         if (failure.isObject()) {
             qint64 code = 0;
+            // Attachment edits name the reason "description".
             if (!fsjInteger(failure.toObject(), "code", &code, error, false)
-                || !fsjText(failure.toObject(), "message", &outcome.errorMessage, error))
+                || !fsjText(failure.toObject(), "message", &outcome.errorMessage, error)
+                || (outcome.errorMessage.isEmpty()
+                    && !fsjText(failure.toObject(), "description", &outcome.errorMessage, error)))
                 return false;
             outcome.errorCode = int(qBound<qint64>(INT_MIN, code, INT_MAX));
             outcome.success = false;
@@ -185,6 +184,13 @@ bool fsjOutcomes(
         out->append(outcome);
     }
     return true;
+}
+
+bool fsjOutcomes(
+    const QJsonObject &object, const char *key, QList<FeatureServiceJson::EditOutcome> *out, QString *error)
+{
+    QJsonArray array;
+    return fsjObjects(object, key, &array, error) && fsjOutcomeList(array, out, error);
 }
 
 } // namespace
@@ -474,6 +480,29 @@ bool FeatureServiceJson::readAttachments(
         read.append(attachment);
     }
     *attachments = read;
+    return true;
+}
+
+bool FeatureServiceJson::readAttachmentEdits(
+    const QByteArray &bytes, const char *key, QList<EditOutcome> *outcomes, QString *error)
+{
+    QJsonObject object;
+    if (!fsjObject(bytes, &object, error))
+        return false;
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull()) {
+        *error = QStringLiteral("The service's answer holds no \"%1\"").arg(QLatin1String(key));
+        return false;
+    }
+    QJsonArray array;
+    if (value.isObject())
+        array.append(value);
+    else if (!fsjObjects(object, key, &array, error))
+        return false;
+    QList<EditOutcome> read;
+    if (!fsjOutcomeList(array, &read, error))
+        return false;
+    *outcomes = read;
     return true;
 }
 

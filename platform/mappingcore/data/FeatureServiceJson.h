@@ -31,6 +31,11 @@ namespace QGVImpl {
 //                         -> {"groups": [{"relationshipId", "features"}]} or {"count"}
 //   GET  <layer>/features/<oid>/attachments        -> [{"id", "name", "contentType", "size"}]
 //   GET  <layer>/features/<oid>/attachments/<id>   the bytes
+// and the usual attachment edits of a feature service, as forms with f=json (and gdbVersion):
+//   POST <layer>/<oid>/addAttachment      multipart, the file as the part "attachment"
+//                                         -> {"addAttachmentResult": {"objectId", "globalId", "success",
+//                                            "error": {"code", "description"}}}
+//   POST <layer>/<oid>/deleteAttachments  attachmentIds=<id>,<id>,...  -> {"deleteAttachmentResults": [...]}
 class FeatureServiceJson
 {
 public:
@@ -146,6 +151,10 @@ public:
     static bool readEdits(const QByteArray &bytes, Edits *edits, QString *error);
     static bool readRelated(const QByteArray &bytes, Related *related, QString *error);
     static bool readAttachments(const QByteArray &bytes, QList<Attachment> *attachments, QString *error);
+    // The outcomes under key (one object or a list of them) of an attachment edit's answer; objectId is
+    // the attachment's id.
+    static bool readAttachmentEdits(
+        const QByteArray &bytes, const char *key, QList<EditOutcome> *outcomes, QString *error);
     // The message of an {"error": {...}} answer; empty for anything else.
     static QString serviceError(const QByteArray &bytes);
 

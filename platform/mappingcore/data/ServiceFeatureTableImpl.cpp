@@ -71,6 +71,14 @@ bool sftRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString
     return ok;
 }
 
+QString sftIdList(const QList<qint64> &ids, const QString &separator = QStringLiteral(", "))
+{
+    QStringList texts;
+    for (const qint64 id : ids)
+        texts.append(QString::number(id));
+    return texts.join(separator);
+}
+
 // Qt 5.15 writes a QJsonValue of a qint64 through a double, so a whole number beyond 2^53 would reach
 // the service rounded. Such a number goes into the document as a marked text that sftWrite turns back
 // into its digits; the mark holds a random part, so no text of a feature can be taken for one.
@@ -213,8 +221,18 @@ QUrl ServiceFeatureTableImpl::layerUrl() const
 
 void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body, const Reply &reply)
 {
-    QUrl target = m_loadedUrl.isEmpty() ? layerUrl() : m_loadedUrl;
-    target.setPath(target.path() + path);
+    ServiceRequest::Request request;
+    if (body) {
+        request.post = true;
+        request.json = sftWrite(*body);
+    }
+    send(path, request, reply);
+}
+
+void ServiceFeatureTableImpl::send(const QString &path, ServiceRequest::Request request, const Reply &reply)
+{
+    request.url = m_loadedUrl.isEmpty() ? layerUrl() : m_loadedUrl;
+    request.url.setPath(request.url.path() + path);
     const auto answered = [reply](const ServiceRequest::Answer &answer) {
         const QString serviceMessage = FeatureServiceJson::serviceError(answer.body);
         if (!serviceMessage.isEmpty())
@@ -224,10 +242,15 @@ void ServiceFeatureTableImpl::send(const QString &path, const QJsonObject *body,
         else
             reply(answer.body, QString());
     };
-    if (body)
-        ServiceRequest::post(this, target, this, sftWrite(*body), sftAnswerLimit, answered);
-    else
-        ServiceRequest::get(this, target, this, sftAnswerLimit, answered);
+    ServiceRequest::send(this, request, this, sftAnswerLimit, answered);
+}
+
+ServiceRequest::Form ServiceFeatureTableImpl::editForm() const
+{
+    ServiceRequest::Form form { { QStringLiteral("f"), QStringLiteral("json") } };
+    if (!m_version.isEmpty())
+        form.append({ QStringLiteral("gdbVersion"), m_version });
+    return form;
 }
 
 void ServiceFeatureTableImpl::loadContent(const LoadDone &done)
@@ -683,8 +706,9 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
             updateIds.append(row.featureId);
         }
     }
+    const auto sent = [finish](const Results &results) { finish(results, QString()); };
     if (addIds.isEmpty() && updateIds.isEmpty() && deleteIds.isEmpty()) {
-        finish({}, QString());
+        sendPendingAttachments({}, sent);
         return watcher;
     }
     QJsonObject body { { QStringLiteral("adds"), adds }, { QStringLiteral("updates"), updates },
@@ -692,7 +716,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
     if (!m_version.isEmpty())
         body.insert(QStringLiteral("version"), m_version);
     send(QStringLiteral("/edits"), &body,
-        [self, finish, addIds, updateIds, deleteIds](const QByteArray &answer, const QString &error) {
+        [self, finish, sent, addIds, updateIds, deleteIds](const QByteArray &answer, const QString &error) {
             if (!self)
                 return;
             FeatureServiceJson::Edits edits;
@@ -704,7 +728,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
                 finish({}, why);
                 return;
             }
-            self->gate()->runExclusive([self, finish, edits, addIds, updateIds, deleteIds]() {
+            self->gate()->runExclusive([self, sent, edits, addIds, updateIds, deleteIds]() {
                 if (!self)
                     return;
                 sqlite3 *db = self->database();
@@ -732,6 +756,14 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
                             || !TerrikStore::clearEdit(db, table, id, &failure))
                             self->failWith(failure);
                         self->noteRenumbered(localId, id);
+                        // Its files wait for sendPendingAttachments under ids apart from the service's
+                        // (all below zero, in the order they were added).
+                        sftRun(db,
+                            QStringLiteral("UPDATE qgv_attachments SET attachment_id = attachment_id - "
+                                           "(SELECT MAX(attachment_id) + 1 FROM qgv_attachments WHERE "
+                                           "table_name = ?1 AND feature_id = ?2) WHERE table_name = ?1 AND "
+                                           "feature_id = ?2"),
+                            { table, id }, &failure);
                         if (!self->m_layer.globalIdField.isEmpty() && !result.globalId.isEmpty())
                             sftRun(db,
                                 QStringLiteral("UPDATE ") + SqlText::quoted(table) + QStringLiteral(" SET ")
@@ -741,6 +773,12 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
                                 { result.globalId, id }, &failure);
                     } else if (!TerrikStore::clearEdit(db, table, localId, &failure)) {
                         self->failWith(failure);
+                    } else if (operation == EditOperation::EditOperationDelete) {
+                        // Files still waiting for a feature the service no longer has go with it.
+                        sftRun(db,
+                            QStringLiteral(
+                                "DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2"),
+                            { table, localId }, &failure);
                     }
                     results.append(
                         std::make_shared<FeatureEditResultImpl>(operation, id, result.globalId, editError));
@@ -752,10 +790,100 @@ std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::applyEdits()
                 for (int i = 0; i < deleteIds.size(); ++i)
                     record(EditOperation::EditOperationDelete, deleteIds.at(i), outcome(edits.deletes, i));
                 self->recount();
-                finish(results, QString());
+                self->sendPendingAttachments(results, sent);
             });
         });
     return watcher;
+}
+
+void ServiceFeatureTableImpl::sendPendingAttachments(
+    const EditResults &results, const std::function<void(const EditResults &results)> &finish)
+{
+    struct Pending
+    {
+        qint64 featureId;
+        TerrikStore::AttachmentRow row;
+    };
+    auto pending = std::make_shared<QList<Pending>>();
+    QList<qint64> owners;
+    for (const qint64 owner : TerrikStore::attachmentOwners(database(), tableName())) {
+        // A local add (negative id) keeps its files until the service has the feature.
+        if (owner < 0
+            || TerrikStore::editOf(database(), tableName(), owner) == EditOperation::EditOperationDelete)
+            continue;
+        owners.append(owner);
+        for (const auto &row : TerrikStore::attachments(database(), tableName(), owner))
+            pending->append({ owner, row });
+    }
+    auto outcomes = std::make_shared<QHash<qint64, QList<std::shared_ptr<EditResultImpl>>>>();
+    const auto done = [results, finish, outcomes, owners]() {
+        EditResults all = results;
+        for (const qint64 owner : owners) {
+            std::shared_ptr<FeatureEditResultImpl> target;
+            for (const auto &result : qAsConst(all)) {
+                if (result->objectId() == owner
+                    && result->editOperation() != EditOperation::EditOperationDelete)
+                    target = result;
+            }
+            if (!target) {
+                // Only its files were sent this time.
+                target = std::make_shared<FeatureEditResultImpl>(
+                    EditOperation::EditOperationUpdate, owner, QString(), nullptr);
+                all.append(target);
+            }
+            target->setAttachmentResults(target->attachmentResults() + outcomes->value(owner));
+        }
+        finish(all);
+    };
+    QPointer<ServiceFeatureTableImpl> self(this);
+    auto step = std::make_shared<std::function<void(int)>>();
+    const std::weak_ptr<std::function<void(int)>> weakStep = step;
+    *step = [self, pending, outcomes, done, weakStep](int index) {
+        if (!self)
+            return;
+        if (index >= pending->size()) {
+            done();
+            return;
+        }
+        const auto next = weakStep.lock();
+        const Pending item = pending->at(index);
+        const auto refused = [outcomes, item](const QString &why) {
+            (*outcomes)[item.featureId].append(std::make_shared<EditResultImpl>(
+                EditOperation::EditOperationAdd, item.row.attachmentId, QString(),
+                sftError(QStringLiteral("The attachment \"%1\" was not added: %2").arg(item.row.name, why))));
+        };
+        TerrikStore::NewAttachment file { item.row.name, item.row.contentType, QByteArray() };
+        if (!TerrikStore::attachmentData(
+                self->database(), self->tableName(), item.featureId, item.row.attachmentId, &file.data)) {
+            refused(QStringLiteral("Its data cannot be read from the store"));
+            (*next)(index + 1);
+            return;
+        }
+        self->uploadAttachment(item.featureId, file,
+            [self, outcomes, item, refused, next, index](
+                const FeatureServiceJson::EditOutcome &result, const QString &why) {
+                if (!self)
+                    return;
+                if (!why.isEmpty()) {
+                    // Kept in the store, still listed, and sent again by the next applyEdits.
+                    refused(why);
+                    (*next)(index + 1);
+                    return;
+                }
+                self->gate()->runExclusive([self, outcomes, item, result, next, index]() {
+                    if (!self)
+                        return;
+                    QString failure;
+                    if (!TerrikStore::editAttachments(self->database(), self->tableName(), item.featureId, {},
+                            { item.row.attachmentId }, &failure))
+                        self->failWith(failure);
+                    (*outcomes)[item.featureId].append(std::make_shared<EditResultImpl>(
+                        EditOperation::EditOperationAdd, result.objectId, result.globalId, nullptr));
+                    (*next)(index + 1);
+                });
+            });
+    };
+    (*step)(0);
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceFeatureTableImpl::undoLocalEdits()
@@ -912,19 +1040,130 @@ void ServiceFeatureTableImpl::loadFeature(TerrikFeatureImpl *feature, const Load
     });
 }
 
-// Attachments of a local add live in the store beside the row; the service's own are listed from the
-// service, which this table cannot edit, so those edits are refused rather than kept where no list shows
-// them.
+// Attachments of a local add live in the store beside the row. The service's own are edited on the
+// service: the deletions in one request, then each file in a request of its own. The service may take
+// some of them and refuse others; the answer tells which took effect, and a request whose answer is lost
+// counts as refused, so nothing the service may not have is dropped.
 void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
-    const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
+    const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &requested, const EditAnswer &answer)
 {
     if (!feature->isStored() || !database()
         || TerrikStore::editOf(database(), tableName(), feature->objectId())
             == EditOperation::EditOperationAdd) {
-        TerrikFeatureTableImpl::editAttachments(feature, adds, deletes, answer);
+        TerrikFeatureTableImpl::editAttachments(feature, adds, requested, answer);
         return;
     }
-    answer(QStringLiteral("The service's attachments cannot be edited through this table"));
+    if (!feature->canEditAttachments()) {
+        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments") });
+        return;
+    }
+    const qint64 featureId = feature->objectId();
+    const QString base = QLatin1Char('/') + QString::number(featureId);
+    auto outcome = std::make_shared<AttachmentEdit>();
+    auto failures = std::make_shared<QStringList>();
+    // A file still waiting to be sent is deleted from the store; the rest are the service's.
+    QList<qint64> deletes, localDeletes, kept;
+    for (const auto &row : TerrikStore::attachments(database(), tableName(), featureId))
+        kept.append(row.attachmentId);
+    for (const qint64 id : requested)
+        (kept.contains(id) ? localDeletes : deletes).append(id);
+    if (!localDeletes.isEmpty()) {
+        QString why;
+        if (TerrikStore::editAttachments(database(), tableName(), featureId, {}, localDeletes, &why))
+            outcome->deleted.append(localDeletes);
+        else
+            failures->append(QStringLiteral("The attachments %1 were not deleted: %2")
+                                 .arg(sftIdList(localDeletes),
+                                     why.isEmpty() ? QStringLiteral("The store cannot be written") : why));
+    }
+    const auto finish = [answer, outcome, failures]() {
+        outcome->error = failures->join(QStringLiteral("; "));
+        answer(*outcome);
+    };
+    QPointer<ServiceFeatureTableImpl> self(this);
+    // Each step is held by the request under way only, so an aborted request frees the chain.
+    auto add = std::make_shared<std::function<void(int)>>();
+    const std::weak_ptr<std::function<void(int)>> weakAdd = add;
+    *add = [self, featureId, adds, outcome, failures, finish, weakAdd](int index) {
+        if (index >= adds.size() || !self) {
+            if (index < adds.size())
+                failures->append(QStringLiteral("The table is gone"));
+            finish();
+            return;
+        }
+        const auto next = weakAdd.lock();
+        const QString name = adds.at(index).name;
+        self->uploadAttachment(featureId, adds.at(index),
+            [outcome, failures, next, index, name](
+                const FeatureServiceJson::EditOutcome &, const QString &why) {
+                if (why.isEmpty())
+                    outcome->added.append(index);
+                else
+                    failures->append(
+                        QStringLiteral("The attachment \"%1\" was not added: %2").arg(name, why));
+                (*next)(index + 1);
+            });
+    };
+    if (deletes.isEmpty()) {
+        (*add)(0);
+        return;
+    }
+    ServiceRequest::Request request;
+    request.post = true;
+    request.form = editForm();
+    request.form.append({ QStringLiteral("attachmentIds"), sftIdList(deletes, QStringLiteral(",")) });
+    const QString listed = sftIdList(deletes);
+    send(base + QStringLiteral("/deleteAttachments"), request,
+        [deletes, listed, outcome, failures, add](const QByteArray &body, const QString &error) {
+            QList<FeatureServiceJson::EditOutcome> results;
+            QString why = error;
+            if (why.isEmpty())
+                FeatureServiceJson::readAttachmentEdits(body, "deleteAttachmentResults", &results, &why);
+            for (int i = 0; i < deletes.size() && why.isEmpty(); ++i) {
+                // Matched by id; a result without one by its place.
+                const qint64 id = deletes.at(i);
+                const FeatureServiceJson::EditOutcome *result = nullptr;
+                for (const auto &candidate : qAsConst(results)) {
+                    if (candidate.objectId == id)
+                        result = &candidate;
+                }
+                if (!result && i < results.size() && results.at(i).objectId < 0)
+                    result = &results.at(i);
+                if (result && result->success)
+                    outcome->deleted.append(id);
+                else
+                    failures->append(QStringLiteral("The attachment %1 was not deleted: %2")
+                                         .arg(id)
+                                         .arg(!result ? QStringLiteral("The service gave no result for it")
+                                                 : result->errorMessage.isEmpty()
+                                                 ? QStringLiteral("The service refused it")
+                                                 : result->errorMessage));
+            }
+            if (!why.isEmpty())
+                failures->append(QStringLiteral("The attachments %1 were not deleted: %2").arg(listed, why));
+            (*add)(0);
+        });
+}
+
+void ServiceFeatureTableImpl::uploadAttachment(
+    qint64 featureId, const TerrikStore::NewAttachment &file, const Uploaded &done)
+{
+    ServiceRequest::Request request;
+    request.post = true;
+    request.form = editForm();
+    request.files.append({ QStringLiteral("attachment"), QString(), file.data, file.name, file.contentType });
+    send(QLatin1Char('/') + QString::number(featureId) + QStringLiteral("/addAttachment"), request,
+        [done](const QByteArray &body, const QString &error) {
+            QList<FeatureServiceJson::EditOutcome> results;
+            QString why = error;
+            if (why.isEmpty()
+                && FeatureServiceJson::readAttachmentEdits(body, "addAttachmentResult", &results, &why)
+                && (results.isEmpty() || !results.first().success))
+                why = results.isEmpty() || results.first().errorMessage.isEmpty()
+                    ? QStringLiteral("The service refused it")
+                    : results.first().errorMessage;
+            done(results.value(0), why);
+        });
 }
 
 void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer)
@@ -938,8 +1177,12 @@ void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const 
     const qint64 featureId = feature->objectId();
     const QString base
         = QStringLiteral("/features/") + QString::number(featureId) + QStringLiteral("/attachments");
+    // Files added before the service had the feature and not sent yet are listed after the service's.
+    QList<std::shared_ptr<AttachmentImpl>> pending;
+    TerrikFeatureTableImpl::listAttachments(feature,
+        [&pending](const QList<std::shared_ptr<AttachmentImpl>> &list, const QString &) { pending = list; });
     QPointer<ServiceFeatureTableImpl> self(this);
-    send(base, nullptr, [self, base, answer](const QByteArray &body, const QString &error) {
+    send(base, nullptr, [self, base, answer, pending](const QByteArray &body, const QString &error) {
         QList<FeatureServiceJson::Attachment> read;
         QString why = error;
         if (why.isEmpty())
@@ -960,7 +1203,7 @@ void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const 
                     self->send(path, nullptr, done);
                 }));
         }
-        answer(list, QString());
+        answer(list + pending, QString());
     });
 }
 

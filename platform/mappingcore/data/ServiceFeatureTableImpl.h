@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteResourceImpl.h"
+#include "ServiceRequest.h"
 #include "TerrikFeatureTableImpl.h"
 
 #include <QHash>
@@ -27,7 +28,10 @@ class ItemImpl;
 // sent (and read locally); geodatabaseVersion goes as "version".
 // Edits are local and logged (qgv_edits); applyEdits sends them in one request and clears the entries
 // that succeeded, giving added rows the service's ids; undoLocalEdits restores the service's copy. A
-// request that fails loses no local edit.
+// request that fails loses no local edit. Attachment edits of the service's features go to the service
+// at once (editAttachments); those of a local add stay in the store beside its row until applyEdits has
+// the feature on the service and sends them. One the service refuses stays in the store, listed after the
+// service's (under a negative id) and sent again by the next applyEdits.
 class ServiceFeatureTableImpl : public TerrikFeatureTableImpl, public RemoteResourceImpl
 {
     Q_OBJECT
@@ -116,6 +120,18 @@ private:
     using Reply = std::function<void(const QByteArray &body, const QString &error)>;
     // GET (empty body) or POST of JSON to the layer URL plus path; the error is the service's message.
     void send(const QString &path, const QJsonObject *body, const Reply &reply);
+    // Any other request to the layer URL plus path, answered the same way.
+    void send(const QString &path, ServiceRequest::Request request, const Reply &reply);
+    // The form fields every attachment edit carries.
+    ServiceRequest::Form editForm() const;
+    using Uploaded = std::function<void(const FeatureServiceJson::EditOutcome &result, const QString &why)>;
+    // One file to the service as a new attachment of a feature it has; why is empty when it took it.
+    void uploadAttachment(qint64 featureId, const TerrikStore::NewAttachment &file, const Uploaded &done);
+    using EditResults = QList<std::shared_ptr<FeatureEditResultImpl>>;
+    // Sends the files kept in the store for features the service has (added before the feature was), one
+    // by one; each outcome goes into the feature's result, and a file the service refused stays.
+    void sendPendingAttachments(
+        const EditResults &results, const std::function<void(const EditResults &results)> &finish);
     // The layer's description into a new store, once layerUrl() is known.
     void loadLayer(const LoadDone &done);
     // POSTs a query; read gets the answer or why it failed, unless the table is gone.

@@ -724,18 +724,23 @@ void TerrikFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
     const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
 {
     if (!database() || !feature->isStored()) {
-        answer(QStringLiteral("The feature is not stored"));
+        answer({ {}, {}, QStringLiteral("The feature is not stored") });
         return;
     }
     if (!feature->canEditAttachments()) {
-        answer(QStringLiteral("The table does not allow editing attachments"));
+        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments") });
         return;
     }
     QString error;
-    if (!TerrikStore::editAttachments(database(), tableName(), feature->objectId(), adds, deletes, &error))
-        answer(error.isEmpty() ? QStringLiteral("The attachments cannot be written") : error);
-    else
-        answer(QString());
+    if (!TerrikStore::editAttachments(database(), tableName(), feature->objectId(), adds, deletes, &error)) {
+        answer({ {}, {}, error.isEmpty() ? QStringLiteral("The attachments cannot be written") : error });
+        return;
+    }
+    AttachmentEdit done;
+    for (int i = 0; i < adds.size(); ++i)
+        done.added.append(i);
+    done.deleted = deletes;
+    answer(done);
 }
 
 void TerrikFeatureTableImpl::relate(TerrikFeatureImpl *feature,

@@ -50,7 +50,15 @@ public:
     using AttachmentsAnswer = std::function<void(
         const QList<std::shared_ptr<AttachmentImpl>> &attachments, const QString &error)>;
     using LoadAnswer = std::function<void(const std::shared_ptr<ErrorImpl> &error)>;
-    using EditAnswer = std::function<void(const QString &error)>;
+    // What an attachment edit did: the adds (by index) and deletes (by id) that took effect, and why the
+    // others did not (empty when all did).
+    struct AttachmentEdit
+    {
+        QList<int> added;
+        QList<qint64> deleted;
+        QString error;
+    };
+    using EditAnswer = std::function<void(const AttachmentEdit &outcome)>;
 
     TerrikFeatureTableImpl(const QString &path, const QString &tableName);
     ~TerrikFeatureTableImpl() override;
@@ -106,7 +114,7 @@ public:
     // For the features of this table.
     virtual void loadFeature(TerrikFeatureImpl *feature, const LoadAnswer &answer);
     virtual void listAttachments(TerrikFeatureImpl *feature, const AttachmentsAnswer &answer);
-    // Deletes (by id) and adds a feature's attachments as one edit; answers an empty text on success.
+    // Deletes (by id) and adds a feature's attachments; here all of them or none.
     virtual void editAttachments(TerrikFeatureImpl *feature, const QList<TerrikStore::NewAttachment> &adds,
         const QList<qint64> &deletes, const EditAnswer &answer);
     void relate(TerrikFeatureImpl *feature, const std::shared_ptr<TerrikFeatureImpl> &other,

@@ -414,6 +414,18 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
     return true;
 }
 
+QList<qint64> TerrikStore::attachmentOwners(sqlite3 *db, const QString &tableName)
+{
+    QList<qint64> owners;
+    StoreStatement select(db,
+        QStringLiteral("SELECT DISTINCT feature_id FROM qgv_attachments WHERE table_name = ?1 ORDER BY "
+                       "feature_id"));
+    select.text(1, tableName);
+    while (select.step() == SQLITE_ROW)
+        owners.append(sqlite3_column_int64(select.get(), 0));
+    return owners;
+}
+
 QList<TerrikStore::AttachmentRow> TerrikStore::attachments(
     sqlite3 *db, const QString &tableName, qint64 featureId)
 {

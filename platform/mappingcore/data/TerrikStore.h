@@ -107,6 +107,8 @@ public:
         qint64 to, QString *error);
 
     static QList<AttachmentRow> attachments(sqlite3 *db, const QString &tableName, qint64 featureId);
+    // The features of the table that have attachments in the store, in id order.
+    static QList<qint64> attachmentOwners(sqlite3 *db, const QString &tableName);
     static bool attachmentData(
         sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QByteArray *data);
     struct NewAttachment

@@ -221,26 +221,30 @@ QUuid PopupAttachmentManagerImpl::applyChanges()
             deletes.append(attachment->attachment()->attachmentId());
     }
     const auto added = m_added;
-    table->editAttachments(m_feature.get(), adds, deletes, [self, finish, added](const QString &error) {
-        CoreScheduler::post(self, [self, finish, added, error]() {
-            if (!self)
-                return;
-            if (!error.isEmpty()) {
-                finish(error);
-                return;
-            }
-            // Applied: the edit is over; the list, with the ids the table gave, is fetched again.
-            for (const auto &attachment : added)
-                self->m_added.removeAll(attachment);
-            for (auto it = self->m_fetched.begin(); it != self->m_fetched.end();) {
-                if ((*it)->editState() == PopupAttachmentImpl::StateDeleted)
-                    it = self->m_fetched.erase(it);
-                else
-                    ++it;
-            }
-            self->refetch([finish](const QString &) { finish(QString()); });
+    table->editAttachments(m_feature.get(), adds, deletes,
+        [self, finish, added](const TerrikFeatureTableImpl::AttachmentEdit &outcome) {
+            CoreScheduler::post(self, [self, finish, added, outcome]() {
+                if (!self)
+                    return;
+                if (outcome.added.isEmpty() && outcome.deleted.isEmpty()) {
+                    finish(outcome.error);
+                    return;
+                }
+                // What took effect leaves the edit; what the table refused stays in it, to be applied
+                // again or reverted. The list, with the ids the table gave, is fetched again.
+                for (const int index : outcome.added)
+                    self->m_added.removeAll(added.value(index));
+                for (auto it = self->m_fetched.begin(); it != self->m_fetched.end();) {
+                    if ((*it)->editState() == PopupAttachmentImpl::StateDeleted
+                        && outcome.deleted.contains((*it)->attachment()->attachmentId()))
+                        it = self->m_fetched.erase(it);
+                    else
+                        ++it;
+                }
+                const QString error = outcome.error;
+                self->refetch([finish, error](const QString &) { finish(error); });
+            });
         });
-    });
     return taskId;
 }
 

@@ -23,8 +23,8 @@ class TerrikFeatureImpl;
 // attachments() lists the fetched ones (Original, or Deleted while the edit removes them) and then the
 // added ones; filterAttachments() leaves the deleted ones out, as a view shows them. addAttachment reads
 // the file (a path, a file URL or a qrc resource) at once so that the edit does not depend on it later.
-// applyChanges writes the edit through the table and fetches the list again; a failed apply keeps the
-// edit. Every completion is queued.
+// applyChanges writes the edit through the table and fetches the list again; whatever the table refused
+// (a service may take some of the edit and not the rest) stays in the edit. Every completion is queued.
 class PopupAttachmentManagerImpl : public ObjectImpl
 {
     Q_OBJECT

@@ -1,4 +1,7 @@
 #include "AttachmentImpl.h"
+#include "AttributeListImpl.h"
+#include "CredentialImpl.h"
+#include "EditResultImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureServiceJson.h"
@@ -27,6 +30,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -118,14 +123,15 @@ QString writeService(const QString &folder)
 }
 
 // Features keep no hold of their table: the caller keeps it.
-std::shared_ptr<TerrikFeatureImpl> firstFeature(const std::shared_ptr<TerrikFeatureTableImpl> &table)
+std::shared_ptr<TerrikFeatureImpl> firstFeature(
+    const std::shared_ptr<TerrikFeatureTableImpl> &table, qint64 objectId = 1)
 {
     QSignalSpy loaded(table.get(), &LoadableImpl::doneLoading);
     table->load();
     if (!loaded.wait(10000) || table->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
         return nullptr;
     auto parameters = std::make_shared<QueryParametersImpl>();
-    parameters->setObjectIds({ 1 });
+    parameters->setObjectIds({ objectId });
     QSignalSpy done(table.get(), &FeatureTableImpl::queryFeaturesCompleted);
     table->queryFeatures(parameters);
     if (!done.wait(10000))
@@ -202,6 +208,77 @@ class TestPopupAttachments : public QObject
                 10000))
             return nullptr;
         return manager;
+    }
+
+    // Tells the feature service what to do next (see featureservice.py).
+    void controlService(const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(m_server->url(QStringLiteral("/FeatureServer/control")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(body).toJson()));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        QVERIFY(done.wait(10000));
+    }
+
+    // The service's requests whose path ends so, on any listener.
+    QList<QJsonObject> serviceRequests(const QString &pathEnd)
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject &record : m_server->records()) {
+            if (record.value(QStringLiteral("path")).toString().endsWith(pathEnd))
+                found.append(record);
+        }
+        return found;
+    }
+
+    // A fetched manager over site 1 of a fresh table of the service.
+    std::unique_ptr<QmlPopupAttachmentManager> serviceManager(
+        const std::shared_ptr<CredentialImpl> &credential = nullptr)
+    {
+        auto table
+            = std::make_shared<ServiceFeatureTableImpl>(m_server->url(QStringLiteral("/FeatureServer/0")));
+        table->setCredential(credential);
+        m_tables.append(table);
+        const auto feature = firstFeature(table);
+        return feature ? fetchedManager(feature) : nullptr;
+    }
+
+    // A file of the test's folder with these bytes, as a URL.
+    QUrl writtenFile(const QString &name, const QByteArray &data)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            return QUrl();
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    bool addFile(
+        QmlPopupAttachmentManager *manager, const QUrl &file, const QString &contentType, const QString &name)
+    {
+        QSignalSpy changed(manager, &QmlPopupAttachmentManager::attachmentsChanged);
+        manager->addAttachment(file, contentType, name);
+        return changed.wait(10000) && errorText(manager).isEmpty();
+    }
+
+    bool deleteNamed(QmlPopupAttachmentManager *manager, const QString &name)
+    {
+        std::unique_ptr<QmlPopupAttachment> attachment(attachmentNamed(manager, name));
+        if (!attachment)
+            return false;
+        manager->deleteAttachment(attachment.get());
+        return true;
+    }
+
+    // Applies the manager's edit; the error's text, empty after a success.
+    QString applied(QmlPopupAttachmentManager *manager)
+    {
+        QSignalSpy completed(manager, &QmlPopupAttachmentManager::applyChangesCompleted);
+        manager->applyChanges();
+        if (!completed.wait(10000))
+            return QStringLiteral("no completion");
+        std::unique_ptr<QmlError> error(manager->applyChangesError());
+        return error ? error->message() : QString();
     }
 
 private slots:
@@ -469,10 +546,11 @@ private slots:
             QStringLiteral("1|photo.png|image/png|%1\n3|Sketch|image/png|%1").arg(photoPng().size()));
     }
 
-    // Over a service: the list and the bytes come from the service; an edit the table cannot apply fails
-    // and stays.
+    // Over a service: the list and the bytes come from the service, and an applied edit goes to it: the
+    // deletions in one form, each file in a multipart form of its own.
     void serviceFeature()
     {
+        controlService({ { QStringLiteral("reset"), true } });
         m_tables.append(
             std::make_shared<ServiceFeatureTableImpl>(m_server->url(QStringLiteral("/FeatureServer/0"))));
         const auto feature = firstFeature(m_tables.last());
@@ -493,25 +571,279 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(photo->thumbnailStatus(), TaskStatus::TaskStatusCompleted, 10000);
         QCOMPARE(QImageReader(photo->thumbnailUrl().toLocalFile()).size(), QSize(50, 25));
 
+        m_server->clear();
         manager->deleteAttachment(photo.get());
-        QSignalSpy applied(manager.get(), &QmlPopupAttachmentManager::applyChangesCompleted);
-        manager->applyChanges();
-        QVERIFY(applied.wait(10000));
-        std::unique_ptr<QmlError> error(manager->applyChangesError());
-        QVERIFY(error);
-        QCOMPARE(error->message(),
-            QStringLiteral("The service's attachments cannot be edited through this table"));
-        QCOMPARE(errorText(manager.get()), error->message());
-        QCOMPARE(listed(manager->attachments()), QStringLiteral("photo.png:2 notes.txt:0"));
-
-        // Reverted, nothing is left to apply: the next apply succeeds and clears the earlier error.
-        manager->revertChanges();
+        QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("sketch.png"), photoPng()),
+            QStringLiteral("image/png"), QStringLiteral("Sketch")));
         QSignalSpy applyError(manager.get(), &QmlPopupAttachmentManager::applyChangesErrorChanged);
-        manager->applyChanges();
-        QVERIFY(applied.wait(10000));
+        QCOMPARE(applied(manager.get()), QString());
         QCOMPARE(applyError.count(), 0);
-        QVERIFY(!manager->applyChangesError());
-        QCOMPARE(listed(manager->attachments()), QStringLiteral("photo.png:0 notes.txt:0"));
+        QCOMPARE(listed(manager->attachments()), QStringLiteral("notes.txt:0 Sketch:0"));
+
+        const auto deletes = serviceRequests(QStringLiteral("/FeatureServer/0/1/deleteAttachments"));
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(deletes.first().value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
+        QCOMPARE(HttpTestServer::body(deletes.first()), QByteArray("f=json&attachmentIds=1"));
+        const auto adds = serviceRequests(QStringLiteral("/FeatureServer/0/1/addAttachment"));
+        QCOMPARE(adds.size(), 1);
+        const QJsonArray parts = adds.first().value(QStringLiteral("parts")).toArray();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("f"));
+        QCOMPARE(HttpTestServer::body(parts.at(0).toObject()), QByteArray("json"));
+        const QJsonObject file = parts.at(1).toObject();
+        QCOMPARE(file.value(QStringLiteral("name")).toString(), QStringLiteral("attachment"));
+        QCOMPARE(file.value(QStringLiteral("filename")).toString(), QStringLiteral("Sketch"));
+        QCOMPARE(file.value(QStringLiteral("contentType")).toString(), QStringLiteral("image/png"));
+        QCOMPARE(HttpTestServer::body(file), photoPng());
+
+        // The service keeps them: a fresh table reads the same list, and the new file's bytes.
+        const auto again = serviceManager();
+        QVERIFY(again);
+        QCOMPARE(listed(again->attachments()), QStringLiteral("notes.txt:0 Sketch:0"));
+        std::unique_ptr<QmlPopupAttachment> sketch(attachmentNamed(again.get(), QStringLiteral("Sketch")));
+        sketch->fullImage();
+        QTRY_COMPARE_WITH_TIMEOUT(sketch->fullImageStatus(), TaskStatus::TaskStatusCompleted, 10000);
+        QCOMPARE(QImageReader(sketch->fullImageUrl().toLocalFile()).size(), QSize(200, 100));
+
+        // Reverted, nothing is left to apply, and nothing is sent.
+        QVERIFY(deleteNamed(manager.get(), QStringLiteral("notes.txt")));
+        manager->revertChanges();
+        m_server->clear();
+        QCOMPARE(applied(manager.get()), QString());
+        QCOMPARE(listed(manager->attachments()), QStringLiteral("notes.txt:0 Sketch:0"));
+        QCOMPARE(serviceRequests(QStringLiteral("Attachment")).size()
+                + serviceRequests(QStringLiteral("Attachments")).size(),
+            0);
+    }
+
+    // What the service does not take stays in the edit, with the reason as the apply error; what it took
+    // leaves the edit, so applying again sends only the rest. The credential goes with every edit to the
+    // service's own address and nowhere else.
+    void serviceRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QJsonArray>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("file refused")
+            << "addAttachment" << QJsonArray { QStringLiteral("refuse"), QStringLiteral("Too large") }
+            << "The attachment \"Memo\" was not added: Too large"
+            << "photo.png:0 Memo:1";
+        QTest::newRow("delete refused")
+            << "deleteAttachments" << QJsonArray { QStringLiteral("refuse"), QStringLiteral("Locked") }
+            << "The attachment 2 was not deleted: Locked"
+            << "photo.png:0 notes.txt:2 Memo:0";
+        QTest::newRow("upload fails")
+            << "addAttachment" << QJsonArray { 500, QStringLiteral("Blob store offline") }
+            << "The attachment \"Memo\" was not added: Blob store offline"
+            << "photo.png:0 Memo:1";
+        QTest::newRow("error in a 200 answer")
+            << "deleteAttachments" << QJsonArray { 200, QStringLiteral("Version is locked") }
+            << "The attachments 2 were not deleted: Version is locked"
+            << "photo.png:0 notes.txt:2 Memo:0";
+        const QUrl elsewhere = m_server->url(QStringLiteral("/upload"), QStringLiteral("other"));
+        QTest::newRow("upload redirected elsewhere")
+            << "addAttachment" << QJsonArray { 307, elsewhere.toString() }
+            << QStringLiteral("The attachment \"Memo\" was not added: Redirect of a form sent to %1 refused")
+                   .arg(m_server->url(QStringLiteral("/FeatureServer/0/1/addAttachment")).toString())
+            << "photo.png:0 Memo:1";
+    }
+
+    void serviceRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QJsonArray, fault);
+        QFETCH(QString, error);
+        QFETCH(QString, kept);
+        controlService({ { QStringLiteral("reset"), true } });
+        auto credential = std::make_shared<CredentialImpl>();
+        credential->setUsername(QStringLiteral("ann"));
+        credential->setPassword(QStringLiteral("s3cret"));
+        const auto manager = serviceManager(credential);
+        QVERIFY(manager);
+        m_server->clear();
+        QVERIFY(deleteNamed(manager.get(), QStringLiteral("notes.txt")));
+        QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("memo.txt"), "call back"), QString(),
+            QStringLiteral("Memo")));
+        controlService({ { QStringLiteral("fail"), QJsonObject { { kind, fault } } } });
+        QCOMPARE(applied(manager.get()), error);
+        QCOMPARE(errorText(manager.get()), error);
+        QCOMPARE(listed(manager->attachments()), kept);
+
+        controlService({ { QStringLiteral("fail"), QJsonObject { { kind, QJsonArray { 0 } } } } });
+        QCOMPARE(applied(manager.get()), QString());
+        QCOMPARE(listed(manager->attachments()), QStringLiteral("photo.png:0 Memo:0"));
+        const auto fresh = serviceManager();
+        QVERIFY(fresh);
+        QCOMPARE(listed(fresh->attachments()), QStringLiteral("photo.png:0 Memo:0"));
+
+        const QString authorization
+            = QStringLiteral("Basic ") + QString::fromLatin1(QByteArray("ann:s3cret").toBase64());
+        int edits = 0;
+        for (const QJsonObject &record : m_server->records()) {
+            QCOMPARE(record.value(QStringLiteral("listener")).toString(), QStringLiteral("main"));
+            const QString path = record.value(QStringLiteral("path")).toString();
+            if (path.endsWith(QLatin1String("/addAttachment"))
+                || path.endsWith(QLatin1String("/deleteAttachments"))) {
+                ++edits;
+                QCOMPARE(HttpTestServer::header(record, QStringLiteral("Authorization")), authorization);
+            }
+        }
+        QCOMPARE(edits, 3);
+    }
+
+    // Files added to a feature before the service has it are sent once applyEdits has added the feature,
+    // each outcome in the feature's result. One the service refuses stays listed (from the store) and the
+    // next applyEdits sends it again.
+    void newFeatureFiles_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("deleteKept");
+        QTest::newRow("both taken") << QString() << false;
+        QTest::newRow("one refused") << QStringLiteral("Second") << false;
+        QTest::newRow("one refused, then deleted") << QStringLiteral("Second") << true;
+    }
+
+    void newFeatureFiles()
+    {
+        QFETCH(QString, refused);
+        QFETCH(bool, deleteKept);
+        controlService({ { QStringLiteral("reset"), true } });
+        auto table
+            = std::make_shared<ServiceFeatureTableImpl>(m_server->url(QStringLiteral("/FeatureServer/0")));
+        m_tables.append(table);
+        QVERIFY(firstFeature(table));
+        const auto feature = std::dynamic_pointer_cast<TerrikFeatureImpl>(table->createFeature());
+        QVERIFY(feature);
+        feature->attributes()->replaceAttribute(QStringLiteral("name"), QStringLiteral("Kiosk"));
+        QSignalSpy added(table.get(), &FeatureTableImpl::addFeatureCompleted);
+        table->addFeature(feature);
+        QVERIFY(added.wait(10000));
+        QVERIFY(added.first().at(1).toBool());
+        {
+            const auto manager = fetchedManager(feature);
+            QVERIFY(manager);
+            QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("first.txt"), "first file"),
+                QStringLiteral("text/plain"), QStringLiteral("First")));
+            QVERIFY(addFile(manager.get(), writtenFile(QStringLiteral("second.txt"), "second file"),
+                QStringLiteral("text/plain"), QStringLiteral("Second")));
+            QCOMPARE(applied(manager.get()), QString());
+        }
+        if (!refused.isEmpty())
+            controlService({ { QStringLiteral("fail"),
+                QJsonObject { { QStringLiteral("addAttachment"),
+                    QJsonArray { QStringLiteral("refuse"), QStringLiteral("Too large"), refused } } } } });
+        m_server->clear();
+
+        QList<std::shared_ptr<FeatureEditResultImpl>> results;
+        const auto apply = [&]() {
+            results.clear();
+            bool done = false;
+            const auto connection = connect(table.get(), &ServiceFeatureTableImpl::applyEditsCompleted, this,
+                [&](const QUuid &, const QList<std::shared_ptr<FeatureEditResultImpl>> &delivered) {
+                    results = delivered;
+                    done = true;
+                });
+            table->applyEdits();
+            const bool finished = QTest::qWaitFor([&]() { return done; }, 10000);
+            disconnect(connection);
+            return finished;
+        };
+        // name:error of each attachment result; the ids of those without error.
+        const auto outcomes = [](const std::shared_ptr<FeatureEditResultImpl> &result, QList<qint64> *ids) {
+            QStringList texts;
+            for (const auto &attachment : result->attachmentResults()) {
+                texts << (attachment->error() ? attachment->error()->message() : QStringLiteral("ok"));
+                if (!attachment->error())
+                    ids->append(attachment->objectId());
+                if (attachment->editOperation() != Qelvo::TerrikRuntime::EditOperation::EditOperationAdd)
+                    texts << QStringLiteral("not an add");
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        // Bytes of each file the service was sent, by name.
+        const auto uploads = [&](qint64 objectId) {
+            QStringList texts;
+            for (const QJsonObject &record :
+                serviceRequests(QStringLiteral("/FeatureServer/0/%1/addAttachment").arg(objectId))) {
+                for (const QJsonValue &part : record.value(QStringLiteral("parts")).toArray()) {
+                    if (part.toObject().value(QStringLiteral("name")).toString()
+                        == QLatin1String("attachment"))
+                        texts << part.toObject().value(QStringLiteral("filename")).toString()
+                                + QLatin1Char('=') + QString::fromUtf8(HttpTestServer::body(part.toObject()));
+                }
+            }
+            return texts.join(QLatin1Char(' '));
+        };
+        const auto serviceList = [&](qint64 objectId) {
+            auto fresh = std::make_shared<ServiceFeatureTableImpl>(
+                m_server->url(QStringLiteral("/FeatureServer/0")));
+            m_tables.append(fresh);
+            const auto again = firstFeature(fresh, objectId);
+            const auto manager = again ? fetchedManager(again) : nullptr;
+            return manager ? listed(manager->attachments()) : QStringLiteral("no list");
+        };
+
+        QVERIFY(apply());
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first()->editOperation(), Qelvo::TerrikRuntime::EditOperation::EditOperationAdd);
+        QVERIFY(!results.first()->error());
+        const qint64 objectId = results.first()->objectId();
+        QVERIFY(objectId > 0);
+        QVERIFY(feature->refreshObjectId());
+        QCOMPARE(feature->objectId(), objectId);
+        QList<qint64> ids;
+        QCOMPARE(outcomes(results.first(), &ids),
+            refused.isEmpty() ? QStringLiteral("ok|ok")
+                              : QStringLiteral("ok|The attachment \"Second\" was not added: Too large"));
+        QCOMPARE(uploads(objectId), QStringLiteral("First=first file Second=second file"));
+        // Listed with the service's ids; a refused file is still listed, from the table's store.
+        {
+            const auto manager = fetchedManager(feature);
+            QVERIFY(manager);
+            QCOMPARE(listed(manager->attachments()), QStringLiteral("First:0 Second:0"));
+            if (deleteKept) {
+                // The kept file leaves the store; the service is not asked.
+                m_server->clear();
+                QVERIFY(deleteNamed(manager.get(), refused));
+                QCOMPARE(applied(manager.get()), QString());
+                QCOMPARE(listed(manager->attachments()), QStringLiteral("First:0"));
+                QCOMPARE(serviceRequests(QStringLiteral("/deleteAttachments")).size(), 0);
+                QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+                    QStringLiteral("0"));
+                QVERIFY(apply());
+                QVERIFY(results.isEmpty());
+                QCOMPARE(uploads(objectId), QString());
+                return;
+            }
+        }
+        QCOMPARE(serviceList(objectId), refused.isEmpty() ? QStringLiteral("First:0 Second:0") : "First:0");
+        QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT name FROM qgv_attachments")), refused);
+        if (refused.isEmpty()) {
+            QCOMPARE(ids, (QList<qint64> { 1, 2 }));
+            return;
+        }
+
+        controlService({ { QStringLiteral("fail"),
+            QJsonObject { { QStringLiteral("addAttachment"), QJsonArray { 0 } } } } });
+        m_server->clear();
+        QVERIFY(apply());
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first()->objectId(), objectId);
+        QVERIFY(!results.first()->error());
+        ids.clear();
+        QCOMPARE(outcomes(results.first(), &ids), QStringLiteral("ok"));
+        QCOMPARE(ids, (QList<qint64> { 2 }));
+        QCOMPARE(uploads(objectId), QStringLiteral("Second=second file"));
+        QCOMPARE(serviceList(objectId), QStringLiteral("First:0 Second:0"));
+        QCOMPARE(sqlite(table->path(), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+            QStringLiteral("0"));
+
+        // Nothing is left: a further apply sends nothing.
+        m_server->clear();
+        QVERIFY(apply());
+        QVERIFY(results.isEmpty());
+        QCOMPARE(uploads(objectId), QString());
     }
 };
 
