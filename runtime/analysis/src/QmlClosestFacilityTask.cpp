@@ -224,5 +224,5 @@ QQmlListProperty<QObject> QmlClosestFacilityTask::objects()
 
 void QmlClosestFacilityTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlClosestFacilityTask *>(list->object));
+    QmlRemoteResource::appendChild(list, child, qobject_cast<QmlClosestFacilityTask *>(list->object));
 }

@@ -191,12 +191,5 @@ QQmlListProperty<QObject> QmlGeoprocessingTask::taskObjects()
 
 void QmlGeoprocessingTask::appendTaskObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    auto *task = qobject_cast<QmlGeoprocessingTask *>(list->object);
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
+    QmlRemoteResource::appendChild(list, child, qobject_cast<QmlGeoprocessingTask *>(list->object));
 }

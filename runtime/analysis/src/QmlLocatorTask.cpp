@@ -294,12 +294,5 @@ QQmlListProperty<QObject> QmlLocatorTask::taskObjects()
 
 void QmlLocatorTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    auto *task = qobject_cast<QmlLocatorTask *>(list->object);
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
+    QmlRemoteResource::appendChild(list, child, qobject_cast<QmlLocatorTask *>(list->object));
 }

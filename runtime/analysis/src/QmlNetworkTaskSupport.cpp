@@ -182,18 +182,6 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlNetworkTaskSupport::remoteResour
     return std::shared_ptr<QGVImpl::RemoteResourceImpl>(task, task->remoteResource());
 }
 
-void QmlNetworkTaskSupport::appendObject(
-    QQmlListProperty<QObject> *list, QObject *child, QmlRemoteResource *task)
-{
-    if (!task || !child)
-        return;
-    if (auto *credential = qobject_cast<QmlCredential *>(child))
-        task->setCredential(credential);
-    else if (auto *configuration = qobject_cast<QmlRequestConfiguration *>(child))
-        task->setRequestConfiguration(configuration);
-    QmlObject::objectAppend(list, child);
-}
-
 QGVImpl::NetworkTableInput QmlNetworkTaskSupport::tableInput(
     QmlTerrikFeatureTable *table, QmlQueryParameters *query)
 {

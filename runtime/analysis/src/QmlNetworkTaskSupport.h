@@ -99,8 +99,6 @@ void setRequestConfiguration(QGVImpl::NetworkTaskImpl *task, QmlRequestConfigura
 QmlError *loadError(const QGVImpl::NetworkTaskImpl *task);
 std::shared_ptr<QGVImpl::RemoteResourceImpl> remoteResource(
     const std::shared_ptr<QGVImpl::NetworkTaskImpl> &task);
-// A child declared in the task: a credential or request configuration is also set on it.
-void appendObject(QQmlListProperty<QObject> *list, QObject *child, QmlRemoteResource *task);
 
 // The feature-table input of parameters: both given, or nothing happens (table left empty).
 QGVImpl::NetworkTableInput tableInput(QmlTerrikFeatureTable *table, QmlQueryParameters *query);

@@ -271,5 +271,5 @@ QQmlListProperty<QObject> QmlRouteTask::objects()
 
 void QmlRouteTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlRouteTask *>(list->object));
+    QmlRemoteResource::appendChild(list, child, qobject_cast<QmlRouteTask *>(list->object));
 }

@@ -218,5 +218,5 @@ QQmlListProperty<QObject> QmlServiceAreaTask::objects()
 
 void QmlServiceAreaTask::appendObject(QQmlListProperty<QObject> *list, QObject *child)
 {
-    QmlNetworkTaskSupport::appendObject(list, child, qobject_cast<QmlServiceAreaTask *>(list->object));
+    QmlRemoteResource::appendChild(list, child, qobject_cast<QmlServiceAreaTask *>(list->object));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlListProperty>
 #include <QUrl>
 
 #include <memory>
@@ -27,4 +28,7 @@ public:
     virtual void setCredential(QmlCredential *credential) = 0;
     virtual QmlRequestConfiguration *requestConfiguration() const = 0;
     virtual void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) = 0;
+
+    // A child declared in the resource's QML: a credential or request configuration is also set on it.
+    static void appendChild(QQmlListProperty<QObject> *list, QObject *child, QmlRemoteResource *resource);
 };
