@@ -21,6 +21,7 @@
 #include "WmtsLayerImpl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,9 +59,11 @@ QStringList owslib(const QString &script, const QStringList &arguments)
 // Copies the capabilities fixtures into dir, beside the broken documents of the failure tests.
 bool writeDocuments(const QTemporaryDir &dir)
 {
-    for (const char *name : { "wms130.xml", "wms111.xml", "wmts.xml", "wms_exception.xml" }) {
-        if (!QFile::copy(
-                fixtures + QLatin1Char('/') + QLatin1String(name), dir.filePath(QLatin1String(name))))
+    // The mapserv documents are what MapServer answers for data/mapserv/two_layers.map.
+    for (const char *name : { "wms130.xml", "wms111.xml", "wmts.xml", "wms_exception.xml",
+             "mapserv/wms130_mapserv.xml", "mapserv/wms111_mapserv.xml" }) {
+        const QString path = QLatin1String(name);
+        if (!QFile::copy(fixtures + QLatin1Char('/') + path, dir.filePath(QFileInfo(path).fileName())))
             return false;
     }
     const QList<QPair<const char *, QByteArray>> broken = {
@@ -207,6 +210,14 @@ private slots:
                                << QStringList { "lakes", "wells" } << QStringList { "Lakes", "Wells" }
                                << QRectF(QPointF(-20, -10), QPointF(30, 40)) << "SRS"
                                << "4,46.5,6,47.5";
+        QTest::newRow("1.3.0 mapserv") << "wms130_mapserv.xml" << QmlEnums::WmsVersion::WmsVersionV130
+                                       << QStringList { "roads", "towns" } << QStringList { "Roads", "Towns" }
+                                       << QRectF(QPointF(-5, 40), QPointF(15, 55)) << "CRS"
+                                       << "46.5,4,47.5,6";
+        QTest::newRow("1.1.1 mapserv") << "wms111_mapserv.xml" << QmlEnums::WmsVersion::WmsVersionV111
+                                       << QStringList { "roads", "towns" } << QStringList { "Roads", "Towns" }
+                                       << QRectF(QPointF(-5, 40), QPointF(15, 55)) << "SRS"
+                                       << "4,46.5,6,47.5";
     }
 
     void wmsLoads()
