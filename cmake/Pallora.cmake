@@ -267,6 +267,7 @@ endfunction()
 # The folder's test files compile in batches of this many, each batch one source that includes them:
 # every compilation loads the precompiled header (about half of what a lone test file costs to build).
 set(PALLORA_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one source")
+set(PALLORA_TEST_PCH_MIN_BATCHES 4 CACHE STRING "Batches a test program needs to get a precompiled header")
 
 # _pallora_add_test_program(<program> SOURCES ... [APART ...] [LIBS ...] [DEFINITIONS ...])
 # One program for a folder's test files. Each file keeps its own main, renamed by the batch source that
@@ -352,7 +353,8 @@ int main(int argc, char **argv)
     if(automoc)
         message(FATAL_ERROR "${program}: a test file needs moc for more than its own .moc include")
     endif()
-    if(PALLORA_PRECOMPILED_HEADERS)
+    # Precompiling costs about what three batches save by loading it: fewer batches compile faster without.
+    if(PALLORA_PRECOMPILED_HEADERS AND batch_count GREATER_EQUAL PALLORA_TEST_PCH_MIN_BATCHES)
         target_precompile_headers(${program} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
         set_source_files_properties("${gen}/main.cpp" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
