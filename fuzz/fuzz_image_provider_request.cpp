@@ -1,4 +1,5 @@
 // Request ids of the "imageobject" provider, as an Image's source URL hands them over.
+#include "FuzzSupport.h"
 #include "ImageProvider.h"
 #include "ImageRegistry.h"
 
@@ -8,15 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(FuzzSupport::dropMessage);
     // A few live entries, so that some ids find an image.
     for (int i = 0; i < 4; ++i)
         ImageRegistry::add(nullptr, QImage(i + 1, 2, QImage::Format_ARGB32));

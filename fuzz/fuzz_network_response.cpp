@@ -1,5 +1,6 @@
 // Response bodies as the request decodes them by type, and the masking of the texts, URLs and maps that
 // come back from servers before they reach a log line.
+#include "FuzzSupport.h"
 #include "NetworkRequest.h"
 #include "SecretMask.h"
 
@@ -9,12 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Kept for the whole run and never destroyed: Qt's own statics go first at exit.
@@ -22,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     new QCoreApplication(arguments, *argv);
     // PALLORA_FUZZ_VERBOSE=1 keeps the log, for looking into one input.
     if (qEnvironmentVariableIsEmpty("PALLORA_FUZZ_VERBOSE"))
-        qInstallMessageHandler(quiet);
+        qInstallMessageHandler(FuzzSupport::dropMessage);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // file stays inside the standard folders, and every download and search comes to an end.
 #include "FileUtility.h"
 #include "FuzzNetwork.h"
+#include "FuzzSupport.h"
 
 #include "AppFilter.h"
 #include "AppInfoList.h"
@@ -42,8 +43,6 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> base;
 QByteArray packageZip;
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 QString home()
 {
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QCoreApplication::setApplicationName(QStringLiteral("fuzz_portal_item"));
     // PALLORA_FUZZ_VERBOSE=1 keeps the log, for looking into one input.
     if (qEnvironmentVariableIsEmpty("PALLORA_FUZZ_VERBOSE"))
-        qInstallMessageHandler(quiet);
+        qInstallMessageHandler(FuzzSupport::dropMessage);
     base = std::make_unique<QTemporaryDir>();
     QSettings::setPath(
         QSettings::NativeFormat, QSettings::UserScope, base->filePath(QStringLiteral("settings")));

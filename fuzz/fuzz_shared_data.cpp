@@ -1,6 +1,7 @@
 // The shared sign-in data on outside bytes: the segment may hold anything another program (or a damaged
 // one) put there, and the text a tool writes is read back by every other tool. The segment here is
 // smaller than the tools' own, as one made by another program under the key would be.
+#include "FuzzSupport.h"
 #include "SharedData.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int kSegmentSize = 4096;
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 struct Segment
 {
@@ -36,7 +35,7 @@ struct Segment
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
-    static const bool installed = (qInstallMessageHandler(quiet), true);
+    static const bool installed = (qInstallMessageHandler(FuzzSupport::dropMessage), true);
     Q_UNUSED(installed)
     static Segment segment;
     if (!segment.outside.isAttached())

@@ -10,6 +10,7 @@
 //   bundle's level, flags (bit 0 zipped, bit 1 stored rather than deflated, bit 2 oversample, bit 3
 //   debug, bit 4 read through the files rather than memory mappings), a row and a column inside the bundle
 //   for a second read.
+#include "FuzzSupport.h"
 #include "TilePackageGeoTiledMapReply.h"
 #include "TilePackageMapSource.h"
 
@@ -27,8 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 QString workPath;
 
@@ -61,7 +60,7 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &file
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(FuzzSupport::dropMessage);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication application(*argc, *argv);

@@ -1,6 +1,7 @@
 // Outside bytes as a zip archive through the provider's zip reader: every entry listed, read whole and
 // cut, opened, sought and read in steps that the input chooses, its date and name taken, and entries
 // searched by name and by pattern.
+#include "FuzzSupport.h"
 #include "ZipPackage.h"
 
 #include <QByteArray>
@@ -13,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 void check(bool condition)
 {
@@ -91,7 +90,7 @@ void readEntry(ZipPackage &zip, const QString &name, Steps &steps)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(FuzzSupport::dropMessage);
     // In memory where there is a memory file system: the archive is written anew for every input.
     const QDir folder(
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());

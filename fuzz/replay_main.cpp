@@ -1,17 +1,16 @@
-// Replays fuzz inputs through a target's LLVMFuzzerTestOneInput without the fuzzer: every file
-// argument once, every file of a folder argument once (in name order), so a corpus runs as a test.
+// Replays fuzz inputs through a target's LLVMFuzzerTestOneInput without the fuzzer, so a corpus runs as a
+// test.
+#include "FuzzReplay.h"
+
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
 
 namespace {
 
@@ -45,11 +44,27 @@ std::vector<std::string> filesOf(const std::string &path)
 
 } // namespace
 
-int main(int argc, char **argv)
+int FuzzReplay::run(int argc, char **argv, const Entry *entries, size_t count)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
-    int count = 0;
+    const Entry *entry = nullptr;
+    for (size_t i = 0; argc > 1 && i < count; ++i) {
+        if (std::strcmp(entries[i].name, argv[1]) == 0)
+            entry = &entries[i];
+    }
+    if (!entry) {
+        std::fprintf(stderr, "Usage: %s TARGET FILE_OR_FOLDER...\nTargets:", argv[0]);
+        for (size_t i = 0; i < count; ++i)
+            std::fprintf(stderr, " %s", entries[i].name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    // The target sees the program's name and its inputs, as a program of its own would.
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+    if (entry->initialize)
+        entry->initialize(&argc, &argv);
+    int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         for (const std::string &file : filesOf(argv[i])) {
             std::ifstream in(file, std::ios::binary);
@@ -59,10 +74,10 @@ int main(int argc, char **argv)
             }
             const std::vector<uint8_t> bytes(
                 (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-            ++count;
+            entry->testOneInput(bytes.data(), bytes.size());
+            ++replayed;
         }
     }
-    std::printf("Replayed %d inputs\n", count);
+    std::printf("Replayed %d inputs\n", replayed);
     return 0;
 }
