@@ -1025,7 +1025,7 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                 for (int k = 0; k < 3; ++k)
                     closest[k] = view.position[k] + qMax(0.0, along) * direction[k];
                 const double above = std::sqrt(dot(closest, closest)) - radius;
-                colour = mixed(space, skyBlue, std::exp(-qMax(0.0, above) / (radius * 0.015)));
+                colour = mixed(space, skyBlue, std::exp(-qMax(0.0, above) / (radius * 0.05)));
                 if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectRealistic)
                     colour = mixed(colour, skyBlue, 1.0 - qBound(0.0, cameraHeight / 100000.0, 1.0));
             }

@@ -28,7 +28,8 @@ QmlSceneView::~QmlSceneView() = default;
 void QmlSceneView::connectSignals()
 {
     QGVImpl::SceneViewImpl *impl = m_impl.get();
-    connect(impl, &QGVImpl::GeoViewImpl::viewpointChanged, this, &QmlSceneView::currentViewpointCameraChanged);
+    connect(
+        impl, &QGVImpl::GeoViewImpl::viewpointChanged, this, &QmlSceneView::currentViewpointCameraChanged);
     connect(impl, &QGVImpl::SceneViewImpl::setViewpointCameraCompleted, this,
         &QmlSceneView::setViewpointCameraCompleted);
     connect(impl, &QGVImpl::SceneViewImpl::screenToLocationCompleted, this,

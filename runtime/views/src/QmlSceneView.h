@@ -28,13 +28,14 @@ class QmlSceneView : public QmlGeoView
     Q_PROPERTY(QmlScene *scene READ scene WRITE setScene NOTIFY sceneChanged)
     Q_PROPERTY(QColor ambientLightColor READ ambientLightColor WRITE setAmbientLightColor NOTIFY
             ambientLightColorChanged REVISION 1)
-    Q_PROPERTY(QmlEnums::AtmosphereEffect atmosphereEffect READ atmosphereEffect WRITE setAtmosphereEffect NOTIFY
-            atmosphereEffectChanged)
+    Q_PROPERTY(QmlEnums::AtmosphereEffect atmosphereEffect READ atmosphereEffect WRITE setAtmosphereEffect
+            NOTIFY atmosphereEffectChanged)
     Q_PROPERTY(QDateTime sunTime READ sunTime WRITE setSunTime NOTIFY sunTimeChanged REVISION 1)
-    Q_PROPERTY(QmlEnums::LightingMode sunLighting READ sunLighting WRITE setSunLighting NOTIFY sunLightingChanged
-            REVISION 1)
+    Q_PROPERTY(QmlEnums::LightingMode sunLighting READ sunLighting WRITE setSunLighting NOTIFY
+            sunLightingChanged REVISION 1)
     // A new camera on every read.
-    Q_PROPERTY(QmlCamera *currentViewpointCamera READ currentViewpointCamera NOTIFY currentViewpointCameraChanged)
+    Q_PROPERTY(
+        QmlCamera *currentViewpointCamera READ currentViewpointCamera NOTIFY currentViewpointCameraChanged)
     // A new wrapper of the view's controller on every read.
     Q_PROPERTY(QmlCameraController *cameraController READ cameraController WRITE setCameraController NOTIFY
             cameraControllerChanged REVISION 1)

@@ -74,8 +74,9 @@ QmlSceneView *tst_SceneView::makeView(const QString &inside)
 {
     QString errors;
     QObject *object = TestQml::create(*m_engine,
-        QStringLiteral("import QtQuick 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
-                       "SceneView { width: 400; height: 300; atmosphereEffect: Enums.AtmosphereEffectNone\n%1 }")
+        QStringLiteral(
+            "import QtQuick 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "SceneView { width: 400; height: 300; atmosphereEffect: Enums.AtmosphereEffectNone\n%1 }")
             .arg(inside)
             .toUtf8(),
         &errors);
@@ -306,7 +307,8 @@ void tst_SceneView::screenRoundTrip()
     std::unique_ptr<QmlPoint> centre(view->screenToBaseSurface(200, 150));
     const double metresNorth = (centre->y() - 20) * 110700.0;
     const double metresEast = (centre->x() - 10) * 104600.0;
-    QVERIFY2(qAbs(std::atan2(metresEast, metresNorth) * 180 / M_PI - 30) < 0.5, qPrintable(QString::number(metresEast)));
+    QVERIFY2(qAbs(std::atan2(metresEast, metresNorth) * 180 / M_PI - 30) < 0.5,
+        qPrintable(QString::number(metresEast)));
     QVERIFY(qAbs(std::hypot(metresEast, metresNorth) - 50000 * std::tan(60 * M_PI / 180)) < 1500);
 }
 
@@ -318,11 +320,12 @@ void tst_SceneView::hiddenLocations_data()
     QTest::addColumn<int>("visibility");
     // The camera at (0, 0), 1000 km up, looks straight down with north up.
     QTest::newRow("below the camera") << 0.0 << 0.0 << 0.0 << int(Visibility::SceneLocationVisibilityVisible);
-    QTest::newRow("far side of the earth") << 180.0 << 0.0 << 0.0
-                                           << int(Visibility::SceneLocationVisibilityHiddenByEarth);
-    QTest::newRow("above the camera") << 0.0 << 0.0 << 2000000.0
-                                      << int(Visibility::SceneLocationVisibilityNotOnScreen);
-    QTest::newRow("beside the view") << 30.0 << 0.0 << 0.0 << int(Visibility::SceneLocationVisibilityNotOnScreen);
+    QTest::newRow("far side of the earth")
+        << 180.0 << 0.0 << 0.0 << int(Visibility::SceneLocationVisibilityHiddenByEarth);
+    QTest::newRow("above the camera")
+        << 0.0 << 0.0 << 2000000.0 << int(Visibility::SceneLocationVisibilityNotOnScreen);
+    QTest::newRow("beside the view") << 30.0 << 0.0 << 0.0
+                                     << int(Visibility::SceneLocationVisibilityNotOnScreen);
 }
 
 void tst_SceneView::hiddenLocations()
@@ -365,9 +368,9 @@ void tst_SceneView::screenToLocationCompletesLater()
 
 void tst_SceneView::heightsOfTheSurface()
 {
-    QmlSceneView *view = makeView(
-        QStringLiteral("Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } }")
-            .arg(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("plateau.asc"))).toString()));
+    QmlSceneView *view
+        = makeView(QStringLiteral("Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } }")
+                       .arg(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("plateau.asc"))).toString()));
     QVERIFY(view);
     QmlScene *scene = view->scene();
     QVERIFY(scene);
