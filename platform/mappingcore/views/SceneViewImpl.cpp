@@ -864,14 +864,45 @@ void SceneViewImpl::zoomAt(const QPointF &screenPoint, double factor)
     stopViewpointOperation();
     bool ok = false;
     Pose pose;
-    if (const auto target = screenToBaseSurface(screenPoint.x(), screenPoint.y()))
+    if (const auto target = screenToBaseSurface(screenPoint.x(), screenPoint.y())) {
         pose = poseOf(cameraOf(m_pose)->zoomToward(target, factor), &ok);
+        // Looking the same way as before, the target stays under the pointer.
+        if (ok)
+            pose = looking(pose, eye());
+    }
     if (!ok) {
         pose = m_pose;
         pose.z = m_pose.z / factor;
         ok = true;
     }
     setPose(pose);
+}
+
+SceneViewImpl::Pose SceneViewImpl::looking(const Pose &at, const Eye &like)
+{
+    Pose pose = at;
+    double e[3], n[3], u[3];
+    enu(at.lon, at.lat, e, n, u);
+    const double down = qBound(-1.0, -dot(like.forward, u), 1.0);
+    pose.pitch = qRadiansToDegrees(std::acos(down));
+    double level[3];
+    if (std::abs(down) > 1.0 - 1e-12) {
+        // Straight down (or up): the heading is where screen up points; no roll.
+        pose.heading = qRadiansToDegrees(std::atan2(dot(like.up, e), dot(like.up, n)));
+        pose.roll = 0.0;
+        return pose;
+    }
+    pose.heading = qRadiansToDegrees(std::atan2(dot(like.forward, e), dot(like.forward, n)));
+    const double h = qDegreesToRadians(pose.heading);
+    const double p = qDegreesToRadians(pose.pitch);
+    double up0[3], right0[3];
+    for (int k = 0; k < 3; ++k) {
+        level[k] = std::sin(h) * e[k] + std::cos(h) * n[k];
+        up0[k] = std::cos(p) * level[k] + std::sin(p) * u[k];
+    }
+    cross(like.forward, up0, right0);
+    pose.roll = qRadiansToDegrees(std::atan2(dot(like.up, right0), dot(like.up, up0)));
+    return pose;
 }
 
 void SceneViewImpl::rotateAt(const QPointF &screenPoint, double degrees)

@@ -162,6 +162,8 @@ private:
 
     static Pose poseOf(const std::shared_ptr<CameraImpl> &camera, bool *ok);
     static std::shared_ptr<CameraImpl> cameraOf(const Pose &pose);
+    // The pose's place, its angles turned to look the way the eye looks.
+    static Pose looking(const Pose &at, const Eye &like);
     Eye eye() const;
     QSizeF sizeInDips() const;
     // Screen DIPs of a geocentric point; false behind the camera.

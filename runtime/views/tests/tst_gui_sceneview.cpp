@@ -61,13 +61,15 @@ void tst_GuiSceneView::initTestCase()
         "  atmosphereEffect: Enums.AtmosphereEffectNone\n"
         "  GraphicsOverlay { Graphic { geometry: Point { x: 10; y: 20; spatialReference: SpatialReference "
         "{ wkid: 4326 } }\n"
-        "    symbol: SimpleMarkerSymbol { color: 'red'; size: 20; style: Enums.SimpleMarkerSymbolStyleCircle } } }\n"
+        "    symbol: SimpleMarkerSymbol { color: 'red'; size: 20; style: Enums.SimpleMarkerSymbolStyleCircle "
+        "} } }\n"
         "  AnalysisOverlay { LocationLineOfSight {\n"
         "    observerLocation: Point { x: -8; y: 28; spatialReference: SpatialReference { wkid: 4326 } }\n"
         "    targetLocation: Point { x: -8; y: 12; spatialReference: SpatialReference { wkid: 4326 } } } }\n"
         "  Component.onCompleted: setViewpointCameraAndWait(cameraAbove)\n"
         "  property Camera cameraAbove: Camera { heading: 0; pitch: 0; roll: 0\n"
-        "    location: Point { x: 10; y: 20; z: 20000000; spatialReference: SpatialReference { wkid: 4326 } } } } }",
+        "    location: Point { x: 10; y: 20; z: 20000000; spatialReference: SpatialReference { wkid: 4326 } "
+        "} } } }",
         &errors)));
     QVERIFY2(m_window, qPrintable(errors));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -149,7 +151,8 @@ void tst_GuiSceneView::atmosphereAndSunLight()
     const QRgb day = pixelAt(4, 26);
     m_view->setSunTime(QDateTime(QDate(2024, 3, 20), QTime(0, 0), Qt::UTC));
     const QRgb night = pixelAt(4, 26);
-    QVERIFY2(qGray(day) > qGray(night) + 40, qPrintable(QStringLiteral("%1 %2").arg(qGray(day)).arg(qGray(night))));
+    QVERIFY2(qGray(day) > qGray(night) + 40,
+        qPrintable(QStringLiteral("%1 %2").arg(qGray(day)).arg(qGray(night))));
     m_view->setSunLighting(QmlEnums::LightingMode::LightingModeNoLight);
     QVERIFY(sceneNearColour(pixelAt(4, 26), qRgb(122, 150, 104)));
 }

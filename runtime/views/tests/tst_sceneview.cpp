@@ -2,12 +2,14 @@
 #include "QmlAnalysisOverlayListModel.h"
 #include "QmlCamera.h"
 #include "QmlCameraController.h"
+#include "QmlLineOfSight.h"
 #include "QmlLocationDisplay.h"
 #include "QmlOrbitLocationCameraController.h"
 #include "QmlPoint.h"
 #include "QmlScene.h"
 #include "QmlSceneView.h"
 #include "QmlSpatialReference.h"
+#include "QmlViewpointCenter.h"
 #include "SceneViewImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
@@ -47,6 +49,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void declaredContent();
+    void revisions_data();
+    void revisions();
     void settersEmitOnChange();
     void cameraOperations();
     void animatedCameraStopsOnANewOne();
@@ -58,6 +62,9 @@ private slots:
     void heightsOfTheSurface();
     void orbitControllerPlacesTheCamera();
     void viewpointsWithoutScene();
+    void viewpointOfTheBaseLooksDown();
+    void analysesComputeOverTheSceneSurface();
+    void navigationKeepsTheGroundUnderThePointer();
 
 private:
     // A 400 x 300 view with the extra QML inside.
@@ -172,6 +179,37 @@ void tst_SceneView::declaredContent()
     QCOMPARE(sceneSpy.count(), 1);
     view->setScene(nullptr);
     QCOMPARE(view->scene(), nullptr);
+}
+
+void tst_SceneView::revisions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain view at 100.0") << "100.0"
+                                         << "atmosphereEffect: Enums.AtmosphereEffectRealistic" << true;
+    QTest::newRow("ambient light before 100.1") << "100.0"
+                                                << "ambientLightColor: 'red'" << false;
+    QTest::newRow("ambient light at 100.1") << "100.1"
+                                            << "ambientLightColor: 'red'" << true;
+    QTest::newRow("sun lighting at 100.1") << "100.1"
+                                           << "sunLighting: Enums.LightingModeLight" << true;
+    QTest::newRow("size signal before 100.4") << "100.2"
+                                              << "onSceneWidthChanged: {}" << false;
+    QTest::newRow("size signal at 100.4") << "100.4"
+                                          << "onSceneWidthChanged: {}" << true;
+}
+
+void tst_SceneView::revisions()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, declaration);
+    QFETCH(bool, accepted);
+    QString errors;
+    std::unique_ptr<QObject> object(TestQml::create(*m_engine,
+        QStringLiteral("import Qelvo.TerrikRuntime %1\nSceneView { %2 }").arg(version, declaration).toUtf8(),
+        &errors));
+    QVERIFY2(bool(object) == accepted, qPrintable(errors));
 }
 
 void tst_SceneView::settersEmitOnChange()
@@ -416,6 +454,8 @@ void tst_SceneView::orbitControllerPlacesTheCamera()
     QSignalSpy controllerSpy(view, &QmlSceneView::cameraControllerChanged);
     view->setCameraController(orbit);
     QCOMPARE(controllerSpy.count(), 1);
+    view->setCameraController(orbit);
+    QCOMPARE(controllerSpy.count(), 2);
     std::unique_ptr<QmlCameraController> read(view->cameraController());
     QCOMPARE(read->rtCameraControllerImplSP(), orbit->rtCameraControllerImplSP());
     // Straight above the target, 2000 m up; the target shows at the centre.
@@ -435,6 +475,12 @@ void tst_SceneView::orbitControllerPlacesTheCamera()
     current.reset(view->currentViewpointCamera());
     location.reset(current->location());
     QVERIFY2(qAbs(location->z() - 1000) < 0.01, qPrintable(QString::number(location->z())));
+    // Unless the distance is not the user's to change.
+    orbit->setProperty("cameraDistanceInteractive", false);
+    view->rtSceneViewImpl()->zoomAt(QPointF(200, 150), 2.0);
+    current.reset(view->currentViewpointCamera());
+    location.reset(current->location());
+    QVERIFY(qAbs(location->z() - 1000) < 0.01);
 
     // Null goes back to the globe controller.
     view->setCameraController(nullptr);
@@ -453,6 +499,77 @@ void tst_SceneView::viewpointsWithoutScene()
     QVERIFY(std::isnan(view->currentViewScale()));
     QCOMPARE(view->currentViewpointCenter(), nullptr);
     QVERIFY(view->screenToBaseSurface(200, 150));
+}
+
+void tst_SceneView::viewpointOfTheBaseLooksDown()
+{
+    QmlSceneView *view = makeView(QStringLiteral(
+        "Scene {}\nproperty var target: ViewpointCenter { targetScale: 50000\n"
+        "  center: Point { x: 10; y: 45; spatialReference: SpatialReference { wkid: 4326 } } }"));
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    QSignalSpy completed(view, &QmlGeoView::setViewpointCompleted);
+    view->setViewpoint(qobject_cast<QmlViewpoint *>(view->property("target").value<QObject *>()));
+    QVERIFY(completed.wait(5000));
+    QCOMPARE(completed.takeFirst().at(0).toBool(), true);
+    // Straight down at the centre, from the distance that shows that scale.
+    QVERIFY2(
+        qAbs(view->currentViewScale() - 50000) < 1e-3, qPrintable(QString::number(view->currentViewScale())));
+    std::unique_ptr<QmlCamera> current(view->currentViewpointCamera());
+    std::unique_ptr<QmlPoint> location(current->location());
+    QVERIFY(qAbs(location->x() - 10) < 1e-6 && qAbs(location->y() - 45) < 1e-6);
+    QVERIFY(qAbs(current->pitch()) < 1e-9 && location->z() > 1000);
+    std::unique_ptr<QmlViewpointCenter> center(view->currentViewpointCenter());
+    QVERIFY(center);
+    std::unique_ptr<QmlPoint> centerPoint(center->center());
+    QVERIFY(qAbs(centerPoint->x() - 10) < 1e-6 && qAbs(centerPoint->y() - 45) < 1e-6);
+}
+
+void tst_SceneView::analysesComputeOverTheSceneSurface()
+{
+    // A line of sight across the plateau, 10 m above the ground on either side.
+    QmlSceneView *view
+        = makeView(QStringLiteral("Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } }\n"
+                                  "AnalysisOverlay { LocationLineOfSight { id: sight\n"
+                                  "  observerLocation: Point { x: 9.98; y: 45.02; z: 10; spatialReference: "
+                                  "SpatialReference { wkid: 4326 } }\n"
+                                  "  targetLocation: Point { x: 10.06; y: 45.02; z: 10; spatialReference: "
+                                  "SpatialReference { wkid: 4326 } } } }\n"
+                                  "property var sight: sight")
+                       .arg(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("plateau.asc"))).toString()));
+    QVERIFY(view);
+    auto *sight = qobject_cast<QmlLineOfSight *>(view->property("sight").value<QObject *>());
+    QVERIFY(sight);
+    QTRY_COMPARE_WITH_TIMEOUT(sight->targetVisibility(),
+        QmlEnums::LineOfSightTargetVisibility::LineOfSightTargetVisibilityObstructed, 20000);
+}
+
+void tst_SceneView::navigationKeepsTheGroundUnderThePointer()
+{
+    QmlSceneView *view = makeView();
+    QVERIFY(view);
+    view->setViewpointCameraAndWait(camera(10, 20, 50000, 0, 45));
+    QGVImpl::SceneViewImpl *impl = view->rtSceneViewImpl();
+
+    // The wheel zooms toward the point under the pointer, which stays there.
+    const QPointF pointer(120, 200);
+    std::unique_ptr<QmlPoint> before(view->screenToBaseSurface(pointer.x(), pointer.y()));
+    impl->zoomAt(pointer, 2.0);
+    std::unique_ptr<QmlPoint> after(view->screenToBaseSurface(pointer.x(), pointer.y()));
+    QVERIFY(before && after);
+    QVERIFY2(qAbs(before->x() - after->x()) < 1e-6 && qAbs(before->y() - after->y()) < 1e-6,
+        qPrintable(QStringLiteral("%1 %2").arg(after->x() - before->x()).arg(after->y() - before->y())));
+    std::unique_ptr<QmlCamera> current(view->currentViewpointCamera());
+    std::unique_ptr<QmlPoint> location(current->location());
+    QVERIFY(location->z() < 30000);
+
+    // A drag brings the ground that lay behind the drag to the centre.
+    std::unique_ptr<QmlPoint> behind(view->screenToBaseSurface(200 - 40, 150 - 25));
+    impl->panBy(QPointF(40, 25));
+    std::unique_ptr<QmlPoint> centre(view->screenToBaseSurface(200, 150));
+    QVERIFY(behind && centre);
+    QVERIFY2(qAbs(behind->x() - centre->x()) < 1e-3 && qAbs(behind->y() - centre->y()) < 1e-3,
+        qPrintable(QStringLiteral("%1 %2").arg(centre->x() - behind->x()).arg(centre->y() - behind->y())));
 }
 
 QTEST_MAIN(tst_SceneView)
