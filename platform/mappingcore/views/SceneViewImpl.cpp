@@ -30,11 +30,13 @@
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QThread>
 #include <QtMath>
 
 #include <algorithm>
@@ -313,12 +315,27 @@ SceneViewImpl::SceneViewImpl(int width, int height)
 
 SceneViewImpl::~SceneViewImpl()
 {
-    m_cameraTimer.stop();
     for (const auto &connection : qAsConst(m_sceneConnections))
         disconnect(connection);
     for (const auto &connection : qAsConst(m_overlayConnections))
         disconnect(connection);
     disconnect(m_controllerConnection);
+    // The scene, its surface, the overlays and the controller live on the GUI thread: a view that goes last
+    // on the render thread lets the GUI thread drop its hold on them.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(
+            application,
+            [scene = std::move(m_scene), surface = std::move(m_surface),
+                overlays = std::move(m_analysisOverlays),
+                controller = std::move(m_cameraController)]() mutable {
+                scene.reset();
+                surface.reset();
+                overlays.reset();
+                controller.reset();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void SceneViewImpl::setScene(const std::shared_ptr<SceneImpl> &scene)

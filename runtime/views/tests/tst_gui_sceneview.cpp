@@ -1,13 +1,17 @@
+#include "CameraImpl.h"
 #include "LineOfSightImpl.h"
 #include "PointImpl.h"
 #include "QmlCamera.h"
 #include "QmlLocationDisplay.h"
 #include "QmlPoint.h"
+#include "QmlScene.h"
 #include "QmlSceneView.h"
 #include "SpatialReferenceImpl.h"
 #include "TestQml.h"
 
+#include <QFile>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +43,7 @@ private slots:
     void cleanupTestCase();
     void globeMarkerAndLineOfSight();
     void atmosphereAndSunLight();
+    void surfaceHeightsDrawn();
 
 private:
     // The window's pixel at a place, once the view has drawn.
@@ -155,6 +160,56 @@ void tst_GuiSceneView::atmosphereAndSunLight()
         qPrintable(QStringLiteral("%1 %2").arg(qGray(day)).arg(qGray(night))));
     m_view->setSunLighting(QmlEnums::LightingMode::LightingModeNoLight);
     QVERIFY(sceneNearColour(pixelAt(4, 26), qRgb(122, 150, 104)));
+}
+
+void tst_GuiSceneView::surfaceHeightsDrawn()
+{
+    // A plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, seen from 20 km straight above.
+    QTemporaryDir dir;
+    QFile grid(dir.filePath(QStringLiteral("plateau.asc")));
+    QVERIFY(grid.open(QIODevice::WriteOnly));
+    grid.write("ncols 4\nnrows 4\nxllcorner 10\nyllcorner 45\ncellsize 0.01\nNODATA_value -9999\n"
+               "1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n");
+    grid.close();
+    QFile prj(dir.filePath(QStringLiteral("plateau.prj")));
+    QVERIFY(prj.open(QIODevice::WriteOnly));
+    prj.write("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+    prj.close();
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+                       "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+                       "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+                       "  Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } } } }")
+            .arg(QUrl::fromLocalFile(grid.fileName()).toString())
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    QmlCamera above(std::make_shared<QGVImpl::CameraImpl>(
+                        scenePoint(10.02, 45.02, 20000)->rtPointImplSP(), 0.0, 0.0, 0.0),
+        nullptr);
+    view->setViewpointCameraAndWait(&above);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto shown = [&](double lon, double lat, double z) {
+        const auto place = scenePoint(lon, lat, z);
+        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+        return result ? result->screenPoint() * ratio : QPointF(-1, -1);
+    };
+    // The plateau's top in the colour of its height, the plain ground beside it in the earth's.
+    const QPointF top = shown(10.02, 45.02, 1000);
+    const QPointF beside = shown(10.10, 45.02, 0);
+    QVERIFY(QRectF(0, 0, window->width() * ratio, window->height() * ratio).contains(beside));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage grab = window->grabWindow();
+            return sceneNearColour(grab.pixel(top.toPoint()), qRgb(137, 135, 95), 6)
+                && sceneNearColour(grab.pixel(beside.toPoint()), qRgb(122, 150, 104), 6);
+        },
+        10000));
 }
 
 QTEST_MAIN(tst_GuiSceneView)
