@@ -615,6 +615,8 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint,
     float seconds, Qelvo::TerrikRuntime::AnimationCurve curve)
 {
+    if (auto watcher = moveToCamera(viewpoint, seconds, false))
+        return watcher;
     Target target;
     const bool ok = targetOf(viewpoint, 0.0, &target);
     return moveTo(ok, target, seconds, curve);
@@ -666,6 +668,10 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
 
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setBookmark(const std::shared_ptr<BookmarkImpl> &bookmark)
 {
+    if (bookmark) {
+        if (auto watcher = moveToCamera(bookmark->viewpoint(), 0.0f, true))
+            return watcher;
+    }
     Target target;
     const bool ok = bookmark && targetOf(bookmark->viewpoint(), 0.0, &target);
     return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear, true);

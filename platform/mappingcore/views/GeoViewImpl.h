@@ -323,6 +323,16 @@ protected:
     // A new snapshot now, or once control returns to the event loop.
     void requestFrame() { changed(); }
     void requestFrameLater() { changedLater(); }
+    // A view that moves by a viewpoint's camera takes the operation here (a watcher), else null: the base
+    // then moves to the viewpoint's centre or geometry.
+    virtual std::shared_ptr<TaskWatcherImpl> moveToCamera(
+        const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark)
+    {
+        Q_UNUSED(viewpoint)
+        Q_UNUSED(seconds)
+        Q_UNUSED(bookmark)
+        return nullptr;
+    }
     // Stops a running viewpoint operation (it completes with false).
     void stopViewpointOperation() { stopAnimation(); }
 

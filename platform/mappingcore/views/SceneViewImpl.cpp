@@ -70,6 +70,7 @@ struct SceneViewImpl::CameraAnimation
     double durationMs = 0;
     QElapsedTimer clock;
     std::shared_ptr<TaskWatcherImpl> watcher;
+    void (SceneViewImpl::*completed)(bool) = &SceneViewImpl::setViewpointCameraCompleted;
 };
 
 namespace {
@@ -769,18 +770,40 @@ std::shared_ptr<TaskWatcherImpl> SceneViewImpl::setViewpointCamera(
         return TaskWatcherImpl::start(
             this, [this](const QUuid &) { emit setViewpointCameraCompleted(false); });
     }
+    return moveToPose(pose, seconds, &SceneViewImpl::setViewpointCameraCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::moveToCamera(
+    const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark)
+{
+    bool ok = false;
+    const Pose pose = viewpoint ? poseOf(viewpoint->camera(), &ok) : Pose();
+    if (!ok)
+        return nullptr;
+    const auto completed
+        = bookmark ? &SceneViewImpl::setBookmarkCompleted : &SceneViewImpl::setViewpointCompleted;
+    if (m_cameraController->cameraControllerType() != CameraControllerImpl::Type::Globe)
+        return TaskWatcherImpl::start(
+            this, [this, completed](const QUuid &) { emit(this->*completed)(false); });
+    return moveToPose(pose, seconds, completed);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::moveToPose(
+    const Pose &pose, float seconds, void (SceneViewImpl::*completed)(bool))
+{
     stopCameraAnimation();
     stopViewpointOperation();
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         setPose(pose);
         return TaskWatcherImpl::start(
-            this, [this](const QUuid &) { emit setViewpointCameraCompleted(true); });
+            this, [this, completed](const QUuid &) { emit(this->*completed)(true); });
     }
     auto animation = std::make_unique<CameraAnimation>();
     animation->serial = ++s_cameraSerial;
     animation->from = m_pose;
     animation->to = pose;
     animation->durationMs = seconds * 1000.0;
+    animation->completed = completed;
     QPointer<SceneViewImpl> self(this);
     const int serial = animation->serial;
     animation->watcher = std::make_shared<TaskWatcherImpl>([self, serial] {
@@ -811,7 +834,7 @@ void SceneViewImpl::stopCameraAnimation()
         return;
     m_cameraTimer.stop();
     std::unique_ptr<CameraAnimation> animation = std::move(m_cameraAnimation);
-    emit setViewpointCameraCompleted(false);
+    emit(this->*animation->completed)(false);
     animation->watcher->finish();
 }
 
@@ -838,7 +861,7 @@ void SceneViewImpl::cameraFrame()
     m_cameraTimer.stop();
     std::unique_ptr<CameraAnimation> done = std::move(m_cameraAnimation);
     setPose(done->to);
-    emit setViewpointCameraCompleted(true);
+    emit(this->*done->completed)(true);
     done->watcher->finish();
 }
 

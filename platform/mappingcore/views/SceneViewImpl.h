@@ -137,6 +137,8 @@ signals:
 protected:
     void applyView(const QPointF &center, double resolution, double rotation) override;
     FramePainter framePainter() const override;
+    std::shared_ptr<TaskWatcherImpl> moveToCamera(
+        const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark) override;
 
 private:
     struct Pose
@@ -174,6 +176,9 @@ private:
         const Eye &eye, const double direction[3], double *lon, double *lat, double *h) const;
     double groundHeightIn(const SceneTerrain *terrain, double lon, double lat) const;
 
+    // Moves to the pose, at once or animated; completion reports through the signal.
+    std::shared_ptr<TaskWatcherImpl> moveToPose(
+        const Pose &pose, float seconds, void (SceneViewImpl::*completed)(bool));
     void setPose(const Pose &pose);
     void followController();
     void stopCameraAnimation();

@@ -63,6 +63,7 @@ private slots:
     void orbitControllerPlacesTheCamera();
     void viewpointsWithoutScene();
     void viewpointOfTheBaseLooksDown();
+    void viewpointCameraIsTaken();
     void analysesComputeOverTheSceneSurface();
     void navigationKeepsTheGroundUnderThePointer();
 
@@ -523,6 +524,27 @@ void tst_SceneView::viewpointOfTheBaseLooksDown()
     QVERIFY(center);
     std::unique_ptr<QmlPoint> centerPoint(center->center());
     QVERIFY(qAbs(centerPoint->x() - 10) < 1e-6 && qAbs(centerPoint->y() - 45) < 1e-6);
+}
+
+void tst_SceneView::viewpointCameraIsTaken()
+{
+    QmlSceneView *view = makeView(
+        QStringLiteral("Scene {}\nproperty var target: ViewpointCenter { targetScale: 50000\n"
+                       "  Point { x: 10; y: 45; spatialReference: SpatialReference { wkid: 4326 } }\n"
+                       "  Camera { heading: 120; pitch: 70; roll: 0\n"
+                       "    location: Point { x: 11; y: 44; z: 3000; spatialReference: SpatialReference { "
+                       "wkid: 4326 } } } }"));
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    QSignalSpy completed(view, &QmlGeoView::setViewpointCompleted);
+    auto *target = qobject_cast<QmlViewpoint *>(view->property("target").value<QObject *>());
+    view->setViewpointAndSeconds(target, 0.2f);
+    QVERIFY(completed.wait(5000));
+    QCOMPARE(completed.takeFirst().at(0).toBool(), true);
+    std::unique_ptr<QmlCamera> current(view->currentViewpointCamera());
+    std::unique_ptr<QmlPoint> location(current->location());
+    QVERIFY(qAbs(location->x() - 11) < 1e-9 && qAbs(location->y() - 44) < 1e-9);
+    QVERIFY(qAbs(current->heading() - 120) < 1e-9 && qAbs(current->pitch() - 70) < 1e-9);
 }
 
 void tst_SceneView::analysesComputeOverTheSceneSurface()
