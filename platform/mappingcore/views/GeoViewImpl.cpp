@@ -73,6 +73,8 @@ struct GeoViewImpl::Snapshot
     };
     // Bottom first.
     QVector<Layer> layers;
+    // A view's own frame, in place of the 2D drawing.
+    FramePainter frame;
 };
 
 struct GeoViewImpl::Animation
@@ -613,6 +615,8 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint,
     float seconds, Qelvo::TerrikRuntime::AnimationCurve curve)
 {
+    if (auto watcher = moveToCamera(viewpoint, seconds, false))
+        return watcher;
     Target target;
     const bool ok = targetOf(viewpoint, 0.0, &target);
     return moveTo(ok, target, seconds, curve);
@@ -664,6 +668,10 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
 
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setBookmark(const std::shared_ptr<BookmarkImpl> &bookmark)
 {
+    if (bookmark) {
+        if (auto watcher = moveToCamera(bookmark->viewpoint(), 0.0f, true))
+            return watcher;
+    }
     Target target;
     const bool ok = bookmark && targetOf(bookmark->viewpoint(), 0.0, &target);
     return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear, true);
@@ -1090,6 +1098,7 @@ void GeoViewImpl::changed()
         const int side = static_cast<int>(std::ceil(std::hypot(m_pixelSize.width(), m_pixelSize.height())));
         view.pixelSize = QSize(side, side);
     }
+    snapshot->frame = framePainter();
     double viewScale = scale();
     if (std::isnan(viewScale))
         viewScale = view.scale();
@@ -1111,6 +1120,8 @@ void GeoViewImpl::changed()
             continue;
         if (!layer->attribution().isEmpty() && !attributions.contains(layer->attribution()))
             attributions.append(layer->attribution());
+        if (snapshot->frame)
+            continue;
         for (double shift : qAsConst(shifts)) {
             ViewState shifted = view;
             shifted.center.rx() -= shift;
@@ -1118,13 +1129,13 @@ void GeoViewImpl::changed()
                 snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
         }
     }
-    if (m_grid) {
+    if (m_grid && !snapshot->frame) {
         if (auto picture = m_grid->picture(view))
             snapshot->layers.append(Snapshot::Layer { picture, 1.0f, view });
     }
     const QColor selectionColor = m_selectionProperties ? m_selectionProperties->color() : QColor();
     for (const auto &overlay : m_graphicsOverlays->elements()) {
-        if (!overlay->isVisible() || !overlay->isVisibleAtScale(viewScale))
+        if (snapshot->frame || !overlay->isVisible() || !overlay->isVisibleAtScale(viewScale))
             continue;
         for (double shift : qAsConst(shifts)) {
             ViewState shifted = view;
@@ -1133,7 +1144,7 @@ void GeoViewImpl::changed()
                 snapshot->layers.append(Snapshot::Layer { picture, overlay->opacity(), shifted });
         }
     }
-    if (m_decorationOverlay && m_decorationOverlay->isVisible()) {
+    if (m_decorationOverlay && m_decorationOverlay->isVisible() && !snapshot->frame) {
         if (auto picture = m_decorationOverlay->picture(view, QColor()))
             snapshot->layers.append(Snapshot::Layer { picture, m_decorationOverlay->opacity(), view });
     }
@@ -1203,6 +1214,13 @@ void GeoViewImpl::paintMap(QPainter &painter, const Snapshot &snapshot)
 {
     const double ratio = snapshot.ratio;
     const QRectF all(QPointF(0, 0), QSizeF(snapshot.pixelSize));
+    if (snapshot.frame) {
+        painter.save();
+        painter.setClipRect(all, Qt::IntersectClip);
+        snapshot.frame(painter, snapshot.pixelSize, ratio);
+        painter.restore();
+        return;
+    }
     if (snapshot.gridVisible) {
         painter.fillRect(all, snapshot.gridColor);
         // The cells follow zooming by powers of two so that they stay between one and two grid sizes.

@@ -20,6 +20,7 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -254,9 +255,9 @@ public:
     std::shared_ptr<InteractionHandler> interactionHandler() const { return m_interactionHandler; }
 
     // Navigation by the interaction handler.
-    void panBy(const QPointF &deltaInDips);
-    void zoomAt(const QPointF &screenPoint, double factor);
-    void rotateAt(const QPointF &screenPoint, double degrees);
+    virtual void panBy(const QPointF &deltaInDips);
+    virtual void zoomAt(const QPointF &screenPoint, double factor);
+    virtual void rotateAt(const QPointF &screenPoint, double degrees);
     void setNavigating(bool navigating);
 
     // The text every view reports as its attribution (test hook); empty ends it.
@@ -311,6 +312,29 @@ protected:
     virtual bool wrapAroundAllowed() const { return false; }
     // Fits the layers' full extent, for a map without an initial viewpoint.
     void fitLayersExtent();
+    // Where every navigation of the base lands: the centre (the view's spatial reference), the resolution
+    // (map units per DIP) and the rotation; emits viewpointChanged and asks for a frame.
+    virtual void applyView(const QPointF &center, double resolution, double rotation);
+    // A view that draws its own frame (a scene through its camera) hands the base a painter of it, made on
+    // the GUI thread from an immutable copy of what it shows. It then replaces the background grid, layers,
+    // grid and overlays of the 2D drawing; the attribution bar, the lens and exports stay the base's.
+    using FramePainter = std::function<void(QPainter &painter, const QSize &pixelSize, double ratio)>;
+    virtual FramePainter framePainter() const { return {}; }
+    // A new snapshot now, or once control returns to the event loop.
+    void requestFrame() { changed(); }
+    void requestFrameLater() { changedLater(); }
+    // A view that moves by a viewpoint's camera takes the operation here (a watcher), else null: the base
+    // then moves to the viewpoint's centre or geometry.
+    virtual std::shared_ptr<TaskWatcherImpl> moveToCamera(
+        const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark)
+    {
+        Q_UNUSED(viewpoint)
+        Q_UNUSED(seconds)
+        Q_UNUSED(bookmark)
+        return nullptr;
+    }
+    // Stops a running viewpoint operation (it completes with false).
+    void stopViewpointOperation() { stopAnimation(); }
 
 private:
     struct Snapshot;
@@ -337,7 +361,6 @@ private:
         Qelvo::TerrikRuntime::AnimationCurve curve, bool bookmark = false);
     void stopAnimation();
     void animationFrame();
-    void applyView(const QPointF &center, double resolution, double rotation);
     void updateLayerViewStates();
     int layerFlags(const std::shared_ptr<LayerImpl> &layer) const;
     static void paint(QPainter &painter, const Snapshot &snapshot);

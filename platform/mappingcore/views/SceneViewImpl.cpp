@@ -1,12 +1,287 @@
 #include "SceneViewImpl.h"
 
+#include "AnalysisListImpl.h"
+#include "AnalysisOverlayImpl.h"
+#include "AnalysisOverlayListImpl.h"
+#include "CameraControllerImpl.h"
+#include "CameraImpl.h"
+#include "ElevationGrid.h"
+#include "FillSymbolImpl.h"
+#include "GeometryEngineImpl.h"
+#include "GraphicImpl.h"
+#include "GraphicsOverlayImpl.h"
+#include "LayerScenePropertiesImpl.h"
+#include "LineOfSightImpl.h"
+#include "LineSymbolImpl.h"
+#include "LocationDistanceMeasurementImpl.h"
+#include "LocationToScreenResultImpl.h"
+#include "MarkerSceneSymbolImpl.h"
+#include "OrbitCameraControllerImpl.h"
+#include "PointImpl.h"
+#include "ProjContext.h"
+#include "SceneImpl.h"
+#include "SimpleMarkerSymbolImpl.h"
+#include "SpatialReferenceImpl.h"
+#include "SurfaceImpl.h"
+#include "TaskWatcherImpl.h"
+#include "ViewpointImpl.h"
+#include "ViewshedImpl.h"
+
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/LocalCartesian.hpp>
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QThread>
+#include <QtMath>
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace QGVImpl {
+
+// The heights of a surface: its grids for queries and a coarse mesh of each for drawing.
+struct SceneTerrain
+{
+    struct Mesh
+    {
+        int columns = 0;
+        int rows = 0;
+        // lon, lat, height (exaggerated; NaN where the grid has none) per sample, row by row.
+        QVector<double> samples;
+    };
+    QList<std::shared_ptr<const ElevationGrid>> grids;
+    double exaggeration = 1.0;
+    double minHeight = 0.0;
+    double maxHeight = 0.0;
+    QVector<Mesh> meshes;
+};
+
+struct SceneViewImpl::CameraAnimation
+{
+    int serial = 0;
+    Pose from;
+    Pose to;
+    double durationMs = 0;
+    QElapsedTimer clock;
+    std::shared_ptr<TaskWatcherImpl> watcher;
+    void (SceneViewImpl::*completed)(bool) = &SceneViewImpl::setViewpointCameraCompleted;
+};
 
 namespace {
 
 std::atomic<quint64> sceneMemoryLimit { 0 };
+int s_cameraSerial = 0;
+
+constexpr double metresPerDegree = 111319.49079327357;
+constexpr int meshSide = 64;
+
+const GeographicLib::Geocentric &earth()
+{
+    return GeographicLib::Geocentric::WGS84();
+}
+
+void toEcef(double lon, double lat, double h, double out[3])
+{
+    earth().Forward(lat, lon, h, out[0], out[1], out[2]);
+}
+
+double dot(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void normalize(double v[3])
+{
+    const double length = std::sqrt(dot(v, v));
+    if (length > 0) {
+        v[0] /= length;
+        v[1] /= length;
+        v[2] /= length;
+    }
+}
+
+void cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// East, north and up at a geodetic position.
+void enu(double lon, double lat, double e[3], double n[3], double u[3])
+{
+    const double l = qDegreesToRadians(lon);
+    const double p = qDegreesToRadians(lat);
+    e[0] = -std::sin(l);
+    e[1] = std::cos(l);
+    e[2] = 0;
+    n[0] = -std::sin(p) * std::cos(l);
+    n[1] = -std::sin(p) * std::sin(l);
+    n[2] = std::cos(p);
+    u[0] = std::cos(p) * std::cos(l);
+    u[1] = std::cos(p) * std::sin(l);
+    u[2] = std::sin(p);
+}
+
+// The nearest positive distance along a unit ray to the ellipsoid raised by h; -1 when it misses. far
+// gives the second crossing instead.
+double ellipsoidHit(const double origin[3], const double direction[3], double h, bool far = false)
+{
+    const double a = earth().EquatorialRadius() + h;
+    const double b = earth().EquatorialRadius() * (1.0 - earth().Flattening()) + h;
+    if (!(a > 0) || !(b > 0))
+        return -1;
+    const double o[3] = { origin[0] / a, origin[1] / a, origin[2] / b };
+    const double d[3] = { direction[0] / a, direction[1] / a, direction[2] / b };
+    const double qa = dot(d, d);
+    const double qb = 2 * dot(o, d);
+    const double qc = dot(o, o) - 1.0;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0)
+        return -1;
+    const double root = std::sqrt(disc);
+    const double t1 = (-qb - root) / (2 * qa);
+    const double t2 = (-qb + root) / (2 * qa);
+    if (far)
+        return t2 > 0 ? t2 : -1;
+    if (t1 > 0)
+        return t1;
+    return t2 > 0 ? t2 : -1;
+}
+
+double shortWay(double from, double to)
+{
+    return std::fmod(std::fmod(to - from, 360.0) + 540.0, 360.0) - 180.0;
+}
+
+QColor mixed(const QColor &a, const QColor &b, double t)
+{
+    t = qBound(0.0, t, 1.0);
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+        a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+// The sun's direction (geocentric, unit) at a time: the subsolar point from the day of the year and the hour.
+void sunDirection(const QDateTime &time, double out[3])
+{
+    const QDateTime utc = time.isValid() ? time.toUTC() : QDateTime::currentDateTimeUtc();
+    const double day = utc.date().dayOfYear();
+    const double hours = utc.time().msecsSinceStartOfDay() / 3600000.0;
+    const double declination = qDegreesToRadians(23.44 * std::sin(2 * M_PI * (day - 81) / 365.0));
+    const double longitude = qDegreesToRadians(-15.0 * (hours - 12.0));
+    out[0] = std::cos(declination) * std::cos(longitude);
+    out[1] = std::cos(declination) * std::sin(longitude);
+    out[2] = std::sin(declination);
+}
+
+QColor heightColour(double h)
+{
+    static const QColor low(110, 145, 95);
+    static const QColor mid(150, 130, 95);
+    static const QColor high(235, 235, 235);
+    if (h <= 0)
+        return low;
+    if (h < 1500)
+        return mixed(low, mid, h / 1500.0);
+    return mixed(mid, high, (h - 1500) / 2500.0);
+}
+
+QColor symbolColour(const std::shared_ptr<SymbolImpl> &symbol, double *size)
+{
+    *size = 10.0;
+    if (auto marker = std::dynamic_pointer_cast<SimpleMarkerSymbolImpl>(symbol)) {
+        *size = marker->size();
+        return marker->color();
+    }
+    if (auto marker = std::dynamic_pointer_cast<MarkerSceneSymbolImpl>(symbol))
+        return marker->color();
+    if (auto line = std::dynamic_pointer_cast<LineSymbolImpl>(symbol)) {
+        *size = line->width();
+        return line->color();
+    }
+    if (auto fill = std::dynamic_pointer_cast<FillSymbolImpl>(symbol))
+        return fill->color();
+    return QColor(255, 0, 0);
+}
+
+// A grid's coordinates to WGS 84 longitude and latitude.
+class ToWgs84
+{
+public:
+    explicit ToWgs84(const QString &wkt)
+    {
+        PJ_CONTEXT *context = ProjContext::current();
+        const ProjObject source = ProjContext::crsFromWkt(wkt);
+        const ProjObject target = ProjContext::crsFromCode(4326);
+        if (!source || !target)
+            return;
+        const ProjObject raw(
+            proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
+        if (raw)
+            m_operation.reset(proj_normalize_for_visualization(context, raw.get()));
+    }
+    bool map(double x, double y, double *lon, double *lat) const
+    {
+        if (!m_operation)
+            return false;
+        PJ_COORD c = proj_trans(m_operation.get(), PJ_FWD, proj_coord(x, y, 0, 0));
+        *lon = c.xy.x;
+        *lat = c.xy.y;
+        return std::isfinite(*lon) && std::isfinite(*lat);
+    }
+
+private:
+    ProjObject m_operation;
+};
+
+std::shared_ptr<const SceneTerrain> buildTerrain(const std::shared_ptr<SurfaceImpl> &surface)
+{
+    if (!surface || surface->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+        return nullptr;
+    auto terrain = std::make_shared<SceneTerrain>();
+    terrain->grids = surface->heightGrids();
+    const float exaggeration = surface->elevationExaggeration();
+    terrain->exaggeration = std::isfinite(exaggeration) ? exaggeration : 1.0;
+    if (terrain->grids.isEmpty())
+        return nullptr;
+    for (const auto &grid : qAsConst(terrain->grids)) {
+        const QVector<float> &cells = grid->cells();
+        for (float value : cells) {
+            if (!std::isfinite(value) || (grid->hasNoData() && value == grid->noData()))
+                continue;
+            terrain->minHeight = qMin(terrain->minHeight, value * terrain->exaggeration);
+            terrain->maxHeight = qMax(terrain->maxHeight, value * terrain->exaggeration);
+        }
+        const ToWgs84 toWgs84(grid->wkt());
+        const auto &gt = grid->geoTransform();
+        const int step = qMax(1, (qMax(grid->width(), grid->height()) + meshSide - 1) / meshSide);
+        SceneTerrain::Mesh mesh;
+        mesh.columns = (grid->width() + step - 1) / step;
+        mesh.rows = (grid->height() + step - 1) / step;
+        mesh.samples.reserve(mesh.columns * mesh.rows * 3);
+        for (int row = 0; row < mesh.rows; ++row) {
+            for (int column = 0; column < mesh.columns; ++column) {
+                const int i = qMin(column * step, grid->width() - 1);
+                const int j = qMin(row * step, grid->height() - 1);
+                const double x = gt[0] + (i + 0.5) * gt[1] + (j + 0.5) * gt[2];
+                const double y = gt[3] + (i + 0.5) * gt[4] + (j + 0.5) * gt[5];
+                double lon = qQNaN(), lat = qQNaN();
+                double h = cells.value(j * grid->width() + i, qQNaN());
+                if (!toWgs84.map(x, y, &lon, &lat) || (grid->hasNoData() && h == grid->noData()))
+                    h = qQNaN();
+                mesh.samples << lon << lat << h * terrain->exaggeration;
+            }
+        }
+        terrain->meshes.append(mesh);
+    }
+    return terrain;
+}
 
 } // namespace
 
@@ -18,6 +293,1072 @@ quint64 SceneViewImpl::memoryLimit()
 void SceneViewImpl::setMemoryLimit(quint64 limit)
 {
     sceneMemoryLimit.store(limit);
+}
+
+SceneViewImpl::SceneViewImpl(int width, int height)
+    : GeoViewImpl(GeoViewType::GeoViewTypeSceneView, width, height)
+    , m_sunTime(QDateTime::currentDateTimeUtc())
+    , m_cameraController(std::make_shared<GlobeCameraControllerImpl>())
+    , m_analysisOverlays(std::make_shared<AnalysisOverlayListImpl>())
+{
+    // The whole earth in view at first.
+    m_pose.z = 2.0e7;
+    m_cameraTimer.setInterval(1000 / 60);
+    m_cameraTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_cameraTimer, &QTimer::timeout, this, &SceneViewImpl::cameraFrame);
+    connect(m_analysisOverlays.get(), &AnalysisOverlayListImpl::analysisOverlayAdded, this,
+        &SceneViewImpl::overlayAdded);
+    connect(m_analysisOverlays.get(), &AnalysisOverlayListImpl::analysisOverlayRemoved, this,
+        &SceneViewImpl::overlayRemoved);
+    connect(this, &GeoViewImpl::rectChanged, this, [this] { setPose(m_pose); });
+    setPose(m_pose);
+}
+
+SceneViewImpl::~SceneViewImpl()
+{
+    for (const auto &connection : qAsConst(m_sceneConnections))
+        disconnect(connection);
+    for (const auto &connection : qAsConst(m_overlayConnections))
+        disconnect(connection);
+    disconnect(m_controllerConnection);
+    // The scene, its surface, the overlays and the controller live on the GUI thread: a view that goes last
+    // on the render thread lets the GUI thread drop its hold on them.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(
+            application,
+            [scene = std::move(m_scene), surface = std::move(m_surface),
+                overlays = std::move(m_analysisOverlays),
+                controller = std::move(m_cameraController)]() mutable {
+                scene.reset();
+                surface.reset();
+                overlays.reset();
+                controller.reset();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SceneViewImpl::setScene(const std::shared_ptr<SceneImpl> &scene)
+{
+    if (scene == m_scene)
+        return;
+    for (const auto &connection : qAsConst(m_sceneConnections))
+        disconnect(connection);
+    m_sceneConnections.clear();
+    m_scene = scene;
+    setSpatialReferenceInternal(nullptr);
+    if (scene) {
+        SceneImpl *raw = scene.get();
+        m_sceneConnections.append(connect(raw, &MapImpl::drawnLayersChanged, this, [this] {
+            if (m_scene)
+                setLayers(m_scene->drawnLayers());
+        }));
+        m_sceneConnections.append(
+            connect(raw, &LoadableImpl::doneLoading, this, &SceneViewImpl::sceneLoaded));
+        setLayers(scene->drawnLayers());
+        if (scene->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+            sceneLoaded();
+        else
+            scene->load();
+    } else {
+        setLayers({});
+    }
+    surfaceChanged();
+    setPose(m_pose);
+    emit sceneChanged();
+}
+
+void SceneViewImpl::sceneLoaded()
+{
+    if (!m_scene || m_scene->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+        return;
+    setLayers(m_scene->drawnLayers());
+    // A scene view works in longitude and latitude, whatever its scene's layers use.
+    setSpatialReferenceInternal(SpatialReferenceImpl::wgs84());
+    surfaceChanged();
+    const auto initial = m_scene->initialViewpoint();
+    bool ok = false;
+    const Pose pose = initial ? poseOf(initial->camera(), &ok) : Pose();
+    if (ok)
+        setPose(pose);
+    else if (initial)
+        setViewpoint(initial);
+    else
+        setPose(m_pose);
+}
+
+void SceneViewImpl::surfaceChanged()
+{
+    const auto surface = m_scene ? m_scene->baseSurface() : nullptr;
+    if (surface != m_surface) {
+        m_surface = surface;
+        if (surface) {
+            m_sceneConnections.append(connect(surface.get(), &LoadableImpl::doneLoading, this, [this] {
+                m_terrain = buildTerrain(m_surface);
+                requestFrameLater();
+            }));
+            if (surface->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusNotLoaded)
+                surface->load();
+        }
+        for (const auto &overlay : m_analysisOverlays->elements())
+            overlay->setSurface(m_surface);
+    }
+    m_terrain = buildTerrain(m_surface);
+    requestFrameLater();
+}
+
+void SceneViewImpl::overlayAdded(int index)
+{
+    if (const auto overlay = m_analysisOverlays->at(index))
+        overlay->setSurface(m_surface);
+    connectOverlays();
+}
+
+void SceneViewImpl::overlayRemoved(int)
+{
+    connectOverlays();
+}
+
+void SceneViewImpl::connectOverlays()
+{
+    for (const auto &connection : qAsConst(m_overlayConnections))
+        disconnect(connection);
+    m_overlayConnections.clear();
+    for (const auto &overlay : m_analysisOverlays->elements()) {
+        m_overlayConnections.append(connect(
+            overlay.get(), &AnalysisOverlayImpl::drawingChanged, this, &SceneViewImpl::requestFrameLater));
+    }
+    requestFrameLater();
+}
+
+void SceneViewImpl::setAmbientLightColor(const QColor &color)
+{
+    if (color == m_ambientLightColor)
+        return;
+    m_ambientLightColor = color;
+    requestFrame();
+}
+
+void SceneViewImpl::setAtmosphereEffect(AtmosphereEffect effect)
+{
+    if (effect == m_atmosphereEffect)
+        return;
+    m_atmosphereEffect = effect;
+    requestFrame();
+}
+
+void SceneViewImpl::setSunTime(const QDateTime &time)
+{
+    if (time == m_sunTime)
+        return;
+    m_sunTime = time;
+    requestFrame();
+}
+
+void SceneViewImpl::setSunLighting(LightingMode mode)
+{
+    if (mode == m_sunLighting)
+        return;
+    m_sunLighting = mode;
+    requestFrame();
+}
+
+std::shared_ptr<CameraImpl> SceneViewImpl::currentViewpointCamera() const
+{
+    return cameraOf(m_pose);
+}
+
+void SceneViewImpl::setCameraController(const std::shared_ptr<CameraControllerImpl> &controller)
+{
+    disconnect(m_controllerConnection);
+    m_cameraController = controller ? controller : std::make_shared<GlobeCameraControllerImpl>();
+    m_controllerConnection = connect(m_cameraController.get(), &CameraControllerImpl::cameraChanged, this,
+        &SceneViewImpl::followController);
+    followController();
+}
+
+void SceneViewImpl::followController()
+{
+    bool ok = false;
+    const Pose pose = poseOf(m_cameraController->camera(), &ok);
+    if (!ok)
+        return;
+    stopCameraAnimation();
+    stopViewpointOperation();
+    setPose(pose);
+}
+
+SceneViewImpl::Pose SceneViewImpl::poseOf(const std::shared_ptr<CameraImpl> &camera, bool *ok)
+{
+    Pose pose;
+    *ok = false;
+    if (!camera || camera->isEmpty())
+        return pose;
+    if (!CameraImpl::toWgs84(camera->location(), pose.lon, pose.lat, pose.z))
+        return pose;
+    pose.heading = camera->heading();
+    pose.pitch = camera->pitch();
+    pose.roll = camera->roll();
+    *ok = std::isfinite(pose.lon) && std::isfinite(pose.lat) && std::isfinite(pose.z)
+        && std::isfinite(pose.heading) && std::isfinite(pose.pitch) && std::isfinite(pose.roll);
+    return pose;
+}
+
+std::shared_ptr<CameraImpl> SceneViewImpl::cameraOf(const Pose &pose)
+{
+    return std::make_shared<CameraImpl>(
+        std::make_shared<PointImpl>(pose.lon, pose.lat, pose.z, SpatialReferenceImpl::wgs84()), pose.heading,
+        pose.pitch, pose.roll);
+}
+
+QSizeF SceneViewImpl::sizeInDips() const
+{
+    const double ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1.0;
+    return QSizeF(widthInPixels() / ratio, heightInPixels() / ratio);
+}
+
+SceneViewImpl::Eye SceneViewImpl::eye() const
+{
+    Eye eye;
+    eye.size = sizeInDips();
+    eye.focal = qMax(1.0, eye.size.height()) / 2.0 / std::tan(qDegreesToRadians(fieldOfView) / 2.0);
+    toEcef(m_pose.lon, m_pose.lat, m_pose.z, eye.position);
+    double e[3], n[3], u[3];
+    enu(m_pose.lon, m_pose.lat, e, n, u);
+    const double h = qDegreesToRadians(m_pose.heading);
+    const double p = qDegreesToRadians(m_pose.pitch);
+    const double r = qDegreesToRadians(m_pose.roll);
+    double level[3], up0[3], right0[3];
+    for (int k = 0; k < 3; ++k) {
+        level[k] = std::sin(h) * e[k] + std::cos(h) * n[k];
+        eye.forward[k] = std::sin(p) * level[k] - std::cos(p) * u[k];
+        up0[k] = std::cos(p) * level[k] + std::sin(p) * u[k];
+    }
+    cross(eye.forward, up0, right0);
+    for (int k = 0; k < 3; ++k) {
+        eye.right[k] = std::cos(r) * right0[k] - std::sin(r) * up0[k];
+        eye.up[k] = std::sin(r) * right0[k] + std::cos(r) * up0[k];
+    }
+    return eye;
+}
+
+bool SceneViewImpl::project(const Eye &eye, const double point[3], QPointF *screen)
+{
+    const double v[3]
+        = { point[0] - eye.position[0], point[1] - eye.position[1], point[2] - eye.position[2] };
+    const double z = dot(v, eye.forward);
+    if (!(z > 0.01))
+        return false;
+    *screen = QPointF(eye.size.width() / 2.0 + eye.focal * dot(v, eye.right) / z,
+        eye.size.height() / 2.0 - eye.focal * dot(v, eye.up) / z);
+    return std::isfinite(screen->x()) && std::isfinite(screen->y());
+}
+
+void SceneViewImpl::ray(const Eye &eye, const QPointF &screen, double direction[3])
+{
+    const double dx = screen.x() - eye.size.width() / 2.0;
+    const double dy = eye.size.height() / 2.0 - screen.y();
+    for (int k = 0; k < 3; ++k)
+        direction[k] = eye.forward[k] * eye.focal + eye.right[k] * dx + eye.up[k] * dy;
+    normalize(direction);
+}
+
+double SceneViewImpl::groundHeightIn(const SceneTerrain *terrain, double lon, double lat) const
+{
+    if (!terrain)
+        return 0.0;
+    const ElevationPoint point = ElevationPoint::fromWgs84(lon, lat);
+    for (const auto &grid : terrain->grids) {
+        const double value = grid->valueAt(point);
+        if (std::isfinite(value))
+            return value * terrain->exaggeration;
+    }
+    return 0.0;
+}
+
+double SceneViewImpl::groundHeight(double lon, double lat) const
+{
+    return groundHeightIn(m_terrain.get(), lon, lat);
+}
+
+bool SceneViewImpl::intersectGround(
+    const Eye &eye, const double direction[3], double *lon, double *lat, double *h) const
+{
+    const SceneTerrain *terrain = m_terrain.get();
+    auto at = [&](double t, double *x, double *y, double *z) {
+        const double p[3] = { eye.position[0] + t * direction[0], eye.position[1] + t * direction[1],
+            eye.position[2] + t * direction[2] };
+        earth().Reverse(p[0], p[1], p[2], *y, *x, *z);
+    };
+    if (!terrain) {
+        const double t = ellipsoidHit(eye.position, direction, 0.0);
+        if (t < 0)
+            return false;
+        at(t, lon, lat, h);
+        *h = 0.0;
+        return true;
+    }
+    double cameraLon, cameraLat, cameraHeight;
+    at(0, &cameraLon, &cameraLat, &cameraHeight);
+    double start = 0.0;
+    if (cameraHeight > terrain->maxHeight) {
+        start = ellipsoidHit(eye.position, direction, terrain->maxHeight);
+        if (start < 0)
+            return false;
+    }
+    double end = ellipsoidHit(eye.position, direction, terrain->minHeight);
+    if (end < 0)
+        end = ellipsoidHit(eye.position, direction, terrain->maxHeight, true);
+    if (!(end > start))
+        return false;
+    // Above ground is positive.
+    auto clearance = [&](double t) {
+        double x, y, z;
+        at(t, &x, &y, &z);
+        return z - groundHeightIn(terrain, x, y);
+    };
+    const int steps = 256;
+    double previous = start;
+    if (clearance(start) <= 0) {
+        at(start, lon, lat, h);
+        return true;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        const double t = start + (end - start) * i / steps;
+        if (clearance(t) > 0) {
+            previous = t;
+            continue;
+        }
+        double low = previous, high = t;
+        for (int k = 0; k < 40; ++k) {
+            const double middle = (low + high) / 2.0;
+            if (clearance(middle) > 0)
+                low = middle;
+            else
+                high = middle;
+        }
+        at(high, lon, lat, h);
+        *h = groundHeightIn(terrain, *lon, *lat);
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<PointImpl> SceneViewImpl::screenToBaseSurface(double x, double y) const
+{
+    const QSizeF size = sizeInDips();
+    if (size.isEmpty() || !std::isfinite(x) || !std::isfinite(y))
+        return nullptr;
+    const Eye view = eye();
+    double direction[3];
+    ray(view, QPointF(x, y), direction);
+    double lon, lat, h;
+    if (!intersectGround(view, direction, &lon, &lat, &h))
+        return nullptr;
+    return std::make_shared<PointImpl>(lon, lat, h, SpatialReferenceImpl::wgs84());
+}
+
+std::shared_ptr<PointImpl> SceneViewImpl::screenToLocation(double x, double y) const
+{
+    return screenToBaseSurface(x, y);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::screenToLocationAsync(double x, double y)
+{
+    const auto point = screenToBaseSurface(x, y);
+    return TaskWatcherImpl::start(
+        this, [this, point](const QUuid &taskId) { emit screenToLocationCompleted(taskId, point); });
+}
+
+std::shared_ptr<LocationToScreenResultImpl> SceneViewImpl::locationToScreen(
+    const std::shared_ptr<PointImpl> &point) const
+{
+    double lon, lat, z;
+    if (!CameraImpl::toWgs84(point, lon, lat, z))
+        return nullptr;
+    const Eye view = eye();
+    double p[3];
+    toEcef(lon, lat, z, p);
+    QPointF screen(qQNaN(), qQNaN());
+    using Visibility = Qelvo::TerrikRuntime::SceneLocationVisibility;
+    auto result = [&](Visibility visibility) {
+        return std::make_shared<LocationToScreenResultImpl>(screen, static_cast<int>(visibility));
+    };
+    if (!project(view, p, &screen) || screen.x() < 0 || screen.y() < 0 || screen.x() > view.size.width()
+        || screen.y() > view.size.height())
+        return result(Visibility::SceneLocationVisibilityNotOnScreen);
+    // The earth hides what lies beyond its horizon; the point lifted to the ground tells that apart from a
+    // point below the ground nearby.
+    const double ground = groundHeight(lon, lat);
+    double lifted[3];
+    toEcef(lon, lat, qMax(z, qMax(ground, 0.0)), lifted);
+    double direction[3]
+        = { lifted[0] - view.position[0], lifted[1] - view.position[1], lifted[2] - view.position[2] };
+    const double distance = std::sqrt(dot(direction, direction));
+    normalize(direction);
+    const double crossing = ellipsoidHit(view.position, direction, 0.0);
+    if (crossing > 0 && crossing < distance - 1.0)
+        return result(Visibility::SceneLocationVisibilityHiddenByEarth);
+    if (z < ground - 0.5)
+        return result(Visibility::SceneLocationVisibilityHiddenByBaseSurface);
+    if (m_terrain) {
+        for (int i = 1; i < 128; ++i) {
+            const double f = 0.98 * i / 128.0;
+            double x, y, h;
+            earth().Reverse(view.position[0] + (p[0] - view.position[0]) * f,
+                view.position[1] + (p[1] - view.position[1]) * f,
+                view.position[2] + (p[2] - view.position[2]) * f, y, x, h);
+            if (h < groundHeight(x, y) - 0.5)
+                return result(Visibility::SceneLocationVisibilityHiddenByElevation);
+        }
+    }
+    return result(Visibility::SceneLocationVisibilityVisible);
+}
+
+void SceneViewImpl::setPose(const Pose &pose)
+{
+    m_pose = pose;
+    m_pose.lon = std::fmod(std::fmod(pose.lon + 180.0, 360.0) + 360.0, 360.0) - 180.0;
+    m_pose.lat = qBound(-90.0, pose.lat, 90.0);
+    // The base's 2D state: the ground under the screen centre, or under the camera.
+    const Eye view = eye();
+    double direction[3];
+    ray(view, QPointF(view.size.width() / 2.0, view.size.height() / 2.0), direction);
+    QPointF center(m_pose.lon, m_pose.lat);
+    double distance = qMax(1.0, m_pose.z);
+    const double t = ellipsoidHit(view.position, direction, 0.0);
+    if (t > 0) {
+        double lon, lat, h;
+        earth().Reverse(view.position[0] + t * direction[0], view.position[1] + t * direction[1],
+            view.position[2] + t * direction[2], lat, lon, h);
+        center = QPointF(lon, lat);
+        distance = qMax(1.0, t);
+    }
+    const double metresPerDip = distance / view.focal;
+    GeoViewImpl::applyView(center, metresPerDip / metresPerDegree, -m_pose.heading);
+}
+
+void SceneViewImpl::applyView(const QPointF &center, double resolution, double rotation)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()) || !std::isfinite(rotation))
+        return;
+    stopCameraAnimation();
+    const Eye view = eye();
+    const double distance = resolution * metresPerDegree * view.focal;
+    const auto target = std::make_shared<PointImpl>(
+        center.x(), center.y(), groundHeight(center.x(), center.y()), SpatialReferenceImpl::wgs84());
+    bool ok = false;
+    const Pose pose = poseOf(std::make_shared<CameraImpl>(target, distance, -rotation, 0.0, 0.0), &ok);
+    if (ok)
+        setPose(pose);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::setViewpointCamera(const std::shared_ptr<CameraImpl> &camera)
+{
+    return setViewpointCamera(camera, 0.0f);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::setViewpointCamera(
+    const std::shared_ptr<CameraImpl> &camera, float seconds)
+{
+    bool ok = false;
+    const Pose pose = poseOf(camera, &ok);
+    // An orbit controller places the camera itself.
+    if (!ok || m_cameraController->cameraControllerType() != CameraControllerImpl::Type::Globe) {
+        return TaskWatcherImpl::start(
+            this, [this](const QUuid &) { emit setViewpointCameraCompleted(false); });
+    }
+    return moveToPose(pose, seconds, &SceneViewImpl::setViewpointCameraCompleted);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::moveToCamera(
+    const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark)
+{
+    bool ok = false;
+    const Pose pose = viewpoint ? poseOf(viewpoint->camera(), &ok) : Pose();
+    if (!ok)
+        return nullptr;
+    const auto completed
+        = bookmark ? &SceneViewImpl::setBookmarkCompleted : &SceneViewImpl::setViewpointCompleted;
+    if (m_cameraController->cameraControllerType() != CameraControllerImpl::Type::Globe)
+        return TaskWatcherImpl::start(
+            this, [this, completed](const QUuid &) { emit(this->*completed)(false); });
+    return moveToPose(pose, seconds, completed);
+}
+
+std::shared_ptr<TaskWatcherImpl> SceneViewImpl::moveToPose(
+    const Pose &pose, float seconds, void (SceneViewImpl::*completed)(bool))
+{
+    stopCameraAnimation();
+    stopViewpointOperation();
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        setPose(pose);
+        return TaskWatcherImpl::start(
+            this, [this, completed](const QUuid &) { emit(this->*completed)(true); });
+    }
+    auto animation = std::make_unique<CameraAnimation>();
+    animation->serial = ++s_cameraSerial;
+    animation->from = m_pose;
+    animation->to = pose;
+    animation->durationMs = seconds * 1000.0;
+    animation->completed = completed;
+    QPointer<SceneViewImpl> self(this);
+    const int serial = animation->serial;
+    animation->watcher = std::make_shared<TaskWatcherImpl>([self, serial] {
+        if (self && self->m_cameraAnimation && self->m_cameraAnimation->serial == serial)
+            self->stopCameraAnimation();
+    });
+    animation->clock.start();
+    auto watcher = animation->watcher;
+    m_cameraAnimation = std::move(animation);
+    m_cameraTimer.start();
+    return watcher;
+}
+
+void SceneViewImpl::setViewpointCameraAndWait(const std::shared_ptr<CameraImpl> &camera)
+{
+    bool ok = false;
+    const Pose pose = poseOf(camera, &ok);
+    if (!ok || m_cameraController->cameraControllerType() != CameraControllerImpl::Type::Globe)
+        return;
+    stopCameraAnimation();
+    stopViewpointOperation();
+    setPose(pose);
+}
+
+void SceneViewImpl::stopCameraAnimation()
+{
+    if (!m_cameraAnimation)
+        return;
+    m_cameraTimer.stop();
+    std::unique_ptr<CameraAnimation> animation = std::move(m_cameraAnimation);
+    emit(this->*animation->completed)(false);
+    animation->watcher->finish();
+}
+
+void SceneViewImpl::cameraFrame()
+{
+    if (!m_cameraAnimation) {
+        m_cameraTimer.stop();
+        return;
+    }
+    const CameraAnimation &a = *m_cameraAnimation;
+    const double t = qBound(0.0, a.clock.elapsed() / a.durationMs, 1.0);
+    if (t < 1.0) {
+        const double e = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+        Pose pose;
+        pose.lon = a.from.lon + shortWay(a.from.lon, a.to.lon) * e;
+        pose.lat = a.from.lat + (a.to.lat - a.from.lat) * e;
+        pose.z = a.from.z + (a.to.z - a.from.z) * e;
+        pose.heading = a.from.heading + shortWay(a.from.heading, a.to.heading) * e;
+        pose.pitch = a.from.pitch + (a.to.pitch - a.from.pitch) * e;
+        pose.roll = a.from.roll + (a.to.roll - a.from.roll) * e;
+        setPose(pose);
+        return;
+    }
+    m_cameraTimer.stop();
+    std::unique_ptr<CameraAnimation> done = std::move(m_cameraAnimation);
+    setPose(done->to);
+    emit(this->*done->completed)(true);
+    done->watcher->finish();
+}
+
+void SceneViewImpl::panBy(const QPointF &deltaInDips)
+{
+    emit navigatedByUser();
+    if (auto orbit = std::dynamic_pointer_cast<OrbitCameraControllerImpl>(m_cameraController)) {
+        if (orbit->isCameraHeadingOffsetInteractive())
+            orbit->setCameraHeadingOffset(orbit->cameraHeadingOffset() - deltaInDips.x() * 0.25);
+        if (orbit->isCameraPitchOffsetInteractive())
+            orbit->setCameraPitchOffset(orbit->cameraPitchOffset() - deltaInDips.y() * 0.25);
+        return;
+    }
+    stopCameraAnimation();
+    stopViewpointOperation();
+    // The ground that was at the centre less the drag comes to the centre.
+    const QSizeF size = sizeInDips();
+    const QPointF middle(size.width() / 2.0, size.height() / 2.0);
+    const auto here = screenToBaseSurface(middle.x(), middle.y());
+    const auto there = screenToBaseSurface(middle.x() - deltaInDips.x(), middle.y() - deltaInDips.y());
+    if (!here || !there)
+        return;
+    Pose pose = m_pose;
+    pose.lon += shortWay(here->x(), there->x());
+    pose.lat = qBound(-89.9, pose.lat + there->y() - here->y(), 89.9);
+    setPose(pose);
+}
+
+void SceneViewImpl::zoomAt(const QPointF &screenPoint, double factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    emit navigatedByUser();
+    if (auto orbit = std::dynamic_pointer_cast<OrbitCameraControllerImpl>(m_cameraController)) {
+        if (orbit->isCameraDistanceInteractive())
+            orbit->setCameraDistance(orbit->cameraDistance() / factor);
+        return;
+    }
+    stopCameraAnimation();
+    stopViewpointOperation();
+    bool ok = false;
+    Pose pose;
+    if (const auto target = screenToBaseSurface(screenPoint.x(), screenPoint.y())) {
+        pose = poseOf(cameraOf(m_pose)->zoomToward(target, factor), &ok);
+        // Looking the same way as before, the target stays under the pointer.
+        if (ok)
+            pose = looking(pose, eye());
+    }
+    if (!ok) {
+        pose = m_pose;
+        pose.z = m_pose.z / factor;
+        ok = true;
+    }
+    setPose(pose);
+}
+
+SceneViewImpl::Pose SceneViewImpl::looking(const Pose &at, const Eye &like)
+{
+    Pose pose = at;
+    double e[3], n[3], u[3];
+    enu(at.lon, at.lat, e, n, u);
+    const double down = qBound(-1.0, -dot(like.forward, u), 1.0);
+    pose.pitch = qRadiansToDegrees(std::acos(down));
+    double level[3];
+    if (std::abs(down) > 1.0 - 1e-12) {
+        // Straight down (or up): the heading is where screen up points; no roll.
+        pose.heading = qRadiansToDegrees(std::atan2(dot(like.up, e), dot(like.up, n)));
+        pose.roll = 0.0;
+        return pose;
+    }
+    pose.heading = qRadiansToDegrees(std::atan2(dot(like.forward, e), dot(like.forward, n)));
+    const double h = qDegreesToRadians(pose.heading);
+    const double p = qDegreesToRadians(pose.pitch);
+    double up0[3], right0[3];
+    for (int k = 0; k < 3; ++k) {
+        level[k] = std::sin(h) * e[k] + std::cos(h) * n[k];
+        up0[k] = std::cos(p) * level[k] + std::sin(p) * u[k];
+    }
+    cross(like.forward, up0, right0);
+    pose.roll = qRadiansToDegrees(std::atan2(dot(like.up, right0), dot(like.up, up0)));
+    return pose;
+}
+
+void SceneViewImpl::rotateAt(const QPointF &screenPoint, double degrees)
+{
+    Q_UNUSED(screenPoint)
+    if (!std::isfinite(degrees))
+        return;
+    emit navigatedByUser();
+    if (auto orbit = std::dynamic_pointer_cast<OrbitCameraControllerImpl>(m_cameraController)) {
+        if (orbit->isCameraHeadingOffsetInteractive())
+            orbit->setCameraHeadingOffset(orbit->cameraHeadingOffset() - degrees);
+        return;
+    }
+    stopCameraAnimation();
+    stopViewpointOperation();
+    // Counter-clockwise on the screen turns the heading back, about the ground at the centre.
+    const QSizeF size = sizeInDips();
+    bool ok = false;
+    Pose pose;
+    if (const auto target = screenToBaseSurface(size.width() / 2.0, size.height() / 2.0))
+        pose = poseOf(cameraOf(m_pose)->rotateAround(target, -degrees, 0.0, 0.0), &ok);
+    if (!ok) {
+        pose = m_pose;
+        pose.heading -= degrees;
+    }
+    setPose(pose);
+}
+
+namespace {
+
+// What one frame draws, in DIPs: the background as a coarse image, then shapes far to near.
+class FrameBuilder
+{
+public:
+    FrameBuilder(QPainter &painter, const std::function<bool(const double[3], QPointF *)> &project,
+        const std::function<bool(const double[3])> &hidden)
+        : m_painter(painter)
+        , m_project(project)
+        , m_hidden(hidden)
+    { }
+
+    void line(double lon1, double lat1, double h1, double lon2, double lat2, double h2, const QPen &pen)
+    {
+        double a[3], b[3];
+        toEcef(lon1, lat1, h1, a);
+        toEcef(lon2, lat2, h2, b);
+        segment(a, b, pen);
+    }
+
+    void segment(const double a[3], const double b[3], const QPen &pen)
+    {
+        QPointF sa, sb;
+        if (m_hidden(a) && m_hidden(b))
+            return;
+        if (!m_project(a, &sa) || !m_project(b, &sb))
+            return;
+        m_painter.setPen(pen);
+        m_painter.drawLine(sa, sb);
+    }
+
+    bool polygon(const QVector<QVector3D> &ring, const QColor &fill)
+    {
+        QPolygonF shape;
+        for (const QVector3D &vertex : ring) {
+            double p[3];
+            toEcef(vertex.x(), vertex.y(), vertex.z(), p);
+            QPointF screen;
+            if (!m_project(p, &screen))
+                return false;
+            shape << screen;
+        }
+        m_painter.setPen(QPen(fill, 0.5));
+        m_painter.setBrush(fill);
+        m_painter.drawPolygon(shape);
+        return true;
+    }
+
+private:
+    QPainter &m_painter;
+    std::function<bool(const double[3], QPointF *)> m_project;
+    std::function<bool(const double[3])> m_hidden;
+};
+
+} // namespace
+
+GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
+{
+    const QSizeF size = sizeInDips();
+    const double ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1.0;
+    const QSize pixels(widthInPixels(), heightInPixels());
+    if (pixels.isEmpty())
+        return [](QPainter &, const QSize &, double) {};
+    auto image = std::make_shared<QImage>(pixels, QImage::Format_ARGB32_Premultiplied);
+    image->fill(Qt::black);
+    const Eye view = eye();
+    const bool lit = m_sunLighting != LightingMode::LightingModeNoLight;
+    double sun[3];
+    sunDirection(m_sunTime, sun);
+    const QColor ambient = m_ambientLightColor.isValid() ? m_ambientLightColor : QColor(220, 220, 220);
+    auto light = [&](const QColor &base, const double normal[3]) {
+        if (!lit)
+            return base;
+        const double diffuse = qMax(0.0, dot(normal, sun));
+        return QColor::fromRgbF(qBound(0.0, base.redF() * (0.35 * ambient.redF() + 0.75 * diffuse), 1.0),
+            qBound(0.0, base.greenF() * (0.35 * ambient.greenF() + 0.75 * diffuse), 1.0),
+            qBound(0.0, base.blueF() * (0.35 * ambient.blueF() + 0.75 * diffuse), 1.0), base.alphaF());
+    };
+    auto project
+        = [view](const double p[3], QPointF *screen) { return SceneViewImpl::project(view, p, screen); };
+    // Beyond the horizon of the ellipsoid, seen from the camera.
+    auto hidden = [view](const double p[3]) {
+        double direction[3] = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
+        const double distance = std::sqrt(dot(direction, direction));
+        normalize(direction);
+        const double t = ellipsoidHit(view.position, direction, 0.0);
+        return t > 0 && t < distance - 1.0;
+    };
+
+    QPainter painter(image.get());
+    painter.scale(ratio, ratio);
+
+    // Sky and ellipsoid, one ray per block.
+    const int block = 4;
+    const int columns = qMax(1, static_cast<int>(std::ceil(size.width() / block)));
+    const int rows = qMax(1, static_cast<int>(std::ceil(size.height() / block)));
+    QImage background(columns, rows, QImage::Format_ARGB32);
+    const QColor space(0, 0, 0);
+    const QColor skyBlue(135, 190, 235);
+    const QColor earthColour(122, 150, 104);
+    const double radius = earth().EquatorialRadius();
+    double cameraLat, cameraLon, cameraHeight;
+    earth().Reverse(view.position[0], view.position[1], view.position[2], cameraLat, cameraLon, cameraHeight);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double direction[3];
+            ray(view, QPointF((column + 0.5) * block, (row + 0.5) * block), direction);
+            const double t = ellipsoidHit(view.position, direction, 0.0);
+            QColor colour;
+            if (t > 0) {
+                double p[3] = { view.position[0] + t * direction[0], view.position[1] + t * direction[1],
+                    view.position[2] + t * direction[2] };
+                double normal[3] = { p[0], p[1], p[2] };
+                normalize(normal);
+                colour = light(earthColour, normal);
+            } else if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectNone) {
+                colour = space;
+            } else {
+                // The glow fades with the height of the ray's closest approach to the earth.
+                const double along = -dot(view.position, direction);
+                double closest[3];
+                for (int k = 0; k < 3; ++k)
+                    closest[k] = view.position[k] + qMax(0.0, along) * direction[k];
+                const double above = std::sqrt(dot(closest, closest)) - radius;
+                colour = mixed(space, skyBlue, std::exp(-qMax(0.0, above) / (radius * 0.05)));
+                if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectRealistic)
+                    colour = mixed(colour, skyBlue, 1.0 - qBound(0.0, cameraHeight / 100000.0, 1.0));
+            }
+            background.setPixel(column, row, colour.rgba());
+        }
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(0, 0, columns * block, rows * block), background);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    FrameBuilder builder(painter, project, hidden);
+    // The graticule, every 15 degrees.
+    const QPen graticule(QColor(255, 255, 255, 70), 1.0);
+    for (int lon = -180; lon < 180; lon += 15) {
+        for (int lat = -90; lat < 90; lat += 2)
+            builder.line(lon, lat, 0, lon, lat + 2, 0, graticule);
+    }
+    for (int lat = -75; lat <= 75; lat += 15) {
+        for (int lon = -180; lon < 180; lon += 2)
+            builder.line(lon, lat, 0, lon + 2, lat, 0, graticule);
+    }
+
+    // The surface's heights, far to near.
+    if (const SceneTerrain *terrain = m_terrain.get()) {
+        struct Quad
+        {
+            double depth;
+            QPolygonF shape;
+            QColor colour;
+        };
+        QVector<Quad> quads;
+        for (const auto &mesh : terrain->meshes) {
+            auto sample = [&](int column, int row, double out[3], double *h) {
+                const int index = (row * mesh.columns + column) * 3;
+                *h = mesh.samples[index + 2];
+                if (!std::isfinite(*h) || !std::isfinite(mesh.samples[index]))
+                    return false;
+                toEcef(mesh.samples[index], mesh.samples[index + 1], *h, out);
+                return true;
+            };
+            for (int row = 0; row + 1 < mesh.rows; ++row) {
+                for (int column = 0; column + 1 < mesh.columns; ++column) {
+                    double corners[4][3];
+                    double heights[4];
+                    const int offsets[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+                    bool ok = true;
+                    QPolygonF shape;
+                    for (int k = 0; k < 4 && ok; ++k) {
+                        QPointF screen;
+                        ok = sample(column + offsets[k][0], row + offsets[k][1], corners[k], &heights[k])
+                            && project(corners[k], &screen);
+                        shape << screen;
+                    }
+                    if (!ok || hidden(corners[0]))
+                        continue;
+                    if (!shape.boundingRect().intersects(QRectF(QPointF(0, 0), size)))
+                        continue;
+                    double a[3], b[3], normal[3], middle[3];
+                    for (int k = 0; k < 3; ++k) {
+                        a[k] = corners[2][k] - corners[0][k];
+                        b[k] = corners[3][k] - corners[1][k];
+                        middle[k] = (corners[0][k] + corners[2][k]) / 2.0 - view.position[k];
+                    }
+                    cross(a, b, normal);
+                    normalize(normal);
+                    if (dot(normal, middle) > 0) {
+                        for (double &value : normal)
+                            value = -value;
+                    }
+                    const double h = (heights[0] + heights[1] + heights[2] + heights[3]) / 4.0
+                        / (terrain->exaggeration != 0 ? terrain->exaggeration : 1.0);
+                    quads.append(
+                        Quad { std::sqrt(dot(middle, middle)), shape, light(heightColour(h), normal) });
+                }
+            }
+        }
+        std::sort(quads.begin(), quads.end(), [](const Quad &a, const Quad &b) { return a.depth > b.depth; });
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const Quad &quad : qAsConst(quads)) {
+            painter.setPen(QPen(quad.colour, 1.0));
+            painter.setBrush(quad.colour);
+            painter.drawPolygon(quad.shape);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+
+    // Graphics overlays.
+    const auto wgs84 = SpatialReferenceImpl::wgs84();
+    const QColor viewSelection = selectionProperties() ? selectionProperties()->color() : QColor();
+    for (const auto &overlay : graphicsOverlays()->elements()) {
+        if (!overlay || !overlay->isVisible())
+            continue;
+        const auto placement = overlay->sceneProperties()
+            ? overlay->sceneProperties()->surfacePlacement()
+            : Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementDraped;
+        auto heightAt = [&](const Vertex &vertex) {
+            const double z = std::isfinite(vertex.z) ? vertex.z : 0.0;
+            switch (placement) {
+            case Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementAbsolute:
+                return z;
+            case Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementRelative:
+                return groundHeight(vertex.x, vertex.y) + z;
+            default:
+                return groundHeight(vertex.x, vertex.y);
+            }
+        };
+        QList<std::shared_ptr<GraphicImpl>> graphics = overlay->graphics()->elements();
+        std::stable_sort(graphics.begin(), graphics.end(),
+            [](const std::shared_ptr<GraphicImpl> &a, const std::shared_ptr<GraphicImpl> &b) {
+                return a && b && a->zIndex() < b->zIndex();
+            });
+        for (const auto &graphic : qAsConst(graphics)) {
+            if (!graphic || !graphic->isVisible() || !graphic->geometry() || graphic->geometry()->isEmpty())
+                continue;
+            std::shared_ptr<GeometryImpl> geometry = graphic->geometry();
+            const auto sr = geometry->spatialReference();
+            if (sr && !sr->isEmpty() && sr->wkid() != 4326) {
+                geometry = GeometryEngineImpl::instance()->project(geometry, wgs84);
+                if (!geometry || geometry->isEmpty())
+                    continue;
+            }
+            double size = 10.0;
+            QColor colour = symbolColour(graphic->symbol(), &size);
+            if (graphic->isSelected())
+                colour = viewSelection.isValid() ? viewSelection : overlay->selectionColor();
+            const GeometryModel &model = geometry->model();
+            if (model.dimension() == 0) {
+                for (const auto &part : model.parts()) {
+                    for (const Vertex &vertex : part) {
+                        double p[3];
+                        toEcef(vertex.x, vertex.y, heightAt(vertex), p);
+                        QPointF screen;
+                        if (hidden(p) || !project(p, &screen))
+                            continue;
+                        painter.setPen(QPen(Qt::black, 1.0));
+                        painter.setBrush(colour);
+                        painter.drawEllipse(screen, size / 2.0, size / 2.0);
+                    }
+                }
+            } else if (model.dimension() == 1) {
+                const QPen pen(colour, qMax(1.0, size), Qt::SolidLine, Qt::RoundCap);
+                for (const auto &part : model.parts()) {
+                    for (int i = 0; i + 1 < part.size(); ++i) {
+                        builder.line(part[i].x, part[i].y, heightAt(part[i]), part[i + 1].x, part[i + 1].y,
+                            heightAt(part[i + 1]), pen);
+                    }
+                }
+            } else if (model.dimension() == 2) {
+                QColor fill = colour;
+                fill.setAlphaF(fill.alphaF() * 0.7);
+                for (const auto &part : model.parts()) {
+                    QVector<QVector3D> ring;
+                    for (const Vertex &vertex : part)
+                        ring << QVector3D(float(vertex.x), float(vertex.y), float(heightAt(vertex)));
+                    builder.polygon(ring, fill);
+                }
+            }
+        }
+    }
+
+    // Analysis overlays.
+    for (const auto &overlay : m_analysisOverlays->elements()) {
+        if (!overlay || !overlay->visible())
+            continue;
+        for (const auto &analysis : overlay->analyses()->elements()) {
+            if (!analysis || !analysis->visible())
+                continue;
+            if (auto sight = std::dynamic_pointer_cast<LineOfSightImpl>(analysis)) {
+                LineOfSightImpl::Position observer, target;
+                if (!sight->ends(&observer, &target))
+                    continue;
+                double a[3], b[3], c[3];
+                toEcef(observer.lon, observer.lat, observer.z, a);
+                toEcef(target.lon, target.lat, target.z, b);
+                const double f = qBound(0.0, sight->obstructionFraction(), 1.0);
+                for (int k = 0; k < 3; ++k)
+                    c[k] = a[k] + (b[k] - a[k]) * f;
+                const double width = qMax(1.0f, LineOfSightImpl::lineWidth());
+                builder.segment(
+                    a, c, QPen(LineOfSightImpl::visibleColor(), width, Qt::SolidLine, Qt::RoundCap));
+                if (f < 1.0)
+                    builder.segment(
+                        c, b, QPen(LineOfSightImpl::obstructedColor(), width, Qt::SolidLine, Qt::RoundCap));
+            } else if (auto measurement
+                = std::dynamic_pointer_cast<LocationDistanceMeasurementImpl>(analysis)) {
+                double lon1, lat1, z1, lon2, lat2, z2;
+                if (!CameraImpl::toWgs84(measurement->startLocation(), lon1, lat1, z1)
+                    || !CameraImpl::toWgs84(measurement->endLocation(), lon2, lat2, z2))
+                    continue;
+                const QColor colour(255, 215, 0);
+                builder.line(lon1, lat1, z1, lon2, lat2, z2, QPen(colour, 2.0));
+                // The legs: up or down at the lower end, then level to the higher one.
+                if (z1 > z2) {
+                    std::swap(lon1, lon2);
+                    std::swap(lat1, lat2);
+                    std::swap(z1, z2);
+                }
+                const QPen leg(colour, 1.5, Qt::DashLine);
+                builder.line(lon1, lat1, z1, lon1, lat1, z2, leg);
+                const int steps = 16;
+                for (int i = 0; i < steps; ++i) {
+                    const double s = double(i) / steps, e = double(i + 1) / steps;
+                    builder.line(lon1 + (lon2 - lon1) * s, lat1 + (lat2 - lat1) * s, z2,
+                        lon1 + (lon2 - lon1) * e, lat1 + (lat2 - lat1) * e, z2, leg);
+                }
+            } else if (auto viewshed = std::dynamic_pointer_cast<ViewshedImpl>(analysis)) {
+                ViewshedImpl::Observer observer;
+                if (!viewshed->observer(&observer))
+                    continue;
+                const double reach = qBound(1.0, viewshed->maxDistance(), 50000.0);
+                if (viewshed->isComputed()) {
+                    const int cells = 48;
+                    const double dLat = reach / metresPerDegree;
+                    const double dLon = dLat / qMax(0.01, std::cos(qDegreesToRadians(observer.lat)));
+                    for (int row = 0; row < cells; ++row) {
+                        for (int column = 0; column < cells; ++column) {
+                            const double lon0 = observer.lon - dLon + 2 * dLon * column / cells;
+                            const double lat0 = observer.lat - dLat + 2 * dLat * row / cells;
+                            const double lon1 = lon0 + 2 * dLon / cells, lat1 = lat0 + 2 * dLat / cells;
+                            const int state = viewshed->stateAt((lon0 + lon1) / 2, (lat0 + lat1) / 2);
+                            if (state < 0)
+                                continue;
+                            QColor colour
+                                = state == 0 ? ViewshedImpl::visibleColor() : ViewshedImpl::obstructedColor();
+                            if (colour.alpha() == 255)
+                                colour.setAlpha(128);
+                            auto at = [&](double lon, double lat) {
+                                return QVector3D(float(lon), float(lat), float(groundHeight(lon, lat) + 1.0));
+                            };
+                            builder.polygon(
+                                { at(lon0, lat0), at(lon1, lat0), at(lon1, lat1), at(lon0, lat1) }, colour);
+                        }
+                    }
+                }
+                if (viewshed->frustumOutlineVisible()) {
+                    const GeographicLib::LocalCartesian frame(observer.lat, observer.lon, observer.z);
+                    double apex[3];
+                    toEcef(observer.lon, observer.lat, observer.z, apex);
+                    double corners[4][3];
+                    const double hs[2]
+                        = { -viewshed->horizontalAngle() / 2, viewshed->horizontalAngle() / 2 };
+                    const double ps[2] = { -viewshed->verticalAngle() / 2, viewshed->verticalAngle() / 2 };
+                    for (int k = 0; k < 4; ++k) {
+                        const double h = qDegreesToRadians(observer.heading + hs[k == 1 || k == 2]);
+                        const double p = qDegreesToRadians(observer.pitch + ps[k >= 2]);
+                        double lat, lon, z;
+                        frame.Reverse(reach * std::sin(p) * std::sin(h), reach * std::sin(p) * std::cos(h),
+                            -reach * std::cos(p), lat, lon, z);
+                        toEcef(lon, lat, z, corners[k]);
+                    }
+                    const QPen outline(ViewshedImpl::frustumOutlineColor(), 1.0);
+                    for (int k = 0; k < 4; ++k) {
+                        builder.segment(apex, corners[k], outline);
+                        builder.segment(corners[k], corners[(k + 1) % 4], outline);
+                    }
+                }
+            }
+        }
+    }
+    painter.end();
+    std::shared_ptr<const QImage> frame = image;
+    return [frame](QPainter &target, const QSize &, double) { target.drawImage(QPointF(0, 0), *frame); };
 }
 
 } // namespace QGVImpl

@@ -3,6 +3,7 @@
 #include "QmlAnalysis.h"
 #include "QmlAnalysisListModel.h"
 #include "QmlAnalysisOverlay.h"
+#include "QmlAnalysisOverlayListModel.h"
 #include "QmlCameraController.h"
 #include "QmlGeoElementLineOfSight.h"
 #include "QmlGeoElementViewshed.h"
@@ -14,12 +15,19 @@
 #include "QmlOrbitGeoElementCameraController.h"
 #include "QmlOrbitLocationCameraController.h"
 #include "QmlRegistration.h"
+#include "QmlSceneView.h"
 #include "QmlSceneViewUtility.h"
 #include "QmlUtils.h"
 
 void QmlSceneRegistration::registerTypes(const char *uri)
 {
     using R = QmlRegistration;
+
+    R::creatable<QmlSceneView>(uri, 0, "SceneView");
+    R::creatable<QmlSceneView, 1>(uri, 1, "SceneView");
+    R::creatable<QmlSceneView, 2>(uri, 2, "SceneView");
+    R::creatable<QmlSceneView, 4>(uri, 4, "SceneView");
+    R::anonymous<QmlAnalysisOverlayListModel>(uri);
 
     R::creatable<QmlMobileMapPackage>(uri, 0, "MobileMapPackage");
     QmlUtils::registerSingleton<QmlMobileMapPackageUtility>(uri, 2, "MobileMapPackageUtility");
