@@ -14,6 +14,7 @@
 #include "QmlExportVectorTilesTask.h"
 #include "QmlGeodatabaseSyncRegistration.h"
 #include "QmlImmutablePortalItemListModel.h"
+#include "QmlOfflineResultPairs.h"
 #include "QmlPreplannedMapArea.h"
 #include "QmlPreplannedMapAreaListModel.h"
 #include "QmlRegistration.h"
@@ -45,4 +46,10 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlDownloadPreplannedOfflineMapJob, 4>(uri, 4, "DownloadPreplannedOfflineMapJob");
     R::uncreatable<QmlDownloadPreplannedOfflineMapResult>(uri, 2, "DownloadPreplannedOfflineMapResult");
     R::creatable<QmlDownloadPreplannedOfflineMapParameters>(uri, 4, "DownloadPreplannedOfflineMapParameters");
+    // Per layer and per table entries of offline results.
+    R::uncreatable<QmlLayerErrorPair>(uri, 1, "LayerErrorPair");
+    R::uncreatable<QmlFeatureTableErrorPair>(uri, 1, "FeatureTableErrorPair");
+    R::uncreatable<QmlLayerOfflineCapabilityPair>(uri, 1, "LayerOfflineCapabilityPair");
+    R::uncreatable<QmlFeatureTableOfflineCapabilityPair>(uri, 1, "FeatureTableOfflineCapabilityPair");
+    R::uncreatable<QmlOfflineCapability>(uri, 1, "OfflineCapability");
 }
