@@ -18,6 +18,7 @@
 #include "QmlGeodatabaseSyncRegistration.h"
 #include "QmlImmutablePortalItemListModel.h"
 #include "QmlOfflineMapItemInfo.h"
+#include "QmlOfflineMapSyncTask.h"
 #include "QmlOfflineMapTask.h"
 #include "QmlOfflineResultPairs.h"
 #include "QmlPreplannedMapArea.h"
@@ -70,6 +71,17 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlExportVectorTilesParametersDictionary>(uri, 4, "ExportVectorTilesParametersDictionary");
     R::uncreatable<QmlGenerateGeodatabaseParametersDictionary>(
         uri, 4, "GenerateGeodatabaseParametersDictionary");
+    // Synchronising an offline map; the job's parameters came with 100.2.
+    R::creatable<QmlOfflineMapSyncTask>(uri, 1, "OfflineMapSyncTask");
+    R::creatable<QmlOfflineMapSyncJob>(uri, 1, "OfflineMapSyncJob");
+    R::creatable<QmlOfflineMapSyncJob, 2>(uri, 2, "OfflineMapSyncJob");
+    R::creatable<QmlOfflineMapSyncParameters>(uri, 1, "OfflineMapSyncParameters");
+    R::uncreatable<QmlOfflineMapSyncResult>(uri, 1, "OfflineMapSyncResult");
+    R::uncreatable<QmlOfflineMapSyncLayerResult>(uri, 1, "OfflineMapSyncLayerResult");
+    R::uncreatable<QmlFeatureLayerOfflineMapSyncLayerResultPair>(
+        uri, 1, "FeatureLayerOfflineMapSyncLayerResultPair");
+    R::uncreatable<QmlFeatureTableOfflineMapSyncLayerResultPair>(
+        uri, 1, "FeatureTableOfflineMapSyncLayerResultPair");
     // Per layer and per table entries of offline results.
     R::uncreatable<QmlLayerErrorPair>(uri, 1, "LayerErrorPair");
     R::uncreatable<QmlFeatureTableErrorPair>(uri, 1, "FeatureTableErrorPair");

@@ -1,4 +1,6 @@
 #include "HttpTestServer.h"
+#include "QmlErrorText.h"
+#include "QmlObject.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -53,6 +55,7 @@ private slots:
     void registration();
     void deltaImports();
     void refusals();
+    void offlineMapSync();
 
 private:
     QObject *make(const QByteArray &body);
@@ -651,6 +654,66 @@ void TestGeodatabaseSync::refusals()
     fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
     fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
     QCOMPARE(freshUrl.count(), 2);
+}
+
+void TestGeodatabaseSync::offlineMapSync()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("offline-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline
+        = make("QtObject { property var gdb\n property var map: Map {}\n"
+               " property var syncTask: OfflineMapSyncTask {}\n"
+               " property var syncParameters: OfflineMapSyncParameters { rollbackOnFailure: true }\n"
+               " property var syncJob\n property var first }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline,
+        QStringLiteral("map.operationalLayers.append(TerrikRuntimeEnvironment.createObject('FeatureLayer', "
+                       "{featureTable: gdb.geodatabaseFeatureTables[0]}))"));
+    auto *task = run(offline, QStringLiteral("syncTask")).value<QmlObject *>();
+    QSignalSpy mapChanged(task, SIGNAL(mapChanged()));
+    run(offline,
+        QStringLiteral("syncTask.map = map; syncTask.map = map; syncTask.url = 'http://127.0.0.1:1/'"));
+    QCOMPARE(mapChanged.count(), 2);
+    QCOMPARE(run(offline, QStringLiteral("syncTask.url.toString()")).toString(), QString());
+    // The service gains a site; the one job of the map brings it.
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("attributes"),
+                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Fir") } } },
+                    { QStringLiteral("geometry"),
+                        QJsonObject { { QStringLiteral("x"), 4 }, { QStringLiteral("y"), 4 } } } } } } });
+    run(offline, QStringLiteral("syncJob = syncTask.syncOfflineMap(syncParameters)"));
+    QCOMPARE(run(offline, QStringLiteral("syncJob.jobType")).toInt(), 7);
+    QCOMPARE(run(offline, QStringLiteral("syncJob.parameters.rollbackOnFailure")).toBool(), true);
+    QVERIFY(run(offline, QStringLiteral("syncJob.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(offline, QStringLiteral("syncJob.jobStatus")).toInt(), 3);
+    QCOMPARE(run(offline,
+                 QStringLiteral("first = syncJob.result; first !== syncJob.result && !first.hasErrors && "
+                                "first.layerResults.length === 1 && first.tableResults.length === 0"))
+                 .toBool(),
+        true);
+    QCOMPARE(run(offline,
+                 QStringLiteral(
+                     "var pair = first.layerResults[0]; pair.featureLayer === map.operationalLayers.get(0) "
+                     "&& pair.syncLayerResult.error === null && !pair.syncLayerResult.hasErrors && "
+                     "pair.syncLayerResult.editErrors.length === 0"))
+                 .toBool(),
+        true);
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Fir'")),
+        QStringLiteral("1"));
+    // Once loaded, the map stays.
+    run(offline, QStringLiteral("syncTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("syncTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("syncTask.map = map"));
+    QCOMPARE(mapChanged.count(), 2);
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
