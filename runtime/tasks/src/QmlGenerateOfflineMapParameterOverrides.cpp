@@ -91,6 +91,39 @@ QmlError *QmlOfflineMapParametersKey::keyError() const
     return m_impl ? javaScriptOwned<QmlError>(m_impl->error()) : nullptr;
 }
 
+namespace {
+
+using OfflineKeyList = QList<std::shared_ptr<QGVImpl::OfflineMapParametersKeyImpl>>;
+
+} // namespace
+
+int QmlOfflineMapParametersKey::listCount(QQmlListProperty<QmlOfflineMapParametersKey> *list)
+{
+    return list->data ? static_cast<OfflineKeyList *>(list->data)->size() : 0;
+}
+
+QmlOfflineMapParametersKey *QmlOfflineMapParametersKey::listAt(
+    QQmlListProperty<QmlOfflineMapParametersKey> *list, int index)
+{
+    const auto *keys = static_cast<OfflineKeyList *>(list->data);
+    if (!keys || index < 0 || index >= keys->size())
+        return nullptr;
+    return javaScriptOwned<QmlOfflineMapParametersKey>(keys->at(index));
+}
+
+void QmlOfflineMapParametersKey::listAppend(
+    QQmlListProperty<QmlOfflineMapParametersKey> *list, QmlOfflineMapParametersKey *key)
+{
+    if (list->data && key)
+        static_cast<OfflineKeyList *>(list->data)->append(key->rtOfflineMapParametersKeyImplSP());
+}
+
+void QmlOfflineMapParametersKey::listClear(QQmlListProperty<QmlOfflineMapParametersKey> *list)
+{
+    if (list->data)
+        static_cast<OfflineKeyList *>(list->data)->clear();
+}
+
 QmlExportTileCacheParametersDictionary::QmlExportTileCacheParametersDictionary(
     std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent)
     : QmlObject(parent)

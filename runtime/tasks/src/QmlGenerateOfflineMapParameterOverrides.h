@@ -52,6 +52,13 @@ public:
     bool empty() const;
     QmlError *keyError() const;
 
+    // Callbacks of a key list whose data is a QList of core keys.
+    static int listCount(QQmlListProperty<QmlOfflineMapParametersKey> *list);
+    static QmlOfflineMapParametersKey *listAt(QQmlListProperty<QmlOfflineMapParametersKey> *list, int index);
+    static void listAppend(
+        QQmlListProperty<QmlOfflineMapParametersKey> *list, QmlOfflineMapParametersKey *key);
+    static void listClear(QQmlListProperty<QmlOfflineMapParametersKey> *list);
+
 signals:
     void initLayerChanged();
     void initTableChanged();

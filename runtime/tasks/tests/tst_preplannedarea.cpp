@@ -696,6 +696,9 @@ void TestPreplannedArea::uncreatable_data()
     QTest::newRow("capability") << QByteArray("OfflineCapability");
     QTest::newRow("generation result") << QByteArray("GenerateOfflineMapResult");
     QTest::newRow("capabilities") << QByteArray("OfflineMapCapabilities");
+    QTest::newRow("sync result") << QByteArray("OfflineMapSyncResult");
+    QTest::newRow("sync layer result") << QByteArray("OfflineMapSyncLayerResult");
+    QTest::newRow("sync layer pair") << QByteArray("FeatureLayerOfflineMapSyncLayerResultPair");
 }
 
 void TestPreplannedArea::uncreatable()
