@@ -82,8 +82,8 @@ public:
     Q_INVOKABLE QString createDefaultGenerateOfflineMapParametersWithScale(
         QmlGeometry *areaOfInterest, double minScale, double maxScale);
     Q_REVISION(4)
-    Q_INVOKABLE QString
-        createGenerateOfflineMapParameterOverrides(QmlGenerateOfflineMapParameters *parameters);
+    Q_INVOKABLE QString createGenerateOfflineMapParameterOverrides(
+        QmlGenerateOfflineMapParameters *parameters);
     Q_INVOKABLE QString offlineMapCapabilities(QmlGenerateOfflineMapParameters *parameters);
     Q_REVISION(2) Q_INVOKABLE QString preplannedMapAreas();
     Q_INVOKABLE QmlGenerateOfflineMapJob *generateOfflineMap(
