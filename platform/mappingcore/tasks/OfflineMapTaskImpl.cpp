@@ -30,6 +30,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace QGVImpl {
 
 namespace {
@@ -216,11 +218,37 @@ void GenerateOfflineMapJobImpl::work()
         document.remove(QStringLiteral("basemap"));
     QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> layerErrors;
     QJsonArray kept;
+    QDir().mkpath(m_directory);
+    // Source file to its name in the package: a file shared by layers goes once.
+    QMap<QString, QString> copied;
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
         if (key->isEmpty()) {
-            // Not from a service: its own data goes along as it is.
-            kept.append(MapDocument::writeLayer(layer));
+            // Not from a service: its data file goes into the package beside the map.
+            QJsonObject entry = MapDocument::writeLayer(layer);
+            const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+            const QString source = feature && feature->featureTable()
+                ? QFileInfo(feature->featureTable()->path()).canonicalFilePath()
+                : QString();
+            if (!source.isEmpty() && QFileInfo(source).isFile()) {
+                QString name = copied.value(source);
+                if (name.isEmpty()) {
+                    name = QFileInfo(source).fileName();
+                    if (std::find(copied.cbegin(), copied.cend(), name) != copied.cend()
+                        || name == QLatin1String("map.json") || name == QLatin1String("package.json"))
+                        name = QStringLiteral("data%1-%2").arg(copied.size()).arg(name);
+                    const QString target = QDir(m_directory).filePath(name);
+                    if (!QFile::copy(source, target)) {
+                        failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
+                                     .arg(layer->name(), QDir::toNativeSeparators(target)));
+                        return;
+                    }
+                    m_written.append(target);
+                    copied.insert(source, name);
+                }
+                entry.insert(QStringLiteral("geoPackage"), name);
+            }
+            kept.append(entry);
             continue;
         }
         const auto error

@@ -163,8 +163,9 @@ private:
 
 // Writes the online map into the download directory as a mobile map package in folder form
 // ("package.json" from the item info, "map.json"), without the basemap when the parameters leave it out.
-// Layers are kept only when they already read local data: this core cannot yet export service layers, so
-// each one is reported as a layer error, and fails the job unless the parameters continue on errors.
+// Layers that read local data go along with a copy of their GeoPackage file in the package. This core
+// cannot yet export service layers: each one is reported as a layer error, and fails the job unless the
+// parameters continue on errors.
 // The directory must be missing or empty. cancel() removes what the job wrote. Its JSON is not restored.
 class GenerateOfflineMapJobImpl : public JobImpl
 {

@@ -56,6 +56,7 @@ private slots:
     void deltaImports();
     void refusals();
     void offlineMapSync();
+    void offlineMapOfLocalData();
 
 private:
     QObject *make(const QByteArray &body);
@@ -714,6 +715,41 @@ void TestGeodatabaseSync::offlineMapSync()
     run(offline, QStringLiteral("syncTask.map = map"));
     QCOMPARE(mapChanged.count(), 2);
     QCOMPARE(errorText(task), QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
+}
+
+void TestGeodatabaseSync::offlineMapOfLocalData()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("local-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline = make("QtObject { property var gdb\n property var map: Map {}\n"
+                            " property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+                            " property var parameters: GenerateOfflineMapParameters {}\n"
+                            " property var job\n property var offlineMap }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline,
+        QStringLiteral("map.operationalLayers.append(TerrikRuntimeEnvironment.createObject('FeatureLayer', "
+                       "{featureTable: gdb.geodatabaseFeatureTables[0]}))"));
+    // The layer's data goes into the package, and the offline map reads it from there.
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(QDir(target).entryList(QDir::Files),
+        (QStringList { QFileInfo(path).fileName(), "map.json", "package.json" }));
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), false);
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
