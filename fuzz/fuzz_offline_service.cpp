@@ -1,10 +1,11 @@
 // A tiled service's description as the offline jobs read it, and the tiles they would walk for a fixed
 // area at every level it names: the walk stays within its bound and names only tiles of those levels. The
 // same bytes as a vector tile service (its style resources stay plain relative paths) and as a map-area
-// item's data (package ids, an area of interest).
+// item's data (package ids, an area of interest) and as a web map item's related map-area items.
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
 #include "GeometryImpl.h"
+#include "OfflineMapTaskImpl.h"
 #include "PreplannedMapAreaImpl.h"
 #include "VectorTileSourceInfoImpl.h"
 
@@ -72,6 +73,24 @@ void checkAreaData(const QByteArray &bytes)
     }
 }
 
+void checkRelatedItems(const QByteArray &bytes)
+{
+    QStringList items;
+    QString error;
+    if (!OfflineMapTaskImpl::readRelatedItems(QJsonDocument::fromJson(bytes).object(), &items, &error)) {
+        if (error.isEmpty())
+            std::abort();
+        return;
+    }
+    // Every item read is one object with an id that can name a file.
+    for (const QString &item : items) {
+        const QString id
+            = QJsonDocument::fromJson(item.toUtf8()).object().value(QStringLiteral("id")).toString();
+        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('.')))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -81,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     checkVectorTileService(bytes);
     checkAreaData(bytes);
+    checkRelatedItems(bytes);
     MapServiceDescription description;
     QJsonObject object;
     QString error;

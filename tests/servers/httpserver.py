@@ -79,6 +79,8 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     |   .../groups; .../addComment, .../addRating | (DIR/comments/<id>.json, DIR/itemgroups/<id>.json); |
     |                                             | {success}                                           |
     | /content/items/<id>/data                    | the bytes of DIR/data/<id>; none: an error object   |
+    | /content/items/<id>/relatedItems            | {relatedItems}: the items DIR/related/<id>.json     |
+    |   (relationshipType)                        | names under the relationship type, in order         |
     | /content/users/<name>[/<folderId>]          | folders (DIR/folders/<name>.json), items (owner     |
     |                                             | <name>, "folderId" equal to <folderId> or missing)  |
     | /content/users/<name>/ + addItem,           | {success}; createFolder also gives {folder} (title  |
@@ -773,6 +775,10 @@ class MappingPortal:
             return self.reply({"success": True, "commentId": comment["id"]})
         if action == "addRating":
             return self.reply({"success": True})
+        if action == "relatedItems":
+            names = self.load("related", item_id + ".json", default={}).get(self.form.get("relationshipType"), [])
+            related = [self.load("items", os.path.basename(str(n)) + ".json") for n in names]
+            return self.reply({"relatedItems": [r for r in related if r is not None]})
         if action == "groups":
             return self.reply(self.load("itemgroups", item_id + ".json",
                                         default={"admin": [], "member": [], "other": []}))

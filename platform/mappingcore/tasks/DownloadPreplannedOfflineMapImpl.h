@@ -13,6 +13,7 @@ namespace QGVImpl {
 class FeatureTableImpl;
 class LayerImpl;
 class MapImpl;
+class MobileMapPackageImpl;
 class PreplannedMapAreaImpl;
 
 // Which area to download, with or without its basemap, and whether a failed package stops the download.
@@ -42,11 +43,13 @@ class DownloadPreplannedOfflineMapResultImpl : public ObjectImpl
     Q_OBJECT
 
 public:
-    explicit DownloadPreplannedOfflineMapResultImpl(const QStringList &files);
+    DownloadPreplannedOfflineMapResultImpl(const QStringList &files,
+        const std::shared_ptr<MobileMapPackageImpl> &package, const std::shared_ptr<MapImpl> &offlineMap);
     ~DownloadPreplannedOfflineMapResultImpl() override;
 
-    // The offline map is made from the downloaded packages by the offline map's own work; none yet.
-    std::shared_ptr<MapImpl> offlineMap() const { return nullptr; }
+    // The download directory read as a mobile map package, and its first map.
+    std::shared_ptr<MobileMapPackageImpl> mobileMapPackage() const { return m_package; }
+    std::shared_ptr<MapImpl> offlineMap() const { return m_offlineMap; }
     bool hasErrors() const { return !m_layerErrors.isEmpty() || !m_tableErrors.isEmpty(); }
     QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> layerErrors() const { return m_layerErrors; }
     QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> tableErrors() const
@@ -58,6 +61,8 @@ public:
 
 private:
     QStringList m_files;
+    std::shared_ptr<MobileMapPackageImpl> m_package;
+    std::shared_ptr<MapImpl> m_offlineMap;
     QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> m_layerErrors;
     QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> m_tableErrors;
 };
@@ -66,7 +71,11 @@ private:
 // one after the other on the event loop (pause() stops after the package in flight). A package is written
 // beside its place and renamed over it when whole. A package that fails fails the job unless the parameters
 // continue on errors, when it is skipped with a warning message. cancel() removes what the job wrote.
-// Its JSON is written but not restored: an area needs its portal, which the JSON cannot carry.
+// After the packages the job writes the offline map into the directory as a mobile map package in folder
+// form ("package.json" described by the area's item, and "map.json", the online map's document or an
+// empty map) and reads it back: the result holds that package and its map.
+// Its JSON carries the portal URL and the area's item id (never a credential), the online map's document,
+// the directory and the packages done; fromJson restores a job that starts again after those.
 class DownloadPreplannedOfflineMapJobImpl : public JobImpl
 {
     Q_OBJECT
@@ -75,6 +84,8 @@ public:
     DownloadPreplannedOfflineMapJobImpl(
         const std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> &parameters,
         const QString &downloadDirectoryPath, const std::shared_ptr<MapImpl> &onlineMap);
+    // An empty job for fromJson.
+    DownloadPreplannedOfflineMapJobImpl();
     ~DownloadPreplannedOfflineMapJobImpl() override;
 
     QString downloadDirectoryPath() const { return m_directory; }
@@ -100,6 +111,7 @@ protected:
 
 private:
     void step();
+    void finishPackage();
     void failWork(const QString &message);
 
     std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> m_parameters;

@@ -1,6 +1,7 @@
 #include "JobImpl.h"
 
 #include "CoreScheduler.h"
+#include "DownloadPreplannedOfflineMapImpl.h"
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
@@ -120,6 +121,9 @@ std::shared_ptr<JobImpl> JobImpl::fromJson(const QString &json)
         break;
     case 6:
         job = std::make_shared<ExportVectorTilesJobImpl>();
+        break;
+    case 8:
+        job = std::make_shared<DownloadPreplannedOfflineMapJobImpl>();
         break;
     default:
         break;

@@ -12,8 +12,15 @@
 #include "QmlExportVectorTilesParameters.h"
 #include "QmlExportVectorTilesResult.h"
 #include "QmlExportVectorTilesTask.h"
+#include "QmlGenerateOfflineMapJob.h"
+#include "QmlGenerateOfflineMapParameterOverrides.h"
+#include "QmlGenerateOfflineMapParameters.h"
 #include "QmlGeodatabaseSyncRegistration.h"
 #include "QmlImmutablePortalItemListModel.h"
+#include "QmlOfflineMapItemInfo.h"
+#include "QmlOfflineMapSyncTask.h"
+#include "QmlOfflineMapTask.h"
+#include "QmlOfflineResultPairs.h"
 #include "QmlPreplannedMapArea.h"
 #include "QmlPreplannedMapAreaListModel.h"
 #include "QmlRegistration.h"
@@ -45,4 +52,40 @@ void QmlOfflineRegistration::registerTypes(const char *uri)
     R::creatable<QmlDownloadPreplannedOfflineMapJob, 4>(uri, 4, "DownloadPreplannedOfflineMapJob");
     R::uncreatable<QmlDownloadPreplannedOfflineMapResult>(uri, 2, "DownloadPreplannedOfflineMapResult");
     R::creatable<QmlDownloadPreplannedOfflineMapParameters>(uri, 4, "DownloadPreplannedOfflineMapParameters");
+    // Taking a map offline on demand.
+    R::creatable<QmlOfflineMapItemInfo>(uri, 1, "OfflineMapItemInfo");
+    R::creatable<QmlOfflineMapItemInfo, 4>(uri, 4, "OfflineMapItemInfo");
+    R::creatable<QmlGenerateOfflineMapParameters>(uri, 1, "GenerateOfflineMapParameters");
+    R::creatable<QmlGenerateOfflineMapParameters, 3>(uri, 3, "GenerateOfflineMapParameters");
+    R::creatable<QmlGenerateOfflineMapParameters, 4>(uri, 4, "GenerateOfflineMapParameters");
+    R::creatable<QmlOfflineMapTask>(uri, 1, "OfflineMapTask");
+    R::creatable<QmlOfflineMapTask, 2>(uri, 2, "OfflineMapTask");
+    R::creatable<QmlOfflineMapTask, 4>(uri, 4, "OfflineMapTask");
+    R::creatable<QmlGenerateOfflineMapJob>(uri, 1, "GenerateOfflineMapJob");
+    R::creatable<QmlGenerateOfflineMapJob, 4>(uri, 4, "GenerateOfflineMapJob");
+    R::uncreatable<QmlGenerateOfflineMapResult>(uri, 1, "GenerateOfflineMapResult");
+    R::uncreatable<QmlOfflineMapCapabilities>(uri, 1, "OfflineMapCapabilities");
+    R::uncreatable<QmlGenerateOfflineMapParameterOverrides>(uri, 4, "GenerateOfflineMapParameterOverrides");
+    R::creatable<QmlOfflineMapParametersKey>(uri, 4, "OfflineMapParametersKey");
+    R::uncreatable<QmlExportTileCacheParametersDictionary>(uri, 4, "ExportTileCacheParametersDictionary");
+    R::uncreatable<QmlExportVectorTilesParametersDictionary>(uri, 4, "ExportVectorTilesParametersDictionary");
+    R::uncreatable<QmlGenerateGeodatabaseParametersDictionary>(
+        uri, 4, "GenerateGeodatabaseParametersDictionary");
+    // Synchronising an offline map; the job's parameters came with 100.2.
+    R::creatable<QmlOfflineMapSyncTask>(uri, 1, "OfflineMapSyncTask");
+    R::creatable<QmlOfflineMapSyncJob>(uri, 1, "OfflineMapSyncJob");
+    R::creatable<QmlOfflineMapSyncJob, 2>(uri, 2, "OfflineMapSyncJob");
+    R::creatable<QmlOfflineMapSyncParameters>(uri, 1, "OfflineMapSyncParameters");
+    R::uncreatable<QmlOfflineMapSyncResult>(uri, 1, "OfflineMapSyncResult");
+    R::uncreatable<QmlOfflineMapSyncLayerResult>(uri, 1, "OfflineMapSyncLayerResult");
+    R::uncreatable<QmlFeatureLayerOfflineMapSyncLayerResultPair>(
+        uri, 1, "FeatureLayerOfflineMapSyncLayerResultPair");
+    R::uncreatable<QmlFeatureTableOfflineMapSyncLayerResultPair>(
+        uri, 1, "FeatureTableOfflineMapSyncLayerResultPair");
+    // Per layer and per table entries of offline results.
+    R::uncreatable<QmlLayerErrorPair>(uri, 1, "LayerErrorPair");
+    R::uncreatable<QmlFeatureTableErrorPair>(uri, 1, "FeatureTableErrorPair");
+    R::uncreatable<QmlLayerOfflineCapabilityPair>(uri, 1, "LayerOfflineCapabilityPair");
+    R::uncreatable<QmlFeatureTableOfflineCapabilityPair>(uri, 1, "FeatureTableOfflineCapabilityPair");
+    R::uncreatable<QmlOfflineCapability>(uri, 1, "OfflineCapability");
 }

@@ -1,4 +1,6 @@
 #include "HttpTestServer.h"
+#include "QmlErrorText.h"
+#include "QmlObject.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -53,6 +55,8 @@ private slots:
     void registration();
     void deltaImports();
     void refusals();
+    void offlineMapSync();
+    void offlineMapOfLocalData();
 
 private:
     QObject *make(const QByteArray &body);
@@ -651,6 +655,101 @@ void TestGeodatabaseSync::refusals()
     fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
     fresh->setProperty("url", m_server->url(QStringLiteral("/FeatureServer")));
     QCOMPARE(freshUrl.count(), 2);
+}
+
+void TestGeodatabaseSync::offlineMapSync()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("offline-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline
+        = make("QtObject { property var gdb\n property var map: Map {}\n"
+               " property var syncTask: OfflineMapSyncTask {}\n"
+               " property var syncParameters: OfflineMapSyncParameters { rollbackOnFailure: true }\n"
+               " property var syncJob\n property var first }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline,
+        QStringLiteral("map.operationalLayers.append(TerrikRuntimeEnvironment.createObject('FeatureLayer', "
+                       "{featureTable: gdb.geodatabaseFeatureTables[0]}))"));
+    auto *task = run(offline, QStringLiteral("syncTask")).value<QmlObject *>();
+    QSignalSpy mapChanged(task, SIGNAL(mapChanged()));
+    run(offline,
+        QStringLiteral("syncTask.map = map; syncTask.map = map; syncTask.url = 'http://127.0.0.1:1/'"));
+    QCOMPARE(mapChanged.count(), 2);
+    QCOMPARE(run(offline, QStringLiteral("syncTask.url.toString()")).toString(), QString());
+    // The service gains a site; the one job of the map brings it.
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("attributes"),
+                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Fir") } } },
+                    { QStringLiteral("geometry"),
+                        QJsonObject { { QStringLiteral("x"), 4 }, { QStringLiteral("y"), 4 } } } } } } });
+    run(offline, QStringLiteral("syncJob = syncTask.syncOfflineMap(syncParameters)"));
+    QCOMPARE(run(offline, QStringLiteral("syncJob.jobType")).toInt(), 7);
+    QCOMPARE(run(offline, QStringLiteral("syncJob.parameters.rollbackOnFailure")).toBool(), true);
+    QVERIFY(run(offline, QStringLiteral("syncJob.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(offline, QStringLiteral("syncJob.jobStatus")).toInt(), 3);
+    QCOMPARE(run(offline,
+                 QStringLiteral("first = syncJob.result; first !== syncJob.result && !first.hasErrors && "
+                                "first.layerResults.length === 1 && first.tableResults.length === 0"))
+                 .toBool(),
+        true);
+    QCOMPARE(run(offline,
+                 QStringLiteral(
+                     "var pair = first.layerResults[0]; pair.featureLayer === map.operationalLayers.get(0) "
+                     "&& pair.syncLayerResult.error === null && !pair.syncLayerResult.hasErrors && "
+                     "pair.syncLayerResult.editErrors.length === 0"))
+                 .toBool(),
+        true);
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Fir'")),
+        QStringLiteral("1"));
+    // Once loaded, the map stays.
+    run(offline, QStringLiteral("syncTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("syncTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("syncTask.map = map"));
+    QCOMPARE(mapChanged.count(), 2);
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
+}
+
+void TestGeodatabaseSync::offlineMapOfLocalData()
+{
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("local-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline = make("QtObject { property var gdb\n property var map: Map {}\n"
+                            " property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+                            " property var parameters: GenerateOfflineMapParameters {}\n"
+                            " property var job\n property var offlineMap }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline,
+        QStringLiteral("map.operationalLayers.append(TerrikRuntimeEnvironment.createObject('FeatureLayer', "
+                       "{featureTable: gdb.geodatabaseFeatureTables[0]}))"));
+    // The layer's data goes into the package, and the offline map reads it from there.
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(QDir(target).entryList(QDir::Files),
+        (QStringList { QFileInfo(path).fileName(), "map.json", "package.json" }));
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), false);
 }
 
 QTEST_MAIN(TestGeodatabaseSync)

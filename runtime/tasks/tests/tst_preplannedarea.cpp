@@ -1,9 +1,17 @@
 #include "DownloadPreplannedOfflineMapImpl.h"
 #include "HttpTestServer.h"
+#include "ItemImpl.h"
+#include "MobileMapPackageImpl.h"
 #include "PortalItemImpl.h"
 #include "PreplannedMapAreaImpl.h"
 #include "QmlDownloadPreplannedOfflineMapJob.h"
+#include "QmlDownloadPreplannedOfflineMapResult.h"
+#include "QmlErrorText.h"
+#include "QmlGenerateOfflineMapJob.h"
 #include "QmlImmutablePortalItemListModel.h"
+#include "QmlMap.h"
+#include "QmlMobileMapPackage.h"
+#include "QmlOfflineMapItemInfo.h"
 #include "QmlPreplannedMapArea.h"
 #include "QmlPreplannedMapAreaListModel.h"
 #include "TestQml.h"
@@ -11,6 +19,10 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QSignalSpy>
@@ -39,6 +51,15 @@ private slots:
     void download_data();
     void download();
     void downloadParameters();
+    void downloadFromJson_data();
+    void downloadFromJson();
+    void offlineMapTaskAreas();
+    void offlineMapTaskOperations();
+    void generateOfflineMap_data();
+    void generateOfflineMap();
+    void parameterOverrides();
+    void generationParameters();
+    void offlineItemInfo();
     void uncreatable_data();
     void uncreatable();
 
@@ -85,6 +106,11 @@ void TestPreplannedArea::initTestCase()
     write(QStringLiteral("items/area4.json"), R"({"id": "area4", "title": "Half", "type": "Map Area"})");
     write(QStringLiteral("data/area4"), R"({"packages": ["pkg1", "pkg3", "pkg2"]})");
     write(QStringLiteral("items/pkg3.json"), R"({"id": "pkg3", "title": "Lost", "type": "Tile Package"})");
+    // A web map whose item relates two map areas.
+    write(QStringLiteral("items/webmap.json"),
+        R"({"id": "webmap", "title": "Harbour map", "type": "Web Map", "snippet": "Quays", "tags": ["port"]})");
+    write(QStringLiteral("data/webmap"), R"({"version": "1", "operationalLayers": []})");
+    write(QStringLiteral("related/webmap.json"), R"({"Map2Area": ["area1", "area4", "missing"]})");
     write(QStringLiteral("data/pkg1"), QByteArray("tiles of the harbour").repeated(100));
     write(QStringLiteral("data/pkg2"), QByteArray("features of the harbour"));
     m_server = std::make_unique<HttpTestServer>(QString(), QString(), m_dir.path());
@@ -314,12 +340,365 @@ void TestPreplannedArea::vectorTilesFromPortalItem()
     QCOMPARE(run(root, QStringLiteral("task.portalItem.itemId")).toString(), QStringLiteral("vt"));
 }
 
+void TestPreplannedArea::downloadFromJson_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("as saved") << QString() << QJsonValue() << true;
+    // Saved JSON is outside input: it may name no other folder, scheme or item path.
+    QTest::newRow("file portal") << QStringLiteral("portalUrl") << QJsonValue("file:///etc") << false;
+    QTest::newRow("item path") << QStringLiteral("preplannedMapArea") << QJsonValue("../area1") << false;
+    QTest::newRow("written outside") << QStringLiteral("written") << QJsonValue(QJsonArray { "../../x" })
+                                     << false;
+    QTest::newRow("no folder") << QStringLiteral("downloadDirectoryPath") << QJsonValue("") << false;
+    QTest::newRow("next too far") << QStringLiteral("nextPackage") << QJsonValue(1e9) << false;
+    QTest::newRow("map no object") << QStringLiteral("onlineMap") << QJsonValue(5) << false;
+}
+
+void TestPreplannedArea::downloadFromJson()
+{
+    QFETCH(QString, change);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, restored);
+    const auto area = loadedArea(QStringLiteral("area1"));
+    QVERIFY(area);
+    auto parameters = std::make_shared<QGVImpl::DownloadPreplannedOfflineMapParametersImpl>();
+    parameters->setPreplannedMapArea(area);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    auto saved = std::make_shared<QGVImpl::DownloadPreplannedOfflineMapJobImpl>(parameters, target, nullptr);
+    QJsonObject json = QJsonDocument::fromJson(saved->toJson().toUtf8()).object();
+    QVERIFY(!json.contains(QStringLiteral("credential")));
+    if (!change.isEmpty())
+        json.insert(change, value);
+    QmlDownloadPreplannedOfflineMapJob job(this);
+    job.setJson(json);
+    QCOMPARE(job.rtDownloadPreplannedOfflineMapJobImplSP() != nullptr, restored);
+    if (!restored)
+        return;
+    // The restored job finds its area again through the portal and downloads all of it.
+    QCOMPARE(job.downloadDirectoryPath(), QUrl::fromLocalFile(target));
+    QSignalSpy result(&job, SIGNAL(resultChanged()));
+    QVERIFY(job.start());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(job.jobStatus()), 3, 15000);
+    QCOMPARE(result.count(), 1);
+    QCOMPARE(
+        QDir(target).entryList(QDir::Files), (QStringList { "map.json", "package.json", "pkg1", "pkg2" }));
+}
+
+void TestPreplannedArea::offlineMapTaskAreas()
+{
+    QObject *root = make("property var task: OfflineMapTask { portalItem: PortalItem { portal: testPortal; "
+                         "itemId: \"webmap\" } }\n property var before");
+    QVERIFY(root);
+    // The list exists before any answer and is the one the answer fills.
+    run(root, QStringLiteral("before = task.preplannedMapAreaList"));
+    QCOMPARE(run(root, QStringLiteral("before.count")).toInt(), 0);
+    const QString id = run(root, QStringLiteral("task.preplannedMapAreas()")).toString();
+    QVERIFY(id != QLatin1String(ppaInvalidId));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.preplannedMapAreasStatus")).toInt(), 2, 15000);
+    QCOMPARE(run(root, QStringLiteral("task.preplannedMapAreaList === before")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("before.count")).toInt(), 2);
+    // A finished operation is no longer cancelable.
+    QCOMPARE(run(root, QStringLiteral("task.cancelTask('%1')").arg(id)).toBool(), false);
+    // The task loads the web map from the item; the source is fixed from then on.
+    run(root, QStringLiteral("task.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(root, QStringLiteral("task.onlineMap !== null")).toBool(), true);
+    auto *task = run(root, QStringLiteral("task")).value<QmlObject *>();
+    QSignalSpy portalItem(task, SIGNAL(portalItemChanged()));
+    run(root, QStringLiteral("task.portalItem = task.portalItem"));
+    QCOMPARE(portalItem.count(), 0);
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set portalItem on OfflineMapTask after it's loaded"));
+    // Writing the URL does nothing.
+    QSignalSpy url(task, SIGNAL(urlChanged()));
+    run(root, QStringLiteral("task.url = 'http://127.0.0.1:1/x'"));
+    QCOMPARE(url.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("task.url.toString()")).toString(), QString());
+}
+
+void TestPreplannedArea::offlineMapTaskOperations()
+{
+    QObject *root = make("property var task: OfflineMapTask { Map { id: declared } }\n"
+                         " property var area: Envelope { xMin: 0; yMin: 0; xMax: 10; yMax: 10 }\n"
+                         " property var first\n property var second");
+    QVERIFY(root);
+    // A declared map is the online map and one of the objects.
+    QCOMPARE(
+        run(root, QStringLiteral("task.onlineMap !== null && task.objects.length === 1")).toBool(), true);
+    auto *task = run(root, QStringLiteral("task")).value<QmlObject *>();
+    run(root, QStringLiteral("task.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.loadStatus")).toInt(), 0, 15000);
+    // One at a time, and the two default-parameter calls share one status.
+    QVERIFY(run(root, QStringLiteral("task.createDefaultGenerateOfflineMapParameters(area)")).toString()
+        != QLatin1String(ppaInvalidId));
+    QCOMPARE(
+        run(root, QStringLiteral("task.createDefaultGenerateOfflineMapParametersWithScale(area, 1e6, 1e3)"))
+            .toString(),
+        QString::fromLatin1(ppaInvalidId));
+    QVERIFY(errorText(task).startsWith(QStringLiteral(
+        "There is a createDefaultGenerateOfflineMapParameters operation currently in progress.")));
+    run(root, QStringLiteral("task.offlineMapCapabilities(null)"));
+    QCOMPARE(run(root, QStringLiteral("task.offlineMapCapabilities(null)")).toString(),
+        QString::fromLatin1(ppaInvalidId));
+    QCOMPARE(errorText(task),
+        QStringLiteral(
+            "There is an offlineMapCapabilities operation currently in progress.Please try again after "
+            "the current operation completes."));
+    QCOMPARE(run(root, QStringLiteral("task.offlineMapCapabilitiesStatus")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateOfflineMapParametersStatus")).toInt(), 2, 15000);
+    // No parameters: the capabilities end without a result.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.offlineMapCapabilitiesStatus")).toInt(), 3, 15000);
+    QCOMPARE(run(root, QStringLiteral("task.offlineMapCapabilitiesResult === null")).toBool(), true);
+    // Every read is a new wrapper over the one result; edits show through all.
+    run(root,
+        QStringLiteral(
+            "first = task.createDefaultGenerateOfflineMapParametersResult; "
+            "second = task.createDefaultGenerateOfflineMapParametersResult; first.maxScale = 5000"));
+    QCOMPARE(run(root, QStringLiteral("first !== second && second.maxScale === 5000")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("first.areaOfInterest.xMax")).toDouble(), 10.0);
+    QCOMPARE(run(root, QStringLiteral("task.offlineMapCapabilities(first) !== ''")).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.offlineMapCapabilitiesStatus")).toInt(), 2, 15000);
+    QCOMPARE(run(root,
+                 QStringLiteral("var c = task.offlineMapCapabilitiesResult; !c.hasErrors && "
+                                "c.layerCapabilities.length === 0 && c.tableCapabilities.length === 0"))
+                 .toBool(),
+        true);
+    // Refused after loading: the map stays, the error says why.
+    QSignalSpy map(task, SIGNAL(onlineMapChanged()));
+    run(root, QStringLiteral("task.onlineMap = null; task.onlineMap = declared"));
+    QCOMPARE(map.count(), 0);
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set onlineMap on OfflineMapTask after it's loaded"));
+    QCOMPARE(run(root, QStringLiteral("task.cancelTask('{00000000-0000-0000-0000-000000000001}')")).toBool(),
+        false);
+}
+
+void TestPreplannedArea::generateOfflineMap_data()
+{
+    QTest::addColumn<bool>("serviceLayer");
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::addColumn<bool>("localFolder");
+    QTest::addColumn<int>("jobStatus");
+    QTest::newRow("local map") << false << false << true << 3;
+    QTest::newRow("service layer skipped") << true << true << true << 3;
+    QTest::newRow("service layer stops") << true << false << true << 4;
+    // A network URL is no folder: the job gets an empty path and fails when it starts.
+    QTest::newRow("network folder") << false << false << false << 4;
+}
+
+void TestPreplannedArea::generateOfflineMap()
+{
+    QFETCH(bool, serviceLayer);
+    QFETCH(bool, continueOnErrors);
+    QFETCH(bool, localFolder);
+    QFETCH(int, jobStatus);
+    QTemporaryDir directory;
+    const QUrl target = localFolder ? QUrl::fromLocalFile(directory.filePath(QStringLiteral("offline")))
+                                    : m_server->url("/x");
+    QObject *root = make(QByteArray("property var task: OfflineMapTask { onlineMap: Map { ")
+        + (serviceLayer ? "FeatureLayer { name: \"Quays\"; ServiceFeatureTable { url: "
+                          "\"http://127.0.0.1:1/FeatureServer/0\" } }"
+                        : "")
+        + " } }\n property var parameters: GenerateOfflineMapParameters { continueOnErrors: "
+        + (continueOnErrors ? "true" : "false")
+        + "; OfflineMapItemInfo { title: \"Quays offline\" } }\n property var job\n property var first");
+    QVERIFY(root);
+    run(root, QStringLiteral("job = task.generateOfflineMap(parameters, '%1')").arg(target.toString()));
+    auto *job = run(root, QStringLiteral("job")).value<QmlGenerateOfflineMapJob *>();
+    QVERIFY(job);
+    QCOMPARE(job->downloadDirectoryPath(), localFolder ? target.toLocalFile() : QString());
+    QSignalSpy result(job, SIGNAL(resultChanged()));
+    QVERIFY(job->start());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(job->jobStatus()), jobStatus, 15000);
+    QCOMPARE(result.count(), 1);
+    if (jobStatus != 3) {
+        QCOMPARE(run(root, QStringLiteral("job.result === null")).toBool(), true);
+        QVERIFY(!QFileInfo::exists(QDir(target.toLocalFile()).filePath(QStringLiteral("package.json"))));
+        return;
+    }
+    // The folder is a package described by the item info; its map is the result's, read after read.
+    QCOMPARE(run(root,
+                 QStringLiteral("first = job.result; first !== job.result && first.offlineMap !== null && "
+                                "first.offlineMap === job.result.offlineMap && "
+                                "first.mobileMapPackage.item.title === 'Quays offline'"))
+                 .toBool(),
+        true);
+    QCOMPARE(run(root, QStringLiteral("first.hasErrors")).toBool(), serviceLayer);
+    QCOMPARE(run(root, QStringLiteral("first.layerErrors.length")).toInt(), serviceLayer ? 1 : 0);
+    QCOMPARE(run(root, QStringLiteral("first.tableErrors.length")).toInt(), 0);
+    if (serviceLayer) {
+        // The pair shows the map's own layer; each read of the error is a new object.
+        QCOMPARE(
+            run(root,
+                QStringLiteral("var a = first.layerErrors[0], b = first.layerErrors[0]; a !== b && "
+                               "a.layer === b.layer && a.layer === task.onlineMap.operationalLayers.get(0) "
+                               "&& a.error !== b.error"))
+                .toBool(),
+            true);
+        QVERIFY(run(root, QStringLiteral("first.layerErrors[0].error.message")).toString().contains("Quays"));
+    }
+}
+
+void TestPreplannedArea::parameterOverrides()
+{
+    QObject *root
+        = make("property var task: OfflineMapTask { onlineMap: Map { FeatureLayer { id: quays; "
+               "ServiceFeatureTable { url: \"http://127.0.0.1:1/FeatureServer/0\" } } "
+               "FeatureLayer { ServiceFeatureTable { url: \"http://127.0.0.1:1/FeatureServer/1\" } } } }\n"
+               " property var parameters: GenerateOfflineMapParameters {}\n"
+               " property var key: OfflineMapParametersKey { initLayer: quays }\n"
+               " property var other: OfflineMapParametersKey {}\n"
+               " property var fresh: GenerateGeodatabaseParameters {}\n"
+               " property var overrides\n property var dictionary\n property var again");
+    QVERIFY(root);
+    run(root, QStringLiteral("task.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("task.loadStatus")).toInt(), 0, 15000);
+    run(root, QStringLiteral("task.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createGenerateOfflineMapParameterOverridesStatus")).toInt(), 2, 15000);
+    run(root,
+        QStringLiteral("overrides = task.createGenerateOfflineMapParameterOverridesResult; "
+                       "dictionary = overrides.generateGeodatabaseParameters"));
+    // Both layers of one feature service share its entry.
+    QCOMPARE(
+        run(root, QStringLiteral("dictionary === overrides.generateGeodatabaseParameters")).toBool(), true);
+    QCOMPARE(run(root, QStringLiteral("dictionary.count")).toInt(), 1);
+    QCOMPARE(run(root, QStringLiteral("overrides.exportTileCacheParameters.count")).toInt(), 0);
+    QCOMPARE(
+        run(root, QStringLiteral("dictionary.keyAt(-1) === null && dictionary.keyAt(1) === null")).toBool(),
+        true);
+    QCOMPARE(run(root,
+                 QStringLiteral("var k = dictionary.keyAt(0); k.initLayer === null && k.type === 0 && "
+                                "k.serviceUrl.toString() === 'http://127.0.0.1:1/FeatureServer'"))
+                 .toBool(),
+        true);
+    // A key made in QML finds the entry by what it names; the value is the entry's own parameters.
+    QCOMPARE(run(root, QStringLiteral("key.initLayer === quays && dictionary.contains(key)")).toBool(), true);
+    run(root, QStringLiteral("dictionary.value(key).returnAttachments = false"));
+    QCOMPARE(run(root, QStringLiteral("dictionary.value(key).returnAttachments")).toBool(), false);
+    // A key of nothing is empty with an error, and keeps its layer.
+    auto *other = run(root, QStringLiteral("other")).value<QObject *>();
+    QSignalSpy keyError(other, SIGNAL(keyErrorChanged()));
+    QSignalSpy initLayer(other, SIGNAL(initLayerChanged()));
+    run(root, QStringLiteral("other.initLayer = null"));
+    QCOMPARE(keyError.count(), 1);
+    QCOMPARE(initLayer.count(), 0);
+    QCOMPARE(run(root, QStringLiteral("other.keyError !== null && other.initLayer === null")).toBool(), true);
+    QCOMPARE(
+        run(root, QStringLiteral("dictionary.contains(other) || dictionary.remove(other)")).toBool(), false);
+    // Edits write the whole map back and tell; a second overrides object sees the entries but keeps its
+    // count.
+    auto *dictionary = run(root, QStringLiteral("dictionary")).value<QObject *>();
+    QSignalSpy count(dictionary, SIGNAL(countChanged()));
+    run(root,
+        QStringLiteral(
+            "again = task.createGenerateOfflineMapParameterOverridesResult.generateGeodatabaseParameters; "
+            "again.count; dictionary.remove(key)"));
+    QCOMPARE(count.count(), 1);
+    QCOMPARE(run(root, QStringLiteral("dictionary.count + ':' + again.count + ':' + again.contains(key)"))
+                 .toString(),
+        QStringLiteral("0:1:false"));
+    run(root, QStringLiteral("dictionary.insert(key, fresh); dictionary.insert(key, fresh)"));
+    QCOMPARE(count.count(), 3);
+    QCOMPARE(run(root, QStringLiteral("dictionary.count + ':' + again.contains(key) + ':' + again.count"))
+                 .toString(),
+        QStringLiteral("1:true:1"));
+    QCOMPARE(run(root, QStringLiteral("again.value(key) !== null")).toBool(), true);
+}
+
+void TestPreplannedArea::generationParameters()
+{
+    QObject *root = make("property var parameters: GenerateOfflineMapParameters { "
+                         "Envelope { xMin: 0; yMin: 0; xMax: 3; yMax: 3 } "
+                         "OfflineMapItemInfo { title: \"Kept\" } }\n"
+                         " property var a: Envelope { xMin: 0; yMin: 0; xMax: 1; yMax: 1 }\n"
+                         " property var b: Envelope { xMin: 0; yMin: 0; xMax: 2; yMax: 2 }");
+    QVERIFY(root);
+    QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest !== null && parameters.itemInfo.title"))
+                 .toString(),
+        QStringLiteral("Kept"));
+    auto *parameters = run(root, QStringLiteral("parameters")).value<QObject *>();
+    QSignalSpy basemap(parameters, SIGNAL(includeBasemapChanged()));
+    QSignalSpy minScale(parameters, SIGNAL(minScaleChanged()));
+    QSignalSpy area(parameters, SIGNAL(areaOfInterestChanged()));
+    QSignalSpy itemInfo(parameters, SIGNAL(itemInfoChanged()));
+    run(root,
+        QStringLiteral(
+            "parameters.includeBasemap = parameters.includeBasemap; parameters.minScale = NaN; "
+            "parameters.minScale = NaN; parameters.areaOfInterest = a; parameters.areaOfInterest = a; "
+            "parameters.itemInfo = null"));
+    QCOMPARE(basemap.count(), 0);
+    QCOMPARE(minScale.count(), 2);
+    QCOMPARE(area.count(), 2);
+    QCOMPARE(itemInfo.count(), 1);
+    QCOMPARE(run(root, QStringLiteral("parameters.itemInfo === null")).toBool(), true);
+    QCOMPARE(
+        run(root, QStringLiteral("parameters.areaOfInterest !== parameters.areaOfInterest")).toBool(), true);
+    run(root, QStringLiteral("parameters.areaOfInterest = b; parameters.areaOfInterest = null"));
+    QCOMPARE(area.count(), 4);
+    QCOMPARE(run(root, QStringLiteral("parameters.areaOfInterest === null")).toBool(), true);
+}
+
+void TestPreplannedArea::offlineItemInfo()
+{
+    QObject *root
+        = make("property var info: OfflineMapItemInfo { title: \"Harbour\"; tags: [\"a\", \"b\"] }\n"
+               " property var other: OfflineMapItemInfo {}");
+    QVERIFY(root);
+    auto *info = run(root, QStringLiteral("info")).value<QmlOfflineMapItemInfo *>();
+    QVERIFY(info);
+    QSignalSpy title(info, SIGNAL(titleChanged()));
+    QSignalSpy tags(info, SIGNAL(tagsChanged()));
+    QSignalSpy image(info, SIGNAL(thumbnailImageChanged()));
+    QSignalSpy path(info, SIGNAL(thumbnailUrlChanged()));
+    run(root, QStringLiteral("info.title = 'Harbour'; info.tags = ['b', 'a']"));
+    QCOMPARE(title.count(), 0);
+    QCOMPARE(tags.count(), 1);
+    // Without a thumbnail the URL is still the provider's; reading it again does not tell again.
+    const QUrl url = info->thumbnailImage();
+    QCOMPARE(url.scheme(), QStringLiteral("image"));
+    QCOMPARE(info->thumbnailImage(), url);
+    QCOMPARE(image.count(), 1);
+    QVERIFY(run(root, QStringLiteral("other.thumbnailImage.toString()")).toString() != url.toString());
+    // A new picture file is told once and served under the same URL.
+    QTemporaryDir directory;
+    const QString file = directory.filePath(QStringLiteral("thumb.png"));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(file));
+    info->setThumbnailUrl(QUrl::fromLocalFile(file));
+    QCOMPARE(path.count(), 1);
+    QCOMPARE(image.count(), 2);
+    QCOMPARE(info->thumbnailImage(), url);
+    QSize size;
+    auto *helper = info->findChild<QmlOfflineMapItemInfoThumbnailHelper *>();
+    QVERIFY(helper);
+    QCOMPARE(
+        helper->requestImage(QStringLiteral("thumbnail"), &size, QSize()).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(size, QSize(8, 6));
+    QVERIFY(helper->requestImage(QStringLiteral("other"), &size, QSize()).isNull());
+}
+
 void TestPreplannedArea::uncreatable_data()
 {
     QTest::addColumn<QByteArray>("type");
     QTest::newRow("area list") << QByteArray("PreplannedMapAreaListModel");
     QTest::newRow("portal items") << QByteArray("ImmutablePortalItemListModel");
     QTest::newRow("download result") << QByteArray("DownloadPreplannedOfflineMapResult");
+    QTest::newRow("layer error") << QByteArray("LayerErrorPair");
+    QTest::newRow("table error") << QByteArray("FeatureTableErrorPair");
+    QTest::newRow("layer capability") << QByteArray("LayerOfflineCapabilityPair");
+    QTest::newRow("table capability") << QByteArray("FeatureTableOfflineCapabilityPair");
+    QTest::newRow("capability") << QByteArray("OfflineCapability");
+    QTest::newRow("generation result") << QByteArray("GenerateOfflineMapResult");
+    QTest::newRow("capabilities") << QByteArray("OfflineMapCapabilities");
+    QTest::newRow("sync result") << QByteArray("OfflineMapSyncResult");
+    QTest::newRow("sync layer result") << QByteArray("OfflineMapSyncLayerResult");
+    QTest::newRow("sync layer pair") << QByteArray("FeatureLayerOfflineMapSyncLayerResultPair");
 }
 
 void TestPreplannedArea::uncreatable()
@@ -369,9 +748,32 @@ void TestPreplannedArea::download()
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(job.jobStatus()), jobStatus, 15000);
     QCOMPARE(result.count(), 1);
     QStringList found = QDir(target).entryList(QDir::Files);
+    if (jobStatus == 3)
+        files << QStringLiteral("map.json") << QStringLiteral("package.json");
+    files.sort();
     QCOMPARE(found, files);
     if (jobStatus != 3)
         return;
+    // The folder is the offline map's package, described by the area's item.
+    std::unique_ptr<QmlDownloadPreplannedOfflineMapResult> firstResult(job.result());
+    std::unique_ptr<QmlDownloadPreplannedOfflineMapResult> secondResult(job.result());
+    QVERIFY(firstResult && firstResult != secondResult);
+    std::unique_ptr<QmlMobileMapPackage> package(firstResult->mobileMapPackage());
+    QVERIFY(package);
+    QCOMPARE(package->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);
+    QCOMPARE(package->rtMobileMapPackageImplSP()->item()->title(),
+        itemId == QLatin1String("area1") ? QStringLiteral("Harbour") : QStringLiteral("Half"));
+    QVERIFY(firstResult->offlineMap());
+    QCOMPARE(firstResult->offlineMap(), secondResult->offlineMap());
+    QVERIFY(!firstResult->hasErrors());
+    // Packages are no layers: the error lists stay empty and end in null.
+    auto layerErrors = firstResult->layerErrors();
+    QCOMPARE(layerErrors.count(&layerErrors), 0);
+    QVERIFY(!layerErrors.at(&layerErrors, 0));
+    auto tableErrors = secondResult->tableErrors();
+    QCOMPARE(tableErrors.count(&tableErrors), 0);
+    files.removeOne(QStringLiteral("map.json"));
+    files.removeOne(QStringLiteral("package.json"));
     QFile first(QDir(target).filePath(QStringLiteral("pkg1")));
     QVERIFY(first.open(QIODevice::ReadOnly));
     QCOMPARE(first.readAll(), QByteArray("tiles of the harbour").repeated(100));

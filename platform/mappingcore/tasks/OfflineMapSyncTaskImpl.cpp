@@ -1,0 +1,210 @@
+#include "OfflineMapSyncTaskImpl.h"
+
+#include "CoreScheduler.h"
+#include "EditResultImpl.h"
+#include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
+#include "GeodatabaseFeatureTableImpl.h"
+#include "GeodatabaseImpl.h"
+#include "GeodatabaseSyncParametersImpl.h"
+#include "GeodatabaseSyncTaskImpl.h"
+#include "LayerListImpl.h"
+#include "MapImpl.h"
+
+#include <QPointer>
+
+namespace QGVImpl {
+
+namespace {
+
+std::shared_ptr<ErrorImpl> omsError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+// The feature layers of the map whose tables are in a geodatabase.
+QList<std::shared_ptr<FeatureLayerImpl>> omsGeodatabaseLayers(const std::shared_ptr<MapImpl> &map)
+{
+    QList<std::shared_ptr<FeatureLayerImpl>> layers;
+    const auto list = map ? map->operationalLayers() : nullptr;
+    for (int i = 0; list && i < list->size(); ++i) {
+        const auto layer = std::dynamic_pointer_cast<FeatureLayerImpl>(list->at(i));
+        const auto table
+            = layer ? std::dynamic_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable()) : nullptr;
+        if (table && table->geodatabase())
+            layers.append(layer);
+    }
+    return layers;
+}
+
+} // namespace
+
+OfflineMapSyncParametersImpl::OfflineMapSyncParametersImpl() = default;
+OfflineMapSyncParametersImpl::~OfflineMapSyncParametersImpl() = default;
+
+OfflineMapSyncLayerResultImpl::OfflineMapSyncLayerResultImpl(
+    const QList<std::shared_ptr<FeatureEditResultImpl>> &editErrors, const std::shared_ptr<ErrorImpl> &error)
+    : m_editErrors(editErrors)
+    , m_error(error)
+{ }
+
+OfflineMapSyncLayerResultImpl::~OfflineMapSyncLayerResultImpl() = default;
+
+OfflineMapSyncResultImpl::OfflineMapSyncResultImpl(
+    const QMap<std::shared_ptr<FeatureLayerImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> &layers,
+    const QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> &tables)
+    : m_layers(layers)
+    , m_tables(tables)
+{ }
+
+OfflineMapSyncResultImpl::~OfflineMapSyncResultImpl() = default;
+
+bool OfflineMapSyncResultImpl::hasErrors() const
+{
+    for (const auto &result : m_layers) {
+        if (result->hasErrors())
+            return true;
+    }
+    for (const auto &result : m_tables) {
+        if (result->hasErrors())
+            return true;
+    }
+    return false;
+}
+
+OfflineMapSyncJobImpl::OfflineMapSyncJobImpl(
+    const std::shared_ptr<MapImpl> &map, const std::shared_ptr<OfflineMapSyncParametersImpl> &parameters)
+    : JobImpl(7)
+    , m_map(map)
+    , m_parameters(parameters ? parameters : std::make_shared<OfflineMapSyncParametersImpl>())
+{ }
+
+OfflineMapSyncJobImpl::~OfflineMapSyncJobImpl() = default;
+
+bool OfflineMapSyncJobImpl::startWork()
+{
+    ++m_run;
+    QPointer<OfflineMapSyncJobImpl> self(this);
+    const int run = m_run;
+    CoreScheduler::post(this, [self, run]() {
+        if (!self || self->isFinished() || run != self->m_run)
+            return;
+        if (!self->m_map) {
+            self->fail(QStringLiteral("The synchronisation has no offline map"));
+            return;
+        }
+        self->m_geodatabases.clear();
+        self->m_layers.clear();
+        for (const auto &layer : omsGeodatabaseLayers(self->m_map)) {
+            const auto geodatabase
+                = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable())->geodatabase();
+            if (geodatabase->syncEnabled() && !self->m_geodatabases.contains(geodatabase))
+                self->m_geodatabases.append(geodatabase);
+        }
+        self->next();
+    });
+    return true;
+}
+
+void OfflineMapSyncJobImpl::next()
+{
+    if (m_geodatabases.isEmpty()) {
+        m_result = std::make_shared<OfflineMapSyncResultImpl>(m_layers,
+            QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>>());
+        setProgress(100);
+        succeed();
+        return;
+    }
+    const auto geodatabase = m_geodatabases.takeFirst();
+    auto task = std::make_shared<GeodatabaseSyncTaskImpl>(geodatabase->serviceUrl(), credential());
+    task->setRequestConfiguration(requestConfiguration());
+    const auto job = task->syncGeodatabase(
+        m_parameters->syncDirection(), m_parameters->rollbackOnFailure(), geodatabase);
+    QPointer<OfflineMapSyncJobImpl> self(this);
+    const int run = m_run;
+    // Each layer of this geodatabase gets its share of the answer.
+    const auto settle = [self, geodatabase](const std::shared_ptr<SyncGeodatabaseJobImpl> &done,
+                            const std::shared_ptr<ErrorImpl> &error) {
+        for (const auto &layer : omsGeodatabaseLayers(self->m_map)) {
+            const auto table = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable());
+            if (table->geodatabase() != geodatabase)
+                continue;
+            QList<std::shared_ptr<FeatureEditResultImpl>> failed;
+            for (const auto &result : done ? done->result() : QList<std::shared_ptr<SyncLayerResultImpl>>()) {
+                if (result->layerId() != table->serviceLayerId())
+                    continue;
+                for (const auto &edit : result->editResults()) {
+                    if (edit->completedWithErrors())
+                        failed.append(edit);
+                }
+            }
+            self->m_layers.insert(layer, std::make_shared<OfflineMapSyncLayerResultImpl>(failed, error));
+        }
+    };
+    if (!job) {
+        settle(nullptr,
+            omsError(QStringLiteral("The geodatabase %1 cannot be synchronised").arg(geodatabase->path())));
+        next();
+        return;
+    }
+    m_current = job;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(job.get(), &JobImpl::jobDone, this, [self, run, connection, job, settle]() {
+        disconnect(*connection);
+        if (!self || self->isFinished() || run != self->m_run)
+            return;
+        self->m_current.reset();
+        settle(job, job->jobStatus() == 3 ? nullptr : job->error());
+        self->next();
+    });
+    job->start();
+}
+
+bool OfflineMapSyncJobImpl::cancelWork()
+{
+    ++m_run;
+    if (const auto current = std::exchange(m_current, nullptr))
+        current->cancel();
+    fail(QStringLiteral("Job cancelled"));
+    return true;
+}
+
+void OfflineMapSyncJobImpl::refresh(const std::function<void(bool)> &done)
+{
+    done(false);
+}
+
+void OfflineMapSyncJobImpl::writeJson(QJsonObject &json) const
+{
+    json.insert(QStringLiteral("syncDirection"), m_parameters->syncDirection());
+    json.insert(QStringLiteral("rollbackOnFailure"), m_parameters->rollbackOnFailure());
+}
+
+bool OfflineMapSyncJobImpl::readJson(const QJsonObject &)
+{
+    return false;
+}
+
+OfflineMapSyncTaskImpl::OfflineMapSyncTaskImpl() = default;
+OfflineMapSyncTaskImpl::~OfflineMapSyncTaskImpl() = default;
+
+void OfflineMapSyncTaskImpl::loadContent(const LoadDone &done)
+{
+    done(m_map ? nullptr : omsError(QStringLiteral("The offline map sync task needs a map")));
+}
+
+std::shared_ptr<OfflineMapSyncJobImpl> OfflineMapSyncTaskImpl::syncOfflineMap(
+    const std::shared_ptr<OfflineMapSyncParametersImpl> &parameters)
+{
+    if (!m_map) {
+        emit errorOccurred(omsError(QStringLiteral("The offline map sync task needs a map")));
+        return nullptr;
+    }
+    auto job = std::make_shared<OfflineMapSyncJobImpl>(m_map, parameters);
+    job->setCredential(credential());
+    job->setRequestConfiguration(requestConfiguration());
+    return job;
+}
+
+} // namespace QGVImpl

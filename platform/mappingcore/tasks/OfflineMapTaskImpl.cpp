@@ -1,0 +1,644 @@
+#include "OfflineMapTaskImpl.h"
+
+#include "BasemapImpl.h"
+#include "CoreScheduler.h"
+#include "DownloadPreplannedOfflineMapImpl.h"
+#include "ErrorImpl.h"
+#include "ExportTileCacheTaskImpl.h"
+#include "ExportVectorTilesTaskImpl.h"
+#include "FeatureLayerImpl.h"
+#include "GeodatabaseSyncParametersImpl.h"
+#include "GeometryImpl.h"
+#include "LayerListImpl.h"
+#include "MapImpl.h"
+#include "MobileMapPackageImpl.h"
+#include "PortalImpl.h"
+#include "PortalItemImpl.h"
+#include "PortalItemLoading.h"
+#include "PreplannedMapAreaImpl.h"
+#include "ServiceFeatureTableImpl.h"
+#include "TaskWatcherImpl.h"
+#include "TerrikTiledLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace QGVImpl {
+
+namespace {
+
+std::shared_ptr<ErrorImpl> omtError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+// A feature layer's table URL ends in its layer id; the service is the part before.
+QUrl omtFeatureService(const QUrl &tableUrl)
+{
+    QUrl url = tableUrl.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    static const QRegularExpression layerId(QStringLiteral("/\\d+$"));
+    url.setPath(url.path().remove(layerId));
+    return url;
+}
+
+bool omtWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QList<std::shared_ptr<LayerImpl>> omtLayers(const std::shared_ptr<LayerListImpl> &list)
+{
+    QList<std::shared_ptr<LayerImpl>> layers;
+    for (int i = 0; list && i < list->size(); ++i)
+        layers.append(list->at(i));
+    return layers;
+}
+
+constexpr qint64 omtMaxAnswerItems = 1000;
+
+} // namespace
+
+// Keys -------------------------------------------------------------------------------------------------
+
+OfflineMapParametersKeyImpl::OfflineMapParametersKeyImpl() = default;
+OfflineMapParametersKeyImpl::~OfflineMapParametersKeyImpl() = default;
+
+std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forLayer(
+    const std::shared_ptr<LayerImpl> &layer)
+{
+    auto key = std::make_shared<OfflineMapParametersKeyImpl>();
+    key->setInitLayer(layer);
+    return key;
+}
+
+void OfflineMapParametersKeyImpl::denote(int type, const QUrl &url, const QString &refusal)
+{
+    if (!refusal.isEmpty() || !omtWebUrl(url)) {
+        m_type = -1;
+        m_serviceUrl = QUrl();
+        m_error = omtError(
+            refusal.isEmpty() ? QStringLiteral("The layer has no service to take offline") : refusal);
+        return;
+    }
+    m_type = type;
+    m_serviceUrl = url;
+    m_error.reset();
+}
+
+void OfflineMapParametersKeyImpl::setInitLayer(const std::shared_ptr<LayerImpl> &layer)
+{
+    if (const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer)) {
+        const auto table = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(feature->featureTable());
+        denote(0, table ? omtFeatureService(table->url()) : QUrl(),
+            table ? QString() : QStringLiteral("The feature layer has no feature service"));
+    } else if (const auto vector = std::dynamic_pointer_cast<TerrikVectorTiledLayerImpl>(layer)) {
+        denote(1, vector->url(), QString());
+    } else if (const auto tiled = std::dynamic_pointer_cast<TerrikTiledLayerImpl>(layer)) {
+        denote(2, tiled->url(), QString());
+    } else {
+        denote(-1, QUrl(),
+            layer ? QStringLiteral("The layer %1 cannot be taken offline").arg(layer->name())
+                  : QStringLiteral("The key needs a layer"));
+    }
+}
+
+void OfflineMapParametersKeyImpl::setInitTable(const std::shared_ptr<ServiceFeatureTableImpl> &table)
+{
+    denote(0, table ? omtFeatureService(table->url()) : QUrl(),
+        table ? QString() : QStringLiteral("The key needs a table"));
+}
+
+bool OfflineMapParametersKeyImpl::lessThan(const OfflineMapParametersKeyImpl &other) const
+{
+    if (m_type != other.m_type)
+        return m_type < other.m_type;
+    return m_serviceUrl.toString() < other.m_serviceUrl.toString();
+}
+
+GenerateOfflineMapParameterOverridesImpl::GenerateOfflineMapParameterOverridesImpl() = default;
+GenerateOfflineMapParameterOverridesImpl::~GenerateOfflineMapParameterOverridesImpl() = default;
+
+OfflineMapCapabilitiesImpl::OfflineMapCapabilitiesImpl(
+    const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<OfflineCapabilityImpl>> &layers,
+    const QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineCapabilityImpl>> &tables)
+    : m_layers(layers)
+    , m_tables(tables)
+{ }
+
+OfflineMapCapabilitiesImpl::~OfflineMapCapabilitiesImpl() = default;
+
+bool OfflineMapCapabilitiesImpl::hasErrors() const
+{
+    for (const auto &capability : m_layers) {
+        if (capability->error())
+            return true;
+    }
+    for (const auto &capability : m_tables) {
+        if (capability->error())
+            return true;
+    }
+    return false;
+}
+
+GenerateOfflineMapResultImpl::GenerateOfflineMapResultImpl(
+    const std::shared_ptr<MobileMapPackageImpl> &package,
+    const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> &layerErrors)
+    : m_package(package)
+    , m_layerErrors(layerErrors)
+{ }
+
+GenerateOfflineMapResultImpl::~GenerateOfflineMapResultImpl() = default;
+
+std::shared_ptr<MapImpl> GenerateOfflineMapResultImpl::offlineMap() const
+{
+    return m_package ? m_package->maps().value(0) : nullptr;
+}
+
+// Generation job -----------------------------------------------------------------------------------------
+
+GenerateOfflineMapJobImpl::GenerateOfflineMapJobImpl(
+    const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters, const QString &downloadDirectoryPath,
+    const std::shared_ptr<MapImpl> &onlineMap,
+    const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides)
+    : JobImpl(5)
+    , m_parameters(parameters)
+    , m_directory(downloadDirectoryPath)
+    , m_onlineMap(onlineMap)
+    , m_overrides(overrides)
+{ }
+
+GenerateOfflineMapJobImpl::~GenerateOfflineMapJobImpl() = default;
+
+bool GenerateOfflineMapJobImpl::startWork()
+{
+    ++m_run;
+    QPointer<GenerateOfflineMapJobImpl> self(this);
+    const int run = m_run;
+    CoreScheduler::post(this, [self, run]() {
+        if (self && !self->isFinished() && run == self->m_run)
+            self->work();
+    });
+    return true;
+}
+
+void GenerateOfflineMapJobImpl::work()
+{
+    if (!m_parameters) {
+        failWork(QStringLiteral("The generation has no parameters"));
+        return;
+    }
+    if (!m_onlineMap) {
+        failWork(QStringLiteral("The generation has no online map"));
+        return;
+    }
+    const QString problem = DownloadPreplannedOfflineMapJobImpl::directoryProblem(m_directory);
+    if (!problem.isEmpty()) {
+        failWork(problem);
+        return;
+    }
+    // Never write over what is there: the folder is the package and nothing else.
+    if (QFileInfo(m_directory).isDir() && !QDir(m_directory).isEmpty()) {
+        failWork(QStringLiteral("The folder %1 is not empty").arg(QDir::toNativeSeparators(m_directory)));
+        return;
+    }
+    QJsonObject document = m_onlineMap->toJsonObject();
+    if (!m_parameters->isIncludeBasemap())
+        document.remove(QStringLiteral("basemap"));
+    QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> layerErrors;
+    QJsonArray kept;
+    QDir().mkpath(m_directory);
+    // Source file to its name in the package: a file shared by layers goes once.
+    QMap<QString, QString> copied;
+    for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
+        const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
+        if (key->isEmpty()) {
+            // Not from a service: its data file goes into the package beside the map.
+            QJsonObject entry = MapDocument::writeLayer(layer);
+            const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+            const QString source = feature && feature->featureTable()
+                ? QFileInfo(feature->featureTable()->path()).canonicalFilePath()
+                : QString();
+            if (!source.isEmpty() && QFileInfo(source).isFile()) {
+                QString name = copied.value(source);
+                if (name.isEmpty()) {
+                    name = QFileInfo(source).fileName();
+                    if (std::find(copied.cbegin(), copied.cend(), name) != copied.cend()
+                        || name == QLatin1String("map.json") || name == QLatin1String("package.json"))
+                        name = QStringLiteral("data%1-%2").arg(copied.size()).arg(name);
+                    const QString target = QDir(m_directory).filePath(name);
+                    if (!QFile::copy(source, target)) {
+                        failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
+                                     .arg(layer->name(), QDir::toNativeSeparators(target)));
+                        return;
+                    }
+                    m_written.append(target);
+                    copied.insert(source, name);
+                }
+                entry.insert(QStringLiteral("geoPackage"), name);
+            }
+            kept.append(entry);
+            continue;
+        }
+        const auto error
+            = omtError(QStringLiteral("The layer %1 reads a service, which this core cannot take offline yet")
+                           .arg(layer->name()));
+        if (!m_parameters->isContinueOnErrors()) {
+            failWork(error->message());
+            return;
+        }
+        layerErrors.insert(layer, error);
+        addMessage(error->message(), 1, 0);
+    }
+    document.insert(QStringLiteral("operationalLayers"), kept);
+    const auto info = m_parameters->itemInfo();
+    QJsonObject item;
+    if (info) {
+        item.insert(QStringLiteral("title"), info->title());
+        item.insert(QStringLiteral("description"), info->description());
+        item.insert(QStringLiteral("snippet"), info->snippet());
+        item.insert(QStringLiteral("tags"), QJsonArray::fromStringList(info->tags()));
+    }
+    const QJsonObject description { { QStringLiteral("version"), QStringLiteral("1") },
+        { QStringLiteral("item"), item },
+        { QStringLiteral("maps"), QJsonArray { QStringLiteral("map.json") } } };
+    QDir().mkpath(m_directory);
+    const QDir directory(m_directory);
+    const QList<QPair<QString, QByteArray>> files {
+        { directory.filePath(QStringLiteral("map.json")), QJsonDocument(document).toJson() },
+        { directory.filePath(QStringLiteral("package.json")), QJsonDocument(description).toJson() },
+    };
+    for (const auto &file : files) {
+        QSaveFile out(file.first);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.second) != file.second.size()
+            || !out.commit()) {
+            failWork(QStringLiteral("The offline map could not be written to %1")
+                         .arg(QDir::toNativeSeparators(file.first)));
+            return;
+        }
+        m_written.append(file.first);
+    }
+    setProgress(50);
+    auto package = std::make_shared<MobileMapPackageImpl>(m_directory);
+    QPointer<GenerateOfflineMapJobImpl> self(this);
+    const int run = m_run;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(package.get(), &MobileMapPackageImpl::doneLoading, this,
+        [self, run, connection, package, layerErrors](const std::shared_ptr<ErrorImpl> &error) {
+            disconnect(*connection);
+            if (!self || self->isFinished() || run != self->m_run)
+                return;
+            if (error) {
+                self->failWork(QStringLiteral("The offline map could not be read: %1").arg(error->message()));
+                return;
+            }
+            self->m_result = std::make_shared<GenerateOfflineMapResultImpl>(package, layerErrors);
+            self->setProgress(100);
+            self->succeed();
+        });
+    package->load();
+}
+
+bool GenerateOfflineMapJobImpl::cancelWork()
+{
+    ++m_run;
+    failWork(QStringLiteral("Job cancelled"));
+    return true;
+}
+
+void GenerateOfflineMapJobImpl::failWork(const QString &message)
+{
+    for (const QString &file : std::as_const(m_written))
+        QFile::remove(file);
+    m_written.clear();
+    fail(message);
+}
+
+void GenerateOfflineMapJobImpl::refresh(const std::function<void(bool)> &done)
+{
+    // The work runs here: there is no server job to ask.
+    done(false);
+}
+
+void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
+{
+    json.insert(QStringLiteral("downloadDirectoryPath"), m_directory);
+}
+
+bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &)
+{
+    return false;
+}
+
+// Task -------------------------------------------------------------------------------------------------
+
+OfflineMapTaskImpl::OfflineMapTaskImpl() = default;
+OfflineMapTaskImpl::~OfflineMapTaskImpl() = default;
+
+void OfflineMapTaskImpl::loadContent(const LoadDone &done)
+{
+    if (m_onlineMap) {
+        loadMap(done);
+        return;
+    }
+    if (!m_portalItem) {
+        done(omtError(QStringLiteral("The offline map task needs an online map or a portal item")));
+        return;
+    }
+    QPointer<OfflineMapTaskImpl> self(this);
+    const auto item = m_portalItem;
+    PortalItemLoading::whenLoaded(this, item, [self, done, item](const std::shared_ptr<ErrorImpl> &error) {
+        if (!self)
+            return;
+        const auto portal = item->portal();
+        if (error || !portal) {
+            done(error ? error : omtError(QStringLiteral("The portal item has no portal")));
+            return;
+        }
+        auto bytes = std::make_shared<QByteArray>();
+        portal->download(
+            self, QStringLiteral("/content/items/%1/data").arg(PortalImpl::segment(item->itemId())),
+            [bytes](const QByteArray &block) {
+                bytes->append(block);
+                return bytes->size() <= MapDocument::maxDocumentBytes;
+            },
+            [self, bytes, done, item](const std::shared_ptr<ErrorImpl> &error) {
+                if (!self)
+                    return;
+                if (error) {
+                    done(error);
+                    return;
+                }
+                self->m_onlineMap = MapImpl::fromJson(QString::fromUtf8(*bytes));
+                if (!self->m_onlineMap) {
+                    done(omtError(
+                        QStringLiteral("The web map of item %1 cannot be read").arg(item->itemId())));
+                    return;
+                }
+                self->loadMap(done);
+            });
+    });
+}
+
+void OfflineMapTaskImpl::loadMap(const LoadDone &done)
+{
+    const auto map = m_onlineMap;
+    if (map->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
+        done(nullptr);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        map.get(), &MapImpl::doneLoading, this, [connection, done](const std::shared_ptr<ErrorImpl> &error) {
+            disconnect(*connection);
+            done(error);
+        });
+    if (map->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusFailedToLoad)
+        map->retryLoad();
+    else
+        map->load();
+}
+
+std::shared_ptr<ErrorImpl> OfflineMapTaskImpl::notReady() const
+{
+    if (loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded || !m_onlineMap)
+        return omtError(QStringLiteral("The offline map task is not loaded"));
+    return nullptr;
+}
+
+std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createDefaultGenerateOfflineMapParameters(
+    const std::shared_ptr<GeometryImpl> &areaOfInterest)
+{
+    return createDefaultGenerateOfflineMapParameters(areaOfInterest, 0.0, 0.0);
+}
+
+std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createDefaultGenerateOfflineMapParameters(
+    const std::shared_ptr<GeometryImpl> &areaOfInterest, double minScale, double maxScale)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    const auto problem = notReady();
+    return TaskWatcherImpl::start(
+        this, [this, problem, areaOfInterest, minScale, maxScale](const QUuid &taskId) {
+            if (problem || !areaOfInterest) {
+                emit errorOccurred(
+                    problem ? problem : omtError(QStringLiteral("The area of interest is missing")));
+                emit createDefaultGenerateOfflineMapParametersCompleted(taskId, nullptr);
+                return;
+            }
+            auto parameters = std::make_shared<GenerateOfflineMapParametersImpl>();
+            parameters->setAreaOfInterest(areaOfInterest);
+            parameters->setMinScale(minScale);
+            parameters->setMaxScale(maxScale);
+            auto info = std::make_shared<OfflineMapItemInfoImpl>();
+            if (const auto item = m_onlineMap->item() ? m_onlineMap->item() : m_portalItem) {
+                info->setTitle(item->title());
+                info->setDescription(item->description());
+                info->setSnippet(item->snippet());
+                info->setTags(item->tags());
+            }
+            parameters->setItemInfo(info);
+            emit createDefaultGenerateOfflineMapParametersCompleted(taskId, parameters);
+        });
+}
+
+std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapParameterOverrides(
+    const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    const auto problem = notReady();
+    return TaskWatcherImpl::start(this, [this, problem, parameters](const QUuid &taskId) {
+        if (problem || !parameters) {
+            emit errorOccurred(problem ? problem : omtError(QStringLiteral("The parameters are missing")));
+            emit createGenerateOfflineMapParameterOverridesCompleted(taskId, nullptr);
+            return;
+        }
+        auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
+        OfflineParametersMap<ExportTileCacheParametersImpl> tiles;
+        OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
+        OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
+        for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
+            const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
+            if (key->type() == 0 && !geodatabases.count(key)) {
+                auto generate = std::make_shared<GenerateGeodatabaseParametersImpl>();
+                generate->setExtent(parameters->areaOfInterest());
+                geodatabases.emplace(key, generate);
+            } else if (key->type() == 1) {
+                auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
+                exportVector->setAreaOfInterest(parameters->areaOfInterest());
+                vectorTiles.emplace(key, exportVector);
+            } else if (key->type() == 2) {
+                auto exportTiles = std::make_shared<ExportTileCacheParametersImpl>();
+                exportTiles->setAreaOfInterest(parameters->areaOfInterest());
+                tiles.emplace(key, exportTiles);
+            }
+        }
+        overrides->setExportTileCacheParameters(tiles);
+        overrides->setExportVectorTilesParameters(vectorTiles);
+        overrides->setGenerateGeodatabaseParameters(geodatabases);
+        emit createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
+    });
+}
+
+std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::offlineMapCapabilities(
+    const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters)
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    const auto problem = notReady();
+    return TaskWatcherImpl::start(this, [this, problem, parameters](const QUuid &taskId) {
+        if (problem || !parameters) {
+            emit errorOccurred(problem ? problem : omtError(QStringLiteral("The parameters are missing")));
+            emit offlineMapCapabilitiesCompleted(taskId, nullptr);
+            return;
+        }
+        QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<OfflineCapabilityImpl>> layers;
+        for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
+            // What the generation can take: layers of local data as they are; no service layer yet.
+            const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
+            const auto error = key->isEmpty()
+                ? nullptr
+                : omtError(QStringLiteral("The layer %1 reads a service, which this "
+                                          "core cannot take offline yet")
+                               .arg(layer->name()));
+            layers.insert(layer, std::make_shared<OfflineCapabilityImpl>(!error, error));
+        }
+        emit offlineMapCapabilitiesCompleted(taskId,
+            std::make_shared<OfflineMapCapabilitiesImpl>(
+                layers, QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineCapabilityImpl>>()));
+    });
+}
+
+bool OfflineMapTaskImpl::readRelatedItems(const QJsonObject &answer, QStringList *itemJson, QString *error)
+{
+    const QJsonValue related = answer.value(QStringLiteral("relatedItems"));
+    if (!related.isArray()) {
+        *error = QStringLiteral("The answer has no list of related items");
+        return false;
+    }
+    const QJsonArray items = related.toArray();
+    if (items.size() > omtMaxAnswerItems) {
+        *error = QStringLiteral("The answer names more than %1 map areas").arg(omtMaxAnswerItems);
+        return false;
+    }
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        if (!plain.match(item.value(QStringLiteral("id")).toString()).hasMatch()) {
+            *error = QStringLiteral("A related item has no usable item id");
+            return false;
+        }
+        itemJson->append(QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact)));
+    }
+    return true;
+}
+
+std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::preplannedMapAreas()
+{
+    if (CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    const QUuid taskId = watcher->taskId();
+    QPointer<OfflineMapTaskImpl> self(this);
+    const auto end = [self, watcher, taskId](const QList<std::shared_ptr<PreplannedMapAreaImpl>> &areas,
+                         const std::shared_ptr<ErrorImpl> &error) {
+        if (!self)
+            return;
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, areas, error]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (error)
+                    emit self->errorOccurred(error);
+                emit self->preplannedMapAreasCompleted(taskId, areas);
+                watcher->finish();
+            },
+            taskId);
+    };
+    const auto item = m_portalItem;
+    const auto portal = item ? item->portal() : nullptr;
+    if (!portal || item->itemId().isEmpty()) {
+        end({}, omtError(QStringLiteral("Preplanned map areas need the web map's portal item")));
+        return watcher;
+    }
+    portal->post(this,
+        QStringLiteral("/content/items/%1/relatedItems").arg(PortalImpl::segment(item->itemId())),
+        { { QStringLiteral("relationshipType"), QStringLiteral("Map2Area") },
+            { QStringLiteral("direction"), QStringLiteral("forward") } },
+        [end, portal](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+            if (error) {
+                end({}, error);
+                return;
+            }
+            QStringList items;
+            QString why;
+            if (!readRelatedItems(answer, &items, &why)) {
+                end({}, omtError(why));
+                return;
+            }
+            QList<std::shared_ptr<PreplannedMapAreaImpl>> areas;
+            for (const QString &json : std::as_const(items)) {
+                auto area = std::make_shared<PreplannedMapAreaImpl>();
+                area->setPortalItem(PortalItemImpl::fromJson(json, portal));
+                areas.append(area);
+            }
+            end(areas, nullptr);
+        });
+    return watcher;
+}
+
+std::shared_ptr<GenerateOfflineMapJobImpl> OfflineMapTaskImpl::generateOfflineMap(
+    const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters, const QString &path)
+{
+    return generateOfflineMap(parameters, path, nullptr);
+}
+
+std::shared_ptr<GenerateOfflineMapJobImpl> OfflineMapTaskImpl::generateOfflineMap(
+    const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters, const QString &path,
+    const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides)
+{
+    if (!parameters) {
+        emit errorOccurred(omtError(QStringLiteral("The generation needs parameters")));
+        return nullptr;
+    }
+    // The job checks the map and the folder when it starts, so a job made before loading reports why.
+    auto job = std::make_shared<GenerateOfflineMapJobImpl>(parameters, path, m_onlineMap, overrides);
+    job->setCredential(credential());
+    job->setRequestConfiguration(requestConfiguration());
+    return job;
+}
+
+std::shared_ptr<DownloadPreplannedOfflineMapJobImpl> OfflineMapTaskImpl::downloadPreplannedOfflineMap(
+    const std::shared_ptr<PreplannedMapAreaImpl> &area, const QString &path, bool excludeBasemap)
+{
+    auto parameters = std::make_shared<DownloadPreplannedOfflineMapParametersImpl>();
+    parameters->setPreplannedMapArea(area);
+    parameters->setIncludeBasemap(!excludeBasemap);
+    return downloadPreplannedOfflineMap(parameters, path);
+}
+
+std::shared_ptr<DownloadPreplannedOfflineMapJobImpl> OfflineMapTaskImpl::downloadPreplannedOfflineMap(
+    const std::shared_ptr<DownloadPreplannedOfflineMapParametersImpl> &parameters, const QString &path)
+{
+    if (!parameters) {
+        emit errorOccurred(omtError(QStringLiteral("The download needs parameters")));
+        return nullptr;
+    }
+    return std::make_shared<DownloadPreplannedOfflineMapJobImpl>(parameters, path, m_onlineMap);
+}
+
+} // namespace QGVImpl

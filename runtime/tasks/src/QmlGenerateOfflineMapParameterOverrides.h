@@ -1,0 +1,206 @@
+#pragma once
+
+#include "OfflineMapTaskImpl.h"
+#include "QmlEnums.h"
+#include "QmlObject.h"
+
+#include <QPointer>
+#include <QQmlListProperty>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QmlError;
+class QmlExportTileCacheParameters;
+class QmlExportVectorTilesParameters;
+class QmlGenerateGeodatabaseParameters;
+class QmlLayer;
+class QmlServiceFeatureTable;
+
+// Names the layer or table of one set of per-layer parameters ("OfflineMapParametersKey").
+class QmlOfflineMapParametersKey : public QmlObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QmlLayer *initLayer READ initLayer WRITE setInitLayer NOTIFY initLayerChanged)
+    Q_PROPERTY(QmlServiceFeatureTable *initTable READ initTable WRITE setInitTable NOTIFY initTableChanged)
+    Q_PROPERTY(QUrl serviceUrl READ serviceUrl CONSTANT)
+    Q_PROPERTY(QmlEnums::OfflineMapParametersType type READ type CONSTANT)
+    Q_PROPERTY(bool empty READ empty CONSTANT)
+    Q_PROPERTY(QmlError *keyError READ keyError NOTIFY keyErrorChanged)
+
+public:
+    Q_INVOKABLE explicit QmlOfflineMapParametersKey(QObject *parent = nullptr);
+    QmlOfflineMapParametersKey(
+        const std::shared_ptr<QGVImpl::OfflineMapParametersKeyImpl> &impl, QObject *parent);
+    ~QmlOfflineMapParametersKey() override;
+
+    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
+    QGVImpl::OfflineMapParametersKeyImpl *rtOfflineMapParametersKeyImpl() const { return m_impl.get(); }
+    std::shared_ptr<QGVImpl::OfflineMapParametersKeyImpl> rtOfflineMapParametersKeyImplSP() const
+    {
+        return m_impl;
+    }
+
+    QmlLayer *initLayer() const;
+    void setInitLayer(QmlLayer *layer);
+    QmlServiceFeatureTable *initTable() const;
+    void setInitTable(QmlServiceFeatureTable *table);
+    QUrl serviceUrl() const;
+    QmlEnums::OfflineMapParametersType type() const;
+    bool empty() const;
+    QmlError *keyError() const;
+
+    // Callbacks of a key list whose data is a QList of core keys.
+    static int listCount(QQmlListProperty<QmlOfflineMapParametersKey> *list);
+    static QmlOfflineMapParametersKey *listAt(QQmlListProperty<QmlOfflineMapParametersKey> *list, int index);
+    static void listAppend(
+        QQmlListProperty<QmlOfflineMapParametersKey> *list, QmlOfflineMapParametersKey *key);
+    static void listClear(QQmlListProperty<QmlOfflineMapParametersKey> *list);
+
+signals:
+    void initLayerChanged();
+    void initTableChanged();
+    void keyErrorChanged();
+
+private:
+    std::shared_ptr<QGVImpl::OfflineMapParametersKeyImpl> m_impl;
+    QPointer<QmlLayer> m_layer;
+    QPointer<QmlServiceFeatureTable> m_table;
+};
+
+// One map of parameter overrides, by key ("ExportTileCacheParametersDictionary"). Every call reads the whole
+// map again; the count is kept from the first read and refreshed by this dictionary's own edits.
+class QmlExportTileCacheParametersDictionary : public QmlObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using Map = QGVImpl::OfflineParametersMap<QGVImpl::ExportTileCacheParametersImpl>;
+    QmlExportTileCacheParametersDictionary(
+        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
+    ~QmlExportTileCacheParametersDictionary() override;
+
+    int count();
+    Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
+    Q_INVOKABLE QmlExportTileCacheParameters *value(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlExportTileCacheParameters *value);
+    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
+
+signals:
+    void countChanged();
+
+private:
+    void updateCommonDict(const Map &map);
+
+    std::function<Map()> m_reader;
+    std::function<void(const Map &)> m_writer;
+    int m_count = -1;
+};
+
+// One map of parameter overrides, by key ("ExportVectorTilesParametersDictionary"). Every call reads the
+// whole map again; the count is kept from the first read and refreshed by this dictionary's own edits.
+class QmlExportVectorTilesParametersDictionary : public QmlObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using Map = QGVImpl::OfflineParametersMap<QGVImpl::ExportVectorTilesParametersImpl>;
+    QmlExportVectorTilesParametersDictionary(
+        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
+    ~QmlExportVectorTilesParametersDictionary() override;
+
+    int count();
+    Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
+    Q_INVOKABLE QmlExportVectorTilesParameters *value(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlExportVectorTilesParameters *value);
+    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
+
+signals:
+    void countChanged();
+
+private:
+    void updateCommonDict(const Map &map);
+
+    std::function<Map()> m_reader;
+    std::function<void(const Map &)> m_writer;
+    int m_count = -1;
+};
+
+// One map of parameter overrides, by key ("GenerateGeodatabaseParametersDictionary"). Every call reads the
+// whole map again; the count is kept from the first read and refreshed by this dictionary's own edits.
+class QmlGenerateGeodatabaseParametersDictionary : public QmlObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using Map = QGVImpl::OfflineParametersMap<QGVImpl::GenerateGeodatabaseParametersImpl>;
+    QmlGenerateGeodatabaseParametersDictionary(
+        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
+    ~QmlGenerateGeodatabaseParametersDictionary() override;
+
+    int count();
+    Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
+    Q_INVOKABLE QmlGenerateGeodatabaseParameters *value(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlGenerateGeodatabaseParameters *value);
+    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
+
+signals:
+    void countChanged();
+
+private:
+    void updateCommonDict(const Map &map);
+
+    std::function<Map()> m_reader;
+    std::function<void(const Map &)> m_writer;
+    int m_count = -1;
+};
+
+// The per-layer and per-table parameters of a generation ("GenerateOfflineMapParameterOverrides").
+class QmlGenerateOfflineMapParameterOverrides : public QmlObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QmlExportTileCacheParametersDictionary *exportTileCacheParameters READ
+            exportTileCacheParameters CONSTANT)
+    Q_PROPERTY(QmlExportVectorTilesParametersDictionary *exportVectorTilesParameters READ
+            exportVectorTilesParameters CONSTANT)
+    Q_PROPERTY(QmlGenerateGeodatabaseParametersDictionary *generateGeodatabaseParameters READ
+            generateGeodatabaseParameters CONSTANT)
+
+public:
+    QmlGenerateOfflineMapParameterOverrides(
+        const std::shared_ptr<QGVImpl::GenerateOfflineMapParameterOverridesImpl> &impl, QObject *parent);
+    ~QmlGenerateOfflineMapParameterOverrides() override;
+
+    std::shared_ptr<QGVImpl::ObjectImpl> rtObjectImplSP() const override;
+    QGVImpl::GenerateOfflineMapParameterOverridesImpl *rtGenerateOfflineMapParameterOverridesImpl() const
+    {
+        return m_impl.get();
+    }
+    std::shared_ptr<QGVImpl::GenerateOfflineMapParameterOverridesImpl>
+    rtGenerateOfflineMapParameterOverridesImplSP() const
+    {
+        return m_impl;
+    }
+
+    QmlExportTileCacheParametersDictionary *exportTileCacheParameters();
+    QmlExportVectorTilesParametersDictionary *exportVectorTilesParameters();
+    QmlGenerateGeodatabaseParametersDictionary *generateGeodatabaseParameters();
+
+private:
+    std::shared_ptr<QGVImpl::GenerateOfflineMapParameterOverridesImpl> m_impl;
+    QmlExportTileCacheParametersDictionary *m_tiles = nullptr;
+    QmlExportVectorTilesParametersDictionary *m_vectorTiles = nullptr;
+    QmlGenerateGeodatabaseParametersDictionary *m_geodatabases = nullptr;
+};
