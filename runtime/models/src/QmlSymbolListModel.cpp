@@ -1,5 +1,6 @@
 #include "QmlSymbolListModel.h"
 
+#include "QmlError.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolFactory.h"
 
@@ -8,6 +9,8 @@ QmlSymbolListModel::QmlSymbolListModel(const std::shared_ptr<QGVImpl::SymbolList
         list, &QGVImpl::SymbolListImpl::symbolAdded, &QGVImpl::SymbolListImpl::symbolRemoved, parent)
 {
     addRole(SymbolRole, "symbol");
+    // An empty error clears the error silently.
+    setErrorSignal(ErrorSignal::OnlyForError);
 }
 
 QmlSymbolListModel::~QmlSymbolListModel() = default;
@@ -21,6 +24,52 @@ void QmlSymbolListModel::append(QmlSymbol *symbol)
 QmlSymbol *QmlSymbolListModel::get(int index) const
 {
     return QmlSymbolFactory::create(elementAt(index));
+}
+
+void QmlSymbolListModel::clear()
+{
+    clearElements();
+}
+
+void QmlSymbolListModel::insert(int index, QmlSymbol *symbol)
+{
+    if (symbol)
+        insertElement(index, symbol->rtSymbolImplSP());
+}
+
+void QmlSymbolListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlSymbolListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
+void QmlSymbolListModel::remove(int index)
+{
+    removeElements(index, 1);
+}
+
+bool QmlSymbolListModel::contains(QmlSymbol *symbol) const
+{
+    return symbol && containsElement(symbol->rtSymbolImplSP());
+}
+
+QJSValue QmlSymbolListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlSymbolListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
+}
+
+bool QmlSymbolListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    return QAbstractListModel::setData(index, value, role);
 }
 
 QObject *QmlSymbolListModel::element(int row) const
