@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -100,13 +102,24 @@ public:
     SymbolStyleSearchResultListImpl();
     ~SymbolStyleSearchResultListImpl() override;
 
+    // A picture of the row's symbol (a PNG data URL at the symbol's natural size), empty until it is made:
+    // the first ask for a row starts it, and symbolUrlChanged(row) tells when it is there. A row without a
+    // symbol, or whose swatch fails, stays empty.
+    QUrl symbolUrl(int index);
+
 signals:
     void searchResultAdded(int index);
     void searchResultRemoved(int index);
+    void symbolUrlChanged(int index);
 
 protected:
     void elementAdded(int index) override { emit searchResultAdded(index); }
     void elementRemoved(int index) override { emit searchResultRemoved(index); }
+
+private:
+    // By result: a row's picture follows the result should the list change.
+    QHash<const SymbolStyleSearchResultImpl *, QUrl> m_symbolUrls;
+    QSet<const SymbolStyleSearchResultImpl *> m_asked;
 };
 
 // A style file: SQLite of the core's own schema,
