@@ -7,11 +7,8 @@
 #include "TerrikRuntimeEnvironmentImpl.h"
 #include "UntrustedSqlite.h"
 
-#include <QBuffer>
-#include <QColor>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -224,38 +221,14 @@ QUrl SymbolStyleSearchResultListImpl::symbolUrl(int index)
     const Element result = at(index);
     if (!result)
         return QUrl();
-    const SymbolStyleSearchResultImpl *key = result.get();
-    const QUrl url = m_symbolUrls.value(key);
-    const auto symbol = result->symbol();
-    if (!url.isEmpty() || !symbol || m_asked.contains(key))
-        return url;
-    m_asked.insert(key);
-    const auto watcher = symbol->createSwatch(QColor());
-    if (!watcher || !watcher->isValid())
-        return url;
-    const QUuid taskId = watcher->taskId();
-    // The result is held for the swatch's time: the row may leave the list meanwhile.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(symbol.get(), &SymbolImpl::createSwatchCompleted, this,
-        [this, result, taskId, connection](const QUuid &id, const QImage &image) {
-            if (id != taskId)
-                return;
-            disconnect(*connection);
-            if (image.isNull())
-                return;
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            m_symbolUrls.insert(result.get(),
-                QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())));
-            const QList<Element> rows = elements();
-            for (int row = 0; row < rows.size(); ++row) {
-                if (rows.at(row) == result)
-                    emit symbolUrlChanged(row);
-            }
-        });
-    return url;
+    const SymbolImpl *symbol = result->symbol().get();
+    return m_pictures.url(result->symbol(), this, [this, symbol] {
+        const QList<Element> rows = elements();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row)->symbol().get() == symbol)
+                emit symbolUrlChanged(row);
+        }
+    });
 }
 
 SymbolStyleImpl::SymbolStyleImpl() = default;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CompositeSymbolImpl.h"
 #include "List.h"
 #include "LoadableImpl.h"
 
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -117,9 +117,7 @@ protected:
     void elementRemoved(int index) override { emit searchResultRemoved(index); }
 
 private:
-    // By result: a row's picture follows the result should the list change.
-    QHash<const SymbolStyleSearchResultImpl *, QUrl> m_symbolUrls;
-    QSet<const SymbolStyleSearchResultImpl *> m_asked;
+    SymbolPictures m_pictures;
 };
 
 // A style file: SQLite of the core's own schema,

@@ -8,7 +8,14 @@ QmlSymbolListModel::QmlSymbolListModel(const std::shared_ptr<QGVImpl::SymbolList
     : QmlCoreListModel(
         list, &QGVImpl::SymbolListImpl::symbolAdded, &QGVImpl::SymbolListImpl::symbolRemoved, parent)
 {
-    addRole(SymbolRole, "symbol");
+    addRole(SymbolUrlRole, "symbolUrl");
+    // A row's picture arrives after it was first read.
+    if (list) {
+        connect(list.get(), &QGVImpl::SymbolListImpl::symbolUrlChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount())
+                emit dataChanged(index(row), index(row), { SymbolUrlRole });
+        });
+    }
     // An empty error clears the error silently.
     setErrorSignal(ErrorSignal::OnlyForError);
 }
@@ -84,12 +91,15 @@ QObject *QmlSymbolListModel::wrapperForRow(int row, bool &created) const
     return symbol;
 }
 
-QVariant QmlSymbolListModel::roleValue(QObject *wrapper, int role) const
+QVariant QmlSymbolListModel::data(const QModelIndex &index, int role) const
 {
-    // The row's wrapper is the frame's and goes after the call; the role hands out one of its own.
-    auto *symbol = qobject_cast<QmlSymbol *>(wrapper);
-    if (role == SymbolRole && symbol)
-        return QVariant::fromValue(QmlSymbolFactory::create(symbol->rtSymbolImplSP()));
+    if (role != SymbolUrlRole || !elementAt(index.row()))
+        return QVariant();
+    return coreList()->symbolUrl(index.row());
+}
+
+QVariant QmlSymbolListModel::roleValue(QObject *, int) const
+{
     return QVariant();
 }
 

@@ -19,7 +19,7 @@ class QmlSymbolListModel : public QmlCoreListModel<QGVImpl::SymbolListImpl>
     Q_PROPERTY(QmlError *error READ error NOTIFY errorChanged)
 
 public:
-    enum Role { SymbolRole = Qt::UserRole + 1 };
+    enum Role { SymbolUrlRole = Qt::UserRole + 1 };
 
     QmlSymbolListModel(const std::shared_ptr<QGVImpl::SymbolListImpl> &list, QObject *parent);
     ~QmlSymbolListModel() override;
@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE QJSValue forEach(const QJSValue &function, const QJSValue &instance);
     Q_INVOKABLE QJSValue forEach(const QJSValue &function);
 
+    // Read from the core list: showing the rows makes no symbol wrappers.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // No role is writable.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

@@ -208,7 +208,20 @@ private slots:
         auto *model = new QmlSymbolListModel(list, &owner);
         ModelTesterLog::attach(model);
         QSignalSpy errors(model, &QmlListModel::errorChanged);
-        QVERIFY(!model->setData(model->index(0), QVariant(), QmlSymbolListModel::SymbolRole));
+        QVERIFY(!model->setData(model->index(0), QVariant(), QmlSymbolListModel::SymbolUrlRole));
+        QCOMPARE(model->roleNames().value(QmlSymbolListModel::SymbolUrlRole), QByteArray("symbolUrl"));
+
+        // A row's picture is made on its first read, without a symbol wrapper, and told for that row.
+        QSignalSpy pictures(model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model->data(model->index(1), QmlSymbolListModel::SymbolUrlRole).toUrl().isEmpty());
+        QVERIFY(!list->at(1)->outer());
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.count(), 1, 10000);
+        QCOMPARE(pictures.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(symbologyChangedRoles(pictures), QVector<int>({ QmlSymbolListModel::SymbolUrlRole }));
+        const QString picture
+            = model->data(model->index(1), QmlSymbolListModel::SymbolUrlRole).toUrl().toString();
+        QVERIFY(picture.startsWith(QStringLiteral("data:image/png;base64,")));
+        QVERIFY(!model->data(model->index(1), QmlSymbolListModel::SymbolUrlRole + 1).isValid());
 
         std::unique_ptr<QmlSymbol> second(model->get(1));
         QVERIFY(model->contains(second.get()));
