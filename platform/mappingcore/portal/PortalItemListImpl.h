@@ -5,6 +5,7 @@
 #include "PortalItemImpl.h"
 
 #include <QMetaType>
+#include <QSet>
 
 namespace QGVImpl {
 
@@ -20,10 +21,19 @@ public:
 signals:
     void portalItemAdded(int index);
     void portalItemRemoved(int index);
+    // An item of the list finished a load attempt, or its thumbnail changed; once per row holding it.
+    void portalItemLoaded(int index);
+    void thumbnailUrlChanged(int index);
 
 protected:
-    void elementAdded(int index) override { emit portalItemAdded(index); }
+    void elementAdded(int index) override;
     void elementRemoved(int index) override { emit portalItemRemoved(index); }
+
+private:
+    void emitForRowsOf(const PortalItemImpl *item, void (PortalItemListImpl::*signal)(int));
+
+    // Items whose signals the list follows; an item that left the list stays followed, harmlessly.
+    QSet<const PortalItemImpl *> m_followed;
 };
 
 } // namespace QGVImpl

@@ -1,7 +1,11 @@
 #include "CompositeSymbolImpl.h"
 
 #include "JsonMembers.h"
+#include "TaskWatcherImpl.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
@@ -31,8 +35,58 @@ const bool layeredKindsRegistered = [] {
 
 } // namespace
 
+QUrl SymbolPictures::url(
+    const std::shared_ptr<SymbolImpl> &symbol, QObject *context, const std::function<void()> &made)
+{
+    if (!symbol)
+        return QUrl();
+    Entry &entry = m_entries[symbol.get()];
+    // Another symbol at the address of one that is gone starts afresh.
+    if (entry.symbol.lock() != symbol)
+        entry = Entry { symbol, QUrl(), false };
+    if (!entry.url.isEmpty() || entry.asked)
+        return entry.url;
+    entry.asked = true;
+    const auto watcher = symbol->createSwatch(QColor());
+    if (!watcher || !watcher->isValid())
+        return QUrl();
+    const QUuid taskId = watcher->taskId();
+    const std::weak_ptr<SymbolImpl> weak = symbol;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(symbol.get(), &SymbolImpl::createSwatchCompleted, context,
+        [this, weak, taskId, connection, made](const QUuid &id, const QImage &image) {
+            if (id != taskId)
+                return;
+            QObject::disconnect(*connection);
+            const auto symbol = weak.lock();
+            auto found = m_entries.find(symbol.get());
+            if (!symbol || image.isNull() || found == m_entries.end() || found->symbol.lock() != symbol)
+                return;
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            found->url = QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+            made();
+        });
+    return QUrl();
+}
+
 SymbolListImpl::SymbolListImpl() = default;
 SymbolListImpl::~SymbolListImpl() = default;
+
+QUrl SymbolListImpl::symbolUrl(int index)
+{
+    const Element symbol = at(index);
+    const SymbolImpl *raw = symbol.get();
+    return m_pictures.url(symbol, this, [this, raw] {
+        const QList<Element> rows = elements();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row).get() == raw)
+                emit symbolUrlChanged(row);
+        }
+    });
+}
 
 LayeredSymbolImpl::LayeredSymbolImpl()
     : m_layers(std::make_shared<SymbolListImpl>())

@@ -3,10 +3,33 @@
 #include "List.h"
 #include "SymbolImpl.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QUrl>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 namespace QGVImpl {
+
+// Pictures of symbols as list rows show them: a PNG data URL of the symbol's swatch at its natural size,
+// made on the first ask for the symbol; `made` runs (in context's thread) once it is there. Empty until
+// then, and for good when the swatch fails. A picture is kept per symbol and not redrawn after edits.
+class SymbolPictures
+{
+public:
+    QUrl url(const std::shared_ptr<SymbolImpl> &symbol, QObject *context, const std::function<void()> &made);
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<SymbolImpl> symbol;
+        QUrl url;
+        bool asked = false;
+    };
+    QHash<const SymbolImpl *, Entry> m_entries;
+};
 
 // An ordered list of symbols, shared between a composite or multilayer symbol and whoever edits it.
 class SymbolListImpl : public ObjectImpl, public List<SymbolImpl>
@@ -17,13 +40,20 @@ public:
     SymbolListImpl();
     ~SymbolListImpl() override;
 
+    // A picture of the row's symbol (SymbolPictures); symbolUrlChanged(row) tells when it is made.
+    QUrl symbolUrl(int index);
+
 signals:
     void symbolAdded(int index);
     void symbolRemoved(int index);
+    void symbolUrlChanged(int index);
 
 protected:
     void elementAdded(int index) override { emit symbolAdded(index); }
     void elementRemoved(int index) override { emit symbolRemoved(index); }
+
+private:
+    SymbolPictures m_pictures;
 };
 
 // Symbols drawn one over the other, first at the bottom: in views and swatches each draws as it would alone.

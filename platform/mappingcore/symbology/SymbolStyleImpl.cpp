@@ -216,6 +216,21 @@ SymbolStyleSearchResultImpl::~SymbolStyleSearchResultImpl() = default;
 SymbolStyleSearchResultListImpl::SymbolStyleSearchResultListImpl() = default;
 SymbolStyleSearchResultListImpl::~SymbolStyleSearchResultListImpl() = default;
 
+QUrl SymbolStyleSearchResultListImpl::symbolUrl(int index)
+{
+    const Element result = at(index);
+    if (!result)
+        return QUrl();
+    const SymbolImpl *symbol = result->symbol().get();
+    return m_pictures.url(result->symbol(), this, [this, symbol] {
+        const QList<Element> rows = elements();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row)->symbol().get() == symbol)
+                emit symbolUrlChanged(row);
+        }
+    });
+}
+
 SymbolStyleImpl::SymbolStyleImpl() = default;
 SymbolStyleImpl::~SymbolStyleImpl() = default;
 

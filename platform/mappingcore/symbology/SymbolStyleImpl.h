@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompositeSymbolImpl.h"
 #include "List.h"
 #include "LoadableImpl.h"
 
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -100,13 +102,22 @@ public:
     SymbolStyleSearchResultListImpl();
     ~SymbolStyleSearchResultListImpl() override;
 
+    // A picture of the row's symbol (a PNG data URL at the symbol's natural size), empty until it is made:
+    // the first ask for a row starts it, and symbolUrlChanged(row) tells when it is there. A row without a
+    // symbol, or whose swatch fails, stays empty.
+    QUrl symbolUrl(int index);
+
 signals:
     void searchResultAdded(int index);
     void searchResultRemoved(int index);
+    void symbolUrlChanged(int index);
 
 protected:
     void elementAdded(int index) override { emit searchResultAdded(index); }
     void elementRemoved(int index) override { emit searchResultRemoved(index); }
+
+private:
+    SymbolPictures m_pictures;
 };
 
 // A style file: SQLite of the core's own schema,

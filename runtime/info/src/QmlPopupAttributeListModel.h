@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "QmlListModel.h"
+
+#include <QJSValue>
 #include <QList>
 
 #include <memory>
@@ -10,48 +12,66 @@ class PopupFieldImpl;
 class PopupManagerImpl;
 } // namespace QGVImpl
 
+class QmlError;
 class QmlPopupField;
 
-// The fields of a popup manager as rows, in the order the manager gave them. Values are read and written
-// through the manager's implementation object, so a row shows the edit while the manager edits. Roles:
-// fieldName, label, fieldType, fieldValue (writable: the manager's updateValue), formattedValue and
-// validationError (the message, "" without one).
-class QmlPopupAttributeListModel : public QAbstractListModel
+// The fields of a popup manager as rows ("PopupAttributeListModel"), in the order the manager gave them.
+// Values are read and written through the core popup manager, which the model does not keep alive: once it
+// is gone, its roles read as neutral values and value writes are dropped. The rows never change.
+class QmlPopupAttributeListModel : public QmlListModel
 {
     Q_OBJECT
 
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QmlError *error READ error NOTIFY errorChanged)
 
 public:
     enum Roles {
         FieldNameRole = Qt::UserRole + 1,
-        LabelRole,
-        FieldTypeRole,
         FieldValueRole,
+        PopupDateFormatRole,
+        DecimalPlacesRole,
+        UseThousandsSeparatorRole,
+        EditableRole,
+        VisibleRole,
+        NullableRole,
+        LabelRole,
+        PopupStringFieldOptionRole,
+        TooltipRole,
         FormattedValueRole,
-        ValidationErrorRole
+        FieldTypeRole,
+        MaxLengthRole,
+        FeatureTypeRole,
+        ValidationErrorTextRole,
+        RangeDomainValidationTextRole,
+        AttributeVisibleRole,
     };
 
     QmlPopupAttributeListModel(const QList<std::shared_ptr<QGVImpl::PopupFieldImpl>> &fields,
         const std::shared_ptr<QGVImpl::PopupManagerImpl> &manager, QObject *parent);
     ~QmlPopupAttributeListModel() override;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // True for every row, also when nothing was written.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
-    int count() const { return m_fields.size(); }
-    // A new script-owned field over the row's field; null out of range.
+    // A new script-owned field over the row's field on every call; null out of range.
     Q_INVOKABLE QmlPopupField *get(int index) const;
+    Q_INVOKABLE QJSValue forEach(const QJSValue &function, const QJSValue &instance);
+    Q_INVOKABLE QJSValue forEach(const QJSValue &function);
 
-signals:
-    void countChanged();
+protected:
+    bool hasList() const override { return true; }
+    int rows() const override { return m_fields.size(); }
+    QObject *element(int row) const override;
+    QObject *wrapperForRow(int row, bool &created) const override;
+    QVariant roleValue(QObject *, int) const override { return QVariant(); }
+    void writeRole(QObject *, const QModelIndex &, const QVariant &, int) override { }
+    void removeElements(int, int) override { }
 
 private:
     void refreshAll();
 
-    QList<std::shared_ptr<QGVImpl::PopupFieldImpl>> m_fields;
-    std::shared_ptr<QGVImpl::PopupManagerImpl> m_manager;
+    const QList<std::shared_ptr<QGVImpl::PopupFieldImpl>> m_fields;
+    std::weak_ptr<QGVImpl::PopupManagerImpl> m_manager;
 };

@@ -39,5 +39,5 @@ void QmlPopupRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlPopupAttachment, 3>(uri, 3, "PopupAttachment");
     R::creatable<QmlPopupAttachmentManager>(uri, 0, "PopupAttachmentManager");
     R::creatable<QmlPopupAttachmentManager, 1>(uri, 1, "PopupAttachmentManager");
-    R::uncreatable<QmlPopupAttachmentListModel>(uri, 0, "PopupAttachmentListModel");
+    R::uncreatable<QmlPopupAttachmentListModel>(uri, 1, "PopupAttachmentListModel");
 }

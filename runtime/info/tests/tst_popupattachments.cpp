@@ -40,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace QGVImpl;
 using TaskStatus = QmlEnums::TaskStatus;
 
@@ -844,6 +846,66 @@ private slots:
         QVERIFY(apply());
         QVERIFY(results.isEmpty());
         QCOMPARE(uploads(objectId), QString());
+    }
+
+    // The rows of a manager's model: filled when the fetch the model started completes, loaded and given
+    // a thumbnail as they are read, and rebuilt whole when the filter changes.
+    void listModelRows()
+    {
+        const auto feature = storeFeature();
+        QVERIFY(feature);
+        QmlPopupAttachmentManager manager(std::make_shared<PopupAttachmentManagerImpl>(feature), nullptr);
+        QmlPopupAttachmentListModel *model = manager.attachmentsModel();
+        QVERIFY(model);
+        QAbstractItemModelTester tester(model);
+        using M = QmlPopupAttachmentListModel;
+        QList<int> countsSeen;
+        connect(model, &QmlListModel::countChanged, this, [&] { countsSeen.append(model->count()); });
+        QCOMPARE(model->count(), 0);
+        QCOMPARE(manager.fetchAttachmentsStatus(), TaskStatus::TaskStatusInProgress);
+        QTRY_COMPARE_WITH_TIMEOUT(model->count(), 2, 10000);
+        // count is told at the reset, before the rows come back.
+        QCOMPARE(countsSeen, QList<int>({ 0 }));
+        QCOMPARE(model->roleNames().value(Qt::DisplayRole), QByteArray("name"));
+        QCOMPARE(model->roleNames().value(M::FullImageUrlRole), QByteArray("fullImageUrl"));
+        QVERIFY(!model->setData(model->index(0), QStringLiteral("x"), M::NameRole));
+
+        // Reading the thumbnail asks for one of 64 by 64, keeping the aspect ratio; the row follows it.
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QCOMPARE(model->data(model->index(0), M::NameRole).toString(), QStringLiteral("photo.png"));
+        QCOMPARE(model->data(model->index(0), M::SizeRole).toString(), QString::number(photoPng().size()));
+        QVERIFY(model->data(model->index(0), M::ThumbnailUrlRole).toUrl().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(changed.cbegin(), changed.cend(),
+                                     [](const QList<QVariant> &signal) {
+                                         return signal.at(2).value<QVector<int>>()
+                                             == QVector<int>({ M::ThumbnailUrlRole });
+                                     }),
+            10000);
+        const QUrl thumbnail = model->data(model->index(0), M::ThumbnailUrlRole).toUrl();
+        QCOMPARE(QImageReader(thumbnail.toLocalFile()).size(), QSize(64, 32));
+
+        // Size and mode matter only to later requests; an unchanged value tells nothing.
+        QSignalSpy widths(model, &M::thumbnailWidthChanged);
+        model->setThumbnailWidth(64);
+        model->setThumbnailWidth(20);
+        QCOMPARE(widths.count(), 1);
+
+        std::unique_ptr<QmlPopupAttachment> first(model->get(0));
+        std::unique_ptr<QmlPopupAttachment> second(model->get(0));
+        QVERIFY(first && second && first != second);
+        QVERIFY(!model->get(2));
+
+        std::unique_ptr<QmlPopupAttachment> notes(attachmentNamed(&manager, QStringLiteral("notes.txt")));
+        manager.deleteAttachment(notes.get());
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy filters(model, &M::applyFilterChanged);
+        model->setApplyFilter(true);
+        model->setApplyFilter(true);
+        QCOMPARE(filters.count(), 1);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model->count(), 1);
+        // Script wrappers outlive the rows.
+        QCOMPARE(first->name(), QStringLiteral("photo.png"));
     }
 };
 

@@ -8,12 +8,17 @@
 #include "PopupFieldImpl.h"
 #include "PopupImpl.h"
 #include "PopupManagerImpl.h"
+#include "QmlError.h"
 #include "QmlGeoElement.h"
 #include "QmlObject.h"
+#include "QmlPopupAttributeListModel.h"
+#include "QmlPopupField.h"
 #include "QueryParametersImpl.h"
 #include "TestHooks.h"
 
+#include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -603,6 +608,94 @@ private slots:
         QCOMPARE(point->x(), 5.0);
         QCOMPARE(
             sqliteValue(m_path, QStringLiteral("SELECT length(geom) > 0 FROM towns")), QStringLiteral("1"));
+    }
+
+    // Rows of a manager's fields: format roles read and write the field's format, value writes go through
+    // the manager, and once the manager is gone its roles read neutral values.
+    void attributeListModel()
+    {
+        auto definition = PopupDefinitionImpl::fromTable(*m_table);
+        auto manager = std::make_shared<PopupManagerImpl>(newPopup(definition));
+        const auto fields = manager->displayedFields();
+        QVERIFY(fields.size() >= 3);
+        const int name = fields.indexOf(definition->field(QStringLiteral("NAME")));
+        const int pop = fields.indexOf(definition->field(QStringLiteral("pop")));
+        QVERIFY(name >= 0 && pop >= 0);
+        auto format = std::make_shared<PopupFieldFormatImpl>();
+        format->setDecimalPlaces(2);
+        fields.at(pop)->setFormat(format);
+        fields.at(name)->setFormat(nullptr);
+        QObject owner;
+        auto *model = new QmlPopupAttributeListModel(fields, manager, &owner);
+        QAbstractItemModelTester tester(model);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy errors(model, &QmlListModel::errorChanged);
+        QSignalSpy counts(model, &QmlListModel::countChanged);
+        using M = QmlPopupAttributeListModel;
+        const auto at = [model](int row, int role) { return model->data(model->index(row), role); };
+
+        QCOMPARE(model->count(), fields.size());
+        QCOMPARE(model->roleNames().size(), 18);
+        QCOMPARE(model->roleNames().value(M::AttributeVisibleRole), QByteArray("attributeVisible"));
+        QCOMPARE(at(name, M::FieldNameRole).toString(), QStringLiteral("NAME"));
+        QCOMPARE(at(pop, M::LabelRole).toString(), QStringLiteral("Population"));
+        QCOMPARE(at(name, M::MaxLengthRole).toInt(), 10);
+        QCOMPARE(at(pop, M::RangeDomainValidationTextRole).toString(),
+            QStringLiteral("Enter a value between 0 and 100.000"));
+        QCOMPARE(at(pop, M::AttributeVisibleRole), at(pop, M::VisibleRole));
+        // Without a format: the defaults.
+        QCOMPARE(at(name, M::DecimalPlacesRole).toInt(), 6);
+        QCOMPARE(at(name, M::UseThousandsSeparatorRole).toBool(), true);
+        QCOMPARE(at(name, M::PopupDateFormatRole).toInt(), -1);
+        QVERIFY(model->setData(model->index(name), 3, M::DecimalPlacesRole));
+        QCOMPARE(changed.count(), 0);
+
+        // Format writes are not compared: an equal value is written and told again.
+        QVERIFY(model->setData(model->index(pop), 2, M::DecimalPlacesRole));
+        QVERIFY(model->setData(model->index(pop), false, M::UseThousandsSeparatorRole));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(2).value<QVector<int>>(), QVector<int>({ M::DecimalPlacesRole }));
+        QCOMPARE(format->decimalPlaces(), 2);
+        QCOMPARE(format->useThousandsSeparator(), false);
+
+        // Visibility and editability belong to the definition.
+        QVERIFY(model->setData(model->index(pop), false, M::VisibleRole));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(fields.at(pop)->isVisible());
+        std::unique_ptr<QmlError> first(model->error());
+        std::unique_ptr<QmlError> second(model->error());
+        QVERIFY(first && first.get() != second.get());
+        QCOMPARE(first->message(),
+            QStringLiteral(
+                "Visible/Editable are not modifiable via the model. Use PopupDefinition instead."));
+
+        // A value the manager takes is told; one it refuses is not, and shows in the validation text.
+        QVERIFY(manager->startEditing());
+        changed.clear();
+        QVERIFY(model->setData(model->index(pop), 2500, M::FieldValueRole));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QVector<int>>(), QVector<int>({ M::FieldValueRole }));
+        QCOMPARE(at(pop, M::FieldValueRole), QVariant(2500));
+        QVERIFY(model->setData(model->index(pop), 200000, M::FieldValueRole));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!at(pop, M::ValidationErrorTextRole).toString().isEmpty());
+        manager->cancelEditing();
+        QVERIFY(!model->setData(QModelIndex(), 1, M::FieldValueRole));
+
+        QPointer<QmlPopupField> got = model->get(0);
+        QVERIFY(got && got != model->get(0));
+        QVERIFY(!model->get(model->count()));
+
+        // The model does not keep the manager alive.
+        manager.reset();
+        QCOMPARE(at(pop, M::FieldNameRole).toString(), QString());
+        QCOMPARE(at(pop, M::LabelRole).toString(), QString());
+        QCOMPARE(at(pop, M::FieldTypeRole).toInt(), -1);
+        QCOMPARE(at(pop, M::MaxLengthRole).toInt(), -1);
+        QCOMPARE(at(pop, M::NullableRole).toBool(), false);
+        QCOMPARE(at(pop, M::DecimalPlacesRole).toInt(), 2);
+        QVERIFY(model->setData(model->index(pop), 7, M::FieldValueRole));
+        QCOMPARE(counts.count(), 0);
     }
 };
 

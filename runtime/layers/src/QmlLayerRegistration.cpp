@@ -107,7 +107,7 @@ void QmlLayerRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlWmsSublayer>(uri, 2, "WmsSublayer");
     R::uncreatable<QmlWmsSublayer, 3>(uri, 3, "WmsSublayer");
     R::creatable<QmlWmtsLayer>(uri, 1, "WmtsLayer");
-    R::uncreatable<QmlLabelDefinitionListModel>(uri, 0, "LabelDefinitionListModel");
+    R::uncreatable<QmlLabelDefinitionListModel>(uri, 1, "LabelDefinitionListModel");
 
     R::uncreatable<QmlMobileBasemapLayer>(uri, 0, "MobileBasemapLayer");
     QmlKmlRegistration::registerTypes(uri);

@@ -8,14 +8,17 @@ QmlClassBreakListModel::QmlClassBreakListModel(
     : QmlCoreListModel(list, &QGVImpl::ClassBreakListImpl::classBreakAdded,
         &QGVImpl::ClassBreakListImpl::classBreakRemoved, parent)
 {
-    addRole(ClassBreakRole, "classBreak");
+    addRole(DescriptionRole, "description");
+    addRole(LabelRole, "label");
+    addRole(MaxValueRole, "maxValue");
+    addRole(MinValueRole, "minValue");
 }
 
 QmlClassBreakListModel::~QmlClassBreakListModel() = default;
 
 void QmlClassBreakListModel::append(QmlClassBreak *classBreak)
 {
-    if (classBreak && hasList())
+    if (classBreak)
         appendElement(classBreak->rtClassBreakImplSP());
 }
 
@@ -26,14 +29,48 @@ void QmlClassBreakListModel::clear()
 
 QmlClassBreak *QmlClassBreakListModel::get(int index) const
 {
-    const auto entry = elementAt(index);
-    return entry ? javaScriptOwned(new QmlClassBreak(entry, nullptr)) : nullptr;
+    return javaScriptOwned<QmlClassBreak>(elementAt(index));
+}
+
+void QmlClassBreakListModel::insert(int index, QmlClassBreak *classBreak)
+{
+    if (classBreak)
+        insertElement(index, classBreak->rtClassBreakImplSP());
+}
+
+void QmlClassBreakListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlClassBreakListModel::remove(int index, int count)
+{
+    removeElements(index, count);
 }
 
 void QmlClassBreakListModel::remove(int index)
 {
-    if (isRange(index, 1))
-        removeElements(index, 1);
+    removeElements(index, 1);
+}
+
+bool QmlClassBreakListModel::contains(QmlClassBreak *classBreak) const
+{
+    return classBreak && containsElement(classBreak->rtClassBreakImplSP());
+}
+
+void QmlClassBreakListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlClassBreakListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlClassBreakListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
 }
 
 QObject *QmlClassBreakListModel::element(int row) const
@@ -50,11 +87,54 @@ QObject *QmlClassBreakListModel::wrapperForRow(int row, bool &created) const
 
 QVariant QmlClassBreakListModel::roleValue(QObject *wrapper, int role) const
 {
-    // The row's wrapper is the frame's and goes after the call; the role hands out one of its own.
-    auto *entry = qobject_cast<QmlClassBreak *>(wrapper);
-    if (role == ClassBreakRole && entry)
-        return QVariant::fromValue(javaScriptOwned(new QmlClassBreak(entry->rtClassBreakImplSP(), nullptr)));
-    return QVariant();
+    const auto *w = static_cast<QmlClassBreak *>(wrapper);
+    switch (role) {
+    case DescriptionRole:
+        return w->description();
+    case LabelRole:
+        return w->label();
+    case MaxValueRole:
+        return w->maxValue();
+    case MinValueRole:
+        return w->minValue();
+    default:
+        return QVariant();
+    }
 }
 
-void QmlClassBreakListModel::writeRole(QObject *, const QModelIndex &, const QVariant &, int) { }
+void QmlClassBreakListModel::writeRole(
+    QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *w = static_cast<QmlClassBreak *>(wrapper);
+    switch (role) {
+    case DescriptionRole:
+        if (value.toString() == w->description())
+            return;
+        w->setDescription(value.toString());
+        break;
+    case LabelRole:
+        if (value.toString() == w->label())
+            return;
+        w->setLabel(value.toString());
+        break;
+    case MaxValueRole: {
+        // NaN differs from everything, itself included: it is always written.
+        const double number = value.toDouble();
+        if (!(number != w->maxValue()))
+            return;
+        w->setMaxValue(number);
+        break;
+    }
+    case MinValueRole: {
+        // NaN differs from everything, itself included: it is always written.
+        const double number = value.toDouble();
+        if (!(number != w->minValue()))
+            return;
+        w->setMinValue(number);
+        break;
+    }
+    default:
+        return;
+    }
+    roleChanged(index, role);
+}

@@ -3,28 +3,46 @@
 #include "ClassBreaksRendererImpl.h"
 #include "QmlCoreListModel.h"
 
+#include <QJSValue>
+
 #include <memory>
 
 class QmlClassBreak;
 
-// The entries of a renderer ("ClassBreakListModel"), made by the renderer over its core list: append and get,
-// a new wrapper over the shared entry at every get, and the frame's edits.
+// The class breaks of a class breaks renderer ("ClassBreakListModel"), made by the renderer over its core
+// list; QML children of the renderer reach the list through append.
 class QmlClassBreakListModel : public QmlCoreListModel<QGVImpl::ClassBreakListImpl>
 {
     Q_OBJECT
 
 public:
-    enum Role { ClassBreakRole = Qt::UserRole + 1 };
+    enum Role {
+        DescriptionRole = Qt::UserRole + 1,
+        LabelRole,
+        MaxValueRole,
+        MinValueRole,
+    };
 
+    // An empty list gives an empty model that ignores every edit.
     QmlClassBreakListModel(const std::shared_ptr<QGVImpl::ClassBreakListImpl> &list, QObject *parent);
     ~QmlClassBreakListModel() override;
 
-    // Nothing for null or without a list; the entry and the wrapper share the core object.
+    // Nothing for null or without a list; the list and the wrapper share the core object.
     Q_INVOKABLE void append(QmlClassBreak *classBreak);
     Q_INVOKABLE void clear();
     // A new wrapper owned by the script engine; null outside the list.
     Q_INVOKABLE QmlClassBreak *get(int index) const;
+    // Nothing outside 0..count.
+    Q_INVOKABLE void insert(int index, QmlClassBreak *classBreak);
+    // Nothing unless both rows are in the list.
+    Q_INVOKABLE void move(int from, int to);
+    // The whole range or nothing.
+    Q_INVOKABLE void remove(int index, int count);
     Q_INVOKABLE void remove(int index);
+    Q_INVOKABLE bool contains(QmlClassBreak *classBreak) const;
+    Q_INVOKABLE void setProperty(int index, const QString &property, const QVariant &value);
+    Q_INVOKABLE QJSValue forEach(const QJSValue &function, const QJSValue &instance);
+    Q_INVOKABLE QJSValue forEach(const QJSValue &function);
 
 signals:
     void classBreakAdded(int index);

@@ -41,15 +41,10 @@ protected:
         const std::shared_ptr<ListImpl> &list, ListSignal added, ListSignal removed, QObject *parent)
         : QmlListModel(parent)
         , m_list(list)
+        , m_addedSignal(added)
+        , m_removedSignal(removed)
     {
-        if (!m_list)
-            return;
-        m_rows = m_list->elements();
-        // The list changes in its own thread (the model's), so both handlers run inside the core's change.
-        connect(m_list.get(), added, this, [this](int index) { listAdded(index); });
-        connect(
-            m_list.get(), removed, this, [this](int index) { listRemoved(index); }, Qt::DirectConnection);
-        connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
+        follow();
     }
 
     // The model's element signals, named after the element.
@@ -162,8 +157,36 @@ protected:
         return m_list && element && m_list->contains(element);
     }
 
+    // Replaces the list (or takes one) inside one model reset; the new list is followed as a constructed one.
+    void replaceList(const std::shared_ptr<ListImpl> &list)
+    {
+        const int n = m_rows.size();
+        beginResetModel();
+        if (m_list)
+            disconnect(m_list.get(), nullptr, this, nullptr);
+        m_list = list;
+        m_rows.clear();
+        follow();
+        endResetModel();
+        if (m_rows.size() != n)
+            emit countChanged();
+    }
+
 private:
     enum class Change { None, Own, Move };
+
+    void follow()
+    {
+        if (!m_list)
+            return;
+        m_rows = m_list->elements();
+        // The list changes in its own thread (the model's), so both handlers run inside the core's change.
+        connect(m_list.get(), m_addedSignal, this, [this](int index) { listAdded(index); });
+        connect(
+            m_list.get(), m_removedSignal, this, [this](int index) { listRemoved(index); },
+            Qt::DirectConnection);
+        connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
+    }
 
     template<typename Edit>
     void ownChange(Edit &&edit)
@@ -279,6 +302,8 @@ private:
     };
 
     std::shared_ptr<ListImpl> m_list;
+    ListSignal m_addedSignal;
+    ListSignal m_removedSignal;
     QList<Element> m_rows;
     Change m_change = Change::None;
     QVector<Pending> m_pending;

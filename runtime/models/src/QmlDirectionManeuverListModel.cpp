@@ -1,5 +1,7 @@
 #include "QmlDirectionManeuverListModel.h"
 
+#include "QmlGeometry.h"
+#include "QmlGeometryFactory.h"
 #include "QmlJavaScriptOwned.h"
 #include "QmlRouteResult.h"
 #include "RouteResultImpl.h"
@@ -9,10 +11,13 @@ QmlDirectionManeuverListModel::QmlDirectionManeuverListModel(
     : QmlListModel(parent)
     , m_maneuvers(maneuvers)
 {
-    addRole(DirectionTextRole, QByteArrayLiteral("directionText"));
     addRole(DirectionManeuverTypeRole, QByteArrayLiteral("directionManeuverType"));
-    addRole(LengthRole, QByteArrayLiteral("length"));
+    addRole(DirectionTextRole, QByteArrayLiteral("directionText"));
     addRole(DurationRole, QByteArrayLiteral("duration"));
+    addRole(EstimatedArrivalTimeRole, QByteArrayLiteral("estimatedArrivalTime"));
+    addRole(EstimatedArrivalTimeShiftRole, QByteArrayLiteral("estimatedArrivalTimeShift"));
+    addRole(GeometryRole, QByteArrayLiteral("geometry"));
+    addRole(LengthRole, QByteArrayLiteral("length"));
 }
 
 QmlDirectionManeuverListModel::~QmlDirectionManeuverListModel() = default;
@@ -48,6 +53,15 @@ QVariant QmlDirectionManeuverListModel::data(const QModelIndex &index, int role)
         return maneuver->length();
     case DurationRole:
         return maneuver->duration();
+    case EstimatedArrivalTimeRole: {
+        // An unset time is no value at all, not an invalid date.
+        const QDateTime time = maneuver->estimatedArrivalTime();
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case EstimatedArrivalTimeShiftRole:
+        return maneuver->estimatedArrivalTimeShift();
+    case GeometryRole:
+        return QVariant::fromValue(javaScriptOwned(QmlGeometryFactory::create(maneuver->geometry())));
     default:
         return QVariant();
     }

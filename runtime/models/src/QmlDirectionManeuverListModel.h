@@ -14,17 +14,23 @@ class DirectionManeuverImpl;
 class QmlDirectionManeuver;
 
 // The turn-by-turn directions of a solved route ("DirectionManeuverListModel"): a read-only snapshot of the
-// maneuvers it was made with. Roles: directionText, directionManeuverType, length, duration.
+// maneuvers it was made with, read straight from the core maneuvers.
 class QmlDirectionManeuverListModel : public QmlListModel
 {
     Q_OBJECT
 
+    // The rows never change.
+    Q_PROPERTY(int count READ count CONSTANT)
+
 public:
     enum Role {
-        DirectionTextRole = Qt::UserRole + 1,
-        DirectionManeuverTypeRole,
-        LengthRole,
+        DirectionManeuverTypeRole = Qt::UserRole + 1,
+        DirectionTextRole,
         DurationRole,
+        EstimatedArrivalTimeRole,
+        EstimatedArrivalTimeShiftRole,
+        GeometryRole,
+        LengthRole,
     };
 
     QmlDirectionManeuverListModel(

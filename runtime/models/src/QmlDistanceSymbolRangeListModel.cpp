@@ -2,27 +2,75 @@
 
 #include "QmlDistanceSymbolRange.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlSymbol.h"
 
 QmlDistanceSymbolRangeListModel::QmlDistanceSymbolRangeListModel(
     const std::shared_ptr<QGVImpl::DistanceSymbolRangeListImpl> &list, QObject *parent)
     : QmlCoreListModel(list, &QGVImpl::DistanceSymbolRangeListImpl::distanceSymbolRangeAdded,
         &QGVImpl::DistanceSymbolRangeListImpl::distanceSymbolRangeRemoved, parent)
 {
-    addRole(DistanceSymbolRangeRole, "distanceSymbolRange");
+    addRole(MaxDistanceRole, "maxDistance");
+    addRole(MinDistanceRole, "minDistance");
+    addRole(SymbolRole, "symbol");
 }
 
 QmlDistanceSymbolRangeListModel::~QmlDistanceSymbolRangeListModel() = default;
 
-void QmlDistanceSymbolRangeListModel::append(QmlDistanceSymbolRange *range)
+void QmlDistanceSymbolRangeListModel::append(QmlDistanceSymbolRange *distanceSymbolRange)
 {
-    if (range && hasList())
-        appendElement(range->rtDistanceSymbolRangeImplSP());
+    if (distanceSymbolRange)
+        appendElement(distanceSymbolRange->rtDistanceSymbolRangeImplSP());
+}
+
+void QmlDistanceSymbolRangeListModel::clear()
+{
+    clearElements();
 }
 
 QmlDistanceSymbolRange *QmlDistanceSymbolRangeListModel::get(int index) const
 {
-    const auto range = elementAt(index);
-    return range ? javaScriptOwned(new QmlDistanceSymbolRange(range, nullptr)) : nullptr;
+    return javaScriptOwned<QmlDistanceSymbolRange>(elementAt(index));
+}
+
+void QmlDistanceSymbolRangeListModel::insert(int index, QmlDistanceSymbolRange *distanceSymbolRange)
+{
+    if (distanceSymbolRange)
+        insertElement(index, distanceSymbolRange->rtDistanceSymbolRangeImplSP());
+}
+
+void QmlDistanceSymbolRangeListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlDistanceSymbolRangeListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
+void QmlDistanceSymbolRangeListModel::remove(int index)
+{
+    removeElements(index, 1);
+}
+
+bool QmlDistanceSymbolRangeListModel::contains(QmlDistanceSymbolRange *distanceSymbolRange) const
+{
+    return distanceSymbolRange && containsElement(distanceSymbolRange->rtDistanceSymbolRangeImplSP());
+}
+
+void QmlDistanceSymbolRangeListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlDistanceSymbolRangeListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlDistanceSymbolRangeListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
 }
 
 QObject *QmlDistanceSymbolRangeListModel::element(int row) const
@@ -32,19 +80,60 @@ QObject *QmlDistanceSymbolRangeListModel::element(int row) const
 
 QObject *QmlDistanceSymbolRangeListModel::wrapperForRow(int row, bool &created) const
 {
-    const auto range = elementAt(row);
-    created = range != nullptr;
-    return range ? new QmlDistanceSymbolRange(range, nullptr) : nullptr;
+    const auto entry = elementAt(row);
+    created = entry != nullptr;
+    return entry ? new QmlDistanceSymbolRange(entry, nullptr) : nullptr;
 }
 
 QVariant QmlDistanceSymbolRangeListModel::roleValue(QObject *wrapper, int role) const
 {
-    // The row's wrapper is the frame's and goes after the call; the role hands out one of its own.
-    auto *range = qobject_cast<QmlDistanceSymbolRange *>(wrapper);
-    if (role == DistanceSymbolRangeRole && range)
-        return QVariant::fromValue(
-            javaScriptOwned(new QmlDistanceSymbolRange(range->rtDistanceSymbolRangeImplSP(), nullptr)));
-    return QVariant();
+    const auto *w = static_cast<QmlDistanceSymbolRange *>(wrapper);
+    switch (role) {
+    case MaxDistanceRole:
+        return w->maxDistance();
+    case MinDistanceRole:
+        return w->minDistance();
+    case SymbolRole:
+        return QVariant::fromValue(javaScriptOwned(w->symbol()));
+    default:
+        return QVariant();
+    }
 }
 
-void QmlDistanceSymbolRangeListModel::writeRole(QObject *, const QModelIndex &, const QVariant &, int) { }
+void QmlDistanceSymbolRangeListModel::writeRole(
+    QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *w = static_cast<QmlDistanceSymbolRange *>(wrapper);
+    switch (role) {
+    case MaxDistanceRole: {
+        // NaN differs from everything, itself included: it is always written.
+        const double number = value.toDouble();
+        if (!(number != w->maxDistance()))
+            return;
+        w->setMaxDistance(number);
+        break;
+    }
+    case MinDistanceRole: {
+        // NaN differs from everything, itself included: it is always written.
+        const double number = value.toDouble();
+        if (!(number != w->minDistance()))
+            return;
+        w->setMinDistance(number);
+        break;
+    }
+    case SymbolRole: {
+        // Any object that is no symbol clears the range's symbol; nothing on both sides writes nothing.
+        QObject *object = value.value<QObject *>();
+        if (!object && value.canConvert<QmlSymbol *>())
+            object = value.value<QmlSymbol *>();
+        auto *symbol = qobject_cast<QmlSymbol *>(object);
+        if (!symbol && !w->rtDistanceSymbolRangeImplSP()->symbol())
+            return;
+        w->setSymbol(symbol);
+        break;
+    }
+    default:
+        return;
+    }
+    roleChanged(index, role);
+}

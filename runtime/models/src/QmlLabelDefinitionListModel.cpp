@@ -1,7 +1,6 @@
 #include "QmlLabelDefinitionListModel.h"
 
 #include "CreateModeOneToOne.h"
-#include "QmlError.h"
 #include "QmlLabelDefinition.h"
 
 QmlLabelDefinitionListModel::QmlLabelDefinitionListModel(
@@ -9,7 +8,7 @@ QmlLabelDefinitionListModel::QmlLabelDefinitionListModel(
     : QmlCoreListModel(list, &QGVImpl::LabelDefinitionListImpl::labelDefinitionAdded,
         &QGVImpl::LabelDefinitionListImpl::labelDefinitionRemoved, parent)
 {
-    addRole(LabelDefinitionRole, "labelDefinition");
+    addRole(JsonRole, "json");
 }
 
 QmlLabelDefinitionListModel::~QmlLabelDefinitionListModel() = default;
@@ -30,9 +29,50 @@ QmlLabelDefinition *QmlLabelDefinitionListModel::get(int index) const
     return CreateModeOneToOne::wrapperFor<QmlLabelDefinition>(elementAt(index));
 }
 
+void QmlLabelDefinitionListModel::insert(int index, QmlLabelDefinition *definition)
+{
+    if (definition)
+        insertElement(index, definition->rtLabelDefinitionImplSP());
+}
+
+void QmlLabelDefinitionListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlLabelDefinitionListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
 void QmlLabelDefinitionListModel::remove(int index)
 {
     removeElements(index, 1);
+}
+
+bool QmlLabelDefinitionListModel::contains(QmlLabelDefinition *definition) const
+{
+    return definition && containsElement(definition->rtLabelDefinitionImplSP());
+}
+
+void QmlLabelDefinitionListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlLabelDefinitionListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlLabelDefinitionListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
+}
+
+bool QmlLabelDefinitionListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    return QAbstractListModel::setData(index, value, role);
 }
 
 QObject *QmlLabelDefinitionListModel::element(int row) const
@@ -49,8 +89,8 @@ QObject *QmlLabelDefinitionListModel::wrapperForRow(int row, bool &created) cons
 
 QVariant QmlLabelDefinitionListModel::roleValue(QObject *wrapper, int role) const
 {
-    if (role == LabelDefinitionRole)
-        return QVariant::fromValue(wrapper);
+    if (role == JsonRole)
+        return static_cast<QmlLabelDefinition *>(wrapper)->toJsonString();
     return QVariant();
 }
 

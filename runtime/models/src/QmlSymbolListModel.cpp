@@ -1,5 +1,6 @@
 #include "QmlSymbolListModel.h"
 
+#include "QmlError.h"
 #include "QmlSymbol.h"
 #include "QmlSymbolFactory.h"
 
@@ -7,7 +8,16 @@ QmlSymbolListModel::QmlSymbolListModel(const std::shared_ptr<QGVImpl::SymbolList
     : QmlCoreListModel(
         list, &QGVImpl::SymbolListImpl::symbolAdded, &QGVImpl::SymbolListImpl::symbolRemoved, parent)
 {
-    addRole(SymbolRole, "symbol");
+    addRole(SymbolUrlRole, "symbolUrl");
+    // A row's picture arrives after it was first read.
+    if (list) {
+        connect(list.get(), &QGVImpl::SymbolListImpl::symbolUrlChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount())
+                emit dataChanged(index(row), index(row), { SymbolUrlRole });
+        });
+    }
+    // An empty error clears the error silently.
+    setErrorSignal(ErrorSignal::OnlyForError);
 }
 
 QmlSymbolListModel::~QmlSymbolListModel() = default;
@@ -23,6 +33,52 @@ QmlSymbol *QmlSymbolListModel::get(int index) const
     return QmlSymbolFactory::create(elementAt(index));
 }
 
+void QmlSymbolListModel::clear()
+{
+    clearElements();
+}
+
+void QmlSymbolListModel::insert(int index, QmlSymbol *symbol)
+{
+    if (symbol)
+        insertElement(index, symbol->rtSymbolImplSP());
+}
+
+void QmlSymbolListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlSymbolListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
+void QmlSymbolListModel::remove(int index)
+{
+    removeElements(index, 1);
+}
+
+bool QmlSymbolListModel::contains(QmlSymbol *symbol) const
+{
+    return symbol && containsElement(symbol->rtSymbolImplSP());
+}
+
+QJSValue QmlSymbolListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlSymbolListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
+}
+
+bool QmlSymbolListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    return QAbstractListModel::setData(index, value, role);
+}
+
 QObject *QmlSymbolListModel::element(int row) const
 {
     return get(row);
@@ -35,12 +91,15 @@ QObject *QmlSymbolListModel::wrapperForRow(int row, bool &created) const
     return symbol;
 }
 
-QVariant QmlSymbolListModel::roleValue(QObject *wrapper, int role) const
+QVariant QmlSymbolListModel::data(const QModelIndex &index, int role) const
 {
-    // The row's wrapper is the frame's and goes after the call; the role hands out one of its own.
-    auto *symbol = qobject_cast<QmlSymbol *>(wrapper);
-    if (role == SymbolRole && symbol)
-        return QVariant::fromValue(QmlSymbolFactory::create(symbol->rtSymbolImplSP()));
+    if (role != SymbolUrlRole || !elementAt(index.row()))
+        return QVariant();
+    return coreList()->symbolUrl(index.row());
+}
+
+QVariant QmlSymbolListModel::roleValue(QObject *, int) const
+{
     return QVariant();
 }
 

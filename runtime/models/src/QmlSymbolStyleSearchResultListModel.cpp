@@ -1,8 +1,8 @@
 #include "QmlSymbolStyleSearchResultListModel.h"
 
+#include "QmlError.h"
+#include "QmlJavaScriptOwned.h"
 #include "QmlSymbolStyleSearchParameters.h"
-
-#include <QQmlEngine>
 
 QmlSymbolStyleSearchResultListModel::QmlSymbolStyleSearchResultListModel(
     const std::shared_ptr<QGVImpl::SymbolStyleSearchResultListImpl> &list, QObject *parent)
@@ -14,35 +14,37 @@ QmlSymbolStyleSearchResultListModel::QmlSymbolStyleSearchResultListModel(
     addRole(NameRole, "name");
     addRole(SymbolClassRole, "symbolClass");
     addRole(TagsRole, "tags");
+    addRole(SymbolUrlRole, "symbolUrl");
+    if (list) {
+        connect(
+            list.get(), &QGVImpl::SymbolStyleSearchResultListImpl::symbolUrlChanged, this, [this](int row) {
+                if (row >= 0 && row < rowCount())
+                    emit dataChanged(index(row), index(row), { SymbolUrlRole });
+            });
+    }
 }
 
 QmlSymbolStyleSearchResultListModel::~QmlSymbolStyleSearchResultListModel() = default;
 
 QmlSymbolStyleSearchResult *QmlSymbolStyleSearchResultListModel::get(int index) const
 {
-    const auto element = elementAt(index);
-    if (!element)
-        return nullptr;
-    auto *result = new QmlSymbolStyleSearchResult(element, nullptr);
-    QQmlEngine::setObjectOwnership(result, QQmlEngine::JavaScriptOwnership);
-    return result;
+    return javaScriptOwned<QmlSymbolStyleSearchResult>(elementAt(index));
 }
 
-QObject *QmlSymbolStyleSearchResultListModel::element(int row) const
+QJSValue QmlSymbolStyleSearchResultListModel::forEach(const QJSValue &function, const QJSValue &instance)
 {
-    return get(row);
+    return forEachElement(function, instance);
 }
 
-QObject *QmlSymbolStyleSearchResultListModel::wrapperForRow(int row, bool &created) const
+QJSValue QmlSymbolStyleSearchResultListModel::forEach(const QJSValue &function)
 {
-    const auto element = elementAt(row);
-    created = element != nullptr;
-    return element ? new QmlSymbolStyleSearchResult(element, nullptr) : nullptr;
+    return forEachElement(function, QJSValue());
 }
 
-QVariant QmlSymbolStyleSearchResultListModel::roleValue(QObject *wrapper, int role) const
+QVariant QmlSymbolStyleSearchResultListModel::data(const QModelIndex &index, int role) const
 {
-    auto *result = qobject_cast<QmlSymbolStyleSearchResult *>(wrapper);
+    // Read from the core result: showing the rows makes no wrappers.
+    const auto result = elementAt(index.row());
     if (!result)
         return QVariant();
     switch (role) {
@@ -56,9 +58,38 @@ QVariant QmlSymbolStyleSearchResultListModel::roleValue(QObject *wrapper, int ro
         return result->symbolClass();
     case TagsRole:
         return result->tags();
+    case SymbolUrlRole:
+        return coreList()->symbolUrl(index.row());
     default:
         return QVariant();
     }
 }
 
-void QmlSymbolStyleSearchResultListModel::writeRole(QObject *, const QModelIndex &, const QVariant &, int) { }
+bool QmlSymbolStyleSearchResultListModel::setData(const QModelIndex &, const QVariant &, int)
+{
+    return false;
+}
+
+Qt::ItemFlags QmlSymbolStyleSearchResultListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
+}
+
+bool QmlSymbolStyleSearchResultListModel::removeRows(int, int, const QModelIndex &)
+{
+    return false;
+}
+
+QObject *QmlSymbolStyleSearchResultListModel::element(int row) const
+{
+    return get(row);
+}
+
+QObject *QmlSymbolStyleSearchResultListModel::wrapperForRow(int row, bool &created) const
+{
+    QObject *wrapper = get(row);
+    created = wrapper != nullptr;
+    return wrapper;
+}

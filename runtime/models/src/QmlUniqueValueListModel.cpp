@@ -8,14 +8,16 @@ QmlUniqueValueListModel::QmlUniqueValueListModel(
     : QmlCoreListModel(list, &QGVImpl::UniqueValueListImpl::uniqueValueAdded,
         &QGVImpl::UniqueValueListImpl::uniqueValueRemoved, parent)
 {
-    addRole(UniqueValueRole, "uniqueValue");
+    addRole(DescriptionRole, "description");
+    addRole(LabelRole, "label");
+    addRole(ValuesRole, "values");
 }
 
 QmlUniqueValueListModel::~QmlUniqueValueListModel() = default;
 
 void QmlUniqueValueListModel::append(QmlUniqueValue *uniqueValue)
 {
-    if (uniqueValue && hasList())
+    if (uniqueValue)
         appendElement(uniqueValue->rtUniqueValueImplSP());
 }
 
@@ -26,14 +28,55 @@ void QmlUniqueValueListModel::clear()
 
 QmlUniqueValue *QmlUniqueValueListModel::get(int index) const
 {
-    const auto entry = elementAt(index);
-    return entry ? javaScriptOwned(new QmlUniqueValue(entry, nullptr)) : nullptr;
+    return javaScriptOwned<QmlUniqueValue>(elementAt(index));
+}
+
+void QmlUniqueValueListModel::insert(int index, QmlUniqueValue *uniqueValue)
+{
+    if (uniqueValue)
+        insertElement(index, uniqueValue->rtUniqueValueImplSP());
+}
+
+void QmlUniqueValueListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlUniqueValueListModel::remove(int index, int count)
+{
+    removeElements(index, count);
 }
 
 void QmlUniqueValueListModel::remove(int index)
 {
-    if (isRange(index, 1))
-        removeElements(index, 1);
+    removeElements(index, 1);
+}
+
+bool QmlUniqueValueListModel::contains(QmlUniqueValue *uniqueValue) const
+{
+    return uniqueValue && containsElement(uniqueValue->rtUniqueValueImplSP());
+}
+
+void QmlUniqueValueListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlUniqueValueListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlUniqueValueListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
+}
+
+Qt::ItemFlags QmlUniqueValueListModel::flags(const QModelIndex &index) const
+{
+    if (!hasList())
+        return Qt::ItemIsEnabled;
+    return QmlListModel::flags(index);
 }
 
 QObject *QmlUniqueValueListModel::element(int row) const
@@ -50,12 +93,43 @@ QObject *QmlUniqueValueListModel::wrapperForRow(int row, bool &created) const
 
 QVariant QmlUniqueValueListModel::roleValue(QObject *wrapper, int role) const
 {
-    // The row's wrapper is the frame's and goes after the call; the role hands out one of its own.
-    auto *entry = qobject_cast<QmlUniqueValue *>(wrapper);
-    if (role == UniqueValueRole && entry)
-        return QVariant::fromValue(
-            javaScriptOwned(new QmlUniqueValue(entry->rtUniqueValueImplSP(), nullptr)));
-    return QVariant();
+    const auto *w = static_cast<QmlUniqueValue *>(wrapper);
+    switch (role) {
+    case DescriptionRole:
+        return w->description();
+    case LabelRole:
+        return w->label();
+    case ValuesRole:
+        return w->values();
+    default:
+        return QVariant();
+    }
 }
 
-void QmlUniqueValueListModel::writeRole(QObject *, const QModelIndex &, const QVariant &, int) { }
+void QmlUniqueValueListModel::writeRole(
+    QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *w = static_cast<QmlUniqueValue *>(wrapper);
+    switch (role) {
+    case DescriptionRole:
+        if (value.toString() == w->description())
+            return;
+        w->setDescription(value.toString());
+        break;
+    case LabelRole:
+        if (value.toString() == w->label())
+            return;
+        w->setLabel(value.toString());
+        break;
+    case ValuesRole: {
+        const QVariantList values = value.toList();
+        if (values == w->values())
+            return;
+        w->setValues(values);
+        break;
+    }
+    default:
+        return;
+    }
+    roleChanged(index, role);
+}

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
@@ -274,6 +275,23 @@ private slots:
         std::unique_ptr<QmlSymbol> symbol(result->symbol());
         QVERIFY(symbol);
         QCOMPARE(symbol->property("size").toDouble(), 20.0);
+
+        // A row's picture is made when it is first read, and told for that row alone.
+        QmlSymbolStyleSearchResultListModel *model = style->searchSymbolsResult();
+        const auto pictureRole = QmlSymbolStyleSearchResultListModel::SymbolUrlRole;
+        QSignalSpy pictures(model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model->data(model->index(1), pictureRole).toUrl().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.count(), 1, 10000);
+        QCOMPARE(pictures.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(pictures.at(0).at(2).value<QVector<int>>(), QVector<int>({ pictureRole }));
+        const QString picture = model->data(model->index(1), pictureRole).toUrl().toString();
+        QVERIFY(picture.startsWith(QStringLiteral("data:image/png;base64,")));
+        QImage image;
+        QVERIFY(image.loadFromData(QByteArray::fromBase64(picture.section(QLatin1Char(','), 1).toLatin1())));
+        QVERIFY(!image.isNull());
+        QVERIFY(!(model->flags(model->index(0)) & Qt::ItemIsEditable));
+        QVERIFY(!model->setData(
+            model->index(0), QStringLiteral("x"), QmlSymbolStyleSearchResultListModel::KeyRole));
 
         // A finished search's model outlives the next one for scripts that hold it.
         QPointer<QmlSymbolStyleSearchResultListModel> first = style->searchSymbolsResult();
