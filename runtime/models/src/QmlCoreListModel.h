@@ -95,6 +95,19 @@ protected:
         finishChange(n, n + 1);
     }
 
+    // Many elements with one core call, announced as one range of rows; empty elements are left out.
+    void appendElements(QList<Element> elements)
+    {
+        elements.removeAll(Element());
+        if (!m_list || elements.isEmpty())
+            return;
+        const int n = m_rows.size();
+        beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
+        ownChange([&] { m_list->appendAll(elements); });
+        endInsertRows();
+        finishChange(n, n + elements.size());
+    }
+
     void insertElement(int index, const Element &element)
     {
         const int n = m_rows.size();
