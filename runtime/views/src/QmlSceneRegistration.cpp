@@ -3,6 +3,7 @@
 #include "QmlAnalysis.h"
 #include "QmlAnalysisListModel.h"
 #include "QmlAnalysisOverlay.h"
+#include "QmlAnalysisOverlayListModel.h"
 #include "QmlCameraController.h"
 #include "QmlGeoElementLineOfSight.h"
 #include "QmlGeoElementViewshed.h"
@@ -35,6 +36,7 @@ void QmlSceneRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlAnalysis>(uri, 2, "Analysis");
     R::creatable<QmlAnalysisOverlay>(uri, 2, "AnalysisOverlay");
     R::uncreatable<QmlAnalysisListModel>(uri, 2, "AnalysisListModel");
+    R::uncreatable<QmlAnalysisOverlayListModel>(uri, 2, "AnalysisOverlayListModel");
     R::creatable<QmlLocationViewshed>(uri, 2, "LocationViewshed");
     R::creatable<QmlGeoElementViewshed>(uri, 2, "GeoElementViewshed");
     R::creatable<QmlLocationLineOfSight>(uri, 2, "LocationLineOfSight");
