@@ -10,6 +10,7 @@
 #include "LabelDefinitionImpl.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
+#include "LegendInfoImpl.h"
 #include "QueryParametersImpl.h"
 #include "RendererImpl.h"
 #include "SimpleFillSymbolImpl.h"
@@ -106,6 +107,11 @@ void FeatureLayerImpl::setDefinitionExpression(const QString &expression)
 {
     m_definitionExpression = expression;
     readDrawnFeatures();
+}
+
+QList<std::shared_ptr<LegendInfoImpl>> FeatureLayerImpl::legendEntries(bool)
+{
+    return LegendInfoImpl::entriesOf(m_renderer, this);
 }
 
 void FeatureLayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)

@@ -69,6 +69,7 @@ public:
     bool labelsEnabled() const { return m_labelsEnabled; }
     void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
     std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
+    QList<std::shared_ptr<LegendInfoImpl>> legendEntries(bool recursive) override;
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
     // Back to no renderer of its own: the default symbols.
     void resetRenderer();

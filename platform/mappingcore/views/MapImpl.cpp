@@ -16,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 #include <cmath>
 
@@ -43,6 +44,18 @@ MapImpl::MapImpl()
     , m_legendInfos(std::make_shared<LegendInfoListImpl>())
 {
     m_bookmarks->setReportsCenterViewpoints(true);
+    // The entries of the layers shown in the legend, bottom layer first. The list may outlive the map.
+    QPointer<MapImpl> self(this);
+    m_legendInfos->setSource([self](bool recursive) {
+        QList<std::shared_ptr<LegendInfoImpl>> entries;
+        if (!self)
+            return entries;
+        for (const auto &layer : self->m_operationalLayers->elements()) {
+            if (layer->showInLegend())
+                entries += layer->legendEntries(recursive);
+        }
+        return entries;
+    });
     connect(m_operationalLayers.get(), &LayerListImpl::layerAdded, this, &MapImpl::drawnLayersChanged);
     connect(m_operationalLayers.get(), &LayerListImpl::layerRemoved, this, &MapImpl::drawnLayersChanged);
 }
