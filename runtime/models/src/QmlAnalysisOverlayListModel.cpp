@@ -4,6 +4,7 @@
 #include "QmlError.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QThread>
 
 QmlAnalysisOverlayListModel::QmlAnalysisOverlayListModel(
@@ -38,6 +39,8 @@ QmlAnalysisOverlay *QmlAnalysisOverlayListModel::get(int index) const
         return existing;
     // The constructor registers the wrapper with its overlay.
     auto *wrapper = new QmlAnalysisOverlay(overlay, nullptr);
+    // The model's, not the script engine's, also before it has been adopted.
+    QQmlEngine::setObjectOwnership(wrapper, QQmlEngine::CppOwnership);
     auto *self = const_cast<QmlAnalysisOverlayListModel *>(this);
     if (QThread::currentThread() == thread()) {
         wrapper->setParent(self);

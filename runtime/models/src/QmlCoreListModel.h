@@ -52,6 +52,13 @@ protected:
         connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
     }
 
+    // For models that keep no error: the list's errors are not followed.
+    void ignoreListErrors()
+    {
+        if (m_list)
+            disconnect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, nullptr);
+    }
+
     // The model's element signals, named after the element.
     virtual void emitAdded(int index) = 0;
     virtual void emitRemoved(int index) = 0;

@@ -9,6 +9,7 @@ QmlGraphicsOverlayListModel::QmlGraphicsOverlayListModel(
     : QmlCoreListModel(list, &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayAdded,
         &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayRemoved, parent)
 {
+    ignoreListErrors();
     addRole(MinScaleRole, "minScale");
     addRole(MaxScaleRole, "maxScale");
     addRole(GraphicsOverlayOpacityRole, "graphicsOverlayOpacity");

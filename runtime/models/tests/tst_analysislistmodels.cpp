@@ -99,7 +99,8 @@ private slots:
     void analysisRowsUseTheOneWrapper()
     {
         AnalysesFixture f;
-        QCOMPARE(f.model->roleNames(), (QHash<int, QByteArray>({ { 257, "analysisVisible" }, { 258, "analysisType" } })));
+        QCOMPARE(f.model->roleNames(),
+            (QHash<int, QByteArray>({ { 257, "analysisVisible" }, { 258, "analysisType" } })));
         QCOMPARE(f.model->data(f.model->index(1), 258), QVariant(2));
         QmlAnalysis *sight = f.model->get(1);
         QVERIFY(sight);
@@ -180,7 +181,8 @@ private slots:
         QVERIFY(!model->property("error").value<QmlError *>());
     }
 
-    // A wrapper the overlay model makes is its child, not the script engine's; a declared one keeps its owner.
+    // A wrapper the overlay model makes is its child, not the script engine's; a declared one keeps its
+    // owner.
     void overlayWrappersBelongToTheModel()
     {
         auto list = overlayList(2);

@@ -60,7 +60,8 @@ QString writeAttachmentStore(const QString &folder)
 }
 
 // The feature of that id, of a table the caller keeps.
-std::shared_ptr<TerrikFeatureImpl> storedFeature(const std::shared_ptr<TerrikFeatureTableImpl> &table, qint64 id)
+std::shared_ptr<TerrikFeatureImpl> storedFeature(
+    const std::shared_ptr<TerrikFeatureTableImpl> &table, qint64 id)
 {
     if (table->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
         QSignalSpy loaded(table.get(), &LoadableImpl::doneLoading);
@@ -96,7 +97,8 @@ struct AttachmentModelLog
                     names << QString::number(role);
                 entries << QStringLiteral("data %1 [%2]").arg(top.row()).arg(names.join(QLatin1Char(',')));
             });
-        const auto status = [this, model](const char *kind, AttachmentTaskStatus (QmlAttachmentListModel::*read)() const) {
+        const auto status = [this, model](const char *kind,
+                                AttachmentTaskStatus (QmlAttachmentListModel::*read)() const) {
             return [this, model, kind, read] {
                 entries << QStringLiteral("status %1 %2").arg(QLatin1String(kind)).arg(int((model->*read)()));
             };
@@ -155,7 +157,8 @@ class tst_AttachmentListModel : public QObject
     Made make(bool wait = true)
     {
         Made made;
-        const QString copy = m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".geodatabase");
+        const QString copy
+            = m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".geodatabase");
         if (!QFile::copy(m_store, copy))
             return made;
         m_tables.append(std::make_shared<TerrikFeatureTableImpl>(copy, QStringLiteral("sites")));
@@ -231,8 +234,9 @@ private slots:
         QVERIFY(first != QmlCancelable::invalidTaskId());
         QCOMPARE(m.model->fetchAttachments(), QmlCancelable::invalidTaskId());
         QCOMPARE(errorMessage(m.model),
-            QStringLiteral("There is a fetchAttachments operation currently in progress.Please try again after "
-                           "the current operation completes."));
+            QStringLiteral(
+                "There is a fetchAttachments operation currently in progress.Please try again after "
+                "the current operation completes."));
         QTRY_COMPARE(m.model->fetchAttachmentsStatus(), AttachmentTaskStatus::TaskStatusCompleted);
         QCOMPARE(m.log->take(),
             QStringList({ "about", "status fetch 1", "error", "count", "reset", "status fetch 2" }));
@@ -251,17 +255,18 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("a plan");
         }
-        QVERIFY(m.model->addAttachment(QUrl::fromLocalFile(file), QStringLiteral("text/plain"),
-                    QStringLiteral("plan.txt"))
+        QVERIFY(m.model->addAttachment(
+                    QUrl::fromLocalFile(file), QStringLiteral("text/plain"), QStringLiteral("plan.txt"))
             != QmlCancelable::invalidTaskId());
         QCOMPARE(m.model->addAttachmentStatus(), AttachmentTaskStatus::TaskStatusInProgress);
         QTRY_COMPARE(m.model->count(), 3);
-        QCOMPARE(m.log->take(), QStringList({ "status add 1", "status add 2", "about", "count", "reset", "status fetch 2" }));
+        QCOMPARE(m.log->take(),
+            QStringList({ "status add 1", "status add 2", "about", "count", "reset", "status fetch 2" }));
         QCOMPARE(attachmentNames(m.model), QStringLiteral("photo.png notes.txt plan.txt"));
 
         // A file that is not there still starts the operation; the core reports the failure.
-        QVERIFY(m.model->addAttachment(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.txt"))),
-                    QString(), QString())
+        QVERIFY(m.model->addAttachment(
+                    QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.txt"))), QString(), QString())
             != QmlCancelable::invalidTaskId());
         QTRY_COMPARE(m.model->addAttachmentStatus(), AttachmentTaskStatus::TaskStatusCompleted);
         QTRY_VERIFY(m.log->entries.contains(QStringLiteral("reset")));
@@ -271,8 +276,8 @@ private slots:
         // Through a view: a new content type, an empty one refused.
         QVERIFY(!m.model->setData(m.model->index(1), QString(), QmlAttachmentListModel::ContentTypeRole));
         QVERIFY(!m.model->setData(m.model->index(1), 5, QmlAttachmentListModel::SizeRole));
-        QVERIFY(m.model->setData(m.model->index(1), QStringLiteral("text/markdown"),
-            QmlAttachmentListModel::ContentTypeRole));
+        QVERIFY(m.model->setData(
+            m.model->index(1), QStringLiteral("text/markdown"), QmlAttachmentListModel::ContentTypeRole));
         QTRY_COMPARE(m.model->updateAttachmentStatus(), AttachmentTaskStatus::TaskStatusCompleted);
         QTRY_COMPARE(attachmentNames(m.model), QStringLiteral("photo.png plan.txt notes.txt"));
         QCOMPARE(m.model->data(m.model->index(2), QmlAttachmentListModel::ContentTypeRole),

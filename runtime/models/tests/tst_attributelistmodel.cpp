@@ -78,14 +78,16 @@ private slots:
         f.model->removeAttribute(QStringLiteral("b"));
         QCOMPARE(f.take(), QStringList());
         QVERIFY(!f.model->containsAttribute(QStringLiteral("b")));
-        QCOMPARE(f.model->attributeValue(QStringLiteral("b")).value<QJsonValue>().type(), QJsonValue::Undefined);
+        QCOMPARE(
+            f.model->attributeValue(QStringLiteral("b")).value<QJsonValue>().type(), QJsonValue::Undefined);
         QVERIFY(!f.model->equals(nullptr));
     }
 
     void setDataAndRemoveRows()
     {
         AttributesFixture f({ { "a", 1 }, { "b", 2 }, { "c", 3 } });
-        QVERIFY(f.model->setData(f.model->index(0), QStringLiteral("z"), QmlAttributeListModel::AttributeNameRole));
+        QVERIFY(f.model->setData(
+            f.model->index(0), QStringLiteral("z"), QmlAttributeListModel::AttributeNameRole));
         QVERIFY(f.model->setData(f.model->index(0), 1, QmlAttributeListModel::AttributeValueRole));
         QCOMPARE(f.take(), QStringList());
         QVERIFY(f.model->setData(f.model->index(1), 7, QmlAttributeListModel::AttributeValueRole));

@@ -1,6 +1,7 @@
 #include "ModelChecks.h"
 
 #include "AttributeListImpl.h"
+#include "ErrorImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
 #include "QmlAttributeListModel.h"
@@ -85,8 +86,8 @@ std::unique_ptr<QObject> graphicsScript(QQmlEngine &engine, QObject *model, cons
 {
     engine.rootContext()->setContextProperty(QStringLiteral("model"), model);
     QQmlComponent component(&engine);
-    component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0 as Terrik\nQtObject {\n" + members
-            + "\n}",
+    component.setData(
+        "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0 as Terrik\nQtObject {\n" + members + "\n}",
         QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object)
@@ -113,15 +114,20 @@ private slots:
     {
         GraphicsFixture graphics(0);
         QCOMPARE(graphics.model->roleNames(),
-            (QHash<int, QByteArray>(
-                { { 257, "selected" }, { 258, "graphicVisible" }, { 259, "zIndex" }, { 260, "attributes" } })));
+            (QHash<int, QByteArray>({ { 257, "selected" }, { 258, "graphicVisible" }, { 259, "zIndex" },
+                { 260, "attributes" } })));
         OverlaysFixture overlays(0);
         QCOMPARE(overlays.model->roleNames(),
-            (QHash<int, QByteArray>({ { 257, "minScale" }, { 258, "maxScale" }, { 259, "graphicsOverlayOpacity" },
-                { 260, "graphicsOverlayVisible" }, { 261, "selectionColor" }, { 262, "overlayId" } })));
-        // Neither model keeps an error.
+            (QHash<int, QByteArray>(
+                { { 257, "minScale" }, { 258, "maxScale" }, { 259, "graphicsOverlayOpacity" },
+                    { 260, "graphicsOverlayVisible" }, { 261, "selectionColor" }, { 262, "overlayId" } })));
+        // Neither model keeps an error, nor follows its list's.
         QCOMPARE(graphics.model->metaObject()->indexOfProperty("error"), -1);
         QCOMPARE(overlays.model->metaObject()->indexOfProperty("error"), -1);
+        emit graphics.overlay->graphics()->errorOccurred(std::make_shared<ErrorImpl>(ErrorImpl::CodeNetwork));
+        emit overlays.list->errorOccurred(std::make_shared<ErrorImpl>(ErrorImpl::CodeNetwork));
+        QCOMPARE(graphics.log->take(), QStringList());
+        QCOMPARE(overlays.log->take(), QStringList());
     }
 
     // One core call and one row range for the whole batch, from a script array as QML passes it.
@@ -137,8 +143,7 @@ private slots:
             "function runNotGraphics() { model.appendAll([1, 'x', null]) }");
         QVERIFY(object);
         QMetaObject::invokeMethod(object.get(), "run");
-        QCOMPARE(f.log->take(),
-            QStringList({ "+rows 2..4", "added 2", "added 3", "added 4", "count" }));
+        QCOMPARE(f.log->take(), QStringList({ "+rows 2..4", "added 2", "added 3", "added 4", "count" }));
         QCOMPARE(f.model->count(), 5);
         QCOMPARE(f.model->data(f.model->index(4), QmlGraphicListModel::ZIndexRole), QVariant(9));
 
@@ -168,7 +173,8 @@ private slots:
         QTest::newRow("selected") << 257 << QVariant(false) << QVariant(true);
         QTest::newRow("graphicVisible") << 258 << QVariant(true) << QVariant(false);
         QTest::newRow("zIndex") << 259 << QVariant(1) << QVariant(12);
-        QTest::newRow("zIndex from text") << 259 << QVariant(QStringLiteral("1")) << QVariant(QStringLiteral("x"));
+        QTest::newRow("zIndex from text")
+            << 259 << QVariant(QStringLiteral("1")) << QVariant(QStringLiteral("x"));
     }
 
     void graphicSetData()
@@ -182,7 +188,8 @@ private slots:
         QVERIFY(f.model->setData(f.model->index(1), other, role));
         QCOMPARE(f.log->take(), QStringList({ QStringLiteral("data 1 [%1]").arg(role) }));
         const QVariant now = f.model->data(f.model->index(1), role);
-        QCOMPARE(now, QVariant(now.type() == QVariant::Int ? QVariant(other.toInt()) : QVariant(other.toBool())));
+        QCOMPARE(
+            now, QVariant(now.type() == QVariant::Int ? QVariant(other.toInt()) : QVariant(other.toBool())));
     }
 
     void graphicGetMakesNewWrappers()
@@ -207,8 +214,8 @@ private slots:
         QCOMPARE(QQmlEngine::objectOwnership(attributes.get()), QQmlEngine::JavaScriptOwnership);
         QCOMPARE(attributes->attributeValue(QStringLiteral("kind")), QVariant(QStringLiteral("tree")));
 
-        QVERIFY(f.model->setData(f.model->index(0), QVariantMap({ { "kind", "tree" } }),
-            QmlGraphicListModel::AttributesRole));
+        QVERIFY(f.model->setData(
+            f.model->index(0), QVariantMap({ { "kind", "tree" } }), QmlGraphicListModel::AttributesRole));
         QCOMPARE(f.log->take(), QStringList());
         QVERIFY(f.model->setData(f.model->index(0), QVariantMap({ { "kind", "bush" }, { "height", 2 } }),
             QmlGraphicListModel::AttributesRole));
@@ -241,8 +248,8 @@ private slots:
         QTest::newRow("maxScale") << 258 << QVariant(0) << QVariant(100) << QVariant(100.0);
         QTest::newRow("opacity") << 259 << QVariant(1.0) << QVariant(0.25) << QVariant(0.25f);
         QTest::newRow("visible") << 260 << QVariant(true) << QVariant(false) << QVariant(false);
-        QTest::newRow("colour by name")
-            << 261 << QVariant(QColor(0, 255, 255)) << QVariant(QStringLiteral("red")) << QVariant(QColor(Qt::red));
+        QTest::newRow("colour by name") << 261 << QVariant(QColor(0, 255, 255))
+                                        << QVariant(QStringLiteral("red")) << QVariant(QColor(Qt::red));
         QTest::newRow("colour from a number")
             << 261 << QVariant(QStringLiteral("#00ffff")) << QVariant(42) << QVariant(QColor());
         QTest::newRow("overlayId") << 262 << QVariant(QStringLiteral("o0")) << QVariant(QStringLiteral("top"))

@@ -23,8 +23,8 @@ using namespace QGVImpl;
 namespace {
 
 // A feature layer "parks" drawn with one simple symbol labelled "Trees", and the model over its legend,
-// with Qt's tester and a log (the model's own connections first: count before the rows that tell it): "reset", "+rows 0..1", "-rows 0..1", "data 0 [258,259,260]", "count",
-// "error", "status <n>".
+// with Qt's tester and a log (the model's own connections first: count before the rows that tell it):
+// "reset", "+rows 0..1", "-rows 0..1", "data 0 [258,259,260]", "count", "error", "status <n>".
 struct LegendFixture
 {
     LegendFixture()
@@ -41,9 +41,13 @@ struct LegendFixture
         const auto note = [this](const QString &entry) { log.append(entry); };
         QObject::connect(model, &QAbstractItemModel::modelReset, model, [note] { note("reset"); });
         QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
-            [note](const QModelIndex &, int first, int last) { note(QStringLiteral("+rows %1..%2").arg(first).arg(last)); });
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
-            [note](const QModelIndex &, int first, int last) { note(QStringLiteral("-rows %1..%2").arg(first).arg(last)); });
+            [note](const QModelIndex &, int first, int last) {
+                note(QStringLiteral("+rows %1..%2").arg(first).arg(last));
+            });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsRemoved, model, [note](const QModelIndex &, int first, int last) {
+                note(QStringLiteral("-rows %1..%2").arg(first).arg(last));
+            });
         QObject::connect(model, &QAbstractItemModel::dataChanged, model,
             [note](const QModelIndex &top, const QModelIndex &, const QVector<int> &roles) {
                 QStringList names;
@@ -91,13 +95,15 @@ private slots:
     {
         LegendFixture f;
         QCOMPARE(f.model->roleNames(),
-            (QHash<int, QByteArray>({ { 257, "name" }, { 258, "symbolUrl" }, { 259, "symbolWidth" },
-                { 260, "symbolHeight" }, { 261, "layerName" }, { 262, "layerMinScale" }, { 263, "layerMaxScale" } })));
+            (QHash<int, QByteArray>(
+                { { 257, "name" }, { 258, "symbolUrl" }, { 259, "symbolWidth" }, { 260, "symbolHeight" },
+                    { 261, "layerName" }, { 262, "layerMinScale" }, { 263, "layerMaxScale" } })));
         QVERIFY(f.model->fetchLegendInfos() != QmlCancelable::invalidTaskId());
         QCOMPARE(f.model->fetchLegendInfos(), QmlCancelable::invalidTaskId());
         QCOMPARE(legendError(f.model),
-            QStringLiteral("There is a fetchLegendInfos operation currently in progress.Please try again after the "
-                           "current operation completes."));
+            QStringLiteral(
+                "There is a fetchLegendInfos operation currently in progress.Please try again after the "
+                "current operation completes."));
         QTRY_COMPARE(f.model->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
         QTRY_VERIFY(!f.model->data(f.model->index(0), 258).toUrl().isEmpty());
         QCOMPARE(f.take(),

@@ -91,8 +91,9 @@ private slots:
     {
         TablesFixture f;
         QCOMPARE(f.tableModel->roleNames(),
-            (QHash<int, QByteArray>({ { 257, "name" }, { 258, "geometryType" }, { 259, "hasGeometry" },
-                { 260, "editable" }, { 261, "numberOfFeatures" }, { 262, "loadError" }, { 263, "loadStatus" } })));
+            (QHash<int, QByteArray>(
+                { { 257, "name" }, { 258, "geometryType" }, { 259, "hasGeometry" }, { 260, "editable" },
+                    { 261, "numberOfFeatures" }, { 262, "loadError" }, { 263, "loadStatus" } })));
         QCOMPARE(f.collectionModel->roleNames(), (QHash<int, QByteArray>({ { 257, "title" } })));
     }
 
@@ -198,12 +199,14 @@ private slots:
         QTRY_VERIFY(table->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoading
             && table->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusNotLoaded);
         QCOMPARE(f.tableLog->take(), QStringList({ "error", "data 0 []" }));
-        QCOMPARE(f.collectionLog->take(), fails ? QStringList({ "error", "data 0 []" }) : QStringList({ "data 0 []" }));
+        QCOMPARE(f.collectionLog->take(),
+            fails ? QStringList({ "error", "data 0 []" }) : QStringList({ "data 0 []" }));
         std::unique_ptr<QmlError> tableError(f.tableModel->error());
         std::unique_ptr<QmlError> collectionError(f.collectionModel->error());
         QCOMPARE(bool(tableError), fails);
         QCOMPARE(bool(collectionError), fails);
-        QCOMPARE(f.tableModel->data(f.tableModel->index(0), 262), QVariant(fails ? int(ErrorImpl::CodeFileNotFound) : -1));
+        QCOMPARE(f.tableModel->data(f.tableModel->index(0), 262),
+            QVariant(fails ? int(ErrorImpl::CodeFileNotFound) : -1));
         QCOMPARE(f.tableModel->data(f.tableModel->index(0), 263).toInt(),
             int(fails ? Qelvo::TerrikRuntime::LoadStatus::LoadStatusFailedToLoad
                       : Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded));
