@@ -21,6 +21,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace QGVImpl {
 
@@ -69,6 +70,10 @@ private:
 FeatureLayerImpl::FeatureLayerImpl()
     : m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
 {
+    // The legend list may outlive its layer.
+    QPointer<FeatureLayerImpl> self(this);
+    legendInfos()->setSource(
+        [self](bool) { return self ? self->legendEntries() : QList<std::shared_ptr<LegendInfoImpl>>(); });
     // The end of loading arrives queued: the features are read once the layer reports it.
     connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
         if (status == LoadStatus::LoadStatusLoaded)
@@ -109,9 +114,9 @@ void FeatureLayerImpl::setDefinitionExpression(const QString &expression)
     readDrawnFeatures();
 }
 
-QList<std::shared_ptr<LegendInfoImpl>> FeatureLayerImpl::legendEntries(bool)
+QList<std::shared_ptr<LegendInfoImpl>> FeatureLayerImpl::legendEntries() const
 {
-    return LegendInfoImpl::entriesOf(m_renderer, this);
+    return LegendInfoImpl::entriesOf(m_renderer, const_cast<FeatureLayerImpl *>(this));
 }
 
 void FeatureLayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)

@@ -5,26 +5,13 @@
 #include "LegendInfoImpl.h"
 #include "SpatialReferenceImpl.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 namespace QGVImpl {
 
 LayerContentImpl::LayerContentImpl()
     : m_legendInfos(std::make_shared<LegendInfoListImpl>())
-{
-    // The list may outlive its content.
-    QPointer<LayerContentImpl> self(this);
-    m_legendInfos->setSource([self](bool recursive) {
-        return self ? self->legendEntries(recursive) : QList<std::shared_ptr<LegendInfoImpl>>();
-    });
-}
-
-QList<std::shared_ptr<LegendInfoImpl>> LayerContentImpl::legendEntries(bool)
-{
-    return {};
-}
+{ }
 
 LayerContentImpl::~LayerContentImpl() = default;
 

@@ -15,7 +15,6 @@ class EnvelopeImpl;
 class ErrorImpl;
 class ItemImpl;
 class LayerPicture;
-class LegendInfoImpl;
 class LegendInfoListImpl;
 class SpatialReferenceImpl;
 struct ViewState;
@@ -39,8 +38,6 @@ public:
     bool autoFetchLegendInfos() const { return m_autoFetchLegendInfos; }
     void setAutoFetchLegendInfos(bool autoFetch);
     std::shared_ptr<LegendInfoListImpl> legendInfos() const { return m_legendInfos; }
-    // What a fetch of the legend shows: none here, the renderer's entries for content with a renderer.
-    virtual QList<std::shared_ptr<LegendInfoImpl>> legendEntries(bool recursive);
 
     double minScale() const { return m_minScale; }
     void setMinScale(double minScale);

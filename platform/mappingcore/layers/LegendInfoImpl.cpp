@@ -1,6 +1,7 @@
 #include "LegendInfoImpl.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "LayerContentImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
 #include "TaskWatcherImpl.h"
@@ -33,6 +34,11 @@ LegendInfoImpl::LegendInfoImpl(
 { }
 
 LegendInfoImpl::~LegendInfoImpl() = default;
+
+LayerContentImpl *LegendInfoImpl::layerContent() const
+{
+    return static_cast<LayerContentImpl *>(m_layerContent.data());
+}
 
 QList<std::shared_ptr<LegendInfoImpl>> LegendInfoImpl::entriesOf(
     const std::shared_ptr<RendererImpl> &renderer, LayerContentImpl *layerContent)

@@ -34,7 +34,7 @@ public:
     // Null when the entry has none.
     std::shared_ptr<SymbolImpl> symbol() const { return m_symbol; }
     // Null without one, or once it is gone.
-    LayerContentImpl *layerContent() const { return m_layerContent.data(); }
+    LayerContentImpl *layerContent() const;
     // Empty until the symbol's image is made.
     QUrl symbolUrl() const { return m_symbolUrl; }
     int symbolWidth() const { return m_symbolWidth; }
@@ -53,7 +53,8 @@ private:
 
     QString m_name;
     std::shared_ptr<SymbolImpl> m_symbol;
-    QPointer<LayerContentImpl> m_layerContent;
+    // A QObject pointer: the content's class is not known here.
+    QPointer<QObject> m_layerContent;
     QUrl m_symbolUrl;
     int m_symbolWidth = 0;
     int m_symbolHeight = 0;

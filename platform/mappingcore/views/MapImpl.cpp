@@ -4,6 +4,7 @@
 #include "BookmarkImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
 #include "FeatureTableListImpl.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
@@ -46,13 +47,14 @@ MapImpl::MapImpl()
     m_bookmarks->setReportsCenterViewpoints(true);
     // The entries of the layers shown in the legend, bottom layer first. The list may outlive the map.
     QPointer<MapImpl> self(this);
-    m_legendInfos->setSource([self](bool recursive) {
+    m_legendInfos->setSource([self](bool) {
         QList<std::shared_ptr<LegendInfoImpl>> entries;
         if (!self)
             return entries;
         for (const auto &layer : self->m_operationalLayers->elements()) {
-            if (layer->showInLegend())
-                entries += layer->legendEntries(recursive);
+            const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+            if (featureLayer && featureLayer->showInLegend())
+                entries += featureLayer->legendEntries();
         }
         return entries;
     });
