@@ -40,6 +40,14 @@ public:
 
     void append(const Element &element) { insert(size(), element); }
 
+    // Many elements in one call, each signalled as it joins; empty ones are skipped.
+    void appendAll(const QList<Element> &elements)
+    {
+        ApiChange change(this);
+        for (const Element &element : elements)
+            doInsert(m_elements.size(), element);
+    }
+
     void insert(int index, const Element &element)
     {
         ApiChange change(this);

@@ -7,6 +7,9 @@
 #include "TaskWatcherImpl.h"
 #include "TerrikFeatureTableImpl.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
 
 namespace QGVImpl {
@@ -146,12 +149,171 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::fetchAttachments()
                             Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
                     else
                         self->m_attachments->replaceAll(list);
-                    emit self->fetchAttachmentsCompleted(taskId);
+                    emit self->fetchAttachmentsCompleted(taskId, self->m_attachments->elements());
                     watcher->finish();
                 },
                 taskId);
         });
     return watcher;
+}
+
+namespace {
+
+std::shared_ptr<ErrorImpl> attachmentError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(
+        message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+// Reads the whole file now, while the caller's file object lives.
+TerrikFeatureImpl::ReadBytes fileBytes(QFile *file)
+{
+    QByteArray data;
+    QString error;
+    if (!file)
+        error = QStringLiteral("No file to attach was given");
+    else if (!file->isOpen() && !file->open(QIODevice::ReadOnly))
+        error = QStringLiteral("The file %1 cannot be read: %2").arg(file->fileName(), file->errorString());
+    else {
+        data = file->readAll();
+        if (file->error() != QFileDevice::NoError)
+            error
+                = QStringLiteral("The file %1 cannot be read: %2").arg(file->fileName(), file->errorString());
+    }
+    return [data, error](const std::function<void(const QByteArray &, const QString &)> &answer) {
+        answer(data, error);
+    };
+}
+
+// The attachment's own bytes, fetched from its source.
+TerrikFeatureImpl::ReadBytes attachmentBytes(const std::shared_ptr<AttachmentImpl> &attachment)
+{
+    return [attachment](const std::function<void(const QByteArray &, const QString &)> &answer) {
+        const auto fetch = attachment->fetchData();
+        if (!fetch || !fetch->isValid()) {
+            answer({},
+                QStringLiteral("The data of attachment %1 cannot be read").arg(attachment->attachmentId()));
+            return;
+        }
+        const QUuid fetchId = fetch->taskId();
+        // Goes with the attachment, should it go before its fetch ends.
+        auto *context = new QObject(attachment.get());
+        auto failed = std::make_shared<bool>(false);
+        QObject::connect(attachment.get(), &AttachmentImpl::fetchDataFailed, context,
+            [failed, fetchId](const QUuid &taskId) {
+                if (taskId == fetchId)
+                    *failed = true;
+            });
+        QObject::connect(attachment.get(), &AttachmentImpl::fetchDataCompleted, context,
+            [context, failed, fetchId, answer, id = attachment->attachmentId()](
+                const QUuid &taskId, const QByteArray &data) {
+                if (taskId != fetchId)
+                    return;
+                context->deleteLater();
+                answer(data,
+                    *failed ? QStringLiteral("The data of attachment %1 cannot be read").arg(id) : QString());
+            });
+    };
+}
+
+} // namespace
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::editAttachments(const QString &name,
+    const QString &contentType, const ReadBytes &read, const QList<qint64> &deletes,
+    const std::function<void(const QUuid &)> &complete)
+{
+    if (!terrikTable() || CoreScheduler::takeInvalidWatcher())
+        return std::make_shared<TaskWatcherImpl>();
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    QPointer<TerrikFeatureImpl> self(this);
+    const QUuid taskId = watcher->taskId();
+    // Always on the feature's thread and after the call returned, also when the table answers at once.
+    const auto finish = [self, watcher, taskId, complete](const QString &error) {
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, complete, error]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (!error.isEmpty())
+                    emit self->errorOccurred(attachmentError(error));
+                complete(taskId);
+                watcher->finish();
+            },
+            taskId);
+    };
+    const auto write = [self, watcher, name, contentType, deletes, finish](
+                           bool add, const QByteArray &data, const QString &error) {
+        if (!self || watcher->isDone())
+            return;
+        const auto table = self->terrikTable();
+        if (!error.isEmpty() || !table) {
+            finish(error.isEmpty() ? QStringLiteral("The feature's table is gone") : error);
+            return;
+        }
+        QList<TerrikStore::NewAttachment> adds;
+        if (add)
+            adds.append({ name, contentType, data });
+        table->editAttachments(self.data(), adds, deletes,
+            [finish](const TerrikFeatureTableImpl::AttachmentEdit &outcome) { finish(outcome.error); });
+    };
+    if (read)
+        read([write](const QByteArray &data, const QString &error) { write(true, data, error); });
+    else
+        write(false, QByteArray(), QString());
+    return watcher;
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::addAttachment(
+    QFile *file, const QString &contentType, const QString &name)
+{
+    const ReadBytes read = fileBytes(file);
+    // Without a name or content type the file's own stand in.
+    const QString path = file ? file->fileName() : QString();
+    const QString shownName = name.isEmpty() ? QFileInfo(path).fileName() : name;
+    const QString type = contentType.trimmed().isEmpty() && file
+        ? QMimeDatabase().mimeTypeForFile(path).name()
+        : contentType;
+    QPointer<TerrikFeatureImpl> self(this);
+    // The added attachment is known only to the next fetch of the list: the completion carries none.
+    return editAttachments(shownName, type, read, {},
+        [self](const QUuid &taskId) { emit self->addAttachmentCompleted(taskId, nullptr); });
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::updateAttachment(
+    const std::shared_ptr<AttachmentImpl> &attachment, QFile *file, const QString &contentType,
+    const QString &name)
+{
+    if (!attachment)
+        return std::make_shared<TaskWatcherImpl>();
+    const ReadBytes read = file ? fileBytes(file) : attachmentBytes(attachment);
+    QPointer<TerrikFeatureImpl> self(this);
+    return editAttachments(name.isEmpty() ? attachment->name() : name,
+        contentType.isEmpty() ? attachment->contentType() : contentType, read, { attachment->attachmentId() },
+        [self](const QUuid &taskId) { emit self->updateAttachmentCompleted(taskId); });
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachment(
+    const std::shared_ptr<AttachmentImpl> &attachment)
+{
+    if (!attachment)
+        return std::make_shared<TaskWatcherImpl>();
+    QPointer<TerrikFeatureImpl> self(this);
+    return editAttachments(QString(), QString(), nullptr, { attachment->attachmentId() },
+        [self](const QUuid &taskId) { emit self->deleteAttachmentCompleted(taskId); });
+}
+
+std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachments(
+    const QList<std::shared_ptr<AttachmentImpl>> &attachments)
+{
+    QList<qint64> ids;
+    for (const auto &attachment : attachments) {
+        if (attachment)
+            ids.append(attachment->attachmentId());
+    }
+    QPointer<TerrikFeatureImpl> self(this);
+    return editAttachments(QString(), QString(), nullptr, ids,
+        [self](const QUuid &taskId) { emit self->deleteAttachmentsCompleted(taskId); });
 }
 
 int TerrikFeatureImpl::attachmentCount() const

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QUuid>
 
+#include <functional>
+
+class QFile;
+
 #include <memory>
 
 namespace QGVImpl {
@@ -55,15 +59,41 @@ public:
     // The list the last fetch filled; empty before one.
     std::shared_ptr<AttachmentListImpl> attachmentList() const { return m_attachments; }
 
+    // Answers an attachment's bytes, or an error text, once.
+    using ReadBytes = std::function<void(const std::function<void(const QByteArray &, const QString &)> &)>;
+
+    // Attachment edits, written through the table. Each ends with its completion signal; one that failed
+    // (no file, a file that cannot be read, a table that refuses) emits errorOccurred just before it. The
+    // list is not fetched again by them. An update replaces the attachment with a new one (a new id) of the
+    // file's bytes, or of the attachment's own without a file.
+    std::shared_ptr<TaskWatcherImpl> addAttachment(
+        QFile *file, const QString &contentType, const QString &name);
+    std::shared_ptr<TaskWatcherImpl> updateAttachment(const std::shared_ptr<AttachmentImpl> &attachment,
+        QFile *file, const QString &contentType, const QString &name);
+    std::shared_ptr<TaskWatcherImpl> deleteAttachment(const std::shared_ptr<AttachmentImpl> &attachment);
+    std::shared_ptr<TaskWatcherImpl> deleteAttachments(
+        const QList<std::shared_ptr<AttachmentImpl>> &attachments);
+
 signals:
     void loadStatusChanged(Qelvo::TerrikRuntime::LoadStatus loadStatus);
     void doneLoading(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
-    void fetchAttachmentsCompleted(const QUuid &taskId);
+    void fetchAttachmentsCompleted(
+        const QUuid &taskId, const QList<std::shared_ptr<QGVImpl::AttachmentImpl>> &attachments);
+    void addAttachmentCompleted(
+        const QUuid &taskId, const std::shared_ptr<QGVImpl::AttachmentImpl> &attachment);
+    void updateAttachmentCompleted(const QUuid &taskId);
+    void deleteAttachmentCompleted(const QUuid &taskId);
+    void deleteAttachmentsCompleted(const QUuid &taskId);
 
 private:
     friend class TerrikFeatureTableImpl;
     void setLoadStatus(Qelvo::TerrikRuntime::LoadStatus status);
     void endLoad(const std::shared_ptr<ErrorImpl> &error);
+    // Runs one edit through the table: first the bytes are read (read answers them, or an error text), then
+    // the adds and deletes are written, then complete emits the completion.
+    std::shared_ptr<TaskWatcherImpl> editAttachments(const QString &name, const QString &contentType,
+        const ReadBytes &read, const QList<qint64> &deletes,
+        const std::function<void(const QUuid &)> &complete);
 
     Qelvo::TerrikRuntime::LoadStatus m_loadStatus = Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
     std::shared_ptr<ErrorImpl> m_loadError;

@@ -4,6 +4,7 @@
 #include "BookmarkImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
 #include "FeatureTableListImpl.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
@@ -16,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 #include <cmath>
 
@@ -43,6 +45,19 @@ MapImpl::MapImpl()
     , m_legendInfos(std::make_shared<LegendInfoListImpl>())
 {
     m_bookmarks->setReportsCenterViewpoints(true);
+    // The entries of the layers shown in the legend, bottom layer first. The list may outlive the map.
+    QPointer<MapImpl> self(this);
+    m_legendInfos->setSource([self](bool) {
+        QList<std::shared_ptr<LegendInfoImpl>> entries;
+        if (!self)
+            return entries;
+        for (const auto &layer : self->m_operationalLayers->elements()) {
+            const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+            if (featureLayer && featureLayer->showInLegend())
+                entries += featureLayer->legendEntries();
+        }
+        return entries;
+    });
     connect(m_operationalLayers.get(), &LayerListImpl::layerAdded, this, &MapImpl::drawnLayersChanged);
     connect(m_operationalLayers.get(), &LayerListImpl::layerRemoved, this, &MapImpl::drawnLayersChanged);
 }

@@ -27,7 +27,7 @@ void QmlLocalDataRegistration::registerTypes(const char *uri)
     R::creatable<QmlFeatureCollection, 1>(uri, 1, "FeatureCollection");
     R::creatable<QmlFeatureCollectionTable>(uri, 0, "FeatureCollectionTable");
     // Its QML name comes with the other list models.
-    R::anonymous<QmlFeatureCollectionTableListModel>(uri);
+    R::uncreatable<QmlFeatureCollectionTableListModel>(uri, 0, "FeatureCollectionTableListModel");
     R::creatable<QmlGeoPackage>(uri, 2, "GeoPackage");
     R::uncreatable<QmlGeoPackageFeatureTable>(uri, 2, "GeoPackageFeatureTable");
     R::uncreatable<QmlGeoPackageRaster>(uri, 2, "GeoPackageRaster");

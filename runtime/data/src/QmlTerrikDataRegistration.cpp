@@ -44,5 +44,5 @@ void QmlTerrikDataRegistration::registerTypes(const char *uri)
     R::anonymous<QmlFeatureSubtype>(uri);
     R::anonymous<QmlRelationshipInfo>(uri);
     R::anonymous<QmlTerrikFeatureLayerInfo>(uri);
-    R::anonymous<QmlAttachmentListModel>(uri);
+    R::uncreatable<QmlAttachmentListModel>(uri, 0, "AttachmentListModel");
 }

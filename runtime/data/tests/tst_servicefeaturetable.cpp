@@ -611,6 +611,50 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("Deed of the north lot\n"));
     }
 
+    // A completed edit of a service's feature: the table's edits are applied first (autoApplyEdits), then the
+    // list is fetched again; without it the list is fetched at once.
+    void attachmentModelFetchesAfterEdits_data()
+    {
+        QTest::addColumn<bool>("applyFirst");
+        QTest::newRow("apply edits first") << true;
+        QTest::newRow("fetch at once") << false;
+    }
+
+    void attachmentModelFetchesAfterEdits()
+    {
+        QFETCH(bool, applyFirst);
+        auto table = loadedTable();
+        QVERIFY(table);
+        const auto features = query(table.get(), QStringLiteral("objectid = 1"));
+        QCOMPARE(features.size(), 1);
+        std::unique_ptr<QmlTerrikFeature> north(features.first());
+        QmlAttachmentListModel *model = north->attachments();
+        QAbstractItemModelTester tester(model);
+        QTRY_COMPARE(model->fetchAttachmentsStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(model->count(), 1);
+        model->setAutoApplyEdits(applyFirst);
+        QSignalSpy applied(
+            table->rtServiceFeatureTableImpl(), &QGVImpl::ServiceFeatureTableImpl::applyEditsCompleted);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("survey.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("surveyed");
+        file.close();
+        QVERIFY(model->addAttachment(QUrl::fromLocalFile(path), QStringLiteral("text/plain"), QString())
+            != QmlCancelable::invalidTaskId());
+        QTRY_COMPARE(model->count(), 2);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(applied.count(), applyFirst ? 1 : 0);
+        QCOMPARE(model->addAttachmentStatus(), TaskStatus::TaskStatusCompleted);
+        QCOMPARE(model->data(model->index(1), QmlAttachmentListModel::NameRole),
+            QVariant(QStringLiteral("survey.txt")));
+        QCOMPARE(
+            requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/1/addAttachment")).size(), 1);
+    }
+
     void scriptsReachAttachmentsAndResults()
     {
         auto table = loadedTable();

@@ -2,6 +2,7 @@
 
 #include "QmlAnalysis.h"
 #include "QmlAnalysisFactory.h"
+#include "QmlError.h"
 
 QmlAnalysisListModel::QmlAnalysisListModel(
     const std::shared_ptr<QGVImpl::AnalysisListImpl> &list, QObject *parent)
@@ -62,6 +63,11 @@ int QmlAnalysisListModel::indexOf(QmlAnalysis *analysis) const
     return analysis && coreList() ? coreList()->indexOf(analysis->rtAnalysisImplSP()) : -1;
 }
 
+void QmlAnalysisListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
 QJSValue QmlAnalysisListModel::forEach(const QJSValue &function, const QJSValue &instance)
 {
     return forEachElement(function, instance);
@@ -79,7 +85,9 @@ QObject *QmlAnalysisListModel::element(int row) const
 
 QObject *QmlAnalysisListModel::wrapperForRow(int row, bool &created) const
 {
-    return oneToOneWrapper<QmlAnalysis>(elementAt(row), &QmlAnalysisFactory::create, created);
+    // The wrapper get() hands out stays the element's one wrapper: rows never make and delete wrappers.
+    created = false;
+    return get(row);
 }
 
 QVariant QmlAnalysisListModel::roleValue(QObject *wrapper, int role) const

@@ -6,12 +6,16 @@
 #include <QJSValue>
 
 class QmlAnalysis;
+class QmlError;
 
-// The analyses of an overlay ("AnalysisListModel"), made by the overlay over its core list. Rows read the
-// analyses' one wrappers; the roles analysisVisible (writable) and analysisType.
+// The analyses of an overlay ("AnalysisListModel"), made by the overlay over its core list. Rows read and
+// write through the analyses' one wrappers, which the model never deletes; the roles analysisVisible
+// (writable) and analysisType.
 class QmlAnalysisListModel : public QmlCoreListModel<QGVImpl::AnalysisListImpl>
 {
     Q_OBJECT
+
+    Q_PROPERTY(QmlError *error READ error NOTIFY errorChanged)
 
 public:
     enum Role { AnalysisVisibleRole = Qt::UserRole + 1, AnalysisTypeRole };
@@ -31,6 +35,7 @@ public:
     Q_INVOKABLE void remove(int index);
     Q_INVOKABLE bool contains(QmlAnalysis *analysis) const;
     Q_INVOKABLE int indexOf(QmlAnalysis *analysis) const;
+    Q_INVOKABLE void setProperty(int index, const QString &property, const QVariant &value);
     Q_INVOKABLE QJSValue forEach(const QJSValue &function, const QJSValue &instance);
     Q_INVOKABLE QJSValue forEach(const QJSValue &function);
 

@@ -3,6 +3,7 @@
 #include "AttributeListImpl.h"
 #include "ErrorImpl.h"
 #include "QmlError.h"
+#include "QmlJavaScriptOwned.h"
 
 #include <QJsonObject>
 
@@ -58,7 +59,9 @@ QStringList QmlAttributeListModel::attributeNames() const
 
 QmlError *QmlAttributeListModel::error() const
 {
-    return m_error ? new QmlError(m_error, const_cast<QmlAttributeListModel *>(this)) : nullptr;
+    // Without a parent: a script-owned object with a parent is never collected, and one left to the model
+    // would pile up for as long as the model lives.
+    return m_error ? javaScriptOwned(new QmlError(m_error, nullptr)) : nullptr;
 }
 
 void QmlAttributeListModel::setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error)
@@ -153,6 +156,8 @@ bool QmlAttributeListModel::removeRows(int row, int count, const QModelIndex &)
 
 Qt::ItemFlags QmlAttributeListModel::flags(const QModelIndex &index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
 }
 

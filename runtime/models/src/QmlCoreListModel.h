@@ -47,6 +47,13 @@ protected:
         follow();
     }
 
+    // For models that keep no error: the list's errors are not followed.
+    void ignoreListErrors()
+    {
+        if (m_list)
+            disconnect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, nullptr);
+    }
+
     // The model's element signals, named after the element.
     virtual void emitAdded(int index) = 0;
     virtual void emitRemoved(int index) = 0;
@@ -88,6 +95,19 @@ protected:
         ownChange([&] { m_list->append(element); });
         endInsertRows();
         finishChange(n, n + 1);
+    }
+
+    // Many elements with one core call, announced as one range of rows; empty elements are left out.
+    void appendElements(QList<Element> elements)
+    {
+        elements.removeAll(Element());
+        if (!m_list || elements.isEmpty())
+            return;
+        const int n = m_rows.size();
+        beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
+        ownChange([&] { m_list->appendAll(elements); });
+        endInsertRows();
+        finishChange(n, n + elements.size());
     }
 
     void insertElement(int index, const Element &element)

@@ -1,5 +1,6 @@
 #include "QmlFeatureCollectionTableListModel.h"
 
+#include "QmlError.h"
 #include "QmlFeatureCollectionTable.h"
 
 namespace {
@@ -17,21 +18,70 @@ QmlFeatureCollectionTableListModel::QmlFeatureCollectionTableListModel(
     : QmlCoreListModel(list, &QGVImpl::FeatureCollectionTableListImpl::featureCollectionTableAdded,
         &QGVImpl::FeatureCollectionTableListImpl::featureCollectionTableRemoved, parent)
 {
+    setErrorSignal(ErrorSignal::OnlyForError);
+    watchLoading({});
     addRole(TitleRole, "title");
-    addRole(LoadStatusRole, "loadStatus");
 }
 
 QmlFeatureCollectionTableListModel::~QmlFeatureCollectionTableListModel() = default;
 
-void QmlFeatureCollectionTableListModel::append(QmlFeatureCollectionTable *table)
+void QmlFeatureCollectionTableListModel::append(QmlFeatureCollectionTable *featureCollectionTable)
 {
-    if (table)
-        appendElement(table->rtFeatureCollectionTableImplSP());
+    if (featureCollectionTable)
+        appendElement(featureCollectionTable->rtFeatureCollectionTableImplSP());
+}
+
+void QmlFeatureCollectionTableListModel::clear()
+{
+    clearElements();
 }
 
 QmlFeatureCollectionTable *QmlFeatureCollectionTableListModel::get(int index) const
 {
     return collectionTableWrapper(elementAt(index));
+}
+
+void QmlFeatureCollectionTableListModel::insert(int index, QmlFeatureCollectionTable *featureCollectionTable)
+{
+    if (featureCollectionTable)
+        insertElement(index, featureCollectionTable->rtFeatureCollectionTableImplSP());
+}
+
+void QmlFeatureCollectionTableListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlFeatureCollectionTableListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
+void QmlFeatureCollectionTableListModel::remove(int index)
+{
+    removeElements(index, 1);
+}
+
+bool QmlFeatureCollectionTableListModel::contains(QmlFeatureCollectionTable *featureCollectionTable) const
+{
+    return featureCollectionTable
+        && containsElement(featureCollectionTable->rtFeatureCollectionTableImplSP());
+}
+
+void QmlFeatureCollectionTableListModel::setProperty(
+    int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlFeatureCollectionTableListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlFeatureCollectionTableListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
 }
 
 QObject *QmlFeatureCollectionTableListModel::element(int row) const
@@ -46,15 +96,16 @@ QObject *QmlFeatureCollectionTableListModel::wrapperForRow(int row, bool &create
 
 QVariant QmlFeatureCollectionTableListModel::roleValue(QObject *wrapper, int role) const
 {
-    auto *table = qobject_cast<QmlFeatureCollectionTable *>(wrapper);
-    if (!table)
-        return QVariant();
-    switch (role) {
-    case TitleRole:
-        return table->title();
-    case LoadStatusRole:
-        return QVariant::fromValue(table->loadStatus());
-    default:
-        return QVariant();
+    const auto *table = static_cast<QmlFeatureCollectionTable *>(wrapper);
+    return role == TitleRole ? QVariant(table->title()) : QVariant();
+}
+
+void QmlFeatureCollectionTableListModel::writeRole(
+    QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *table = static_cast<QmlFeatureCollectionTable *>(wrapper);
+    if (role == TitleRole && value.toString() != table->title()) {
+        table->setTitle(value.toString());
+        roleChanged(index, role);
     }
 }

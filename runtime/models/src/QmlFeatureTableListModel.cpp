@@ -62,6 +62,16 @@ bool QmlFeatureTableListModel::contains(QmlFeatureTable *featureTable) const
     return featureTable && containsElement(featureTable->rtFeatureTableImplSP());
 }
 
+void QmlFeatureTableListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+bool QmlFeatureTableListModel::setData(const QModelIndex &, const QVariant &, int)
+{
+    return false;
+}
+
 QJSValue QmlFeatureTableListModel::forEach(const QJSValue &function, const QJSValue &instance)
 {
     return forEachElement(function, instance);

@@ -38,11 +38,14 @@ public:
     Q_INVOKABLE void clear();
     // The table's one wrapper; null outside the list and for table kinds without a wrapper.
     Q_INVOKABLE QmlFeatureTable *get(int index) const;
+    // No role is writable: rows change through setProperty or the tables themselves.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Q_INVOKABLE void insert(int index, QmlFeatureTable *featureTable);
     Q_INVOKABLE void move(int from, int to);
     Q_INVOKABLE void remove(int index, int count);
     Q_INVOKABLE void remove(int index);
     Q_INVOKABLE bool contains(QmlFeatureTable *featureTable) const;
+    Q_INVOKABLE void setProperty(int index, const QString &property, const QVariant &value);
     Q_INVOKABLE QJSValue forEach(const QJSValue &function, const QJSValue &instance);
     Q_INVOKABLE QJSValue forEach(const QJSValue &function);
 

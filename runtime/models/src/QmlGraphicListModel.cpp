@@ -1,18 +1,30 @@
 #include "QmlGraphicListModel.h"
 
 #include "GraphicImpl.h"
+#include "QmlAttributeListModel.h"
 #include "QmlGraphic.h"
+#include "QmlJavaScriptOwned.h"
+#include "QmlUtility.h"
 
-#include <QQmlEngine>
+#include <QJSValue>
+#include <QJsonValue>
+
+template<>
+std::shared_ptr<QGVImpl::GraphicImpl> toTypeImplSP<QGVImpl::GraphicImpl, QmlGraphic>(QmlGraphic *wrapper)
+{
+    return wrapper->rtGraphicImplSP();
+}
 
 QmlGraphicListModel::QmlGraphicListModel(
     const std::shared_ptr<QGVImpl::GraphicListImpl> &list, QObject *parent)
     : QmlCoreListModel(
         list, &QGVImpl::GraphicListImpl::graphicAdded, &QGVImpl::GraphicListImpl::graphicRemoved, parent)
 {
+    ignoreListErrors();
     addRole(SelectedRole, "selected");
-    addRole(VisibleRole, "visible");
+    addRole(GraphicVisibleRole, "graphicVisible");
     addRole(ZIndexRole, "zIndex");
+    addRole(AttributesRole, "attributes");
 }
 
 QmlGraphicListModel::~QmlGraphicListModel() = default;
@@ -23,6 +35,13 @@ void QmlGraphicListModel::append(QmlGraphic *graphic)
         appendElement(graphic->rtGraphicImplSP());
 }
 
+void QmlGraphicListModel::appendAll(const QVariant &graphics)
+{
+    if (!hasList())
+        return;
+    appendElements(QmlUtility::toImplList<QGVImpl::GraphicImpl, QmlGraphic>(graphics));
+}
+
 void QmlGraphicListModel::clear()
 {
     clearElements();
@@ -30,17 +49,48 @@ void QmlGraphicListModel::clear()
 
 QmlGraphic *QmlGraphicListModel::get(int index) const
 {
-    const auto graphic = elementAt(index);
-    if (!graphic)
-        return nullptr;
-    auto *wrapper = new QmlGraphic(graphic, nullptr);
-    QQmlEngine::setObjectOwnership(wrapper, QQmlEngine::JavaScriptOwnership);
-    return wrapper;
+    return javaScriptOwned<QmlGraphic>(elementAt(index));
+}
+
+void QmlGraphicListModel::insert(int index, QmlGraphic *graphic)
+{
+    if (graphic)
+        insertElement(index, graphic->rtGraphicImplSP());
+}
+
+void QmlGraphicListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlGraphicListModel::remove(int index, int count)
+{
+    removeElements(index, count);
 }
 
 void QmlGraphicListModel::remove(int index)
 {
     removeElements(index, 1);
+}
+
+bool QmlGraphicListModel::contains(QmlGraphic *graphic) const
+{
+    return graphic && containsElement(graphic->rtGraphicImplSP());
+}
+
+void QmlGraphicListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlGraphicListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlGraphicListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
 }
 
 QObject *QmlGraphicListModel::element(int row) const
@@ -57,16 +107,17 @@ QObject *QmlGraphicListModel::wrapperForRow(int row, bool &created) const
 
 QVariant QmlGraphicListModel::roleValue(QObject *wrapper, int role) const
 {
-    const auto *graphic = qobject_cast<QmlGraphic *>(wrapper);
-    if (!graphic)
-        return QVariant();
+    const auto *graphic = static_cast<QmlGraphic *>(wrapper);
     switch (role) {
     case SelectedRole:
         return graphic->isSelected();
-    case VisibleRole:
+    case GraphicVisibleRole:
         return graphic->isVisible();
     case ZIndexRole:
         return graphic->zIndex();
+    case AttributesRole:
+        // A model of its own, owned by the script engine: it outlives the wrapper made for the call.
+        return QVariant::fromValue(graphic->attributes());
     default:
         return QVariant();
     }
@@ -75,22 +126,34 @@ QVariant QmlGraphicListModel::roleValue(QObject *wrapper, int role) const
 void QmlGraphicListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *graphic = qobject_cast<QmlGraphic *>(wrapper);
-    if (!graphic)
-        return;
-    const QVariant before = roleValue(wrapper, role);
-    if (before == value)
-        return;
+    auto *graphic = static_cast<QmlGraphic *>(wrapper);
     switch (role) {
     case SelectedRole:
+        if (value.toBool() == graphic->isSelected())
+            return;
         graphic->setSelected(value.toBool());
         break;
-    case VisibleRole:
+    case GraphicVisibleRole:
+        if (value.toBool() == graphic->isVisible())
+            return;
         graphic->setVisible(value.toBool());
         break;
     case ZIndexRole:
+        if (value.toInt() == graphic->zIndex())
+            return;
         graphic->setZIndex(value.toInt());
         break;
+    case AttributesRole: {
+        // Models made here never reach a script: they go with the call.
+        const std::unique_ptr<QmlAttributeListModel> attributes(graphic->attributes());
+        // A script object arrives as a script value, which the JSON conversion does not read.
+        const QJsonValue json = QJsonValue::fromVariant(
+            value.userType() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value);
+        if (!attributes || json == attributes->attributesJson())
+            return;
+        attributes->setAttributesJson(json);
+        break;
+    }
     default:
         return;
     }

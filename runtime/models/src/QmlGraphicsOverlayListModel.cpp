@@ -2,20 +2,28 @@
 
 #include "QmlGraphicsOverlay.h"
 
+#include <QColor>
+
 QmlGraphicsOverlayListModel::QmlGraphicsOverlayListModel(
     const std::shared_ptr<QGVImpl::GraphicsOverlayListImpl> &list, QObject *parent)
     : QmlCoreListModel(list, &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayAdded,
         &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayRemoved, parent)
 {
-    addRole(GraphicsOverlayRole, "graphicsOverlay");
+    ignoreListErrors();
+    addRole(MinScaleRole, "minScale");
+    addRole(MaxScaleRole, "maxScale");
+    addRole(GraphicsOverlayOpacityRole, "graphicsOverlayOpacity");
+    addRole(GraphicsOverlayVisibleRole, "graphicsOverlayVisible");
+    addRole(SelectionColorRole, "selectionColor");
+    addRole(OverlayIdRole, "overlayId");
 }
 
 QmlGraphicsOverlayListModel::~QmlGraphicsOverlayListModel() = default;
 
-void QmlGraphicsOverlayListModel::append(QmlGraphicsOverlay *overlay)
+void QmlGraphicsOverlayListModel::append(QmlGraphicsOverlay *graphicsOverlay)
 {
-    if (overlay)
-        appendElement(overlay->rtGraphicsOverlayImplSP());
+    if (graphicsOverlay)
+        appendElement(graphicsOverlay->rtGraphicsOverlayImplSP());
 }
 
 void QmlGraphicsOverlayListModel::clear()
@@ -28,9 +36,45 @@ QmlGraphicsOverlay *QmlGraphicsOverlayListModel::get(int index) const
     return QmlGraphicsOverlay::wrapperFor(elementAt(index));
 }
 
+void QmlGraphicsOverlayListModel::insert(int index, QmlGraphicsOverlay *graphicsOverlay)
+{
+    if (graphicsOverlay)
+        insertElement(index, graphicsOverlay->rtGraphicsOverlayImplSP());
+}
+
+void QmlGraphicsOverlayListModel::move(int from, int to)
+{
+    moveElement(from, to);
+}
+
+void QmlGraphicsOverlayListModel::remove(int index, int count)
+{
+    removeElements(index, count);
+}
+
 void QmlGraphicsOverlayListModel::remove(int index)
 {
     removeElements(index, 1);
+}
+
+bool QmlGraphicsOverlayListModel::contains(QmlGraphicsOverlay *graphicsOverlay) const
+{
+    return graphicsOverlay && containsElement(graphicsOverlay->rtGraphicsOverlayImplSP());
+}
+
+void QmlGraphicsOverlayListModel::setProperty(int index, const QString &property, const QVariant &value)
+{
+    setElementProperty(index, property, value);
+}
+
+QJSValue QmlGraphicsOverlayListModel::forEach(const QJSValue &function, const QJSValue &instance)
+{
+    return forEachElement(function, instance);
+}
+
+QJSValue QmlGraphicsOverlayListModel::forEach(const QJSValue &function)
+{
+    return forEachElement(function, QJSValue());
 }
 
 QObject *QmlGraphicsOverlayListModel::element(int row) const
@@ -40,15 +84,76 @@ QObject *QmlGraphicsOverlayListModel::element(int row) const
 
 QObject *QmlGraphicsOverlayListModel::wrapperForRow(int row, bool &created) const
 {
-    created = false;
-    return get(row);
+    return oneToOneWrapper<QmlGraphicsOverlay>(
+        elementAt(row),
+        // The wrapper registers itself with its overlay, until it is deleted.
+        [](const std::shared_ptr<QGVImpl::GraphicsOverlayImpl> &overlay) {
+            return new QmlGraphicsOverlay(overlay, nullptr);
+        },
+        created);
 }
 
 QVariant QmlGraphicsOverlayListModel::roleValue(QObject *wrapper, int role) const
 {
-    if (role == GraphicsOverlayRole)
-        return QVariant::fromValue(wrapper);
-    return QVariant();
+    const auto *overlay = static_cast<QmlGraphicsOverlay *>(wrapper);
+    switch (role) {
+    case MinScaleRole:
+        return overlay->minScale();
+    case MaxScaleRole:
+        return overlay->maxScale();
+    case GraphicsOverlayOpacityRole:
+        return overlay->opacity();
+    case GraphicsOverlayVisibleRole:
+        return overlay->isVisible();
+    case SelectionColorRole:
+        return overlay->selectionColor();
+    case OverlayIdRole:
+        return overlay->overlayId();
+    default:
+        return QVariant();
+    }
 }
 
-void QmlGraphicsOverlayListModel::writeRole(QObject *, const QModelIndex &, const QVariant &, int) { }
+void QmlGraphicsOverlayListModel::writeRole(
+    QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *overlay = static_cast<QmlGraphicsOverlay *>(wrapper);
+    switch (role) {
+    case MinScaleRole:
+        if (value.toDouble() == overlay->minScale())
+            return;
+        overlay->setMinScale(value.toDouble());
+        break;
+    case MaxScaleRole:
+        if (value.toDouble() == overlay->maxScale())
+            return;
+        overlay->setMaxScale(value.toDouble());
+        break;
+    case GraphicsOverlayOpacityRole:
+        if (value.toFloat() == overlay->opacity())
+            return;
+        overlay->setOpacity(value.toFloat());
+        break;
+    case GraphicsOverlayVisibleRole:
+        if (value.toBool() == overlay->isVisible())
+            return;
+        overlay->setVisible(value.toBool());
+        break;
+    case SelectionColorRole: {
+        QVariant converted = value;
+        const QColor color = converted.convert(QMetaType::QColor) ? converted.value<QColor>() : QColor();
+        if (color == overlay->selectionColor())
+            return;
+        overlay->setSelectionColor(color);
+        break;
+    }
+    case OverlayIdRole:
+        if (value.toString() == overlay->overlayId())
+            return;
+        overlay->setOverlayId(value.toString());
+        break;
+    default:
+        return;
+    }
+    roleChanged(index, role);
+}

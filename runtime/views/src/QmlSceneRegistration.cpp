@@ -27,7 +27,6 @@ void QmlSceneRegistration::registerTypes(const char *uri)
     R::creatable<QmlSceneView, 1>(uri, 1, "SceneView");
     R::creatable<QmlSceneView, 2>(uri, 2, "SceneView");
     R::creatable<QmlSceneView, 4>(uri, 4, "SceneView");
-    R::anonymous<QmlAnalysisOverlayListModel>(uri);
 
     R::creatable<QmlMobileMapPackage>(uri, 0, "MobileMapPackage");
     QmlUtils::registerSingleton<QmlMobileMapPackageUtility>(uri, 2, "MobileMapPackageUtility");
@@ -43,6 +42,7 @@ void QmlSceneRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlAnalysis>(uri, 2, "Analysis");
     R::creatable<QmlAnalysisOverlay>(uri, 2, "AnalysisOverlay");
     R::uncreatable<QmlAnalysisListModel>(uri, 2, "AnalysisListModel");
+    R::uncreatable<QmlAnalysisOverlayListModel>(uri, 2, "AnalysisOverlayListModel");
     R::creatable<QmlLocationViewshed>(uri, 2, "LocationViewshed");
     R::creatable<QmlGeoElementViewshed>(uri, 2, "GeoElementViewshed");
     R::creatable<QmlLocationLineOfSight>(uri, 2, "LocationLineOfSight");
