@@ -4,11 +4,13 @@
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
+#include "ItemImpl.h"
 #include "MapServiceInfoImpl.h"
 #include "MapServiceLayerSupport.h"
 #include "TaskWatcherImpl.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace QGVImpl {
 
@@ -73,17 +75,25 @@ std::shared_ptr<TaskWatcherImpl> TerrikSceneLayerImpl::selectedFeatures()
 
 void TerrikSceneLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
+    // Only a scene service's description is read: the reason a layer cannot load names what it was given.
+    if (const auto source = item()) {
         done(MapServiceLayerSupport::loadError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+            QStringLiteral("Cannot load the scene layer from the portal item \"%1\": scene layers load only "
+                           "from a scene service URL.")
+                .arg(source->itemId())));
         return;
     }
     const QUrl source = url();
     if (source.isLocalFile() || (!source.isEmpty() && source.scheme().isEmpty())) {
-        const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
-        done(MapServiceLayerSupport::loadError(
-            QStringLiteral("Scene layer packages are not read by this core: %1")
-                .arg(QDir::toNativeSeparators(path))));
+        const QString path
+            = QDir::toNativeSeparators(source.isLocalFile() ? source.toLocalFile() : source.toString());
+        done(MapServiceLayerSupport::loadError(QFileInfo::exists(path)
+                ? QStringLiteral(
+                    "Cannot load the scene layer package %1: scene layer packages are not supported; "
+                    "use a scene service URL.")
+                      .arg(path)
+                : QStringLiteral("Cannot load the scene layer package %1: the file does not exist.")
+                      .arg(path)));
         return;
     }
     MapServiceLayerSupport::readDescription(

@@ -18,8 +18,8 @@ class TaskWatcherImpl;
 // A scene service's layer. GET <url> answers the service's description in the map service form
 // (MapServiceDescription): loading takes its mapName (as the name, unless one is set), description,
 // attribution, fullExtent and spatialReference, and fails for an answer that is no description. Scene
-// layer packages are not read by this core: a local file fails the load saying so, as does a portal item
-// (this core has no portal). The layer draws nothing in a map view and has no feature table.
+// layer packages are not read: a local file fails the load naming it (and whether it exists), as does a
+// portal item, naming its id. The layer draws nothing in a map view and has no feature table.
 //
 // Selection is a set of features, each once (a stored feature by its table and object id, another by
 // itself), in the order they were selected; selectedFeatures() completes with the set as it was when it

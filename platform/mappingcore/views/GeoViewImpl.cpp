@@ -774,12 +774,29 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlay(
     return identifyGraphicsOverlay(overlay, x, y, tolerance, returnPopupsOnly, identifyAll);
 }
 
+namespace {
+
+ViewIdentify::Probe graphicsProbe(const GeoViewImpl &view, double x, double y, double tolerance)
+{
+    ViewIdentify::Probe probe = ViewIdentify::probe(view, x, y, tolerance);
+    probe.graphicHit
+        = view.drawnGraphicTest(x, y, std::isnan(tolerance) ? 0.0 : qBound(0.0, tolerance, 100.0));
+    if (probe.graphicHit && !probe.valid && view.widthInPixels() > 0 && view.heightInPixels() > 0) {
+        // A point on the sky still meets what is drawn there.
+        probe.valid = true;
+        probe.scale = view.scale();
+    }
+    return probe;
+}
+
+} // namespace
+
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlay(
     const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
     bool returnPopupsOnly, int maximumResults)
 {
     const auto result = ViewIdentify::searchOverlay(
-        ViewIdentify::probe(*this, x, y, tolerance), overlay, returnPopupsOnly, qMax(0, maximumResults));
+        graphicsProbe(*this, x, y, tolerance), overlay, returnPopupsOnly, qMax(0, maximumResults));
     return TaskWatcherImpl::start(
         this, [this, result](const QUuid &taskId) { emit identifyGraphicsOverlayCompleted(taskId, result); });
 }
@@ -793,7 +810,7 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlays(
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::identifyGraphicsOverlays(
     double x, double y, double tolerance, bool returnPopupsOnly, int maximumResultsPerOverlay)
 {
-    const ViewIdentify::Probe probe = ViewIdentify::probe(*this, x, y, tolerance);
+    const ViewIdentify::Probe probe = graphicsProbe(*this, x, y, tolerance);
     QList<std::shared_ptr<IdentifyGraphicsOverlayResultImpl>> results;
     const auto overlays = m_graphicsOverlays->elements();
     for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {

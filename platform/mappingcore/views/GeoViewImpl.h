@@ -37,6 +37,7 @@ enum class GraphicsHardwareResources {
 class BackgroundGridImpl;
 class BookmarkImpl;
 class GeometryImpl;
+class GraphicImpl;
 class GraphicsOverlayImpl;
 class GridImpl;
 class IdentifyGraphicsOverlayResultImpl;
@@ -182,6 +183,18 @@ public:
     std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlay(
         const std::shared_ptr<GraphicsOverlayImpl> &overlay, double x, double y, double tolerance,
         bool returnPopupsOnly, int maximumResults);
+    // A view that draws its own frame says which graphics its drawing puts within a tolerance (DIPs) of a
+    // screen point; identify then asks it instead of searching around the point's location in 2D. Empty: the
+    // 2D search.
+    using DrawnGraphicTest = std::function<bool(
+        const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)>;
+    virtual DrawnGraphicTest drawnGraphicTest(double x, double y, double tolerance) const
+    {
+        Q_UNUSED(x)
+        Q_UNUSED(y)
+        Q_UNUSED(tolerance)
+        return {};
+    }
     std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(
         double x, double y, double tolerance, bool returnPopupsOnly);
     std::shared_ptr<TaskWatcherImpl> identifyGraphicsOverlays(

@@ -5,6 +5,7 @@
 #include "AnalysisOverlayListImpl.h"
 #include "CameraControllerImpl.h"
 #include "CameraImpl.h"
+#include "DistanceCompositeSceneSymbolImpl.h"
 #include "ElevationGrid.h"
 #include "FillSymbolImpl.h"
 #include "GeometryEngineImpl.h"
@@ -16,9 +17,11 @@
 #include "LocationDistanceMeasurementImpl.h"
 #include "LocationToScreenResultImpl.h"
 #include "MarkerSceneSymbolImpl.h"
+#include "ModelSceneSymbolImpl.h"
 #include "OrbitCameraControllerImpl.h"
 #include "PointImpl.h"
 #include "ProjContext.h"
+#include "RendererImpl.h"
 #include "SceneImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
@@ -40,6 +43,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -208,6 +212,242 @@ QColor symbolColour(const std::shared_ptr<SymbolImpl> &symbol, double *size)
     if (auto fill = std::dynamic_pointer_cast<FillSymbolImpl>(symbol))
         return fill->color();
     return QColor(255, 0, 0);
+}
+
+// The symbol a point shows with the camera this far (metres) away: a distance composite gives the symbol of
+// its first range holding the distance (a maximum of 0 or less has no upper limit), null when none does.
+std::shared_ptr<SymbolImpl> symbolAtDistance(
+    const std::shared_ptr<SymbolImpl> &symbol, double distance, int depth = 0)
+{
+    auto composite = std::dynamic_pointer_cast<DistanceCompositeSceneSymbolImpl>(symbol);
+    if (!composite)
+        return symbol;
+    if (depth > 8)
+        return nullptr;
+    for (const auto &range : composite->ranges()->elements()) {
+        if (!range || !range->symbol())
+            continue;
+        if (distance >= range->minDistance()
+            && (range->maxDistance() <= 0 || distance <= range->maxDistance()))
+            return symbolAtDistance(range->symbol(), distance, depth + 1);
+    }
+    return nullptr;
+}
+
+// A closed convex shape in a unit box (x east, y north, z up, each -0.5 to 0.5); faces wind counter-clockwise
+// seen from outside.
+using SceneShape = QVector<QVector<QVector3D>>;
+
+SceneShape sceneShape(Qelvo::TerrikRuntime::SimpleMarkerSceneSymbolStyle style)
+{
+    using Style = Qelvo::TerrikRuntime::SimpleMarkerSceneSymbolStyle;
+    SceneShape faces;
+    const int sides = 24;
+    auto around = [&](int k, float z, float r = 0.5f) {
+        const double a = 2 * M_PI * k / sides;
+        return QVector3D(float(r * std::cos(a)), float(r * std::sin(a)), z);
+    };
+    switch (style) {
+    case Style::SimpleMarkerSceneSymbolStyleCube: {
+        const float h = 0.5f;
+        const QVector3D c[8] = { { -h, -h, -h }, { h, -h, -h }, { h, h, -h }, { -h, h, -h }, { -h, -h, h },
+            { h, -h, h }, { h, h, h }, { -h, h, h } };
+        faces = { { c[0], c[3], c[2], c[1] }, { c[4], c[5], c[6], c[7] }, { c[0], c[1], c[5], c[4] },
+            { c[1], c[2], c[6], c[5] }, { c[2], c[3], c[7], c[6] }, { c[3], c[0], c[4], c[7] } };
+        break;
+    }
+    case Style::SimpleMarkerSceneSymbolStyleCylinder:
+    case Style::SimpleMarkerSceneSymbolStyleCone: {
+        const bool cone = style == Style::SimpleMarkerSceneSymbolStyleCone;
+        QVector<QVector3D> bottom, top;
+        for (int k = 0; k < sides; ++k) {
+            bottom.prepend(around(k, -0.5f));
+            top << around(k, 0.5f);
+            if (cone)
+                faces << QVector<QVector3D> { around(k, -0.5f), around(k + 1, -0.5f), QVector3D(0, 0, 0.5f) };
+            else
+                faces << QVector<QVector3D> { around(k, -0.5f), around(k + 1, -0.5f), around(k + 1, 0.5f),
+                    around(k, 0.5f) };
+        }
+        faces << bottom;
+        if (!cone)
+            faces << top;
+        break;
+    }
+    case Style::SimpleMarkerSceneSymbolStyleDiamond: {
+        const QVector3D ring[4] = { { 0.5f, 0, 0 }, { 0, 0.5f, 0 }, { -0.5f, 0, 0 }, { 0, -0.5f, 0 } };
+        for (int k = 0; k < 4; ++k) {
+            faces << QVector<QVector3D> { ring[k], ring[(k + 1) % 4], QVector3D(0, 0, 0.5f) };
+            faces << QVector<QVector3D> { ring[(k + 1) % 4], ring[k], QVector3D(0, 0, -0.5f) };
+        }
+        break;
+    }
+    case Style::SimpleMarkerSceneSymbolStyleTetrahedron: {
+        QVector3D base[3];
+        for (int k = 0; k < 3; ++k) {
+            const double a = M_PI / 2 + 2 * M_PI * k / 3;
+            base[k] = QVector3D(float(0.5 * std::cos(a)), float(0.5 * std::sin(a)), -0.5f);
+        }
+        faces << QVector<QVector3D> { base[2], base[1], base[0] };
+        for (int k = 0; k < 3; ++k)
+            faces << QVector<QVector3D> { base[k], base[(k + 1) % 3], QVector3D(0, 0, 0.5f) };
+        break;
+    }
+    default: {
+        // A sphere in bands of latitude.
+        const int bands = 12;
+        for (int b = 0; b < bands; ++b) {
+            const double a0 = -M_PI / 2 + M_PI * b / bands;
+            const double a1 = -M_PI / 2 + M_PI * (b + 1) / bands;
+            const float r0 = float(0.5 * std::cos(a0)), r1 = float(0.5 * std::cos(a1));
+            const float z0 = float(0.5 * std::sin(a0)), z1 = float(0.5 * std::sin(a1));
+            for (int k = 0; k < sides; ++k)
+                faces << QVector<QVector3D> { around(k, z0, r0), around(k + 1, z0, r0), around(k + 1, z1, r1),
+                    around(k, z1, r1) };
+        }
+        break;
+    }
+    }
+    return faces;
+}
+
+// Geocentric offsets of a scene symbol's shape: its unit box scaled to width, depth and height, moved so
+// the anchor sits on the point, turned by roll, pitch and heading, in the point's east-north-up frame.
+struct SceneSymbolPlacement
+{
+    double origin[3];
+    double east[3], north[3], up[3];
+    QVector3D size;
+    double lift = 0.0; // the box centre above the point, in metres along the turned up axis
+    double heading = 0.0, pitch = 0.0, roll = 0.0;
+
+    void place(const QVector3D &unit, double out[3]) const
+    {
+        double x = unit.x() * size.x(), y = unit.y() * size.y(), z = unit.z() * size.z() + lift;
+        // Roll about north, pitch about east, heading clockwise about up.
+        const double r = qDegreesToRadians(roll), p = qDegreesToRadians(pitch),
+                     h = qDegreesToRadians(heading);
+        double x1 = x * std::cos(r) + z * std::sin(r), z1 = -x * std::sin(r) + z * std::cos(r);
+        double y2 = y * std::cos(p) - z1 * std::sin(p), z2 = y * std::sin(p) + z1 * std::cos(p);
+        double x3 = x1 * std::cos(h) + y2 * std::sin(h), y3 = -x1 * std::sin(h) + y2 * std::cos(h);
+        for (int k = 0; k < 3; ++k)
+            out[k] = origin[k] + x3 * east[k] + y3 * north[k] + z2 * up[k];
+    }
+};
+
+// A scene symbol's faces turned to the eye, in screen DIPs, with their geocentric unit normal and how
+// squarely they face the eye (0-1). A model gives its bounding box once loaded, nothing before.
+struct SolidFace
+{
+    QPolygonF outline;
+    double normal[3];
+    double facing;
+};
+
+QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, double lat, const double p[3],
+    const double eye[3], const std::function<bool(const double[3], QPointF *)> &project)
+{
+    QVector<SolidFace> faces;
+    SceneSymbolPlacement placement;
+    SceneShape shape;
+    placement.size
+        = QVector3D(float(qAbs(marker.width())), float(qAbs(marker.depth())), float(qAbs(marker.height())));
+    if (auto model = qobject_cast<const ModelSceneSymbolImpl *>(&marker)) {
+        if (model->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
+            return faces;
+        shape = sceneShape(
+            Qelvo::TerrikRuntime::SimpleMarkerSceneSymbolStyle::SimpleMarkerSceneSymbolStyleCube);
+        const ModelFileInfo info = model->model();
+        const double extent = info.maximum.y() - info.minimum.y();
+        // Models are y-up: the origin sits where the file puts it within the height.
+        if (info.hasBounds && extent > 0)
+            placement.lift = (info.minimum.y() + info.maximum.y()) / 2.0 / extent * placement.size.z();
+    } else if (auto simple = qobject_cast<const SimpleMarkerSceneSymbolImpl *>(&marker)) {
+        shape = sceneShape(simple->style());
+    }
+    if (shape.isEmpty() || placement.size.x() <= 0 || placement.size.y() <= 0 || placement.size.z() <= 0)
+        return faces;
+    switch (marker.anchorPosition()) {
+    case Qelvo::TerrikRuntime::SceneSymbolAnchorPosition::SceneSymbolAnchorPositionBottom:
+        placement.lift = placement.size.z() / 2.0;
+        break;
+    case Qelvo::TerrikRuntime::SceneSymbolAnchorPosition::SceneSymbolAnchorPositionTop:
+        placement.lift = -placement.size.z() / 2.0;
+        break;
+    case Qelvo::TerrikRuntime::SceneSymbolAnchorPosition::SceneSymbolAnchorPositionCenter:
+        placement.lift = 0.0;
+        break;
+    default:
+        break;
+    }
+    for (int k = 0; k < 3; ++k)
+        placement.origin[k] = p[k];
+    enu(lon, lat, placement.east, placement.north, placement.up);
+    placement.heading = marker.heading();
+    placement.pitch = marker.pitch();
+    placement.roll = marker.roll();
+    for (const auto &face : qAsConst(shape)) {
+        QVector<std::array<double, 3>> corners;
+        double centre[3] = { 0, 0, 0 };
+        for (const QVector3D &unit : face) {
+            std::array<double, 3> c;
+            placement.place(unit, c.data());
+            corners << c;
+            for (int k = 0; k < 3; ++k)
+                centre[k] += c[k] / face.size();
+        }
+        // Newell's normal, sound for faces with a repeated corner (the sphere's poles).
+        SolidFace solid;
+        double *normal = solid.normal;
+        normal[0] = normal[1] = normal[2] = 0.0;
+        for (int i = 0; i < corners.size(); ++i) {
+            const auto &a = corners[i];
+            const auto &b = corners[(i + 1) % corners.size()];
+            normal[0] += (a[1] - b[1]) * (a[2] + b[2]);
+            normal[1] += (a[2] - b[2]) * (a[0] + b[0]);
+            normal[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+        if (dot(normal, normal) <= 0)
+            continue;
+        normalize(normal);
+        double toFace[3] = { centre[0] - eye[0], centre[1] - eye[1], centre[2] - eye[2] };
+        if (dot(normal, toFace) >= 0)
+            continue;
+        for (const auto &c : qAsConst(corners)) {
+            QPointF screen;
+            if (!project(c.data(), &screen))
+                break;
+            solid.outline << screen;
+        }
+        if (solid.outline.size() != corners.size())
+            continue;
+        normalize(toFace);
+        solid.facing = -dot(normal, toFace);
+        faces << solid;
+    }
+    return faces;
+}
+
+// The distance (DIPs) from a screen point to a segment.
+double toSegment(const QPointF &at, const QPointF &a, const QPointF &b)
+{
+    const QPointF d = b - a;
+    const double length = QPointF::dotProduct(d, d);
+    const double t = length > 0 ? qBound(0.0, QPointF::dotProduct(at - a, d) / length, 1.0) : 0.0;
+    const QPointF off = at - (a + t * d);
+    return std::sqrt(QPointF::dotProduct(off, off));
+}
+
+// Whether a screen point lies in a drawn outline or within the tolerance of its edges.
+bool outlineReaches(const QPolygonF &outline, const QPointF &at, double tolerance)
+{
+    if (outline.containsPoint(at, Qt::OddEvenFill))
+        return true;
+    for (int i = 0; i < outline.size(); ++i) {
+        if (toSegment(at, outline[i], outline[(i + 1) % outline.size()]) <= tolerance)
+            return true;
+    }
+    return false;
 }
 
 // A grid's coordinates to WGS 84 longitude and latitude.
@@ -1028,6 +1268,109 @@ private:
 
 } // namespace
 
+GeoViewImpl::DrawnGraphicTest SceneViewImpl::drawnGraphicTest(double x, double y, double tolerance) const
+{
+    const Eye view = eye();
+    const QPointF at(x, y);
+    return [this, view, at, tolerance](
+               const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic) {
+        if (!graphic || !graphic->isVisible() || !graphic->geometry() || graphic->geometry()->isEmpty())
+            return false;
+        std::shared_ptr<GeometryImpl> geometry = graphic->geometry();
+        const auto sr = geometry->spatialReference();
+        if (sr && !sr->isEmpty() && sr->wkid() != 4326) {
+            geometry = GeometryEngineImpl::instance()->project(geometry, SpatialReferenceImpl::wgs84());
+            if (!geometry || geometry->isEmpty())
+                return false;
+        }
+        const auto placement = overlay.sceneProperties()
+            ? overlay.sceneProperties()->surfacePlacement()
+            : Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementDraped;
+        auto heightAt = [&](const Vertex &vertex) {
+            const double z = std::isfinite(vertex.z) ? vertex.z : 0.0;
+            switch (placement) {
+            case Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementAbsolute:
+                return z;
+            case Qelvo::TerrikRuntime::SurfacePlacement::SurfacePlacementRelative:
+                return groundHeight(vertex.x, vertex.y) + z;
+            default:
+                return groundHeight(vertex.x, vertex.y);
+            }
+        };
+        auto project
+            = [view](const double p[3], QPointF *screen) { return SceneViewImpl::project(view, p, screen); };
+        auto hidden = [view](const double p[3]) {
+            double direction[3]
+                = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
+            const double distance = std::sqrt(dot(direction, direction));
+            normalize(direction);
+            const double t = ellipsoidHit(view.position, direction, 0.0);
+            return t > 0 && t < distance - 1.0;
+        };
+        std::shared_ptr<SymbolImpl> symbol = graphic->symbol();
+        if (!symbol && overlay.renderer())
+            symbol = overlay.renderer()->symbolForGraphic(graphic);
+        const GeometryModel &model = geometry->model();
+        for (const auto &part : model.parts()) {
+            if (model.dimension() == 0) {
+                for (const Vertex &vertex : part) {
+                    double p[3];
+                    toEcef(vertex.x, vertex.y, heightAt(vertex), p);
+                    if (hidden(p))
+                        continue;
+                    const double away[3]
+                        = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
+                    const std::shared_ptr<SymbolImpl> shown
+                        = symbolAtDistance(symbol, std::sqrt(dot(away, away)));
+                    if (symbol && !shown)
+                        continue;
+                    if (auto marker = std::dynamic_pointer_cast<MarkerSceneSymbolImpl>(shown)) {
+                        for (const SolidFace &face :
+                            solidFaces(*marker, vertex.x, vertex.y, p, view.position, project)) {
+                            if (outlineReaches(face.outline, at, tolerance))
+                                return true;
+                        }
+                        continue;
+                    }
+                    QPointF screen;
+                    double size = 10.0;
+                    symbolColour(shown, &size);
+                    if (project(p, &screen)
+                        && std::hypot(screen.x() - at.x(), screen.y() - at.y()) <= size / 2.0 + tolerance)
+                        return true;
+                }
+            } else if (model.dimension() == 1) {
+                double width = 1.0;
+                symbolColour(symbol, &width);
+                for (int i = 0; i + 1 < part.size(); ++i) {
+                    double a[3], b[3];
+                    toEcef(part[i].x, part[i].y, heightAt(part[i]), a);
+                    toEcef(part[i + 1].x, part[i + 1].y, heightAt(part[i + 1]), b);
+                    QPointF sa, sb;
+                    if ((hidden(a) && hidden(b)) || !project(a, &sa) || !project(b, &sb))
+                        continue;
+                    if (toSegment(at, sa, sb) <= qMax(1.0, width) / 2.0 + tolerance)
+                        return true;
+                }
+            } else if (model.dimension() == 2) {
+                QPolygonF outline;
+                for (const Vertex &vertex : part) {
+                    double p[3];
+                    toEcef(vertex.x, vertex.y, heightAt(vertex), p);
+                    QPointF screen;
+                    if (!project(p, &screen))
+                        break;
+                    outline << screen;
+                }
+                if (outline.size() == part.size() && outline.size() > 2
+                    && outlineReaches(outline, at, tolerance))
+                    return true;
+            }
+        }
+        return false;
+    };
+}
+
 GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
 {
     const QSizeF size = sizeInDips();
@@ -1183,6 +1526,48 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         painter.setRenderHint(QPainter::Antialiasing, true);
     }
 
+    // Scene symbols are solids in metres, drawn after the graphics far to near; each is convex, so its faces
+    // turned away from the camera are left out.
+    struct Solid
+    {
+        double depth;
+        QVector<QPair<QPolygonF, QColor>> faces;
+    };
+    QVector<Solid> solids;
+    auto addSolid = [&](MarkerSceneSymbolImpl &marker, const Vertex &vertex, const double p[3],
+                        const QColor &selection) {
+        if (auto model = qobject_cast<ModelSceneSymbolImpl *>(&marker)) {
+            // The view starts the load, and draws once it is done.
+            if (model->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusNotLoaded) {
+                QPointer<SceneViewImpl> self(const_cast<SceneViewImpl *>(this));
+                connect(model, &ModelSceneSymbolImpl::doneLoading, this,
+                    [self](const std::shared_ptr<ErrorImpl> &) {
+                        if (self)
+                            self->requestFrame();
+                    });
+                model->load();
+            }
+        }
+        const QColor colour = selection.isValid() ? selection : marker.color();
+        Solid solid;
+        const double away[3] = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
+        solid.depth = dot(away, away);
+        for (const SolidFace &face : solidFaces(marker, vertex.x, vertex.y, p, view.position, project)) {
+            QColor shade;
+            if (lit) {
+                shade = light(colour, face.normal);
+            } else {
+                // Without the sun, faces turned from the eye darken a little so the shape reads.
+                const double f = 0.6 + 0.4 * face.facing;
+                shade = QColor::fromRgbF(
+                    colour.redF() * f, colour.greenF() * f, colour.blueF() * f, colour.alphaF());
+            }
+            solid.faces << qMakePair(face.outline, shade);
+        }
+        if (!solid.faces.isEmpty())
+            solids << solid;
+    };
+
     // Graphics overlays.
     const auto wgs84 = SpatialReferenceImpl::wgs84();
     const QColor viewSelection = selectionProperties() ? selectionProperties()->color() : QColor();
@@ -1218,22 +1603,44 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                 if (!geometry || geometry->isEmpty())
                     continue;
             }
+            std::shared_ptr<SymbolImpl> symbol = graphic->symbol();
+            if (!symbol && overlay->renderer())
+                symbol = overlay->renderer()->symbolForGraphic(graphic);
+            const QColor selection = !graphic->isSelected() ? QColor()
+                : viewSelection.isValid()                   ? viewSelection
+                                                            : overlay->selectionColor();
             double size = 10.0;
-            QColor colour = symbolColour(graphic->symbol(), &size);
-            if (graphic->isSelected())
-                colour = viewSelection.isValid() ? viewSelection : overlay->selectionColor();
+            QColor colour = symbolColour(symbol, &size);
+            if (selection.isValid())
+                colour = selection;
             const GeometryModel &model = geometry->model();
             if (model.dimension() == 0) {
                 for (const auto &part : model.parts()) {
                     for (const Vertex &vertex : part) {
                         double p[3];
                         toEcef(vertex.x, vertex.y, heightAt(vertex), p);
-                        QPointF screen;
-                        if (hidden(p) || !project(p, &screen))
+                        if (hidden(p))
                             continue;
+                        const double away[3]
+                            = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
+                        const std::shared_ptr<SymbolImpl> shown
+                            = symbolAtDistance(symbol, std::sqrt(dot(away, away)));
+                        if (symbol && !shown)
+                            continue;
+                        if (auto marker = std::dynamic_pointer_cast<MarkerSceneSymbolImpl>(shown)) {
+                            addSolid(*marker, vertex, p, selection);
+                            continue;
+                        }
+                        QPointF screen;
+                        if (!project(p, &screen))
+                            continue;
+                        double markerSize = 10.0;
+                        QColor markerColour = symbolColour(shown, &markerSize);
+                        if (selection.isValid())
+                            markerColour = selection;
                         painter.setPen(QPen(Qt::black, 1.0));
-                        painter.setBrush(colour);
-                        painter.drawEllipse(screen, size / 2.0, size / 2.0);
+                        painter.setBrush(markerColour);
+                        painter.drawEllipse(screen, markerSize / 2.0, markerSize / 2.0);
                     }
                 }
             } else if (model.dimension() == 1) {
@@ -1254,6 +1661,16 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     builder.polygon(ring, fill);
                 }
             }
+        }
+    }
+
+    std::stable_sort(
+        solids.begin(), solids.end(), [](const Solid &a, const Solid &b) { return a.depth > b.depth; });
+    for (const Solid &solid : qAsConst(solids)) {
+        for (const auto &face : solid.faces) {
+            painter.setPen(QPen(face.second, 0.5));
+            painter.setBrush(face.second);
+            painter.drawPolygon(face.first);
         }
     }
 

@@ -47,10 +47,20 @@ struct SceneTerrain;
 // along the horizon, all blue near the ground for the realistic one), the ellipsoid, shaded by the sun at
 // sunTime while the lighting mode is not NoLight and lit by the ambient colour, with a graticule every 15
 // degrees; the surface's heights as a mesh (at most 64 x 64 samples a grid) drawn far to near; the graphics
-// overlays (points as markers, lines, polygons, placed by the overlay's surface placement); the analysis
+// overlays (points as markers, lines, polygons, placed by the overlay's surface placement; a graphic without
+// a symbol takes its overlay renderer's); the analysis
 // overlays: lines of sight (visible part and obstructed part in the family's colours), viewsheds (their
 // cells' states around the observer, and the frustum outline) and distance measurements (the direct line
 // and its horizontal and vertical legs).
+//
+// Scene symbols on points are solids in metres in the point's east-north-up frame: a simple marker scene
+// symbol's shape (cone, cube, cylinder, diamond as an octahedron, sphere, tetrahedron) in its width (east),
+// depth (north) and height, turned by heading, pitch and roll, with the point at its bottom, top or centre
+// (origin: the centre); a model scene symbol as its bounding box once loaded (the view starts the load),
+// origin meaning the model's own origin. Faces are shaded by the sun when lit, else by how squarely they face
+// the eye; solids are drawn after the other graphics, far to near. A distance composite scene symbol shows
+// the symbol of its first range holding the camera's distance to the point (a maximum of 0 or less has no
+// upper limit), and nothing when no range does.
 //
 // The base's 2D navigation state follows the camera: its centre is the ground under the screen centre (or
 // under the camera), its resolution the metres per DIP there, its rotation the negative heading; viewpoint
@@ -125,6 +135,9 @@ public:
     // has none.
     double groundHeight(double lon, double lat) const;
 
+    // Identify meets what is drawn: markers and scene symbols where they show on the screen, lines and areas
+    // as projected, each within the tolerance.
+    DrawnGraphicTest drawnGraphicTest(double x, double y, double tolerance) const override;
     void panBy(const QPointF &deltaInDips) override;
     void zoomAt(const QPointF &screenPoint, double factor) override;
     void rotateAt(const QPointF &screenPoint, double degrees) override;

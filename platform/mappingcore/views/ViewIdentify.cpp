@@ -135,6 +135,8 @@ bool identifyMarkerHit(const Probe &probe, const GeometryModel &model, double re
 bool identifyGraphicHit(
     const Probe &probe, const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)
 {
+    if (probe.graphicHit)
+        return probe.graphicHit(overlay, graphic);
     const auto geometry = identifyInView(probe, graphic->geometry());
     if (!geometry)
         return false;

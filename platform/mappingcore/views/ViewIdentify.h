@@ -11,6 +11,7 @@ class QObject;
 namespace QGVImpl {
 
 class GeoViewImpl;
+class GraphicImpl;
 class GraphicsOverlayImpl;
 class IdentifyGraphicsOverlayResultImpl;
 class IdentifyLayerResultImpl;
@@ -79,6 +80,9 @@ public:
         // The width of the world to wrap around; 0 without wrap-around.
         double worldWidth = 0.0;
         std::shared_ptr<SpatialReferenceImpl> spatialReference;
+        // Set by a view that draws its own frame: whether a graphic is drawn within the tolerance of the
+        // point; it then replaces the 2D test.
+        std::function<bool(const GraphicsOverlayImpl &, const std::shared_ptr<GraphicImpl> &)> graphicHit;
     };
 
     static Probe probe(const GeoViewImpl &view, double screenX, double screenY, double tolerance);

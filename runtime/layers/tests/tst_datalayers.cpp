@@ -9,6 +9,7 @@
 #include "LocalItemImpl.h"
 #include "MapServiceDescription.h"
 #include "MapServiceServer.h"
+#include "PortalItemImpl.h"
 #include "QmlCredential.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
@@ -31,6 +32,7 @@
 #include "QmlServiceImageTiledLayer.h"
 #include "QmlSpatialReference.h"
 #include "QmlTableJoinSublayerSource.h"
+#include "QmlTerrikItem.h"
 #include "QmlTerrikMapImageLayer.h"
 #include "QmlTerrikMapImageSublayer.h"
 #include "QmlTerrikMapServiceInfo.h"
@@ -493,12 +495,25 @@ private slots:
 
     void sceneLayerLoadFailures_data()
     {
+        // A path starting "@" is a file written in a temporary folder (%1 in the error); "item:" gives a
+        // portal item with that id instead of a URL.
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("error");
         QTest::newRow("no url") << QString() << QStringLiteral("The layer has no URL to load from.");
         QTest::newRow("scene package")
-            << QStringLiteral("file:///data/city.slpk")
-            << QStringLiteral("Scene layer packages are not read by this core: /data/city.slpk");
+            << QStringLiteral("@city.slpk")
+            << QStringLiteral(
+                   "Cannot load the scene layer package %1/city.slpk: scene layer packages are not "
+                   "supported; use a scene service URL.");
+        QTest::newRow("missing package")
+            << QStringLiteral("file:///nowhere/city.slpk")
+            << QStringLiteral(
+                   "Cannot load the scene layer package /nowhere/city.slpk: the file does not exist.");
+        QTest::newRow("portal item") << QStringLiteral("item:3d1c0a")
+                                     << QStringLiteral(
+                                            "Cannot load the scene layer from the portal item "
+                                            "\"3d1c0a\": scene layers load only from a scene service "
+                                            "URL.");
         QTest::newRow("no description")
             << QStringLiteral("/notjson") << QStringLiteral("Failed to load the map service");
         QTest::newRow("missing") << QStringLiteral("/nothing")
@@ -511,11 +526,28 @@ private slots:
         QFETCH(QString, error);
         MapServiceServer server;
         QVERIFY(server.start());
+        QTemporaryDir dir;
         QmlTerrikSceneLayer layer;
-        layer.setUrl(path.startsWith(QLatin1Char('/')) ? server.url(path) : QUrl(path));
+        auto portalItem = std::make_shared<PortalItemImpl>();
+        QmlTerrikItem item(portalItem, nullptr);
+        if (path.startsWith(QLatin1Char('@'))) {
+            QFile package(dir.filePath(path.mid(1)));
+            QVERIFY(package.open(QIODevice::WriteOnly));
+            package.write("PK\x03\x04");
+            package.close();
+            layer.setUrl(QUrl::fromLocalFile(package.fileName()));
+        } else if (path.startsWith(QLatin1String("item:"))) {
+            portalItem->setItemId(path.mid(5));
+            layer.setItem(&item);
+        } else {
+            layer.setUrl(path.startsWith(QLatin1Char('/')) ? server.url(path) : QUrl(path));
+        }
         QVERIFY(!loadLayer(&layer));
         QCOMPARE(layer.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
-        QVERIFY2(loadErrorText(&layer).startsWith(error), qPrintable(loadErrorText(&layer)));
+        const QString expected = error.contains(QLatin1String("%1")) ? error.arg(dir.path()) : error;
+        QVERIFY2(loadErrorText(&layer).startsWith(expected), qPrintable(loadErrorText(&layer)));
+        if (path.startsWith(QLatin1String("item:")))
+            return;
         // A failed layer takes a new URL.
         QSignalSpy urlSpy(&layer, &QmlTerrikSceneLayer::urlChanged);
         layer.setUrl(server.url(QStringLiteral("/tiled")));

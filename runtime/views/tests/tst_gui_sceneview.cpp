@@ -2,6 +2,7 @@
 #include "LineOfSightImpl.h"
 #include "PointImpl.h"
 #include "QmlCamera.h"
+#include "QmlIdentifyGraphicsOverlayResult.h"
 #include "QmlLocationDisplay.h"
 #include "QmlPoint.h"
 #include "QmlScene.h"
@@ -44,8 +45,22 @@ private slots:
     void globeMarkerAndLineOfSight();
     void atmosphereAndSunLight();
     void surfaceHeightsDrawn();
+    void sceneSymbolShapes_data();
+    void sceneSymbolShapes();
+    void sceneSymbolAnchors_data();
+    void sceneSymbolAnchors();
+    void modelDrawnAsItsBox();
+    void distanceRangesPickTheSymbol();
+    void identifyMeetsTheDrawnSymbol_data();
+    void identifyMeetsTheDrawnSymbol();
 
 private:
+    // A window whose scene view looks north, level, from 1.66 km south of the point 1000 m above 30 E 0 N,
+    // where one graphic shows the symbol.
+    std::unique_ptr<QQuickWindow> symbolWindow(const QString &symbol);
+    // The pixel at metres east of and above that point.
+    static QRgb symbolPixel(QQuickWindow &window, double east, double up);
+
     // The window's pixel at a place, once the view has drawn.
     QRgb pixelAt(double lon, double lat, double z = 0.0);
 
@@ -210,6 +225,207 @@ void tst_GuiSceneView::surfaceHeightsDrawn()
                 && sceneNearColour(grab.pixel(beside.toPoint()), qRgb(122, 150, 104), 6);
         },
         10000));
+}
+
+std::unique_ptr<QQuickWindow> tst_GuiSceneView::symbolWindow(const QString &symbol)
+{
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  atmosphereEffect: Enums.AtmosphereEffectNone\n"
+            "  GraphicsOverlay { sceneProperties: LayerSceneProperties { surfacePlacement: "
+            "Enums.SurfacePlacementAbsolute }\n"
+            "    Graphic { geometry: Point { x: 30; y: 0; z: 1000; spatialReference: SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: %1 } }\n"
+            "  Component.onCompleted: setViewpointCameraAndWait(side)\n"
+            "  property Camera side: Camera { heading: 0; pitch: 90; roll: 0\n"
+            "    location: Point { x: 30; y: -0.015; z: 1000; spatialReference: SpatialReference { "
+            "wkid: 4326 } } } } }")
+            .arg(symbol)
+            .toUtf8(),
+        &errors)));
+    if (!window)
+        qWarning("%s", qPrintable(errors));
+    else if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
+
+QRgb tst_GuiSceneView::symbolPixel(QQuickWindow &window, double east, double up)
+{
+    auto *view = qobject_cast<QmlSceneView *>(window.property("view").value<QObject *>());
+    const auto place = scenePoint(30 + east / 111319.49, 0, 1000 + up);
+    std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+    if (!result
+        || result->visibility() == QmlEnums::SceneLocationVisibility::SceneLocationVisibilityNotOnScreen)
+        return 0;
+    const qreal ratio = window.effectiveDevicePixelRatio();
+    return window.grabWindow().pixel(
+        int(result->screenPoint().x() * ratio), int(result->screenPoint().y() * ratio));
+}
+
+void tst_GuiSceneView::sceneSymbolShapes_data()
+{
+    // A 400 m shape centred on the point, probed in its middle and beside its top and bottom.
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("nearTop");
+    QTest::addColumn<bool>("nearBottom");
+    QTest::newRow("cube") << "Cube" << true << true;
+    QTest::newRow("cylinder") << "Cylinder" << true << true;
+    QTest::newRow("sphere") << "Sphere" << false << false;
+    QTest::newRow("diamond") << "Diamond" << false << false;
+    QTest::newRow("cone") << "Cone" << false << true;
+    QTest::newRow("tetrahedron") << "Tetrahedron" << false << true;
+}
+
+void tst_GuiSceneView::sceneSymbolShapes()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, nearTop);
+    QFETCH(bool, nearBottom);
+    const auto window = symbolWindow(QStringLiteral(
+        "SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyle%1; color: 'blue'\n"
+        "width: 400; depth: 400; height: 400; anchorPosition: Enums.SceneSymbolAnchorPositionCenter }")
+                                         .arg(style));
+    QVERIFY(window);
+    auto blue = [](QRgb c) { return qBlue(c) > 120 && qRed(c) < 60 && qGreen(c) < 60; };
+    QVERIFY(QTest::qWaitFor([&] { return blue(symbolPixel(*window, 0, 0)); }, 10000));
+    QCOMPARE(blue(symbolPixel(*window, 150, 180)), nearTop);
+    QCOMPARE(blue(symbolPixel(*window, 150, -180)), nearBottom);
+    QVERIFY(!blue(symbolPixel(*window, 0, 280)));
+    QVERIFY(!blue(symbolPixel(*window, 280, 0)));
+}
+
+void tst_GuiSceneView::sceneSymbolAnchors_data()
+{
+    // Where a 400 m cube's centre lies above the point its anchor holds.
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<double>("middle");
+    QTest::newRow("bottom") << "Bottom" << 200.0;
+    QTest::newRow("top") << "Top" << -200.0;
+    QTest::newRow("center") << "Center" << 0.0;
+    QTest::newRow("origin") << "Origin" << 0.0;
+}
+
+void tst_GuiSceneView::sceneSymbolAnchors()
+{
+    QFETCH(QString, anchor);
+    QFETCH(double, middle);
+    const auto window = symbolWindow(QStringLiteral(
+        "SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: 'red'\n"
+        "width: 400; depth: 400; height: 400; anchorPosition: Enums.SceneSymbolAnchorPosition%1 }")
+                                         .arg(anchor));
+    QVERIFY(window);
+    auto red = [](QRgb c) { return qRed(c) > 120 && qBlue(c) < 60 && qGreen(c) < 60; };
+    QVERIFY(QTest::qWaitFor([&] { return red(symbolPixel(*window, 0, middle)); }, 10000));
+    QVERIFY(red(symbolPixel(*window, 0, middle + 170)));
+    QVERIFY(red(symbolPixel(*window, 0, middle - 170)));
+    QVERIFY(!red(symbolPixel(*window, 0, middle + 300)));
+    QVERIFY(!red(symbolPixel(*window, 0, middle - 300)));
+}
+
+void tst_GuiSceneView::modelDrawnAsItsBox()
+{
+    // A model 2 x 2 x 2 units standing on its origin (y up), scaled to 200 m: the view loads it and draws
+    // its box on the point.
+    QTemporaryDir dir;
+    QFile obj(dir.filePath(QStringLiteral("box.obj")));
+    QVERIFY(obj.open(QIODevice::WriteOnly));
+    obj.write("v -1 0 -1\nv 1 0 -1\nv 1 2 -1\nv -1 2 -1\nv -1 0 1\nv 1 0 1\nv 1 2 1\nv -1 2 1\n"
+              "f 1 2 3 4\nf 5 6 7 8\n");
+    obj.close();
+    const auto window
+        = symbolWindow(QStringLiteral("ModelSceneSymbol { url: '%1'; scale: 100; color: 'yellow'\n"
+                                      "  anchorPosition: Enums.SceneSymbolAnchorPositionOrigin }")
+                           .arg(QUrl::fromLocalFile(obj.fileName()).toString()));
+    QVERIFY(window);
+    auto yellow = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 60; };
+    QVERIFY(QTest::qWaitFor([&] { return yellow(symbolPixel(*window, 0, 100)); }, 10000));
+    QVERIFY(yellow(symbolPixel(*window, 80, 180)));
+    QVERIFY(!yellow(symbolPixel(*window, 0, -40)));
+    QVERIFY(!yellow(symbolPixel(*window, 0, 240)));
+    QVERIFY(!yellow(symbolPixel(*window, 130, 100)));
+}
+
+void tst_GuiSceneView::distanceRangesPickTheSymbol()
+{
+    // Red within 1500 m, green to 5000 m, nothing to 20 km, yellow beyond (a maximum of 0 has no end).
+    const auto window = symbolWindow(QStringLiteral(
+        "DistanceCompositeSceneSymbol {\n"
+        "  DistanceSymbolRange { minDistance: 0; maxDistance: 1500\n"
+        "    SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: 'red'\n"
+        "      width: 400; depth: 400; height: 400; anchorPosition: Enums.SceneSymbolAnchorPositionCenter } "
+        "}\n"
+        "  DistanceSymbolRange { minDistance: 1500; maxDistance: 5000\n"
+        "    SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: 'lime'\n"
+        "      width: 400; depth: 400; height: 400; anchorPosition: Enums.SceneSymbolAnchorPositionCenter } "
+        "}\n"
+        "  DistanceSymbolRange { minDistance: 20000; maxDistance: 0\n"
+        "    SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: 'yellow'\n"
+        "      width: 2000; depth: 2000; height: 2000; anchorPosition: Enums.SceneSymbolAnchorPositionCenter "
+        "} } }"));
+    QVERIFY(window);
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    auto from = [&](double metresSouth) {
+        QmlCamera camera(std::make_shared<QGVImpl::CameraImpl>(
+                             scenePoint(30, -metresSouth / 110574.0, 1000)->rtPointImplSP(), 0.0, 90.0, 0.0),
+            nullptr);
+        view->setViewpointCameraAndWait(&camera);
+        QTest::qWait(100);
+        return symbolPixel(*window, 0, 0);
+    };
+    const QRgb near = from(1100);
+    QVERIFY2(qRed(near) > 150 && qGreen(near) < 60, qPrintable(QString::number(near, 16)));
+    const QRgb mid = from(3000);
+    QVERIFY2(qGreen(mid) > 150 && qRed(mid) < 60, qPrintable(QString::number(mid, 16)));
+    const QRgb far = from(8000);
+    QVERIFY2(!(qRed(far) > 150 && qGreen(far) < 60) && !(qGreen(far) > 150 && qRed(far) < 60),
+        qPrintable(QString::number(far, 16)));
+    const QRgb farther = from(30000);
+    QVERIFY2(qRed(farther) > 150 && qGreen(farther) > 150 && qBlue(farther) < 60,
+        qPrintable(QString::number(farther, 16)));
+}
+
+void tst_GuiSceneView::identifyMeetsTheDrawnSymbol_data()
+{
+    // A 400 m cube standing on the point, seen from the side: where it is drawn, not where the ground is.
+    QTest::addColumn<double>("east");
+    QTest::addColumn<double>("up");
+    QTest::addColumn<int>("found");
+    QTest::newRow("its face above the point") << 0.0 << 300.0 << 1;
+    QTest::newRow("its foot") << 0.0 << 20.0 << 1;
+    QTest::newRow("the sky above it") << 0.0 << 600.0 << 0;
+    QTest::newRow("beside it") << 320.0 << 200.0 << 0;
+}
+
+void tst_GuiSceneView::identifyMeetsTheDrawnSymbol()
+{
+    QFETCH(double, east);
+    QFETCH(double, up);
+    QFETCH(int, found);
+    const auto window = symbolWindow(QStringLiteral(
+        "SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: 'red'\n"
+        "width: 400; depth: 400; height: 400; anchorPosition: Enums.SceneSymbolAnchorPositionBottom }"));
+    QVERIFY(window);
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    const auto place = scenePoint(30 + east / 111319.49, 0, 1000 + up);
+    std::unique_ptr<QmlLocationToScreenResult> shown(view->locationToScreen(place.get()));
+    QVERIFY(shown);
+    QVERIFY(shown->visibility() != QmlEnums::SceneLocationVisibility::SceneLocationVisibilityNotOnScreen);
+    view->identifyGraphicsOverlays(shown->screenPoint().x(), shown->screenPoint().y(), 2, false);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->identifyGraphicsOverlaysStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    auto results = view->identifyGraphicsOverlaysResults();
+    int graphics = 0;
+    for (int i = 0; i < results.count(&results); ++i) {
+        auto list = results.at(&results, i)->graphics();
+        graphics += list.count(&list);
+    }
+    QCOMPARE(graphics, found);
 }
 
 QTEST_MAIN(tst_GuiSceneView)
