@@ -207,6 +207,8 @@ private:
             reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
         } else if (m_request.head) {
             reply = serviceRequestNetwork()->head(request);
+        } else if (m_request.deleteResource) {
+            reply = serviceRequestNetwork()->deleteResource(request);
         } else {
             reply = serviceRequestNetwork()->get(request);
         }

@@ -89,6 +89,8 @@ public:
         bool authorizationHeader = true;
         // A HEAD in place of a GET: the answer has no body, only its status and headers.
         bool head = false;
+        // A DELETE in place of a GET, as services take to stop a job of theirs.
+        bool deleteResource = false;
     };
     using Done = std::function<void(const Answer &answer)>;
 

@@ -7,6 +7,8 @@
 #include "ExportVectorTilesTaskImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
+#include "OfflineMapSyncTaskImpl.h"
+#include "OfflineMapTaskImpl.h"
 #include "TaskWatcherImpl.h"
 
 #include <QJsonArray>
@@ -119,8 +121,14 @@ std::shared_ptr<JobImpl> JobImpl::fromJson(const QString &json)
     case 4:
         job = std::make_shared<GeoprocessingJobImpl>();
         break;
+    case 5:
+        job = std::make_shared<GenerateOfflineMapJobImpl>();
+        break;
     case 6:
         job = std::make_shared<ExportVectorTilesJobImpl>();
+        break;
+    case 7:
+        job = std::make_shared<OfflineMapSyncJobImpl>();
         break;
     case 8:
         job = std::make_shared<DownloadPreplannedOfflineMapJobImpl>();

@@ -9,8 +9,12 @@
 #include "GeodatabaseSyncParametersImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "LayerListImpl.h"
+#include "MapDocument.h"
 #include "MapImpl.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 
 namespace QGVImpl {
@@ -87,6 +91,10 @@ bool OfflineMapSyncJobImpl::startWork()
     ++m_run;
     QPointer<OfflineMapSyncJobImpl> self(this);
     const int run = m_run;
+    if (!m_map && !m_paths.isEmpty()) {
+        openSaved();
+        return true;
+    }
     CoreScheduler::post(this, [self, run]() {
         if (!self || self->isFinished() || run != self->m_run)
             return;
@@ -175,15 +183,80 @@ void OfflineMapSyncJobImpl::refresh(const std::function<void(bool)> &done)
     done(false);
 }
 
+void OfflineMapSyncJobImpl::openSaved()
+{
+    // A restored job has the files of its geodatabases only: it opens them and syncs a map of their tables.
+    QList<std::shared_ptr<GeodatabaseImpl>> geodatabases;
+    QList<std::shared_ptr<LoadableImpl>> loadables;
+    for (const QString &path : std::as_const(m_paths)) {
+        auto geodatabase = std::make_shared<GeodatabaseImpl>();
+        geodatabase->setPath(path);
+        geodatabases.append(geodatabase);
+        loadables.append(geodatabase);
+    }
+    QPointer<OfflineMapSyncJobImpl> self(this);
+    const int run = m_run;
+    MapDocument::loadAll(this, loadables, [self, run, geodatabases]() {
+        if (!self || self->isFinished() || run != self->m_run)
+            return;
+        auto map = std::make_shared<MapImpl>();
+        for (const auto &geodatabase : geodatabases) {
+            if (geodatabase->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
+                const auto error = geodatabase->loadError();
+                self->fail(QStringLiteral("The geodatabase %1 cannot be opened: %2")
+                               .arg(QDir::toNativeSeparators(geodatabase->path()),
+                                   error ? error->message() : QStringLiteral("no reason given")));
+                return;
+            }
+            for (const auto &table : geodatabase->geodatabaseFeatureTables()) {
+                auto layer = std::make_shared<FeatureLayerImpl>(table);
+                table->setFeatureLayer(layer);
+                map->operationalLayers()->append(layer);
+            }
+        }
+        // The tables know their geodatabase only while someone holds it.
+        self->m_opened = geodatabases;
+        self->m_map = map;
+        self->startWork();
+    });
+}
+
 void OfflineMapSyncJobImpl::writeJson(QJsonObject &json) const
 {
     json.insert(QStringLiteral("syncDirection"), m_parameters->syncDirection());
     json.insert(QStringLiteral("rollbackOnFailure"), m_parameters->rollbackOnFailure());
+    QStringList paths = m_paths;
+    for (const auto &layer : omsGeodatabaseLayers(m_map)) {
+        const auto geodatabase
+            = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable())->geodatabase();
+        const QString path = QFileInfo(geodatabase->path()).absoluteFilePath();
+        if (geodatabase->syncEnabled() && !paths.contains(path))
+            paths.append(path);
+    }
+    json.insert(QStringLiteral("geodatabases"), QJsonArray::fromStringList(paths));
 }
 
-bool OfflineMapSyncJobImpl::readJson(const QJsonObject &)
+bool OfflineMapSyncJobImpl::readJson(const QJsonObject &json)
 {
-    return false;
+    // A saved job names its geodatabases by absolute local path; their service URLs are in the files, and a
+    // credential is the app's to give again.
+    const int direction = json.value(QStringLiteral("syncDirection")).toInt(-1);
+    const QJsonValue rollback = json.value(QStringLiteral("rollbackOnFailure"));
+    const QJsonArray saved = json.value(QStringLiteral("geodatabases")).toArray();
+    if (direction < 0 || direction > 3 || !rollback.isBool() || saved.isEmpty()
+        || saved.size() > MaximumGeodatabases)
+        return false;
+    QStringList paths;
+    for (const QJsonValue &value : saved) {
+        const QString path = value.toString();
+        if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.size() > 4096 || paths.contains(path))
+            return false;
+        paths.append(path);
+    }
+    m_parameters->setSyncDirection(direction);
+    m_parameters->setRollbackOnFailure(rollback.toBool());
+    m_paths = paths;
+    return true;
 }
 
 OfflineMapSyncTaskImpl::OfflineMapSyncTaskImpl() = default;

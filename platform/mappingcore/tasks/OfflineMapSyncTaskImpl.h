@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 #include <memory>
 
@@ -88,7 +89,8 @@ private:
 // Synchronises every sync-enabled geodatabase behind the offline map's feature layers with its feature
 // service, one geodatabase after the other, each by a geodatabase sync job. A geodatabase whose
 // synchronisation fails reports the error on each of its layers; the others go on. The job fails only when
-// it cannot start (no map); cancel() cancels the synchronisation in flight. Its JSON is not restored.
+// it cannot start (no map); cancel() cancels the synchronisation in flight. Its JSON names the sync-enabled
+// geodatabases by path: a restored job opens them and syncs a map of their tables.
 class OfflineMapSyncJobImpl : public JobImpl
 {
     Q_OBJECT
@@ -96,6 +98,13 @@ class OfflineMapSyncJobImpl : public JobImpl
 public:
     OfflineMapSyncJobImpl(
         const std::shared_ptr<MapImpl> &map, const std::shared_ptr<OfflineMapSyncParametersImpl> &parameters);
+    // A job to restore from JSON.
+    OfflineMapSyncJobImpl()
+        : OfflineMapSyncJobImpl(nullptr, nullptr)
+    { }
+
+    // More geodatabases in a saved job are refused.
+    static constexpr int MaximumGeodatabases = 1000;
     ~OfflineMapSyncJobImpl() override;
 
     std::shared_ptr<OfflineMapSyncParametersImpl> parameters() const { return m_parameters; }
@@ -110,6 +119,7 @@ protected:
 
 private:
     void next();
+    void openSaved();
 
     std::shared_ptr<MapImpl> m_map;
     std::shared_ptr<OfflineMapSyncParametersImpl> m_parameters;
@@ -117,6 +127,9 @@ private:
     QList<std::shared_ptr<GeodatabaseImpl>> m_geodatabases;
     QMap<std::shared_ptr<FeatureLayerImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> m_layers;
     std::shared_ptr<JobImpl> m_current;
+    // The geodatabases of a restored job, opened when it starts.
+    QStringList m_paths;
+    QList<std::shared_ptr<GeodatabaseImpl>> m_opened;
     int m_run = 0;
 };
 

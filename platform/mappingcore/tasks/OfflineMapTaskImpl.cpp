@@ -10,7 +10,9 @@
 #include "GeodatabaseSyncParametersImpl.h"
 #include "GeometryImpl.h"
 #include "LayerListImpl.h"
+#include "MapDocument.h"
 #include "MapImpl.h"
+#include "MbTilesFile.h"
 #include "MobileMapPackageImpl.h"
 #include "PortalImpl.h"
 #include "PortalItemImpl.h"
@@ -31,6 +33,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace QGVImpl {
 
@@ -179,6 +182,10 @@ GenerateOfflineMapJobImpl::GenerateOfflineMapJobImpl(
     , m_overrides(overrides)
 { }
 
+GenerateOfflineMapJobImpl::GenerateOfflineMapJobImpl()
+    : JobImpl(5)
+{ }
+
 GenerateOfflineMapJobImpl::~GenerateOfflineMapJobImpl() = default;
 
 bool GenerateOfflineMapJobImpl::startWork()
@@ -230,7 +237,8 @@ void GenerateOfflineMapJobImpl::work()
             const QString source = feature && feature->featureTable()
                 ? QFileInfo(feature->featureTable()->path()).canonicalFilePath()
                 : QString();
-            if (!source.isEmpty() && QFileInfo(source).isFile()) {
+            // Only a SQLite file is layer data: a map document restored from a saved job names any path.
+            if (!source.isEmpty() && QFileInfo(source).isFile() && MbTilesFile::isSqliteFile(source)) {
                 QString name = copied.value(source);
                 if (name.isEmpty()) {
                     name = QFileInfo(source).fileName();
@@ -331,14 +339,148 @@ void GenerateOfflineMapJobImpl::refresh(const std::function<void(bool)> &done)
     done(false);
 }
 
+namespace {
+
+const QStringList omtItemTexts { QStringLiteral("title"), QStringLiteral("description"),
+    QStringLiteral("snippet"), QStringLiteral("accessInformation"), QStringLiteral("termsOfUse") };
+
+// Larger texts and lists in a saved job are refused.
+constexpr int omtMaximumText = 64 * 1024;
+constexpr int omtMaximumTags = 1000;
+
+bool omtScale(const QJsonValue &value, double *scale)
+{
+    if (value.isUndefined())
+        return true;
+    if (!value.isDouble() || !std::isfinite(value.toDouble()) || value.toDouble() < 0)
+        return false;
+    *scale = value.toDouble();
+    return true;
+}
+
+} // namespace
+
 void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
 {
     json.insert(QStringLiteral("downloadDirectoryPath"), m_directory);
+    if (m_onlineMap)
+        json.insert(QStringLiteral("onlineMap"), m_onlineMap->toJsonObject());
+    if (!m_parameters)
+        return;
+    json.insert(QStringLiteral("includeBasemap"), m_parameters->isIncludeBasemap());
+    json.insert(QStringLiteral("continueOnErrors"), m_parameters->isContinueOnErrors());
+    json.insert(QStringLiteral("minScale"), m_parameters->minScale());
+    json.insert(QStringLiteral("maxScale"), m_parameters->maxScale());
+    json.insert(QStringLiteral("attachmentSyncDirection"), m_parameters->attachmentSyncDirection());
+    json.insert(QStringLiteral("definitionExpressionFilterEnabled"),
+        m_parameters->isDefinitionExpressionFilterEnabled());
+    json.insert(QStringLiteral("returnLayerAttachmentOption"), m_parameters->returnLayerAttachmentOption());
+    json.insert(QStringLiteral("returnSchemaOnlyForEditableLayers"),
+        m_parameters->isReturnSchemaOnlyForEditableLayers());
+    json.insert(QStringLiteral("destinationTableRowFilter"), m_parameters->destinationTableRowFilter());
+    if (const auto area = m_parameters->areaOfInterest()) {
+        QJsonObject geometry;
+        if (MapDocument::parse(area->toJson().toUtf8(), &geometry))
+            json.insert(QStringLiteral("areaOfInterest"), geometry);
+    }
+    if (const auto info = m_parameters->itemInfo()) {
+        const QStringList texts { info->title(), info->description(), info->snippet(),
+            info->accessInformation(), info->termsOfUse() };
+        QJsonObject item;
+        for (int i = 0; i < omtItemTexts.size(); ++i)
+            item.insert(omtItemTexts[i], texts[i]);
+        item.insert(QStringLiteral("tags"), QJsonArray::fromStringList(info->tags()));
+        json.insert(QStringLiteral("itemInfo"), item);
+    }
 }
 
-bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &)
+bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
 {
-    return false;
+    // A saved job is outside input: a local folder, a map document and plain values, never a credential
+    // (the app gives it again).
+    const QString directory = json.value(QStringLiteral("downloadDirectoryPath")).toString();
+    if (directory.isEmpty() || !QDir::isAbsolutePath(directory) || directory.size() > 4096)
+        return false;
+    const QJsonValue map = json.value(QStringLiteral("onlineMap"));
+    if (!map.isObject())
+        return false;
+    auto onlineMap = MapImpl::fromJson(QString::fromUtf8(QJsonDocument(map.toObject()).toJson()));
+    if (!onlineMap)
+        return false;
+    auto parameters = std::make_shared<GenerateOfflineMapParametersImpl>();
+    double minScale = 0;
+    double maxScale = 0;
+    if (!omtScale(json.value(QStringLiteral("minScale")), &minScale)
+        || !omtScale(json.value(QStringLiteral("maxScale")), &maxScale))
+        return false;
+    parameters->setMinScale(minScale);
+    parameters->setMaxScale(maxScale);
+    parameters->setIncludeBasemap(json.value(QStringLiteral("includeBasemap")).toBool(true));
+    parameters->setContinueOnErrors(json.value(QStringLiteral("continueOnErrors")).toBool(false));
+    parameters->setDefinitionExpressionFilterEnabled(
+        json.value(QStringLiteral("definitionExpressionFilterEnabled")).toBool(true));
+    parameters->setReturnSchemaOnlyForEditableLayers(
+        json.value(QStringLiteral("returnSchemaOnlyForEditableLayers")).toBool(false));
+    const auto choice = [&json](const QString &key, int fallback, int last, int *value) {
+        const QJsonValue saved = json.value(key);
+        *value = saved.isUndefined() ? fallback : saved.toInt(-1);
+        return *value >= 0 && *value <= last;
+    };
+    int attachments = 0;
+    int layerAttachments = 0;
+    int rowFilter = 0;
+    if (!choice(
+            QStringLiteral("attachmentSyncDirection"), parameters->attachmentSyncDirection(), 2, &attachments)
+        || !choice(QStringLiteral("returnLayerAttachmentOption"), parameters->returnLayerAttachmentOption(),
+            3, &layerAttachments)
+        || !choice(QStringLiteral("destinationTableRowFilter"), parameters->destinationTableRowFilter(), 1,
+            &rowFilter))
+        return false;
+    parameters->setAttachmentSyncDirection(attachments);
+    parameters->setReturnLayerAttachmentOption(layerAttachments);
+    parameters->setDestinationTableRowFilter(rowFilter);
+    const QJsonValue area = json.value(QStringLiteral("areaOfInterest"));
+    if (area.isObject()) {
+        auto geometry = GeometryImpl::fromJson(QString::fromUtf8(QJsonDocument(area.toObject()).toJson()));
+        if (!geometry)
+            return false;
+        parameters->setAreaOfInterest(geometry);
+    } else if (!area.isUndefined()) {
+        return false;
+    }
+    const QJsonValue item = json.value(QStringLiteral("itemInfo"));
+    if (item.isObject()) {
+        auto info = std::make_shared<OfflineMapItemInfoImpl>();
+        QStringList texts;
+        for (const QString &key : omtItemTexts) {
+            const QJsonValue text = item.toObject().value(key);
+            if (!(text.isString() || text.isUndefined()) || text.toString().size() > omtMaximumText)
+                return false;
+            texts.append(text.toString());
+        }
+        info->setTitle(texts[0]);
+        info->setDescription(texts[1]);
+        info->setSnippet(texts[2]);
+        info->setAccessInformation(texts[3]);
+        info->setTermsOfUse(texts[4]);
+        const QJsonArray tags = item.toObject().value(QStringLiteral("tags")).toArray();
+        if (tags.size() > omtMaximumTags)
+            return false;
+        QStringList tagList;
+        for (const QJsonValue &tag : tags) {
+            if (!tag.isString() || tag.toString().size() > omtMaximumText)
+                return false;
+            tagList.append(tag.toString());
+        }
+        info->setTags(tagList);
+        parameters->setItemInfo(info);
+    } else if (!item.isUndefined()) {
+        return false;
+    }
+    m_directory = QDir::cleanPath(directory);
+    m_onlineMap = onlineMap;
+    m_parameters = parameters;
+    return true;
 }
 
 // Task -------------------------------------------------------------------------------------------------

@@ -166,12 +166,15 @@ private:
 // Layers that read local data go along with a copy of their GeoPackage file in the package. This core
 // cannot yet export service layers: each one is reported as a layer error, and fails the job unless the
 // parameters continue on errors.
-// The directory must be missing or empty. cancel() removes what the job wrote. Its JSON is not restored.
+// The directory must be missing or empty. cancel() removes what the job wrote. Its JSON (the folder, the
+// online map's document and the parameters) restores a job that generates again from the start.
 class GenerateOfflineMapJobImpl : public JobImpl
 {
     Q_OBJECT
 
 public:
+    // A job to restore from JSON.
+    GenerateOfflineMapJobImpl();
     GenerateOfflineMapJobImpl(const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters,
         const QString &downloadDirectoryPath, const std::shared_ptr<MapImpl> &onlineMap,
         const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides);

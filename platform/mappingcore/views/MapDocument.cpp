@@ -7,6 +7,10 @@
 #include "LoadableImpl.h"
 #include "RendererImpl.h"
 #include "ServiceRequest.h"
+#include "TerrikTiledLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
+#include "TileCacheImpl.h"
+#include "VectorTileCacheImpl.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,10 @@ using Qelvo::TerrikRuntime::ExtendedErrorType;
 namespace {
 
 const QString mapDocFeatureLayerType = QStringLiteral("FeatureLayer");
+const QString mapDocTiledLayerType = QStringLiteral("TiledLayer");
+const QString mapDocVectorTiledLayerType = QStringLiteral("VectorTiledLayer");
+const QString mapDocTileCacheKey = QStringLiteral("tileCache");
+const QString mapDocVectorTilesKey = QStringLiteral("vectorTilePackage");
 
 double mapDocNumber(const QJsonObject &entry, const QString &key, double fallback)
 {
@@ -53,10 +61,11 @@ bool MapDocument::parse(const QByteArray &text, QJsonObject *object)
     return true;
 }
 
-QString MapDocument::geoPackagePath(const QString &path, const Origin &origin, QString *refusal)
+QString MapDocument::localPath(
+    const QString &path, const QString &what, const Origin &origin, QString *refusal)
 {
     if (path.isEmpty()) {
-        *refusal = QStringLiteral("The layer names no GeoPackage file.");
+        *refusal = QStringLiteral("The layer names no %1 file.").arg(what);
         return QString();
     }
     switch (origin.kind) {
@@ -70,27 +79,33 @@ QString MapDocument::geoPackagePath(const QString &path, const Origin &origin, Q
     }
     const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
     if (QDir::isAbsolutePath(path) || parts.contains(QStringLiteral(".."))) {
-        *refusal = QStringLiteral("The GeoPackage path %1 leaves the map document's folder.").arg(path);
+        *refusal = QStringLiteral("The %1 path %2 leaves the map document's folder.").arg(what, path);
         return QString();
     }
     const QString folder = QFileInfo(origin.folder).canonicalFilePath();
     const QString file = QFileInfo(QDir(origin.folder).filePath(path)).canonicalFilePath();
     if (folder.isEmpty() || file.isEmpty()) {
-        *refusal = QStringLiteral("The GeoPackage file %1 does not exist.").arg(path);
+        *refusal = QStringLiteral("The %1 file %2 does not exist.").arg(what, path);
         return QString();
     }
     // A link may point anywhere: what counts is where it leads.
     if (!file.startsWith(folder + QLatin1Char('/'))) {
-        *refusal = QStringLiteral("The GeoPackage path %1 leaves the map document's folder.").arg(path);
+        *refusal = QStringLiteral("The %1 path %2 leaves the map document's folder.").arg(what, path);
         return QString();
     }
     return file;
 }
 
+QString MapDocument::geoPackagePath(const QString &path, const Origin &origin, QString *refusal)
+{
+    return localPath(path, QStringLiteral("GeoPackage"), origin, refusal);
+}
+
 std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, const Origin &origin)
 {
     std::shared_ptr<LayerImpl> layer;
-    if (entry.value(QStringLiteral("layerType")).toString() == mapDocFeatureLayerType) {
+    const QString type = entry.value(QStringLiteral("layerType")).toString();
+    if (type == mapDocFeatureLayerType) {
         QString refusal;
         const QString file
             = geoPackagePath(entry.value(QStringLiteral("geoPackage")).toString(), origin, &refusal);
@@ -108,6 +123,26 @@ std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, cons
                     QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
             }
             layer = featureLayer;
+        }
+    } else if (type == mapDocTiledLayerType || type == mapDocVectorTiledLayerType) {
+        const bool vector = type == mapDocVectorTiledLayerType;
+        QString refusal;
+        const QString file = localPath(
+            entry.value(vector ? mapDocVectorTilesKey : mapDocTileCacheKey).toString(),
+            vector ? QStringLiteral("vector tile package") : QStringLiteral("tile cache"), origin, &refusal);
+        if (file.isEmpty()) {
+            layer = std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
+                refusal, ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+        } else if (vector) {
+            auto cache = std::make_shared<VectorTileCacheImpl>();
+            cache->setPath(file);
+            auto tiled = std::make_shared<TerrikVectorTiledLayerImpl>();
+            tiled->setVectorTileCache(cache);
+            layer = tiled;
+        } else {
+            auto tiled = std::make_shared<TerrikTiledLayerImpl>();
+            tiled->setTileCache(std::make_shared<TileCacheImpl>(file));
+            layer = tiled;
         }
     } else {
         layer = std::make_shared<UnsupportedLayerImpl>();
@@ -154,6 +189,16 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
         } else {
             entry.remove(QStringLiteral("renderer"));
         }
+    } else if (auto tiled = std::dynamic_pointer_cast<TerrikTiledLayerImpl>(layer);
+               tiled && tiled->tileCache()) {
+        entry.insert(QStringLiteral("layerType"), mapDocTiledLayerType);
+        if (!entry.value(mapDocTileCacheKey).isString())
+            entry.insert(mapDocTileCacheKey, tiled->tileCache()->path());
+    } else if (auto vector = std::dynamic_pointer_cast<TerrikVectorTiledLayerImpl>(layer);
+               vector && vector->vectorTileCache()) {
+        entry.insert(QStringLiteral("layerType"), mapDocVectorTiledLayerType);
+        if (!entry.value(mapDocVectorTilesKey).isString())
+            entry.insert(mapDocVectorTilesKey, vector->vectorTileCache()->path());
     } else if (!entry.contains(QStringLiteral("layerType"))) {
         entry.insert(QStringLiteral("layerType"),
             QString::fromLatin1(layer->metaObject()->className())

@@ -21,13 +21,15 @@ class LoadableImpl;
 // The core's own document form of maps and basemaps, and where documents come from.
 //
 // A layer entry: {"layerType": "FeatureLayer", "name", "geoPackage": path, "table", "renderer": {...},
-// "visible", "opacity", "minScale", "maxScale"}; any other layerType gives an unsupported layer that keeps
-// its entry. Every entry is kept whole on its layer and written back with the layer's current values over
-// it, so members this core does not read survive a round trip.
+// "visible", "opacity", "minScale", "maxScale"}; {"layerType": "TiledLayer", "tileCache": path} and
+// {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles; any other layerType gives an
+// unsupported layer that keeps its entry. Every entry is kept whole on its layer and written back with the
+// layer's current values over it, so members this core does not read survive a round trip.
 //
-// GeoPackage paths: a document set as JSON names any path. A document read from a file URL names paths
-// relative to its own folder that stay inside it (no "..", not absolute, no link leading out); one read
-// over HTTP names no local file at all. A refused path gives a layer that fails to load naming the path.
+// Local paths (GeoPackage, tile cache, vector tile package): a document set as JSON names any path. A
+// document read from a file URL names paths relative to its own folder that stay inside it (no "..", not
+// absolute, no link leading out); one read over HTTP names no local file at all. A refused path gives a layer
+// that fails to load naming the path.
 class MapDocument
 {
 public:
@@ -65,6 +67,9 @@ public:
 
     // The GeoPackage file a layer of a document from origin may open; empty with the reason when refused.
     static QString geoPackagePath(const QString &path, const Origin &origin, QString *refusal);
+    // The same for any local file a layer reads; what names its kind in the refusal.
+    static QString localPath(
+        const QString &path, const QString &what, const Origin &origin, QString *refusal);
 };
 
 } // namespace QGVImpl

@@ -1,13 +1,20 @@
 #include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
 #include "HttpTestServer.h"
+#include "LayerContentImpl.h"
+#include "MapDocument.h"
 #include "QmlEstimateTileCacheSizeResult.h"
+#include "TerrikTiledLayerImpl.h"
 #include "TestQml.h"
 #include "TileCacheImpl.h"
 #include "VectorTileCacheImpl.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -85,6 +92,7 @@ private slots:
     void vectorTilesPauseCancelRestore();
     void vectorTilesRefusals();
     void vectorTilesParameters();
+    void exportsInMapDocument();
 
 private:
     QObject *loadedVectorTask(const QString &service = QStringLiteral("/VectorTileServer"));
@@ -775,6 +783,69 @@ void TestExportTileCache::vectorTilesParameters()
         "import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.3\nExportVectorTilesResult {}", &errors));
     QVERIFY2(errors.contains(QStringLiteral("The Terrik type ExportVectorTilesResult is not creatable")),
         qPrintable(errors));
+}
+
+// An offline map names the caches the exports wrote beside it, and reads them back as local layers.
+void TestExportTileCache::exportsInMapDocument()
+{
+    const QString tiles = m_dir.filePath(QStringLiteral("export.tpk"));
+    const QString vectorTiles = m_dir.filePath(QStringLiteral("all.vtpk"));
+    if (!QFileInfo::exists(tiles) || !QFileInfo::exists(vectorTiles))
+        QSKIP("Needs the caches of estimateAndExport and vectorTilesExport.");
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(tiles, folder.filePath(QStringLiteral("tiles.tpk"))));
+    QVERIFY(QFile::copy(vectorTiles, folder.filePath(QStringLiteral("streets.vtpk"))));
+    const QJsonArray entries = QJsonDocument::fromJson(R"([
+        {"layerType": "TiledLayer", "name": "Tiles", "tileCache": "tiles.tpk", "opacity": 0.5},
+        {"layerType": "VectorTiledLayer", "name": "Streets", "vectorTilePackage": "streets.vtpk"},
+        {"layerType": "TiledLayer", "name": "Outside", "tileCache": "../export.tpk"},
+        {"layerType": "VectorTiledLayer", "name": "Missing", "vectorTilePackage": "none.vtpk"}
+    ])")
+                                   .array();
+    QGVImpl::MapDocument::Origin origin;
+    origin.kind = QGVImpl::MapDocument::Origin::Kind::LocalFolder;
+    origin.folder = folder.path();
+    const auto layers = QGVImpl::MapDocument::readLayers(entries, origin);
+    QCOMPARE(layers.size(), 4);
+    QList<std::shared_ptr<QGVImpl::LoadableImpl>> loadables(layers.cbegin(), layers.cend());
+    bool ended = false;
+    QObject context;
+    QGVImpl::MapDocument::loadAll(&context, loadables, [&ended] { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
+    using Qelvo::TerrikRuntime::LayerType;
+    using Qelvo::TerrikRuntime::LoadStatus;
+    QCOMPARE(layers[0]->layerType(), LayerType::LayerTypeTerrikTiledLayer);
+    QCOMPARE(layers[0]->loadStatus(), LoadStatus::LoadStatusLoaded);
+    QCOMPARE(layers[0]->opacity(), 0.5f);
+    QCOMPARE(layers[1]->layerType(), LayerType::LayerTypeTerrikVectorTiledLayer);
+    QCOMPARE(layers[1]->loadStatus(), LoadStatus::LoadStatusLoaded);
+    // A path out of the folder, or to no file, is a layer that fails naming it.
+    for (int i = 2; i < 4; ++i) {
+        QCOMPARE(layers[i]->loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QVERIFY(layers[i]->loadError());
+    }
+    QVERIFY2(layers[2]->loadError()->message().contains(QStringLiteral("leaves the map document's folder")),
+        qPrintable(layers[2]->loadError()->message()));
+    QVERIFY2(layers[3]->loadError()->message().contains(QStringLiteral("none.vtpk")),
+        qPrintable(layers[3]->loadError()->message()));
+
+    // Written back, the entries keep their paths relative to the document.
+    const QJsonArray written = QGVImpl::MapDocument::writeLayers(layers);
+    QCOMPARE(written.size(), 4);
+    QCOMPARE(
+        written[0].toObject().value(QStringLiteral("tileCache")).toString(), QStringLiteral("tiles.tpk"));
+    QCOMPARE(
+        written[0].toObject().value(QStringLiteral("layerType")).toString(), QStringLiteral("TiledLayer"));
+    QCOMPARE(written[1].toObject().value(QStringLiteral("vectorTilePackage")).toString(),
+        QStringLiteral("streets.vtpk"));
+    QCOMPARE(written[2].toObject(), entries[2].toObject());
+
+    // A layer made over a cache (not read from a document) is written with the cache's path.
+    auto made = std::make_shared<QGVImpl::TerrikTiledLayerImpl>();
+    made->setTileCache(std::make_shared<QGVImpl::TileCacheImpl>(tiles));
+    const QJsonObject entry = QGVImpl::MapDocument::writeLayer(made);
+    QCOMPARE(entry.value(QStringLiteral("layerType")).toString(), QStringLiteral("TiledLayer"));
+    QCOMPARE(entry.value(QStringLiteral("tileCache")).toString(), tiles);
 }
 
 QTEST_MAIN(TestExportTileCache)

@@ -1,6 +1,9 @@
+#include "ErrorImpl.h"
 #include "HttpTestServer.h"
+#include "OfflineMapSyncTaskImpl.h"
 #include "QmlErrorText.h"
 #include "QmlObject.h"
+#include "QmlOfflineMapSyncTask.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -499,6 +502,31 @@ void TestGeodatabaseSync::pauseCancelAndRestore()
     QCOMPARE(old.readAll(), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(old.fileName() + QStringLiteral(".part")));
 
+    // Cancelled once the service runs its job (here a paused job restored with one), that job is stopped too.
+    const QString serverJob = service(QStringLiteral("/FeatureServer/jobs"),
+        { { QStringLiteral("operation"), QStringLiteral("generate") } })
+                                  .value(QStringLiteral("jobId"))
+                                  .toString();
+    QVERIFY(!serverJob.isEmpty());
+    QJsonObject withServerJob = QJsonDocument::fromJson(json.toUtf8()).object();
+    withServerJob.insert(QStringLiteral("serverJobId"), serverJob);
+    QObject *stoppedRoot = make("QtObject { property var job: GenerateGeodatabaseJob {} }");
+    QVERIFY(stoppedRoot);
+    run(stoppedRoot,
+        QStringLiteral("job.json = ")
+            + QString::fromUtf8(QJsonDocument(withServerJob).toJson(QJsonDocument::Compact)));
+    QCOMPARE(run(stoppedRoot, QStringLiteral("job.jobStatus")).toInt(), 2);
+    QCOMPARE(run(stoppedRoot, QStringLiteral("job.serverJobId")).toString(), serverJob);
+    QVERIFY(run(stoppedRoot, QStringLiteral("job.cancel()")).toBool());
+    QCOMPARE(run(stoppedRoot, QStringLiteral("job.jobStatus")).toInt(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(run(stoppedRoot, QStringLiteral("job.messages[job.messages.length - 1].message"))
+                                 .toString()
+                                 .contains(QStringLiteral("stopped job")),
+        15000);
+    const QJsonObject answer = service(QStringLiteral("/FeatureServer/jobs/") + serverJob, {});
+    QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    QVERIFY(answer.value(QStringLiteral("messages")).toArray().contains(QStringLiteral("Job cancelled")));
+
     // A URL that names no local file gets no job.
     QCOMPARE(
         run(root,
@@ -709,6 +737,55 @@ void TestGeodatabaseSync::offlineMapSync()
         true);
     QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Fir'")),
         QStringLiteral("1"));
+
+    // Saved and restored, the job opens its geodatabase by path and brings the next site.
+    QJsonObject saved = QJsonDocument::fromJson(
+        run(offline, QStringLiteral("JSON.stringify(syncJob.json)")).toString().toUtf8())
+                            .object();
+    QCOMPARE(saved.value(QStringLiteral("geodatabases")).toArray(),
+        QJsonArray { QFileInfo(path).absoluteFilePath() });
+    QVERIFY(!saved.contains(QStringLiteral("credential")));
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("attributes"),
+                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Pine") } } },
+                    { QStringLiteral("geometry"),
+                        QJsonObject { { QStringLiteral("x"), 5 }, { QStringLiteral("y"), 5 } } } } } } });
+    saved.insert(QStringLiteral("status"), 0);
+    QmlOfflineMapSyncJob restored(this);
+    restored.setJson(saved);
+    QVERIFY(restored.rtOfflineMapSyncJobImplSP());
+    QCOMPARE(restored.rtOfflineMapSyncJobImplSP()->parameters()->rollbackOnFailure(), true);
+    QVERIFY(restored.start());
+    QTRY_VERIFY_WITH_TIMEOUT(static_cast<int>(restored.jobStatus()) >= 3, 20000);
+    QCOMPARE(static_cast<int>(restored.jobStatus()), 3);
+    // One layer for each table of the geodatabase.
+    QCOMPARE(restored.rtOfflineMapSyncJobImplSP()->result()->layerResults().size(),
+        run(offline, QStringLiteral("gdb.geodatabaseFeatureTables.length")).toInt());
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Pine'")),
+        QStringLiteral("1"));
+    // Only absolute local paths restore, and a file that is no geodatabase fails the job naming it.
+    for (const QJsonValue &paths : { QJsonValue(QJsonArray { "relative.geodatabase" }),
+             QJsonValue(QJsonArray {}), QJsonValue("/tmp/x.geodatabase") }) {
+        saved.insert(QStringLiteral("geodatabases"), paths);
+        QmlOfflineMapSyncJob refused(this);
+        refused.setJson(saved);
+        QVERIFY(!refused.rtOfflineMapSyncJobImplSP());
+    }
+    const QString notGeodatabase = newPath(QStringLiteral("notes-%1.txt").arg(++m_files));
+    QFile notes(notGeodatabase);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    saved.insert(QStringLiteral("geodatabases"), QJsonArray { notGeodatabase });
+    QmlOfflineMapSyncJob failing(this);
+    failing.setJson(saved);
+    QVERIFY(failing.start());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(failing.jobStatus()), 4, 20000);
+    QVERIFY(failing.rtOfflineMapSyncJobImplSP()->error()->message().contains(
+        QFileInfo(notGeodatabase).fileName()));
+    QCOMPARE(QFile(notGeodatabase).size(), 5);
+
     // Once loaded, the map stays.
     run(offline, QStringLiteral("syncTask.load()"));
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("syncTask.loadStatus")).toInt(), 0, 15000);

@@ -1,7 +1,9 @@
 #include "DownloadPreplannedOfflineMapImpl.h"
 #include "HttpTestServer.h"
 #include "ItemImpl.h"
+#include "MapImpl.h"
 #include "MobileMapPackageImpl.h"
+#include "OfflineMapTaskImpl.h"
 #include "PortalItemImpl.h"
 #include "PreplannedMapAreaImpl.h"
 #include "QmlDownloadPreplannedOfflineMapJob.h"
@@ -57,6 +59,8 @@ private slots:
     void offlineMapTaskOperations();
     void generateOfflineMap_data();
     void generateOfflineMap();
+    void generateFromJson_data();
+    void generateFromJson();
     void parameterOverrides();
     void generationParameters();
     void offlineItemInfo();
@@ -541,6 +545,68 @@ void TestPreplannedArea::generateOfflineMap()
             true);
         QVERIFY(run(root, QStringLiteral("first.layerErrors[0].error.message")).toString().contains("Quays"));
     }
+}
+
+void TestPreplannedArea::generateFromJson_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("as saved") << QString() << QJsonValue() << true;
+    QTest::newRow("relative folder") << QStringLiteral("downloadDirectoryPath") << QJsonValue("offline")
+                                     << false;
+    QTest::newRow("no map") << QStringLiteral("onlineMap") << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("map no object") << QStringLiteral("onlineMap") << QJsonValue(5) << false;
+    QTest::newRow("negative scale") << QStringLiteral("minScale") << QJsonValue(-1) << false;
+    QTest::newRow("unknown attachment option")
+        << QStringLiteral("returnLayerAttachmentOption") << QJsonValue(9) << false;
+    QTest::newRow("tag no text") << QStringLiteral("itemInfo")
+                                 << QJsonValue(QJsonObject { { "tags", QJsonArray { 5 } } }) << false;
+}
+
+// A saved generation restores and generates again; what its map names is only copied when it is layer data.
+void TestPreplannedArea::generateFromJson()
+{
+    QFETCH(QString, change);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, restored);
+    QTemporaryDir directory;
+    const QString secret = directory.filePath(QStringLiteral("secret.txt"));
+    QFile text(secret);
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not layer data") > 0);
+    text.close();
+    const QJsonObject document { { "operationalLayers",
+        QJsonArray { QJsonObject { { "layerType", "FeatureLayer" }, { "name", "Notes" },
+            { "geoPackage", secret }, { "table", "notes" } } } } };
+    const auto map = QGVImpl::MapImpl::fromJson(QString::fromUtf8(QJsonDocument(document).toJson()));
+    QVERIFY(map);
+    auto parameters = std::make_shared<QGVImpl::GenerateOfflineMapParametersImpl>();
+    auto info = std::make_shared<QGVImpl::OfflineMapItemInfoImpl>();
+    info->setTitle(QStringLiteral("Notes offline"));
+    info->setTags({ QStringLiteral("harbour") });
+    parameters->setItemInfo(info);
+    parameters->setMaxScale(5000);
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    auto saved = std::make_shared<QGVImpl::GenerateOfflineMapJobImpl>(parameters, target, map, nullptr);
+    QJsonObject json = QJsonDocument::fromJson(saved->toJson().toUtf8()).object();
+    QVERIFY(!json.contains(QStringLiteral("credential")));
+    if (!change.isEmpty() && value.isUndefined())
+        json.remove(change);
+    else if (!change.isEmpty())
+        json.insert(change, value);
+    QmlGenerateOfflineMapJob job(this);
+    job.setJson(json);
+    QCOMPARE(job.rtGenerateOfflineMapJobImplSP() != nullptr, restored);
+    if (!restored)
+        return;
+    const auto core = job.rtGenerateOfflineMapJobImplSP();
+    QCOMPARE(core->parameters()->maxScale(), 5000.0);
+    QCOMPARE(core->parameters()->itemInfo()->tags(), QStringList { QStringLiteral("harbour") });
+    QVERIFY(job.start());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(job.jobStatus()), 3, 15000);
+    QCOMPARE(core->result()->mobileMapPackage()->item()->title(), QStringLiteral("Notes offline"));
+    // The text file is no GeoPackage: it stays where it is.
+    QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList { "map.json", "package.json" }));
 }
 
 void TestPreplannedArea::parameterOverrides()
