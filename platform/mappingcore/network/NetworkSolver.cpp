@@ -318,12 +318,21 @@ bool NetworkSolver::leg(const Location &from, const Location &to, Leg *result) c
 
 QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, double cutoff) const
 {
+    return nodeCosts(origin, reverse, cutoff, {}, nullptr);
+}
+
+QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, double cutoff,
+    const QVector<int> &attributes, QVector<QVector<double>> *accumulated) const
+{
     std::vector<double> distance;
     std::vector<int> arcInto;
     QVector<double> result(m_network->nodes().size(), unreachable);
+    if (accumulated)
+        accumulated->fill(QVector<double>(attributes.size(), unreachable), result.size());
     if (origin.edge < 0)
         return result;
-    const auto &edge = m_network->edges().at(origin.edge);
+    const auto &edges = m_network->edges();
+    const auto &edge = edges.at(origin.edge);
     const std::function<bool(int, double)> settled
         = [cutoff](int, double cost) { return cutoff <= 0 || cost <= cutoff; };
     if (reverse) {
@@ -340,6 +349,42 @@ QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, d
     }
     for (int n = 0; n < result.size(); ++n)
         result[n] = cutoff > 0 && distance.at(n) > cutoff ? unreachable : distance.at(n);
+    if (!accumulated || attributes.isEmpty())
+        return result;
+    // Along the tree of the search: a node's sums are its parent's plus the arc's edge; the two ends of the
+    // origin's edge start with their share of it.
+    QVector<char> done(result.size(), 0);
+    QVector<int> chain;
+    for (int n = 0; n < result.size(); ++n) {
+        if (!std::isfinite(result.at(n)) || done.at(n))
+            continue;
+        chain.clear();
+        int vertex = n;
+        while (!done.at(vertex) && arcInto.at(vertex) >= 0) {
+            chain.append(vertex);
+            done[vertex] = 1; // guards against a cycle of zero-cost arcs
+            const int arc = arcInto.at(vertex);
+            const auto &along = edges.at(arc / 2);
+            const bool forward = arc % 2 == 0;
+            vertex = forward != reverse ? along.from : along.to;
+        }
+        QVector<double> &root = (*accumulated)[vertex];
+        if (!done.at(vertex)) {
+            const double share = (vertex == edge.from) ? origin.fraction : 1 - origin.fraction;
+            for (int k = 0; k < attributes.size(); ++k)
+                root[k] = share * edge.costs.at(attributes.at(k));
+            done[vertex] = 1;
+        }
+        for (int i = chain.size() - 1; i >= 0; --i) {
+            const int node = chain.at(i);
+            const auto &along = edges.at(arcInto.at(node) / 2);
+            const QVector<double> &parent = accumulated->at(i + 1 < chain.size() ? chain.at(i + 1) : vertex);
+            QVector<double> sums(attributes.size());
+            for (int k = 0; k < attributes.size(); ++k)
+                sums[k] = parent.at(k) + along.costs.at(attributes.at(k));
+            (*accumulated)[node] = sums;
+        }
+    }
     return result;
 }
 

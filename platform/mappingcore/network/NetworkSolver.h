@@ -81,6 +81,10 @@ public:
     // The impedance of every node from the origin (to the origin, when reverse), unreachable where none;
     // the search stops beyond cutoff when positive.
     QVector<double> nodeCosts(const Location &origin, bool reverse, double cutoff) const;
+    // As nodeCosts, and the given cost attributes summed along those cheapest paths: per node, one value
+    // per entry of attributes (unreachable where the node is).
+    QVector<double> nodeCosts(const Location &origin, bool reverse, double cutoff,
+        const QVector<int> &attributes, QVector<QVector<double>> *accumulated) const;
     double forward(int edge) const { return m_forward.at(edge); }
     double backward(int edge) const { return m_backward.at(edge); }
     // The impedance of travelling an edge from one fraction to another, with the added costs passed.

@@ -37,6 +37,34 @@ struct AreaPart
     double costFrom = 0;
     double costTo = 0;
     int band = 0; // the index of the first cutoff it lies within
+    QVector<double> sums; // the accumulated attributes at from
+};
+
+// The cost attributes accumulated besides the impedance, by index in the network.
+struct AreaSums
+{
+    const NetworkDatabase *network = nullptr;
+    QVector<int> attributes;
+
+    // The sums of a part at a fraction of its edge.
+    QVector<double> at(const AreaPart &part, double fraction) const
+    {
+        QVector<double> sums = part.sums;
+        const auto &costs = network->edges().at(part.edge).costs;
+        const double share = std::abs(fraction - part.from);
+        for (int k = 0; k < sums.size(); ++k)
+            sums[k] += share * costs.at(attributes.at(k));
+        return sums;
+    }
+    // The stretch of a part between two shares of it (0 at from, 1 at to).
+    AreaPart within(const AreaPart &part, double t0, double t1) const
+    {
+        const double span = part.to - part.from;
+        const double rise = part.costTo - part.costFrom;
+        const double from = part.from + t0 * span;
+        return AreaPart { part.edge, from, part.from + t1 * span, part.costFrom + t0 * rise,
+            part.costFrom + t1 * rise, part.band, at(part, from) };
+    }
 };
 
 struct AreaOptions
@@ -48,6 +76,7 @@ struct AreaOptions
     bool rings = true;
     bool polygons = true;
     QVector<double> defaultCutoffs;
+    QStringList accumulate; // attribute names
 };
 
 struct AreaWork
@@ -55,6 +84,8 @@ struct AreaWork
     QString error;
     QStringList messages;
     QString impedance;
+    QStringList accumulated; // the names of AreaPart::sums
+    QVector<int> attributes; // and their indexes
     QVector<NetworkDatabase::Location> locations;
     QVector<QVector<double>> cutoffs; // per facility, ascending
     QVector<QVector<AreaPart>> pieces; // per facility, split at its cutoffs
@@ -83,11 +114,13 @@ QVector<double> areaCutoffs(const QList<double> &given, const QVector<double> &f
 
 // The parts of the edges reached from the origin within limit. Each interval of an edge is reached from its
 // two ends; it is split where both ways cost the same.
-QVector<AreaPart> areaParts(
-    const NetworkSolver &solver, const NetworkDatabase::Location &origin, bool reverse, double limit)
+QVector<AreaPart> areaParts(const NetworkSolver &solver, const AreaSums &sums,
+    const NetworkDatabase::Location &origin, bool reverse, double limit)
 {
     const NetworkDatabase &network = solver.network();
-    const QVector<double> nodes = solver.nodeCosts(origin, reverse, limit);
+    QVector<QVector<double>> nodeSums;
+    const QVector<double> nodes = solver.nodeCosts(origin, reverse, limit, sums.attributes, &nodeSums);
+    const QVector<double> none(sums.attributes.size(), 0.0);
     QVector<AreaPart> parts;
     const auto &edges = network.edges();
     for (int e = 0; e < edges.size(); ++e) {
@@ -101,12 +134,16 @@ QVector<AreaPart> areaParts(
         struct Interval
         {
             double s0, c0, s1, c1;
+            QVector<double> sums0, sums1;
         };
+        const QVector<double> &sumsFrom = nodeSums.at(edges.at(e).from);
+        const QVector<double> &sumsTo = nodeSums.at(edges.at(e).to);
         QVector<Interval> intervals;
         if (e == origin.edge)
-            intervals = { { 0, atFrom, origin.fraction, 0 }, { origin.fraction, 0, 1, atTo } };
+            intervals = { { 0, atFrom, origin.fraction, 0, sumsFrom, none },
+                { origin.fraction, 0, 1, atTo, none, sumsTo } };
         else
-            intervals = { { 0, atFrom, 1, atTo } };
+            intervals = { { 0, atFrom, 1, atTo, sumsFrom, sumsTo } };
         for (const Interval &interval : qAsConst(intervals)) {
             if (!(interval.s1 > interval.s0))
                 continue;
@@ -125,18 +162,18 @@ QVector<AreaPart> areaParts(
                 meet = (interval.s0 + interval.s1) / 2;
             meet = std::min(interval.s1, std::max(interval.s0, meet));
             if (low && meet > interval.s0)
-                parts.append(
-                    AreaPart { e, interval.s0, meet, interval.c0, interval.c0 + (meet - interval.s0) * up });
+                parts.append(AreaPart { e, interval.s0, meet, interval.c0,
+                    interval.c0 + (meet - interval.s0) * up, 0, interval.sums0 });
             if (high && meet < interval.s1)
-                parts.append(AreaPart {
-                    e, interval.s1, meet, interval.c1, interval.c1 + (interval.s1 - meet) * down });
+                parts.append(AreaPart { e, interval.s1, meet, interval.c1,
+                    interval.c1 + (interval.s1 - meet) * down, 0, interval.sums1 });
         }
     }
     return parts;
 }
 
 // The piece of a part whose impedance lies between low and high; false when there is none.
-bool areaClip(const AreaPart &part, double low, double high, AreaPart *piece)
+bool areaClip(const AreaSums &sums, const AreaPart &part, double low, double high, AreaPart *piece)
 {
     const double rise = part.costTo - part.costFrom;
     double t0 = 0;
@@ -149,9 +186,7 @@ bool areaClip(const AreaPart &part, double low, double high, AreaPart *piece)
     }
     if (!(t1 > t0))
         return false;
-    const double span = part.to - part.from;
-    *piece = AreaPart { part.edge, part.from + t0 * span, part.from + t1 * span, part.costFrom + t0 * rise,
-        part.costFrom + t1 * rise, 0 };
+    *piece = sums.within(part, t0, t1);
     return true;
 }
 
@@ -169,6 +204,73 @@ double areaCostAt(const QMultiHash<int, AreaPart> &parts, int edge, double fract
         best = std::min(best, part.costFrom + share * (part.costTo - part.costFrom));
     }
     return best;
+}
+
+// The stretches of a piece of facility f that no other facility reaches cheaper (ties go to the earlier
+// facility). The piece is cut where another facility's cost crosses its own and where that facility's parts
+// end, so each stretch has one cheapest facility all along.
+QVector<AreaPart> areaSplit(
+    const QVector<QMultiHash<int, AreaPart>> &reached, int f, const AreaPart &piece, const AreaSums &sums)
+{
+    const double span = piece.to - piece.from;
+    if (span == 0)
+        return {};
+    const double slope = (piece.costTo - piece.costFrom) / span;
+    QVector<double> cuts { 0, 1 };
+    auto cutAt = [&](double fraction) {
+        const double t = (fraction - piece.from) / span;
+        if (t > 0 && t < 1)
+            cuts.append(t);
+    };
+    for (int g = 0; g < reached.size(); ++g) {
+        if (g == f)
+            continue;
+        for (auto it = reached.at(g).constFind(piece.edge);
+             it != reached.at(g).constEnd() && it.key() == piece.edge; ++it) {
+            const AreaPart &other = it.value();
+            cutAt(other.from);
+            cutAt(other.to);
+            if (other.to == other.from)
+                continue;
+            const double otherSlope = (other.costTo - other.costFrom) / (other.to - other.from);
+            if (otherSlope != slope)
+                cutAt((other.costFrom - otherSlope * other.from - piece.costFrom + slope * piece.from)
+                    / (slope - otherSlope));
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    QVector<AreaPart> kept;
+    double start = -1; // of the stretch being kept
+    double end = -1;
+    auto keep = [&]() {
+        if (start >= 0)
+            kept.append(sums.within(piece, start, end));
+        start = -1;
+    };
+    for (int i = 1; i < cuts.size(); ++i) {
+        const double t0 = cuts.at(i - 1);
+        const double t1 = cuts.at(i);
+        if (!(t1 - t0 > 1e-12))
+            continue;
+        const double middle = piece.from + (t0 + t1) / 2 * span;
+        const double own = piece.costFrom + (t0 + t1) / 2 * (piece.costTo - piece.costFrom);
+        bool cheapest = true;
+        for (int g = 0; g < reached.size() && cheapest; ++g) {
+            if (g == f)
+                continue;
+            const double other = areaCostAt(reached.at(g), piece.edge, middle);
+            cheapest = g < f ? own < other : own <= other;
+        }
+        if (!cheapest) {
+            keep();
+            continue;
+        }
+        if (start < 0)
+            start = t0;
+        end = t1;
+    }
+    keep();
+    return kept;
 }
 
 // The buffer of the pieces and the origin's place, as a GEOS geometry of the calling thread.
@@ -233,6 +335,16 @@ AreaWork areaSolve(const std::shared_ptr<const NetworkSolver> &shared,
         work.error = QStringLiteral("A service area solve needs facilities");
         return work;
     }
+    AreaSums sums;
+    sums.network = &network;
+    for (const QString &name : options.accumulate) {
+        const int index = network.costIndex(name);
+        if (index >= 0 && index != solver.impedanceIndex() && !sums.attributes.contains(index)) {
+            sums.attributes.append(index);
+            work.accumulated.append(name);
+        }
+    }
+    work.attributes = sums.attributes;
     const auto &edges = network.edges();
     auto open = [&solver, &edges](const NetworkDatabase::Edge &edge) {
         return solver.isOpen(static_cast<int>(&edge - edges.constData()));
@@ -258,7 +370,7 @@ AreaWork areaSolve(const std::shared_ptr<const NetworkSolver> &shared,
             return work;
         if (work.locations.at(f).edge < 0 || work.cutoffs.at(f).isEmpty())
             continue;
-        parts[f] = areaParts(solver, work.locations.at(f), options.reverse, work.cutoffs.at(f).last());
+        parts[f] = areaParts(solver, sums, work.locations.at(f), options.reverse, work.cutoffs.at(f).last());
         for (const AreaPart &part : qAsConst(parts.at(f)))
             reached[f].insert(part.edge, part);
     }
@@ -268,24 +380,13 @@ AreaWork areaSolve(const std::shared_ptr<const NetworkSolver> &shared,
         for (const AreaPart &part : qAsConst(parts.at(f))) {
             for (int band = 0; band < cutoffs.size(); ++band) {
                 AreaPart piece;
-                if (!areaClip(part, band == 0 ? 0 : cutoffs.at(band - 1), cutoffs.at(band), &piece))
+                if (!areaClip(sums, part, band == 0 ? 0 : cutoffs.at(band - 1), cutoffs.at(band), &piece))
                     continue;
                 piece.band = band;
-                if (options.overlap == 2) {
-                    // Split: the piece goes to the facility that reaches its middle cheapest.
-                    const double middle = (piece.from + piece.to) / 2;
-                    const double own = (piece.costFrom + piece.costTo) / 2;
-                    bool cheapest = true;
-                    for (int g = 0; g < facilities.size() && cheapest; ++g) {
-                        if (g == f)
-                            continue;
-                        const double other = areaCostAt(reached.at(g), piece.edge, middle);
-                        cheapest = g < f ? own < other : own <= other;
-                    }
-                    if (!cheapest)
-                        continue;
-                }
-                work.pieces[f].append(piece);
+                if (options.overlap == 2)
+                    work.pieces[f] += areaSplit(reached, f, piece, sums);
+                else
+                    work.pieces[f].append(piece);
             }
         }
     }
@@ -452,6 +553,7 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceAreaWith(
     options.rings = parameters->geometryAtCutoff() == 0;
     options.polygons = parameters->returnPolygons();
     options.defaultCutoffs = parameters->defaultImpedanceCutoffs().toVector();
+    options.accumulate = parameters->accumulateAttributeNames();
     const bool returnPolylines = parameters->returnPolylines();
     const auto output = parameters->outputSpatialReference();
     const auto reference = spatialReference();
@@ -511,8 +613,15 @@ std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceAreaWith(
                     polyline->setFromNetworkLocation(NetworkOutput::networkLocation(*network, at));
                     at.fraction = piece.to;
                     polyline->setToNetworkLocation(NetworkOutput::networkLocation(*network, at));
-                    polyline->setCumulativeCosts(
-                        { { work.impedance, piece.costFrom } }, { { work.impedance, piece.costTo } });
+                    QHash<QString, double> fromCosts { { work.impedance, piece.costFrom } };
+                    QHash<QString, double> toCosts { { work.impedance, piece.costTo } };
+                    const QVector<double> toSums
+                        = AreaSums { network.get(), work.attributes }.at(piece, piece.to);
+                    for (int k = 0; k < work.accumulated.size(); ++k) {
+                        fromCosts.insert(work.accumulated.at(k), piece.sums.at(k));
+                        toCosts.insert(work.accumulated.at(k), toSums.at(k));
+                    }
+                    polyline->setCumulativeCosts(fromCosts, toCosts);
                     polylines.append(polyline);
                 }
                 result->setResultPolylines(f, polylines);

@@ -112,7 +112,7 @@ void QmlClosestFacilityTask::setNetworkName(const QString &name)
 QmlCredential *QmlClosestFacilityTask::credential() const
 {
     // The core's credential, also one the task was adopted with.
-    return QmlNetworkTaskSupport::credential(m_task->remoteResource()->credential());
+    return QmlRemoteResource::credentialOf(m_task->remoteResource());
 }
 
 void QmlClosestFacilityTask::setCredential(QmlCredential *credential)

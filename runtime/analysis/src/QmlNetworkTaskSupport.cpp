@@ -147,17 +147,6 @@ bool QmlNetworkTaskSupport::setCredential(QmlObject *wrapper, QmlLoadable *loada
     return true;
 }
 
-QmlCredential *QmlNetworkTaskSupport::credential(const std::shared_ptr<QGVImpl::CredentialImpl> &credential)
-{
-    if (!credential)
-        return nullptr;
-    if (auto *outer = qobject_cast<QmlCredential *>(credential->outer()))
-        return outer;
-    auto *wrapper = new QmlCredential(credential, nullptr);
-    credential->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
-}
-
 QmlRequestConfiguration *QmlNetworkTaskSupport::requestConfiguration(const QGVImpl::NetworkTaskImpl *task)
 {
     return QmlRemoteLayerSupport::requestConfiguration(task->remoteResource());

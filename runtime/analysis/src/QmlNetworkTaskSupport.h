@@ -92,8 +92,6 @@ QmlTransportationNetworkDataset *transportationNetworkDataset(const QGVImpl::Net
 // Stores the credential in the task unless it is null or refused; true when stored.
 bool setCredential(QmlObject *wrapper, QmlLoadable *loadable, QGVImpl::NetworkTaskImpl *task,
     QmlCredential *credential, const char *function, const QString &typeName);
-// The one wrapper of a credential.
-QmlCredential *credential(const std::shared_ptr<QGVImpl::CredentialImpl> &credential);
 QmlRequestConfiguration *requestConfiguration(const QGVImpl::NetworkTaskImpl *task);
 void setRequestConfiguration(QGVImpl::NetworkTaskImpl *task, QmlRequestConfiguration *configuration);
 QmlError *loadError(const QGVImpl::NetworkTaskImpl *task);

@@ -135,7 +135,7 @@ void QmlRouteTask::setNetworkName(const QString &name)
 
 QmlCredential *QmlRouteTask::credential() const
 {
-    return QmlNetworkTaskSupport::credential(m_credential);
+    return QmlRemoteResource::credentialWrapper(m_credential);
 }
 
 void QmlRouteTask::setCredential(QmlCredential *credential)

@@ -109,7 +109,7 @@ void QmlServiceAreaTask::setNetworkName(const QString &name)
 QmlCredential *QmlServiceAreaTask::credential() const
 {
     // The core's credential, also one the task was adopted with.
-    return QmlNetworkTaskSupport::credential(m_task->remoteResource()->credential());
+    return QmlRemoteResource::credentialOf(m_task->remoteResource());
 }
 
 void QmlServiceAreaTask::setCredential(QmlCredential *credential)

@@ -8,6 +8,7 @@
 #include "QmlFacilityResults.h"
 #include "QmlFeatureCollection.h"
 #include "QmlGeometry.h"
+#include "QmlNetworkLocation.h"
 #include "QmlPortalItem.h"
 #include "QmlQueryParameters.h"
 #include "QmlRouteParameters.h"
@@ -158,6 +159,71 @@ QHash<int, double> peerCosts(const QString &database, int from)
     return costs;
 }
 
+// The peer's cheapest paths by minutes from a node: per node reached, its minutes and the length of that
+// path.
+QHash<int, QPair<double, double>> peerTree(const QString &database, int from)
+{
+    QHash<int, QPair<double, double>> tree;
+    const QString printed = peerRun(
+        QStringLiteral("costs, paths = nx.single_source_dijkstra(g, int(sys.argv[3]), weight='minutes')\n"
+                       "for n, p in paths.items():\n"
+                       "    print('%d %.9f %.9f' % (n, costs[n], sum(g[u][v]['length'] for u, v in zip(p, "
+                       "p[1:]))))\n"),
+        { database, QStringLiteral("0"), QString::number(from) });
+    for (const QString &line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        tree.insert(fields.at(0).toInt(), qMakePair(fields.at(1).toDouble(), fields.at(2).toDouble()));
+    }
+    return tree;
+}
+
+// One service area line: the edge id, the fractions of its ends and the named costs at them.
+struct RouteTestAreaLine
+{
+    int edge = 0;
+    double from = 0;
+    double to = 0;
+    double minutesFrom = 0;
+    double minutesTo = 0;
+    double lengthFrom = 0;
+    double lengthTo = 0;
+};
+
+QVector<RouteTestAreaLine> routeTestAreaLines(QmlServiceAreaResult *result, int facility)
+{
+    QVector<RouteTestAreaLine> lines;
+    for (const QVariant &item : result->resultPolylines(facility)) {
+        auto *polyline = qobject_cast<QmlServiceAreaPolyline *>(item.value<QObject *>());
+        if (!polyline)
+            continue;
+        auto *from = polyline->fromNetworkLocation()->property("sourceObjectPosition").value<QObject *>();
+        auto *to = polyline->toNetworkLocation()->property("sourceObjectPosition").value<QObject *>();
+        lines.append(RouteTestAreaLine { from->property("sourceObjectIdAsInt").toInt(),
+            from->property("position").toDouble(), to->property("position").toDouble(),
+            polyline->fromCumulativeCost(QStringLiteral("Minutes")),
+            polyline->toCumulativeCost(QStringLiteral("Minutes")),
+            polyline->fromCumulativeCost(QStringLiteral("Length")),
+            polyline->toCumulativeCost(QStringLiteral("Length")) });
+    }
+    return lines;
+}
+
+// The node at one end of a grid edge (see gridSql): fraction 0 is its from node, 1 its to node.
+int routeTestGridNode(int edge, double fraction)
+{
+    const int index = edge - 1;
+    int from;
+    int to;
+    if (index < 12) {
+        from = (index / 3) * 4 + index % 3 + 1;
+        to = from + 1;
+    } else {
+        from = (index - 12) % 3 * 4 + (index - 12) / 3 + 1;
+        to = from + 4;
+    }
+    return fraction == 0 ? from : fraction == 1 ? to : 0;
+}
+
 QList<QObject *> listed(QObject *object, const char *property)
 {
     QList<QObject *> elements;
@@ -176,6 +242,23 @@ QString errorText(QObject *object)
 bool closeTo(double a, double b)
 {
     return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+}
+
+// Waits up to ten seconds for the task's route solve to end; its status then.
+int routeTestSolved(QObject *task)
+{
+    const int running = int(TaskStatus::TaskStatusInProgress);
+    QTest::qWaitFor(
+        [task, running]() { return task->property("solveRouteStatus").toInt() != running; }, 10000);
+    return task->property("solveRouteStatus").toInt();
+}
+
+// The first route of the task's route solve once it ends; null when it did not complete or has none.
+QObject *routeTestFirstRoute(QObject *task)
+{
+    if (routeTestSolved(task) != int(TaskStatus::TaskStatusCompleted))
+        return nullptr;
+    return listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
 }
 
 // A geodatabase at path with one empty point layer "inputs" (Name, RouteName) in web mercator; why not.
@@ -232,6 +315,8 @@ private slots:
     void searchWhereClauses();
     void closestFacilitiesAsThePeer();
     void serviceAreasAsThePeer();
+    void serviceAreaLinesAccumulate();
+    void serviceAreaSplitsAtTheBreaks();
     void facilityTaskRules_data();
     void facilityTaskRules();
     void facilityValues();
@@ -251,6 +336,8 @@ private:
     // parameters in `parameters`.
     QObject *makeRoot(QQmlEngine &engine, const QString &path, bool prepare = true,
         const QByteArray &taskType = "RouteTask");
+    // Solves the service area task of root with facilities at the grid nodes; the result, null on failure.
+    QmlServiceAreaResult *solveAreas(QObject *root, const QList<int> &nodes);
 
     QTemporaryDir m_folder;
     QString m_path;
@@ -462,11 +549,7 @@ void TestRouteTask::restrictionBarrierClosesAnEdge()
     QVariant id;
     QMetaObject::invokeMethod(
         root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    auto *result = task->property("solveRouteResult").value<QObject *>();
-    QVERIFY(result);
-    QObject *route = listed(result, "routes").value(0);
+    QObject *route = routeTestFirstRoute(task);
     QVERIFY(route);
     double minutes = 0;
     QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
@@ -505,9 +588,7 @@ void TestRouteTask::findsTheBestSequence()
     }
     QVariant id;
     QMetaObject::invokeMethod(root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, stops));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QObject *route = routeTestFirstRoute(task);
     QVERIFY(route);
     double minutes = 0;
     QMetaObject::invokeMethod(route, "cost", Q_RETURN_ARG(double, minutes), Q_ARG(QString, "Minutes"));
@@ -875,12 +956,8 @@ void TestRouteTask::parametersFromAFeatureCollection()
     QString solve;
     QMetaObject::invokeMethod(
         task, "solveRoute", Q_RETURN_ARG(QString, solve), Q_ARG(QmlRouteParameters *, parameters));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt() != int(TaskStatus::TaskStatusInProgress), 10000);
-    QVERIFY2(task->property("solveRouteStatus").toInt() == int(TaskStatus::TaskStatusCompleted),
-        qPrintable(errorText(task)));
-    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
-    QVERIFY(route);
+    QObject *route = routeTestFirstRoute(task);
+    QVERIFY2(route, qPrintable(errorText(task)));
     QCOMPARE(route->property("routeName").toString(), QStringLiteral("Home - Work"));
     QCOMPARE(listed(route, "stops").size(), 2);
 }
@@ -1002,14 +1079,11 @@ void TestRouteTask::searchWhereClauses()
     QMetaObject::invokeMethod(
         root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
     if (!message.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-            task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+        QCOMPARE(routeTestSolved(task), int(TaskStatus::TaskStatusErrored));
         QVERIFY2(errorText(task).startsWith(message), qPrintable(errorText(task)));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QObject *route = routeTestFirstRoute(task);
     QVERIFY(route);
     QObject *stop = listed(route, "stops").value(0);
     QVERIFY(stop);
@@ -1192,6 +1266,135 @@ void TestRouteTask::serviceAreasAsThePeer()
         QVERIFY2(from <= to + 1e-9 && to <= 4 + 1e-9, qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));
         QVERIFY(polyline->fromNetworkLocation());
     }
+}
+
+QmlServiceAreaResult *TestRouteTask::solveAreas(QObject *root, const QList<int> &nodes)
+{
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters
+        = qobject_cast<QmlServiceAreaParameters *>(root->property("parameters").value<QObject *>());
+    if (!parameters)
+        return nullptr;
+    QVariantList facilities;
+    for (int node : nodes) {
+        QVariant facility;
+        QMetaObject::invokeMethod(root, "place", Q_RETURN_ARG(QVariant, facility),
+            Q_ARG(QVariant, root->property("areaFacility")),
+            Q_ARG(QVariant, QStringLiteral("Node %1").arg(node)), Q_ARG(QVariant, node));
+        facilities.append(facility);
+    }
+    QMetaObject::invokeMethod(parameters, "setFacilities", Q_ARG(QVariant, facilities));
+    QString id;
+    QMetaObject::invokeMethod(
+        task, "solveServiceArea", Q_RETURN_ARG(QString, id), Q_ARG(QmlServiceAreaParameters *, parameters));
+    const int completed = int(TaskStatus::TaskStatusCompleted);
+    if (!QTest::qWaitFor(
+            [task, completed]() { return task->property("solveServiceAreaStatus").toInt() == completed; },
+            10000))
+        return nullptr;
+    return qobject_cast<QmlServiceAreaResult *>(task->property("solveServiceAreaResult").value<QObject *>());
+}
+
+void TestRouteTask::serviceAreaLinesAccumulate()
+{
+    const QHash<int, QPair<double, double>> peer = peerTree(m_path, 6);
+    if (peer.isEmpty())
+        QSKIP("networkx is not installed");
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, "ServiceAreaTask"));
+    QVERIFY(root);
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    parameters->setProperty("defaultImpedanceCutoffs", QVariant::fromValue(QList<double> { 4 }));
+    parameters->setProperty("returnPolylines", true);
+    parameters->setProperty("returnPolygons", false);
+    parameters->setProperty("accumulateAttributeNames", QStringList { QStringLiteral("Length") });
+    QmlServiceAreaResult *result = solveAreas(root.get(), { 6 });
+    QVERIFY(result);
+    const QVector<RouteTestAreaLine> lines = routeTestAreaLines(result, 0);
+    QVERIFY(lines.size() >= 4);
+    for (const RouteTestAreaLine &line : lines) {
+        // Each line starts at a node (the facility stands on one), where both sums are the peer's.
+        const int node = routeTestGridNode(line.edge, line.from);
+        const QString why = QStringLiteral("edge %1 from node %2").arg(line.edge).arg(node);
+        QVERIFY2(peer.contains(node), qPrintable(why));
+        QVERIFY2(closeTo(line.minutesFrom, peer.value(node).first), qPrintable(why));
+        QVERIFY2(closeTo(line.lengthFrom, peer.value(node).second), qPrintable(why));
+        // Along the line, the length grows by its share of the edge's (see gridSql).
+        const double share = std::abs(line.to - line.from);
+        QVERIFY2(closeTo(line.lengthTo - line.lengthFrom, share * (100 + (line.edge * 37) % 23)),
+            qPrintable(why
+                + QStringLiteral(": %1 to %2 over %3").arg(line.lengthFrom).arg(line.lengthTo).arg(share)));
+        QVERIFY2(line.minutesTo >= line.minutesFrom, qPrintable(why));
+    }
+
+    // Not asked for, the length is not accumulated.
+    parameters->setProperty("accumulateAttributeNames", QStringList());
+    result = solveAreas(root.get(), { 6 });
+    QVERIFY(result);
+    const QVector<RouteTestAreaLine> bare = routeTestAreaLines(result, 0);
+    QCOMPARE(bare.size(), lines.size());
+    QVERIFY(std::isnan(bare.first().lengthFrom));
+    QVERIFY(closeTo(bare.first().minutesTo, lines.first().minutesTo));
+}
+
+void TestRouteTask::serviceAreaSplitsAtTheBreaks()
+{
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_path, true, "ServiceAreaTask"));
+    QVERIFY(root);
+    auto *parameters = root->property("parameters").value<QObject *>();
+    QVERIFY(parameters);
+    // Far enough to reach the whole grid from either corner.
+    parameters->setProperty("defaultImpedanceCutoffs", QVariant::fromValue(QList<double> { 100 }));
+    parameters->setProperty("returnPolylines", true);
+    parameters->setProperty("returnPolygons", false);
+    QmlServiceAreaResult *result = solveAreas(root.get(), { 1, 16 });
+    QVERIFY(result);
+    // Overlapping, each facility's lines give its cost all over the grid.
+    const QVector<RouteTestAreaLine> reach[2]
+        = { routeTestAreaLines(result, 0), routeTestAreaLines(result, 1) };
+    auto costAt = [&reach](int facility, int edge, double fraction) {
+        double best = qInf();
+        for (const RouteTestAreaLine &line : reach[facility]) {
+            const double low = std::min(line.from, line.to);
+            const double high = std::max(line.from, line.to);
+            if (line.edge != edge || fraction < low - 1e-9 || fraction > high + 1e-9 || high <= low)
+                continue;
+            const double share = std::abs(fraction - line.from) / (high - low);
+            best = std::min(best, line.minutesFrom + share * (line.minutesTo - line.minutesFrom));
+        }
+        return best;
+    };
+
+    parameters->setProperty(
+        "geometryAtOverlap", int(QmlEnums::ServiceAreaOverlapGeometry::ServiceAreaOverlapGeometrySplit));
+    result = solveAreas(root.get(), { 1, 16 });
+    QVERIFY(result);
+    QHash<int, double> covered; // per edge, the length of the lines over it, as a share of the edge
+    for (int facility = 0; facility < 2; ++facility) {
+        for (const RouteTestAreaLine &line : routeTestAreaLines(result, facility)) {
+            covered[line.edge] += std::abs(line.to - line.from);
+            // No place of a facility's line is reached cheaper from the other facility.
+            for (double share : { 0.0, 0.5, 1.0 }) {
+                const double fraction = line.from + share * (line.to - line.from);
+                const double own = line.minutesFrom + share * (line.minutesTo - line.minutesFrom);
+                const double other = costAt(1 - facility, line.edge, fraction);
+                QVERIFY2(own <= other + 1e-6,
+                    qPrintable(QStringLiteral("facility %1, edge %2 at %3: %4 against %5")
+                                   .arg(facility)
+                                   .arg(line.edge)
+                                   .arg(fraction)
+                                   .arg(own)
+                                   .arg(other)));
+            }
+        }
+    }
+    // And together they cover every edge once.
+    QCOMPARE(covered.size(), 24);
+    for (auto it = covered.constBegin(); it != covered.constEnd(); ++it)
+        QVERIFY2(
+            closeTo(it.value(), 1), qPrintable(QStringLiteral("edge %1: %2").arg(it.key()).arg(it.value())));
 }
 
 void TestRouteTask::facilityTaskRules_data()
@@ -1413,9 +1616,7 @@ void TestRouteTask::routeInputsFromAFeatureTable()
     QVariant id;
     QMetaObject::invokeMethod(
         root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    QObject *plain = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QObject *plain = routeTestFirstRoute(task);
     QVERIFY(plain);
     const double plainLength = plain->property("totalLength").toDouble();
 
@@ -1427,14 +1628,11 @@ void TestRouteTask::routeInputsFromAFeatureTable()
     QVERIFY(solving != invalidId);
     QCOMPARE(task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusInProgress));
     if (!error.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-            task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusErrored), 10000);
+        QCOMPARE(routeTestSolved(task), int(TaskStatus::TaskStatusErrored));
         QVERIFY2(errorText(task).startsWith(error), qPrintable(errorText(task)));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    QObject *route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    QObject *route = routeTestFirstRoute(task);
     QVERIFY(route);
     QStringList names;
     for (QObject *stop : listed(route, "stops"))
@@ -1452,9 +1650,7 @@ void TestRouteTask::routeInputsFromAFeatureTable()
     // Stops set as objects again take the place of the table's.
     QMetaObject::invokeMethod(
         root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, QVariantList({ first, last })));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        task->property("solveRouteStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 10000);
-    route = listed(task->property("solveRouteResult").value<QObject *>(), "routes").value(0);
+    route = routeTestFirstRoute(task);
     QVERIFY(route);
     QCOMPARE(listed(route, "stops").size(), 2);
 }

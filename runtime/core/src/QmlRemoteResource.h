@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace QGVImpl {
+class CredentialImpl;
 class RemoteResourceImpl;
 } // namespace QGVImpl
 
@@ -31,4 +32,9 @@ public:
 
     // A child declared in the resource's QML: a credential or request configuration is also set on it.
     static void appendChild(QQmlListProperty<QObject> *list, QObject *child, QmlRemoteResource *resource);
+    // The one wrapper of a core credential, so QML sees the same object on every read: the one it has, else a
+    // new one owned by JavaScript; null for none.
+    static QmlCredential *credentialWrapper(const std::shared_ptr<QGVImpl::CredentialImpl> &credential);
+    // The wrapper of the resource's credential; null without a resource or credential.
+    static QmlCredential *credentialOf(const QGVImpl::RemoteResourceImpl *resource);
 };

@@ -111,7 +111,7 @@ void QmlKmlDataset::setUrl(const QUrl &url)
 
 QmlCredential *QmlKmlDataset::credential() const
 {
-    return QmlRemoteLayerSupport::credential(m_impl.get());
+    return QmlRemoteResource::credentialOf(m_impl.get());
 }
 
 void QmlKmlDataset::setCredential(QmlCredential *credential)

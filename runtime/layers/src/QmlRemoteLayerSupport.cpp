@@ -3,6 +3,7 @@
 #include "CredentialImpl.h"
 #include "QmlCredential.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRemoteResource.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlTerrikItem.h"
 #include "RemoteResourceImpl.h"
@@ -23,14 +24,7 @@ bool QmlRemoteLayerSupport::setUrl(QGVImpl::RemoteResourceImpl *resource, const 
 
 QmlCredential *QmlRemoteLayerSupport::credential(const QGVImpl::RemoteResourceImpl *resource)
 {
-    if (!resource || !resource->credential())
-        return nullptr;
-    const auto impl = resource->credential();
-    if (auto *existing = qobject_cast<QmlCredential *>(impl->outer()))
-        return existing;
-    auto *wrapper = new QmlCredential(impl, nullptr);
-    impl->setOuter(wrapper);
-    return javaScriptOwned(wrapper);
+    return QmlRemoteResource::credentialOf(resource);
 }
 
 void QmlRemoteLayerSupport::setCredential(QGVImpl::RemoteResourceImpl *resource, QmlCredential *credential)

@@ -19,6 +19,7 @@ namespace QmlRemoteLayerSupport {
 QUrl url(const QGVImpl::RemoteResourceImpl *resource);
 // False when there is no resource or the url is the same.
 bool setUrl(QGVImpl::RemoteResourceImpl *resource, const QUrl &url);
+// Kept for the wrappers outside this folder; see QmlRemoteResource::credentialOf.
 QmlCredential *credential(const QGVImpl::RemoteResourceImpl *resource);
 void setCredential(QGVImpl::RemoteResourceImpl *resource, QmlCredential *credential);
 QmlRequestConfiguration *requestConfiguration(const QGVImpl::RemoteResourceImpl *resource);

@@ -68,7 +68,7 @@ QUrl QmlServiceImageTiledLayer::url() const
 
 QmlCredential *QmlServiceImageTiledLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlServiceImageTiledLayer::setCredential(QmlCredential *credential)

@@ -131,7 +131,7 @@ void QmlTerrikMapImageLayer::setItem(QmlTerrikItem *item)
 
 QmlCredential *QmlTerrikMapImageLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlTerrikMapImageLayer::setCredential(QmlCredential *credential)

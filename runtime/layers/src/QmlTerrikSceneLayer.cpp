@@ -110,7 +110,7 @@ void QmlTerrikSceneLayer::setUrl(const QUrl &url)
 
 QmlCredential *QmlTerrikSceneLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlTerrikSceneLayer::setCredential(QmlCredential *credential)

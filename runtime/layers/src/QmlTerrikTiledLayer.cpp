@@ -91,7 +91,7 @@ void QmlTerrikTiledLayer::setItem(QmlTerrikItem *item)
 
 QmlCredential *QmlTerrikTiledLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlTerrikTiledLayer::setCredential(QmlCredential *credential)

@@ -104,7 +104,7 @@ void QmlTerrikVectorTiledLayer::setItem(QmlTerrikItem *item)
 
 QmlCredential *QmlTerrikVectorTiledLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlTerrikVectorTiledLayer::setCredential(QmlCredential *credential)

@@ -96,7 +96,7 @@ void QmlWmsLayer::setUrl(const QUrl &url)
 
 QmlCredential *QmlWmsLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlWmsLayer::setCredential(QmlCredential *credential)

@@ -76,7 +76,7 @@ void QmlWmtsLayer::setUrl(const QUrl &url)
 
 QmlCredential *QmlWmtsLayer::credential() const
 {
-    return QmlRemoteLayerSupport::credential(rtRemoteResourceImpl());
+    return QmlRemoteResource::credentialOf(rtRemoteResourceImpl());
 }
 
 void QmlWmtsLayer::setCredential(QmlCredential *credential)

@@ -190,7 +190,7 @@ void QmlExportTileCacheTask::tryInitialize()
 
 QmlCredential *QmlExportTileCacheTask::credential() const
 {
-    return QmlRemoteLayerSupport::credential(m_task.get());
+    return QmlRemoteResource::credentialOf(m_task.get());
 }
 
 void QmlExportTileCacheTask::setCredential(QmlCredential *credential)
