@@ -19,7 +19,8 @@ class ShapefileInfoImpl;
 // - texts are decoded with the .cpg's encoding ("UTF-8", "1252", "ISO-8859-1" ...), else UTF-8;
 // - point, multipoint, arc and polygon shapes, with Z (then hasZ) or M (then hasM); multipatch shapes and
 //   files shapelib cannot open fail to load with a clear error;
-// - spatialIndexEnabled is true when a .qix that shapelib can open is beside the file;
+// - spatialIndexEnabled is true when a .qix beside the file names each of its records once; spatial
+//   queries then read only the records whose boxes the index finds meeting the query's;
 // - the metadata is the .shp.xml beside the file (ShapefileInfoImpl); none without one.
 // - records the .dbf marks deleted are skipped; the object ids of the others stay their record numbers.
 // The copy runs on a worker of the core, so loading a large file does not hold up the table's thread.
