@@ -462,6 +462,18 @@ bool FeatureTableImpl::schemaRead(QString *)
     return true;
 }
 
+bool FeatureTableImpl::editsFinished(QString *)
+{
+    return true;
+}
+
+void FeatureTableImpl::editsUndone() { }
+
+bool FeatureTableImpl::spatialCandidates(const GeometryModel &, QSet<qint64> *) const
+{
+    return false;
+}
+
 bool FeatureTableImpl::editRecorded(Qelvo::TerrikRuntime::EditOperation, FeatureImpl *, qint64, QString *)
 {
     return true;
@@ -540,6 +552,20 @@ FeatureTableImpl::Plan FeatureTableImpl::plan(
             return plan;
         // Own lines, so that a trailing line comment ends before the closing parenthesis.
         sql += QStringLiteral(" WHERE (\n") + where + QStringLiteral("\n)");
+    }
+    // Every relationship but disjoint needs the envelopes to meet: a table's own index narrows the read.
+    QSet<qint64> candidates;
+    if (plan.spatial && plan.relationship != SpatialRelationship::SpatialRelationshipDisjoint
+        && !m_oidColumn.isEmpty() && spatialCandidates(plan.spatialGeometry, &candidates)) {
+        QList<qint64> sorted(candidates.cbegin(), candidates.cend());
+        std::sort(sorted.begin(), sorted.end());
+        QStringList numbers;
+        numbers.reserve(sorted.size());
+        for (const qint64 id : qAsConst(sorted))
+            numbers.append(QString::number(id));
+        sql += (where.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+            + SqlText::quoted(m_oidColumn) + QStringLiteral(" IN (") + numbers.join(QLatin1Char(','))
+            + QLatin1Char(')');
     }
     if (ordered && !orderByText(parameters->orderByFields(), &sql, &plan.error))
         return plan;
@@ -952,7 +978,10 @@ bool FeatureTableImpl::runEdits(
             ok = false;
         }
     }
+    if (ok && !editsFinished(error))
+        ok = false;
     if (!ok) {
+        editsUndone();
         QString ignored;
         exec(QStringLiteral("ROLLBACK TO feature_edit"), &ignored);
         exec(QStringLiteral("RELEASE feature_edit"), &ignored);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <QVariantMap>
@@ -26,6 +27,7 @@ class FeatureLayerImpl;
 class FeatureQueryResultImpl;
 class FieldImpl;
 class GeometryImpl;
+class GeometryModel;
 class QueryConnections;
 class OrderByImpl;
 class QueryParametersImpl;
@@ -174,6 +176,15 @@ protected:
     // delete); false undoes the whole call with *error.
     virtual bool editRecorded(
         Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId, QString *error);
+    // Called inside an edit's transaction once all of a call's features changed (a table whose rows are
+    // copies of a file writes the file here); false undoes the whole call with *error.
+    virtual bool editsFinished(QString *error);
+    // Called when a call's edits were undone, so that a table drops what it prepared for them.
+    virtual void editsUndone();
+    // For a table with a spatial index of its own: the object ids of every row whose geometry's envelope
+    // meets the geometry's (more are allowed, none may be missing). False when it cannot tell; the query
+    // then reads every row.
+    virtual bool spatialCandidates(const GeometryModel &geometry, QSet<qint64> *objectIds) const;
     // The stored count after rows changed beside the edits (a cache filled from a service).
     void recount();
     // Prepares sql as a where clause's statement: reading tableName and calling the functions a where clause

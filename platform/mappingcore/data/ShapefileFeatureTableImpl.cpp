@@ -2,21 +2,28 @@
 
 #include "ErrorImpl.h"
 #include "FieldImpl.h"
+#include "GeoPackageGeometry.h"
 #include "LocalStore.h"
 #include "ShapefileInfoImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "SqlText.h"
 #include "TaskWatcherImpl.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTextCodec>
+#include <QUuid>
 
 #include <shapefil.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -53,6 +60,11 @@ QString shapefileSideFile(const QString &base, const QString &suffix)
             return candidate;
     }
     return QString();
+}
+
+QString shapefileBase(const QString &path)
+{
+    return path.endsWith(QLatin1String(".shp"), Qt::CaseInsensitive) ? path.chopped(4) : path;
 }
 
 QByteArray shapefileReadSmall(const QString &path)
@@ -284,6 +296,9 @@ void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
         QString error;
         std::shared_ptr<LocalStore> store;
         bool spatialIndex = false;
+        bool writable = false;
+        int fileRecords = 0;
+        QByteArray cpg;
     };
     const QString path = m_shapefilePath;
     QString base = path;
@@ -299,9 +314,16 @@ void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
             if (path.isEmpty() || !QFileInfo(path).isFile())
                 copy.error = QStringLiteral("File not found");
             else
-                copyRecords(path, copy.store.get(), tableName, &copy.error);
+                copyRecords(path, copy.store.get(), tableName, &copy.fileRecords, &copy.error);
             const QString qix = shapefileSideFile(base, QStringLiteral(".qix"));
-            copy.spatialIndex = copy.error.isEmpty() && !qix.isEmpty() && readSpatialIndex(qix);
+            const QString shx = shapefileSideFile(base, QStringLiteral(".shx"));
+            const QString dbf = shapefileSideFile(base, QStringLiteral(".dbf"));
+            copy.writable = copy.error.isEmpty() && QFileInfo(path).isWritable() && !shx.isEmpty()
+                && QFileInfo(shx).isWritable() && !dbf.isEmpty() && QFileInfo(dbf).isWritable()
+                && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+            copy.cpg = shapefileReadSmall(shapefileSideFile(base, QStringLiteral(".cpg")));
+            copy.spatialIndex
+                = copy.error.isEmpty() && !qix.isEmpty() && readSpatialIndex(qix, copy.fileRecords);
             return copy;
         },
         [self, done, path, tableName](const QUuid &, Copy &copy) {
@@ -317,34 +339,70 @@ void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
             self->m_info
                 = xml.isEmpty() ? nullptr : ShapefileInfoImpl::read(xml, QFileInfo(path).absolutePath());
             self->m_spatialIndexEnabled = copy.spatialIndex;
+            self->m_fileRecords = copy.fileRecords;
+            self->m_cpg = copy.cpg;
             self->m_store = copy.store;
-            self->setStore(self->m_store->path(), tableName, false);
+            self->setStore(self->m_store->path(), tableName, copy.writable);
             self->FeatureTableImpl::loadContent(done);
         });
 }
 
-bool ShapefileFeatureTableImpl::readSpatialIndex(const QString &qix)
+bool ShapefileFeatureTableImpl::readSpatialIndex(const QString &qix, int records)
 {
-    // An index that shapelib opens and that answers a search over the whole file.
-    QFile file(qix);
+    // An index that answers a search over everything with each record of the file once: one left
+    // behind by edits from elsewhere would miss records.
+    const double lower[2] = { -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max() };
+    const double upper[2] = { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+    QSet<int> found;
+    return searchSpatialIndex(qix, records, lower, upper, &found) && found.size() == records && records > 0;
+}
+
+bool ShapefileFeatureTableImpl::searchSpatialIndex(
+    const QString &qixPath, int records, const double lower[2], const double upper[2], QSet<int> *found)
+{
+    QFile file(qixPath);
     const bool signature = file.open(QIODevice::ReadOnly) && file.read(3) == "SQT";
     file.close();
     SHPTreeDiskHandle tree
-        = signature ? SHPOpenDiskTree(QFile::encodeName(qix).constData(), nullptr) : nullptr;
+        = signature ? SHPOpenDiskTree(QFile::encodeName(qixPath).constData(), nullptr) : nullptr;
     if (!tree)
         return false;
-    double lower[4] = { -1e300, -1e300, 0, 0 };
-    double upper[4] = { 1e300, 1e300, 0, 0 };
-    int found = 0;
-    int *ids = SHPSearchDiskTreeEx(tree, lower, upper, &found);
-    const bool answered = ids && found > 0;
+    double low[4] = { lower[0], lower[1], 0, 0 };
+    double high[4] = { upper[0], upper[1], 0, 0 };
+    int count = 0;
+    int *ids = SHPSearchDiskTreeEx(tree, low, high, &count);
+    bool ok = count == 0 || ids;
+    for (int i = 0; ok && i < count; ++i) {
+        ok = ids[i] >= 0 && ids[i] < records;
+        if (ok)
+            found->insert(ids[i]);
+    }
     free(ids);
     SHPCloseDiskTree(tree);
-    return answered;
+    return ok;
 }
 
-bool ShapefileFeatureTableImpl::copyRecords(
-    const QString &shapefilePath, LocalStore *store, const QString &tableName, QString *error)
+bool ShapefileFeatureTableImpl::spatialCandidates(
+    const GeometryModel &geometry, QSet<qint64> *objectIds) const
+{
+    Vertex lower;
+    Vertex upper;
+    if (!m_spatialIndexEnabled || !geometry.bounds(&lower, &upper))
+        return false;
+    const QString qix = shapefileSideFile(shapefileBase(m_shapefilePath), QStringLiteral(".qix"));
+    const double low[2] = { lower.x, lower.y };
+    const double high[2] = { upper.x, upper.y };
+    QSet<int> records;
+    if (qix.isEmpty() || !searchSpatialIndex(qix, m_fileRecords, low, high, &records))
+        return false;
+    objectIds->reserve(records.size());
+    for (const int record : qAsConst(records))
+        objectIds->insert(qint64(record) + 1);
+    return true;
+}
+
+bool ShapefileFeatureTableImpl::copyRecords(const QString &shapefilePath, LocalStore *store,
+    const QString &tableName, int *fileRecords, QString *error)
 {
     // shapelib takes any header; a shapefile's begins with the file code 9994, big-endian.
     {
@@ -438,8 +496,11 @@ bool ShapefileFeatureTableImpl::copyRecords(
     if (!store->begin(tableName, fields, geometryType, hasZ, hasM, spatialReference, error))
         return false;
     const int records = DBFGetRecordCount(dbf.get());
+    *fileRecords = entities;
     QVector<QVariant> values(columns.size());
     for (int record = 0; record < entities; ++record) {
+        if (record < records && DBFIsRecordDeleted(dbf.get(), record))
+            continue;
         std::unique_ptr<SHPObject, ShpObjectDestroyer> shape(SHPReadObject(shp.get(), record));
         if (!shape) {
             *error = QStringLiteral("The shapefile's record %1 cannot be read").arg(record + 1);
@@ -480,6 +541,314 @@ bool ShapefileFeatureTableImpl::copyRecords(
             return false;
     }
     return store->finish(error);
+}
+
+namespace {
+
+// The model as a shape of the file's type; a null shape for a model of no kind or no vertex.
+SHPObject *shapefileShape(const GeometryModel &model, int shapeType)
+{
+    QVector<int> starts;
+    QVector<double> x, y, z, m;
+    const bool polygon = shapefileGeometryType(shapeType) == GeometryType::GeometryTypePolygon;
+    for (const GeometryModel::Path &part : model.parts()) {
+        if (part.isEmpty())
+            continue;
+        starts.append(x.size());
+        GeometryModel::Path path = part;
+        // A shapefile's rings end where they begin.
+        if (polygon && !(path.constLast() == path.constFirst()))
+            path.append(path.constFirst());
+        for (const Vertex &v : qAsConst(path)) {
+            x.append(v.x);
+            y.append(v.y);
+            z.append(qIsNaN(v.z) ? 0.0 : v.z);
+            // Below -1e38 is a shapefile's "no measure".
+            m.append(qIsNaN(v.m) ? -1e39 : v.m);
+        }
+    }
+    if (x.isEmpty() || model.type() != shapefileGeometryType(shapeType))
+        return SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+    const bool single = model.type() == GeometryType::GeometryTypePoint
+        || model.type() == GeometryType::GeometryTypeMultipoint;
+    return SHPCreateObject(shapeType, -1, single ? 0 : starts.size(), single ? nullptr : starts.constData(),
+        nullptr, x.size(), x.constData(), y.constData(), shapefileHasZ(shapeType) ? z.constData() : nullptr,
+        shapefileHasM(shapeType) ? m.constData() : nullptr);
+}
+
+} // namespace
+
+// Copies of the .shp, .shx and .dbf that a call's edits are written to, open in shapelib.
+struct ShapefileFeatureTableImpl::EditFiles
+{
+    QString base;
+    SHPHandle shp = nullptr;
+    DBFHandle dbf = nullptr;
+    // Each copy and the file it replaces.
+    QList<QPair<QString, QString>> replaces;
+
+    ~EditFiles() { closeFiles(); }
+    void closeFiles()
+    {
+        if (shp)
+            SHPClose(shp);
+        if (dbf)
+            DBFClose(dbf);
+        shp = nullptr;
+        dbf = nullptr;
+    }
+    void remove()
+    {
+        closeFiles();
+        for (const auto &entry : qAsConst(replaces))
+            QFile::remove(entry.first);
+        QFile::remove(base + QStringLiteral(".qix"));
+    }
+};
+
+bool ShapefileFeatureTableImpl::schemaRead(QString *error)
+{
+    // Added features are appended as records: their ids follow the last record, a deleted one too.
+    sqlite3 *db = database();
+    if (!editable() || m_fileRecords <= 0 || !db)
+        return true;
+    const QByteArray name = tableName().toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                  "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, 0 WHERE NOT EXISTS "
+                  "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                  -1, &statement, nullptr)
+            == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, name.constData(), name.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    statement = nullptr;
+    ok = ok
+        && sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1,
+               &statement, nullptr)
+            == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, name.constData(), name.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_int64(statement, 2, m_fileRecords) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return ok;
+}
+
+bool ShapefileFeatureTableImpl::beginFileEdit(QString *error)
+{
+    const QString base = shapefileBase(m_shapefilePath);
+    const QString shx = shapefileSideFile(base, QStringLiteral(".shx"));
+    const QString dbf = shapefileSideFile(base, QStringLiteral(".dbf"));
+    if (!QFileInfo(m_shapefilePath).isFile() || shx.isEmpty() || dbf.isEmpty()) {
+        *error = QStringLiteral("The shapefile's .shp, .shx or .dbf is gone");
+        return false;
+    }
+    auto edit = std::make_unique<EditFiles>();
+    const QFileInfo info(m_shapefilePath);
+    edit->base = info.absoluteDir().filePath(QLatin1Char('.') + info.completeBaseName()
+        + QStringLiteral("-edit-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+    edit->replaces = { { edit->base + QStringLiteral(".shp"), m_shapefilePath },
+        { edit->base + QStringLiteral(".shx"), shx }, { edit->base + QStringLiteral(".dbf"), dbf } };
+    for (const auto &entry : qAsConst(edit->replaces)) {
+        if (!QFile::copy(entry.second, entry.first)) {
+            edit->remove();
+            *error
+                = QStringLiteral("Cannot copy %1 to write the edits").arg(QFileInfo(entry.second).fileName());
+            return false;
+        }
+    }
+    edit->shp = SHPOpen(QFile::encodeName(edit->base + QStringLiteral(".shp")).constData(), "r+b");
+    edit->dbf = DBFOpen(QFile::encodeName(edit->base + QStringLiteral(".dbf")).constData(), "r+b");
+    if (!edit->shp || !edit->dbf) {
+        edit->remove();
+        *error = QStringLiteral("Cannot open the shapefile to write the edits");
+        return false;
+    }
+    m_edit = std::move(edit);
+    return true;
+}
+
+bool ShapefileFeatureTableImpl::editRecorded(
+    Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *, qint64 objectId, QString *error)
+{
+    if (!m_edit && !beginFileEdit(error))
+        return false;
+    const int records = DBFGetRecordCount(m_edit->dbf);
+    int entities = 0;
+    SHPGetInfo(m_edit->shp, &entities, nullptr, nullptr, nullptr);
+    if (operation == Qelvo::TerrikRuntime::EditOperation::EditOperationAdd) {
+        if (objectId != qint64(records) + 1 || records != entities) {
+            *error = QStringLiteral("The shapefile's records are not those the table read");
+            return false;
+        }
+        return writeRecord(records, objectId, true, error);
+    }
+    if (objectId < 1 || objectId > records || objectId > entities) {
+        *error = QStringLiteral("The feature's record is not in the shapefile");
+        return false;
+    }
+    const int record = int(objectId - 1);
+    if (operation == Qelvo::TerrikRuntime::EditOperation::EditOperationDelete) {
+        if (!DBFMarkRecordDeleted(m_edit->dbf, record, 1)) {
+            *error = QStringLiteral("Cannot mark the shapefile's record %1 deleted").arg(objectId);
+            return false;
+        }
+        return true;
+    }
+    return writeRecord(record, objectId, false, error);
+}
+
+bool ShapefileFeatureTableImpl::writeRecord(int record, qint64 objectId, bool append, QString *error)
+{
+    sqlite3 *db = database();
+    QString oidName;
+    QString geometryName;
+    for (const auto &field : fields()) {
+        if (field->fieldType() == FieldType::FieldTypeOID)
+            oidName = field->name();
+        else if (field->fieldType() == FieldType::FieldTypeGeometry)
+            geometryName = field->name();
+    }
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + SqlText::quoted(tableName())
+        + QStringLiteral(" WHERE ") + SqlText::quoted(oidName) + QStringLiteral(" = ?1"))
+                               .toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (!db || oidName.isEmpty() || sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The table is closed");
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    sqlite3_bind_int64(raw, 1, objectId);
+    if (sqlite3_step(raw) != SQLITE_ROW) {
+        *error = QStringLiteral("The feature's row is gone");
+        return false;
+    }
+    int geometryColumn = -1;
+    QHash<QString, int> columnOf;
+    for (int c = 0; c < sqlite3_column_count(raw); ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(raw, c));
+        if (name == geometryName)
+            geometryColumn = c;
+        else
+            columnOf.insert(name.toLower(), c);
+    }
+
+    DBFInfo *dbf = m_edit->dbf;
+    SHPInfo *shp = m_edit->shp;
+    int shapeType = 0;
+    SHPGetInfo(shp, nullptr, &shapeType, nullptr, nullptr);
+    GeometryModel model;
+    if (geometryColumn >= 0 && sqlite3_column_type(raw, geometryColumn) == SQLITE_BLOB) {
+        const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(raw, geometryColumn)),
+            sqlite3_column_bytes(raw, geometryColumn));
+        int srsId = 0;
+        if (!GeoPackageGeometry::decode(blob, &model, &srsId))
+            model = GeometryModel();
+    }
+    std::unique_ptr<SHPObject, ShpObjectDestroyer> shape(shapefileShape(model, shapeType));
+    // A shapefile's outer rings run clockwise and its holes the other way.
+    if (shape && shape->nSHPType != SHPT_NULL)
+        SHPRewindObject(shp, shape.get());
+    if (!shape || SHPWriteObject(shp, append ? -1 : record, shape.get()) < 0) {
+        *error = QStringLiteral("Cannot write the shape of record %1").arg(record + 1);
+        return false;
+    }
+
+    // Each .dbf field takes the store's column of its name; a second field of one name is left as it is.
+    QTextCodec *codec = shapefileCodec(m_cpg);
+    QStringList seen;
+    for (int i = 0; i < DBFGetFieldCount(dbf); ++i) {
+        char rawName[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(dbf, i, rawName, &width, &decimals);
+        const char native = DBFGetNativeFieldType(dbf, i);
+        const QString name = codec->toUnicode(rawName).trimmed();
+        const int c = columnOf.value(name.toLower(), -1);
+        if (name.isEmpty() || seen.contains(name, Qt::CaseInsensitive) || c < 0) {
+            if (append && !DBFWriteNULLAttribute(dbf, record, i)) {
+                *error = QStringLiteral("Cannot write record %1 of the .dbf").arg(record + 1);
+                return false;
+            }
+            continue;
+        }
+        seen.append(name);
+        bool written = true;
+        if (sqlite3_column_type(raw, c) == SQLITE_NULL) {
+            written = DBFWriteNULLAttribute(dbf, record, i);
+        } else if (native == 'N' || native == 'F') {
+            const double value = sqlite3_column_double(raw, c);
+            written = std::isfinite(value) && DBFWriteDoubleAttribute(dbf, record, i, value);
+        } else if (native == 'D') {
+            const QString text
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, c)));
+            QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+            const QDate date = when.isValid() ? when.toUTC().date() : QDate::fromString(text, Qt::ISODate);
+            written = date.isValid()
+                && DBFWriteStringAttribute(
+                    dbf, record, i, date.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData());
+        } else {
+            const QByteArray text = codec->fromUnicode(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, c))));
+            written = text.size() <= width && !text.contains('\0')
+                && (native == 'L'
+                        ? DBFWriteLogicalAttribute(dbf, record, i, text.isEmpty() ? '?' : text.at(0))
+                        : DBFWriteStringAttribute(dbf, record, i, text.constData()));
+        }
+        if (!written) {
+            *error = QStringLiteral("The value of %1 does not fit the shapefile's field").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ShapefileFeatureTableImpl::editsFinished(QString *error)
+{
+    if (!m_edit)
+        return true;
+    std::unique_ptr<EditFiles> edit = std::move(m_edit);
+    edit->closeFiles();
+    // A spatial index of the old shapes would send searches to the wrong records: it is built again.
+    const QString base = shapefileBase(m_shapefilePath);
+    const QString qix = shapefileSideFile(base, QStringLiteral(".qix"));
+    if (!qix.isEmpty()) {
+        std::unique_ptr<SHPInfo, ShpCloser> shp(
+            SHPOpen(QFile::encodeName(edit->base + QStringLiteral(".shp")).constData(), "rb"));
+        SHPTree *tree = shp ? SHPCreateTree(shp.get(), 2, 0, nullptr, nullptr) : nullptr;
+        const bool written
+            = tree && SHPWriteTree(tree, QFile::encodeName(edit->base + QStringLiteral(".qix")).constData());
+        if (tree)
+            SHPDestroyTree(tree);
+        if (!written) {
+            edit->remove();
+            *error = QStringLiteral("Cannot build the shapefile's spatial index again");
+            return false;
+        }
+        edit->replaces.append({ edit->base + QStringLiteral(".qix"), qix });
+    }
+    // rename replaces each file whole: a reader sees the old file or the new one.
+    for (const auto &entry : qAsConst(edit->replaces)) {
+        if (std::rename(
+                QFile::encodeName(entry.first).constData(), QFile::encodeName(entry.second).constData())
+            != 0) {
+            edit->remove();
+            *error = QStringLiteral("Cannot replace %1 with its edited copy")
+                         .arg(QFileInfo(entry.second).fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShapefileFeatureTableImpl::editsUndone()
+{
+    if (m_edit)
+        m_edit->remove();
+    m_edit.reset();
 }
 
 } // namespace QGVImpl

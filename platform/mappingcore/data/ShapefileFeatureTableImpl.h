@@ -19,10 +19,16 @@ class ShapefileInfoImpl;
 // - texts are decoded with the .cpg's encoding ("UTF-8", "1252", "ISO-8859-1" ...), else UTF-8;
 // - point, multipoint, arc and polygon shapes, with Z (then hasZ) or M (then hasM); multipatch shapes and
 //   files shapelib cannot open fail to load with a clear error;
-// - spatialIndexEnabled is true when a .qix that shapelib can open is beside the file;
+// - spatialIndexEnabled is true when a .qix beside the file names each of its records once; spatial
+//   queries then read only the records whose boxes the index finds meeting the query's;
 // - the metadata is the .shp.xml beside the file (ShapefileInfoImpl); none without one.
+// - records the .dbf marks deleted are skipped; the object ids of the others stay their record numbers.
 // The copy runs on a worker of the core, so loading a large file does not hold up the table's thread.
-// The table is read-only: edits fail with "The table is not editable" and the files are never written.
+// The table is editable when the .shp, .shx, .dbf and their folder are writable. Each add, update or
+// delete call is written to copies of the three files beside them, which then replace them, so a failed
+// write leaves the files as they were; a .qix is built again, and .prj, .cpg and .shp.xml stay as they are.
+// Adds append records, deletes mark the .dbf record deleted (object ids stay record numbers), and a value
+// that does not fit its .dbf field fails the whole call.
 class ShapefileFeatureTableImpl : public FeatureTableImpl
 {
     Q_OBJECT
@@ -44,17 +50,37 @@ public:
 
 protected:
     void loadContent(const LoadDone &done) override;
+    bool schemaRead(QString *error) override;
+    bool editRecorded(Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId,
+        QString *error) override;
+    bool editsFinished(QString *error) override;
+    void editsUndone() override;
+    bool spatialCandidates(const GeometryModel &geometry, QSet<qint64> *objectIds) const override;
+
+public:
+    // The records (from 0) of a .qix whose boxes meet the one from lower to upper, each below records;
+    // false for a file that is no index or names a record the shapefile does not have.
+    static bool searchSpatialIndex(
+        const QString &qixPath, int records, const double lower[2], const double upper[2], QSet<int> *found);
 
 private:
     // Reads the shapefile into the store; runs on a worker, so it touches nothing of the table.
-    static bool copyRecords(
-        const QString &shapefilePath, LocalStore *store, const QString &tableName, QString *error);
-    static bool readSpatialIndex(const QString &qixPath);
+    static bool copyRecords(const QString &shapefilePath, LocalStore *store, const QString &tableName,
+        int *fileRecords, QString *error);
+    struct EditFiles;
+    bool beginFileEdit(QString *error);
+    // The store's row of the object id, written to the copies as their record.
+    bool writeRecord(int record, qint64 objectId, bool append, QString *error);
+    static bool readSpatialIndex(const QString &qixPath, int records);
 
     QString m_shapefilePath;
     std::shared_ptr<LocalStore> m_store;
     std::shared_ptr<ShapefileInfoImpl> m_info;
     bool m_spatialIndexEnabled = false;
+    // Records in the files, deleted ones too: the next added record's number.
+    int m_fileRecords = 0;
+    QByteArray m_cpg;
+    std::unique_ptr<EditFiles> m_edit;
 };
 
 } // namespace QGVImpl

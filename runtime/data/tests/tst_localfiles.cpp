@@ -19,16 +19,20 @@
 #include "QmlShapefileFeatureTable.h"
 #include "QmlShapefileInfo.h"
 #include "QmlSpatialReference.h"
+#include "QueryParametersImpl.h"
 #include "RasterImpl.h"
 #include "ShapefileFeatureTableImpl.h"
 #include "TestQml.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -163,6 +167,32 @@ QStringList queried(QmlFeatureTable *table, const QString &where)
     return answer;
 }
 
+// Runs one edit call on the table and waits for its end; whether it succeeded.
+template<typename Start, typename Completed>
+bool shapefileEditDone(QGVImpl::FeatureTableImpl *table, Completed completed, Start start)
+{
+    QSignalSpy done(table, completed);
+    start();
+    return done.wait(10000) && done.constLast().at(1).toBool();
+}
+
+// Each stored feature of the table by object id.
+QMap<qint64, std::shared_ptr<QGVImpl::FeatureImpl>> shapefileStored(QmlFeatureTable *table)
+{
+    QmlQueryParameters parameters;
+    parameters.setWhereClause(QStringLiteral("1=1"));
+    QSignalSpy done(table, &QmlFeatureTable::queryFeaturesResultChanged);
+    QMap<qint64, std::shared_ptr<QGVImpl::FeatureImpl>> stored;
+    if (table->queryFeatures(&parameters).isEmpty() || !done.wait(10000))
+        return stored;
+    std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+    if (result) {
+        for (const auto &feature : result->rtFeatureQueryResultImpl()->iterator()->features())
+            stored.insert(feature->objectId(), feature);
+    }
+    return stored;
+}
+
 } // namespace
 
 class tst_LocalFiles : public QObject
@@ -259,7 +289,7 @@ private slots:
         QVERIFY(reference);
         QCOMPARE(reference->wkid(), 4326);
         QVERIFY(!table->spatialIndexEnabled());
-        QVERIFY(!table->editable());
+        QVERIFY(table->editable());
         QVERIFY(!table->info());
 
         QStringList fields;
@@ -404,6 +434,108 @@ private slots:
         QCOMPARE(features.first()->attributes()->attributeValue(QStringLiteral("h")).toDouble(), 5.5);
     }
 
+    // Edits reach the .shp, .shx and .dbf as ogrinfo reads them; side files stay, nothing is left behind.
+    void shapefileEdits()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo") }))
+            QSKIP("shapelib's tools or ogrinfo are not installed");
+        QTemporaryDir dir;
+        const QString path = makeTowns(dir);
+        QVERIFY(!path.isEmpty());
+        const QString base = path.chopped(4);
+        QVERIFY(writeFile(base + QStringLiteral(".cpg"), "UTF-8"));
+        QVERIFY(!run(QStringLiteral("ogrinfo"),
+            { path, QStringLiteral("-sql"), QStringLiteral("CREATE SPATIAL INDEX ON towns") })
+                     .isNull());
+        const QByteArray prj = fileHash(base + QStringLiteral(".prj"));
+        const QByteArray cpg = fileHash(base + QStringLiteral(".cpg"));
+        const auto ogr = [&path]() {
+            QStringList seen;
+            for (const QString &line : run(QStringLiteral("ogrinfo"),
+                     { QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), path })
+                                           .split(QLatin1Char('\n'))) {
+                const QString text = line.trimmed();
+                if (text.startsWith(QLatin1String("name ")) || text.startsWith(QLatin1String("pop "))
+                    || text.startsWith(QLatin1String("POINT")))
+                    seen << text;
+            }
+            return seen;
+        };
+        const auto point = [](double x, double y) {
+            QGVImpl::Vertex v;
+            v.x = x;
+            v.y = y;
+            return QGVImpl::GeometryImpl::create(QGVImpl::GeometryModel::point(v), nullptr);
+        };
+        const auto leftovers = [&dir]() {
+            return QDir(dir.path()).entryList({ QStringLiteral(".towns-edit*") }, QDir::Files | QDir::Hidden);
+        };
+        using Impl = QGVImpl::FeatureTableImpl;
+
+        auto table = shapefileTable(path);
+        QVERIFY(loadAndWait(table.get()));
+        QVERIFY(table->editable());
+        auto *impl = table->rtFeatureTableImpl();
+        auto stored = shapefileStored(table.get());
+        QCOMPARE(stored.size(), 4);
+        stored[2]->attributes()->replaceAttribute(QStringLiteral("name"), QStringLiteral("Élan"));
+        stored[2]->attributes()->replaceAttribute(QStringLiteral("pop"), 2500);
+        stored[2]->setGeometry(point(20, 40));
+        QVERIFY(shapefileEditDone(
+            impl, &Impl::updateFeatureCompleted, [&]() { impl->updateFeature(stored[2]); }));
+        QVERIFY(shapefileEditDone(
+            impl, &Impl::deleteFeatureCompleted, [&]() { impl->deleteFeature(stored[3]); }));
+        const auto added = impl->createFeature(
+            { { QStringLiteral("name"), QStringLiteral("town 5") }, { QStringLiteral("pop"), 5000 } },
+            point(5, 10));
+        QVERIFY(shapefileEditDone(impl, &Impl::addFeatureCompleted, [&]() { impl->addFeature(added); }));
+        QCOMPARE(added->objectId(), qint64(5));
+        QCOMPARE(ogr(),
+            QStringList(
+                { "name (String) = town 1", "pop (Integer) = 1000", "POINT (1 2)", "name (String) = Élan",
+                    "pop (Integer) = 2500", "POINT (20 40)", "name (String) = town 4", "pop (Integer) = 4000",
+                    "POINT (4 8)", "name (String) = town 5", "pop (Integer) = 5000", "POINT (5 10)" }));
+        QCOMPARE(fileHash(base + QStringLiteral(".prj")), prj);
+        QCOMPARE(fileHash(base + QStringLiteral(".cpg")), cpg);
+        QVERIFY(leftovers().isEmpty());
+
+        // A value too long for its field fails the call and leaves the files as they were.
+        QStringList hashes;
+        const QStringList files = { ".shp", ".shx", ".dbf", ".qix" };
+        for (const QString &suffix : files)
+            hashes << QString::fromLatin1(fileHash(base + suffix).toHex());
+        stored[1]->attributes()->replaceAttribute(QStringLiteral("name"), QStringLiteral("thirteen char"));
+        QVERIFY(!shapefileEditDone(
+            impl, &Impl::updateFeatureCompleted, [&]() { impl->updateFeature(stored[1]); }));
+        QStringList after;
+        for (const QString &suffix : files)
+            after << QString::fromLatin1(fileHash(base + suffix).toHex());
+        QCOMPARE(after, hashes);
+        QVERIFY(leftovers().isEmpty());
+
+        // Read again: ids stay record numbers, the rebuilt index is used, and an add after a deleted last
+        // record takes the next record's number.
+        auto again = shapefileTable(path);
+        QVERIFY(loadAndWait(again.get()));
+        QVERIFY(again->spatialIndexEnabled());
+        QCOMPARE(queried(again.get(), QString()), QStringList({ "1:1,2", "2:20,40", "4:4,8", "5:5,10" }));
+        auto *againImpl = again->rtFeatureTableImpl();
+        const auto last = shapefileStored(again.get()).value(5);
+        QVERIFY(last);
+        QVERIFY(shapefileEditDone(
+            againImpl, &Impl::deleteFeatureCompleted, [&]() { againImpl->deleteFeature(last); }));
+        auto third = shapefileTable(path);
+        QVERIFY(loadAndWait(third.get()));
+        auto *thirdImpl = third->rtFeatureTableImpl();
+        const auto next = thirdImpl->createFeature(
+            { { QStringLiteral("name"), QStringLiteral("town 6") } }, point(6, 12));
+        QVERIFY(
+            shapefileEditDone(thirdImpl, &Impl::addFeatureCompleted, [&]() { thirdImpl->addFeature(next); }));
+        QCOMPARE(next->objectId(), qint64(6));
+        QCOMPARE(ogr().mid(9),
+            QStringList({ "name (String) = town 6", "pop (Integer) = (null)", "POINT (6 12)" }));
+    }
+
     void shapefileWithIndex()
     {
         if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo") }))
@@ -418,6 +550,75 @@ private slots:
         auto table = shapefileTable(path);
         QVERIFY(loadAndWait(table.get()));
         QVERIFY(table->spatialIndexEnabled());
+
+        // Spatial queries through the index answer what a full scan answers.
+        QVERIFY(QFile::copy(path, dir.filePath(QStringLiteral("plain.shp"))));
+        QVERIFY(QFile::copy(path.chopped(4) + ".shx", dir.filePath(QStringLiteral("plain.shx"))));
+        QVERIFY(QFile::copy(path.chopped(4) + ".dbf", dir.filePath(QStringLiteral("plain.dbf"))));
+        QVERIFY(QFile::copy(path.chopped(4) + ".prj", dir.filePath(QStringLiteral("plain.prj"))));
+        auto plain = shapefileTable(dir.filePath(QStringLiteral("plain.shp")));
+        QVERIFY(loadAndWait(plain.get()));
+        QVERIFY(!plain->spatialIndexEnabled());
+        const auto within = [](QmlFeatureTable *on, double x0, double y0, double x1, double y1,
+                                Qelvo::TerrikRuntime::SpatialRelationship relationship) {
+            QGVImpl::Vertex low;
+            low.x = x0;
+            low.y = y0;
+            QGVImpl::Vertex high;
+            high.x = x1;
+            high.y = y1;
+            auto parameters = std::make_shared<QGVImpl::QueryParametersImpl>();
+            parameters->setGeometry(
+                QGVImpl::GeometryImpl::create(QGVImpl::GeometryModel::envelope(low, high), nullptr));
+            parameters->setSpatialRelationship(relationship);
+            // The spy keeps the result only when its type is known before the first signal.
+            qRegisterMetaType<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+            auto *impl = on->rtFeatureTableImpl();
+            QSignalSpy done(impl, &QGVImpl::FeatureTableImpl::queryFeaturesCompleted);
+            impl->queryFeatures(parameters);
+            QList<qint64> ids;
+            if (!done.wait(10000))
+                return ids;
+            const auto result
+                = done.constLast().at(1).value<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+            if (result) {
+                for (const auto &feature : result->iterator()->features())
+                    ids << feature->objectId();
+            }
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        using Relation = Qelvo::TerrikRuntime::SpatialRelationship;
+        for (const Relation relationship : { Relation::SpatialRelationshipIntersects,
+                 Relation::SpatialRelationshipDisjoint, Relation::SpatialRelationshipContains }) {
+            for (const QRectF &box : { QRectF(1.5, 3, 2, 4), QRectF(0, 0, 10, 10), QRectF(50, 50, 1, 1) }) {
+                QCOMPARE(within(table.get(), box.left(), box.top(), box.right(), box.bottom(), relationship),
+                    within(plain.get(), box.left(), box.top(), box.right(), box.bottom(), relationship));
+            }
+        }
+        QCOMPARE(within(table.get(), 1.5, 3, 3.5, 7, Relation::SpatialRelationshipIntersects),
+            QList<qint64>({ 2, 3 }));
+
+        // The index decides which records are read: one of shapes far away leaves nothing to find.
+        const QString far = dir.filePath(QStringLiteral("far"));
+        QVERIFY(!run(QStringLiteral("shpcreate"), { far, QStringLiteral("point") }).isNull());
+        QVERIFY(!run(QStringLiteral("dbfcreate"),
+            { far, QStringLiteral("-n"), QStringLiteral("id"), QStringLiteral("5"), QStringLiteral("0") })
+                     .isNull());
+        for (int i = 1; i <= 4; ++i) {
+            QVERIFY(!run(QStringLiteral("shpadd"), { far, QString::number(1000 + i), QStringLiteral("1000") })
+                         .isNull());
+            QVERIFY(!run(QStringLiteral("dbfadd"), { far, QString::number(i) }).isNull());
+        }
+        QVERIFY(!run(QStringLiteral("shptree"), { far + QStringLiteral(".shp") }).isNull()
+            || !run(QStringLiteral("ogrinfo"),
+                { far + QStringLiteral(".shp"), QStringLiteral("-sql"),
+                    QStringLiteral("CREATE SPATIAL INDEX ON far") })
+                    .isNull());
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("towns.qix"))));
+        QVERIFY(QFile::copy(far + QStringLiteral(".qix"), dir.filePath(QStringLiteral("towns.qix"))));
+        QCOMPARE(
+            within(table.get(), 1.5, 3, 3.5, 7, Relation::SpatialRelationshipIntersects), QList<qint64>());
 
         // A .qix that is no index is not used.
         QVERIFY(writeFile(dir.filePath(QStringLiteral("towns.qix")), "not an index"));
