@@ -2,12 +2,14 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // Collects the log messages of its lifetime as "<category>|<type>|<text>" lines; the previous handler
-// still receives them.
+// still receives them. Function signatures that messages name are kept in GCC's spelling ("const QString&",
+// "QObject*") whichever compiler built the code, so tests can name them one way.
 class LogCapture
 {
 public:
@@ -66,10 +68,24 @@ private:
         {
             QMutexLocker locker(&capture->m_mutex);
             capture->m_lines.append(QString::fromLatin1(context.category ? context.category : "")
-                + QLatin1Char('|') + typeName(type) + QLatin1Char('|') + message);
+                + QLatin1Char('|') + typeName(type) + QLatin1Char('|') + gccSpelling(message));
         }
         if (capture->m_previous)
             capture->m_previous(type, context, message);
+    }
+
+    // Clang writes "const QString &" and "QObject *" in a function's signature where GCC writes "const
+    // QString&" and "QObject*": only the parameters of a signature that starts the message are respelled.
+    static QString gccSpelling(const QString &message)
+    {
+        static const QRegularExpression signature(QStringLiteral("^[^()]*::[~\\w]+\\(([^()]*)\\)"));
+        static const QRegularExpression spaced(QStringLiteral("([\\w>\\]]) ([&*]+)(?=[,&*]|$)"));
+        const QRegularExpressionMatch match = signature.match(message);
+        if (!match.hasMatch())
+            return message;
+        QString parameters = match.captured(1);
+        parameters.replace(spaced, QStringLiteral("\\1\\2"));
+        return message.left(match.capturedStart(1)) + parameters + message.mid(match.capturedEnd(1));
     }
 
     inline static LogCapture *s_current = nullptr;

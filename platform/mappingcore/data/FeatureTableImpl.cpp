@@ -915,8 +915,9 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::startEdit(Edit edit,
                 return;
             QString error;
             const bool success = self->runEdits(edit, features, &error);
-            if (!success)
+            if (!success) {
                 self->fail(error);
+            }
             emit(self->*completed)(taskId, success);
         },
         {}, m_gate);

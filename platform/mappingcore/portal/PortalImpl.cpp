@@ -553,10 +553,11 @@ void PortalImpl::fetchGroupItems(const QString &groupQuery, int count,
     itemsOfGroupQuery(groupQuery, count,
         [this, list, changed](
             const QList<std::shared_ptr<PortalItemImpl>> &items, const std::shared_ptr<ErrorImpl> &error) {
-            if (error)
+            if (error) {
                 emit errorOccurred(error);
-            else
+            } else {
                 fillItems(list, items);
+            }
             emit(this->*changed)();
         });
 }

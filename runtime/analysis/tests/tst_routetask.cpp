@@ -247,9 +247,9 @@ bool closeTo(double a, double b)
 // Waits up to ten seconds for the task's route solve to end; its status then.
 int routeTestSolved(QObject *task)
 {
-    const int running = int(TaskStatus::TaskStatusInProgress);
-    QTest::qWaitFor(
-        [task, running]() { return task->property("solveRouteStatus").toInt() != running; }, 10000);
+    constexpr int running = int(TaskStatus::TaskStatusInProgress);
+    static_cast<void>(
+        QTest::qWaitFor([task]() { return task->property("solveRouteStatus").toInt() != running; }, 10000));
     return task->property("solveRouteStatus").toInt();
 }
 
@@ -1287,10 +1287,9 @@ QmlServiceAreaResult *TestRouteTask::solveAreas(QObject *root, const QList<int> 
     QString id;
     QMetaObject::invokeMethod(
         task, "solveServiceArea", Q_RETURN_ARG(QString, id), Q_ARG(QmlServiceAreaParameters *, parameters));
-    const int completed = int(TaskStatus::TaskStatusCompleted);
+    constexpr int completed = int(TaskStatus::TaskStatusCompleted);
     if (!QTest::qWaitFor(
-            [task, completed]() { return task->property("solveServiceAreaStatus").toInt() == completed; },
-            10000))
+            [task]() { return task->property("solveServiceAreaStatus").toInt() == completed; }, 10000))
         return nullptr;
     return qobject_cast<QmlServiceAreaResult *>(task->property("solveServiceAreaResult").value<QObject *>());
 }

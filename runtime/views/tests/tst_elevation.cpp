@@ -382,7 +382,7 @@ void tst_Elevation::tiledSources()
     for (int r = 0; r < 4; ++r)
         cells.append({ r * 10.0 + 1, r * 10.0 + 2, r * 10.0 + 3, r * 10.0 + 4 });
     const QString heights = m_dir.filePath(QStringLiteral("heights.mbtiles"));
-    const auto metadata = [zoom](const QString &format) {
+    const auto metadata = [](const QString &format) {
         return QList<QPair<QString, QString>> { { QStringLiteral("name"), QStringLiteral("heights") },
             { QStringLiteral("format"), format }, { QStringLiteral("minzoom"), QString::number(zoom) },
             { QStringLiteral("maxzoom"), QString::number(zoom) } };
