@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -370,24 +371,27 @@ void tst_GuiSceneView::distanceRangesPickTheSymbol()
         "} } }"));
     QVERIFY(window);
     auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
-    auto from = [&](double metresSouth) {
+    const auto isRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 60; };
+    const auto isGreen = [](QRgb c) { return qGreen(c) > 150 && qRed(c) < 60; };
+    const auto isNeither = [&](QRgb c) { return !isRed(c) && !isGreen(c); };
+    const auto isYellow = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 60; };
+    // Moves the camera, then waits for a frame that shows the expected colour (or gives up).
+    auto from = [&](double metresSouth, const std::function<bool(QRgb)> &expected) {
         QmlCamera camera(std::make_shared<QGVImpl::CameraImpl>(
                              scenePoint(30, -metresSouth / 110574.0, 1000)->rtPointImplSP(), 0.0, 90.0, 0.0),
             nullptr);
         view->setViewpointCameraAndWait(&camera);
-        QTest::qWait(100);
+        static_cast<void>(QTest::qWaitFor([&] { return expected(symbolPixel(*window, 0, 0)); }, 10000));
         return symbolPixel(*window, 0, 0);
     };
-    const QRgb near = from(1100);
-    QVERIFY2(qRed(near) > 150 && qGreen(near) < 60, qPrintable(QString::number(near, 16)));
-    const QRgb mid = from(3000);
-    QVERIFY2(qGreen(mid) > 150 && qRed(mid) < 60, qPrintable(QString::number(mid, 16)));
-    const QRgb far = from(8000);
-    QVERIFY2(!(qRed(far) > 150 && qGreen(far) < 60) && !(qGreen(far) > 150 && qRed(far) < 60),
-        qPrintable(QString::number(far, 16)));
-    const QRgb farther = from(30000);
-    QVERIFY2(qRed(farther) > 150 && qGreen(farther) > 150 && qBlue(farther) < 60,
-        qPrintable(QString::number(farther, 16)));
+    const QRgb near = from(1100, isRed);
+    QVERIFY2(isRed(near), qPrintable(QString::number(near, 16)));
+    const QRgb mid = from(3000, isGreen);
+    QVERIFY2(isGreen(mid), qPrintable(QString::number(mid, 16)));
+    const QRgb far = from(8000, isNeither);
+    QVERIFY2(isNeither(far), qPrintable(QString::number(far, 16)));
+    const QRgb farther = from(30000, isYellow);
+    QVERIFY2(isYellow(farther), qPrintable(QString::number(farther, 16)));
 }
 
 void tst_GuiSceneView::identifyMeetsTheDrawnSymbol_data()
