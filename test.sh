@@ -31,7 +31,9 @@ tests=$!
 build_status=0
 (
     renice -n 19 -p "$BASHPID" >/dev/null
-    configure_and_build "$BUILD_DIR-sanitize" -DPALLORA_SANITIZE=ON
+    # Clang: its instrumented build takes half of GCC's compile time, and the first pass keeps GCC.
+    configure_and_build "$BUILD_DIR-sanitize" -DPALLORA_SANITIZE=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 ) || build_status=$?
 tests_status=0
 wait "$tests" || tests_status=$?

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -334,8 +335,9 @@ App {
         const QString app = makeApp(QStringLiteral("second"), {}, {});
         const Run run = runHost({ app }, { QStringLiteral("APPLETHOST_SECOND_PLAYER=1") });
         QCOMPARE(run.exitStatus, QProcess::CrashExit);
-        QVERIFY2(run.err.contains(QStringLiteral(
-                     "AppletsRuntime::initialize(AppletsPlayer*) AppletsRuntime already initialized")),
+        QVERIFY2(
+            run.err.contains(QRegularExpression(QStringLiteral(
+                "AppletsRuntime::initialize\\(AppletsPlayer ?\\*\\) AppletsRuntime already initialized"))),
             qPrintable(run.err.right(2000)));
     }
 };

@@ -40,6 +40,8 @@ struct WSADATA
     quint16 wHighVersion = 0;
 };
 
+#pragma pack(push, 1)
+// Packed, as it sits unaligned inside SOCKADDR_BTH.
 struct GUID
 {
     quint32 Data1 = 0;
@@ -47,8 +49,6 @@ struct GUID
     quint16 Data3 = 0;
     quint8 Data4[8] = {};
 };
-
-#pragma pack(push, 1)
 // The Bluetooth socket address: 30 bytes, packed.
 struct SOCKADDR_BTH
 {

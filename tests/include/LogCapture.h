@@ -74,20 +74,25 @@ private:
             capture->m_previous(type, context, message);
     }
 
-    // Clang writes "const QString &" and "QObject *" in a function's signature where GCC writes "const
-    // QString&" and "QObject*": only the parameters of a signature that starts the message are respelled.
+public:
+    // Clang writes "QObject *Foo::bar(const QString &)" where GCC writes "QObject* Foo::bar(const QString&)":
+    // the return type and parameters of a signature that starts the message take GCC's spelling.
     static QString gccSpelling(const QString &message)
     {
-        static const QRegularExpression signature(QStringLiteral("^[^()]*::[~\\w]+\\(([^()]*)\\)"));
+        static const QRegularExpression signature(QStringLiteral("^([^()]*::[~\\w]+)\\(([^()]*)\\)"));
+        static const QRegularExpression returned(QStringLiteral("([\\w>\\]]) ([&*]+)(?=[\\w~])"));
         static const QRegularExpression spaced(QStringLiteral("([\\w>\\]]) ([&*]+)(?=[,&*]|$)"));
         const QRegularExpressionMatch match = signature.match(message);
         if (!match.hasMatch())
             return message;
-        QString parameters = match.captured(1);
+        QString name = match.captured(1);
+        name.replace(returned, QStringLiteral("\\1\\2 "));
+        QString parameters = match.captured(2);
         parameters.replace(spaced, QStringLiteral("\\1\\2"));
-        return message.left(match.capturedStart(1)) + parameters + message.mid(match.capturedEnd(1));
+        return name + QLatin1Char('(') + parameters + message.mid(match.capturedEnd(2));
     }
 
+private:
     inline static LogCapture *s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;

@@ -51,7 +51,8 @@ class AppInfoList : public CorvalaObject, public QQmlParserStatus
     Q_PROPERTY(bool autoRefresh READ autoRefresh WRITE setAutoRefresh NOTIFY autoRefreshChanged)
 
 public:
-    enum FolderType {
+    // Based on int: apps can pass any number, which is then refused as unknown.
+    enum FolderType : int {
         Apps = 0,
         Templates = 1,
         Tools = 2,

@@ -12,7 +12,8 @@ class CryptographicHash : public DigestObject
     Q_PROPERTY(Algorithm algorithm READ algorithm WRITE setAlgorithm NOTIFY algorithmChanged)
 
 public:
-    enum Algorithm {
+    // Based on int: apps can pass any number, which is then refused as unknown.
+    enum Algorithm : int {
         Unknown = -1,
         Md4 = QCryptographicHash::Md4,
         Md5 = QCryptographicHash::Md5,

@@ -129,7 +129,8 @@ public:
     };
     Q_ENUM(ExtendedTag)
 
-    enum GpsTag {
+    // Based on int: apps can pass any number, which is then refused as unknown.
+    enum GpsTag : int {
         GpsVersionId = 0,
         GpsLatitudeRef = 1,
         GpsLatitude = 2,

@@ -238,7 +238,8 @@ private slots:
         QFETCH(QString, expected);
         const auto db = openDatabase();
         QVERIFY(db);
-        QCOMPARE(value(*db, QStringLiteral("SELECT ") + expression), expected);
+        // An error names the function in the compiler's spelling of its signature.
+        QCOMPARE(LogCapture::gccSpelling(value(*db, QStringLiteral("SELECT ") + expression)), expected);
     }
 
     void unreadableValueIsLogged()

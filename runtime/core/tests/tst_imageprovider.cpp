@@ -89,8 +89,9 @@ private slots:
 
         QTest::ignoreMessage(QtCriticalMsg,
             QRegularExpression(
-                QStringLiteral("^virtual QImage QmlImageProvider::requestImage\\(const QString&, QSize\\*, "
-                               "const QSize&\\) ")
+                QStringLiteral(
+                    "^virtual QImage QmlImageProvider::requestImage\\(const QString ?&, QSize ?\\*, "
+                    "const QSize ?&\\) ")
                 + QRegularExpression::escape(message)));
         QSize size(-1, -1);
         QVERIFY(provider->requestImage(id, &size, QSize()).isNull());
@@ -197,8 +198,8 @@ private slots:
         QmlImageProviderHelper helper(nullptr, []() { return filledImage(QSize(2, 2), Qt::red); });
         QTest::ignoreMessage(QtCriticalMsg,
             QRegularExpression(
-                QStringLiteral("^virtual QImage QmlImageSource::defaultImage\\(const QString&, QSize\\*, "
-                               "const QSize&\\) Unhandled image request: QmlImageProviderHelper "
+                QStringLiteral("^virtual QImage QmlImageSource::defaultImage\\(const QString ?&, QSize ?\\*, "
+                               "const QSize ?&\\) Unhandled image request: QmlImageProviderHelper "
                                "\"icon\" QSize\\(4, 4\\)")));
         QSize size(-1, -1);
         QVERIFY(helper.requestImage(QStringLiteral("icon"), &size, QSize(4, 4)).isNull());

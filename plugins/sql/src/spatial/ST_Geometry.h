@@ -39,7 +39,8 @@ class ST_Geometry
 
 public:
     // 1 to 7 are the base type codes of WKB.
-    enum ST_Type {
+    // Based on int: apps can pass any number, which is then refused as unknown.
+    enum ST_Type : int {
         ST_Invalid = -1,
         ST_Null = 0,
         ST_Point = 1,
