@@ -75,13 +75,16 @@ private:
     }
 
 public:
-    // Clang writes "QObject *Foo::bar(const QString &)" where GCC writes "QObject* Foo::bar(const QString&)":
-    // the return type and parameters of a signature that starts the message take GCC's spelling.
+    // Clang writes "QObject *Foo::bar(const QString &, Foo::Kind) [T = int]" where GCC writes "QObject*
+    // Foo::bar(const QString&, Kind) [with T = int]": a signature that starts the message takes GCC's
+    // spelling.
     static QString gccSpelling(const QString &message)
     {
         static const QRegularExpression signature(QStringLiteral("^([^()]*::[~\\w]+)\\(([^()]*)\\)"));
         static const QRegularExpression returned(QStringLiteral("([\\w>\\]]) ([&*]+)(?=[\\w~])"));
         static const QRegularExpression spaced(QStringLiteral("([\\w>\\]]) ([&*]+)(?=[,&*]|$)"));
+        static const QRegularExpression scope(QStringLiteral("([\\w:]+)::[~\\w]+$"));
+        static const QRegularExpression templated(QStringLiteral("^((?: const)? \\[)(?!with )"));
         const QRegularExpressionMatch match = signature.match(message);
         if (!match.hasMatch())
             return message;
@@ -89,7 +92,15 @@ public:
         name.replace(returned, QStringLiteral("\\1\\2 "));
         QString parameters = match.captured(2);
         parameters.replace(spaced, QStringLiteral("\\1\\2"));
-        return name + QLatin1Char('(') + parameters + message.mid(match.capturedEnd(2));
+        // GCC names the function's own nested types without their class.
+        const QString owner = scope.match(name).captured(1);
+        if (!owner.isEmpty())
+            parameters.replace(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(owner)
+                                   + QStringLiteral("::(?=\\w)")),
+                QString());
+        QString rest = message.mid(match.capturedEnd(0));
+        rest.replace(templated, QStringLiteral("\\1with "));
+        return name + QLatin1Char('(') + parameters + QLatin1Char(')') + rest;
     }
 
 private:

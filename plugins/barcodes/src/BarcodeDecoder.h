@@ -33,8 +33,8 @@ public:
     enum Status { Ready = 0, Decoding = 1, Error = 2 };
     Q_ENUM(Status)
 
-    // The values are the reader's format numbers of the same name.
-    enum BarcodeType {
+    // The values are the reader's format numbers of the same name. Based on int: apps can pass any number.
+    enum BarcodeType : int {
         BarcodeTypeNONE = 0,
         BarcodeTypeAZTEC,
         BarcodeTypeCODABAR,

@@ -287,21 +287,21 @@ private slots:
 
         QTest::newRow("missing file")
             << QStringLiteral("missing.png") << int(QtDebugMsg)
-            << QStringLiteral("^bool BarcodeDecoder::decodeLocalFile\\(const QUrl&, const "
-                              "QRect&\\) fileName \".*missing.png\" does not exist.$");
+            << QStringLiteral("^bool BarcodeDecoder::decodeLocalFile\\(const QUrl ?&, const "
+                              "QRect ?&\\) fileName \".*missing.png\" does not exist.$");
         QTest::newRow("not an image")
             << QStringLiteral("text.png") << int(QtDebugMsg) << QStringLiteral("ZXing Exception: NotFound$");
         QTest::newRow("no code") << QStringLiteral("white.png") << int(QtDebugMsg)
                                  << QStringLiteral("ZXing Exception: NotFound$");
-        QTest::newRow("network URL") << QStringLiteral("http://127.0.0.1/hello.png") << int(QtDebugMsg)
-                                     << QStringLiteral(
-                                            "^bool BarcodeDecoder::decodeUrl\\(const QUrl&, const QRect&\\) "
-                                            "url QUrl\\(\"http://127.0.0.1/hello.png\"\\) not local$");
+        QTest::newRow("network URL")
+            << QStringLiteral("http://127.0.0.1/hello.png") << int(QtDebugMsg)
+            << QStringLiteral("^bool BarcodeDecoder::decodeUrl\\(const QUrl ?&, const QRect ?&\\) "
+                              "url QUrl\\(\"http://127.0.0.1/hello.png\"\\) not local$");
         QTest::newRow("empty URL") << QString() << int(QtDebugMsg) << QStringLiteral("not local$");
         QTest::newRow("no engine for an image URL")
             << QStringLiteral("image://p/x") << int(QtCriticalMsg)
             << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\("
-                              "const QUrl&, const QRect&\\) no engine detected$");
+                              "const QUrl ?&, const QRect ?&\\) no engine detected$");
     }
 
     // Every failure ends in Error with the result cleared once (one pointsChanged).
@@ -374,13 +374,13 @@ private slots:
 
         QTest::newRow("unknown provider")
             << QStringLiteral("image://nobody/x") << false << int(QtCriticalMsg)
-            << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, "
-                              "const QRect&\\) no image provider detected: "
+            << QStringLiteral("^bool BarcodeDecoder::decodeImageProvider\\(const QUrl ?&, "
+                              "const QRect ?&\\) no image provider detected: "
                               "QUrl\\(\"image://nobody/x\"\\)$");
         QTest::newRow("null image") << QStringLiteral("image://p/x") << false << int(QtWarningMsg)
                                     << QStringLiteral(
-                                           "^bool BarcodeDecoder::decodeImageProvider\\(const QUrl&, const "
-                                           "QRect&\\) no image retrieved from image provider: "
+                                           "^bool BarcodeDecoder::decodeImageProvider\\(const QUrl ?&, const "
+                                           "QRect ?&\\) no image retrieved from image provider: "
                                            "QUrl\\(\"image://p/x\"\\)$");
         QTest::newRow("pixmap provider") << QStringLiteral("image://p/x") << true << int(QtWarningMsg)
                                          << QStringLiteral("no image retrieved from image provider:");

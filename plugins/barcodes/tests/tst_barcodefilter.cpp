@@ -490,8 +490,10 @@ private slots:
     {
         Fixture f;
         QTest::ignoreMessage(QtWarningMsg,
-            "virtual QVideoFrame BarcodeFilterRunnable::run(QVideoFrame*, const QVideoSurfaceFormat&, "
-            "QVideoFilterRunnable::RunFlags) Invalid input format");
+            QRegularExpression(
+                QStringLiteral("^virtual QVideoFrame BarcodeFilterRunnable::run\\(QVideoFrame ?\\*, "
+                               "const QVideoSurfaceFormat ?&, "
+                               "QVideoFilterRunnable::RunFlags\\) Invalid input format$")));
         QVideoFrame invalid;
         QVERIFY(!f.runnable->run(&invalid, QVideoSurfaceFormat(), {}).isValid());
         QCOMPARE(f.filter.info().size(), 1);

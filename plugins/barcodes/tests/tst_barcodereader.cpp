@@ -321,7 +321,7 @@ private slots:
 
         QTest::ignoreMessage(QtDebugMsg,
             QRegularExpression(QStringLiteral(
-                "^bool BarcodeDecoderWorker::decodeImage\\(const QImage&\\) ZXing Exception: NotFound$")));
+                "^bool BarcodeDecoderWorker::decodeImage\\(const QImage ?&\\) ZXing Exception: NotFound$")));
         const WorkerRun run = runWorker(image, flags);
         QCOMPARE(run.type, int(BarcodeDecoder::BarcodeTypeNONE));
         QCOMPARE(run.barcode, QString());

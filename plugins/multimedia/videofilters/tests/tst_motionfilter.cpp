@@ -342,8 +342,10 @@ private slots:
         f.filter.setInterval(0);
         f.run(greyFrame(100));
         QTest::ignoreMessage(QtWarningMsg,
-            "virtual QVideoFrame MotionFilterRunnable::run(QVideoFrame*, const QVideoSurfaceFormat&, "
-            "QVideoFilterRunnable::RunFlags) Invalid input format");
+            QRegularExpression(
+                QStringLiteral("^virtual QVideoFrame MotionFilterRunnable::run\\(QVideoFrame ?\\*, "
+                               "const QVideoSurfaceFormat ?&, "
+                               "QVideoFilterRunnable::RunFlags\\) Invalid input format$")));
         QVERIFY(!f.run(QVideoFrame()).isValid());
         QCOMPARE(f.filter.info().value(QStringLiteral("frame")).toList(), QVariantList({ -1, -1 }));
         f.run(greyFrame(100));

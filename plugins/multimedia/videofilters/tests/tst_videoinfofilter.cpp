@@ -211,9 +211,10 @@ private slots:
         VideoInfoFilter filter;
         filter.setDebug(true);
         std::unique_ptr<QVideoFilterRunnable> runnable(filter.createFilterRunnable());
-        const QRegularExpression line(QStringLiteral(
-            "^virtual QVideoFrame VideoInfoFilterRunnable::run\\(QVideoFrame\\*, const QVideoSurfaceFormat&, "
-            "QVideoFilterRunnable::RunFlags\\) Format_ARGB32$"));
+        const QRegularExpression line(
+            QStringLiteral("^virtual QVideoFrame VideoInfoFilterRunnable::run\\(QVideoFrame ?\\*, const "
+                           "QVideoSurfaceFormat ?&, "
+                           "QVideoFilterRunnable::RunFlags\\) Format_ARGB32$"));
         for (int i = 0; i < 3; ++i)
             QTest::ignoreMessage(QtDebugMsg, line);
         QVideoFrame frame = imageFrame();

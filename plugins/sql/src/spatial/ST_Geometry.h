@@ -52,11 +52,12 @@ public:
         ST_GeometryCollection = 7
     };
     Q_ENUM(ST_Type)
-    enum BinaryFormat { WKB = 0, EWKB = 1, GeoPackage = 2 };
+    // Based on int, as numbers read from blobs or given by apps must stay valid values.
+    enum BinaryFormat : int { WKB = 0, EWKB = 1, GeoPackage = 2 };
     Q_ENUM(BinaryFormat)
-    enum StringFormat { WKT = 0, EWKT = 1 };
+    enum StringFormat : int { WKT = 0, EWKT = 1 };
     Q_ENUM(StringFormat)
-    enum ByteOrder { XDR = 0, NDR = 1 };
+    enum ByteOrder : int { XDR = 0, NDR = 1 };
     Q_ENUM(ByteOrder)
 
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
