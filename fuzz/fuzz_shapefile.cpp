@@ -1,7 +1,8 @@
 // A shapefile from outside: one input split at each "@@PART@@" into the .shp, .shx, .dbf, .prj and .shp.xml
-// of one shapefile (missing parts are missing files), opened as the mapping core's shapefile table. It
-// loads or fails to load, and a loaded one answers a feature query with and without a where clause, and
-// its metadata and thumbnail, without failing. shapefile_seeds.sh makes the seeds with shapelib's tools.
+// of one shapefile and the journal of an unfinished edit (missing parts are missing files), opened as the
+// mapping core's shapefile table. It loads or fails to load, and a loaded one answers a feature query with
+// and without a where clause, and its metadata and thumbnail, without failing. shapefile_seeds.sh makes the
+// seeds with shapelib's tools.
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FuzzSupport.h"
@@ -48,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         from = at + 8;
     }
-    const QStringList suffixes = { QStringLiteral(".shp"), QStringLiteral(".shx"), QStringLiteral(".dbf"),
-        QStringLiteral(".prj"), QStringLiteral(".shp.xml") };
     const QString base = folder->filePath(QStringLiteral("fuzzed"));
-    for (int i = 0; i < suffixes.size(); ++i) {
-        QFile::remove(base + suffixes.at(i));
+    const QStringList files = { base + QStringLiteral(".shp"), base + QStringLiteral(".shx"),
+        base + QStringLiteral(".dbf"), base + QStringLiteral(".prj"), base + QStringLiteral(".shp.xml"),
+        folder->filePath(QStringLiteral(".fuzzed-edit.journal")) };
+    for (int i = 0; i < files.size(); ++i) {
+        QFile::remove(files.at(i));
         if (i < parts.size()) {
-            QFile file(base + suffixes.at(i));
+            QFile file(files.at(i));
             if (file.open(QIODevice::WriteOnly))
                 file.write(parts.at(i));
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the seeds of fuzz_shapefile with shapelib's tools: each seed is a shapefile's .shp, .shx, .dbf,
-# .prj and .shp.xml joined by "@@PART@@".
+# .prj and .shp.xml joined by "@@PART@@"; the "finished" seed adds the journal of an edit whose renames were
+# all done.
 set -euo pipefail
 corpus="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/corpus/shapefile"
 mkdir -p "$corpus"
@@ -22,6 +23,8 @@ dbfcreate points -s name 8 -n pop 6 0 -n area 10 2
 shpadd points 1 2; dbfadd points one 5 1.5
 shpadd points 3 4; dbfadd points two "" 2.25
 seed points
+{ cat "$corpus/points.seed"; printf '@@PART@@shapefile replace 1\n.fuzzed-edit-0123456789ab.shp\tfuzzed.shp\t%s\n' \
+    "$(stat -c %s points.shp)"; } > "$corpus/finished.seed"
 shpcreate lines arc
 dbfcreate lines -s name 8
 shpadd lines 0 0 1 1 2 0 + 5 5 6 6; dbfadd lines l1

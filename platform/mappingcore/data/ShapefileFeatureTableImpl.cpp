@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTextCodec>
 #include <QUuid>
 
@@ -26,8 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace QGVImpl {
 
@@ -266,6 +271,142 @@ SAHooks shapefileMemoryHooks()
     return hooks;
 }
 
+// The files of a replace: the edited copies are complete before the journal names them, and the journal
+// goes after the last rename, so a journal left behind always names a set that can be finished.
+constexpr char shapefileJournalHead[] = "shapefile replace 1";
+
+QString shapefileJournal(const QString &shapefilePath)
+{
+    const QFileInfo info(shapefilePath);
+    return info.absoluteDir().filePath(
+        QLatin1Char('.') + info.completeBaseName() + QStringLiteral("-edit.journal"));
+}
+
+// Names of a table's edited copies: "." base "-edit-" twelve hex digits, then the suffix of the file (or
+// "journal" while the journal is written).
+QRegularExpression shapefileCopyName(const QString &shapefilePath)
+{
+    return QRegularExpression(QStringLiteral("^\\.")
+        + QRegularExpression::escape(QFileInfo(shapefilePath).completeBaseName())
+        + QStringLiteral("-edit-[0-9a-f]{12}\\.(shp|shx|dbf|qix|journal)$"));
+}
+
+bool shapefileSync(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+// Shapefiles of this process with edits in progress: a load beside them leaves their copies alone.
+QMutex shapefileEditingLock;
+QHash<QString, int> shapefileEditing;
+
+void shapefileMarkEditing(const QString &shapefilePath, int change)
+{
+    QMutexLocker locker(&shapefileEditingLock);
+    const QString key = QFileInfo(shapefilePath).absoluteFilePath();
+    const int count = shapefileEditing.value(key) + change;
+    if (count > 0)
+        shapefileEditing.insert(key, count);
+    else
+        shapefileEditing.remove(key);
+}
+
+// Before a shapefile is read: finishes a replace that a journal shows was cut short, so the .shp, .shx,
+// .dbf and .qix are all of one edit, and removes copies that never reached a journal (their edit did not
+// happen). A journal that names anything but this shapefile's copies and files is not followed: the load
+// fails and the files stay as they are.
+bool shapefileFinishReplace(const QString &shapefilePath, QString *error)
+{
+    {
+        QMutexLocker locker(&shapefileEditingLock);
+        if (shapefileEditing.contains(QFileInfo(shapefilePath).absoluteFilePath()))
+            return true;
+    }
+    const QFileInfo info(shapefilePath);
+    const QDir dir = info.absoluteDir();
+    const QString journalPath = shapefileJournal(shapefilePath);
+    const QRegularExpression copyName = shapefileCopyName(shapefilePath);
+    QSet<QString> named;
+    if (QFileInfo(journalPath).exists()) {
+        const QString unreadable = QStringLiteral(
+            "The shapefile's unfinished edit (%1) cannot be completed; the files were left as "
+            "they are")
+                                       .arg(QFileInfo(journalPath).fileName());
+        const QByteArray text = shapefileReadSmall(journalPath);
+        QList<QByteArray> lines = text.split('\n');
+        if (lines.value(0) != shapefileJournalHead || !lines.constLast().isEmpty()) {
+            *error = unreadable;
+            return false;
+        }
+        lines = lines.mid(1, lines.size() - 2);
+        struct Step
+        {
+            QString copy;
+            QString target;
+            qint64 size;
+        };
+        QVector<Step> steps;
+        QSet<QString> targets;
+        for (const QByteArray &line : qAsConst(lines)) {
+            const QList<QByteArray> cells = line.split('\t');
+            bool number = false;
+            const Step step { QFile::decodeName(cells.value(0)), QFile::decodeName(cells.value(1)),
+                cells.value(2).toLongLong(&number) };
+            const QRegularExpressionMatch match = copyName.match(step.copy);
+            // The target is this shapefile's file of the copy's kind, in either case.
+            const bool ownTarget = match.hasMatch() && match.captured(1) != QLatin1String("journal")
+                && !step.target.contains(QLatin1Char('/'))
+                && step.target.compare(
+                       info.completeBaseName() + QLatin1Char('.') + match.captured(1), Qt::CaseInsensitive)
+                    == 0;
+            if (cells.size() != 3 || !number || step.size < 0 || !ownTarget
+                || targets.contains(step.target)) {
+                *error = unreadable;
+                return false;
+            }
+            targets.insert(step.target);
+            steps.append(step);
+        }
+        // Every step can be taken before any is: a copy of its size waits, or the rename was done.
+        for (const Step &step : qAsConst(steps)) {
+            const QFileInfo copy(dir.filePath(step.copy));
+            const QFileInfo target(dir.filePath(step.target));
+            if (!(copy.isFile() && copy.size() == step.size)
+                && !(!copy.exists() && target.isFile() && target.size() == step.size)) {
+                *error = unreadable;
+                return false;
+            }
+            named.insert(step.copy);
+        }
+        for (const Step &step : qAsConst(steps)) {
+            if (QFileInfo(dir.filePath(step.copy)).exists()
+                && std::rename(QFile::encodeName(dir.filePath(step.copy)).constData(),
+                       QFile::encodeName(dir.filePath(step.target)).constData())
+                    != 0) {
+                *error
+                    = QStringLiteral("Cannot finish the shapefile's unfinished edit: %1 cannot be replaced")
+                          .arg(step.target);
+                return false;
+            }
+        }
+        shapefileSync(dir.absolutePath());
+        if (!QFile::remove(journalPath)) {
+            *error = QStringLiteral("Cannot remove the shapefile's finished edit journal");
+            return false;
+        }
+    }
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!named.contains(name) && copyName.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+    return true;
+}
+
 } // namespace
 
 ShapefileFeatureTableImpl::ShapefileFeatureTableImpl()
@@ -313,7 +454,7 @@ void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
             copy.store = std::make_shared<LocalStore>();
             if (path.isEmpty() || !QFileInfo(path).isFile())
                 copy.error = QStringLiteral("File not found");
-            else
+            else if (shapefileFinishReplace(path, &copy.error))
                 copyRecords(path, copy.store.get(), tableName, &copy.fileRecords, &copy.error);
             const QString qix = shapefileSideFile(base, QStringLiteral(".qix"));
             const QString shx = shapefileSideFile(base, QStringLiteral(".shx"));
@@ -357,29 +498,97 @@ bool ShapefileFeatureTableImpl::readSpatialIndex(const QString &qix, int records
     return searchSpatialIndex(qix, records, lower, upper, &found) && found.size() == records && records > 0;
 }
 
+namespace {
+
+// A .qix (the quadtree of shapelib and MapServer) read in place: a 16-byte header ("SQT", byte order,
+// version, three spare bytes, shape count, depth), then nodes of: the byte size of the node's children,
+// its box (4 doubles), its record count and records, its child count and children. Each count is checked
+// against the bytes left, so a forged count costs nothing; shapelib's own search allocates what it says.
+class QixReader
+{
+public:
+    QixReader(const uchar *data, qint64 size, bool swap)
+        : m_data(data)
+        , m_size(size)
+        , m_swap(swap)
+    { }
+
+    bool search(const double lower[2], const double upper[2], int records, QSet<int> *found, int depth)
+    {
+        qint32 childBytes = 0;
+        double box[4];
+        qint32 count = 0;
+        if (!readInt(&childBytes) || !readDouble(&box[0]) || !readDouble(&box[1]) || !readDouble(&box[2])
+            || !readDouble(&box[3]) || !readInt(&count) || childBytes < 0 || count < 0 || count > left() / 4)
+            return false;
+        // Boxes that do not meet are skipped with everything below them (NaN meets, as in shapelib).
+        if (box[2] < lower[0] || upper[0] < box[0] || box[3] < lower[1] || upper[1] < box[1])
+            return skip(qint64(count) * 4 + 4 + childBytes);
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 record = 0;
+            if (!readInt(&record) || record < 0 || record >= records)
+                return false;
+            found->insert(record);
+        }
+        qint32 children = 0;
+        // A node is at least 44 bytes; the tree is at most 32 levels deep, as shapelib builds it.
+        if (!readInt(&children) || children < 0 || children > left() / 44 || (children > 0 && depth >= 32))
+            return false;
+        for (qint32 i = 0; i < children; ++i) {
+            if (!search(lower, upper, records, found, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    bool skip(qint64 bytes)
+    {
+        if (bytes < 0 || bytes > left())
+            return false;
+        m_at += bytes;
+        return true;
+    }
+
+private:
+    qint64 left() const { return m_size - m_at; }
+    bool read(void *value, int bytes)
+    {
+        if (left() < bytes)
+            return false;
+        uchar *target = static_cast<uchar *>(value);
+        std::memcpy(target, m_data + m_at, bytes);
+        if (m_swap)
+            std::reverse(target, target + bytes);
+        m_at += bytes;
+        return true;
+    }
+    bool readInt(qint32 *value) { return read(value, 4); }
+    bool readDouble(double *value) { return read(value, 8); }
+
+    const uchar *m_data;
+    qint64 m_size;
+    qint64 m_at = 0;
+    bool m_swap;
+};
+
+} // namespace
+
 bool ShapefileFeatureTableImpl::searchSpatialIndex(
     const QString &qixPath, int records, const double lower[2], const double upper[2], QSet<int> *found)
 {
     QFile file(qixPath);
-    const bool signature = file.open(QIODevice::ReadOnly) && file.read(3) == "SQT";
-    file.close();
-    SHPTreeDiskHandle tree
-        = signature ? SHPOpenDiskTree(QFile::encodeName(qixPath).constData(), nullptr) : nullptr;
-    if (!tree)
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return false;
-    double low[4] = { lower[0], lower[1], 0, 0 };
-    double high[4] = { upper[0], upper[1], 0, 0 };
-    int count = 0;
-    int *ids = SHPSearchDiskTreeEx(tree, low, high, &count);
-    bool ok = count == 0 || ids;
-    for (int i = 0; ok && i < count; ++i) {
-        ok = ids[i] >= 0 && ids[i] < records;
-        if (ok)
-            found->insert(ids[i]);
-    }
-    free(ids);
-    SHPCloseDiskTree(tree);
-    return ok;
+    const uchar *data = file.map(0, file.size());
+    if (!data || std::memcmp(data, "SQT", 3) != 0 || (data[3] != 1 && data[3] != 2))
+        return false;
+    // Byte order 1 is least significant byte first, 2 most.
+    const bool swap = (data[3] == 2) != (QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    QixReader reader(data, file.size(), swap);
+    QSet<int> answer;
+    if (!reader.skip(16) || !reader.search(lower, upper, records, &answer, 0))
+        return false;
+    found->unite(answer);
+    return true;
 }
 
 bool ShapefileFeatureTableImpl::spatialCandidates(
@@ -667,6 +876,7 @@ bool ShapefileFeatureTableImpl::beginFileEdit(QString *error)
         return false;
     }
     m_edit = std::move(edit);
+    shapefileMarkEditing(m_shapefilePath, 1);
     return true;
 }
 
@@ -811,6 +1021,9 @@ bool ShapefileFeatureTableImpl::editsFinished(QString *error)
     if (!m_edit)
         return true;
     std::unique_ptr<EditFiles> edit = std::move(m_edit);
+    const QString shapefilePath = m_shapefilePath;
+    const std::shared_ptr<void> unmark(
+        nullptr, [shapefilePath](void *) { shapefileMarkEditing(shapefilePath, -1); });
     edit->closeFiles();
     // A spatial index of the old shapes would send searches to the wrong records: it is built again.
     const QString base = shapefileBase(m_shapefilePath);
@@ -830,24 +1043,67 @@ bool ShapefileFeatureTableImpl::editsFinished(QString *error)
         }
         edit->replaces.append({ edit->base + QStringLiteral(".qix"), qix });
     }
-    // rename replaces each file whole: a reader sees the old file or the new one.
+
+    // The copies reach the disk before the journal names them, and the journal before the first rename:
+    // a crash between two renames then leaves a set that the next load finishes.
+    QByteArray journal = QByteArray(shapefileJournalHead) + '\n';
+    bool synced = true;
     for (const auto &entry : qAsConst(edit->replaces)) {
+        synced = synced && shapefileSync(entry.first);
+        journal += QFile::encodeName(QFileInfo(entry.first).fileName()) + '\t'
+            + QFile::encodeName(QFileInfo(entry.second).fileName()) + '\t'
+            + QByteArray::number(QFileInfo(entry.first).size()) + '\n';
+    }
+    const QString journalPath = shapefileJournal(m_shapefilePath);
+    const QString journalPart = edit->base + QStringLiteral(".journal");
+    {
+        QFile file(journalPart);
+        synced = synced && file.open(QIODevice::WriteOnly) && file.write(journal) == journal.size()
+            && file.flush() && ::fsync(file.handle()) == 0;
+    }
+    const QString folder = QFileInfo(m_shapefilePath).absolutePath();
+    if (!synced
+        || std::rename(QFile::encodeName(journalPart).constData(), QFile::encodeName(journalPath).constData())
+            != 0
+        || !shapefileSync(folder)) {
+        QFile::remove(journalPart);
+        QFile::remove(journalPath);
+        edit->remove();
+        *error = QStringLiteral("Cannot write the shapefile's edits to the disk");
+        return false;
+    }
+    // rename replaces each file whole: a reader sees the old file or the new one.
+    for (int i = 0; i < edit->replaces.size(); ++i) {
+        const auto &entry = edit->replaces.at(i);
         if (std::rename(
                 QFile::encodeName(entry.first).constData(), QFile::encodeName(entry.second).constData())
             != 0) {
+            const QString file = QFileInfo(entry.second).fileName();
+            if (i > 0) {
+                // Part of the set is replaced: the journal stays, so the next load finishes it.
+                *error
+                    = QStringLiteral("Cannot replace %1 with its edited copy; the edit is finished when the "
+                                     "shapefile is opened again")
+                          .arg(file);
+                return false;
+            }
+            QFile::remove(journalPath);
             edit->remove();
-            *error = QStringLiteral("Cannot replace %1 with its edited copy")
-                         .arg(QFileInfo(entry.second).fileName());
+            *error = QStringLiteral("Cannot replace %1 with its edited copy").arg(file);
             return false;
         }
     }
+    shapefileSync(folder);
+    QFile::remove(journalPath);
     return true;
 }
 
 void ShapefileFeatureTableImpl::editsUndone()
 {
-    if (m_edit)
+    if (m_edit) {
         m_edit->remove();
+        shapefileMarkEditing(m_shapefilePath, -1);
+    }
     m_edit.reset();
 }
 

@@ -27,6 +27,8 @@ class ShapefileInfoImpl;
 // The table is editable when the .shp, .shx, .dbf and their folder are writable. Each add, update or
 // delete call is written to copies of the three files beside them, which then replace them, so a failed
 // write leaves the files as they were; a .qix is built again, and .prj, .cpg and .shp.xml stay as they are.
+// A journal names the copies before the first replace and goes after the last: a load finishes a replace
+// that a crash cut short before it reads, and drops copies that no journal names.
 // Adds append records, deletes mark the .dbf record deleted (object ids stay record numbers), and a value
 // that does not fit its .dbf field fails the whole call.
 class ShapefileFeatureTableImpl : public FeatureTableImpl

@@ -528,6 +528,7 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
         boost::add_edge(edge.from, edge.to, NetworkArcProperty { 2 * e }, topology->graph);
         boost::add_edge(edge.to, edge.from, NetworkArcProperty { 2 * e + 1 }, topology->graph);
     }
+    topology->index();
     network->m_topology = topology;
     network->indexSegments();
     return network;

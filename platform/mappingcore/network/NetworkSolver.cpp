@@ -8,7 +8,10 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace QGVImpl {
 
@@ -180,12 +183,12 @@ struct NetworkSearchDone
 };
 
 // Records the arc each vertex was last reached by, and asks after each settled vertex whether to go on.
-template<typename Graph>
+template<typename Graph, typename Settled>
 class NetworkSearchVisitor : public boost::default_dijkstra_visitor
 {
 public:
-    NetworkSearchVisitor(std::vector<int> *arcInto, const std::function<bool(int, double)> *settled,
-        const std::vector<double> *distance)
+    NetworkSearchVisitor(
+        std::vector<int> *arcInto, const Settled *settled, const std::vector<double> *distance)
         : m_arcInto(arcInto)
         , m_settled(settled)
         , m_distance(distance)
@@ -196,21 +199,21 @@ public:
     }
     void examine_vertex(typename boost::graph_traits<Graph>::vertex_descriptor u, const Graph &)
     {
-        if (*m_settled && !(*m_settled)(int(u), m_distance->at(u)))
+        if (!(*m_settled)(int(u), (*m_distance)[u]))
             throw NetworkSearchDone();
     }
 
 private:
     std::vector<int> *m_arcInto;
-    const std::function<bool(int, double)> *m_settled;
+    const Settled *m_settled;
     const std::vector<double> *m_distance;
 };
 
 // Dijkstra from several sources with their starting costs; settled(vertex, cost) returning false stops.
-template<typename Graph>
+template<typename Graph, typename Settled>
 void networkSearch(const Graph &graph, const std::vector<double> &weights,
-    const QVector<QPair<int, double>> &sources, const std::function<bool(int, double)> &settled,
-    std::vector<double> *distance, std::vector<int> *arcInto)
+    const QVector<QPair<int, double>> &sources, const Settled &settled, std::vector<double> *distance,
+    std::vector<int> *arcInto)
 {
     const auto vertices = boost::num_vertices(graph);
     distance->assign(vertices, NetworkSolver::unreachable);
@@ -229,7 +232,7 @@ void networkSearch(const Graph &graph, const std::vector<double> &weights,
     auto weight = boost::make_function_property_map<Edge, double>(
         [&graph, &weights](const Edge &e) { return weights[graph[e].arc]; });
     std::vector<std::size_t> predecessor(vertices);
-    NetworkSearchVisitor<Graph> visitor(arcInto, &settled, distance);
+    NetworkSearchVisitor<Graph, Settled> visitor(arcInto, &settled, distance);
     try {
         boost::dijkstra_shortest_paths_no_init(graph, starts.begin(), starts.end(),
             boost::make_iterator_property_map(predecessor.begin(), boost::get(boost::vertex_index, graph)),
@@ -238,6 +241,62 @@ void networkSearch(const Graph &graph, const std::vector<double> &weights,
             boost::closed_plus<double>(NetworkSolver::unreachable), 0.0, visitor);
     } catch (const NetworkSearchDone &) { }
 }
+
+// The labels of one side of a point-to-point search. Kept per thread and reused by the next search: a
+// node's label counts only when its stamp is the search's, so nothing is cleared between searches.
+struct NetworkLabels
+{
+    using Entry = std::pair<double, int>;
+    std::vector<double> cost;
+    std::vector<int> arc;
+    std::vector<unsigned> stamp;
+    unsigned current = 0;
+    std::vector<Entry> heap; // smallest cost first; entries of a label since lowered are skipped
+
+    void begin(std::size_t nodes)
+    {
+        if (cost.size() != nodes) {
+            cost.assign(nodes, 0);
+            arc.assign(nodes, -1);
+            stamp.assign(nodes, 0);
+            current = 0;
+        }
+        if (++current == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0u);
+            current = 1;
+        }
+        heap.clear();
+    }
+    bool has(int node) const { return stamp[node] == current; }
+    double at(int node) const { return has(node) ? cost[node] : NetworkSolver::unreachable; }
+    // Whether the node's label fell to value, reached by arc (-1 for a start).
+    bool lower(int node, double value, int by)
+    {
+        if (!(value < at(node)))
+            return false;
+        cost[node] = value;
+        arc[node] = by;
+        stamp[node] = current;
+        heap.emplace_back(value, node);
+        std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());
+        return true;
+    }
+    double top()
+    {
+        while (!heap.empty() && heap.front().first > cost[heap.front().second]) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
+            heap.pop_back();
+        }
+        return heap.empty() ? NetworkSolver::unreachable : heap.front().first;
+    }
+    int pop()
+    {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
+        const int node = heap.back().second;
+        heap.pop_back();
+        return node;
+    }
+};
 
 } // namespace
 
@@ -250,52 +309,85 @@ bool NetworkSolver::leg(const Location &from, const Location &to, Leg *result) c
     const auto &end = edges.at(to.edge);
     // The cheapest way found so far: straight along one edge, or into the destination's edge from one end.
     double best = from.edge == to.edge ? pieceWeight(from.edge, from.fraction, to.fraction) : unreachable;
-    int bestEnd = -1;
-    bool enterAtStart = false;
     const double fromStart = pieceWeight(to.edge, 0, to.fraction);
     const double fromEnd = pieceWeight(to.edge, 1, to.fraction);
-    const std::function<bool(int, double)> settled = [&](int vertex, double cost) {
-        if (cost >= best)
-            return false;
-        if (vertex == end.from && cost + fromStart < best) {
-            best = cost + fromStart;
-            bestEnd = vertex;
-            enterAtStart = true;
+
+    // Bidirectional Dijkstra: forward from the ends of the origin's edge, backward (over the arcs in) from
+    // the ends of the destination's edge with the cost of going on to the destination. best is the
+    // cheapest way through a node labelled by both sides; once the two smallest open labels add up to at
+    // least that, no cheaper way is left.
+    const NetworkTopology &topology = m_network->topology();
+    static thread_local NetworkLabels forwardLabels;
+    static thread_local NetworkLabels backwardLabels;
+    NetworkLabels &ahead = forwardLabels;
+    NetworkLabels &behind = backwardLabels;
+    ahead.begin(topology.outFirst.size() - 1);
+    behind.begin(topology.outFirst.size() - 1);
+    int meet = -1;
+    const auto through = [&](int node) {
+        const double cost = ahead.at(node) + behind.at(node);
+        if (cost < best) {
+            best = cost;
+            meet = node;
         }
-        if (vertex == end.to && cost + fromEnd < best) {
-            best = cost + fromEnd;
-            bestEnd = vertex;
-            enterAtStart = false;
-        }
-        return true;
     };
-    std::vector<double> distance;
-    std::vector<int> arcInto;
-    const QVector<QPair<int, double>> sources { qMakePair(start.to, pieceWeight(from.edge, from.fraction, 1)),
-        qMakePair(start.from, pieceWeight(from.edge, from.fraction, 0)) };
-    networkSearch(m_network->topology().graph, m_weights, sources, settled, &distance, &arcInto);
+    ahead.lower(start.to, pieceWeight(from.edge, from.fraction, 1), -1);
+    ahead.lower(start.from, pieceWeight(from.edge, from.fraction, 0), -1);
+    behind.lower(end.from, fromStart, -1);
+    behind.lower(end.to, fromEnd, -1);
+    for (const int node : { start.to, start.from })
+        through(node);
+    for (;;) {
+        const double forwardTop = ahead.top();
+        const double backwardTop = behind.top();
+        if (!(forwardTop + backwardTop < best))
+            break;
+        const bool forward = forwardTop <= backwardTop;
+        NetworkLabels &side = forward ? ahead : behind;
+        const NetworkLabels &other = forward ? behind : ahead;
+        const int node = side.pop();
+        const double cost = side.cost[node];
+        const std::vector<int> &first = forward ? topology.outFirst : topology.inFirst;
+        const std::vector<int> &arcs = forward ? topology.outArc : topology.inArc;
+        const std::vector<int> &nodes = forward ? topology.outNode : topology.inNode;
+        for (int i = first[node], last = first[node + 1]; i < last; ++i) {
+            const int next = nodes[i];
+            if (side.lower(next, cost + m_weights[arcs[i]], arcs[i]) && other.has(next))
+                through(next);
+        }
+    }
     if (!std::isfinite(best))
         return false;
 
     Leg leg;
     leg.impedance = best;
-    if (bestEnd < 0) {
+    if (meet < 0) {
         leg.pieces.append(Piece { from.edge, from.fraction, to.fraction });
     } else {
         QVector<Piece> path;
-        int vertex = bestEnd;
-        for (int guard = edges.size(); arcInto.at(vertex) >= 0 && guard >= 0; --guard) {
-            const int arc = arcInto.at(vertex);
+        // Back from the meeting node to an end of the origin's edge, then on to one of the destination's.
+        int vertex = meet;
+        for (int guard = edges.size(); ahead.arc[vertex] >= 0 && guard >= 0; --guard) {
+            const int arc = ahead.arc[vertex];
             const auto &edge = edges.at(arc / 2);
             const bool forward = arc % 2 == 0;
-            path.prepend(Piece { arc / 2, forward ? 0.0 : 1.0, forward ? 1.0 : 0.0 });
+            path.append(Piece { arc / 2, forward ? 0.0 : 1.0, forward ? 1.0 : 0.0 });
             vertex = forward ? edge.from : edge.to;
         }
-        // The search began at an end of the origin's edge.
         const bool viaEnd = vertex == start.to
             && (vertex != start.from
                 || pieceWeight(from.edge, from.fraction, 1) <= pieceWeight(from.edge, from.fraction, 0));
-        path.prepend(Piece { from.edge, from.fraction, viaEnd ? 1.0 : 0.0 });
+        path.append(Piece { from.edge, from.fraction, viaEnd ? 1.0 : 0.0 });
+        std::reverse(path.begin(), path.end());
+        vertex = meet;
+        for (int guard = edges.size(); behind.arc[vertex] >= 0 && guard >= 0; --guard) {
+            const int arc = behind.arc[vertex];
+            const auto &edge = edges.at(arc / 2);
+            const bool forward = arc % 2 == 0;
+            path.append(Piece { arc / 2, forward ? 0.0 : 1.0, forward ? 1.0 : 0.0 });
+            vertex = forward ? edge.to : edge.from;
+        }
+        const bool enterAtStart = vertex == end.from && (vertex != end.to || fromStart <= fromEnd);
         path.append(Piece { to.edge, enterAtStart ? 0.0 : 1.0, to.fraction });
         leg.pieces = path;
     }
@@ -333,8 +425,7 @@ QVector<double> NetworkSolver::nodeCosts(const Location &origin, bool reverse, d
         return result;
     const auto &edges = m_network->edges();
     const auto &edge = edges.at(origin.edge);
-    const std::function<bool(int, double)> settled
-        = [cutoff](int, double cost) { return cutoff <= 0 || cost <= cutoff; };
+    const auto settled = [cutoff](int, double cost) { return cutoff <= 0 || cost <= cutoff; };
     if (reverse) {
         const QVector<QPair<int, double>> sources { qMakePair(edge.from,
                                                         pieceWeight(origin.edge, 0, origin.fraction)),

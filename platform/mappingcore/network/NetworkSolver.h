@@ -14,8 +14,9 @@ namespace QGVImpl {
 
 // Shortest paths over one network for one travel mode, on plain values only (runs on the core's workers).
 //
-// Dijkstra (Boost.Graph) on the travel mode's impedance, from and to positions along edges, with the costs
-// of a partly travelled edge pro rata. The travel mode's restrictions close edges; a restriction over the
+// Dijkstra on the travel mode's impedance, from and to positions along edges, with the costs of a partly
+// travelled edge pro rata: bidirectional between the two places of a leg, Boost.Graph's from one place to
+// every node. The travel mode's restrictions close edges; a restriction over the
 // column oneway closes the wrong direction only. Barriers: a restriction barrier closes the edges it lies
 // on or crosses, a cost point barrier adds its cost when passed, and line and area barriers scale the
 // impedance of the edges they cross.

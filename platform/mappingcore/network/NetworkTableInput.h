@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NetworkValue.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -72,15 +74,6 @@ struct NetworkSolveInputs
 // The class declares `NetworkSolveInputs::Tables m_tables`.
 #define QGV_NETWORK_INPUT_LIST(Type, getter, setter, clearer, setterWithTable, kind)                         \
 public:                                                                                                      \
-    Type getter() const                                                                                      \
-    {                                                                                                        \
-        return m_##getter;                                                                                   \
-    }                                                                                                        \
-    void setter(const Type &value)                                                                           \
-    {                                                                                                        \
-        m_##getter = value;                                                                                  \
-        m_tables.remove(kind);                                                                               \
-    }                                                                                                        \
     void clearer()                                                                                           \
     {                                                                                                        \
         setter({});                                                                                          \
@@ -91,9 +84,7 @@ public:                                                                         
         m_##getter.clear();                                                                                  \
         m_tables.insert(kind, NetworkTableInput { table, query });                                           \
     }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type m_##getter;
+    QGV_NETWORK_VALUE_THEN(Type, getter, setter, Type(), m_tables.remove(kind);)
 
 // The three barrier lists every kind of parameters has.
 #define QGV_NETWORK_BARRIER_LISTS                                                                            \

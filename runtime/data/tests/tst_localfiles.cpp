@@ -536,6 +536,109 @@ private slots:
             QStringList({ "name (String) = town 6", "pop (Integer) = (null)", "POINT (6 12)" }));
     }
 
+    // A replace cut short (by a crash) between its renames: the next load finishes it from the journal
+    // before reading, or drops copies that no journal names; either way the four files are of one set.
+    void shapefileInterruptedReplace_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<int>("renamed");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("copies without a journal") << false << 0 << QString() << 4;
+        QTest::newRow("journal, nothing renamed") << true << 0 << QString() << 5;
+        QTest::newRow("after the .shp") << true << 1 << QString() << 5;
+        QTest::newRow("after the .dbf") << true << 3 << QString() << 5;
+        QTest::newRow("every file renamed") << true << 4 << QString() << 5;
+        QTest::newRow("journal naming another file") << true << 0 << QStringLiteral("../towns.shp") << 0;
+    }
+
+    void shapefileInterruptedReplace()
+    {
+        QFETCH(bool, journal);
+        QFETCH(int, renamed);
+        QFETCH(QString, target);
+        QFETCH(int, expected);
+        if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo") }))
+            QSKIP("shapelib's tools or ogrinfo are not installed");
+        // The old set has four towns, the edited one five, each with its .qix.
+        QTemporaryDir dir;
+        QTemporaryDir edited;
+        const QString path = makeTowns(dir);
+        const QString editedPath = makeTowns(edited, 5);
+        QVERIFY(!path.isEmpty() && !editedPath.isEmpty());
+        for (const QString &shp : { path, editedPath })
+            QVERIFY(!run(QStringLiteral("ogrinfo"),
+                { shp, QStringLiteral("-sql"), QStringLiteral("CREATE SPATIAL INDEX ON towns") })
+                         .isNull());
+        const auto ogr = [&path]() {
+            QStringList seen;
+            for (const QString &line : run(QStringLiteral("ogrinfo"),
+                     { QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), path })
+                                           .split(QLatin1Char('\n'))) {
+                const QString text = line.trimmed();
+                if (text.startsWith(QLatin1String("name ")) || text.startsWith(QLatin1String("POINT")))
+                    seen << text;
+            }
+            return seen;
+        };
+        const QStringList suffixes = { ".shp", ".shx", ".dbf", ".qix" };
+        const auto hashes = [&]() {
+            QStringList all;
+            for (const QString &suffix : suffixes)
+                all << QString::fromLatin1(fileHash(path.chopped(4) + suffix).toHex());
+            return all;
+        };
+
+        // What the crash left: the edited copies beside the files, the journal, the renames done so far.
+        QByteArray text = "shapefile replace 1\n";
+        for (const QString &suffix : suffixes) {
+            const QString copy = QStringLiteral(".towns-edit-0123456789ab") + suffix;
+            QVERIFY(QFile::copy(editedPath.chopped(4) + suffix, dir.filePath(copy)));
+            text += copy.toUtf8() + '\t' + (target.isEmpty() ? "towns" + suffix.toUtf8() : target.toUtf8())
+                + '\t' + QByteArray::number(QFileInfo(dir.filePath(copy)).size()) + '\n';
+        }
+        if (journal)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral(".towns-edit.journal")), text));
+        for (int i = 0; i < renamed; ++i) {
+            QVERIFY(QFile::remove(path.chopped(4) + suffixes.at(i)));
+            QVERIFY(QFile::rename(dir.filePath(QStringLiteral(".towns-edit-0123456789ab") + suffixes.at(i)),
+                path.chopped(4) + suffixes.at(i)));
+        }
+        const QStringList before = hashes();
+
+        auto table = shapefileTable(path);
+        const bool loaded = loadAndWait(table.get());
+        const QStringList left
+            = QDir(dir.path()).entryList({ QStringLiteral(".towns-edit*") }, QDir::Files | QDir::Hidden);
+        if (expected == 0) {
+            // Not followed: the load fails, and the files and the journal stay for someone to look at.
+            QVERIFY(!loaded);
+            std::unique_ptr<QmlError> why(table->loadError());
+            QVERIFY(why);
+            QVERIFY2(
+                why->message().contains(QLatin1String("cannot be completed")), qPrintable(why->message()));
+            QCOMPARE(hashes(), before);
+            QVERIFY(left.contains(QStringLiteral(".towns-edit.journal")));
+            return;
+        }
+        QVERIFY(loaded);
+        QVERIFY(left.isEmpty());
+        QStringList features;
+        QStringList files;
+        for (int i = 1; i <= expected; ++i) {
+            features << QStringLiteral("%1:%1,%2").arg(i).arg(2 * i);
+            files << QStringLiteral("name (String) = town %1").arg(i)
+                  << QStringLiteral("POINT (%1 %2)").arg(i).arg(2 * i);
+        }
+        QCOMPARE(queried(table.get(), QString()), features);
+        QCOMPARE(ogr(), files);
+        // The index is of the same set: it names each record once.
+        QVERIFY(table->spatialIndexEnabled());
+        QCOMPARE(run(QStringLiteral("shpdump"), { path }).count(QLatin1String("Shape:")), expected);
+        QCOMPARE(run(QStringLiteral("dbfdump"), { path.chopped(4) + ".dbf" }).count(QLatin1String("town ")),
+            expected);
+    }
+
     void shapefileWithIndex()
     {
         if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo") }))
