@@ -11,6 +11,8 @@
 #include "GeometryEngineImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
+#include "LayerContentImpl.h"
+#include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
 #include "LineOfSightImpl.h"
 #include "LineSymbolImpl.h"
@@ -46,6 +48,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace QGVImpl {
 
@@ -64,6 +67,53 @@ struct SceneTerrain
     double minHeight = 0.0;
     double maxHeight = 0.0;
     QVector<Mesh> meshes;
+};
+
+// The layers' 2D drawing over the ground the camera sees, in longitude and latitude or Web Mercator (as the
+// layers draw), sampled by geographic position. Longitudes are taken around centerLon.
+struct SceneDrape
+{
+    QImage image;
+    bool mercator = false;
+    double centerLon = 0.0;
+    double left = 0.0;
+    double top = 0.0;
+    double resolution = 1.0;
+
+    static constexpr double mercatorLatitude = 85.0511287798066;
+
+    QPointF mapPoint(double lon, double lat) const
+    {
+        lon = centerLon + std::remainder(lon - centerLon, 360.0);
+        if (!mercator)
+            return QPointF(lon, lat);
+        const double radius = 6378137.0;
+        const double phi = qDegreesToRadians(qBound(-mercatorLatitude, lat, mercatorLatitude));
+        return QPointF(radius * qDegreesToRadians(lon), radius * std::log(std::tan(M_PI / 4 + phi / 2)));
+    }
+    // The drawing over the colour; the colour where nothing is drawn.
+    QColor over(const QColor &base, double lon, double lat) const
+    {
+        if (image.isNull() || !std::isfinite(lon) || !std::isfinite(lat))
+            return base;
+        if (mercator && qAbs(lat) > mercatorLatitude)
+            return base;
+        const QPointF map = mapPoint(lon, lat);
+        const int x = static_cast<int>(std::floor((map.x() - left) / resolution));
+        const int y = static_cast<int>(std::floor((top - map.y()) / resolution));
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return base;
+        const QRgb drawn = image.pixel(x, y);
+        const int alpha = qAlpha(drawn);
+        if (alpha == 0)
+            return base;
+        if (alpha == 255)
+            return QColor(drawn);
+        const double a = alpha / 255.0;
+        return QColor::fromRgbF(qRed(drawn) / 255.0 * a + base.redF() * (1 - a),
+            qGreen(drawn) / 255.0 * a + base.greenF() * (1 - a),
+            qBlue(drawn) / 255.0 * a + base.blueF() * (1 - a), base.alphaF());
+    }
 };
 
 struct SceneViewImpl::CameraAnimation
@@ -1371,6 +1421,73 @@ GeoViewImpl::DrawnGraphicTest SceneViewImpl::drawnGraphicTest(double x, double y
     };
 }
 
+SceneDrape SceneViewImpl::drapeOver(const QVector<QPointF> &ground, double centerLon) const
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    SceneDrape drape;
+    drape.centerLon = centerLon;
+    if (ground.isEmpty() || layers().isEmpty())
+        return drape;
+    // Tiles are not reprojected: Web Mercator layers (the usual basemaps) are drawn in their own system, as
+    // they are for a scene tiled in Web Mercator.
+    drape.mercator = m_scene && m_scene->sceneViewTilingScheme() == 1;
+    for (const auto &layer : layers()) {
+        if (drape.mercator)
+            break;
+        if (!layer || layer->loadStatus() != LoadStatus::LoadStatusLoaded || !layer->spatialReference())
+            continue;
+        const int wkid = layer->spatialReference()->wkid();
+        drape.mercator = wkid == 3857 || wkid == 102100 || wkid == 102113;
+        break;
+    }
+    double xMin = std::numeric_limits<double>::infinity();
+    double yMin = xMin;
+    double xMax = -xMin;
+    double yMax = -xMin;
+    for (const QPointF &place : ground) {
+        const QPointF map = drape.mapPoint(place.x(), place.y());
+        xMin = qMin(xMin, map.x());
+        xMax = qMax(xMax, map.x());
+        yMin = qMin(yMin, map.y());
+        yMax = qMax(yMax, map.y());
+    }
+    // The places are block centres: a margin covers the blocks' edges.
+    const double world = drape.mercator ? 2.0 * M_PI * 6378137.0 : 360.0;
+    const double poles = drape.mercator ? world / 2.0 : 90.0;
+    const double margin = qMax(qMax(xMax - xMin, yMax - yMin) * 0.05, world * 1e-6);
+    const double middle = drape.mapPoint(centerLon, 0).x();
+    xMin = qMax(xMin - margin, middle - world / 2.0);
+    xMax = qMin(xMax + margin, middle + world / 2.0);
+    yMin = qMax(yMin - margin, -poles);
+    yMax = qMin(yMax + margin, poles);
+    if (!(xMin < xMax) || !(yMin < yMax))
+        return drape;
+    // About two texels a DIP, at most 2048 a side.
+    const QSizeF dips = sizeInDips();
+    const double texels = qMax(1.0, 2.0 * dips.width() * dips.height());
+    const double width = xMax - xMin;
+    const double height = yMax - yMin;
+    const double resolution = qMax(std::sqrt(width * height / texels), qMax(width, height) / 2048.0);
+    ViewState state;
+    state.center = QPointF((xMin + xMax) / 2.0, (yMin + yMax) / 2.0);
+    state.resolution = resolution;
+    state.pixelSize = QSize(qMax(1, static_cast<int>(std::ceil(width / resolution))),
+        qMax(1, static_cast<int>(std::ceil(height / resolution))));
+    state.ratio = 1.0;
+    state.spatialReference
+        = drape.mercator ? SpatialReferenceImpl::webMercator() : SpatialReferenceImpl::wgs84();
+    double viewScale = scale();
+    if (!std::isfinite(viewScale))
+        viewScale = resolution * (drape.mercator ? 1.0 : metresPerDegree) * 96.0 / 0.0254;
+    drape.left = state.left();
+    drape.top = state.top();
+    drape.resolution = resolution;
+    const QImage drawn = layersImage(state, viewScale);
+    if (!drawn.isNull())
+        drape.image = drawn.convertToFormat(QImage::Format_ARGB32);
+    return drape;
+}
+
 GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
 {
     const QSizeF size = sizeInDips();
@@ -1418,18 +1535,35 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     const double radius = earth().EquatorialRadius();
     double cameraLat, cameraLon, cameraHeight;
     earth().Reverse(view.position[0], view.position[1], view.position[2], cameraLat, cameraLon, cameraHeight);
+    // Where each block's ray meets the ellipsoid (NaN: the sky); the layers are drawn over those places.
+    QVector<QPointF> places(columns * rows, QPointF(qQNaN(), qQNaN()));
+    QVector<QPointF> ground;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double direction[3];
             ray(view, QPointF((column + 0.5) * block, (row + 0.5) * block), direction);
             const double t = ellipsoidHit(view.position, direction, 0.0);
+            if (t <= 0)
+                continue;
+            double lat, lon, h;
+            earth().Reverse(view.position[0] + t * direction[0], view.position[1] + t * direction[1],
+                view.position[2] + t * direction[2], lat, lon, h);
+            places[row * columns + column] = QPointF(lon, lat);
+            ground.append(QPointF(lon, lat));
+        }
+    }
+    const SceneDrape drape = drapeOver(ground, cameraLon);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double direction[3];
+            ray(view, QPointF((column + 0.5) * block, (row + 0.5) * block), direction);
+            const QPointF place = places.at(row * columns + column);
             QColor colour;
-            if (t > 0) {
-                double p[3] = { view.position[0] + t * direction[0], view.position[1] + t * direction[1],
-                    view.position[2] + t * direction[2] };
-                double normal[3] = { p[0], p[1], p[2] };
-                normalize(normal);
-                colour = light(earthColour, normal);
+            if (std::isfinite(place.x())) {
+                double normal[3];
+                double unused[3];
+                enu(place.x(), place.y(), unused, unused, normal);
+                colour = light(drape.over(earthColour, place.x(), place.y()), normal);
             } else if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectNone) {
                 colour = space;
             } else {
@@ -1451,13 +1585,13 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     FrameBuilder builder(painter, project, hidden);
-    // The graticule, every 15 degrees.
+    // The graticule, every 15 degrees, on a globe without layers.
     const QPen graticule(QColor(255, 255, 255, 70), 1.0);
-    for (int lon = -180; lon < 180; lon += 15) {
+    for (int lon = -180; lon < 180 && drape.image.isNull(); lon += 15) {
         for (int lat = -90; lat < 90; lat += 2)
             builder.line(lon, lat, 0, lon, lat + 2, 0, graticule);
     }
-    for (int lat = -75; lat <= 75; lat += 15) {
+    for (int lat = -75; lat <= 75 && drape.image.isNull(); lat += 15) {
         for (int lon = -180; lon < 180; lon += 2)
             builder.line(lon, lat, 0, lon + 2, lat, 0, graticule);
     }
@@ -1511,8 +1645,12 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     }
                     const double h = (heights[0] + heights[1] + heights[2] + heights[3]) / 4.0
                         / (terrain->exaggeration != 0 ? terrain->exaggeration : 1.0);
-                    quads.append(
-                        Quad { std::sqrt(dot(middle, middle)), shape, light(heightColour(h), normal) });
+                    const int centre = (row * mesh.columns + column) * 3;
+                    const int opposite = ((row + 1) * mesh.columns + column + 1) * 3;
+                    const QColor ground
+                        = drape.over(heightColour(h), (mesh.samples[centre] + mesh.samples[opposite]) / 2.0,
+                            (mesh.samples[centre + 1] + mesh.samples[opposite + 1]) / 2.0);
+                    quads.append(Quad { std::sqrt(dot(middle, middle)), shape, light(ground, normal) });
                 }
             }
         }

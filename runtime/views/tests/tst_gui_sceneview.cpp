@@ -1,5 +1,6 @@
 #include "CameraImpl.h"
 #include "LineOfSightImpl.h"
+#include "MbTilesFixture.h"
 #include "PointImpl.h"
 #include "QmlCamera.h"
 #include "QmlIdentifyGraphicsOverlayResult.h"
@@ -10,6 +11,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TestQml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -19,6 +21,23 @@
 #include <memory>
 
 namespace {
+
+// An MBTiles file of one solid tile at zoom, row, column (rows from the top); empty on success.
+QString sceneSolidTiles(const QString &path, int zoom, int row, int column, QRgb colour)
+{
+    QImage tile(256, 256, QImage::Format_ARGB32);
+    tile.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return MbTilesFixture::write(path,
+        { { QStringLiteral("name"), QStringLiteral("solid") },
+            { QStringLiteral("format"), QStringLiteral("png") },
+            { QStringLiteral("minzoom"), QString::number(zoom) },
+            { QStringLiteral("maxzoom"), QString::number(zoom) } },
+        { { zoom, row, column, png } });
+}
 
 bool sceneNearColour(QRgb colour, QRgb wanted, int tolerance = 40)
 {
@@ -54,6 +73,7 @@ private slots:
     void distanceRangesPickTheSymbol();
     void identifyMeetsTheDrawnSymbol_data();
     void identifyMeetsTheDrawnSymbol();
+    void layersDrapedOverTheGlobe();
 
 private:
     // A window whose scene view looks north, level, from 1.66 km south of the point 1000 m above 30 E 0 N,
@@ -433,4 +453,61 @@ void tst_GuiSceneView::identifyMeetsTheDrawnSymbol()
 }
 
 QTEST_MAIN(tst_GuiSceneView)
+void tst_GuiSceneView::layersDrapedOverTheGlobe()
+{
+    // A basemap of one purple world tile; a layer added later whose only tile is the north-east quarter
+    // of the world (zoom 1, row 0, column 1), in orange.
+    QTemporaryDir dir;
+    const QString basemap = dir.filePath(QStringLiteral("basemap.mbtiles"));
+    const QString quarter = dir.filePath(QStringLiteral("quarter.mbtiles"));
+    QString failure = sceneSolidTiles(basemap, 0, 0, 0, qRgb(160, 40, 200));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = sceneSolidTiles(quarter, 1, 0, 1, qRgb(250, 150, 20));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "function addLayer(path) { view.scene.operationalLayers.append(Qt.createQmlObject(\n"
+            "  'import Qelvo.TerrikRuntime 100.4; TerrikTiledLayer { TileCache { path: \"' + path\n"
+            "  + '\" } }', view.scene)) }\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  atmosphereEffect: Enums.AtmosphereEffectNone\n"
+            "  Scene { Basemap { TerrikTiledLayer { TileCache { path: '%1' } } } }\n"
+            "  Component.onCompleted: setViewpointCameraAndWait(above)\n"
+            "  property Camera above: Camera { heading: 0; pitch: 0; roll: 0\n"
+            "    location: Point { x: 10; y: 20; z: 20000000; spatialReference: SpatialReference "
+            "{ wkid: 4326 } } } } }")
+            .arg(basemap)
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    QVERIFY(view);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto pixel = [&](double lon, double lat) -> QRgb {
+        const auto place = scenePoint(lon, lat);
+        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+        if (!result
+            || result->visibility() != QmlEnums::SceneLocationVisibility::SceneLocationVisibilityVisible)
+            return 0;
+        const QPointF at = result->screenPoint() * ratio;
+        return window->grabWindow().pixel(int(at.x()), int(at.y()));
+    };
+    // The basemap's colour on the ground wherever the globe shows, space around it.
+    QVERIFY(QTest::qWaitFor([&] { return sceneNearColour(pixel(10, 20), qRgb(160, 40, 200), 12); }, 10000));
+    QVERIFY(sceneNearColour(pixel(40, -10), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(pixel(-25, 50), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(window->grabWindow().pixel(3, 3), qRgb(0, 0, 0), 10));
+
+    // The new layer shows once its tile is read: in its quarter only, the right way up.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "addLayer", Q_ARG(QVariant, quarter)));
+    QVERIFY(QTest::qWaitFor([&] { return sceneNearColour(pixel(20, 35), qRgb(250, 150, 20), 12); }, 10000));
+    QVERIFY(sceneNearColour(pixel(40, 10), qRgb(250, 150, 20), 12));
+    QVERIFY(sceneNearColour(pixel(20, -10), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(pixel(-10, 35), qRgb(160, 40, 200), 12));
+}
+
 #include "tst_gui_sceneview.moc"
