@@ -390,12 +390,16 @@ struct SceneSymbolPlacement
 struct SolidFace
 {
     QPolygonF outline;
+    // The corners (geocentric) behind the outline.
+    QVector<std::array<double, 3>> corners;
     double normal[3];
     double facing;
 };
 
+// The faces turned to the eye; every corner of the solid, front or back, goes to corners when given.
 QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, double lat, const double p[3],
-    const double eye[3], const std::function<bool(const double[3], QPointF *)> &project)
+    const double eye[3], const std::function<bool(const double[3], QPointF *)> &project,
+    QVector<std::array<double, 3>> *every = nullptr)
 {
     QVector<SolidFace> faces;
     SceneSymbolPlacement placement;
@@ -443,6 +447,8 @@ QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, d
             std::array<double, 3> c;
             placement.place(unit, c.data());
             corners << c;
+            if (every)
+                every->append(c);
             for (int k = 0; k < 3; ++k)
                 centre[k] += c[k] / face.size();
         }
@@ -473,9 +479,67 @@ QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, d
             continue;
         normalize(toFace);
         solid.facing = -dot(normal, toFace);
+        solid.corners = corners;
         faces << solid;
     }
     return faces;
+}
+
+// Keeps per DIP of a buffer over rect the nearest depth (distance along the line of sight) of a screen
+// triangle; 1/depth is what varies linearly on the screen.
+void nearestDepths(QVector<float> &buffer, const QRect &rect, const QPointF s[3], const double depth[3])
+{
+    if (!(depth[0] > 0) || !(depth[1] > 0) || !(depth[2] > 0))
+        return;
+    auto edge = [](const QPointF &a, const QPointF &b, double x, double y) {
+        return (b.x() - a.x()) * (y - a.y()) - (b.y() - a.y()) * (x - a.x());
+    };
+    const double area = edge(s[0], s[1], s[2].x(), s[2].y());
+    if (!(std::abs(area) > 1e-9))
+        return;
+    const int x0 = qMax(rect.left(), static_cast<int>(std::floor(qMin(s[0].x(), qMin(s[1].x(), s[2].x())))));
+    const int x1 = qMin(rect.right(), static_cast<int>(std::ceil(qMax(s[0].x(), qMax(s[1].x(), s[2].x())))));
+    const int y0 = qMax(rect.top(), static_cast<int>(std::floor(qMin(s[0].y(), qMin(s[1].y(), s[2].y())))));
+    const int y1 = qMin(rect.bottom(), static_cast<int>(std::ceil(qMax(s[0].y(), qMax(s[1].y(), s[2].y())))));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double w0 = edge(s[1], s[2], x + 0.5, y + 0.5) / area;
+            const double w1 = edge(s[2], s[0], x + 0.5, y + 0.5) / area;
+            const double w2 = 1.0 - w0 - w1;
+            if (w0 < -1e-6 || w1 < -1e-6 || w2 < -1e-6)
+                continue;
+            const float d = static_cast<float>(1.0 / (w0 / depth[0] + w1 / depth[1] + w2 / depth[2]));
+            float &kept = buffer[(y - rect.top()) * rect.width() + (x - rect.left())];
+            kept = qMin(kept, d);
+        }
+    }
+}
+
+// The convex hull of screen points (Andrew's monotone chain).
+QPolygonF convexHull(QVector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    if (points.size() < 3)
+        return QPolygonF(points);
+    auto turn = [](const QPointF &o, const QPointF &a, const QPointF &b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    QVector<QPointF> hull(2 * points.size());
+    int k = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = points.size() - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(qMax(0, k - 1));
+    return QPolygonF(hull);
 }
 
 // The distance (DIPs) from a screen point to a segment.
@@ -1596,15 +1660,22 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
             builder.line(lon, lat, 0, lon + 2, lat, 0, graticule);
     }
 
+    // The distance along the line of sight, what hides one thing behind another.
+    auto depthOf = [view](const double p[3]) {
+        return (p[0] - view.position[0]) * view.forward[0] + (p[1] - view.position[1]) * view.forward[1]
+            + (p[2] - view.position[2]) * view.forward[2];
+    };
+
     // The surface's heights, far to near.
+    struct Quad
+    {
+        double depth;
+        QPolygonF shape;
+        QColor colour;
+        double depths[4];
+    };
+    QVector<Quad> quads;
     if (const SceneTerrain *terrain = m_terrain.get()) {
-        struct Quad
-        {
-            double depth;
-            QPolygonF shape;
-            QColor colour;
-        };
-        QVector<Quad> quads;
         for (const auto &mesh : terrain->meshes) {
             auto sample = [&](int column, int row, double out[3], double *h) {
                 const int index = (row * mesh.columns + column) * 3;
@@ -1650,7 +1721,9 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     const QColor ground
                         = drape.over(heightColour(h), (mesh.samples[centre] + mesh.samples[opposite]) / 2.0,
                             (mesh.samples[centre + 1] + mesh.samples[opposite + 1]) / 2.0);
-                    quads.append(Quad { std::sqrt(dot(middle, middle)), shape, light(ground, normal) });
+                    quads.append(Quad { std::sqrt(dot(middle, middle)), shape, light(ground, normal),
+                        { depthOf(corners[0]), depthOf(corners[1]), depthOf(corners[2]),
+                            depthOf(corners[3]) } });
                 }
             }
         }
@@ -1670,8 +1743,13 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     {
         double depth;
         QVector<QPair<QPolygonF, QColor>> faces;
+        // Per face, the depth of each corner of its outline.
+        QVector<QVector<double>> depths;
     };
     QVector<Solid> solids;
+    // Shadows of the solids on the ground while the sun is up there, drawn below the solids.
+    QVector<QPolygonF> shadows;
+    const bool shadowed = m_sunLighting == LightingMode::LightingModeLightAndShadows;
     auto addSolid = [&](MarkerSceneSymbolImpl &marker, const Vertex &vertex, const double p[3],
                         const QColor &selection) {
         if (auto model = qobject_cast<ModelSceneSymbolImpl *>(&marker)) {
@@ -1690,7 +1768,33 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         Solid solid;
         const double away[3] = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
         solid.depth = dot(away, away);
-        for (const SolidFace &face : solidFaces(marker, vertex.x, vertex.y, p, view.position, project)) {
+        QVector<std::array<double, 3>> every;
+        const auto faces = solidFaces(marker, vertex.x, vertex.y, p, view.position, project, &every);
+        double east[3], north[3], up[3];
+        enu(vertex.x, vertex.y, east, north, up);
+        const double sunUp = dot(sun, up);
+        if (shadowed && sunUp > 0.01 && !every.isEmpty()) {
+            // Along the sun's rays onto the level ground under the point.
+            double ground[3];
+            toEcef(vertex.x, vertex.y, groundHeightIn(m_terrain.get(), vertex.x, vertex.y), ground);
+            QVector<QPointF> cast;
+            for (const auto &corner : qAsConst(every)) {
+                const double lift = (corner[0] - ground[0]) * up[0] + (corner[1] - ground[1]) * up[1]
+                    + (corner[2] - ground[2]) * up[2];
+                const double t = qMax(0.0, lift) / sunUp;
+                const double at[3]
+                    = { corner[0] - sun[0] * t, corner[1] - sun[1] * t, corner[2] - sun[2] * t };
+                QPointF screen;
+                if (!project(at, &screen)) {
+                    cast.clear();
+                    break;
+                }
+                cast << screen;
+            }
+            if (cast.size() >= 3)
+                shadows << convexHull(cast);
+        }
+        for (const SolidFace &face : faces) {
             QColor shade;
             if (lit) {
                 shade = light(colour, face.normal);
@@ -1701,6 +1805,10 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     colour.redF() * f, colour.greenF() * f, colour.blueF() * f, colour.alphaF());
             }
             solid.faces << qMakePair(face.outline, shade);
+            QVector<double> depths;
+            for (const auto &corner : face.corners)
+                depths << depthOf(corner.data());
+            solid.depths << depths;
         }
         if (!solid.faces.isEmpty())
             solids << solid;
@@ -1802,14 +1910,87 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         }
     }
 
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 90));
+    for (const QPolygonF &shadow : qAsConst(shadows))
+        painter.drawPolygon(shadow);
+    painter.restore();
+
     std::stable_sort(
         solids.begin(), solids.end(), [](const Solid &a, const Solid &b) { return a.depth > b.depth; });
+    QRectF reach;
     for (const Solid &solid : qAsConst(solids)) {
-        for (const auto &face : solid.faces) {
-            painter.setPen(QPen(face.second, 0.5));
-            painter.setBrush(face.second);
-            painter.drawPolygon(face.first);
+        for (const auto &face : solid.faces)
+            reach |= face.first.boundingRect();
+    }
+    const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), size.toSize());
+    if (!box.isEmpty()) {
+        // Solids are drawn on a layer of their own; where the ground (the ellipsoid or the surface's mesh)
+        // comes nearer than the nearest solid, the layer is cut away.
+        QVector<float> ground(box.width() * box.height(), std::numeric_limits<float>::infinity());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                double direction[3];
+                ray(view, QPointF(x + 0.5, y + 0.5), direction);
+                const double t = ellipsoidHit(view.position, direction, 0.0);
+                if (t > 0)
+                    ground[(y - box.top()) * box.width() + (x - box.left())]
+                        = static_cast<float>(t * dot(direction, view.forward));
+            }
         }
+        for (const Quad &quad : qAsConst(quads)) {
+            if (!quad.shape.boundingRect().intersects(QRectF(box)))
+                continue;
+            const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
+            const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
+            nearestDepths(ground, box, first, firstDepths);
+            const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
+            const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
+            nearestDepths(ground, box, second, secondDepths);
+        }
+        QVector<float> nearest(ground.size(), std::numeric_limits<float>::infinity());
+        for (const Solid &solid : qAsConst(solids)) {
+            for (int f = 0; f < solid.faces.size(); ++f) {
+                const QPolygonF &outline = solid.faces[f].first;
+                const QVector<double> &depths = solid.depths[f];
+                for (int k = 1; k + 1 < outline.size(); ++k) {
+                    const QPointF triangle[3] = { outline[0], outline[k], outline[k + 1] };
+                    const double triangleDepths[3] = { depths[0], depths[k], depths[k + 1] };
+                    nearestDepths(nearest, box, triangle, triangleDepths);
+                }
+            }
+        }
+        QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        for (int y = 0; y < box.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(mask.scanLine(y));
+            for (int x = 0; x < box.width(); ++x) {
+                const int index = y * box.width() + x;
+                // A solid standing on the ground meets it at its foot: a little slack keeps the foot.
+                if (std::isfinite(nearest[index]) && nearest[index] <= ground[index] * 1.001f + 1.0f)
+                    line[x] = 0xffffffff;
+            }
+        }
+        QImage layer(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter solidPainter(&layer);
+            solidPainter.setRenderHint(QPainter::Antialiasing, true);
+            solidPainter.scale(ratio, ratio);
+            solidPainter.translate(-box.topLeft());
+            for (const Solid &solid : qAsConst(solids)) {
+                for (const auto &face : solid.faces) {
+                    solidPainter.setPen(QPen(face.second, 0.5));
+                    solidPainter.setBrush(face.second);
+                    solidPainter.drawPolygon(face.first);
+                }
+            }
+            solidPainter.resetTransform();
+            solidPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            solidPainter.drawImage(QRectF(QPointF(0, 0), QSizeF(layer.size())), mask);
+        }
+        painter.drawImage(QRectF(box), layer);
     }
 
     // Analysis overlays.

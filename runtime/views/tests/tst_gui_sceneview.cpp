@@ -39,6 +39,20 @@ QString sceneSolidTiles(const QString &path, int zoom, int row, int column, QRgb
         { { zoom, row, column, png } });
 }
 
+// An ASCII grid of a plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, in WGS 84; its path.
+QString scenePlateau(const QTemporaryDir &dir)
+{
+    QFile grid(dir.filePath(QStringLiteral("plateau.asc")));
+    QFile prj(dir.filePath(QStringLiteral("plateau.prj")));
+    if (!grid.open(QIODevice::WriteOnly) || !prj.open(QIODevice::WriteOnly))
+        return QString();
+    grid.write("ncols 4\nnrows 4\nxllcorner 10\nyllcorner 45\ncellsize 0.01\nNODATA_value -9999\n"
+               "1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n");
+    prj.write("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+    return grid.fileName();
+}
+
 bool sceneNearColour(QRgb colour, QRgb wanted, int tolerance = 40)
 {
     return qAbs(qRed(colour) - qRed(wanted)) < tolerance && qAbs(qGreen(colour) - qGreen(wanted)) < tolerance
@@ -74,6 +88,8 @@ private slots:
     void identifyMeetsTheDrawnSymbol_data();
     void identifyMeetsTheDrawnSymbol();
     void layersDrapedOverTheGlobe();
+    void groundHidesTheSolidBehindIt();
+    void solidsCastShadows();
 
 private:
     // A window whose scene view looks north, level, from 1.66 km south of the point 1000 m above 30 E 0 N,
@@ -202,16 +218,8 @@ void tst_GuiSceneView::surfaceHeightsDrawn()
 {
     // A plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, seen from 20 km straight above.
     QTemporaryDir dir;
-    QFile grid(dir.filePath(QStringLiteral("plateau.asc")));
-    QVERIFY(grid.open(QIODevice::WriteOnly));
-    grid.write("ncols 4\nnrows 4\nxllcorner 10\nyllcorner 45\ncellsize 0.01\nNODATA_value -9999\n"
-               "1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n");
-    grid.close();
-    QFile prj(dir.filePath(QStringLiteral("plateau.prj")));
-    QVERIFY(prj.open(QIODevice::WriteOnly));
-    prj.write("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
-              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
-    prj.close();
+    QFile grid(scenePlateau(dir));
+    QVERIFY(grid.exists());
     QString errors;
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
         QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
@@ -508,6 +516,113 @@ void tst_GuiSceneView::layersDrapedOverTheGlobe()
     QVERIFY(sceneNearColour(pixel(40, 10), qRgb(250, 150, 20), 12));
     QVERIFY(sceneNearColour(pixel(20, -10), qRgb(160, 40, 200), 12));
     QVERIFY(sceneNearColour(pixel(-10, 35), qRgb(160, 40, 200), 12));
+}
+
+void tst_GuiSceneView::groundHidesTheSolidBehindIt()
+{
+    // Seen level from 1500 m, 5.5 km south of the plateau: a red tower 3000 m high standing 1.7 km north
+    // of it shows above the plateau, and its lower part is hidden behind the plateau's top.
+    QTemporaryDir dir;
+    const QString grid = scenePlateau(dir);
+    QVERIFY(!grid.isEmpty());
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } }\n"
+            "  GraphicsOverlay { sceneProperties: LayerSceneProperties { surfacePlacement: "
+            "Enums.SurfacePlacementAbsolute }\n"
+            "    Graphic { geometry: Point { x: 10.02; y: 45.06; z: 0; spatialReference: SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: "
+            "'red'\n"
+            "        width: 1000; depth: 1000; height: 3000; anchorPosition: "
+            "Enums.SceneSymbolAnchorPositionBottom "
+            "} } } } }")
+            .arg(QUrl::fromLocalFile(grid).toString())
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    QmlCamera south(std::make_shared<QGVImpl::CameraImpl>(
+                        scenePoint(10.02, 44.95, 1500)->rtPointImplSP(), 0.0, 90.0, 0.0),
+        nullptr);
+    view->setViewpointCameraAndWait(&south);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto shown = [&](double z) {
+        const auto place = scenePoint(10.02, 45.0556, z);
+        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+        return result ? (result->screenPoint() * ratio).toPoint() : QPoint(-1, -1);
+    };
+    const QPoint top = shown(2500);
+    const QPoint foot = shown(700);
+    const QRect all(0, 0, int(window->width() * ratio), int(window->height() * ratio));
+    QVERIFY(all.contains(top) && all.contains(foot));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage grab = window->grabWindow();
+            return sceneNearColour(grab.pixel(top), qRgb(255, 0, 0), 110)
+                && sceneNearColour(grab.pixel(foot), qRgb(137, 135, 95), 12);
+        },
+        10000));
+}
+
+void tst_GuiSceneView::solidsCastShadows()
+{
+    // A tower 2000 m high at 10 E 45 N with the sun over 10 E on the equator (45 degrees up, in the south):
+    // with shadows the ground 1.5 km north of it darkens, the ground south of it does not.
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  sunLighting: Enums.LightingModeLight; sunTime: new Date(Date.UTC(2024, 2, 20, 11, 20))\n"
+            "  GraphicsOverlay { sceneProperties: LayerSceneProperties { surfacePlacement: "
+            "Enums.SurfacePlacementAbsolute }\n"
+            "    Graphic { geometry: Point { x: 10; y: 45; z: 0; spatialReference: SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: "
+            "'red'\n"
+            "        width: 1000; depth: 1000; height: 2000; anchorPosition: "
+            "Enums.SceneSymbolAnchorPositionBottom "
+            "} } }\n"
+            "  Component.onCompleted: setViewpointCameraAndWait(above)\n"
+            "  property Camera above: Camera { heading: 0; pitch: 0; roll: 0\n"
+            "    location: Point { x: 10; y: 45.005; z: 15000; spatialReference: SpatialReference "
+            "{ wkid: 4326 } } } } }")
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto pixels = [&] {
+        QVector<QRgb> found;
+        const QImage grab = window->grabWindow();
+        for (double lat : { 45.0 + 1500 / 111132.0, 45.0 - 1500 / 111132.0 }) {
+            const auto place = scenePoint(10, lat);
+            std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+            found << (result ? grab.pixel((result->screenPoint() * ratio).toPoint()) : 0);
+        }
+        return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(view->drawStatus(), QmlEnums::DrawStatus::DrawStatusCompleted, 10000);
+    const QVector<QRgb> lit = pixels();
+    view->setSunLighting(QmlEnums::LightingMode::LightingModeLightAndShadows);
+    QVector<QRgb> shaded;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            shaded = pixels();
+            return qGray(shaded[0]) + 20 < qGray(lit[0]);
+        },
+        10000));
+    QVERIFY2(sceneNearColour(shaded[1], lit[1], 4),
+        qPrintable(QStringLiteral("%1 %2").arg(shaded[1], 0, 16).arg(lit[1], 0, 16)));
 }
 
 #include "tst_gui_sceneview.moc"
