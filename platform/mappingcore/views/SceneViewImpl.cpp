@@ -1814,6 +1814,28 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
             solids << solid;
     };
 
+    // Whether the surface's mesh comes nearer than a depth at a screen point; the mesh's depths are made on
+    // first use.
+    QVector<float> meshDepths;
+    const QRect screenRect(QPoint(0, 0), size.toSize());
+    auto behindMesh = [&](const QPointF &screen, double depth) {
+        if (quads.isEmpty() || !screenRect.contains(screen.toPoint()))
+            return false;
+        if (meshDepths.isEmpty()) {
+            meshDepths.fill(std::numeric_limits<float>::infinity(), screenRect.width() * screenRect.height());
+            for (const Quad &quad : qAsConst(quads)) {
+                const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
+                const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
+                nearestDepths(meshDepths, screenRect, first, firstDepths);
+                const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
+                const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
+                nearestDepths(meshDepths, screenRect, second, secondDepths);
+            }
+        }
+        const QPoint at = screen.toPoint();
+        return meshDepths[at.y() * screenRect.width() + at.x()] * 1.001f + 1.0f < depth;
+    };
+
     // Graphics overlays.
     const auto wgs84 = SpatialReferenceImpl::wgs84();
     const QColor viewSelection = selectionProperties() ? selectionProperties()->color() : QColor();
@@ -1878,7 +1900,7 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                             continue;
                         }
                         QPointF screen;
-                        if (!project(p, &screen))
+                        if (!project(p, &screen) || behindMesh(screen, depthOf(p)))
                             continue;
                         double markerSize = 10.0;
                         QColor markerColour = symbolColour(shown, &markerSize);

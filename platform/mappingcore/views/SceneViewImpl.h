@@ -63,10 +63,11 @@ struct SceneTerrain;
 // (origin: the centre); a model scene symbol as its bounding box once loaded (the view starts the load),
 // origin meaning the model's own origin. Faces are shaded by the sun when lit, else by how squarely they face
 // the eye; solids are drawn after the other graphics, far to near, and cut away where the ground (the
-// ellipsoid or the surface's mesh) lies nearer to the eye, pixel by pixel. With light and shadows, each solid
-// casts its shadow along the sun's rays onto the level ground under its point (the sun above the horizon
-// there). A distance composite scene symbol shows the symbol of its first range holding the camera's distance
-// to the point (a maximum of 0 or less has no upper limit), and nothing when no range does.
+// ellipsoid or the surface's mesh) lies nearer to the eye, pixel by pixel; a flat marker whose point the mesh
+// hides is left out. With light and shadows, each solid casts its shadow along the sun's rays onto the level
+// ground under its point (the sun above the horizon there). A distance composite scene symbol shows the
+// symbol of its first range holding the camera's distance to the point (a maximum of 0 or less has no upper
+// limit), and nothing when no range does.
 //
 // The base's 2D navigation state follows the camera: its centre is the ground under the screen centre (or
 // under the camera), its resolution the metres per DIP there, its rotation the negative heading; viewpoint

@@ -521,7 +521,8 @@ void tst_GuiSceneView::layersDrapedOverTheGlobe()
 void tst_GuiSceneView::groundHidesTheSolidBehindIt()
 {
     // Seen level from 1500 m, 5.5 km south of the plateau: a red tower 3000 m high standing 1.7 km north
-    // of it shows above the plateau, and its lower part is hidden behind the plateau's top.
+    // of it shows above the plateau, and its lower part is hidden behind the plateau's top; so is a marker
+    // beside it at the same height, while one higher up shows.
     QTemporaryDir dir;
     const QString grid = scenePlateau(dir);
     QVERIFY(!grid.isEmpty());
@@ -540,7 +541,15 @@ void tst_GuiSceneView::groundHidesTheSolidBehindIt()
             "'red'\n"
             "        width: 1000; depth: 1000; height: 3000; anchorPosition: "
             "Enums.SceneSymbolAnchorPositionBottom "
-            "} } } } }")
+            "} }\n"
+            "    Graphic { geometry: Point { x: 10.032; y: 45.0556; z: 700; spatialReference: "
+            "SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSymbol { color: 'blue'; size: 12 } }\n"
+            "    Graphic { geometry: Point { x: 10.032; y: 45.0556; z: 2500; spatialReference: "
+            "SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSymbol { color: 'blue'; size: 12 } } } } }")
             .arg(QUrl::fromLocalFile(grid).toString())
             .toUtf8(),
         &errors)));
@@ -553,20 +562,25 @@ void tst_GuiSceneView::groundHidesTheSolidBehindIt()
         nullptr);
     view->setViewpointCameraAndWait(&south);
     const qreal ratio = window->effectiveDevicePixelRatio();
-    auto shown = [&](double z) {
-        const auto place = scenePoint(10.02, 45.0556, z);
+    auto shown = [&](double z, double lon = 10.02) {
+        const auto place = scenePoint(lon, 45.0556, z);
         std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
         return result ? (result->screenPoint() * ratio).toPoint() : QPoint(-1, -1);
     };
     const QPoint top = shown(2500);
     const QPoint foot = shown(700);
+    const QPoint markerAbove = shown(2500, 10.032);
+    const QPoint markerBehind = shown(700, 10.032);
     const QRect all(0, 0, int(window->width() * ratio), int(window->height() * ratio));
-    QVERIFY(all.contains(top) && all.contains(foot));
+    QVERIFY(
+        all.contains(top) && all.contains(foot) && all.contains(markerAbove) && all.contains(markerBehind));
     QVERIFY(QTest::qWaitFor(
         [&] {
             const QImage grab = window->grabWindow();
             return sceneNearColour(grab.pixel(top), qRgb(255, 0, 0), 110)
-                && sceneNearColour(grab.pixel(foot), qRgb(137, 135, 95), 12);
+                && sceneNearColour(grab.pixel(foot), qRgb(137, 135, 95), 12)
+                && sceneNearColour(grab.pixel(markerAbove), qRgb(0, 0, 255), 12)
+                && sceneNearColour(grab.pixel(markerBehind), qRgb(137, 135, 95), 12);
         },
         10000));
 }
