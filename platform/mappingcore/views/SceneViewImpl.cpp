@@ -91,6 +91,12 @@ struct SceneDrape
         const double phi = qDegreesToRadians(qBound(-mercatorLatitude, lat, mercatorLatitude));
         return QPointF(radius * qDegreesToRadians(lon), radius * std::log(std::tan(M_PI / 4 + phi / 2)));
     }
+    // Where a position falls in the image, in its pixels; outside the image for a position it does not hold.
+    QPointF texel(double lon, double lat) const
+    {
+        const QPointF map = mapPoint(lon, lat);
+        return QPointF((map.x() - left) / resolution, (top - map.y()) / resolution);
+    }
     // The drawing over the colour; the colour where nothing is drawn.
     QColor over(const QColor &base, double lon, double lat) const
     {
@@ -1617,6 +1623,10 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         }
     }
     const SceneDrape drape = drapeOver(ground, cameraLon);
+    // Per block: where its centre falls in the drape's image and how the light scales colours there, for
+    // the drape's detail between block centres.
+    QVector<QPointF> texels(columns * rows, QPointF(qQNaN(), qQNaN()));
+    QVector<std::array<float, 3>> shades(columns * rows);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double direction[3];
@@ -1628,6 +1638,12 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                 double unused[3];
                 enu(place.x(), place.y(), unused, unused, normal);
                 colour = light(drape.over(earthColour, place.x(), place.y()), normal);
+                if (!drape.image.isNull()) {
+                    const int index = row * columns + column;
+                    texels[index] = drape.texel(place.x(), place.y());
+                    const QColor white = light(Qt::white, normal);
+                    shades[index] = { float(white.redF()), float(white.greenF()), float(white.blueF()) };
+                }
             } else if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectNone) {
                 colour = space;
             } else {
@@ -1646,6 +1662,89 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(0, 0, columns * block, rows * block), background);
+    if (!drape.image.isNull() && columns > 1 && rows > 1) {
+        // The drape in full detail: each pixel between four ground blocks takes its texel from theirs.
+        QImage detail(pixels, QImage::Format_ARGB32_Premultiplied);
+        detail.fill(Qt::transparent);
+        const QRgb earthRgb = earthColour.rgb();
+        for (int py = 0; py < pixels.height(); ++py) {
+            const double v = qBound(0.0, (py + 0.5) / ratio / block - 0.5, rows - 1.0);
+            const int r0 = qMin(static_cast<int>(v), rows - 2);
+            const double fv = v - r0;
+            auto *line = reinterpret_cast<QRgb *>(detail.scanLine(py));
+            for (int px = 0; px < pixels.width(); ++px) {
+                const double u = qBound(0.0, (px + 0.5) / ratio / block - 0.5, columns - 1.0);
+                const int c0 = qMin(static_cast<int>(u), columns - 2);
+                const double fu = u - c0;
+                const int i00 = r0 * columns + c0;
+                const int i10 = i00 + 1;
+                const int i01 = i00 + columns;
+                const int i11 = i01 + 1;
+                const QPointF &t00 = texels[i00];
+                const QPointF &t10 = texels[i10];
+                const QPointF &t01 = texels[i01];
+                const QPointF &t11 = texels[i11];
+                const int finite = std::isfinite(t00.x()) + std::isfinite(t10.x()) + std::isfinite(t01.x())
+                    + std::isfinite(t11.x());
+                if (finite == 0)
+                    continue;
+                if (finite < 4) {
+                    // At the globe's rim a ray of its own tells ground from sky.
+                    double direction[3];
+                    ray(view, QPointF((px + 0.5) / ratio, (py + 0.5) / ratio), direction);
+                    const double hit = ellipsoidHit(view.position, direction, 0.0);
+                    if (!(hit > 0)) {
+                        int sky = i00;
+                        for (int index : { i11, i01, i10, i00 }) {
+                            if (!std::isfinite(texels[index].x()))
+                                sky = index;
+                        }
+                        line[px] = background.pixel(sky % columns, sky / columns);
+                        continue;
+                    }
+                    double lat, lon, h;
+                    earth().Reverse(view.position[0] + hit * direction[0],
+                        view.position[1] + hit * direction[1], view.position[2] + hit * direction[2], lat,
+                        lon, h);
+                    int lit = i00;
+                    for (int index : { i00, i10, i01, i11 }) {
+                        if (std::isfinite(texels[index].x()))
+                            lit = index;
+                    }
+                    const QColor colour = drape.over(earthColour, lon, lat);
+                    line[px] = qRgb(qBound(0, qRound(colour.red() * shades[lit][0]), 255),
+                        qBound(0, qRound(colour.green() * shades[lit][1]), 255),
+                        qBound(0, qRound(colour.blue() * shades[lit][2]), 255));
+                    continue;
+                }
+                // Blocks on both sides of the drape's seam: left to the blocks' colours.
+                const double spread = qMax(qMax(t00.x(), t10.x()), qMax(t01.x(), t11.x()))
+                    - qMin(qMin(t00.x(), t10.x()), qMin(t01.x(), t11.x()));
+                if (spread > drape.image.width() / 2.0)
+                    continue;
+                const QPointF t = (t00 * (1 - fu) + t10 * fu) * (1 - fv) + (t01 * (1 - fu) + t11 * fu) * fv;
+                const int x = static_cast<int>(std::floor(t.x()));
+                const int y = static_cast<int>(std::floor(t.y()));
+                QRgb drawn = earthRgb;
+                if (x >= 0 && y >= 0 && x < drape.image.width() && y < drape.image.height()) {
+                    const QRgb texel = reinterpret_cast<const QRgb *>(drape.image.constScanLine(y))[x];
+                    const int a = qAlpha(texel);
+                    drawn = qRgb((qRed(texel) * a + qRed(earthRgb) * (255 - a)) / 255,
+                        (qGreen(texel) * a + qGreen(earthRgb) * (255 - a)) / 255,
+                        (qBlue(texel) * a + qBlue(earthRgb) * (255 - a)) / 255);
+                }
+                float shade[3];
+                for (int k = 0; k < 3; ++k) {
+                    shade[k] = float((shades[i00][k] * (1 - fu) + shades[i10][k] * fu) * (1 - fv)
+                        + (shades[i01][k] * (1 - fu) + shades[i11][k] * fu) * fv);
+                }
+                line[px] = qRgb(qBound(0, qRound(qRed(drawn) * shade[0]), 255),
+                    qBound(0, qRound(qGreen(drawn) * shade[1]), 255),
+                    qBound(0, qRound(qBlue(drawn) * shade[2]), 255));
+            }
+        }
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio), detail);
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     FrameBuilder builder(painter, project, hidden);
