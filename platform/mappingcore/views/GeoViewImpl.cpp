@@ -43,6 +43,14 @@ namespace QGVImpl {
 
 using Qelvo::TerrikRuntime::DrawStatus;
 
+struct GeoViewImpl::DrawnLayer
+{
+    std::shared_ptr<const LayerPicture> picture;
+    float opacity = 1.0f;
+    // The view the picture was made for: copies of the world made by wrap-around are shifted.
+    ViewState view;
+};
+
 // Everything draw() paints, copied from the view on the GUI thread.
 struct GeoViewImpl::Snapshot
 {
@@ -64,13 +72,7 @@ struct GeoViewImpl::Snapshot
     QPointF magnifierCenter;
     // What the layers' pictures cover: the view, or, while it is rotated, the square around its corners.
     ViewState view;
-    struct Layer
-    {
-        std::shared_ptr<const LayerPicture> picture;
-        float opacity = 1.0f;
-        // The view the picture was made for: copies of the world made by wrap-around are shifted.
-        ViewState view;
-    };
+    using Layer = DrawnLayer;
     // Bottom first.
     QVector<Layer> layers;
     // A view's own frame, in place of the 2D drawing.
@@ -1119,33 +1121,16 @@ void GeoViewImpl::changed()
     double viewScale = scale();
     if (std::isnan(viewScale))
         viewScale = view.scale();
-    // The copies of the world the view shows: a few at most, the one it centres on first.
-    QVector<double> shifts { 0.0 };
-    const double world = m_wrapAround ? worldWidth() : 0.0;
-    if (world > 0) {
-        const double first = std::ceil((view.left() - world / 2.0) / world);
-        const double last = std::floor((view.right() + world / 2.0) / world);
-        if (last - first < 8) {
-            shifts.clear();
-            for (double k = first; k <= last; ++k)
-                shifts.append(k * world);
-        }
-    }
+    const QVector<double> shifts = worldShifts(view, m_wrapAround ? worldWidth() : 0.0);
     QStringList attributions;
     for (const auto &layer : qAsConst(m_layers)) {
         if (!layer || !layer->isVisible() || !layer->isVisibleAtScale(viewScale))
             continue;
         if (!layer->attribution().isEmpty() && !attributions.contains(layer->attribution()))
             attributions.append(layer->attribution());
-        if (snapshot->frame)
-            continue;
-        for (double shift : qAsConst(shifts)) {
-            ViewState shifted = view;
-            shifted.center.rx() -= shift;
-            if (auto picture = layer->picture(shifted))
-                snapshot->layers.append(Snapshot::Layer { picture, layer->opacity(), shifted });
-        }
     }
+    if (!snapshot->frame)
+        appendLayerPictures(snapshot->layers, view, viewScale, shifts);
     if (m_grid && !snapshot->frame) {
         if (auto picture = m_grid->picture(view))
             snapshot->layers.append(Snapshot::Layer { picture, 1.0f, view });
@@ -1180,6 +1165,58 @@ void GeoViewImpl::changed()
         QMetaObject::invokeMethod(
             this, [this, text = attributions.join(QStringLiteral(", "))] { setAttributionText(text); },
             Qt::QueuedConnection);
+}
+
+QVector<double> GeoViewImpl::worldShifts(const ViewState &view, double world)
+{
+    // The copies of the world the view shows: a few at most, the one it centres on first.
+    QVector<double> shifts { 0.0 };
+    if (world > 0) {
+        const double first = std::ceil((view.left() - world / 2.0) / world);
+        const double last = std::floor((view.right() + world / 2.0) / world);
+        if (last - first < 8) {
+            shifts.clear();
+            for (double k = first; k <= last; ++k)
+                shifts.append(k * world);
+        }
+    }
+    return shifts;
+}
+
+void GeoViewImpl::appendLayerPictures(QVector<DrawnLayer> &pictures, const ViewState &view, double viewScale,
+    const QVector<double> &shifts) const
+{
+    for (const auto &layer : m_layers) {
+        if (!layer || !layer->isVisible() || !layer->isVisibleAtScale(viewScale))
+            continue;
+        for (double shift : shifts) {
+            ViewState shifted = view;
+            shifted.center.rx() -= shift;
+            if (auto picture = layer->picture(shifted))
+                pictures.append(DrawnLayer { picture, layer->opacity(), shifted });
+        }
+    }
+}
+
+QImage GeoViewImpl::layersImage(const ViewState &view, double viewScale) const
+{
+    if (view.pixelSize.isEmpty())
+        return QImage();
+    const auto &sr = view.spatialReference;
+    double world = 0.0;
+    if (sr && sr->isGeographic())
+        world = 360.0;
+    else if (sr && (sr->wkid() == 3857 || sr->wkid() == 102100 || sr->wkid() == 102113))
+        world = 2.0 * webMercatorHalfWorld;
+    QVector<DrawnLayer> pictures;
+    appendLayerPictures(pictures, view, viewScale, worldShifts(view, world));
+    if (pictures.isEmpty())
+        return QImage();
+    QImage image(view.pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintLayers(painter, pictures, QRectF(QPointF(0, 0), QSizeF(view.pixelSize)), 0.0);
+    return image;
 }
 
 void GeoViewImpl::paint(QPainter &painter, const Snapshot &snapshot)
@@ -1263,7 +1300,13 @@ void GeoViewImpl::paintMap(QPainter &painter, const Snapshot &snapshot)
     } else {
         painter.fillRect(all, Qt::white);
     }
-    for (const auto &layer : snapshot.layers) {
+    paintLayers(painter, snapshot.layers, all, snapshot.rotation);
+}
+
+void GeoViewImpl::paintLayers(
+    QPainter &painter, const QVector<DrawnLayer> &layers, const QRectF &all, double rotation)
+{
+    for (const auto &layer : layers) {
         const float opacity = std::isfinite(layer.opacity) ? qBound(0.0f, layer.opacity, 1.0f) : 1.0f;
         if (opacity <= 0.0f)
             continue;
@@ -1271,10 +1314,10 @@ void GeoViewImpl::paintMap(QPainter &painter, const Snapshot &snapshot)
         painter.setOpacity(opacity);
         // Within any clip already set (the magnifier's lens).
         painter.setClipRect(all, Qt::IntersectClip);
-        if (snapshot.rotation != 0.0) {
+        if (rotation != 0.0) {
             // Counter-clockwise on the screen, about the view's centre.
             painter.translate(all.center());
-            painter.rotate(-snapshot.rotation);
+            painter.rotate(-rotation);
             painter.translate(-layer.view.pixelSize.width() / 2.0, -layer.view.pixelSize.height() / 2.0);
         }
         layer.picture->paint(painter, layer.view);

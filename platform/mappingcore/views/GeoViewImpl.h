@@ -348,8 +348,14 @@ protected:
     }
     // Stops a running viewpoint operation (it completes with false).
     void stopViewpointOperation() { stopAnimation(); }
+    // The visible layers in scale (viewScale) drawn for a view state of their own, as this view draws them
+    // in 2D, on a transparent image of the state's pixel size (null when no layer has a picture): what a view
+    // that draws its own frame drapes over it. Wrap-around copies follow the state's spatial reference
+    // (geographic or Web Mercator).
+    QImage layersImage(const ViewState &view, double viewScale) const;
 
 private:
+    struct DrawnLayer;
     struct Snapshot;
     struct Target
     {
@@ -376,6 +382,11 @@ private:
     void animationFrame();
     void updateLayerViewStates();
     int layerFlags(const std::shared_ptr<LayerImpl> &layer) const;
+    static QVector<double> worldShifts(const ViewState &view, double world);
+    void appendLayerPictures(QVector<DrawnLayer> &pictures, const ViewState &view, double viewScale,
+        const QVector<double> &shifts) const;
+    static void paintLayers(
+        QPainter &painter, const QVector<DrawnLayer> &layers, const QRectF &all, double rotation);
     static void paint(QPainter &painter, const Snapshot &snapshot);
     static void paintMap(QPainter &painter, const Snapshot &snapshot);
     void magnifierPanFrame();

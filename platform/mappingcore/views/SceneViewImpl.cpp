@@ -11,6 +11,8 @@
 #include "GeometryEngineImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
+#include "LayerContentImpl.h"
+#include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
 #include "LineOfSightImpl.h"
 #include "LineSymbolImpl.h"
@@ -46,6 +48,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace QGVImpl {
 
@@ -64,6 +67,59 @@ struct SceneTerrain
     double minHeight = 0.0;
     double maxHeight = 0.0;
     QVector<Mesh> meshes;
+};
+
+// The layers' 2D drawing over the ground the camera sees, in longitude and latitude or Web Mercator (as the
+// layers draw), sampled by geographic position. Longitudes are taken around centerLon.
+struct SceneDrape
+{
+    QImage image;
+    bool mercator = false;
+    double centerLon = 0.0;
+    double left = 0.0;
+    double top = 0.0;
+    double resolution = 1.0;
+
+    static constexpr double mercatorLatitude = 85.0511287798066;
+
+    QPointF mapPoint(double lon, double lat) const
+    {
+        lon = centerLon + std::remainder(lon - centerLon, 360.0);
+        if (!mercator)
+            return QPointF(lon, lat);
+        const double radius = 6378137.0;
+        const double phi = qDegreesToRadians(qBound(-mercatorLatitude, lat, mercatorLatitude));
+        return QPointF(radius * qDegreesToRadians(lon), radius * std::log(std::tan(M_PI / 4 + phi / 2)));
+    }
+    // Where a position falls in the image, in its pixels; outside the image for a position it does not hold.
+    QPointF texel(double lon, double lat) const
+    {
+        const QPointF map = mapPoint(lon, lat);
+        return QPointF((map.x() - left) / resolution, (top - map.y()) / resolution);
+    }
+    // The drawing over the colour; the colour where nothing is drawn.
+    QColor over(const QColor &base, double lon, double lat) const
+    {
+        if (image.isNull() || !std::isfinite(lon) || !std::isfinite(lat))
+            return base;
+        if (mercator && qAbs(lat) > mercatorLatitude)
+            return base;
+        const QPointF map = mapPoint(lon, lat);
+        const int x = static_cast<int>(std::floor((map.x() - left) / resolution));
+        const int y = static_cast<int>(std::floor((top - map.y()) / resolution));
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return base;
+        const QRgb drawn = image.pixel(x, y);
+        const int alpha = qAlpha(drawn);
+        if (alpha == 0)
+            return base;
+        if (alpha == 255)
+            return QColor(drawn);
+        const double a = alpha / 255.0;
+        return QColor::fromRgbF(qRed(drawn) / 255.0 * a + base.redF() * (1 - a),
+            qGreen(drawn) / 255.0 * a + base.greenF() * (1 - a),
+            qBlue(drawn) / 255.0 * a + base.blueF() * (1 - a), base.alphaF());
+    }
 };
 
 struct SceneViewImpl::CameraAnimation
@@ -340,12 +396,16 @@ struct SceneSymbolPlacement
 struct SolidFace
 {
     QPolygonF outline;
+    // The corners (geocentric) behind the outline.
+    QVector<std::array<double, 3>> corners;
     double normal[3];
     double facing;
 };
 
+// The faces turned to the eye; every corner of the solid, front or back, goes to corners when given.
 QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, double lat, const double p[3],
-    const double eye[3], const std::function<bool(const double[3], QPointF *)> &project)
+    const double eye[3], const std::function<bool(const double[3], QPointF *)> &project,
+    QVector<std::array<double, 3>> *every = nullptr)
 {
     QVector<SolidFace> faces;
     SceneSymbolPlacement placement;
@@ -393,6 +453,8 @@ QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, d
             std::array<double, 3> c;
             placement.place(unit, c.data());
             corners << c;
+            if (every)
+                every->append(c);
             for (int k = 0; k < 3; ++k)
                 centre[k] += c[k] / face.size();
         }
@@ -423,9 +485,67 @@ QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, d
             continue;
         normalize(toFace);
         solid.facing = -dot(normal, toFace);
+        solid.corners = corners;
         faces << solid;
     }
     return faces;
+}
+
+// Keeps per DIP of a buffer over rect the nearest depth (distance along the line of sight) of a screen
+// triangle; 1/depth is what varies linearly on the screen.
+void nearestDepths(QVector<float> &buffer, const QRect &rect, const QPointF s[3], const double depth[3])
+{
+    if (!(depth[0] > 0) || !(depth[1] > 0) || !(depth[2] > 0))
+        return;
+    auto edge = [](const QPointF &a, const QPointF &b, double x, double y) {
+        return (b.x() - a.x()) * (y - a.y()) - (b.y() - a.y()) * (x - a.x());
+    };
+    const double area = edge(s[0], s[1], s[2].x(), s[2].y());
+    if (!(std::abs(area) > 1e-9))
+        return;
+    const int x0 = qMax(rect.left(), static_cast<int>(std::floor(qMin(s[0].x(), qMin(s[1].x(), s[2].x())))));
+    const int x1 = qMin(rect.right(), static_cast<int>(std::ceil(qMax(s[0].x(), qMax(s[1].x(), s[2].x())))));
+    const int y0 = qMax(rect.top(), static_cast<int>(std::floor(qMin(s[0].y(), qMin(s[1].y(), s[2].y())))));
+    const int y1 = qMin(rect.bottom(), static_cast<int>(std::ceil(qMax(s[0].y(), qMax(s[1].y(), s[2].y())))));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double w0 = edge(s[1], s[2], x + 0.5, y + 0.5) / area;
+            const double w1 = edge(s[2], s[0], x + 0.5, y + 0.5) / area;
+            const double w2 = 1.0 - w0 - w1;
+            if (w0 < -1e-6 || w1 < -1e-6 || w2 < -1e-6)
+                continue;
+            const float d = static_cast<float>(1.0 / (w0 / depth[0] + w1 / depth[1] + w2 / depth[2]));
+            float &kept = buffer[(y - rect.top()) * rect.width() + (x - rect.left())];
+            kept = qMin(kept, d);
+        }
+    }
+}
+
+// The convex hull of screen points (Andrew's monotone chain).
+QPolygonF convexHull(QVector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    if (points.size() < 3)
+        return QPolygonF(points);
+    auto turn = [](const QPointF &o, const QPointF &a, const QPointF &b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    QVector<QPointF> hull(2 * points.size());
+    int k = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = points.size() - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(qMax(0, k - 1));
+    return QPolygonF(hull);
 }
 
 // The distance (DIPs) from a screen point to a segment.
@@ -1371,6 +1491,73 @@ GeoViewImpl::DrawnGraphicTest SceneViewImpl::drawnGraphicTest(double x, double y
     };
 }
 
+SceneDrape SceneViewImpl::drapeOver(const QVector<QPointF> &ground, double centerLon) const
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    SceneDrape drape;
+    drape.centerLon = centerLon;
+    if (ground.isEmpty() || layers().isEmpty())
+        return drape;
+    // Tiles are not reprojected: Web Mercator layers (the usual basemaps) are drawn in their own system, as
+    // they are for a scene tiled in Web Mercator.
+    drape.mercator = m_scene && m_scene->sceneViewTilingScheme() == 1;
+    for (const auto &layer : layers()) {
+        if (drape.mercator)
+            break;
+        if (!layer || layer->loadStatus() != LoadStatus::LoadStatusLoaded || !layer->spatialReference())
+            continue;
+        const int wkid = layer->spatialReference()->wkid();
+        drape.mercator = wkid == 3857 || wkid == 102100 || wkid == 102113;
+        break;
+    }
+    double xMin = std::numeric_limits<double>::infinity();
+    double yMin = xMin;
+    double xMax = -xMin;
+    double yMax = -xMin;
+    for (const QPointF &place : ground) {
+        const QPointF map = drape.mapPoint(place.x(), place.y());
+        xMin = qMin(xMin, map.x());
+        xMax = qMax(xMax, map.x());
+        yMin = qMin(yMin, map.y());
+        yMax = qMax(yMax, map.y());
+    }
+    // The places are block centres: a margin covers the blocks' edges.
+    const double world = drape.mercator ? 2.0 * M_PI * 6378137.0 : 360.0;
+    const double poles = drape.mercator ? world / 2.0 : 90.0;
+    const double margin = qMax(qMax(xMax - xMin, yMax - yMin) * 0.05, world * 1e-6);
+    const double middle = drape.mapPoint(centerLon, 0).x();
+    xMin = qMax(xMin - margin, middle - world / 2.0);
+    xMax = qMin(xMax + margin, middle + world / 2.0);
+    yMin = qMax(yMin - margin, -poles);
+    yMax = qMin(yMax + margin, poles);
+    if (!(xMin < xMax) || !(yMin < yMax))
+        return drape;
+    // About two texels a DIP, at most 2048 a side.
+    const QSizeF dips = sizeInDips();
+    const double texels = qMax(1.0, 2.0 * dips.width() * dips.height());
+    const double width = xMax - xMin;
+    const double height = yMax - yMin;
+    const double resolution = qMax(std::sqrt(width * height / texels), qMax(width, height) / 2048.0);
+    ViewState state;
+    state.center = QPointF((xMin + xMax) / 2.0, (yMin + yMax) / 2.0);
+    state.resolution = resolution;
+    state.pixelSize = QSize(qMax(1, static_cast<int>(std::ceil(width / resolution))),
+        qMax(1, static_cast<int>(std::ceil(height / resolution))));
+    state.ratio = 1.0;
+    state.spatialReference
+        = drape.mercator ? SpatialReferenceImpl::webMercator() : SpatialReferenceImpl::wgs84();
+    double viewScale = scale();
+    if (!std::isfinite(viewScale))
+        viewScale = resolution * (drape.mercator ? 1.0 : metresPerDegree) * 96.0 / 0.0254;
+    drape.left = state.left();
+    drape.top = state.top();
+    drape.resolution = resolution;
+    const QImage drawn = layersImage(state, viewScale);
+    if (!drawn.isNull())
+        drape.image = drawn.convertToFormat(QImage::Format_ARGB32);
+    return drape;
+}
+
 GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
 {
     const QSizeF size = sizeInDips();
@@ -1418,18 +1605,45 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     const double radius = earth().EquatorialRadius();
     double cameraLat, cameraLon, cameraHeight;
     earth().Reverse(view.position[0], view.position[1], view.position[2], cameraLat, cameraLon, cameraHeight);
+    // Where each block's ray meets the ellipsoid (NaN: the sky); the layers are drawn over those places.
+    QVector<QPointF> places(columns * rows, QPointF(qQNaN(), qQNaN()));
+    QVector<QPointF> ground;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double direction[3];
             ray(view, QPointF((column + 0.5) * block, (row + 0.5) * block), direction);
             const double t = ellipsoidHit(view.position, direction, 0.0);
+            if (t <= 0)
+                continue;
+            double lat, lon, h;
+            earth().Reverse(view.position[0] + t * direction[0], view.position[1] + t * direction[1],
+                view.position[2] + t * direction[2], lat, lon, h);
+            places[row * columns + column] = QPointF(lon, lat);
+            ground.append(QPointF(lon, lat));
+        }
+    }
+    const SceneDrape drape = drapeOver(ground, cameraLon);
+    // Per block: where its centre falls in the drape's image and how the light scales colours there, for
+    // the drape's detail between block centres.
+    QVector<QPointF> texels(columns * rows, QPointF(qQNaN(), qQNaN()));
+    QVector<std::array<float, 3>> shades(columns * rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double direction[3];
+            ray(view, QPointF((column + 0.5) * block, (row + 0.5) * block), direction);
+            const QPointF place = places.at(row * columns + column);
             QColor colour;
-            if (t > 0) {
-                double p[3] = { view.position[0] + t * direction[0], view.position[1] + t * direction[1],
-                    view.position[2] + t * direction[2] };
-                double normal[3] = { p[0], p[1], p[2] };
-                normalize(normal);
-                colour = light(earthColour, normal);
+            if (std::isfinite(place.x())) {
+                double normal[3];
+                double unused[3];
+                enu(place.x(), place.y(), unused, unused, normal);
+                colour = light(drape.over(earthColour, place.x(), place.y()), normal);
+                if (!drape.image.isNull()) {
+                    const int index = row * columns + column;
+                    texels[index] = drape.texel(place.x(), place.y());
+                    const QColor white = light(Qt::white, normal);
+                    shades[index] = { float(white.redF()), float(white.greenF()), float(white.blueF()) };
+                }
             } else if (m_atmosphereEffect == AtmosphereEffect::AtmosphereEffectNone) {
                 colour = space;
             } else {
@@ -1448,29 +1662,119 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(0, 0, columns * block, rows * block), background);
+    if (!drape.image.isNull() && columns > 1 && rows > 1) {
+        // The drape in full detail: each pixel between four ground blocks takes its texel from theirs.
+        QImage detail(pixels, QImage::Format_ARGB32_Premultiplied);
+        detail.fill(Qt::transparent);
+        const QRgb earthRgb = earthColour.rgb();
+        for (int py = 0; py < pixels.height(); ++py) {
+            const double v = qBound(0.0, (py + 0.5) / ratio / block - 0.5, rows - 1.0);
+            const int r0 = qMin(static_cast<int>(v), rows - 2);
+            const double fv = v - r0;
+            auto *line = reinterpret_cast<QRgb *>(detail.scanLine(py));
+            for (int px = 0; px < pixels.width(); ++px) {
+                const double u = qBound(0.0, (px + 0.5) / ratio / block - 0.5, columns - 1.0);
+                const int c0 = qMin(static_cast<int>(u), columns - 2);
+                const double fu = u - c0;
+                const int i00 = r0 * columns + c0;
+                const int i10 = i00 + 1;
+                const int i01 = i00 + columns;
+                const int i11 = i01 + 1;
+                const QPointF &t00 = texels[i00];
+                const QPointF &t10 = texels[i10];
+                const QPointF &t01 = texels[i01];
+                const QPointF &t11 = texels[i11];
+                const int finite = std::isfinite(t00.x()) + std::isfinite(t10.x()) + std::isfinite(t01.x())
+                    + std::isfinite(t11.x());
+                if (finite == 0)
+                    continue;
+                if (finite < 4) {
+                    // At the globe's rim a ray of its own tells ground from sky.
+                    double direction[3];
+                    ray(view, QPointF((px + 0.5) / ratio, (py + 0.5) / ratio), direction);
+                    const double hit = ellipsoidHit(view.position, direction, 0.0);
+                    if (!(hit > 0)) {
+                        int sky = i00;
+                        for (int index : { i11, i01, i10, i00 }) {
+                            if (!std::isfinite(texels[index].x()))
+                                sky = index;
+                        }
+                        line[px] = background.pixel(sky % columns, sky / columns);
+                        continue;
+                    }
+                    double lat, lon, h;
+                    earth().Reverse(view.position[0] + hit * direction[0],
+                        view.position[1] + hit * direction[1], view.position[2] + hit * direction[2], lat,
+                        lon, h);
+                    int lit = i00;
+                    for (int index : { i00, i10, i01, i11 }) {
+                        if (std::isfinite(texels[index].x()))
+                            lit = index;
+                    }
+                    const QColor colour = drape.over(earthColour, lon, lat);
+                    line[px] = qRgb(qBound(0, qRound(colour.red() * shades[lit][0]), 255),
+                        qBound(0, qRound(colour.green() * shades[lit][1]), 255),
+                        qBound(0, qRound(colour.blue() * shades[lit][2]), 255));
+                    continue;
+                }
+                // Blocks on both sides of the drape's seam: left to the blocks' colours.
+                const double spread = qMax(qMax(t00.x(), t10.x()), qMax(t01.x(), t11.x()))
+                    - qMin(qMin(t00.x(), t10.x()), qMin(t01.x(), t11.x()));
+                if (spread > drape.image.width() / 2.0)
+                    continue;
+                const QPointF t = (t00 * (1 - fu) + t10 * fu) * (1 - fv) + (t01 * (1 - fu) + t11 * fu) * fv;
+                const int x = static_cast<int>(std::floor(t.x()));
+                const int y = static_cast<int>(std::floor(t.y()));
+                QRgb drawn = earthRgb;
+                if (x >= 0 && y >= 0 && x < drape.image.width() && y < drape.image.height()) {
+                    const QRgb texel = reinterpret_cast<const QRgb *>(drape.image.constScanLine(y))[x];
+                    const int a = qAlpha(texel);
+                    drawn = qRgb((qRed(texel) * a + qRed(earthRgb) * (255 - a)) / 255,
+                        (qGreen(texel) * a + qGreen(earthRgb) * (255 - a)) / 255,
+                        (qBlue(texel) * a + qBlue(earthRgb) * (255 - a)) / 255);
+                }
+                float shade[3];
+                for (int k = 0; k < 3; ++k) {
+                    shade[k] = float((shades[i00][k] * (1 - fu) + shades[i10][k] * fu) * (1 - fv)
+                        + (shades[i01][k] * (1 - fu) + shades[i11][k] * fu) * fv);
+                }
+                line[px] = qRgb(qBound(0, qRound(qRed(drawn) * shade[0]), 255),
+                    qBound(0, qRound(qGreen(drawn) * shade[1]), 255),
+                    qBound(0, qRound(qBlue(drawn) * shade[2]), 255));
+            }
+        }
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio), detail);
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     FrameBuilder builder(painter, project, hidden);
-    // The graticule, every 15 degrees.
+    // The graticule, every 15 degrees, on a globe without layers.
     const QPen graticule(QColor(255, 255, 255, 70), 1.0);
-    for (int lon = -180; lon < 180; lon += 15) {
+    for (int lon = -180; lon < 180 && drape.image.isNull(); lon += 15) {
         for (int lat = -90; lat < 90; lat += 2)
             builder.line(lon, lat, 0, lon, lat + 2, 0, graticule);
     }
-    for (int lat = -75; lat <= 75; lat += 15) {
+    for (int lat = -75; lat <= 75 && drape.image.isNull(); lat += 15) {
         for (int lon = -180; lon < 180; lon += 2)
             builder.line(lon, lat, 0, lon + 2, lat, 0, graticule);
     }
 
+    // The distance along the line of sight, what hides one thing behind another.
+    auto depthOf = [view](const double p[3]) {
+        return (p[0] - view.position[0]) * view.forward[0] + (p[1] - view.position[1]) * view.forward[1]
+            + (p[2] - view.position[2]) * view.forward[2];
+    };
+
     // The surface's heights, far to near.
+    struct Quad
+    {
+        double depth;
+        QPolygonF shape;
+        QColor colour;
+        double depths[4];
+    };
+    QVector<Quad> quads;
     if (const SceneTerrain *terrain = m_terrain.get()) {
-        struct Quad
-        {
-            double depth;
-            QPolygonF shape;
-            QColor colour;
-        };
-        QVector<Quad> quads;
         for (const auto &mesh : terrain->meshes) {
             auto sample = [&](int column, int row, double out[3], double *h) {
                 const int index = (row * mesh.columns + column) * 3;
@@ -1511,8 +1815,14 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     }
                     const double h = (heights[0] + heights[1] + heights[2] + heights[3]) / 4.0
                         / (terrain->exaggeration != 0 ? terrain->exaggeration : 1.0);
-                    quads.append(
-                        Quad { std::sqrt(dot(middle, middle)), shape, light(heightColour(h), normal) });
+                    const int centre = (row * mesh.columns + column) * 3;
+                    const int opposite = ((row + 1) * mesh.columns + column + 1) * 3;
+                    const QColor ground
+                        = drape.over(heightColour(h), (mesh.samples[centre] + mesh.samples[opposite]) / 2.0,
+                            (mesh.samples[centre + 1] + mesh.samples[opposite + 1]) / 2.0);
+                    quads.append(Quad { std::sqrt(dot(middle, middle)), shape, light(ground, normal),
+                        { depthOf(corners[0]), depthOf(corners[1]), depthOf(corners[2]),
+                            depthOf(corners[3]) } });
                 }
             }
         }
@@ -1532,8 +1842,13 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
     {
         double depth;
         QVector<QPair<QPolygonF, QColor>> faces;
+        // Per face, the depth of each corner of its outline.
+        QVector<QVector<double>> depths;
     };
     QVector<Solid> solids;
+    // Shadows of the solids on the ground while the sun is up there, drawn below the solids.
+    QVector<QPolygonF> shadows;
+    const bool shadowed = m_sunLighting == LightingMode::LightingModeLightAndShadows;
     auto addSolid = [&](MarkerSceneSymbolImpl &marker, const Vertex &vertex, const double p[3],
                         const QColor &selection) {
         if (auto model = qobject_cast<ModelSceneSymbolImpl *>(&marker)) {
@@ -1552,7 +1867,33 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         Solid solid;
         const double away[3] = { p[0] - view.position[0], p[1] - view.position[1], p[2] - view.position[2] };
         solid.depth = dot(away, away);
-        for (const SolidFace &face : solidFaces(marker, vertex.x, vertex.y, p, view.position, project)) {
+        QVector<std::array<double, 3>> every;
+        const auto faces = solidFaces(marker, vertex.x, vertex.y, p, view.position, project, &every);
+        double east[3], north[3], up[3];
+        enu(vertex.x, vertex.y, east, north, up);
+        const double sunUp = dot(sun, up);
+        if (shadowed && sunUp > 0.01 && !every.isEmpty()) {
+            // Along the sun's rays onto the level ground under the point.
+            double ground[3];
+            toEcef(vertex.x, vertex.y, groundHeightIn(m_terrain.get(), vertex.x, vertex.y), ground);
+            QVector<QPointF> cast;
+            for (const auto &corner : qAsConst(every)) {
+                const double lift = (corner[0] - ground[0]) * up[0] + (corner[1] - ground[1]) * up[1]
+                    + (corner[2] - ground[2]) * up[2];
+                const double t = qMax(0.0, lift) / sunUp;
+                const double at[3]
+                    = { corner[0] - sun[0] * t, corner[1] - sun[1] * t, corner[2] - sun[2] * t };
+                QPointF screen;
+                if (!project(at, &screen)) {
+                    cast.clear();
+                    break;
+                }
+                cast << screen;
+            }
+            if (cast.size() >= 3)
+                shadows << convexHull(cast);
+        }
+        for (const SolidFace &face : faces) {
             QColor shade;
             if (lit) {
                 shade = light(colour, face.normal);
@@ -1563,9 +1904,35 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                     colour.redF() * f, colour.greenF() * f, colour.blueF() * f, colour.alphaF());
             }
             solid.faces << qMakePair(face.outline, shade);
+            QVector<double> depths;
+            for (const auto &corner : face.corners)
+                depths << depthOf(corner.data());
+            solid.depths << depths;
         }
         if (!solid.faces.isEmpty())
             solids << solid;
+    };
+
+    // Whether the surface's mesh comes nearer than a depth at a screen point; the mesh's depths are made on
+    // first use.
+    QVector<float> meshDepths;
+    const QRect screenRect(QPoint(0, 0), size.toSize());
+    auto behindMesh = [&](const QPointF &screen, double depth) {
+        if (quads.isEmpty() || !screenRect.contains(screen.toPoint()))
+            return false;
+        if (meshDepths.isEmpty()) {
+            meshDepths.fill(std::numeric_limits<float>::infinity(), screenRect.width() * screenRect.height());
+            for (const Quad &quad : qAsConst(quads)) {
+                const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
+                const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
+                nearestDepths(meshDepths, screenRect, first, firstDepths);
+                const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
+                const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
+                nearestDepths(meshDepths, screenRect, second, secondDepths);
+            }
+        }
+        const QPoint at = screen.toPoint();
+        return meshDepths[at.y() * screenRect.width() + at.x()] * 1.001f + 1.0f < depth;
     };
 
     // Graphics overlays.
@@ -1632,7 +1999,7 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
                             continue;
                         }
                         QPointF screen;
-                        if (!project(p, &screen))
+                        if (!project(p, &screen) || behindMesh(screen, depthOf(p)))
                             continue;
                         double markerSize = 10.0;
                         QColor markerColour = symbolColour(shown, &markerSize);
@@ -1664,14 +2031,87 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         }
     }
 
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 90));
+    for (const QPolygonF &shadow : qAsConst(shadows))
+        painter.drawPolygon(shadow);
+    painter.restore();
+
     std::stable_sort(
         solids.begin(), solids.end(), [](const Solid &a, const Solid &b) { return a.depth > b.depth; });
+    QRectF reach;
     for (const Solid &solid : qAsConst(solids)) {
-        for (const auto &face : solid.faces) {
-            painter.setPen(QPen(face.second, 0.5));
-            painter.setBrush(face.second);
-            painter.drawPolygon(face.first);
+        for (const auto &face : solid.faces)
+            reach |= face.first.boundingRect();
+    }
+    const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), size.toSize());
+    if (!box.isEmpty()) {
+        // Solids are drawn on a layer of their own; where the ground (the ellipsoid or the surface's mesh)
+        // comes nearer than the nearest solid, the layer is cut away.
+        QVector<float> ground(box.width() * box.height(), std::numeric_limits<float>::infinity());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                double direction[3];
+                ray(view, QPointF(x + 0.5, y + 0.5), direction);
+                const double t = ellipsoidHit(view.position, direction, 0.0);
+                if (t > 0)
+                    ground[(y - box.top()) * box.width() + (x - box.left())]
+                        = static_cast<float>(t * dot(direction, view.forward));
+            }
         }
+        for (const Quad &quad : qAsConst(quads)) {
+            if (!quad.shape.boundingRect().intersects(QRectF(box)))
+                continue;
+            const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
+            const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
+            nearestDepths(ground, box, first, firstDepths);
+            const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
+            const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
+            nearestDepths(ground, box, second, secondDepths);
+        }
+        QVector<float> nearest(ground.size(), std::numeric_limits<float>::infinity());
+        for (const Solid &solid : qAsConst(solids)) {
+            for (int f = 0; f < solid.faces.size(); ++f) {
+                const QPolygonF &outline = solid.faces[f].first;
+                const QVector<double> &depths = solid.depths[f];
+                for (int k = 1; k + 1 < outline.size(); ++k) {
+                    const QPointF triangle[3] = { outline[0], outline[k], outline[k + 1] };
+                    const double triangleDepths[3] = { depths[0], depths[k], depths[k + 1] };
+                    nearestDepths(nearest, box, triangle, triangleDepths);
+                }
+            }
+        }
+        QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        for (int y = 0; y < box.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(mask.scanLine(y));
+            for (int x = 0; x < box.width(); ++x) {
+                const int index = y * box.width() + x;
+                // A solid standing on the ground meets it at its foot: a little slack keeps the foot.
+                if (std::isfinite(nearest[index]) && nearest[index] <= ground[index] * 1.001f + 1.0f)
+                    line[x] = 0xffffffff;
+            }
+        }
+        QImage layer(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter solidPainter(&layer);
+            solidPainter.setRenderHint(QPainter::Antialiasing, true);
+            solidPainter.scale(ratio, ratio);
+            solidPainter.translate(-box.topLeft());
+            for (const Solid &solid : qAsConst(solids)) {
+                for (const auto &face : solid.faces) {
+                    solidPainter.setPen(QPen(face.second, 0.5));
+                    solidPainter.setBrush(face.second);
+                    solidPainter.drawPolygon(face.first);
+                }
+            }
+            solidPainter.resetTransform();
+            solidPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            solidPainter.drawImage(QRectF(QPointF(0, 0), QSizeF(layer.size())), mask);
+        }
+        painter.drawImage(QRectF(box), layer);
     }
 
     // Analysis overlays.

@@ -34,6 +34,7 @@ class CameraImpl;
 class LocationToScreenResultImpl;
 class SceneImpl;
 class SurfaceImpl;
+struct SceneDrape;
 struct SceneTerrain;
 
 // A 3D view of a scene through a camera.
@@ -45,22 +46,28 @@ struct SceneTerrain;
 //
 // Drawing (an immutable frame made on the GUI thread): the sky (black space; with an atmosphere a blue glow
 // along the horizon, all blue near the ground for the realistic one), the ellipsoid, shaded by the sun at
-// sunTime while the lighting mode is not NoLight and lit by the ambient colour, with a graticule every 15
-// degrees; the surface's heights as a mesh (at most 64 x 64 samples a grid) drawn far to near; the graphics
-// overlays (points as markers, lines, polygons, placed by the overlay's surface placement; a graphic without
-// a symbol takes its overlay renderer's); the analysis
-// overlays: lines of sight (visible part and obstructed part in the family's colours), viewsheds (their
-// cells' states around the observer, and the frustum outline) and distance measurements (the direct line
-// and its horizontal and vertical legs).
+// sunTime while the lighting mode is not NoLight and lit by the ambient colour; the surface's heights as a
+// mesh (at most 64 x 64 samples a grid) drawn far to near. The scene's layers (basemap and operational) are
+// drawn over the ground the camera sees by the base's 2D drawing, in Web Mercator when the scene is tiled so
+// or its first loaded layer uses it, else in longitude and latitude, and give the ground and the mesh their
+// colour; a layer's drawingChanged (tiles or content arriving) draws again. A globe without layer pictures
+// shows a plain earth colour with a graticule every 15 degrees and the mesh in the colour of its height. The
+// graphics overlays (points as markers, lines, polygons, placed by the overlay's surface placement; a graphic
+// without a symbol takes its overlay renderer's); the analysis overlays: lines of sight (visible part and
+// obstructed part in the family's colours), viewsheds (their cells' states around the observer, and the
+// frustum outline) and distance measurements (the direct line and its horizontal and vertical legs).
 //
 // Scene symbols on points are solids in metres in the point's east-north-up frame: a simple marker scene
 // symbol's shape (cone, cube, cylinder, diamond as an octahedron, sphere, tetrahedron) in its width (east),
 // depth (north) and height, turned by heading, pitch and roll, with the point at its bottom, top or centre
 // (origin: the centre); a model scene symbol as its bounding box once loaded (the view starts the load),
 // origin meaning the model's own origin. Faces are shaded by the sun when lit, else by how squarely they face
-// the eye; solids are drawn after the other graphics, far to near. A distance composite scene symbol shows
-// the symbol of its first range holding the camera's distance to the point (a maximum of 0 or less has no
-// upper limit), and nothing when no range does.
+// the eye; solids are drawn after the other graphics, far to near, and cut away where the ground (the
+// ellipsoid or the surface's mesh) lies nearer to the eye, pixel by pixel; a flat marker whose point the mesh
+// hides is left out. With light and shadows, each solid casts its shadow along the sun's rays onto the level
+// ground under its point (the sun above the horizon there). A distance composite scene symbol shows the
+// symbol of its first range holding the camera's distance to the point (a maximum of 0 or less has no upper
+// limit), and nothing when no range does.
 //
 // The base's 2D navigation state follows the camera: its centre is the ground under the screen centre (or
 // under the camera), its resolution the metres per DIP there, its rotation the negative heading; viewpoint
@@ -188,6 +195,8 @@ private:
     bool intersectGround(
         const Eye &eye, const double direction[3], double *lon, double *lat, double *h) const;
     double groundHeightIn(const SceneTerrain *terrain, double lon, double lat) const;
+    // The layers drawn over the ground places (lon, lat) the camera sees; longitudes around centerLon.
+    SceneDrape drapeOver(const QVector<QPointF> &ground, double centerLon) const;
 
     // Moves to the pose, at once or animated; completion reports through the signal.
     std::shared_ptr<TaskWatcherImpl> moveToPose(

@@ -1,5 +1,6 @@
 #include "CameraImpl.h"
 #include "LineOfSightImpl.h"
+#include "MbTilesFixture.h"
 #include "PointImpl.h"
 #include "QmlCamera.h"
 #include "QmlIdentifyGraphicsOverlayResult.h"
@@ -10,6 +11,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TestQml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -19,6 +21,37 @@
 #include <memory>
 
 namespace {
+
+// An MBTiles file of one solid tile at zoom, row, column (rows from the top); empty on success.
+QString sceneSolidTiles(const QString &path, int zoom, int row, int column, QRgb colour)
+{
+    QImage tile(256, 256, QImage::Format_ARGB32);
+    tile.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return MbTilesFixture::write(path,
+        { { QStringLiteral("name"), QStringLiteral("solid") },
+            { QStringLiteral("format"), QStringLiteral("png") },
+            { QStringLiteral("minzoom"), QString::number(zoom) },
+            { QStringLiteral("maxzoom"), QString::number(zoom) } },
+        { { zoom, row, column, png } });
+}
+
+// An ASCII grid of a plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, in WGS 84; its path.
+QString scenePlateau(const QTemporaryDir &dir)
+{
+    QFile grid(dir.filePath(QStringLiteral("plateau.asc")));
+    QFile prj(dir.filePath(QStringLiteral("plateau.prj")));
+    if (!grid.open(QIODevice::WriteOnly) || !prj.open(QIODevice::WriteOnly))
+        return QString();
+    grid.write("ncols 4\nnrows 4\nxllcorner 10\nyllcorner 45\ncellsize 0.01\nNODATA_value -9999\n"
+               "1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n");
+    prj.write("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+    return grid.fileName();
+}
 
 bool sceneNearColour(QRgb colour, QRgb wanted, int tolerance = 40)
 {
@@ -54,6 +87,9 @@ private slots:
     void distanceRangesPickTheSymbol();
     void identifyMeetsTheDrawnSymbol_data();
     void identifyMeetsTheDrawnSymbol();
+    void layersDrapedOverTheGlobe();
+    void groundHidesTheSolidBehindIt();
+    void solidsCastShadows();
 
 private:
     // A window whose scene view looks north, level, from 1.66 km south of the point 1000 m above 30 E 0 N,
@@ -182,16 +218,8 @@ void tst_GuiSceneView::surfaceHeightsDrawn()
 {
     // A plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, seen from 20 km straight above.
     QTemporaryDir dir;
-    QFile grid(dir.filePath(QStringLiteral("plateau.asc")));
-    QVERIFY(grid.open(QIODevice::WriteOnly));
-    grid.write("ncols 4\nnrows 4\nxllcorner 10\nyllcorner 45\ncellsize 0.01\nNODATA_value -9999\n"
-               "1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n1000 1000 1000 1000\n");
-    grid.close();
-    QFile prj(dir.filePath(QStringLiteral("plateau.prj")));
-    QVERIFY(prj.open(QIODevice::WriteOnly));
-    prj.write("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
-              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
-    prj.close();
+    QFile grid(scenePlateau(dir));
+    QVERIFY(grid.exists());
     QString errors;
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
         QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
@@ -433,4 +461,182 @@ void tst_GuiSceneView::identifyMeetsTheDrawnSymbol()
 }
 
 QTEST_MAIN(tst_GuiSceneView)
+void tst_GuiSceneView::layersDrapedOverTheGlobe()
+{
+    // A basemap of one purple world tile; a layer added later whose only tile is the north-east quarter
+    // of the world (zoom 1, row 0, column 1), in orange.
+    QTemporaryDir dir;
+    const QString basemap = dir.filePath(QStringLiteral("basemap.mbtiles"));
+    const QString quarter = dir.filePath(QStringLiteral("quarter.mbtiles"));
+    QString failure = sceneSolidTiles(basemap, 0, 0, 0, qRgb(160, 40, 200));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = sceneSolidTiles(quarter, 1, 0, 1, qRgb(250, 150, 20));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "function addLayer(path) { view.scene.operationalLayers.append(Qt.createQmlObject(\n"
+            "  'import Qelvo.TerrikRuntime 100.4; TerrikTiledLayer { TileCache { path: \"' + path\n"
+            "  + '\" } }', view.scene)) }\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  atmosphereEffect: Enums.AtmosphereEffectNone\n"
+            "  Scene { Basemap { TerrikTiledLayer { TileCache { path: '%1' } } } }\n"
+            "  Component.onCompleted: setViewpointCameraAndWait(above)\n"
+            "  property Camera above: Camera { heading: 0; pitch: 0; roll: 0\n"
+            "    location: Point { x: 10; y: 20; z: 20000000; spatialReference: SpatialReference "
+            "{ wkid: 4326 } } } } }")
+            .arg(basemap)
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    QVERIFY(view);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto pixel = [&](double lon, double lat) -> QRgb {
+        const auto place = scenePoint(lon, lat);
+        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+        if (!result
+            || result->visibility() != QmlEnums::SceneLocationVisibility::SceneLocationVisibilityVisible)
+            return 0;
+        const QPointF at = result->screenPoint() * ratio;
+        return window->grabWindow().pixel(int(at.x()), int(at.y()));
+    };
+    // The basemap's colour on the ground wherever the globe shows, space around it.
+    QVERIFY(QTest::qWaitFor([&] { return sceneNearColour(pixel(10, 20), qRgb(160, 40, 200), 12); }, 10000));
+    QVERIFY(sceneNearColour(pixel(40, -10), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(pixel(-25, 50), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(window->grabWindow().pixel(3, 3), qRgb(0, 0, 0), 10));
+
+    // The new layer shows once its tile is read: in its quarter only, the right way up.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "addLayer", Q_ARG(QVariant, quarter)));
+    QVERIFY(QTest::qWaitFor([&] { return sceneNearColour(pixel(20, 35), qRgb(250, 150, 20), 12); }, 10000));
+    QVERIFY(sceneNearColour(pixel(40, 10), qRgb(250, 150, 20), 12));
+    QVERIFY(sceneNearColour(pixel(20, -10), qRgb(160, 40, 200), 12));
+    QVERIFY(sceneNearColour(pixel(-10, 35), qRgb(160, 40, 200), 12));
+}
+
+void tst_GuiSceneView::groundHidesTheSolidBehindIt()
+{
+    // Seen level from 1500 m, 5.5 km south of the plateau: a red tower 3000 m high standing 1.7 km north
+    // of it shows above the plateau, and its lower part is hidden behind the plateau's top; so is a marker
+    // beside it at the same height, while one higher up shows.
+    QTemporaryDir dir;
+    const QString grid = scenePlateau(dir);
+    QVERIFY(!grid.isEmpty());
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  Scene { Surface { RasterElevationSource { fileUrls: ['%1'] } } }\n"
+            "  GraphicsOverlay { sceneProperties: LayerSceneProperties { surfacePlacement: "
+            "Enums.SurfacePlacementAbsolute }\n"
+            "    Graphic { geometry: Point { x: 10.02; y: 45.06; z: 0; spatialReference: SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: "
+            "'red'\n"
+            "        width: 1000; depth: 1000; height: 3000; anchorPosition: "
+            "Enums.SceneSymbolAnchorPositionBottom "
+            "} }\n"
+            "    Graphic { geometry: Point { x: 10.032; y: 45.0556; z: 700; spatialReference: "
+            "SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSymbol { color: 'blue'; size: 12 } }\n"
+            "    Graphic { geometry: Point { x: 10.032; y: 45.0556; z: 2500; spatialReference: "
+            "SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSymbol { color: 'blue'; size: 12 } } } } }")
+            .arg(QUrl::fromLocalFile(grid).toString())
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    QmlCamera south(std::make_shared<QGVImpl::CameraImpl>(
+                        scenePoint(10.02, 44.95, 1500)->rtPointImplSP(), 0.0, 90.0, 0.0),
+        nullptr);
+    view->setViewpointCameraAndWait(&south);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto shown = [&](double z, double lon = 10.02) {
+        const auto place = scenePoint(lon, 45.0556, z);
+        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+        return result ? (result->screenPoint() * ratio).toPoint() : QPoint(-1, -1);
+    };
+    const QPoint top = shown(2500);
+    const QPoint foot = shown(700);
+    const QPoint markerAbove = shown(2500, 10.032);
+    const QPoint markerBehind = shown(700, 10.032);
+    const QRect all(0, 0, int(window->width() * ratio), int(window->height() * ratio));
+    QVERIFY(
+        all.contains(top) && all.contains(foot) && all.contains(markerAbove) && all.contains(markerBehind));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage grab = window->grabWindow();
+            return sceneNearColour(grab.pixel(top), qRgb(255, 0, 0), 110)
+                && sceneNearColour(grab.pixel(foot), qRgb(137, 135, 95), 12)
+                && sceneNearColour(grab.pixel(markerAbove), qRgb(0, 0, 255), 12)
+                && sceneNearColour(grab.pixel(markerBehind), qRgb(137, 135, 95), 12);
+        },
+        10000));
+}
+
+void tst_GuiSceneView::solidsCastShadows()
+{
+    // A tower 2000 m high at 10 E 45 N with the sun over 10 E on the equator (45 degrees up, in the south):
+    // with shadows the ground 1.5 km north of it darkens, the ground south of it does not.
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*m_engine,
+        QStringLiteral(
+            "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+            "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+            "SceneView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+            "  sunLighting: Enums.LightingModeLight; sunTime: new Date(Date.UTC(2024, 2, 20, 11, 20))\n"
+            "  GraphicsOverlay { sceneProperties: LayerSceneProperties { surfacePlacement: "
+            "Enums.SurfacePlacementAbsolute }\n"
+            "    Graphic { geometry: Point { x: 10; y: 45; z: 0; spatialReference: SpatialReference "
+            "{ wkid: 4326 } }\n"
+            "      symbol: SimpleMarkerSceneSymbol { style: Enums.SimpleMarkerSceneSymbolStyleCube; color: "
+            "'red'\n"
+            "        width: 1000; depth: 1000; height: 2000; anchorPosition: "
+            "Enums.SceneSymbolAnchorPositionBottom "
+            "} } }\n"
+            "  Component.onCompleted: setViewpointCameraAndWait(above)\n"
+            "  property Camera above: Camera { heading: 0; pitch: 0; roll: 0\n"
+            "    location: Point { x: 10; y: 45.005; z: 15000; spatialReference: SpatialReference "
+            "{ wkid: 4326 } } } } }")
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    auto pixels = [&] {
+        QVector<QRgb> found;
+        const QImage grab = window->grabWindow();
+        for (double lat : { 45.0 + 1500 / 111132.0, 45.0 - 1500 / 111132.0 }) {
+            const auto place = scenePoint(10, lat);
+            std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
+            found << (result ? grab.pixel((result->screenPoint() * ratio).toPoint()) : 0);
+        }
+        return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(view->drawStatus(), QmlEnums::DrawStatus::DrawStatusCompleted, 10000);
+    const QVector<QRgb> lit = pixels();
+    view->setSunLighting(QmlEnums::LightingMode::LightingModeLightAndShadows);
+    QVector<QRgb> shaded;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            shaded = pixels();
+            return qGray(shaded[0]) + 20 < qGray(lit[0]);
+        },
+        10000));
+    QVERIFY2(sceneNearColour(shaded[1], lit[1], 4),
+        qPrintable(QStringLiteral("%1 %2").arg(shaded[1], 0, 16).arg(lit[1], 0, 16)));
+}
+
 #include "tst_gui_sceneview.moc"
