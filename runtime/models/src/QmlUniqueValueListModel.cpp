@@ -76,7 +76,7 @@ Qt::ItemFlags QmlUniqueValueListModel::flags(const QModelIndex &index) const
 {
     if (!hasList())
         return Qt::ItemIsEnabled;
-    return QmlListModel::flags(index);
+    return QmlListModelBase::flags(index);
 }
 
 QObject *QmlUniqueValueListModel::element(int row) const
