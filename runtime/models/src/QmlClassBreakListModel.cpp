@@ -105,36 +105,25 @@ QVariant QmlClassBreakListModel::roleValue(QObject *wrapper, int role) const
 void QmlClassBreakListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *w = static_cast<QmlClassBreak *>(wrapper);
+    using W = QmlClassBreak;
+    auto *w = static_cast<W *>(wrapper);
+    bool written = false;
     switch (role) {
     case DescriptionRole:
-        if (value.toString() == w->description())
-            return;
-        w->setDescription(value.toString());
+        written = writeWhenChanged(w, &W::description, &W::setDescription, value.toString());
         break;
     case LabelRole:
-        if (value.toString() == w->label())
-            return;
-        w->setLabel(value.toString());
+        written = writeWhenChanged(w, &W::label, &W::setLabel, value.toString());
         break;
-    case MaxValueRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->maxValue()))
-            return;
-        w->setMaxValue(number);
+    case MaxValueRole:
+        written = writeWhenChanged(w, &W::maxValue, &W::setMaxValue, value.toDouble());
         break;
-    }
-    case MinValueRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->minValue()))
-            return;
-        w->setMinValue(number);
+    case MinValueRole:
+        written = writeWhenChanged(w, &W::minValue, &W::setMinValue, value.toDouble());
         break;
-    }
     default:
-        return;
+        break;
     }
-    roleChanged(index, role);
+    if (written)
+        roleChanged(index, role);
 }

@@ -109,27 +109,22 @@ QVariant QmlUniqueValueListModel::roleValue(QObject *wrapper, int role) const
 void QmlUniqueValueListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *w = static_cast<QmlUniqueValue *>(wrapper);
+    using W = QmlUniqueValue;
+    auto *w = static_cast<W *>(wrapper);
+    bool written = false;
     switch (role) {
     case DescriptionRole:
-        if (value.toString() == w->description())
-            return;
-        w->setDescription(value.toString());
+        written = writeWhenChanged(w, &W::description, &W::setDescription, value.toString());
         break;
     case LabelRole:
-        if (value.toString() == w->label())
-            return;
-        w->setLabel(value.toString());
+        written = writeWhenChanged(w, &W::label, &W::setLabel, value.toString());
         break;
-    case ValuesRole: {
-        const QVariantList values = value.toList();
-        if (values == w->values())
-            return;
-        w->setValues(values);
+    case ValuesRole:
+        written = writeWhenChanged(w, &W::values, &W::setValues, value.toList());
         break;
-    }
     default:
-        return;
+        break;
     }
-    roleChanged(index, role);
+    if (written)
+        roleChanged(index, role);
 }
