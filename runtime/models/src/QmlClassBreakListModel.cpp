@@ -2,6 +2,11 @@
 
 #include "QmlClassBreak.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRendererClassRoles.h"
+
+static_assert(QmlClassBreakListModel::DescriptionRole == RendererClassRoles::DescriptionRole
+        && QmlClassBreakListModel::LabelRole == RendererClassRoles::LabelRole,
+    "the shared roles come first");
 
 QmlClassBreakListModel::QmlClassBreakListModel(
     const std::shared_ptr<QGVImpl::ClassBreakListImpl> &list, QObject *parent)
@@ -88,18 +93,11 @@ QObject *QmlClassBreakListModel::wrapperForRow(int row, bool &created) const
 QVariant QmlClassBreakListModel::roleValue(QObject *wrapper, int role) const
 {
     const auto *w = static_cast<QmlClassBreak *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        return w->description();
-    case LabelRole:
-        return w->label();
-    case MaxValueRole:
+    if (role == MaxValueRole)
         return w->maxValue();
-    case MinValueRole:
+    if (role == MinValueRole)
         return w->minValue();
-    default:
-        return QVariant();
-    }
+    return RendererClassRoles::read(w, role);
 }
 
 void QmlClassBreakListModel::writeRole(
@@ -107,23 +105,10 @@ void QmlClassBreakListModel::writeRole(
 {
     using W = QmlClassBreak;
     auto *w = static_cast<W *>(wrapper);
-    bool written = false;
-    switch (role) {
-    case DescriptionRole:
-        written = writeWhenChanged(w, &W::description, &W::setDescription, value.toString());
-        break;
-    case LabelRole:
-        written = writeWhenChanged(w, &W::label, &W::setLabel, value.toString());
-        break;
-    case MaxValueRole:
-        written = writeWhenChanged(w, &W::maxValue, &W::setMaxValue, value.toDouble());
-        break;
-    case MinValueRole:
-        written = writeWhenChanged(w, &W::minValue, &W::setMinValue, value.toDouble());
-        break;
-    default:
-        break;
-    }
+    const bool written = role == MaxValueRole
+        ? writeWhenChanged(w, &W::maxValue, &W::setMaxValue, value.toDouble())
+        : role == MinValueRole ? writeWhenChanged(w, &W::minValue, &W::setMinValue, value.toDouble())
+                               : RendererClassRoles::write(w, role, value);
     if (written)
         roleChanged(index, role);
 }

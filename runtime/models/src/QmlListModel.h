@@ -12,6 +12,17 @@ class ErrorImpl;
 
 class QmlError;
 
+// Hands value to the wrapper's setter when it differs from what the getter gives (by !=, so a NaN is always
+// written, and lists differ by length or in a pair); true when it did. For the models' role writes.
+template<typename Wrapper, typename Getter, typename Setter, typename Value>
+bool writeWhenChanged(Wrapper *wrapper, Getter get, Setter set, const Value &value)
+{
+    if (!(value != (wrapper->*get)()))
+        return false;
+    (wrapper->*set)(value);
+    return true;
+}
+
 // The frame every list model of the mapping module shares: the Qt model interface, `count`, and the script
 // operations that read and write rows through element wrappers. A model supplies its roles, the wrapper of a
 // row and the reading and writing of its roles, and publishes the script operations it offers under its own
@@ -61,16 +72,6 @@ protected:
     virtual void removeElements(int index, int count) = 0;
 
     void roleChanged(const QModelIndex &index, int role);
-    // Hands value to the wrapper's setter when it differs from what the getter gives (by !=, so a NaN is
-    // always written, and lists differ by length or in a pair); true when it did.
-    template<typename Wrapper, typename Getter, typename Setter, typename Value>
-    static bool writeWhenChanged(Wrapper *wrapper, Getter get, Setter set, const Value &value)
-    {
-        if (!(value != (wrapper->*get)()))
-            return false;
-        (wrapper->*set)(value);
-        return true;
-    }
     // The same row range check for remove() and removeRows(), free of overflow.
     bool isRange(int index, int count) const;
 

@@ -1,7 +1,12 @@
 #include "QmlUniqueValueListModel.h"
 
 #include "QmlJavaScriptOwned.h"
+#include "QmlRendererClassRoles.h"
 #include "QmlUniqueValue.h"
+
+static_assert(QmlUniqueValueListModel::DescriptionRole == RendererClassRoles::DescriptionRole
+        && QmlUniqueValueListModel::LabelRole == RendererClassRoles::LabelRole,
+    "the shared roles come first");
 
 QmlUniqueValueListModel::QmlUniqueValueListModel(
     const std::shared_ptr<QGVImpl::UniqueValueListImpl> &list, QObject *parent)
@@ -94,16 +99,7 @@ QObject *QmlUniqueValueListModel::wrapperForRow(int row, bool &created) const
 QVariant QmlUniqueValueListModel::roleValue(QObject *wrapper, int role) const
 {
     const auto *w = static_cast<QmlUniqueValue *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        return w->description();
-    case LabelRole:
-        return w->label();
-    case ValuesRole:
-        return w->values();
-    default:
-        return QVariant();
-    }
+    return role == ValuesRole ? QVariant(w->values()) : RendererClassRoles::read(w, role);
 }
 
 void QmlUniqueValueListModel::writeRole(
@@ -111,20 +107,8 @@ void QmlUniqueValueListModel::writeRole(
 {
     using W = QmlUniqueValue;
     auto *w = static_cast<W *>(wrapper);
-    bool written = false;
-    switch (role) {
-    case DescriptionRole:
-        written = writeWhenChanged(w, &W::description, &W::setDescription, value.toString());
-        break;
-    case LabelRole:
-        written = writeWhenChanged(w, &W::label, &W::setLabel, value.toString());
-        break;
-    case ValuesRole:
-        written = writeWhenChanged(w, &W::values, &W::setValues, value.toList());
-        break;
-    default:
-        break;
-    }
+    const bool written = role == ValuesRole ? writeWhenChanged(w, &W::values, &W::setValues, value.toList())
+                                            : RendererClassRoles::write(w, role, value);
     if (written)
         roleChanged(index, role);
 }
