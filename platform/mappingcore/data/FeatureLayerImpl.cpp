@@ -10,7 +10,6 @@
 #include "LabelDefinitionImpl.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
-#include "LegendInfoImpl.h"
 #include "QueryParametersImpl.h"
 #include "RendererImpl.h"
 #include "SimpleFillSymbolImpl.h"
@@ -21,7 +20,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace QGVImpl {
 
@@ -70,10 +68,6 @@ private:
 FeatureLayerImpl::FeatureLayerImpl()
     : m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
 {
-    // The legend list may outlive its layer.
-    QPointer<FeatureLayerImpl> self(this);
-    legendInfos()->setSource(
-        [self](bool) { return self ? self->legendEntries() : QList<std::shared_ptr<LegendInfoImpl>>(); });
     // The end of loading arrives queued: the features are read once the layer reports it.
     connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
         if (status == LoadStatus::LoadStatusLoaded)
@@ -112,11 +106,6 @@ void FeatureLayerImpl::setDefinitionExpression(const QString &expression)
 {
     m_definitionExpression = expression;
     readDrawnFeatures();
-}
-
-QList<std::shared_ptr<LegendInfoImpl>> FeatureLayerImpl::legendEntries() const
-{
-    return LegendInfoImpl::entriesOf(m_renderer, const_cast<FeatureLayerImpl *>(this));
 }
 
 void FeatureLayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)

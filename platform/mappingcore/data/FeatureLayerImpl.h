@@ -20,7 +20,6 @@ namespace QGVImpl {
 class FeatureImpl;
 class FeatureTableImpl;
 class GeometryImpl;
-class LegendInfoImpl;
 class SpatialReferenceImpl;
 class LabelDefinitionListImpl;
 class LayerScenePropertiesImpl;
@@ -70,8 +69,6 @@ public:
     bool labelsEnabled() const { return m_labelsEnabled; }
     void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
     std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
-    // The entries a fetch of the legend shows: the renderer's.
-    QList<std::shared_ptr<LegendInfoImpl>> legendEntries() const;
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
     // Back to no renderer of its own: the default symbols.
     void resetRenderer();

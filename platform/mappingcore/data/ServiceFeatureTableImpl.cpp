@@ -1054,7 +1054,7 @@ void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
         return;
     }
     if (!feature->canEditAttachments()) {
-        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments") });
+        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments"), {} });
         return;
     }
     const qint64 featureId = feature->objectId();
@@ -1093,12 +1093,16 @@ void ServiceFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
         }
         const auto next = weakAdd.lock();
         const QString name = adds.at(index).name;
-        self->uploadAttachment(featureId, adds.at(index),
-            [outcome, failures, next, index, name](
-                const FeatureServiceJson::EditOutcome &, const QString &why) {
-                if (why.isEmpty())
+        const TerrikStore::NewAttachment file = adds.at(index);
+        self->uploadAttachment(featureId, file,
+            [self, featureId, file, outcome, failures, next, index, name](
+                const FeatureServiceJson::EditOutcome &result, const QString &why) {
+                if (why.isEmpty()) {
                     outcome->added.append(index);
-                else
+                    if (self)
+                        outcome->addedAttachments.append(self->serviceAttachment(
+                            featureId, result.objectId, file.name, file.contentType, file.data.size()));
+                } else
                     failures->append(
                         QStringLiteral("The attachment \"%1\" was not added: %2").arg(name, why));
                 (*next)(index + 1);
@@ -1182,7 +1186,7 @@ void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const 
     TerrikFeatureTableImpl::listAttachments(feature,
         [&pending](const QList<std::shared_ptr<AttachmentImpl>> &list, const QString &) { pending = list; });
     QPointer<ServiceFeatureTableImpl> self(this);
-    send(base, nullptr, [self, base, answer, pending](const QByteArray &body, const QString &error) {
+    send(base, nullptr, [self, featureId, answer, pending](const QByteArray &body, const QString &error) {
         QList<FeatureServiceJson::Attachment> read;
         QString why = error;
         if (why.isEmpty())
@@ -1192,19 +1196,27 @@ void ServiceFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const 
             return;
         }
         QList<std::shared_ptr<AttachmentImpl>> list;
-        for (const auto &entry : qAsConst(read)) {
-            const QString path = base + QLatin1Char('/') + QString::number(entry.id);
-            list.append(std::make_shared<AttachmentImpl>(entry.id, entry.name, entry.contentType, entry.size,
-                [self, path](QObject *, const AttachmentImpl::Answer &done) {
-                    if (!self) {
-                        done(QByteArray(), QStringLiteral("The table is gone"));
-                        return;
-                    }
-                    self->send(path, nullptr, done);
-                }));
-        }
+        for (const auto &entry : qAsConst(read))
+            list.append(
+                self->serviceAttachment(featureId, entry.id, entry.name, entry.contentType, entry.size));
         answer(list + pending, QString());
     });
+}
+
+std::shared_ptr<AttachmentImpl> ServiceFeatureTableImpl::serviceAttachment(
+    qint64 featureId, qint64 attachmentId, const QString &name, const QString &contentType, qint64 size)
+{
+    const QString path = QStringLiteral("/features/") + QString::number(featureId)
+        + QStringLiteral("/attachments/") + QString::number(attachmentId);
+    QPointer<ServiceFeatureTableImpl> self(this);
+    return std::make_shared<AttachmentImpl>(
+        attachmentId, name, contentType, size, [self, path](QObject *, const AttachmentImpl::Answer &done) {
+            if (!self) {
+                done(QByteArray(), QStringLiteral("The table is gone"));
+                return;
+            }
+            self->send(path, nullptr, done);
+        });
 }
 
 QList<std::shared_ptr<TerrikFeatureTableImpl>> ServiceFeatureTableImpl::knownRelatedTables(

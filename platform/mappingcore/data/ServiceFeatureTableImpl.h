@@ -125,6 +125,9 @@ private:
     // The form fields every attachment edit carries.
     ServiceRequest::Form editForm() const;
     using Uploaded = std::function<void(const FeatureServiceJson::EditOutcome &result, const QString &why)>;
+    // An attachment the service keeps, whose bytes are fetched from it when asked for.
+    std::shared_ptr<AttachmentImpl> serviceAttachment(
+        qint64 featureId, qint64 attachmentId, const QString &name, const QString &contentType, qint64 size);
     // One file to the service as a new attachment of a feature it has; why is empty when it took it.
     void uploadAttachment(qint64 featureId, const TerrikStore::NewAttachment &file, const Uploaded &done);
     using EditResults = QList<std::shared_ptr<FeatureEditResultImpl>>;

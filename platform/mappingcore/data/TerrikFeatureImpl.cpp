@@ -220,7 +220,7 @@ TerrikFeatureImpl::ReadBytes attachmentBytes(const std::shared_ptr<AttachmentImp
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::editAttachments(const QString &name,
     const QString &contentType, const ReadBytes &read, const QList<qint64> &deletes,
-    const std::function<void(const QUuid &)> &complete)
+    const std::function<void(const QUuid &, const std::shared_ptr<AttachmentImpl> &added)> &complete)
 {
     if (!terrikTable() || CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
@@ -229,15 +229,16 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::editAttachments(const QStrin
     QPointer<TerrikFeatureImpl> self(this);
     const QUuid taskId = watcher->taskId();
     // Always on the feature's thread and after the call returned, also when the table answers at once.
-    const auto finish = [self, watcher, taskId, complete](const QString &error) {
+    const auto finish = [self, watcher, taskId, complete](
+                            const QString &error, const std::shared_ptr<AttachmentImpl> &added) {
         CoreScheduler::post(
             self,
-            [self, watcher, taskId, complete, error]() {
+            [self, watcher, taskId, complete, error, added]() {
                 if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
                     return;
                 if (!error.isEmpty())
                     emit self->errorOccurred(attachmentError(error));
-                complete(taskId);
+                complete(taskId, added);
                 watcher->finish();
             },
             taskId);
@@ -248,14 +249,16 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::editAttachments(const QStrin
             return;
         const auto table = self->terrikTable();
         if (!error.isEmpty() || !table) {
-            finish(error.isEmpty() ? QStringLiteral("The feature's table is gone") : error);
+            finish(error.isEmpty() ? QStringLiteral("The feature's table is gone") : error, nullptr);
             return;
         }
         QList<TerrikStore::NewAttachment> adds;
         if (add)
             adds.append({ name, contentType, data });
-        table->editAttachments(self.data(), adds, deletes,
-            [finish](const TerrikFeatureTableImpl::AttachmentEdit &outcome) { finish(outcome.error); });
+        table->editAttachments(
+            self.data(), adds, deletes, [finish](const TerrikFeatureTableImpl::AttachmentEdit &outcome) {
+                finish(outcome.error, outcome.addedAttachments.value(0));
+            });
     };
     if (read)
         read([write](const QByteArray &data, const QString &error) { write(true, data, error); });
@@ -275,9 +278,10 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::addAttachment(
         ? QMimeDatabase().mimeTypeForFile(path).name()
         : contentType;
     QPointer<TerrikFeatureImpl> self(this);
-    // The added attachment is known only to the next fetch of the list: the completion carries none.
-    return editAttachments(shownName, type, read, {},
-        [self](const QUuid &taskId) { emit self->addAttachmentCompleted(taskId, nullptr); });
+    return editAttachments(
+        shownName, type, read, {}, [self](const QUuid &taskId, const std::shared_ptr<AttachmentImpl> &added) {
+            emit self->addAttachmentCompleted(taskId, added);
+        });
 }
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::updateAttachment(
@@ -290,7 +294,9 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::updateAttachment(
     QPointer<TerrikFeatureImpl> self(this);
     return editAttachments(name.isEmpty() ? attachment->name() : name,
         contentType.isEmpty() ? attachment->contentType() : contentType, read, { attachment->attachmentId() },
-        [self](const QUuid &taskId) { emit self->updateAttachmentCompleted(taskId); });
+        [self](const QUuid &taskId, const std::shared_ptr<AttachmentImpl> &) {
+            emit self->updateAttachmentCompleted(taskId);
+        });
 }
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachment(
@@ -300,7 +306,9 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachment(
         return std::make_shared<TaskWatcherImpl>();
     QPointer<TerrikFeatureImpl> self(this);
     return editAttachments(QString(), QString(), nullptr, { attachment->attachmentId() },
-        [self](const QUuid &taskId) { emit self->deleteAttachmentCompleted(taskId); });
+        [self](const QUuid &taskId, const std::shared_ptr<AttachmentImpl> &) {
+            emit self->deleteAttachmentCompleted(taskId);
+        });
 }
 
 std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachments(
@@ -313,7 +321,9 @@ std::shared_ptr<TaskWatcherImpl> TerrikFeatureImpl::deleteAttachments(
     }
     QPointer<TerrikFeatureImpl> self(this);
     return editAttachments(QString(), QString(), nullptr, ids,
-        [self](const QUuid &taskId) { emit self->deleteAttachmentsCompleted(taskId); });
+        [self](const QUuid &taskId, const std::shared_ptr<AttachmentImpl> &) {
+            emit self->deleteAttachmentsCompleted(taskId);
+        });
 }
 
 int TerrikFeatureImpl::attachmentCount() const

@@ -91,9 +91,10 @@ private:
     void endLoad(const std::shared_ptr<ErrorImpl> &error);
     // Runs one edit through the table: first the bytes are read (read answers them, or an error text), then
     // the adds and deletes are written, then complete emits the completion.
+    // complete gets the new attachment of an add that took effect, else null.
     std::shared_ptr<TaskWatcherImpl> editAttachments(const QString &name, const QString &contentType,
         const ReadBytes &read, const QList<qint64> &deletes,
-        const std::function<void(const QUuid &)> &complete);
+        const std::function<void(const QUuid &, const std::shared_ptr<AttachmentImpl> &added)> &complete);
 
     Qelvo::TerrikRuntime::LoadStatus m_loadStatus = Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded;
     std::shared_ptr<ErrorImpl> m_loadError;

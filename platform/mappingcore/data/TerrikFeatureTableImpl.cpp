@@ -701,44 +701,54 @@ void TerrikFeatureTableImpl::listAttachments(TerrikFeatureImpl *feature, const A
         return;
     }
     QList<std::shared_ptr<AttachmentImpl>> list;
-    const std::weak_ptr<FeatureTableImpl> weak = shared_from_this();
     const qint64 featureId = feature->objectId();
-    for (const auto &row : TerrikStore::attachments(database(), tableName(), featureId)) {
-        const qint64 attachmentId = row.attachmentId;
-        list.append(std::make_shared<AttachmentImpl>(row.attachmentId, row.name, row.contentType, row.size,
-            [weak, featureId, attachmentId](QObject *, const AttachmentImpl::Answer &done) {
-                const auto table = std::static_pointer_cast<TerrikFeatureTableImpl>(weak.lock());
-                QByteArray data;
-                if (!table || !table->database()
-                    || !TerrikStore::attachmentData(
-                        table->database(), table->tableName(), featureId, attachmentId, &data))
-                    done(QByteArray(), QStringLiteral("The attachment's data cannot be read"));
-                else
-                    done(data, QString());
-            }));
-    }
+    for (const auto &row : TerrikStore::attachments(database(), tableName(), featureId))
+        list.append(storedAttachment(featureId, row));
     answer(list, QString());
+}
+
+std::shared_ptr<AttachmentImpl> TerrikFeatureTableImpl::storedAttachment(
+    qint64 featureId, const TerrikStore::AttachmentRow &row)
+{
+    const std::weak_ptr<FeatureTableImpl> weak = shared_from_this();
+    const qint64 attachmentId = row.attachmentId;
+    return std::make_shared<AttachmentImpl>(row.attachmentId, row.name, row.contentType, row.size,
+        [weak, featureId, attachmentId](QObject *, const AttachmentImpl::Answer &done) {
+            const auto table = std::static_pointer_cast<TerrikFeatureTableImpl>(weak.lock());
+            QByteArray data;
+            if (!table || !table->database()
+                || !TerrikStore::attachmentData(
+                    table->database(), table->tableName(), featureId, attachmentId, &data))
+                done(QByteArray(), QStringLiteral("The attachment's data cannot be read"));
+            else
+                done(data, QString());
+        });
 }
 
 void TerrikFeatureTableImpl::editAttachments(TerrikFeatureImpl *feature,
     const QList<TerrikStore::NewAttachment> &adds, const QList<qint64> &deletes, const EditAnswer &answer)
 {
     if (!database() || !feature->isStored()) {
-        answer({ {}, {}, QStringLiteral("The feature is not stored") });
+        answer({ {}, {}, QStringLiteral("The feature is not stored"), {} });
         return;
     }
     if (!feature->canEditAttachments()) {
-        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments") });
+        answer({ {}, {}, QStringLiteral("The table does not allow editing attachments"), {} });
         return;
     }
     QString error;
-    if (!TerrikStore::editAttachments(database(), tableName(), feature->objectId(), adds, deletes, &error)) {
-        answer({ {}, {}, error.isEmpty() ? QStringLiteral("The attachments cannot be written") : error });
+    QList<qint64> addedIds;
+    if (!TerrikStore::editAttachments(
+            database(), tableName(), feature->objectId(), adds, deletes, &error, &addedIds)) {
+        answer({ {}, {}, error.isEmpty() ? QStringLiteral("The attachments cannot be written") : error, {} });
         return;
     }
     AttachmentEdit done;
-    for (int i = 0; i < adds.size(); ++i)
+    for (int i = 0; i < adds.size() && i < addedIds.size(); ++i) {
         done.added.append(i);
+        done.addedAttachments.append(storedAttachment(feature->objectId(),
+            { addedIds.at(i), adds.at(i).name, adds.at(i).contentType, adds.at(i).data.size() }));
+    }
     done.deleted = deletes;
     answer(done);
 }

@@ -57,6 +57,8 @@ public:
         QList<int> added;
         QList<qint64> deleted;
         QString error;
+        // The new attachments, in the order of added.
+        QList<std::shared_ptr<AttachmentImpl>> addedAttachments;
     };
     using EditAnswer = std::function<void(const AttachmentEdit &outcome)>;
 
@@ -144,6 +146,8 @@ signals:
     void operationFailed(const QUuid &taskId);
 
 protected:
+    // An attachment kept in the store, whose bytes are read from it when asked for.
+    std::shared_ptr<AttachmentImpl> storedAttachment(qint64 featureId, const TerrikStore::AttachmentRow &row);
     bool schemaRead(QString *error) override;
     std::shared_ptr<FeatureImpl> newFeature(const std::shared_ptr<AttributeListImpl> &attributes,
         const std::shared_ptr<GeometryImpl> &geometry) override;

@@ -463,8 +463,9 @@ bool TerrikStore::attachmentData(
 }
 
 bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
-    const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error)
+    const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error, QList<qint64> *addedIds)
 {
+    QList<qint64> ids;
     if (!storeExec(db, QStringLiteral("SAVEPOINT qgv_attachment_edits"), error))
         return false;
     const auto fail = [db, error](const QString &why) {
@@ -488,6 +489,13 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             insert.get(), 5, add.data.constData(), sqlite3_uint64(add.data.size()), SQLITE_TRANSIENT);
         if (insert.step() != SQLITE_DONE)
             return fail(QString());
+        // The row just written holds the table's highest id.
+        StoreStatement added(
+            db, QStringLiteral("SELECT MAX(attachment_id) FROM qgv_attachments WHERE table_name = ?1"));
+        added.text(1, tableName);
+        if (added.step() != SQLITE_ROW)
+            return fail(QString());
+        ids.append(sqlite3_column_int64(added.get(), 0));
     }
     for (const qint64 id : deletes) {
         StoreStatement remove(db,
@@ -501,7 +509,11 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
         if (sqlite3_changes(db) == 0)
             return fail(QStringLiteral("The feature has no attachment %1").arg(id));
     }
-    return storeExec(db, QStringLiteral("RELEASE qgv_attachment_edits"), error) || fail(*error);
+    if (!storeExec(db, QStringLiteral("RELEASE qgv_attachment_edits"), error))
+        return fail(*error);
+    if (addedIds)
+        *addedIds = ids;
+    return true;
 }
 
 } // namespace QGVImpl

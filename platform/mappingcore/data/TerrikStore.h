@@ -119,8 +119,10 @@ public:
     };
     // Deletes and adds a feature's attachments in one transaction: all of them, or none on an error. New
     // attachments take the ids after the table's highest (before the deletions).
+    // addedIds, when given, receives the ids of the new attachments in the order of adds.
     static bool editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
-        const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error);
+        const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error,
+        QList<qint64> *addedIds = nullptr);
 
     static QString operationName(Qelvo::TerrikRuntime::EditOperation operation);
 };

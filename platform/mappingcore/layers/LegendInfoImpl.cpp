@@ -1,10 +1,15 @@
 #include "LegendInfoImpl.h"
 
 #include "ClassBreaksRendererImpl.h"
+#include "FeatureCollectionLayerImpl.h"
+#include "FeatureLayerImpl.h"
 #include "LayerContentImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikSublayerImpl.h"
+#include "TerrikTiledLayerImpl.h"
 #include "UniqueValueRendererImpl.h"
 
 #include <QColor>
@@ -22,6 +27,30 @@ QString swatchFolder()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pallora-legend-XXXXXX"));
     return folder.path();
+}
+
+// Map service layers and feature collection layers keep their nested contents in lists of their own.
+QList<std::shared_ptr<LayerContentImpl>> nestedContentsOf(LayerContentImpl *content)
+{
+    QList<std::shared_ptr<LayerContentImpl>> nested = content->subLayerContents();
+    if (!nested.isEmpty())
+        return nested;
+    const auto take = [&nested](const auto &contents) {
+        for (const auto &nestedContent : contents)
+            nested.append(nestedContent);
+    };
+    if (auto *mapImage = dynamic_cast<TerrikMapImageLayerImpl *>(content)) {
+        if (mapImage->mapImageSublayers())
+            take(mapImage->mapImageSublayers()->elements());
+    } else if (auto *tiled = dynamic_cast<TerrikTiledLayerImpl *>(content)) {
+        take(tiled->tiledSublayers());
+    } else if (auto *sublayer = dynamic_cast<TerrikSublayerImpl *>(content)) {
+        if (sublayer->sublayers())
+            take(sublayer->sublayers()->elements());
+    } else if (auto *collection = dynamic_cast<FeatureCollectionLayerImpl *>(content)) {
+        take(collection->layers());
+    }
+    return nested;
 }
 
 } // namespace
@@ -58,6 +87,28 @@ QList<std::shared_ptr<LegendInfoImpl>> LegendInfoImpl::entriesOf(
         for (const auto &classBreak : breaks->classBreaks()->elements())
             add(classBreak->label(), classBreak->symbol());
         add(breaks->defaultLabel(), breaks->defaultSymbol());
+    }
+    return entries;
+}
+
+QList<std::shared_ptr<LegendInfoImpl>> LegendInfoImpl::legendOf(LayerContentImpl *content, bool recursive)
+{
+    QList<std::shared_ptr<LegendInfoImpl>> entries;
+    if (!content)
+        return entries;
+    const QList<std::shared_ptr<LayerContentImpl>> nested = nestedContentsOf(content);
+    const auto *sublayer = dynamic_cast<TerrikSublayerImpl *>(content);
+    if (const auto *featureLayer = dynamic_cast<FeatureLayerImpl *>(content))
+        entries = entriesOf(featureLayer->renderer(), content);
+    else if (sublayer && sublayer->renderer())
+        entries = entriesOf(sublayer->renderer(), content);
+    else if (nested.isEmpty())
+        entries.append(std::make_shared<LegendInfoImpl>(content->name(), nullptr, content));
+    if (!recursive)
+        return entries;
+    for (const auto &nestedContent : nested) {
+        if (nestedContent && nestedContent->showInLegend())
+            entries += legendOf(nestedContent.get(), true);
     }
     return entries;
 }
@@ -121,6 +172,20 @@ std::shared_ptr<TaskWatcherImpl> LegendInfoListImpl::fetchLegendInfos(bool recur
         }
         emit fetchLegendInfosCompleted();
     });
+}
+
+void LegendInfoListImpl::fetchSoon()
+{
+    if (m_fetchPending)
+        return;
+    m_fetchPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_fetchPending = false;
+            fetchLegendInfos(true);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace QGVImpl

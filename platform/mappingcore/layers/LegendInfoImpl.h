@@ -43,6 +43,10 @@ public:
     // The entries a renderer shows, in its order (its default symbol last), for the layer content.
     static QList<std::shared_ptr<LegendInfoImpl>> entriesOf(
         const std::shared_ptr<RendererImpl> &renderer, LayerContentImpl *layerContent);
+    // The legend of a layer content: the entries of its renderer (feature layers, sublayers that have one),
+    // or one entry named after it without a symbol when it draws without a renderer and nests nothing;
+    // recursive adds the legends of the nested contents that are shown in the legend, in their order.
+    static QList<std::shared_ptr<LegendInfoImpl>> legendOf(LayerContentImpl *content, bool recursive);
 
 signals:
     void symbolUrlChanged();
@@ -77,6 +81,8 @@ public:
 
     void setSource(const Source &source) { m_source = source; }
     std::shared_ptr<TaskWatcherImpl> fetchLegendInfos(bool recursive);
+    // The owner's own recursive fetch (its autoFetchLegendInfos): changes told together are fetched once.
+    void fetchSoon();
 
 signals:
     void legendInfoAdded(int index);
@@ -104,6 +110,7 @@ protected:
 private:
     Source m_source;
     bool m_fetching = false;
+    bool m_fetchPending = false;
 };
 
 } // namespace QGVImpl

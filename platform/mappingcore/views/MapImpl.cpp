@@ -45,21 +45,44 @@ MapImpl::MapImpl()
     , m_legendInfos(std::make_shared<LegendInfoListImpl>())
 {
     m_bookmarks->setReportsCenterViewpoints(true);
-    // The entries of the layers shown in the legend, bottom layer first. The list may outlive the map.
+    // The legends of the layers shown in the legend, bottom layer first; recursive adds their sublayers'.
+    // The list may outlive the map.
     QPointer<MapImpl> self(this);
-    m_legendInfos->setSource([self](bool) {
+    m_legendInfos->setSource([self](bool recursive) {
         QList<std::shared_ptr<LegendInfoImpl>> entries;
         if (!self)
             return entries;
         for (const auto &layer : self->m_operationalLayers->elements()) {
-            const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
-            if (featureLayer && featureLayer->showInLegend())
-                entries += featureLayer->legendEntries();
+            if (layer && layer->showInLegend())
+                entries += LegendInfoImpl::legendOf(layer.get(), recursive);
         }
         return entries;
     });
+    connect(m_operationalLayers.get(), &LayerListImpl::layerAdded, this, [this](int index) {
+        // A layer's legend is known once it has loaded.
+        if (const auto layer = m_operationalLayers->at(index))
+            connect(layer.get(), &LoadableImpl::doneLoading, this, &MapImpl::legendContentChanged,
+                Qt::UniqueConnection);
+        legendContentChanged();
+    });
+    connect(m_operationalLayers.get(), &LayerListImpl::layerRemoved, this, &MapImpl::legendContentChanged);
+    connect(this, &LoadableImpl::doneLoading, this, &MapImpl::legendContentChanged);
     connect(m_operationalLayers.get(), &LayerListImpl::layerAdded, this, &MapImpl::drawnLayersChanged);
     connect(m_operationalLayers.get(), &LayerListImpl::layerRemoved, this, &MapImpl::drawnLayersChanged);
+}
+
+void MapImpl::setAutoFetchLegendInfos(bool autoFetch)
+{
+    const bool start = autoFetch && !m_autoFetchLegendInfos;
+    m_autoFetchLegendInfos = autoFetch;
+    if (start)
+        m_legendInfos->fetchSoon();
+}
+
+void MapImpl::legendContentChanged()
+{
+    if (m_autoFetchLegendInfos)
+        m_legendInfos->fetchSoon();
 }
 
 MapImpl::MapImpl(const QUrl &url)

@@ -80,7 +80,8 @@ public:
     void setLoadSettings(const std::shared_ptr<LoadSettingsImpl> &settings) { m_loadSettings = settings; }
     std::shared_ptr<LegendInfoListImpl> legendInfos() const { return m_legendInfos; }
     bool autoFetchLegendInfos() const { return m_autoFetchLegendInfos; }
-    void setAutoFetchLegendInfos(bool autoFetch) { m_autoFetchLegendInfos = autoFetch; }
+    // Turning it on fetches the legend, and so does each later change of the layers or their loading.
+    void setAutoFetchLegendInfos(bool autoFetch);
     QString version() const { return m_version; }
     double minScale() const { return m_minScale; }
     void setMinScale(double scale) { m_minScale = scale; }
@@ -115,6 +116,9 @@ protected:
     virtual void readDocument(const QJsonObject &document, const MapDocument::Origin &origin);
     // The members read but not understood, written back with the document.
     QJsonObject &unknownJsonMembers() { return m_unknownJson; }
+
+private slots:
+    void legendContentChanged();
 
 private:
     void loadContents(const LoadDone &done);

@@ -1,3 +1,4 @@
+#include "AttachmentImpl.h"
 #include "AttributeListImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
@@ -22,6 +23,7 @@
 #include "QmlTerrikFeature.h"
 #include "QueryParametersImpl.h"
 #include "ServiceFeatureTableImpl.h"
+#include "TerrikFeatureImpl.h"
 #include "TestHooks.h"
 
 #include <QAbstractItemModelTester>
@@ -643,6 +645,12 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("surveyed");
         file.close();
+        // The completion carries the attachment the service made, with the service's id and bytes.
+        std::shared_ptr<QGVImpl::AttachmentImpl> added;
+        connect(north->rtTerrikFeatureImpl(), &QGVImpl::TerrikFeatureImpl::addAttachmentCompleted, model,
+            [&added](const QUuid &, const std::shared_ptr<QGVImpl::AttachmentImpl> &attachment) {
+                added = attachment;
+            });
         QVERIFY(model->addAttachment(QUrl::fromLocalFile(path), QStringLiteral("text/plain"), QString())
             != QmlCancelable::invalidTaskId());
         QTRY_COMPARE(model->count(), 2);
@@ -651,6 +659,15 @@ private slots:
         QCOMPARE(model->addAttachmentStatus(), TaskStatus::TaskStatusCompleted);
         QCOMPARE(model->data(model->index(1), QmlAttachmentListModel::NameRole),
             QVariant(QStringLiteral("survey.txt")));
+        QVERIFY(added);
+        QCOMPARE(QVariant(added->attachmentId()),
+            model->data(model->index(1), QmlAttachmentListModel::AttachmentIdRole));
+        QCOMPARE(added->size(), qint64(8));
+        QByteArray bytes;
+        connect(added.get(), &QGVImpl::AttachmentImpl::fetchDataCompleted, model,
+            [&bytes](const QUuid &, const QByteArray &data) { bytes = data; });
+        QVERIFY(added->fetchData());
+        QTRY_COMPARE(bytes, QByteArray("surveyed"));
         QCOMPARE(
             requests(QStringLiteral("POST"), QStringLiteral("/FeatureServer/0/1/addAttachment")).size(), 1);
     }

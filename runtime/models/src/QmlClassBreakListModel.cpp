@@ -2,6 +2,11 @@
 
 #include "QmlClassBreak.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlRendererClassRoles.h"
+
+static_assert(QmlClassBreakListModel::DescriptionRole == RendererClassRoles::DescriptionRole
+        && QmlClassBreakListModel::LabelRole == RendererClassRoles::LabelRole,
+    "the shared roles come first");
 
 QmlClassBreakListModel::QmlClassBreakListModel(
     const std::shared_ptr<QGVImpl::ClassBreakListImpl> &list, QObject *parent)
@@ -88,53 +93,22 @@ QObject *QmlClassBreakListModel::wrapperForRow(int row, bool &created) const
 QVariant QmlClassBreakListModel::roleValue(QObject *wrapper, int role) const
 {
     const auto *w = static_cast<QmlClassBreak *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        return w->description();
-    case LabelRole:
-        return w->label();
-    case MaxValueRole:
+    if (role == MaxValueRole)
         return w->maxValue();
-    case MinValueRole:
+    if (role == MinValueRole)
         return w->minValue();
-    default:
-        return QVariant();
-    }
+    return RendererClassRoles::read(w, role);
 }
 
 void QmlClassBreakListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *w = static_cast<QmlClassBreak *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        if (value.toString() == w->description())
-            return;
-        w->setDescription(value.toString());
-        break;
-    case LabelRole:
-        if (value.toString() == w->label())
-            return;
-        w->setLabel(value.toString());
-        break;
-    case MaxValueRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->maxValue()))
-            return;
-        w->setMaxValue(number);
-        break;
-    }
-    case MinValueRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->minValue()))
-            return;
-        w->setMinValue(number);
-        break;
-    }
-    default:
-        return;
-    }
-    roleChanged(index, role);
+    using W = QmlClassBreak;
+    auto *w = static_cast<W *>(wrapper);
+    const bool written = role == MaxValueRole
+        ? writeWhenChanged(w, &W::maxValue, &W::setMaxValue, value.toDouble())
+        : role == MinValueRole ? writeWhenChanged(w, &W::minValue, &W::setMinValue, value.toDouble())
+                               : RendererClassRoles::write(w, role, value);
+    if (written)
+        roleChanged(index, role);
 }

@@ -11,7 +11,7 @@ class QmlClassBreak;
 
 // The class breaks of a class breaks renderer ("ClassBreakListModel"), made by the renderer over its core
 // list; QML children of the renderer reach the list through append.
-class QmlClassBreakListModel : public QmlCoreListModel<QGVImpl::ClassBreakListImpl>
+class QmlClassBreakListModel : public QmlCoreListModel<QGVImpl::ClassBreakListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

@@ -25,9 +25,15 @@
 //
 // Moves: the core list signals a move as a removal and an addition. The frame filters them: a move through
 // the model is announced as a move and passes on no element signal and starts no load watch.
-template<typename ListImpl>
-class QmlCoreListModel : public QmlListModel
+//
+// Frame: QmlListModel for models that keep the list's last error (and the load errors of its elements),
+// QmlListModelBase for models that keep none.
+template<typename ListImpl, typename Frame = QmlListModel>
+class QmlCoreListModel : public Frame
 {
+    static_assert(std::is_base_of<QmlListModelBase, Frame>::value, "a list model frame");
+    static constexpr bool keepsErrors = std::is_base_of<QmlListModel, Frame>::value;
+
 public:
     using Element = typename ListImpl::Element;
     using ElementImpl = typename Element::element_type;
@@ -39,19 +45,12 @@ protected:
 
     QmlCoreListModel(
         const std::shared_ptr<ListImpl> &list, ListSignal added, ListSignal removed, QObject *parent)
-        : QmlListModel(parent)
+        : Frame(parent)
         , m_list(list)
         , m_addedSignal(added)
         , m_removedSignal(removed)
     {
         follow();
-    }
-
-    // For models that keep no error: the list's errors are not followed.
-    void ignoreListErrors()
-    {
-        if (m_list)
-            disconnect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, nullptr);
     }
 
     // The model's element signals, named after the element.
@@ -91,9 +90,9 @@ protected:
         if (!m_list || !element)
             return;
         const int n = m_rows.size();
-        beginInsertRows(QModelIndex(), n, n);
+        this->beginInsertRows(QModelIndex(), n, n);
         ownChange([&] { m_list->append(element); });
-        endInsertRows();
+        this->endInsertRows();
         finishChange(n, n + 1);
     }
 
@@ -104,9 +103,9 @@ protected:
         if (!m_list || elements.isEmpty())
             return;
         const int n = m_rows.size();
-        beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
+        this->beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
         ownChange([&] { m_list->appendAll(elements); });
-        endInsertRows();
+        this->endInsertRows();
         finishChange(n, n + elements.size());
     }
 
@@ -115,23 +114,23 @@ protected:
         const int n = m_rows.size();
         if (!m_list || !element || index < 0 || index > n)
             return;
-        beginInsertRows(QModelIndex(), index, index);
+        this->beginInsertRows(QModelIndex(), index, index);
         ownChange([&] { m_list->insert(index, element); });
-        endInsertRows();
+        this->endInsertRows();
         finishChange(n, n + 1);
     }
 
     void removeElements(int index, int count) override
     {
-        if (!isRange(index, count))
+        if (!this->isRange(index, count))
             return;
         const int n = m_rows.size();
-        beginRemoveRows(QModelIndex(), index, index + count - 1);
+        this->beginRemoveRows(QModelIndex(), index, index + count - 1);
         ownChange([&] {
             for (int i = 0; i < count; ++i)
                 m_list->removeAt(index);
         });
-        endRemoveRows();
+        this->endRemoveRows();
         finishChange(n, n - count);
     }
 
@@ -148,14 +147,14 @@ protected:
             m_rows.move(from, to);
         };
         // Qt's destination is the row the element lands before, counted before the move.
-        if (beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to)) {
+        if (this->beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to)) {
             coreMove();
-            endMoveRows();
+            this->endMoveRows();
         } else {
             // Qt refuses a move onto itself.
-            beginResetModel();
+            this->beginResetModel();
             coreMove();
-            endResetModel();
+            this->endResetModel();
         }
         if (m_list->at(to) != element)
             resync();
@@ -166,9 +165,9 @@ protected:
         const int n = m_rows.size();
         if (!m_list || n < 1)
             return;
-        beginRemoveRows(QModelIndex(), 0, n - 1);
+        this->beginRemoveRows(QModelIndex(), 0, n - 1);
         ownChange([&] { m_list->clear(); });
-        endRemoveRows();
+        this->endRemoveRows();
         finishChange(n, 0);
     }
 
@@ -181,15 +180,15 @@ protected:
     void replaceList(const std::shared_ptr<ListImpl> &list)
     {
         const int n = m_rows.size();
-        beginResetModel();
+        this->beginResetModel();
         if (m_list)
-            disconnect(m_list.get(), nullptr, this, nullptr);
+            QObject::disconnect(m_list.get(), nullptr, this, nullptr);
         m_list = list;
         m_rows.clear();
         follow();
-        endResetModel();
+        this->endResetModel();
         if (m_rows.size() != n)
-            emit countChanged();
+            emit this->countChanged();
     }
 
 private:
@@ -201,11 +200,13 @@ private:
             return;
         m_rows = m_list->elements();
         // The list changes in its own thread (the model's), so both handlers run inside the core's change.
-        connect(m_list.get(), m_addedSignal, this, [this](int index) { listAdded(index); });
-        connect(
+        QObject::connect(m_list.get(), m_addedSignal, this, [this](int index) { listAdded(index); });
+        QObject::connect(
             m_list.get(), m_removedSignal, this, [this](int index) { listRemoved(index); },
             Qt::DirectConnection);
-        connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
+        if constexpr (keepsErrors)
+            QObject::connect(
+                m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlListModel::setError);
     }
 
     template<typename Edit>
@@ -235,11 +236,11 @@ private:
             resync();
             return;
         }
-        beginInsertRows(QModelIndex(), index, index);
+        this->beginInsertRows(QModelIndex(), index, index);
         m_rows.insert(index, element);
-        endInsertRows();
+        this->endInsertRows();
         emitAdded(index);
-        emit countChanged();
+        emit this->countChanged();
     }
 
     void listRemoved(int index)
@@ -256,11 +257,11 @@ private:
             resync();
             return;
         }
-        beginRemoveRows(QModelIndex(), index, index);
+        this->beginRemoveRows(QModelIndex(), index, index);
         m_rows.removeAt(index);
-        endRemoveRows();
+        this->endRemoveRows();
         emitRemoved(index);
-        emit countChanged();
+        emit this->countChanged();
     }
 
     // After the model's own change has been announced and ended: the element signals it collected, then
@@ -276,23 +277,23 @@ private:
         }
         // Should the core refuse a change, or make another than asked, the views start again from the list.
         if (m_rows.size() != expectedCount || m_rows.size() != m_list->size()) {
-            beginResetModel();
+            this->beginResetModel();
             m_rows = m_list->elements();
-            endResetModel();
+            this->endResetModel();
         }
         if (m_rows.size() != previousCount)
-            emit countChanged();
+            emit this->countChanged();
     }
 
     // The copy no longer follows the list: start again from it. Never inside a begin and end of the model's.
     void resync()
     {
         const int n = m_rows.size();
-        beginResetModel();
+        this->beginResetModel();
         m_rows = m_list->elements();
-        endResetModel();
+        this->endResetModel();
         if (m_rows.size() != n)
-            emit countChanged();
+            emit this->countChanged();
     }
 
     void watchLoad(const Element &element)
@@ -301,13 +302,16 @@ private:
             if (!m_loadWatch || element->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
                 return;
             const ElementImpl *watched = element.get();
-            connect(element.get(), &QGVImpl::LoadableImpl::doneLoading, this,
+            QObject::connect(element.get(), &QGVImpl::LoadableImpl::doneLoading, this,
                 [this, watched](const std::shared_ptr<QGVImpl::ErrorImpl> &error) {
-                    setError(error);
+                    if constexpr (keepsErrors)
+                        this->setError(error);
+                    else
+                        Q_UNUSED(error)
                     // The rows the element holds now: earlier edits may have moved it, or taken it out.
                     for (int row = 0; row < m_rows.size(); ++row) {
                         if (m_rows.at(row).get() == watched)
-                            emit dataChanged(index(row), index(row), m_loadRoles);
+                            emit this->dataChanged(this->index(row), this->index(row), m_loadRoles);
                     }
                 });
         } else {

@@ -103,24 +103,17 @@ QVariant QmlDistanceSymbolRangeListModel::roleValue(QObject *wrapper, int role) 
 void QmlDistanceSymbolRangeListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *w = static_cast<QmlDistanceSymbolRange *>(wrapper);
+    using W = QmlDistanceSymbolRange;
+    auto *w = static_cast<W *>(wrapper);
     switch (role) {
-    case MaxDistanceRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->maxDistance()))
+    case MaxDistanceRole:
+        if (!writeWhenChanged(w, &W::maxDistance, &W::setMaxDistance, value.toDouble()))
             return;
-        w->setMaxDistance(number);
         break;
-    }
-    case MinDistanceRole: {
-        // NaN differs from everything, itself included: it is always written.
-        const double number = value.toDouble();
-        if (!(number != w->minDistance()))
+    case MinDistanceRole:
+        if (!writeWhenChanged(w, &W::minDistance, &W::setMinDistance, value.toDouble()))
             return;
-        w->setMinDistance(number);
         break;
-    }
     case SymbolRole: {
         // Any object that is no symbol clears the range's symbol; nothing on both sides writes nothing.
         QObject *object = value.value<QObject *>();

@@ -11,7 +11,8 @@ class QmlDistanceSymbolRange;
 
 // The distance ranges of a distance composite scene symbol ("DistanceSymbolRangeListModel"), made by the
 // symbol over its core list; QML children of the symbol reach the list through append.
-class QmlDistanceSymbolRangeListModel : public QmlCoreListModel<QGVImpl::DistanceSymbolRangeListImpl>
+class QmlDistanceSymbolRangeListModel
+    : public QmlCoreListModel<QGVImpl::DistanceSymbolRangeListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

@@ -20,7 +20,6 @@ QmlGraphicListModel::QmlGraphicListModel(
     : QmlCoreListModel(
         list, &QGVImpl::GraphicListImpl::graphicAdded, &QGVImpl::GraphicListImpl::graphicRemoved, parent)
 {
-    ignoreListErrors();
     addRole(SelectedRole, "selected");
     addRole(GraphicVisibleRole, "graphicVisible");
     addRole(ZIndexRole, "zIndex");

@@ -13,7 +13,7 @@ class QmlGraphic;
 // The graphics of an overlay ("GraphicListModel"), made by the overlay over its core list. Graphics have no
 // one wrapper: get() makes a new one on every call, and rows read and write through one made for the call.
 // All roles are writable; the model keeps no error.
-class QmlGraphicListModel : public QmlCoreListModel<QGVImpl::GraphicListImpl>
+class QmlGraphicListModel : public QmlCoreListModel<QGVImpl::GraphicListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

@@ -9,7 +9,6 @@ QmlGraphicsOverlayListModel::QmlGraphicsOverlayListModel(
     : QmlCoreListModel(list, &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayAdded,
         &QGVImpl::GraphicsOverlayListImpl::graphicsOverlayRemoved, parent)
 {
-    ignoreListErrors();
     addRole(MinScaleRole, "minScale");
     addRole(MaxScaleRole, "maxScale");
     addRole(GraphicsOverlayOpacityRole, "graphicsOverlayOpacity");

@@ -12,7 +12,8 @@ class QmlGraphicsOverlay;
 // The graphics overlays of a view ("GraphicsOverlayListModel"), made by the view over its core list. Rows
 // read and write through the overlays' one wrappers; one made only for a call goes with it. All roles are
 // writable; the model keeps no error.
-class QmlGraphicsOverlayListModel : public QmlCoreListModel<QGVImpl::GraphicsOverlayListImpl>
+class QmlGraphicsOverlayListModel
+    : public QmlCoreListModel<QGVImpl::GraphicsOverlayListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

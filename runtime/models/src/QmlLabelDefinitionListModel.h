@@ -11,7 +11,8 @@ class QmlLabelDefinition;
 
 // The label definitions of a layer, overlay or sublayer ("LabelDefinitionListModel"), made by their owner
 // over its core list, with one wrapper per definition. Rows show each definition's JSON and are not written.
-class QmlLabelDefinitionListModel : public QmlCoreListModel<QGVImpl::LabelDefinitionListImpl>
+class QmlLabelDefinitionListModel
+    : public QmlCoreListModel<QGVImpl::LabelDefinitionListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

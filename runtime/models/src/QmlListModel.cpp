@@ -8,18 +8,18 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 
-QmlListModel::QmlListModel(QObject *parent)
+QmlListModelBase::QmlListModelBase(QObject *parent)
     : QAbstractListModel(parent)
 { }
 
-QmlListModel::~QmlListModel() = default;
+QmlListModelBase::~QmlListModelBase() = default;
 
-int QmlListModel::rowCount(const QModelIndex &parent) const
+int QmlListModelBase::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : rows();
 }
 
-QVariant QmlListModel::data(const QModelIndex &index, int role) const
+QVariant QmlListModelBase::data(const QModelIndex &index, int role) const
 {
     if (!hasList() || index.row() < 0 || index.row() >= rows() || !m_roles.contains(role))
         return QVariant();
@@ -33,7 +33,7 @@ QVariant QmlListModel::data(const QModelIndex &index, int role) const
     return value;
 }
 
-bool QmlListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+bool QmlListModelBase::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!hasList() || !index.isValid() || index.row() >= rows())
         return false;
@@ -48,7 +48,7 @@ bool QmlListModel::setData(const QModelIndex &index, const QVariant &value, int 
     return true;
 }
 
-Qt::ItemFlags QmlListModel::flags(const QModelIndex &index) const
+Qt::ItemFlags QmlListModelBase::flags(const QModelIndex &index) const
 {
     // Qt's model checks want nothing, or only dropping, for the invalid index.
     if (!index.isValid())
@@ -56,7 +56,7 @@ Qt::ItemFlags QmlListModel::flags(const QModelIndex &index) const
     return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
 }
 
-bool QmlListModel::removeRows(int row, int count, const QModelIndex &parent)
+bool QmlListModelBase::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || !isRange(row, count))
         return false;
@@ -64,10 +64,16 @@ bool QmlListModel::removeRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
-QHash<int, QByteArray> QmlListModel::roleNames() const
+QHash<int, QByteArray> QmlListModelBase::roleNames() const
 {
     return m_roles;
 }
+
+QmlListModel::QmlListModel(QObject *parent)
+    : QmlListModelBase(parent)
+{ }
+
+QmlListModel::~QmlListModel() = default;
 
 QmlError *QmlListModel::error() const
 {
@@ -86,17 +92,17 @@ void QmlListModel::setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error)
         emit errorChanged();
 }
 
-void QmlListModel::roleChanged(const QModelIndex &index, int role)
+void QmlListModelBase::roleChanged(const QModelIndex &index, int role)
 {
     emit dataChanged(index, index, { role });
 }
 
-bool QmlListModel::isRange(int index, int count) const
+bool QmlListModelBase::isRange(int index, int count) const
 {
     return hasList() && count > 0 && index >= 0 && count <= rows() - index;
 }
 
-QJSValue QmlListModel::forEachElement(const QJSValue &function, const QJSValue &instance)
+QJSValue QmlListModelBase::forEachElement(const QJSValue &function, const QJSValue &instance)
 {
     // The engine of the calling script: the model was handed to it to be called.
     QJSEngine *engine = qjsEngine(this);
@@ -117,7 +123,7 @@ QJSValue QmlListModel::forEachElement(const QJSValue &function, const QJSValue &
     return QJSValue();
 }
 
-void QmlListModel::setElementProperty(int index, const QString &property, const QVariant &value)
+void QmlListModelBase::setElementProperty(int index, const QString &property, const QVariant &value)
 {
     if (!hasList() || index < 0 || index >= rows())
         return;

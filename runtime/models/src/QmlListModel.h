@@ -12,18 +12,30 @@ class ErrorImpl;
 
 class QmlError;
 
-// The frame every list model of the mapping module shares: the Qt model interface, `count`, the last error
-// of the collection, and the script operations that read and write rows through element wrappers. A model
-// supplies its roles, the wrapper of a row and the reading and writing of its roles, and publishes the script
-// operations it offers under its own element types (the edits live in QmlCoreListModel).
-class QmlListModel : public QAbstractListModel
+// Hands value to the wrapper's setter when it differs from what the getter gives (by !=, so a NaN is always
+// written, and lists differ by length or in a pair); true when it did. For the models' role writes.
+template<typename Wrapper, typename Getter, typename Setter, typename Value>
+bool writeWhenChanged(Wrapper *wrapper, Getter get, Setter set, const Value &value)
+{
+    if (!(value != (wrapper->*get)()))
+        return false;
+    (wrapper->*set)(value);
+    return true;
+}
+
+// The frame every list model of the mapping module shares: the Qt model interface, `count`, and the script
+// operations that read and write rows through element wrappers. A model supplies its roles, the wrapper of a
+// row and the reading and writing of its roles, and publishes the script operations it offers under its own
+// element types (the edits live in QmlCoreListModel). Models that keep the last error of their collection
+// derive from QmlListModel; those that keep none (and so have no errorChanged) from this frame alone.
+class QmlListModelBase : public QAbstractListModel
 {
     Q_OBJECT
 
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    ~QmlListModel() override;
+    ~QmlListModelBase() override;
 
     // A child row has no rows: the model is a flat list.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -37,26 +49,13 @@ public:
 
     int count() const { return rowCount(); }
 
-    // A new parentless error owned by the script engine on every read; null without an error.
-    QmlError *error() const;
-    void setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
-
 signals:
     void countChanged();
-    void errorChanged();
 
 protected:
-    enum class ErrorSignal {
-        // Every stored error emits errorChanged, an empty one and the same one again too.
-        Always,
-        // An empty error clears the error silently.
-        OnlyForError
-    };
-
-    explicit QmlListModel(QObject *parent);
+    explicit QmlListModelBase(QObject *parent);
 
     void addRole(int role, const QByteArray &name) { m_roles.insert(role, name); }
-    void setErrorSignal(ErrorSignal errorSignal) { m_errorSignal = errorSignal; }
 
     virtual bool hasList() const = 0;
     virtual int rows() const = 0;
@@ -82,6 +81,36 @@ protected:
 
 private:
     QHash<int, QByteArray> m_roles;
+};
+
+// The frame of the models that keep the last error of their collection.
+class QmlListModel : public QmlListModelBase
+{
+    Q_OBJECT
+
+public:
+    ~QmlListModel() override;
+
+    // A new parentless error owned by the script engine on every read; null without an error.
+    QmlError *error() const;
+    void setError(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
+
+signals:
+    void errorChanged();
+
+protected:
+    enum class ErrorSignal {
+        // Every stored error emits errorChanged, an empty one and the same one again too.
+        Always,
+        // An empty error clears the error silently.
+        OnlyForError
+    };
+
+    explicit QmlListModel(QObject *parent);
+
+    void setErrorSignal(ErrorSignal errorSignal) { m_errorSignal = errorSignal; }
+
+private:
     std::shared_ptr<QGVImpl::ErrorImpl> m_error;
     ErrorSignal m_errorSignal = ErrorSignal::Always;
 };

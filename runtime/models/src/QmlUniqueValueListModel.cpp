@@ -1,7 +1,12 @@
 #include "QmlUniqueValueListModel.h"
 
 #include "QmlJavaScriptOwned.h"
+#include "QmlRendererClassRoles.h"
 #include "QmlUniqueValue.h"
+
+static_assert(QmlUniqueValueListModel::DescriptionRole == RendererClassRoles::DescriptionRole
+        && QmlUniqueValueListModel::LabelRole == RendererClassRoles::LabelRole,
+    "the shared roles come first");
 
 QmlUniqueValueListModel::QmlUniqueValueListModel(
     const std::shared_ptr<QGVImpl::UniqueValueListImpl> &list, QObject *parent)
@@ -76,7 +81,7 @@ Qt::ItemFlags QmlUniqueValueListModel::flags(const QModelIndex &index) const
 {
     if (!hasList())
         return Qt::ItemIsEnabled;
-    return QmlListModel::flags(index);
+    return QmlListModelBase::flags(index);
 }
 
 QObject *QmlUniqueValueListModel::element(int row) const
@@ -94,42 +99,16 @@ QObject *QmlUniqueValueListModel::wrapperForRow(int row, bool &created) const
 QVariant QmlUniqueValueListModel::roleValue(QObject *wrapper, int role) const
 {
     const auto *w = static_cast<QmlUniqueValue *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        return w->description();
-    case LabelRole:
-        return w->label();
-    case ValuesRole:
-        return w->values();
-    default:
-        return QVariant();
-    }
+    return role == ValuesRole ? QVariant(w->values()) : RendererClassRoles::read(w, role);
 }
 
 void QmlUniqueValueListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
-    auto *w = static_cast<QmlUniqueValue *>(wrapper);
-    switch (role) {
-    case DescriptionRole:
-        if (value.toString() == w->description())
-            return;
-        w->setDescription(value.toString());
-        break;
-    case LabelRole:
-        if (value.toString() == w->label())
-            return;
-        w->setLabel(value.toString());
-        break;
-    case ValuesRole: {
-        const QVariantList values = value.toList();
-        if (values == w->values())
-            return;
-        w->setValues(values);
-        break;
-    }
-    default:
-        return;
-    }
-    roleChanged(index, role);
+    using W = QmlUniqueValue;
+    auto *w = static_cast<W *>(wrapper);
+    const bool written = role == ValuesRole ? writeWhenChanged(w, &W::values, &W::setValues, value.toList())
+                                            : RendererClassRoles::write(w, role, value);
+    if (written)
+        roleChanged(index, role);
 }

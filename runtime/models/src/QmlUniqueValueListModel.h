@@ -11,7 +11,7 @@ class QmlUniqueValue;
 
 // The unique values of a unique value renderer ("UniqueValueListModel"), made by the renderer over its core
 // list; QML children of the renderer reach the list through append.
-class QmlUniqueValueListModel : public QmlCoreListModel<QGVImpl::UniqueValueListImpl>
+class QmlUniqueValueListModel : public QmlCoreListModel<QGVImpl::UniqueValueListImpl, QmlListModelBase>
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QmlListModel.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QMutex>
@@ -7,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <type_traits>
 #include <utility>
 
 // What Qt's model tester complained about, from any thread. Install once per process; every test takes
@@ -84,7 +87,9 @@ public:
             model, added, context, [note](int index) { note(QStringLiteral("added %1").arg(index)); });
         QObject::connect(
             model, removed, context, [note](int index) { note(QStringLiteral("removed %1").arg(index)); });
-        QObject::connect(model, &Model::errorChanged, context, [note] { note(QStringLiteral("error")); });
+        // Models that keep no error have no errorChanged.
+        if constexpr (std::is_base_of<QmlListModel, Model>::value)
+            QObject::connect(model, &Model::errorChanged, context, [note] { note(QStringLiteral("error")); });
         // The log may outlive the model, never the other way round.
         m_context = context;
     }

@@ -255,6 +255,12 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("a plan");
         }
+        // The completion of an add carries the new attachment, before any fetch lists it.
+        QList<std::shared_ptr<AttachmentImpl>> added;
+        connect(m.feature.get(), &TerrikFeatureImpl::addAttachmentCompleted, m.model,
+            [&added](const QUuid &, const std::shared_ptr<AttachmentImpl> &attachment) {
+                added.append(attachment);
+            });
         QVERIFY(m.model->addAttachment(
                     QUrl::fromLocalFile(file), QStringLiteral("text/plain"), QStringLiteral("plan.txt"))
             != QmlCancelable::invalidTaskId());
@@ -263,6 +269,18 @@ private slots:
         QCOMPARE(m.log->take(),
             QStringList({ "status add 1", "status add 2", "about", "count", "reset", "status fetch 2" }));
         QCOMPARE(attachmentNames(m.model), QStringLiteral("photo.png notes.txt plan.txt"));
+        QCOMPARE(added.size(), 1);
+        QVERIFY(added.first());
+        QCOMPARE(added.first()->name(), QStringLiteral("plan.txt"));
+        QCOMPARE(added.first()->contentType(), QStringLiteral("text/plain"));
+        QCOMPARE(added.first()->size(), qint64(6));
+        QCOMPARE(QVariant(added.first()->attachmentId()),
+            m.model->data(m.model->index(2), QmlAttachmentListModel::AttachmentIdRole));
+        QByteArray bytes;
+        connect(added.first().get(), &AttachmentImpl::fetchDataCompleted, m.model,
+            [&bytes](const QUuid &, const QByteArray &data) { bytes = data; });
+        QVERIFY(added.first()->fetchData());
+        QTRY_COMPARE(bytes, QByteArray("a plan"));
 
         // A file that is not there still starts the operation; the core reports the failure.
         QVERIFY(m.model->addAttachment(
@@ -272,6 +290,8 @@ private slots:
         QTRY_VERIFY(m.log->entries.contains(QStringLiteral("reset")));
         QCOMPARE(errorMessage(m.model), QStringLiteral("No file to attach was given"));
         QCOMPARE(m.model->count(), 3);
+        QCOMPARE(added.size(), 2);
+        QVERIFY(!added.last());
 
         // Through a view: a new content type, an empty one refused.
         QVERIFY(!m.model->setData(m.model->index(1), QString(), QmlAttachmentListModel::ContentTypeRole));

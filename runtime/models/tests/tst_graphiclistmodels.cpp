@@ -121,9 +121,11 @@ private slots:
             (QHash<int, QByteArray>(
                 { { 257, "minScale" }, { 258, "maxScale" }, { 259, "graphicsOverlayOpacity" },
                     { 260, "graphicsOverlayVisible" }, { 261, "selectionColor" }, { 262, "overlayId" } })));
-        // Neither model keeps an error, nor follows its list's.
+        // Neither model keeps an error, nor tells of one, nor follows its list's.
         QCOMPARE(graphics.model->metaObject()->indexOfProperty("error"), -1);
         QCOMPARE(overlays.model->metaObject()->indexOfProperty("error"), -1);
+        QCOMPARE(graphics.model->metaObject()->indexOfSignal("errorChanged()"), -1);
+        QCOMPARE(overlays.model->metaObject()->indexOfSignal("errorChanged()"), -1);
         emit graphics.overlay->graphics()->errorOccurred(std::make_shared<ErrorImpl>(ErrorImpl::CodeNetwork));
         emit overlays.list->errorOccurred(std::make_shared<ErrorImpl>(ErrorImpl::CodeNetwork));
         QCOMPARE(graphics.log->take(), QStringList());

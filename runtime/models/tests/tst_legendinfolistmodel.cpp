@@ -1,7 +1,9 @@
 #include "ModelChecks.h"
 
 #include "FeatureLayerImpl.h"
+#include "LayerListImpl.h"
 #include "LegendInfoImpl.h"
+#include "MapImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "QmlCancelable.h"
 #include "QmlError.h"
@@ -9,8 +11,11 @@
 #include "QmlLegendInfoListModel.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SimpleRendererImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikSublayerImpl.h"
 #include "TestHooks.h"
 #include "UniqueValueRendererImpl.h"
+#include "WebTiledLayerImpl.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -68,6 +73,30 @@ struct LegendFixture
     QmlLegendInfoListModel *model = nullptr;
     QStringList log;
 };
+
+std::shared_ptr<SimpleRendererImpl> legendRenderer(const QString &label)
+{
+    auto renderer = std::make_shared<SimpleRendererImpl>();
+    renderer->setLabel(label);
+    renderer->setSymbol(std::make_shared<SimpleMarkerSymbolImpl>());
+    return renderer;
+}
+
+// Each row as "name|layerName|layerMinScale|has symbol".
+QStringList legendRows(const QmlLegendInfoListModel *model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const double minScale = model->data(index, 262).toDouble();
+        rows << QStringList({ model->data(index, 257).toString(), model->data(index, 261).toString(),
+                                std::isnan(minScale) ? QStringLiteral("nan") : QString::number(minScale),
+                                model->rtLegendInfoListImplSP()->at(row)->symbol() ? QStringLiteral("symbol")
+                                                                                   : QStringLiteral("none") })
+                    .join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 QString legendError(const QmlLegendInfoListModel *model)
 {
@@ -167,6 +196,88 @@ private slots:
         QCOMPARE(f.model->data(row, 261), QVariant(QString()));
         QVERIFY(std::isnan(f.model->data(row, 262).toDouble()));
         QVERIFY(std::isnan(f.model->data(row, 263).toDouble()));
+    }
+
+    // A map's legend: its layers' legends, bottom first, without those kept out of the legend. A layer
+    // drawn without a renderer that nests nothing lists its name alone; a recursive fetch adds the nested
+    // contents' legends, whose entries name the sublayer and have no scales.
+    void nestedLegends_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("recursive") << true
+                                   << QStringList({ "Trees|parks|5000|symbol", "Highway|highways|nan|symbol",
+                                          "tracks|tracks|nan|none", "streets|streets|9000|none" });
+        QTest::newRow("own entries") << false
+                                     << QStringList(
+                                            { "Trees|parks|5000|symbol", "streets|streets|9000|none" });
+    }
+
+    void nestedLegends()
+    {
+        QFETCH(bool, recursive);
+        QFETCH(QStringList, rows);
+        LegendFixture f;
+        MapImpl map;
+        const auto service = std::make_shared<TerrikMapImageLayerImpl>();
+        service->setName(QStringLiteral("service"));
+        const auto sublayer = [&service](const QString &name, const QString &label, bool shown) {
+            auto content = std::make_shared<TerrikMapImageSublayerImpl>();
+            content->setName(name);
+            if (!label.isEmpty())
+                content->setRenderer(legendRenderer(label));
+            content->setShowInLegend(shown);
+            service->mapImageSublayers()->append(content);
+        };
+        sublayer(QStringLiteral("highways"), QStringLiteral("Highway"), true);
+        sublayer(QStringLiteral("tracks"), QString(), true);
+        sublayer(QStringLiteral("ferries"), QStringLiteral("Ferry"), false);
+        const auto streets = std::make_shared<WebTiledLayerImpl>();
+        streets->setName(QStringLiteral("streets"));
+        streets->setMinScale(9000);
+        const auto hidden = std::make_shared<FeatureLayerImpl>();
+        hidden->setRenderer(legendRenderer(QStringLiteral("Hidden")));
+        hidden->setShowInLegend(false);
+        for (const std::shared_ptr<LayerImpl> &layer :
+            { std::shared_ptr<LayerImpl>(f.layer), std::shared_ptr<LayerImpl>(service),
+                std::shared_ptr<LayerImpl>(streets), std::shared_ptr<LayerImpl>(hidden) })
+            map.operationalLayers()->append(layer);
+
+        auto *model = new QmlLegendInfoListModel(map.legendInfos(), &f.owner);
+        ModelTesterLog::attach(model);
+        model->fetchLegendInfos(recursive);
+        QTRY_COMPARE(model->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(legendRows(model), rows);
+        // The service's own legend is its sublayers'.
+        auto *serviceModel = new QmlLegendInfoListModel(service->legendInfos(), &f.owner);
+        serviceModel->fetchLegendInfos(recursive);
+        QTRY_COMPARE(serviceModel->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+        QCOMPARE(serviceModel->count(), recursive ? 2 : 0);
+    }
+
+    // Turning autoFetchLegendInfos on fetches at once; a map that fetches its legend itself follows the
+    // layers added later, until it is turned off.
+    void autoFetch()
+    {
+        LegendFixture f;
+        f.layer->setAutoFetchLegendInfos(true);
+        QTRY_COMPARE(f.model->count(), 1);
+        QCOMPARE(f.model->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted);
+
+        MapImpl map;
+        auto *model = new QmlLegendInfoListModel(map.legendInfos(), &f.owner);
+        ModelTesterLog::attach(model);
+        map.setAutoFetchLegendInfos(true);
+        map.operationalLayers()->append(f.layer);
+        QTRY_COMPARE(model->count(), 1);
+        const auto streets = std::make_shared<WebTiledLayerImpl>();
+        streets->setName(QStringLiteral("streets"));
+        map.operationalLayers()->append(streets);
+        QTRY_COMPARE(legendRows(model), QStringList({ "Trees|parks|5000|symbol", "streets|streets|0|none" }));
+        map.setAutoFetchLegendInfos(false);
+        map.operationalLayers()->append(std::make_shared<WebTiledLayerImpl>());
+        QTest::qWait(50);
+        QCOMPARE(model->count(), 2);
     }
 
     void clear()

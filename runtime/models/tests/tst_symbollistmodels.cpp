@@ -110,6 +110,21 @@ private slots:
         QCOMPARE(first->rtClassBreakImplSP(), second->rtClassBreakImplSP());
     }
 
+    // The renderer class, range and label definition models keep no error and tell of none; the symbol list
+    // does.
+    void errorSurface()
+    {
+        for (const QMetaObject *meta :
+            { &QmlClassBreakListModel::staticMetaObject, &QmlUniqueValueListModel::staticMetaObject,
+                &QmlDistanceSymbolRangeListModel::staticMetaObject,
+                &QmlLabelDefinitionListModel::staticMetaObject }) {
+            QCOMPARE(meta->indexOfSignal("errorChanged()"), -1);
+            QCOMPARE(meta->indexOfProperty("error"), -1);
+        }
+        QVERIFY(QmlSymbolListModel::staticMetaObject.indexOfSignal("errorChanged()") >= 0);
+        QVERIFY(QmlSymbolListModel::staticMetaObject.indexOfProperty("error") >= 0);
+    }
+
     void uniqueValues()
     {
         QObject owner;
