@@ -60,6 +60,8 @@ private slots:
     void refusals();
     void offlineMapSync();
     void offlineMapOfLocalData();
+    void offlineMapOfServices_data();
+    void offlineMapOfServices();
 
 private:
     QObject *make(const QByteArray &body);
@@ -827,6 +829,101 @@ void TestGeodatabaseSync::offlineMapOfLocalData()
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
     QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), false);
+}
+
+void TestGeodatabaseSync::offlineMapOfServices_data()
+{
+    QTest::addColumn<QString>("tiledService");
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("layers");
+
+    // Services export in the map's order: the tiled layer first, then the feature service.
+    QTest::newRow("both offline") << QStringLiteral("/TiledServer") << false
+                                  << QStringList { "data2.geodatabase", "map.json", "package.json",
+                                         "tiles1.tpk" }
+                                  << 2;
+    QTest::newRow("export refused, go on")
+        << QStringLiteral("/TiledServerNoExport") << true
+        << QStringList { "data2.geodatabase", "map.json", "package.json" } << 1;
+    QTest::newRow("export refused, stop")
+        << QStringLiteral("/TiledServerNoExport") << false << QStringList() << -1;
+}
+
+void TestGeodatabaseSync::offlineMapOfServices()
+{
+    QFETCH(QString, tiledService);
+    QFETCH(bool, continueOnErrors);
+    QFETCH(QStringList, files);
+    QFETCH(int, layers);
+
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(tiledService).toEncoded() + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var job\n property var offlineMap\n"
+          " property var syncTask: OfflineMapSyncTask {}\n"
+          " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    // Nothing of a failed export stays behind, and a failed job leaves no folder.
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+    if (layers < 0) {
+        QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4);
+        QVERIFY(run(offline, QStringLiteral("job.error.message")).toString().contains("TiledServerNoExport"));
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), layers < 2);
+    QCOMPARE(run(offline, QStringLiteral("job.result.layerErrors.length")).toInt(), 2 - layers);
+    if (layers < 2) {
+        QCOMPARE(
+            run(offline, QStringLiteral("job.result.layerErrors[0].layer === map.operationalLayers.get(0)")),
+            QVariant(true));
+        QVERIFY(run(offline, QStringLiteral("job.result.layerErrors[0].error.message"))
+                    .toString()
+                    .contains("TiledServerNoExport"));
+    }
+    QVERIFY(run(offline, QStringLiteral("job.result.mobileMapPackage !== null")).toBool());
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), layers);
+    for (int i = 0; i < layers; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(offline, QStringLiteral("offlineMap.operationalLayers.get(%1).loadStatus").arg(i)).toInt(), 0,
+            15000);
+    }
+    // The feature layer reads the package's geodatabase, which syncs with its service.
+    const QString geodatabase = QDir(target).filePath(QStringLiteral("data2.geodatabase"));
+    QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
+        QStringLiteral("0"));
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("attributes"),
+                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Larch") } } },
+                    { QStringLiteral("geometry"),
+                        QJsonObject { { QStringLiteral("x"), 3 }, { QStringLiteral("y"), 3 } } } } } } });
+    run(offline,
+        QStringLiteral("syncTask.map = offlineMap; syncJob = syncTask.syncOfflineMap(syncParameters); "
+                       "syncJob.start()"));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(
+        run(offline, QStringLiteral("syncJob.error ? syncJob.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.layerResults.length")).toInt(), 1);
+    QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
+        QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
