@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace QGVImpl {
 
@@ -350,6 +351,18 @@ qint64 omtServiceLayerId(const std::shared_ptr<LayerImpl> &layer)
     return ok && id >= 0 ? id : -1;
 }
 
+std::shared_ptr<JobImpl> omtExportJob(ExportTileCacheTaskImpl &task,
+    const std::shared_ptr<ExportTileCacheParametersImpl> &parameters, const QString &path)
+{
+    return task.exportTileCache(parameters, path);
+}
+
+std::shared_ptr<JobImpl> omtExportJob(ExportVectorTilesTaskImpl &task,
+    const std::shared_ptr<ExportVectorTilesParametersImpl> &parameters, const QString &path)
+{
+    return task.exportVectorTiles(parameters, path);
+}
+
 template<typename Parameters>
 std::shared_ptr<Parameters> omtOverride(
     const OfflineParametersMap<Parameters> &map, const std::shared_ptr<OfflineMapParametersKeyImpl> &key)
@@ -425,16 +438,12 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         start(task->generateGeodatabase(parameters, item->file));
         return;
     }
-    if (item->key->type() == 1) {
-        auto task = std::make_shared<ExportVectorTilesTaskImpl>();
-        task->setUrl(service);
-        task->setCredential(credential());
-        task->setRequestConfiguration(requestConfiguration());
+    // Tile exports: the overrides' parameters, else the task's defaults, once the task has loaded.
+    const auto exportTiles = [this, self, live, item, start](const auto &task, const auto &parameters,
+                                 auto completed, const std::function<void()> &askDefaults) {
+        using Parameters = std::decay_t<decltype(parameters)>;
         m_exportTask = task;
-        watch(task.get());
-        const auto parameters
-            = m_overrides ? omtOverride(m_overrides->exportVectorTilesParameters(), item->key) : nullptr;
-        omtWhenLoaded(this, task, [self, live, task, parameters, area, item, start](const QString &error) {
+        omtWhenLoaded(this, task, [=](const QString &error) {
             if (!live())
                 return;
             if (!error.isEmpty()) {
@@ -442,14 +451,12 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
                 return;
             }
             if (parameters) {
-                start(task->exportVectorTiles(parameters, item->file));
+                start(omtExportJob(*task, parameters, item->file));
                 return;
             }
             auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = connect(task.get(),
-                &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted, self,
-                [self, live, task, item, start, connection](
-                    const QUuid &, const std::shared_ptr<ExportVectorTilesParametersImpl> &defaults) {
+            *connection = connect(task.get(), completed, self,
+                [self, live, task, item, start, connection](const QUuid &, const Parameters &defaults) {
                     disconnect(*connection);
                     if (!live())
                         return;
@@ -457,46 +464,34 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
                         self->exportDone(item, self->m_exportRefusal);
                         return;
                     }
-                    start(task->exportVectorTiles(defaults, item->file));
+                    start(omtExportJob(*task, defaults, item->file));
                 });
-            task->createDefaultExportVectorTilesParametersAsync(area, self->m_parameters->maxScale());
+            askDefaults();
         });
+    };
+    if (item->key->type() == 1) {
+        auto task = std::make_shared<ExportVectorTilesTaskImpl>();
+        task->setUrl(service);
+        task->setCredential(credential());
+        task->setRequestConfiguration(requestConfiguration());
+        watch(task.get());
+        exportTiles(task,
+            m_overrides ? omtOverride(m_overrides->exportVectorTilesParameters(), item->key) : nullptr,
+            &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
+            [task, area, self]() {
+                task->createDefaultExportVectorTilesParametersAsync(area, self->m_parameters->maxScale());
+            });
         return;
     }
     auto task = std::make_shared<ExportTileCacheTaskImpl>(service, credential());
     task->setRequestConfiguration(requestConfiguration());
-    m_exportTask = task;
     watch(task.get());
-    const auto parameters
-        = m_overrides ? omtOverride(m_overrides->exportTileCacheParameters(), item->key) : nullptr;
-    omtWhenLoaded(this, task, [self, live, task, parameters, area, item, start](const QString &error) {
-        if (!live())
-            return;
-        if (!error.isEmpty()) {
-            self->exportDone(item, error);
-            return;
-        }
-        if (parameters) {
-            start(task->exportTileCache(parameters, item->file));
-            return;
-        }
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection
-            = connect(task.get(), &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted, self,
-                [self, live, task, item, start, connection](
-                    const QUuid &, const std::shared_ptr<ExportTileCacheParametersImpl> &defaults) {
-                    disconnect(*connection);
-                    if (!live())
-                        return;
-                    if (!defaults) {
-                        self->exportDone(item, self->m_exportRefusal);
-                        return;
-                    }
-                    start(task->exportTileCache(defaults, item->file));
-                });
-        task->createDefaultExportTileCacheParameters(
-            area, self->m_parameters->minScale(), self->m_parameters->maxScale());
-    });
+    exportTiles(task,
+        m_overrides ? omtOverride(m_overrides->exportTileCacheParameters(), item->key) : nullptr,
+        &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted, [task, area, self]() {
+            task->createDefaultExportTileCacheParameters(
+                area, self->m_parameters->minScale(), self->m_parameters->maxScale());
+        });
 }
 
 void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, const QString &error)

@@ -69,6 +69,8 @@ private:
     QObject *loadedTask();
     QObject *generate(QObject *root, const QString &path);
     QJsonObject service(const QString &path, const QJsonObject &body);
+    // A site the service gains, as another client's edit.
+    void addSite(const QString &name, int x, int y);
     QString newPath(const QString &name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -124,6 +126,16 @@ QJsonObject TestGeodatabaseSync::service(const QString &path, const QJsonObject 
     if (!reply->isFinished() && !finished.wait(15000))
         return {};
     return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+void TestGeodatabaseSync::addSite(const QString &name, int x, int y)
+{
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray { QJsonObject {
+                { QStringLiteral("attributes"), QJsonObject { { QStringLiteral("name"), name } } },
+                { QStringLiteral("geometry"),
+                    QJsonObject { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } } } } } });
 }
 
 QObject *TestGeodatabaseSync::loadedTask()
@@ -712,13 +724,7 @@ void TestGeodatabaseSync::offlineMapSync()
     QCOMPARE(mapChanged.count(), 2);
     QCOMPARE(run(offline, QStringLiteral("syncTask.url.toString()")).toString(), QString());
     // The service gains a site; the one job of the map brings it.
-    service(QStringLiteral("/FeatureServer/0/edits"),
-        { { QStringLiteral("adds"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("attributes"),
-                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Fir") } } },
-                    { QStringLiteral("geometry"),
-                        QJsonObject { { QStringLiteral("x"), 4 }, { QStringLiteral("y"), 4 } } } } } } });
+    addSite(QStringLiteral("Fir"), 4, 4);
     run(offline, QStringLiteral("syncJob = syncTask.syncOfflineMap(syncParameters)"));
     QCOMPARE(run(offline, QStringLiteral("syncJob.jobType")).toInt(), 7);
     QCOMPARE(run(offline, QStringLiteral("syncJob.parameters.rollbackOnFailure")).toBool(), true);
@@ -747,13 +753,7 @@ void TestGeodatabaseSync::offlineMapSync()
     QCOMPARE(saved.value(QStringLiteral("geodatabases")).toArray(),
         QJsonArray { QFileInfo(path).absoluteFilePath() });
     QVERIFY(!saved.contains(QStringLiteral("credential")));
-    service(QStringLiteral("/FeatureServer/0/edits"),
-        { { QStringLiteral("adds"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("attributes"),
-                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Pine") } } },
-                    { QStringLiteral("geometry"),
-                        QJsonObject { { QStringLiteral("x"), 5 }, { QStringLiteral("y"), 5 } } } } } } });
+    addSite(QStringLiteral("Pine"), 5, 5);
     saved.insert(QStringLiteral("status"), 0);
     QmlOfflineMapSyncJob restored(this);
     restored.setJson(saved);
@@ -908,13 +908,7 @@ void TestGeodatabaseSync::offlineMapOfServices()
     const QString geodatabase = QDir(target).filePath(QStringLiteral("data2.geodatabase"));
     QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
         QStringLiteral("0"));
-    service(QStringLiteral("/FeatureServer/0/edits"),
-        { { QStringLiteral("adds"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("attributes"),
-                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Larch") } } },
-                    { QStringLiteral("geometry"),
-                        QJsonObject { { QStringLiteral("x"), 3 }, { QStringLiteral("y"), 3 } } } } } } });
+    addSite(QStringLiteral("Larch"), 3, 3);
     run(offline,
         QStringLiteral("syncTask.map = offlineMap; syncJob = syncTask.syncOfflineMap(syncParameters); "
                        "syncJob.start()"));
