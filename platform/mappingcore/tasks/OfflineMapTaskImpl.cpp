@@ -363,6 +363,62 @@ std::shared_ptr<JobImpl> omtExportJob(ExportVectorTilesTaskImpl &task,
     return task.exportVectorTiles(parameters, path);
 }
 
+// The task's default parameters once it has loaded (ask starts the operation whose completion is the
+// signal completed); done gets them, or null with why.
+template<typename Task, typename Parameters, typename Done>
+void omtDefaults(QObject *context, const std::shared_ptr<Task> &task,
+    void (Task::*completed)(const QUuid &, const std::shared_ptr<Parameters> &),
+    const std::function<void()> &ask, const Done &done)
+{
+    auto refusal = std::make_shared<QString>();
+    QObject::connect(
+        task.get(), &ObjectImpl::errorOccurred, context, [refusal](const std::shared_ptr<ErrorImpl> &error) {
+            if (error)
+                *refusal = error->message();
+        });
+    omtWhenLoaded(context, task, [context, task, completed, ask, done, refusal](const QString &error) {
+        if (!error.isEmpty()) {
+            done(std::shared_ptr<Parameters>(), error);
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(task.get(), completed, context,
+            [context, task, connection, done, refusal](
+                const QUuid &, const std::shared_ptr<Parameters> &defaults) {
+                QObject::disconnect(*connection);
+                // The task lives until its operation has answered, and goes once its signal is over.
+                QMetaObject::invokeMethod(
+                    context, [task]() { Q_UNUSED(task) }, Qt::QueuedConnection);
+                done(defaults,
+                    defaults ? QString()
+                             : (refusal->isEmpty() ? QStringLiteral("the service gave no default parameters")
+                                                   : *refusal));
+            });
+        ask();
+    });
+}
+
+// A generation's own choice for a feature service: the map's layers of it, within the area.
+std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
+    const std::shared_ptr<GeometryImpl> &area, const QList<std::shared_ptr<LayerImpl>> &layers)
+{
+    auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
+    parameters->setExtent(area);
+    if (area)
+        parameters->setOutSpatialReference(area->spatialReference());
+    QList<std::shared_ptr<GenerateLayerOptionImpl>> options;
+    for (const auto &layer : layers) {
+        const qint64 id = omtServiceLayerId(layer);
+        if (id < 0)
+            continue;
+        auto option = std::make_shared<GenerateLayerOptionImpl>();
+        option->setLayerId(id);
+        options.append(option);
+    }
+    parameters->setLayerOptions(options);
+    return parameters;
+}
+
 template<typename Parameters>
 std::shared_ptr<Parameters> omtOverride(
     const OfflineParametersMap<Parameters> &map, const std::shared_ptr<OfflineMapParametersKeyImpl> &key)
@@ -418,56 +474,29 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         watch(task.get());
         auto parameters
             = m_overrides ? omtOverride(m_overrides->generateGeodatabaseParameters(), item->key) : nullptr;
-        if (!parameters) {
-            // The map's layers of this service, within the area.
-            parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
-            parameters->setExtent(area);
-            if (area)
-                parameters->setOutSpatialReference(area->spatialReference());
-            QList<std::shared_ptr<GenerateLayerOptionImpl>> options;
-            for (const auto &layer : std::as_const(item->layers)) {
-                const qint64 id = omtServiceLayerId(layer);
-                if (id < 0)
-                    continue;
-                auto option = std::make_shared<GenerateLayerOptionImpl>();
-                option->setLayerId(id);
-                options.append(option);
-            }
-            parameters->setLayerOptions(options);
-        }
+        if (!parameters)
+            parameters = omtGeodatabaseDefaults(area, item->layers);
         start(task->generateGeodatabase(parameters, item->file));
         return;
     }
-    // Tile exports: the overrides' parameters, else the task's defaults, once the task has loaded.
+    // Tile exports: the overrides' parameters, else the task's defaults.
     const auto exportTiles = [this, self, live, item, start](const auto &task, const auto &parameters,
                                  auto completed, const std::function<void()> &askDefaults) {
-        using Parameters = std::decay_t<decltype(parameters)>;
         m_exportTask = task;
-        omtWhenLoaded(this, task, [=](const QString &error) {
-            if (!live())
-                return;
-            if (!error.isEmpty()) {
-                self->exportDone(item, error);
-                return;
-            }
-            if (parameters) {
-                start(omtExportJob(*task, parameters, item->file));
-                return;
-            }
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = connect(task.get(), completed, self,
-                [self, live, task, item, start, connection](const QUuid &, const Parameters &defaults) {
-                    disconnect(*connection);
-                    if (!live())
-                        return;
-                    if (!defaults) {
-                        self->exportDone(item, self->m_exportRefusal);
-                        return;
-                    }
-                    start(omtExportJob(*task, defaults, item->file));
-                });
-            askDefaults();
-        });
+        if (parameters) {
+            start(omtExportJob(*task, parameters, item->file));
+            return;
+        }
+        omtDefaults(this, task, completed, askDefaults,
+            [self, live, task, item, start](const auto &defaults, const QString &error) {
+                if (!live())
+                    return;
+                if (!defaults) {
+                    self->exportDone(item, error);
+                    return;
+                }
+                start(omtExportJob(*task, defaults, item->file));
+            });
     };
     if (item->key->type() == 1) {
         auto task = std::make_shared<ExportVectorTilesTaskImpl>();
@@ -916,38 +945,89 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
 {
     if (CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    const QUuid taskId = watcher->taskId();
+    QPointer<OfflineMapTaskImpl> self(this);
+    const auto end
+        = [self, watcher, taskId](const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides,
+              const std::shared_ptr<ErrorImpl> &error) {
+              CoreScheduler::post(
+                  self,
+                  [self, watcher, taskId, overrides, error]() {
+                      if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                          return;
+                      if (error)
+                          emit self->errorOccurred(error);
+                      emit self->createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
+                      watcher->finish();
+                  },
+                  taskId);
+          };
     const auto problem = notReady();
-    return TaskWatcherImpl::start(this, [this, problem, parameters](const QUuid &taskId) {
-        if (problem || !parameters) {
-            emit errorOccurred(problem ? problem : omtError(QStringLiteral("The parameters are missing")));
-            emit createGenerateOfflineMapParameterOverridesCompleted(taskId, nullptr);
-            return;
+    if (problem || !parameters) {
+        end(nullptr, problem ? problem : omtError(QStringLiteral("The parameters are missing")));
+        return watcher;
+    }
+    // What the generation would choose by itself for each service of the map.
+    const auto area = parameters->areaOfInterest();
+    auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
+    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
+    QMap<QString, QList<std::shared_ptr<LayerImpl>>> serviceLayers;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> geodatabaseKeys;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> tileKeys;
+    for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
+        const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
+        if (key->type() == 0) {
+            if (!serviceLayers.contains(key->serviceUrl().toString()))
+                geodatabaseKeys.append(key);
+            serviceLayers[key->serviceUrl().toString()].append(layer);
+        } else if (key->type() == 1) {
+            auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
+            exportVector->setAreaOfInterest(area);
+            vectorTiles.emplace(key, exportVector);
+        } else if (key->type() == 2) {
+            tileKeys.append(key);
         }
-        auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
-        OfflineParametersMap<ExportTileCacheParametersImpl> tiles;
-        OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
-        OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
-        for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
-            const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
-            if (key->type() == 0 && !geodatabases.count(key)) {
-                auto generate = std::make_shared<GenerateGeodatabaseParametersImpl>();
-                generate->setExtent(parameters->areaOfInterest());
-                geodatabases.emplace(key, generate);
-            } else if (key->type() == 1) {
-                auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
-                exportVector->setAreaOfInterest(parameters->areaOfInterest());
-                vectorTiles.emplace(key, exportVector);
-            } else if (key->type() == 2) {
-                auto exportTiles = std::make_shared<ExportTileCacheParametersImpl>();
-                exportTiles->setAreaOfInterest(parameters->areaOfInterest());
-                tiles.emplace(key, exportTiles);
-            }
-        }
-        overrides->setExportTileCacheParameters(tiles);
-        overrides->setExportVectorTilesParameters(vectorTiles);
-        overrides->setGenerateGeodatabaseParameters(geodatabases);
-        emit createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
-    });
+    }
+    OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
+    for (const auto &key : std::as_const(geodatabaseKeys))
+        geodatabases.emplace(
+            key, omtGeodatabaseDefaults(area, serviceLayers.value(key->serviceUrl().toString())));
+    overrides->setExportVectorTilesParameters(vectorTiles);
+    overrides->setGenerateGeodatabaseParameters(geodatabases);
+    // A tiled service's levels in the scale range come from the service: each is asked, and one that does
+    // not answer keeps the area only.
+    auto pending = std::make_shared<int>(int(tileKeys.size()));
+    if (*pending == 0) {
+        end(overrides, nullptr);
+        return watcher;
+    }
+    for (const auto &key : std::as_const(tileKeys)) {
+        auto task = std::make_shared<ExportTileCacheTaskImpl>(key->serviceUrl(), credential());
+        task->setRequestConfiguration(requestConfiguration());
+        const double minScale = parameters->minScale();
+        const double maxScale = parameters->maxScale();
+        omtDefaults(
+            this, task, &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted,
+            [task, area, minScale, maxScale]() {
+                task->createDefaultExportTileCacheParameters(area, minScale, maxScale);
+            },
+            [overrides, key, area, pending, end](
+                const std::shared_ptr<ExportTileCacheParametersImpl> &defaults, const QString &) {
+                auto tiles = overrides->exportTileCacheParameters();
+                auto chosen = defaults;
+                if (!chosen) {
+                    chosen = std::make_shared<ExportTileCacheParametersImpl>();
+                    chosen->setAreaOfInterest(area);
+                }
+                tiles.emplace(key, chosen);
+                overrides->setExportTileCacheParameters(tiles);
+                if (--*pending == 0)
+                    end(overrides, nullptr);
+            });
+    }
+    return watcher;
 }
 
 std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::offlineMapCapabilities(

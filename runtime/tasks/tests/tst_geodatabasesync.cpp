@@ -62,6 +62,7 @@ private slots:
     void offlineMapOfLocalData();
     void offlineMapOfServices_data();
     void offlineMapOfServices();
+    void offlineMapWithOverrides();
 
 private:
     QObject *make(const QByteArray &body);
@@ -918,6 +919,55 @@ void TestGeodatabaseSync::offlineMapOfServices()
     QCOMPARE(run(offline, QStringLiteral("syncJob.result.layerResults.length")).toInt(), 1);
     QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
         QStringLiteral("1"));
+}
+
+void TestGeodatabaseSync::offlineMapWithOverrides()
+{
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
+        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var overrides\n property var tiles\n property var job\n property var offlineMap }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    // The overrides hold what the generation would choose: every level of the tiled service, and the map's
+    // one layer of the feature service.
+    run(offline,
+        QStringLiteral("overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult; "
+                       "tiles = overrides.exportTileCacheParameters.value("
+                       "overrides.exportTileCacheParameters.keyAt(0))"));
+    QCOMPARE(run(offline, QStringLiteral("tiles.levelIds.length")).toInt(), 5);
+    QCOMPARE(run(offline,
+                 QStringLiteral("overrides.generateGeodatabaseParameters.value("
+                                "overrides.generateGeodatabaseParameters.keyAt(0)).layerOptions.length")),
+        QVariant(1));
+    // An edited override is what the export takes.
+    run(offline, QStringLiteral("tiles.levelIds = [0, 1]"));
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral(
+            "job = offlineTask.generateOfflineMapWithOverrides(parameters, '%1', overrides); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+            .toInt(),
+        2);
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
