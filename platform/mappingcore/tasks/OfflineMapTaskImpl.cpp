@@ -75,6 +75,36 @@ QList<std::shared_ptr<LayerImpl>> omtLayers(const std::shared_ptr<LayerListImpl>
 
 constexpr qint64 omtMaxAnswerItems = 1000;
 
+// How an operation that answers later answers: the error (if any) is reported and deliver runs with the task
+// id, on the event loop, unless the operation was cancelled first or its owner is gone.
+using OmtAnswer = std::function<void(
+    const std::shared_ptr<ErrorImpl> &error, const std::function<void(const QUuid &)> &deliver)>;
+
+std::shared_ptr<TaskWatcherImpl> omtLaterWatcher(ObjectImpl *owner, OmtAnswer *answer)
+{
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    QObject::connect(owner, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    QPointer<ObjectImpl> self(owner);
+    *answer = [self, watcher](const std::shared_ptr<ErrorImpl> &error,
+                  const std::function<void(const QUuid &)> &deliver) {
+        if (!self)
+            return;
+        const QUuid taskId = watcher->taskId();
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, error, deliver]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (error)
+                    emit self->errorOccurred(error);
+                deliver(taskId);
+                watcher->finish();
+            },
+            taskId);
+    };
+    return watcher;
+}
+
 } // namespace
 
 // Keys -------------------------------------------------------------------------------------------------
@@ -945,24 +975,15 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
 {
     if (CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
-    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
-    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
-    const QUuid taskId = watcher->taskId();
+    OmtAnswer answer;
+    auto watcher = omtLaterWatcher(this, &answer);
     QPointer<OfflineMapTaskImpl> self(this);
     const auto end
-        = [self, watcher, taskId](const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides,
+        = [self, answer](const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides,
               const std::shared_ptr<ErrorImpl> &error) {
-              CoreScheduler::post(
-                  self,
-                  [self, watcher, taskId, overrides, error]() {
-                      if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                          return;
-                      if (error)
-                          emit self->errorOccurred(error);
-                      emit self->createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
-                      watcher->finish();
-                  },
-                  taskId);
+              answer(error, [self, overrides](const QUuid &taskId) {
+                  emit self->createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
+              });
           };
     const auto problem = notReady();
     if (problem || !parameters) {
@@ -1082,25 +1103,13 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::preplannedMapAreas()
 {
     if (CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
-    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
-    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
-    const QUuid taskId = watcher->taskId();
+    OmtAnswer answer;
+    auto watcher = omtLaterWatcher(this, &answer);
     QPointer<OfflineMapTaskImpl> self(this);
-    const auto end = [self, watcher, taskId](const QList<std::shared_ptr<PreplannedMapAreaImpl>> &areas,
+    const auto end = [self, answer](const QList<std::shared_ptr<PreplannedMapAreaImpl>> &areas,
                          const std::shared_ptr<ErrorImpl> &error) {
-        if (!self)
-            return;
-        CoreScheduler::post(
-            self,
-            [self, watcher, taskId, areas, error]() {
-                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                    return;
-                if (error)
-                    emit self->errorOccurred(error);
-                emit self->preplannedMapAreasCompleted(taskId, areas);
-                watcher->finish();
-            },
-            taskId);
+        answer(error,
+            [self, areas](const QUuid &taskId) { emit self->preplannedMapAreasCompleted(taskId, areas); });
     };
     const auto item = m_portalItem;
     const auto portal = item ? item->portal() : nullptr;
