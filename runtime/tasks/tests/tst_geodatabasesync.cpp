@@ -795,6 +795,13 @@ void TestGeodatabaseSync::offlineMapSync()
     run(offline, QStringLiteral("syncTask.map = map"));
     QCOMPARE(mapChanged.count(), 2);
     QCOMPARE(errorText(task), QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
+    QSignalSpy credential(task, SIGNAL(credentialChanged()));
+    run(offline,
+        QStringLiteral("syncTask.credential = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "Credential {}', syncTask)"));
+    QCOMPARE(credential.count(), 0);
+    QCOMPARE(
+        errorText(task), QStringLiteral("Cannot set credential on OfflineMapSyncTask after it's loaded"));
 }
 
 void TestGeodatabaseSync::offlineMapOfLocalData()
