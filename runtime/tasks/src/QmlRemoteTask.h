@@ -22,7 +22,10 @@ public:
     const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override { return remoteTask().get(); }
     QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override { return remoteTask().get(); }
     std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override { return remoteTask(); }
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override { return remoteTask(); }
+    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override
+    {
+        return remoteTask();
+    }
 
     QmlEnums::LoadStatus loadStatus() const override
     {
