@@ -934,7 +934,9 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
         + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
         + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
         + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+        + "\" } }\n TerrikVectorTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
+        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
           " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
         + gdbExtent
         + " }\n property var overrides\n property var tiles\n property var job\n property var offlineMap }");
@@ -956,6 +958,7 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
                  QStringLiteral("overrides.generateGeodatabaseParameters.value("
                                 "overrides.generateGeodatabaseParameters.keyAt(0)).layerOptions.length")),
         QVariant(1));
+    QCOMPARE(run(offline, QStringLiteral("overrides.exportVectorTilesParameters.count")).toInt(), 1);
     // An edited override is what the export takes.
     run(offline, QStringLiteral("tiles.levelIds = [0, 1]"));
     QTemporaryDir directory;
@@ -966,10 +969,19 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
             .arg(QUrl::fromLocalFile(target).toString()));
     QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
     QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(QDir(target).entryList(QDir::Files),
+        (QStringList { "data2.geodatabase", "map.json", "package.json", "tiles1.tpk", "vectortiles3.vtpk" }));
     run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    // Each layer reads its local copy.
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 3);
+    for (int i = 1; i < 3; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(offline, QStringLiteral("offlineMap.operationalLayers.get(%1).loadStatus").arg(i)).toInt(), 0,
+            15000);
+    }
     QCOMPARE(
         run(offline,
             QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
