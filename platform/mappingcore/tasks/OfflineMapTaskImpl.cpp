@@ -7,7 +7,9 @@
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
 #include "FeatureLayerImpl.h"
+#include "GeodatabaseReplica.h"
 #include "GeodatabaseSyncParametersImpl.h"
+#include "GeodatabaseSyncTaskImpl.h"
 #include "GeometryImpl.h"
 #include "LayerListImpl.h"
 #include "MapDocument.h"
@@ -19,6 +21,7 @@
 #include "PortalItemLoading.h"
 #include "PreplannedMapAreaImpl.h"
 #include "ServiceFeatureTableImpl.h"
+#include "ServiceRequest.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikTiledLayerImpl.h"
 #include "TerrikVectorTiledLayerImpl.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace QGVImpl {
 
@@ -70,6 +74,36 @@ QList<std::shared_ptr<LayerImpl>> omtLayers(const std::shared_ptr<LayerListImpl>
 }
 
 constexpr qint64 omtMaxAnswerItems = 1000;
+
+// How an operation that answers later answers: the error (if any) is reported and deliver runs with the task
+// id, on the event loop, unless the operation was cancelled first or its owner is gone.
+using OmtAnswer = std::function<void(
+    const std::shared_ptr<ErrorImpl> &error, const std::function<void(const QUuid &)> &deliver)>;
+
+std::shared_ptr<TaskWatcherImpl> omtLaterWatcher(ObjectImpl *owner, OmtAnswer *answer)
+{
+    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+    QObject::connect(owner, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    QPointer<ObjectImpl> self(owner);
+    *answer = [self, watcher](const std::shared_ptr<ErrorImpl> &error,
+                  const std::function<void(const QUuid &)> &deliver) {
+        if (!self)
+            return;
+        const QUuid taskId = watcher->taskId();
+        CoreScheduler::post(
+            self,
+            [self, watcher, taskId, error, deliver]() {
+                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
+                    return;
+                if (error)
+                    emit self->errorOccurred(error);
+                deliver(taskId);
+                watcher->finish();
+            },
+            taskId);
+    };
+    return watcher;
+}
 
 } // namespace
 
@@ -171,6 +205,16 @@ std::shared_ptr<MapImpl> GenerateOfflineMapResultImpl::offlineMap() const
 
 // Generation job -----------------------------------------------------------------------------------------
 
+// One service's export into the package, for the layers that read it.
+struct GenerateOfflineMapJobImpl::Export
+{
+    std::shared_ptr<OfflineMapParametersKeyImpl> key;
+    QList<std::shared_ptr<LayerImpl>> layers;
+    // The layers' places in the document.
+    QList<int> places;
+    QString file;
+};
+
 GenerateOfflineMapJobImpl::GenerateOfflineMapJobImpl(
     const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters, const QString &downloadDirectoryPath,
     const std::shared_ptr<MapImpl> &onlineMap,
@@ -220,55 +264,377 @@ void GenerateOfflineMapJobImpl::work()
         failWork(QStringLiteral("The folder %1 is not empty").arg(QDir::toNativeSeparators(m_directory)));
         return;
     }
-    QJsonObject document = m_onlineMap->toJsonObject();
+    m_document = m_onlineMap->toJsonObject();
     if (!m_parameters->isIncludeBasemap())
-        document.remove(QStringLiteral("basemap"));
-    QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> layerErrors;
-    QJsonArray kept;
+        m_document.remove(QStringLiteral("basemap"));
+    m_layerErrors.clear();
+    m_entries.clear();
+    m_exports.clear();
+    m_exportsDone = 0;
+    m_madeFolder = !QFileInfo::exists(m_directory);
     QDir().mkpath(m_directory);
     // Source file to its name in the package: a file shared by layers goes once.
     QMap<QString, QString> copied;
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
-        if (key->isEmpty()) {
-            // Not from a service: its data file goes into the package beside the map.
-            QJsonObject entry = MapDocument::writeLayer(layer);
-            const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
-            const QString source = feature && feature->featureTable()
-                ? QFileInfo(feature->featureTable()->path()).canonicalFilePath()
-                : QString();
-            // Only a SQLite file is layer data: a map document restored from a saved job names any path.
-            if (!source.isEmpty() && QFileInfo(source).isFile() && MbTilesFile::isSqliteFile(source)) {
-                QString name = copied.value(source);
-                if (name.isEmpty()) {
-                    name = QFileInfo(source).fileName();
-                    if (std::find(copied.cbegin(), copied.cend(), name) != copied.cend()
-                        || name == QLatin1String("map.json") || name == QLatin1String("package.json"))
-                        name = QStringLiteral("data%1-%2").arg(copied.size()).arg(name);
-                    const QString target = QDir(m_directory).filePath(name);
-                    if (!QFile::copy(source, target)) {
-                        failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
-                                     .arg(layer->name(), QDir::toNativeSeparators(target)));
-                        return;
-                    }
-                    m_written.append(target);
-                    copied.insert(source, name);
-                }
-                entry.insert(QStringLiteral("geoPackage"), name);
+        if (!key->isEmpty()) {
+            // One export per service: the layers of a feature service share its geodatabase.
+            auto item = std::find_if(m_exports.begin(), m_exports.end(), [&key](const auto &candidate) {
+                return !candidate->key->lessThan(*key) && !key->lessThan(*candidate->key);
+            });
+            if (item == m_exports.end()) {
+                m_exports.append(std::make_shared<Export>());
+                m_exports.last()->key = key;
+                item = m_exports.end() - 1;
             }
-            kept.append(entry);
+            (*item)->layers.append(layer);
+            (*item)->places.append(m_entries.size());
+            m_entries.append(QJsonValue());
             continue;
         }
-        const auto error
-            = omtError(QStringLiteral("The layer %1 reads a service, which this core cannot take offline yet")
-                           .arg(layer->name()));
-        if (!m_parameters->isContinueOnErrors()) {
-            failWork(error->message());
+        // Not from a service: its data file goes into the package beside the map.
+        QJsonObject entry = MapDocument::writeLayer(layer);
+        const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+        const QString source = feature && feature->featureTable()
+            ? QFileInfo(feature->featureTable()->path()).canonicalFilePath()
+            : QString();
+        // Only a SQLite file is layer data: a map document restored from a saved job names any path.
+        if (!source.isEmpty() && QFileInfo(source).isFile() && MbTilesFile::isSqliteFile(source)) {
+            QString name = copied.value(source);
+            if (name.isEmpty()) {
+                name = QFileInfo(source).fileName();
+                if (std::find(copied.cbegin(), copied.cend(), name) != copied.cend()
+                    || name == QLatin1String("map.json") || name == QLatin1String("package.json"))
+                    name = QStringLiteral("data%1-%2").arg(copied.size()).arg(name);
+                const QString target = QDir(m_directory).filePath(name);
+                if (!QFile::copy(source, target)) {
+                    failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
+                                 .arg(layer->name(), QDir::toNativeSeparators(target)));
+                    return;
+                }
+                m_written.append(target);
+                copied.insert(source, name);
+            }
+            const QString kind = entry.contains(QStringLiteral("geodatabase")) ? QStringLiteral("geodatabase")
+                                                                               : QStringLiteral("geoPackage");
+            entry.insert(kind, name);
+        }
+        m_entries.append(entry);
+    }
+    nextExport();
+}
+
+void GenerateOfflineMapJobImpl::nextExport()
+{
+    if (m_exportsDone >= m_exports.size()) {
+        writePackage();
+        return;
+    }
+    const auto item = m_exports.at(m_exportsDone);
+    static const QStringList suffixes { QStringLiteral("geodatabase"), QStringLiteral("vtpk"),
+        QStringLiteral("tpk") };
+    static const QStringList stems { QStringLiteral("data"), QStringLiteral("vectortiles"),
+        QStringLiteral("tiles") };
+    // The folder held only what this job wrote, so a free name is one no earlier file took.
+    for (int n = m_exportsDone + 1;; ++n) {
+        item->file = QDir(m_directory)
+                         .filePath(QStringLiteral("%1%2.%3")
+                                       .arg(stems.at(item->key->type()))
+                                       .arg(n)
+                                       .arg(suffixes.at(item->key->type())));
+        if (!QFileInfo::exists(item->file))
+            break;
+    }
+    setProgress(qMin(90, 5 + m_exportsDone * 85 / int(m_exports.size())));
+    addMessage(
+        QStringLiteral("Taking %1 offline").arg(ServiceRequest::displayUrl(item->key->serviceUrl())), 0, 0);
+    runExport(item);
+}
+
+namespace {
+
+// Calls then once the task has loaded, or with the reason it did not.
+void omtWhenLoaded(QObject *context, const std::shared_ptr<LoadableImpl> &task,
+    const std::function<void(const QString &error)> &then)
+{
+    MapDocument::loadAll(context, { task }, [task, then]() {
+        const auto error = task->loadError();
+        then(task->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded
+                ? QString()
+                : (error ? error->message() : QStringLiteral("the service did not load")));
+    });
+}
+
+// The layer id a feature service layer's URL ends in; -1 for none.
+qint64 omtServiceLayerId(const std::shared_ptr<LayerImpl> &layer)
+{
+    const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+    const auto table
+        = feature ? std::dynamic_pointer_cast<ServiceFeatureTableImpl>(feature->featureTable()) : nullptr;
+    if (!table)
+        return -1;
+    bool ok = false;
+    const qint64 id = table->url()
+                          .adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                          .fileName()
+                          .toLongLong(&ok);
+    return ok && id >= 0 ? id : -1;
+}
+
+std::shared_ptr<JobImpl> omtExportJob(ExportTileCacheTaskImpl &task,
+    const std::shared_ptr<ExportTileCacheParametersImpl> &parameters, const QString &path)
+{
+    return task.exportTileCache(parameters, path);
+}
+
+std::shared_ptr<JobImpl> omtExportJob(ExportVectorTilesTaskImpl &task,
+    const std::shared_ptr<ExportVectorTilesParametersImpl> &parameters, const QString &path)
+{
+    return task.exportVectorTiles(parameters, path);
+}
+
+// The task's default parameters once it has loaded (ask starts the operation whose completion is the
+// signal completed); done gets them, or null with why.
+template<typename Task, typename Parameters, typename Done>
+void omtDefaults(QObject *context, const std::shared_ptr<Task> &task,
+    void (Task::*completed)(const QUuid &, const std::shared_ptr<Parameters> &),
+    const std::function<void()> &ask, const Done &done)
+{
+    auto refusal = std::make_shared<QString>();
+    QObject::connect(
+        task.get(), &ObjectImpl::errorOccurred, context, [refusal](const std::shared_ptr<ErrorImpl> &error) {
+            if (error)
+                *refusal = error->message();
+        });
+    omtWhenLoaded(context, task, [context, task, completed, ask, done, refusal](const QString &error) {
+        if (!error.isEmpty()) {
+            done(std::shared_ptr<Parameters>(), error);
             return;
         }
-        layerErrors.insert(layer, error);
-        addMessage(error->message(), 1, 0);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(task.get(), completed, context,
+            [context, task, connection, done, refusal](
+                const QUuid &, const std::shared_ptr<Parameters> &defaults) {
+                QObject::disconnect(*connection);
+                // The task lives until its operation has answered, and goes once its signal is over.
+                QMetaObject::invokeMethod(
+                    context, [task]() { Q_UNUSED(task) }, Qt::QueuedConnection);
+                done(defaults,
+                    defaults ? QString()
+                             : (refusal->isEmpty() ? QStringLiteral("the service gave no default parameters")
+                                                   : *refusal));
+            });
+        ask();
+    });
+}
+
+// A generation's own choice for a feature service: the map's layers of it, within the area.
+std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
+    const std::shared_ptr<GeometryImpl> &area, const QList<std::shared_ptr<LayerImpl>> &layers)
+{
+    auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
+    parameters->setExtent(area);
+    if (area)
+        parameters->setOutSpatialReference(area->spatialReference());
+    QList<std::shared_ptr<GenerateLayerOptionImpl>> options;
+    for (const auto &layer : layers) {
+        const qint64 id = omtServiceLayerId(layer);
+        if (id < 0)
+            continue;
+        auto option = std::make_shared<GenerateLayerOptionImpl>();
+        option->setLayerId(id);
+        options.append(option);
     }
+    parameters->setLayerOptions(options);
+    return parameters;
+}
+
+template<typename Parameters>
+std::shared_ptr<Parameters> omtOverride(
+    const OfflineParametersMap<Parameters> &map, const std::shared_ptr<OfflineMapParametersKeyImpl> &key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
+{
+    QPointer<GenerateOfflineMapJobImpl> self(this);
+    const int run = m_run;
+    const auto live = [self, run]() { return self && !self->isFinished() && run == self->m_run; };
+    m_exportRefusal.clear();
+    // Starts the export job the task made, or reports why it made none.
+    const auto start = [self, live, item](const std::shared_ptr<JobImpl> &job) {
+        if (!job) {
+            self->exportDone(item,
+                self->m_exportRefusal.isEmpty() ? QStringLiteral("the export could not be made")
+                                                : self->m_exportRefusal);
+            return;
+        }
+        self->m_exportJob = job;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(job.get(), &JobImpl::jobDone, self, [self, live, connection, job, item]() {
+            disconnect(*connection);
+            if (!live())
+                return;
+            self->m_exportJob.reset();
+            if (job->jobStatus() != 3) {
+                const auto error = job->error();
+                self->exportDone(item, error ? error->message() : QStringLiteral("the export failed"));
+                return;
+            }
+            self->exportDone(item, QString());
+        });
+        job->start();
+    };
+    const auto watch = [this](ObjectImpl *task) {
+        connect(task, &ObjectImpl::errorOccurred, this, [this](const std::shared_ptr<ErrorImpl> &error) {
+            if (error)
+                m_exportRefusal = error->message();
+        });
+    };
+    const auto area = m_parameters->areaOfInterest();
+    const QUrl service = item->key->serviceUrl();
+    if (item->key->type() == 0) {
+        auto task = std::make_shared<GeodatabaseSyncTaskImpl>(service, credential());
+        task->setRequestConfiguration(requestConfiguration());
+        m_exportTask = task;
+        watch(task.get());
+        auto parameters
+            = m_overrides ? omtOverride(m_overrides->generateGeodatabaseParameters(), item->key) : nullptr;
+        if (!parameters)
+            parameters = omtGeodatabaseDefaults(area, item->layers);
+        start(task->generateGeodatabase(parameters, item->file));
+        return;
+    }
+    // Tile exports: the overrides' parameters, else the task's defaults.
+    const auto exportTiles = [this, self, live, item, start](const auto &task, const auto &parameters,
+                                 auto completed, const std::function<void()> &askDefaults) {
+        m_exportTask = task;
+        if (parameters) {
+            start(omtExportJob(*task, parameters, item->file));
+            return;
+        }
+        omtDefaults(this, task, completed, askDefaults,
+            [self, live, task, item, start](const auto &defaults, const QString &error) {
+                if (!live())
+                    return;
+                if (!defaults) {
+                    self->exportDone(item, error);
+                    return;
+                }
+                start(omtExportJob(*task, defaults, item->file));
+            });
+    };
+    if (item->key->type() == 1) {
+        auto task = std::make_shared<ExportVectorTilesTaskImpl>();
+        task->setUrl(service);
+        task->setCredential(credential());
+        task->setRequestConfiguration(requestConfiguration());
+        watch(task.get());
+        exportTiles(task,
+            m_overrides ? omtOverride(m_overrides->exportVectorTilesParameters(), item->key) : nullptr,
+            &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
+            [task, area, self]() {
+                task->createDefaultExportVectorTilesParametersAsync(area, self->m_parameters->maxScale());
+            });
+        return;
+    }
+    auto task = std::make_shared<ExportTileCacheTaskImpl>(service, credential());
+    task->setRequestConfiguration(requestConfiguration());
+    watch(task.get());
+    exportTiles(task,
+        m_overrides ? omtOverride(m_overrides->exportTileCacheParameters(), item->key) : nullptr,
+        &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted, [task, area, self]() {
+            task->createDefaultExportTileCacheParameters(
+                area, self->m_parameters->minScale(), self->m_parameters->maxScale());
+        });
+}
+
+void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, const QString &error)
+{
+    m_exportTask.reset();
+    ++m_exportsDone;
+    const QString name = QFileInfo(item->file).fileName();
+    if (!error.isEmpty()) {
+        // The export jobs clean up after themselves; what they stage beside the file goes too.
+        for (const QString &suffix : { QString(), QStringLiteral(".part"), QStringLiteral(".tiles") }) {
+            const QString path = item->file + suffix;
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+        // Each layer of the service is named in its own error.
+        const auto message = [&item, &error](const std::shared_ptr<LayerImpl> &layer) {
+            return QStringLiteral("The layer %1 could not be taken offline from %2: %3")
+                .arg(layer->name(), ServiceRequest::displayUrl(item->key->serviceUrl()), error);
+        };
+        if (!m_parameters->isContinueOnErrors()) {
+            failWork(message(item->layers.constFirst()));
+            return;
+        }
+        for (const auto &layer : std::as_const(item->layers)) {
+            m_layerErrors.insert(layer, omtError(message(layer)));
+            addMessage(message(layer), 1, 0);
+        }
+        nextExport();
+        return;
+    }
+    m_written.append(item->file);
+    // The tables of a generated geodatabase, by the service layer they hold.
+    QMap<qint64, QString> tables;
+    if (item->key->type() == 0) {
+        QString why;
+        const auto db = GeodatabaseReplica::open(item->file, &why);
+        for (const auto &table :
+            db ? GeodatabaseReplica::tables(db.get(), &why) : QList<GeodatabaseReplica::Table>())
+            tables.insert(table.layerId, table.tableName);
+    }
+    for (int i = 0; i < item->layers.size(); ++i) {
+        const auto &layer = item->layers.at(i);
+        QJsonObject entry = MapDocument::writeLayer(layer);
+        entry.remove(QStringLiteral("url"));
+        entry.remove(QStringLiteral("geoPackage"));
+        if (item->key->type() == 0) {
+            const qint64 id = omtServiceLayerId(layer);
+            if (!tables.contains(id)) {
+                const QString message
+                    = QStringLiteral("The geodatabase of %1 has no table of layer %2")
+                          .arg(ServiceRequest::displayUrl(item->key->serviceUrl()), layer->name());
+                if (!m_parameters->isContinueOnErrors()) {
+                    failWork(message);
+                    return;
+                }
+                m_layerErrors.insert(layer, omtError(message));
+                addMessage(message, 1, 0);
+                continue;
+            }
+            entry.insert(QStringLiteral("layerType"), QStringLiteral("FeatureLayer"));
+            entry.insert(QStringLiteral("geodatabase"), name);
+            entry.insert(QStringLiteral("table"), tables.value(id));
+        } else if (item->key->type() == 1) {
+            entry.insert(QStringLiteral("layerType"), QStringLiteral("VectorTiledLayer"));
+            entry.insert(QStringLiteral("vectorTilePackage"), name);
+        } else {
+            entry.insert(QStringLiteral("layerType"), QStringLiteral("TiledLayer"));
+            entry.insert(QStringLiteral("tileCache"), name);
+        }
+        m_entries[item->places.at(i)] = entry;
+    }
+    nextExport();
+}
+
+void GenerateOfflineMapJobImpl::writePackage()
+{
+    QJsonArray kept;
+    for (const QJsonValue &entry : std::as_const(m_entries)) {
+        if (entry.isObject())
+            kept.append(entry);
+    }
+    QJsonObject document = m_document;
     document.insert(QStringLiteral("operationalLayers"), kept);
     const auto info = m_parameters->itemInfo();
     QJsonObject item;
@@ -297,10 +663,11 @@ void GenerateOfflineMapJobImpl::work()
         }
         m_written.append(file.first);
     }
-    setProgress(50);
+    setProgress(95);
     auto package = std::make_shared<MobileMapPackageImpl>(m_directory);
     QPointer<GenerateOfflineMapJobImpl> self(this);
     const int run = m_run;
+    const auto layerErrors = m_layerErrors;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(package.get(), &MobileMapPackageImpl::doneLoading, this,
         [self, run, connection, package, layerErrors](const std::shared_ptr<ErrorImpl> &error) {
@@ -327,9 +694,17 @@ bool GenerateOfflineMapJobImpl::cancelWork()
 
 void GenerateOfflineMapJobImpl::failWork(const QString &message)
 {
+    // An export at work stops and removes what it staged.
+    if (const auto job = std::exchange(m_exportJob, nullptr)) {
+        ++m_run;
+        job->cancel();
+    }
+    m_exportTask.reset();
     for (const QString &file : std::as_const(m_written))
         QFile::remove(file);
     m_written.clear();
+    if (m_madeFolder && !m_directory.isEmpty())
+        QDir().rmdir(m_directory);
     fail(message);
 }
 
@@ -600,38 +975,80 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
 {
     if (CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
+    OmtAnswer answer;
+    auto watcher = omtLaterWatcher(this, &answer);
+    QPointer<OfflineMapTaskImpl> self(this);
+    const auto end
+        = [self, answer](const std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> &overrides,
+              const std::shared_ptr<ErrorImpl> &error) {
+              answer(error, [self, overrides](const QUuid &taskId) {
+                  emit self->createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
+              });
+          };
     const auto problem = notReady();
-    return TaskWatcherImpl::start(this, [this, problem, parameters](const QUuid &taskId) {
-        if (problem || !parameters) {
-            emit errorOccurred(problem ? problem : omtError(QStringLiteral("The parameters are missing")));
-            emit createGenerateOfflineMapParameterOverridesCompleted(taskId, nullptr);
-            return;
+    if (problem || !parameters) {
+        end(nullptr, problem ? problem : omtError(QStringLiteral("The parameters are missing")));
+        return watcher;
+    }
+    // What the generation would choose by itself for each service of the map.
+    const auto area = parameters->areaOfInterest();
+    auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
+    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
+    QMap<QString, QList<std::shared_ptr<LayerImpl>>> serviceLayers;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> geodatabaseKeys;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> tileKeys;
+    for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
+        const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
+        if (key->type() == 0) {
+            if (!serviceLayers.contains(key->serviceUrl().toString()))
+                geodatabaseKeys.append(key);
+            serviceLayers[key->serviceUrl().toString()].append(layer);
+        } else if (key->type() == 1) {
+            auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
+            exportVector->setAreaOfInterest(area);
+            vectorTiles.emplace(key, exportVector);
+        } else if (key->type() == 2) {
+            tileKeys.append(key);
         }
-        auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
-        OfflineParametersMap<ExportTileCacheParametersImpl> tiles;
-        OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
-        OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
-        for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
-            const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
-            if (key->type() == 0 && !geodatabases.count(key)) {
-                auto generate = std::make_shared<GenerateGeodatabaseParametersImpl>();
-                generate->setExtent(parameters->areaOfInterest());
-                geodatabases.emplace(key, generate);
-            } else if (key->type() == 1) {
-                auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
-                exportVector->setAreaOfInterest(parameters->areaOfInterest());
-                vectorTiles.emplace(key, exportVector);
-            } else if (key->type() == 2) {
-                auto exportTiles = std::make_shared<ExportTileCacheParametersImpl>();
-                exportTiles->setAreaOfInterest(parameters->areaOfInterest());
-                tiles.emplace(key, exportTiles);
-            }
-        }
-        overrides->setExportTileCacheParameters(tiles);
-        overrides->setExportVectorTilesParameters(vectorTiles);
-        overrides->setGenerateGeodatabaseParameters(geodatabases);
-        emit createGenerateOfflineMapParameterOverridesCompleted(taskId, overrides);
-    });
+    }
+    OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
+    for (const auto &key : std::as_const(geodatabaseKeys))
+        geodatabases.emplace(
+            key, omtGeodatabaseDefaults(area, serviceLayers.value(key->serviceUrl().toString())));
+    overrides->setExportVectorTilesParameters(vectorTiles);
+    overrides->setGenerateGeodatabaseParameters(geodatabases);
+    // A tiled service's levels in the scale range come from the service: each is asked, and one that does
+    // not answer keeps the area only.
+    auto pending = std::make_shared<int>(int(tileKeys.size()));
+    if (*pending == 0) {
+        end(overrides, nullptr);
+        return watcher;
+    }
+    for (const auto &key : std::as_const(tileKeys)) {
+        auto task = std::make_shared<ExportTileCacheTaskImpl>(key->serviceUrl(), credential());
+        task->setRequestConfiguration(requestConfiguration());
+        const double minScale = parameters->minScale();
+        const double maxScale = parameters->maxScale();
+        omtDefaults(
+            this, task, &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted,
+            [task, area, minScale, maxScale]() {
+                task->createDefaultExportTileCacheParameters(area, minScale, maxScale);
+            },
+            [overrides, key, area, pending, end](
+                const std::shared_ptr<ExportTileCacheParametersImpl> &defaults, const QString &) {
+                auto tiles = overrides->exportTileCacheParameters();
+                auto chosen = defaults;
+                if (!chosen) {
+                    chosen = std::make_shared<ExportTileCacheParametersImpl>();
+                    chosen->setAreaOfInterest(area);
+                }
+                tiles.emplace(key, chosen);
+                overrides->setExportTileCacheParameters(tiles);
+                if (--*pending == 0)
+                    end(overrides, nullptr);
+            });
+    }
+    return watcher;
 }
 
 std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::offlineMapCapabilities(
@@ -648,14 +1065,9 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::offlineMapCapabilities(
         }
         QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<OfflineCapabilityImpl>> layers;
         for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
-            // What the generation can take: layers of local data as they are; no service layer yet.
-            const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
-            const auto error = key->isEmpty()
-                ? nullptr
-                : omtError(QStringLiteral("The layer %1 reads a service, which this "
-                                          "core cannot take offline yet")
-                               .arg(layer->name()));
-            layers.insert(layer, std::make_shared<OfflineCapabilityImpl>(!error, error));
+            // Local data goes along as it is, and the services of tiled, vector tiled and feature layers are
+            // exported; whether an export succeeds only the generation finds out.
+            layers.insert(layer, std::make_shared<OfflineCapabilityImpl>(true, nullptr));
         }
         emit offlineMapCapabilitiesCompleted(taskId,
             std::make_shared<OfflineMapCapabilitiesImpl>(
@@ -691,25 +1103,13 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::preplannedMapAreas()
 {
     if (CoreScheduler::takeInvalidWatcher())
         return std::make_shared<TaskWatcherImpl>();
-    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
-    connect(this, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
-    const QUuid taskId = watcher->taskId();
+    OmtAnswer answer;
+    auto watcher = omtLaterWatcher(this, &answer);
     QPointer<OfflineMapTaskImpl> self(this);
-    const auto end = [self, watcher, taskId](const QList<std::shared_ptr<PreplannedMapAreaImpl>> &areas,
+    const auto end = [self, answer](const QList<std::shared_ptr<PreplannedMapAreaImpl>> &areas,
                          const std::shared_ptr<ErrorImpl> &error) {
-        if (!self)
-            return;
-        CoreScheduler::post(
-            self,
-            [self, watcher, taskId, areas, error]() {
-                if (!self || (watcher->isDone() && !CoreScheduler::deliverCancelled()))
-                    return;
-                if (error)
-                    emit self->errorOccurred(error);
-                emit self->preplannedMapAreasCompleted(taskId, areas);
-                watcher->finish();
-            },
-            taskId);
+        answer(error,
+            [self, areas](const QUuid &taskId) { emit self->preplannedMapAreasCompleted(taskId, areas); });
     };
     const auto item = m_portalItem;
     const auto portal = item ? item->portal() : nullptr;

@@ -6,6 +6,8 @@
 #include "OfflineMapParametersImpl.h"
 #include "RemoteResourceImpl.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QUrl>
@@ -163,8 +165,11 @@ private:
 
 // Writes the online map into the download directory as a mobile map package in folder form
 // ("package.json" from the item info, "map.json"), without the basemap when the parameters leave it out.
-// Layers that read local data go along with a copy of their GeoPackage file in the package. This core
-// cannot yet export service layers: each one is reported as a layer error, and fails the job unless the
+// Layers that read local data go along with a copy of their GeoPackage file in the package. Service layers
+// are exported one service after another into the package: a tile package per tiled service, a vector tile
+// package per vector tile service and a geodatabase per feature service (shared by that service's layers),
+// each with the overrides' parameters for its key, else defaults for the area of interest. A failed export
+// leaves no file of its own; it is a layer error of each of its layers and fails the job unless the
 // parameters continue on errors.
 // The directory must be missing or empty. cancel() removes what the job wrote. Its JSON (the folder, the
 // online map's document and the parameters) restores a job that generates again from the start.
@@ -197,8 +202,14 @@ protected:
     bool readJson(const QJsonObject &json) override;
 
 private:
+    struct Export;
+
     void work();
     void failWork(const QString &message);
+    void nextExport();
+    void runExport(const std::shared_ptr<Export> &item);
+    void exportDone(const std::shared_ptr<Export> &item, const QString &error);
+    void writePackage();
 
     std::shared_ptr<GenerateOfflineMapParametersImpl> m_parameters;
     QString m_directory;
@@ -207,6 +218,17 @@ private:
     std::shared_ptr<GenerateOfflineMapResultImpl> m_result;
     QStringList m_written;
     int m_run = 0;
+    // The document being written: one entry per operational layer, null for a layer left out.
+    QJsonObject m_document;
+    QList<QJsonValue> m_entries;
+    QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> m_layerErrors;
+    QList<std::shared_ptr<Export>> m_exports;
+    int m_exportsDone = 0;
+    bool m_madeFolder = false;
+    // The export task and job at work; the task's errors explain a job it refused.
+    std::shared_ptr<ObjectImpl> m_exportTask;
+    std::shared_ptr<JobImpl> m_exportJob;
+    QString m_exportRefusal;
 };
 
 // Takes a web map offline: the online map set, else the web map of the portal item (read when the task

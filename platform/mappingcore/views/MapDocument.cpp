@@ -3,6 +3,8 @@
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableImpl.h"
+#include "GeodatabaseFeatureTableImpl.h"
+#include "GeodatabaseImpl.h"
 #include "LayerContentImpl.h"
 #include "LoadableImpl.h"
 #include "RendererImpl.h"
@@ -30,6 +32,44 @@ const QString mapDocTiledLayerType = QStringLiteral("TiledLayer");
 const QString mapDocVectorTiledLayerType = QStringLiteral("VectorTiledLayer");
 const QString mapDocTileCacheKey = QStringLiteral("tileCache");
 const QString mapDocVectorTilesKey = QStringLiteral("vectorTilePackage");
+const QString mapDocGeodatabaseKey = QStringLiteral("geodatabase");
+const QString mapDocGeodatabaseWhat = QStringLiteral("geodatabase");
+
+std::shared_ptr<LayerImpl> mapDocRefused(const QString &why)
+{
+    return std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
+        why, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+}
+
+// A feature layer over the named table of an opened geodatabase, or a layer that fails naming why.
+std::shared_ptr<LayerImpl> mapDocGeodatabaseLayer(const QJsonObject &entry, const MapDocument::Origin &origin)
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    QString refusal;
+    const QString file = MapDocument::localPath(
+        entry.value(mapDocGeodatabaseKey).toString(), mapDocGeodatabaseWhat, origin, &refusal);
+    if (file.isEmpty())
+        return mapDocRefused(refusal);
+    const auto geodatabase = origin.geodatabases.value(QFileInfo(file).canonicalFilePath());
+    if (!geodatabase)
+        return mapDocRefused(QStringLiteral("The geodatabase %1 was not opened with the map.").arg(file));
+    if (geodatabase->loadStatus() != LoadStatus::LoadStatusLoaded) {
+        const auto error = geodatabase->loadError();
+        return mapDocRefused(QStringLiteral("The geodatabase %1 cannot be opened: %2")
+                                 .arg(file, error ? error->message() : QStringLiteral("it did not load")));
+    }
+    const QString name = entry.value(QStringLiteral("table")).toString();
+    const auto table = geodatabase->geodatabaseFeatureTable(name);
+    if (!table)
+        return mapDocRefused(QStringLiteral("The geodatabase %1 has no table %2.").arg(file, name));
+    // A table draws in one layer only.
+    if (table->featureLayer())
+        return mapDocRefused(
+            QStringLiteral("The table %2 of the geodatabase %1 is named twice.").arg(file, name));
+    auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
+    table->setFeatureLayer(featureLayer);
+    return featureLayer;
+}
 
 double mapDocNumber(const QJsonObject &entry, const QString &key, double fallback)
 {
@@ -105,7 +145,16 @@ std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, cons
 {
     std::shared_ptr<LayerImpl> layer;
     const QString type = entry.value(QStringLiteral("layerType")).toString();
-    if (type == mapDocFeatureLayerType) {
+    if (type == mapDocFeatureLayerType && entry.contains(mapDocGeodatabaseKey)) {
+        layer = mapDocGeodatabaseLayer(entry, origin);
+        if (auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer)) {
+            const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
+            if (renderer.isObject()) {
+                featureLayer->setRenderer(RendererImpl::fromJson(
+                    QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
+            }
+        }
+    } else if (type == mapDocFeatureLayerType) {
         QString refusal;
         const QString file
             = geoPackagePath(entry.value(QStringLiteral("geoPackage")).toString(), origin, &refusal);
@@ -177,8 +226,15 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
         return entry;
     if (auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer)) {
         entry.insert(QStringLiteral("layerType"), mapDocFeatureLayerType);
+        const auto geodatabaseTable
+            = std::dynamic_pointer_cast<GeodatabaseFeatureTableImpl>(featureLayer->featureTable());
+        const auto geodatabase = geodatabaseTable ? geodatabaseTable->geodatabase() : nullptr;
         // A path read from a document stays as it was written there (relative to it).
-        if (!entry.value(QStringLiteral("geoPackage")).isString() && featureLayer->featureTable())
+        if (geodatabase) {
+            entry.remove(QStringLiteral("geoPackage"));
+            if (!entry.value(mapDocGeodatabaseKey).isString())
+                entry.insert(mapDocGeodatabaseKey, geodatabase->path());
+        } else if (!entry.value(QStringLiteral("geoPackage")).isString() && featureLayer->featureTable())
             entry.insert(QStringLiteral("geoPackage"), featureLayer->featureTable()->path());
         if (featureLayer->featureTable())
             entry.insert(QStringLiteral("table"), featureLayer->featureTable()->tableName());
@@ -259,6 +315,32 @@ void MapDocument::fetch(QObject *context, const QUrl &url, const QString &what, 
                     QStringLiteral("Failed to read the %1: %2").arg(what, answer.error),
                     ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
         });
+}
+
+void MapDocument::openGeodatabases(QObject *context, const QJsonObject &document, const Origin &origin,
+    const std::function<void(const Origin &opened)> &then)
+{
+    auto opened = std::make_shared<Origin>(origin);
+    QList<std::shared_ptr<LoadableImpl>> loadables;
+    const QJsonArray entries = document.value(QStringLiteral("operationalLayers")).toArray();
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("layerType")).toString() != mapDocFeatureLayerType
+            || !entry.value(mapDocGeodatabaseKey).isString())
+            continue;
+        QString refusal;
+        const QString file = QFileInfo(
+            localPath(entry.value(mapDocGeodatabaseKey).toString(), mapDocGeodatabaseWhat, origin, &refusal))
+                                 .canonicalFilePath();
+        // A refused or missing file is reported by the entry's layer.
+        if (file.isEmpty() || opened->geodatabases.contains(file))
+            continue;
+        auto geodatabase = std::make_shared<GeodatabaseImpl>();
+        geodatabase->setPath(file);
+        opened->geodatabases.insert(file, geodatabase);
+        loadables.append(geodatabase);
+    }
+    loadAll(context, loadables, [opened, then]() { then(*opened); });
 }
 
 void MapDocument::loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUrl>
 
@@ -15,6 +16,7 @@ class QObject;
 namespace QGVImpl {
 
 class ErrorImpl;
+class GeodatabaseImpl;
 class LayerImpl;
 class LoadableImpl;
 
@@ -22,14 +24,17 @@ class LoadableImpl;
 //
 // A layer entry: {"layerType": "FeatureLayer", "name", "geoPackage": path, "table", "renderer": {...},
 // "visible", "opacity", "minScale", "maxScale"}; {"layerType": "TiledLayer", "tileCache": path} and
-// {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles; any other layerType gives an
-// unsupported layer that keeps its entry. Every entry is kept whole on its layer and written back with the
-// layer's current values over it, so members this core does not read survive a round trip.
+// {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles; {"layerType":
+// "FeatureLayer", "geodatabase": path, "table"} reads a table of a geodatabase (sync-enabled or not), which
+// must have been opened before the entry is read (openGeodatabases; maps do so when they load their document
+// from a URL) and stays open while its map lives; any other layerType gives an unsupported layer that keeps
+// its entry. Every entry is kept whole on its layer and written back with the layer's current values over it,
+// so members this core does not read survive a round trip.
 //
-// Local paths (GeoPackage, tile cache, vector tile package): a document set as JSON names any path. A
-// document read from a file URL names paths relative to its own folder that stay inside it (no "..", not
-// absolute, no link leading out); one read over HTTP names no local file at all. A refused path gives a layer
-// that fails to load naming the path.
+// Local paths (GeoPackage, geodatabase, tile cache, vector tile package): a document set as JSON names any
+// path. A document read from a file URL names paths relative to its own folder that stay inside it (no "..",
+// not absolute, no link leading out); one read over HTTP names no local file at all. A refused path gives a
+// layer that fails to load naming the path.
 class MapDocument
 {
 public:
@@ -39,6 +44,8 @@ public:
         Kind kind = Kind::Json;
         // The document's folder, for Kind::LocalFolder.
         QString folder;
+        // The geodatabases the document's entries name, by their canonical path, loaded or failed.
+        QMap<QString, std::shared_ptr<GeodatabaseImpl>> geodatabases;
 
         static Origin ofUrl(const QUrl &url);
     };
@@ -59,6 +66,11 @@ public:
     // Reads the document at a file: or http(s): URL: done gets its bytes, or an error (FileIOError for
     // files, NetworkError over HTTP) naming the URL and the reason. Over HTTP it ends on the event loop.
     static void fetch(QObject *context, const QUrl &url, const QString &what, const Fetched &done);
+
+    // Opens the geodatabases that the operational layers of document name, as origin allows, and calls then
+    // with origin and those geodatabases on the event loop; nothing once context is gone.
+    static void openGeodatabases(QObject *context, const QJsonObject &document, const Origin &origin,
+        const std::function<void(const Origin &opened)> &then);
 
     // Loads each of the loadables that has not loaded and calls then once all have ended (loaded or
     // failed), always on the event loop; nothing once context is gone.

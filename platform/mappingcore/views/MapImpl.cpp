@@ -144,6 +144,8 @@ QList<std::shared_ptr<LayerImpl>> MapImpl::drawnLayers() const
 void MapImpl::readDocument(const QJsonObject &document, const MapDocument::Origin &origin)
 {
     m_unknownJson = document;
+    // Their tables know them only while someone holds them.
+    m_geodatabases = origin.geodatabases.values();
     // An initial viewpoint or bookmarks it cannot read stay as they were, with the unknown members.
     for (const char *key :
         { "version", "spatialReference", "basemap", "operationalLayers", "minScale", "maxScale" })
@@ -272,8 +274,14 @@ void MapImpl::loadContent(const LoadDone &done)
                                       : ExtendedErrorType::ExtendedErrorTypeNetworkError,
                     QString()));
             }
-            readDocument(document, MapDocument::Origin::ofUrl(url));
-            loadContents(done);
+            // Layers over geodatabase tables need their geodatabases open before the document is read.
+            MapDocument::openGeodatabases(this, document, MapDocument::Origin::ofUrl(url),
+                [this, run, document, done](const MapDocument::Origin &origin) {
+                    if (run != m_loadRun)
+                        return;
+                    readDocument(document, origin);
+                    loadContents(done);
+                });
         });
 }
 

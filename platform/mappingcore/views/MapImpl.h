@@ -17,6 +17,7 @@ namespace QGVImpl {
 class BasemapImpl;
 class BookmarkListImpl;
 class FeatureTableListImpl;
+class GeodatabaseImpl;
 class ItemImpl;
 class LayerImpl;
 class LayerListImpl;
@@ -141,6 +142,7 @@ private:
     double m_minScale = 0.0;
     double m_maxScale = 0.0;
     QJsonObject m_unknownJson;
+    QList<std::shared_ptr<GeodatabaseImpl>> m_geodatabases;
     bool m_documentRead = false;
     int m_loadRun = 0;
 };

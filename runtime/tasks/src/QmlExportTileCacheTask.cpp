@@ -117,34 +117,9 @@ bool QmlExportTileCacheTask::cancelTask(const QString &taskId)
     return cancelTask_(taskId);
 }
 
-const QGVImpl::RemoteResourceImpl *QmlExportTileCacheTask::rtRemoteResourceImpl() const
-{
-    return m_task.get();
-}
-
-QGVImpl::RemoteResourceImpl *QmlExportTileCacheTask::rtRemoteResourceImpl()
-{
-    return m_task.get();
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlExportTileCacheTask::rtRemoteResourceImplSP()
-{
-    return m_task;
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlExportTileCacheTask::rtRemoteResourceImplSP() const
-{
-    return m_task;
-}
-
 void QmlExportTileCacheTask::emitLoadablePropertiesChanged()
 {
     emit mapServiceInfoChanged();
-}
-
-QmlEnums::LoadStatus QmlExportTileCacheTask::loadStatus() const
-{
-    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
 }
 
 QUrl QmlExportTileCacheTask::url() const
@@ -186,35 +161,6 @@ void QmlExportTileCacheTask::tryInitialize()
     disconnect(m_task.get(), nullptr, this, nullptr);
     m_task = task;
     connectTask();
-}
-
-QmlCredential *QmlExportTileCacheTask::credential() const
-{
-    return QmlRemoteResource::credentialOf(m_task.get());
-}
-
-void QmlExportTileCacheTask::setCredential(QmlCredential *credential)
-{
-    if (!credential)
-        return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "virtual void QmlExportTileCacheTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on ExportTileCacheTask after it's loaded"));
-        return;
-    }
-    QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
-    emit credentialChanged();
-}
-
-QmlRequestConfiguration *QmlExportTileCacheTask::requestConfiguration() const
-{
-    return QmlRemoteLayerSupport::requestConfiguration(m_task.get());
-}
-
-void QmlExportTileCacheTask::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
-{
-    QmlRemoteLayerSupport::setRequestConfiguration(m_task.get(), requestConfiguration);
-    emit requestConfigurationChanged();
 }
 
 QmlTerrikMapServiceInfo *QmlExportTileCacheTask::mapServiceInfo() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ExportTileCacheTaskImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
+#include "QmlRemoteTask.h"
 
 #include <QList>
 #include <QUrl>
@@ -27,9 +29,8 @@ class QmlTerrikMapServiceInfo;
 // Takes the tiles of a tiled map service offline ("ExportTileCacheTask"): default parameters for an area,
 // estimate jobs and export jobs. The jobs it made stay in its job lists for its whole life.
 class QmlExportTileCacheTask : public QmlObject,
-                               public QmlLoadable,
-                               public QmlCancelable,
-                               public QmlRemoteResource
+                               public QmlRemoteTask<QmlExportTileCacheTask, QGVImpl::ExportTileCacheTaskImpl>,
+                               public QmlCancelable
 {
     Q_OBJECT
 
@@ -70,18 +71,9 @@ public:
     Q_INVOKABLE QmlEstimateTileCacheSizeJob *estimateTileCacheSize(QmlExportTileCacheParameters *parameters);
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
 
-    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
-    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
     void emitLoadablePropertiesChanged() override;
     QObject *qobject() override { return this; }
-    QmlEnums::LoadStatus loadStatus() const override;
     QUrl url() const override;
-    QmlCredential *credential() const override;
-    void setCredential(QmlCredential *credential) override;
-    QmlRequestConfiguration *requestConfiguration() const override;
-    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
 
     void setUrl(const QUrl &url);
     QmlTerrikMapServiceInfo *mapServiceInfo() const;
@@ -102,6 +94,9 @@ signals:
     void loadErrorChanged();
     void loadStatusChanged();
     Q_REVISION(1) void requestConfigurationChanged();
+
+protected:
+    std::shared_ptr<QGVImpl::ExportTileCacheTaskImpl> remoteTask() const override { return m_task; }
 
 private:
     void connectTask();

@@ -121,31 +121,6 @@ void QmlExportVectorTilesTask::retryLoad()
     m_task->retryLoad();
 }
 
-const QGVImpl::RemoteResourceImpl *QmlExportVectorTilesTask::rtRemoteResourceImpl() const
-{
-    return m_task.get();
-}
-
-QGVImpl::RemoteResourceImpl *QmlExportVectorTilesTask::rtRemoteResourceImpl()
-{
-    return m_task.get();
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlExportVectorTilesTask::rtRemoteResourceImplSP()
-{
-    return m_task;
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlExportVectorTilesTask::rtRemoteResourceImplSP() const
-{
-    return m_task;
-}
-
-QUrl QmlExportVectorTilesTask::url() const
-{
-    return m_task->url();
-}
-
 void QmlExportVectorTilesTask::setUrl(const QUrl &url)
 {
     if (isLoadedOrLoading()) {
@@ -163,40 +138,6 @@ void QmlExportVectorTilesTask::setUrl(const QUrl &url)
         return;
     m_task->setUrl(url);
     emit urlChanged();
-}
-
-QmlCredential *QmlExportVectorTilesTask::credential() const
-{
-    return QmlRemoteLayerSupport::credential(m_task.get());
-}
-
-void QmlExportVectorTilesTask::setCredential(QmlCredential *credential)
-{
-    if (!credential)
-        return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "virtual void QmlExportVectorTilesTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on ExportVectorTilesTask after it's loaded"));
-        return;
-    }
-    QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
-    emit credentialChanged();
-}
-
-QmlRequestConfiguration *QmlExportVectorTilesTask::requestConfiguration() const
-{
-    return QmlRemoteLayerSupport::requestConfiguration(m_task.get());
-}
-
-void QmlExportVectorTilesTask::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
-{
-    QmlRemoteLayerSupport::setRequestConfiguration(m_task.get(), requestConfiguration);
-    emit requestConfigurationChanged();
-}
-
-QmlEnums::LoadStatus QmlExportVectorTilesTask::loadStatus() const
-{
-    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
 }
 
 void QmlExportVectorTilesTask::emitLoadablePropertiesChanged()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ExportVectorTilesTaskImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
+#include "QmlRemoteTask.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -26,10 +28,10 @@ class QmlVectorTileSourceInfo;
 
 // Takes the tiles and style resources of a vector tile service offline ("ExportVectorTilesTask"), named by
 // its URL or a portal item. The jobs it made stay in its job list for its whole life.
-class QmlExportVectorTilesTask : public QmlObject,
-                                 public QmlLoadable,
-                                 public QmlCancelable,
-                                 public QmlRemoteResource
+class QmlExportVectorTilesTask
+    : public QmlObject,
+      public QmlRemoteTask<QmlExportVectorTilesTask, QGVImpl::ExportVectorTilesTaskImpl>,
+      public QmlCancelable
 {
     Q_OBJECT
 
@@ -77,17 +79,7 @@ public:
     Q_INVOKABLE void load() override;
     Q_INVOKABLE void retryLoad() override;
 
-    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
-    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
     QObject *qobject() override { return this; }
-    QUrl url() const override;
-    QmlCredential *credential() const override;
-    void setCredential(QmlCredential *credential) override;
-    QmlRequestConfiguration *requestConfiguration() const override;
-    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
-    QmlEnums::LoadStatus loadStatus() const override;
     void emitLoadablePropertiesChanged() override;
 
     void setUrl(const QUrl &url);
@@ -112,6 +104,9 @@ signals:
     void requestConfigurationChanged();
     void urlChanged();
     void credentialChanged();
+
+protected:
+    std::shared_ptr<QGVImpl::ExportVectorTilesTaskImpl> remoteTask() const override { return m_task; }
 
 private:
     void connectTask();

@@ -14,6 +14,8 @@
 #include "QmlServiceFeatureTable.h"
 #include "ServiceFeatureTableImpl.h"
 
+#include <algorithm>
+
 QmlOfflineMapParametersKey::QmlOfflineMapParametersKey(QObject *parent)
     : QmlOfflineMapParametersKey(std::make_shared<QGVImpl::OfflineMapParametersKeyImpl>(), parent)
 { }
@@ -124,226 +126,84 @@ void QmlOfflineMapParametersKey::listClear(QQmlListProperty<QmlOfflineMapParamet
         static_cast<OfflineKeyList *>(list->data)->clear();
 }
 
-QmlExportTileCacheParametersDictionary::QmlExportTileCacheParametersDictionary(
-    std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent)
+QmlOfflineParametersDictionary::QmlOfflineParametersDictionary(QObject *parent)
     : QmlObject(parent)
-    , m_reader(std::move(reader))
-    , m_writer(std::move(writer))
 { }
 
-QmlExportTileCacheParametersDictionary::~QmlExportTileCacheParametersDictionary() = default;
+QmlOfflineParametersDictionary::~QmlOfflineParametersDictionary() = default;
 
-int QmlExportTileCacheParametersDictionary::count()
+int QmlOfflineParametersDictionary::count()
 {
     if (m_count < 0)
-        m_count = int(m_reader().size());
+        m_count = int(keys().size());
     return m_count;
 }
 
-QmlOfflineMapParametersKey *QmlExportTileCacheParametersDictionary::keyAt(int index) const
+QmlOfflineMapParametersKey *QmlOfflineParametersDictionary::keyAt(int index) const
 {
-    if (index < 0)
+    const auto all = keys();
+    if (index < 0 || index >= all.size())
         return nullptr;
-    const Map map = m_reader();
-    if (index >= int(map.size()))
-        return nullptr;
-    return javaScriptOwned<QmlOfflineMapParametersKey>(std::next(map.begin(), index)->first);
+    return javaScriptOwned<QmlOfflineMapParametersKey>(all.at(index));
+}
+
+bool QmlOfflineParametersDictionary::contains(QmlOfflineMapParametersKey *key) const
+{
+    if (!key || !key->rtOfflineMapParametersKeyImplSP())
+        return false;
+    const auto wanted = key->rtOfflineMapParametersKeyImplSP();
+    const auto all = keys();
+    return std::any_of(all.cbegin(), all.cend(), [&wanted](const KeyImpl &stored) {
+        return !QGVImpl::OfflineMapParametersKeyOrder()(stored, wanted)
+            && !QGVImpl::OfflineMapParametersKeyOrder()(wanted, stored);
+    });
+}
+
+bool QmlOfflineParametersDictionary::remove(QmlOfflineMapParametersKey *key)
+{
+    return key && key->rtOfflineMapParametersKeyImplSP() && erase(key->rtOfflineMapParametersKeyImplSP());
+}
+
+void QmlOfflineParametersDictionary::written(int size)
+{
+    m_count = size;
+    emit countChanged();
 }
 
 QmlExportTileCacheParameters *QmlExportTileCacheParametersDictionary::value(
     QmlOfflineMapParametersKey *key) const
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return nullptr;
-    const Map map = m_reader();
-    const auto found = map.find(key->rtOfflineMapParametersKeyImplSP());
-    return found == map.end() ? nullptr : javaScriptOwned<QmlExportTileCacheParameters>(found->second);
-}
-
-bool QmlExportTileCacheParametersDictionary::contains(QmlOfflineMapParametersKey *key) const
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    const Map map = m_reader();
-    return map.find(key->rtOfflineMapParametersKeyImplSP()) != map.end();
+    return valueOf(key);
 }
 
 void QmlExportTileCacheParametersDictionary::insert(
     QmlOfflineMapParametersKey *key, QmlExportTileCacheParameters *value)
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP() || !value
-        || !value->rtExportTileCacheParametersImplSP())
-        return;
-    Map map = m_reader();
-    // An equal key keeps its stored key object and takes the new value.
-    map[key->rtOfflineMapParametersKeyImplSP()] = value->rtExportTileCacheParametersImplSP();
-    updateCommonDict(map);
-}
-
-bool QmlExportTileCacheParametersDictionary::remove(QmlOfflineMapParametersKey *key)
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    Map map = m_reader();
-    if (map.erase(key->rtOfflineMapParametersKeyImplSP()) == 0)
-        return false;
-    updateCommonDict(map);
-    return true;
-}
-
-void QmlExportTileCacheParametersDictionary::updateCommonDict(const Map &map)
-{
-    m_writer(map);
-    m_count = int(map.size());
-    emit countChanged();
-}
-
-QmlExportVectorTilesParametersDictionary::QmlExportVectorTilesParametersDictionary(
-    std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent)
-    : QmlObject(parent)
-    , m_reader(std::move(reader))
-    , m_writer(std::move(writer))
-{ }
-
-QmlExportVectorTilesParametersDictionary::~QmlExportVectorTilesParametersDictionary() = default;
-
-int QmlExportVectorTilesParametersDictionary::count()
-{
-    if (m_count < 0)
-        m_count = int(m_reader().size());
-    return m_count;
-}
-
-QmlOfflineMapParametersKey *QmlExportVectorTilesParametersDictionary::keyAt(int index) const
-{
-    if (index < 0)
-        return nullptr;
-    const Map map = m_reader();
-    if (index >= int(map.size()))
-        return nullptr;
-    return javaScriptOwned<QmlOfflineMapParametersKey>(std::next(map.begin(), index)->first);
+    insertValue(key, value ? value->rtExportTileCacheParametersImplSP() : nullptr);
 }
 
 QmlExportVectorTilesParameters *QmlExportVectorTilesParametersDictionary::value(
     QmlOfflineMapParametersKey *key) const
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return nullptr;
-    const Map map = m_reader();
-    const auto found = map.find(key->rtOfflineMapParametersKeyImplSP());
-    return found == map.end() ? nullptr : javaScriptOwned<QmlExportVectorTilesParameters>(found->second);
-}
-
-bool QmlExportVectorTilesParametersDictionary::contains(QmlOfflineMapParametersKey *key) const
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    const Map map = m_reader();
-    return map.find(key->rtOfflineMapParametersKeyImplSP()) != map.end();
+    return valueOf(key);
 }
 
 void QmlExportVectorTilesParametersDictionary::insert(
     QmlOfflineMapParametersKey *key, QmlExportVectorTilesParameters *value)
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP() || !value
-        || !value->rtExportVectorTilesParametersImplSP())
-        return;
-    Map map = m_reader();
-    // An equal key keeps its stored key object and takes the new value.
-    map[key->rtOfflineMapParametersKeyImplSP()] = value->rtExportVectorTilesParametersImplSP();
-    updateCommonDict(map);
-}
-
-bool QmlExportVectorTilesParametersDictionary::remove(QmlOfflineMapParametersKey *key)
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    Map map = m_reader();
-    if (map.erase(key->rtOfflineMapParametersKeyImplSP()) == 0)
-        return false;
-    updateCommonDict(map);
-    return true;
-}
-
-void QmlExportVectorTilesParametersDictionary::updateCommonDict(const Map &map)
-{
-    m_writer(map);
-    m_count = int(map.size());
-    emit countChanged();
-}
-
-QmlGenerateGeodatabaseParametersDictionary::QmlGenerateGeodatabaseParametersDictionary(
-    std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent)
-    : QmlObject(parent)
-    , m_reader(std::move(reader))
-    , m_writer(std::move(writer))
-{ }
-
-QmlGenerateGeodatabaseParametersDictionary::~QmlGenerateGeodatabaseParametersDictionary() = default;
-
-int QmlGenerateGeodatabaseParametersDictionary::count()
-{
-    if (m_count < 0)
-        m_count = int(m_reader().size());
-    return m_count;
-}
-
-QmlOfflineMapParametersKey *QmlGenerateGeodatabaseParametersDictionary::keyAt(int index) const
-{
-    if (index < 0)
-        return nullptr;
-    const Map map = m_reader();
-    if (index >= int(map.size()))
-        return nullptr;
-    return javaScriptOwned<QmlOfflineMapParametersKey>(std::next(map.begin(), index)->first);
+    insertValue(key, value ? value->rtExportVectorTilesParametersImplSP() : nullptr);
 }
 
 QmlGenerateGeodatabaseParameters *QmlGenerateGeodatabaseParametersDictionary::value(
     QmlOfflineMapParametersKey *key) const
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return nullptr;
-    const Map map = m_reader();
-    const auto found = map.find(key->rtOfflineMapParametersKeyImplSP());
-    return found == map.end() ? nullptr : javaScriptOwned<QmlGenerateGeodatabaseParameters>(found->second);
-}
-
-bool QmlGenerateGeodatabaseParametersDictionary::contains(QmlOfflineMapParametersKey *key) const
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    const Map map = m_reader();
-    return map.find(key->rtOfflineMapParametersKeyImplSP()) != map.end();
+    return valueOf(key);
 }
 
 void QmlGenerateGeodatabaseParametersDictionary::insert(
     QmlOfflineMapParametersKey *key, QmlGenerateGeodatabaseParameters *value)
 {
-    if (!key || !key->rtOfflineMapParametersKeyImplSP() || !value
-        || !value->rtGenerateGeodatabaseParametersImplSP())
-        return;
-    Map map = m_reader();
-    // An equal key keeps its stored key object and takes the new value.
-    map[key->rtOfflineMapParametersKeyImplSP()] = value->rtGenerateGeodatabaseParametersImplSP();
-    updateCommonDict(map);
-}
-
-bool QmlGenerateGeodatabaseParametersDictionary::remove(QmlOfflineMapParametersKey *key)
-{
-    if (!key || !key->rtOfflineMapParametersKeyImplSP())
-        return false;
-    Map map = m_reader();
-    if (map.erase(key->rtOfflineMapParametersKeyImplSP()) == 0)
-        return false;
-    updateCommonDict(map);
-    return true;
-}
-
-void QmlGenerateGeodatabaseParametersDictionary::updateCommonDict(const Map &map)
-{
-    m_writer(map);
-    m_count = int(map.size());
-    emit countChanged();
+    insertValue(key, value ? value->rtGenerateGeodatabaseParametersImplSP() : nullptr);
 }
 
 QmlGenerateOfflineMapParameterOverrides::QmlGenerateOfflineMapParameterOverrides(

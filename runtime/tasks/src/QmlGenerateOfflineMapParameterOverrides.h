@@ -2,6 +2,7 @@
 
 #include "OfflineMapTaskImpl.h"
 #include "QmlEnums.h"
+#include "QmlJavaScriptOwned.h"
 #include "QmlObject.h"
 
 #include <QPointer>
@@ -70,100 +71,133 @@ private:
     QPointer<QmlServiceFeatureTable> m_table;
 };
 
-// One map of parameter overrides, by key ("ExportTileCacheParametersDictionary"). Every call reads the whole
-// map again; the count is kept from the first read and refreshed by this dictionary's own edits.
-class QmlExportTileCacheParametersDictionary : public QmlObject
+// One map of parameter overrides, by key: the part that needs no value type. Every call reads the whole map
+// again; the count is kept from the first read and refreshed by this dictionary's own edits.
+class QmlOfflineParametersDictionary : public QmlObject
 {
     Q_OBJECT
-
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    using Map = QGVImpl::OfflineParametersMap<QGVImpl::ExportTileCacheParametersImpl>;
-    QmlExportTileCacheParametersDictionary(
-        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
-    ~QmlExportTileCacheParametersDictionary() override;
+    explicit QmlOfflineParametersDictionary(QObject *parent);
+    ~QmlOfflineParametersDictionary() override;
 
     int count();
     Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
+    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
+    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
+
+signals:
+    void countChanged();
+
+protected:
+    using KeyImpl = std::shared_ptr<QGVImpl::OfflineMapParametersKeyImpl>;
+    // The keys in map order.
+    virtual QList<KeyImpl> keys() const = 0;
+    // Removes the key from the map and writes it; false when it was not there.
+    virtual bool erase(const KeyImpl &key) = 0;
+    // The map was written with size entries.
+    void written(int size);
+
+private:
+    int m_count = -1;
+};
+
+// The dictionary over a map of one kind of core parameters, whose values QML sees as Value wrappers.
+template<typename Core, typename Value>
+class QmlOfflineParametersDictionaryOf : public QmlOfflineParametersDictionary
+{
+public:
+    using Map = QGVImpl::OfflineParametersMap<Core>;
+
+    QmlOfflineParametersDictionaryOf(
+        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent)
+        : QmlOfflineParametersDictionary(parent)
+        , m_reader(std::move(reader))
+        , m_writer(std::move(writer))
+    { }
+
+protected:
+    Value *valueOf(QmlOfflineMapParametersKey *key) const
+    {
+        if (!key || !key->rtOfflineMapParametersKeyImplSP())
+            return nullptr;
+        const Map map = m_reader();
+        const auto found = map.find(key->rtOfflineMapParametersKeyImplSP());
+        return found == map.end() ? nullptr : javaScriptOwned<Value>(found->second);
+    }
+    void insertValue(QmlOfflineMapParametersKey *key, const std::shared_ptr<Core> &value)
+    {
+        if (!key || !key->rtOfflineMapParametersKeyImplSP() || !value)
+            return;
+        Map map = m_reader();
+        // An equal key keeps its stored key object and takes the new value.
+        map[key->rtOfflineMapParametersKeyImplSP()] = value;
+        m_writer(map);
+        written(int(map.size()));
+    }
+    QList<KeyImpl> keys() const override
+    {
+        QList<KeyImpl> keys;
+        for (const auto &entry : m_reader())
+            keys.append(entry.first);
+        return keys;
+    }
+    bool erase(const KeyImpl &key) override
+    {
+        Map map = m_reader();
+        if (map.erase(key) == 0)
+            return false;
+        m_writer(map);
+        written(int(map.size()));
+        return true;
+    }
+
+private:
+    std::function<Map()> m_reader;
+    std::function<void(const Map &)> m_writer;
+};
+
+// "ExportTileCacheParametersDictionary".
+class QmlExportTileCacheParametersDictionary
+    : public QmlOfflineParametersDictionaryOf<QGVImpl::ExportTileCacheParametersImpl,
+          QmlExportTileCacheParameters>
+{
+    Q_OBJECT
+
+public:
+    using QmlOfflineParametersDictionaryOf::QmlOfflineParametersDictionaryOf;
+
     Q_INVOKABLE QmlExportTileCacheParameters *value(QmlOfflineMapParametersKey *key) const;
-    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
     Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlExportTileCacheParameters *value);
-    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
-
-signals:
-    void countChanged();
-
-private:
-    void updateCommonDict(const Map &map);
-
-    std::function<Map()> m_reader;
-    std::function<void(const Map &)> m_writer;
-    int m_count = -1;
 };
 
-// One map of parameter overrides, by key ("ExportVectorTilesParametersDictionary"). Every call reads the
-// whole map again; the count is kept from the first read and refreshed by this dictionary's own edits.
-class QmlExportVectorTilesParametersDictionary : public QmlObject
+// "ExportVectorTilesParametersDictionary".
+class QmlExportVectorTilesParametersDictionary
+    : public QmlOfflineParametersDictionaryOf<QGVImpl::ExportVectorTilesParametersImpl,
+          QmlExportVectorTilesParameters>
 {
     Q_OBJECT
 
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-
 public:
-    using Map = QGVImpl::OfflineParametersMap<QGVImpl::ExportVectorTilesParametersImpl>;
-    QmlExportVectorTilesParametersDictionary(
-        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
-    ~QmlExportVectorTilesParametersDictionary() override;
+    using QmlOfflineParametersDictionaryOf::QmlOfflineParametersDictionaryOf;
 
-    int count();
-    Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
     Q_INVOKABLE QmlExportVectorTilesParameters *value(QmlOfflineMapParametersKey *key) const;
-    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
     Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlExportVectorTilesParameters *value);
-    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
-
-signals:
-    void countChanged();
-
-private:
-    void updateCommonDict(const Map &map);
-
-    std::function<Map()> m_reader;
-    std::function<void(const Map &)> m_writer;
-    int m_count = -1;
 };
 
-// One map of parameter overrides, by key ("GenerateGeodatabaseParametersDictionary"). Every call reads the
-// whole map again; the count is kept from the first read and refreshed by this dictionary's own edits.
-class QmlGenerateGeodatabaseParametersDictionary : public QmlObject
+// "GenerateGeodatabaseParametersDictionary".
+class QmlGenerateGeodatabaseParametersDictionary
+    : public QmlOfflineParametersDictionaryOf<QGVImpl::GenerateGeodatabaseParametersImpl,
+          QmlGenerateGeodatabaseParameters>
 {
     Q_OBJECT
 
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-
 public:
-    using Map = QGVImpl::OfflineParametersMap<QGVImpl::GenerateGeodatabaseParametersImpl>;
-    QmlGenerateGeodatabaseParametersDictionary(
-        std::function<Map()> reader, std::function<void(const Map &)> writer, QObject *parent);
-    ~QmlGenerateGeodatabaseParametersDictionary() override;
+    using QmlOfflineParametersDictionaryOf::QmlOfflineParametersDictionaryOf;
 
-    int count();
-    Q_INVOKABLE QmlOfflineMapParametersKey *keyAt(int index) const;
     Q_INVOKABLE QmlGenerateGeodatabaseParameters *value(QmlOfflineMapParametersKey *key) const;
-    Q_INVOKABLE bool contains(QmlOfflineMapParametersKey *key) const;
     Q_INVOKABLE void insert(QmlOfflineMapParametersKey *key, QmlGenerateGeodatabaseParameters *value);
-    Q_INVOKABLE bool remove(QmlOfflineMapParametersKey *key);
-
-signals:
-    void countChanged();
-
-private:
-    void updateCommonDict(const Map &map);
-
-    std::function<Map()> m_reader;
-    std::function<void(const Map &)> m_writer;
-    int m_count = -1;
 };
 
 // The per-layer and per-table parameters of a generation ("GenerateOfflineMapParameterOverrides").

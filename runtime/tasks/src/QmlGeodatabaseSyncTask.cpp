@@ -248,34 +248,9 @@ bool QmlGeodatabaseSyncTask::cancelTask(const QString &taskId)
     return cancelTask_(taskId);
 }
 
-const QGVImpl::RemoteResourceImpl *QmlGeodatabaseSyncTask::rtRemoteResourceImpl() const
-{
-    return m_task.get();
-}
-
-QGVImpl::RemoteResourceImpl *QmlGeodatabaseSyncTask::rtRemoteResourceImpl()
-{
-    return m_task.get();
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlGeodatabaseSyncTask::rtRemoteResourceImplSP()
-{
-    return m_task;
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlGeodatabaseSyncTask::rtRemoteResourceImplSP() const
-{
-    return m_task;
-}
-
 void QmlGeodatabaseSyncTask::emitLoadablePropertiesChanged()
 {
     emit featureServiceInfoChanged();
-}
-
-QmlEnums::LoadStatus QmlGeodatabaseSyncTask::loadStatus() const
-{
-    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
 }
 
 QUrl QmlGeodatabaseSyncTask::url() const
@@ -312,11 +287,6 @@ void QmlGeodatabaseSyncTask::tryInitialize()
     connectTask();
 }
 
-QmlCredential *QmlGeodatabaseSyncTask::credential() const
-{
-    return QmlRemoteLayerSupport::credential(m_task.get());
-}
-
 void QmlGeodatabaseSyncTask::setCredential(QmlCredential *credential)
 {
     if (!credential)
@@ -328,17 +298,6 @@ void QmlGeodatabaseSyncTask::setCredential(QmlCredential *credential)
     }
     QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
     emit credentialChanged();
-}
-
-QmlRequestConfiguration *QmlGeodatabaseSyncTask::requestConfiguration() const
-{
-    return QmlRemoteLayerSupport::requestConfiguration(m_task.get());
-}
-
-void QmlGeodatabaseSyncTask::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
-{
-    QmlRemoteLayerSupport::setRequestConfiguration(m_task.get(), requestConfiguration);
-    emit requestConfigurationChanged();
 }
 
 QmlTerrikFeatureServiceInfo *QmlGeodatabaseSyncTask::featureServiceInfo() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "GeodatabaseSyncTaskImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
+#include "QmlRemoteTask.h"
 
 #include <QList>
 #include <QUrl>
@@ -33,9 +35,8 @@ class QmlTerrikFeatureServiceInfo;
 // sync jobs, registration of geodatabases with the service, and delta imports. The jobs it made stay in
 // its job lists for its whole life.
 class QmlGeodatabaseSyncTask : public QmlObject,
-                               public QmlLoadable,
-                               public QmlCancelable,
-                               public QmlRemoteResource
+                               public QmlRemoteTask<QmlGeodatabaseSyncTask, QGVImpl::GeodatabaseSyncTaskImpl>,
+                               public QmlCancelable
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -97,18 +98,10 @@ public:
         QmlEnums::SyncDirection syncDirection, bool rollbackOnFailure, QmlGeodatabase *geodatabase);
     Q_INVOKABLE bool cancelTask(const QString &taskId) override;
 
-    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
-    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
     void emitLoadablePropertiesChanged() override;
     QObject *qobject() override { return this; }
-    QmlEnums::LoadStatus loadStatus() const override;
     QUrl url() const override;
-    QmlCredential *credential() const override;
     void setCredential(QmlCredential *credential) override;
-    QmlRequestConfiguration *requestConfiguration() const override;
-    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
 
     void setUrl(const QUrl &url);
     QmlTerrikFeatureServiceInfo *featureServiceInfo() const;
@@ -139,6 +132,9 @@ signals:
     void loadErrorChanged();
     void loadStatusChanged();
     Q_REVISION(1) void requestConfigurationChanged();
+
+protected:
+    std::shared_ptr<QGVImpl::GeodatabaseSyncTaskImpl> remoteTask() const override { return m_task; }
 
 private:
     void connectTask();

@@ -295,65 +295,6 @@ void QmlOfflineMapSyncTask::retryLoad()
     m_task->retryLoad();
 }
 
-const QGVImpl::RemoteResourceImpl *QmlOfflineMapSyncTask::rtRemoteResourceImpl() const
-{
-    return m_task.get();
-}
-
-QGVImpl::RemoteResourceImpl *QmlOfflineMapSyncTask::rtRemoteResourceImpl()
-{
-    return m_task.get();
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlOfflineMapSyncTask::rtRemoteResourceImplSP()
-{
-    return m_task;
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlOfflineMapSyncTask::rtRemoteResourceImplSP() const
-{
-    return m_task;
-}
-
-QmlEnums::LoadStatus QmlOfflineMapSyncTask::loadStatus() const
-{
-    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
-}
-
-QUrl QmlOfflineMapSyncTask::url() const
-{
-    return m_task->url();
-}
-
-QmlCredential *QmlOfflineMapSyncTask::credential() const
-{
-    return QmlRemoteLayerSupport::credential(m_task.get());
-}
-
-void QmlOfflineMapSyncTask::setCredential(QmlCredential *credential)
-{
-    if (!credential)
-        return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "virtual void QmlOfflineMapSyncTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on OfflineMapSyncTask after it's loaded"));
-        return;
-    }
-    QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
-    emit credentialChanged();
-}
-
-QmlRequestConfiguration *QmlOfflineMapSyncTask::requestConfiguration() const
-{
-    return QmlRemoteLayerSupport::requestConfiguration(m_task.get());
-}
-
-void QmlOfflineMapSyncTask::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
-{
-    QmlRemoteLayerSupport::setRequestConfiguration(m_task.get(), requestConfiguration);
-    emit requestConfigurationChanged();
-}
-
 QmlMap *QmlOfflineMapSyncTask::map() const
 {
     return CreateModeOneToOne::wrapperFor<QmlMap>(m_task->map());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "OfflineMapSyncTaskImpl.h"
 #include "QmlEnums.h"
 #include "QmlJob.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlOfflineResultPairs.h"
 #include "QmlRemoteResource.h"
+#include "QmlRemoteTask.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -205,7 +207,8 @@ private:
 };
 
 // Synchronises the local data of an offline map with its services ("OfflineMapSyncTask").
-class QmlOfflineMapSyncTask : public QmlObject, public QmlLoadable, public QmlRemoteResource
+class QmlOfflineMapSyncTask : public QmlObject,
+                              public QmlRemoteTask<QmlOfflineMapSyncTask, QGVImpl::OfflineMapSyncTaskImpl>
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -233,17 +236,7 @@ public:
     Q_INVOKABLE void load() override;
     Q_INVOKABLE void retryLoad() override;
 
-    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
-    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
     void emitLoadablePropertiesChanged() override { }
-    QmlEnums::LoadStatus loadStatus() const override;
-    QUrl url() const override;
-    QmlCredential *credential() const override;
-    void setCredential(QmlCredential *credential) override;
-    QmlRequestConfiguration *requestConfiguration() const override;
-    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
 
     QmlMap *map() const;
     void setMap(QmlMap *map);
@@ -259,6 +252,9 @@ signals:
     void requestConfigurationChanged();
     void loadErrorChanged();
     void loadStatusChanged();
+
+protected:
+    std::shared_ptr<QGVImpl::OfflineMapSyncTaskImpl> remoteTask() const override { return m_task; }
 
 private:
     static void appendTaskObject(QQmlListProperty<QObject> *list, QObject *child);

@@ -219,65 +219,6 @@ void QmlOfflineMapTask::retryLoad()
     m_task->retryLoad();
 }
 
-const QGVImpl::RemoteResourceImpl *QmlOfflineMapTask::rtRemoteResourceImpl() const
-{
-    return m_task.get();
-}
-
-QGVImpl::RemoteResourceImpl *QmlOfflineMapTask::rtRemoteResourceImpl()
-{
-    return m_task.get();
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlOfflineMapTask::rtRemoteResourceImplSP()
-{
-    return m_task;
-}
-
-std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlOfflineMapTask::rtRemoteResourceImplSP() const
-{
-    return m_task;
-}
-
-QmlEnums::LoadStatus QmlOfflineMapTask::loadStatus() const
-{
-    return static_cast<QmlEnums::LoadStatus>(m_task->loadStatus());
-}
-
-QUrl QmlOfflineMapTask::url() const
-{
-    return m_task->url();
-}
-
-QmlCredential *QmlOfflineMapTask::credential() const
-{
-    return QmlRemoteLayerSupport::credential(m_task.get());
-}
-
-void QmlOfflineMapTask::setCredential(QmlCredential *credential)
-{
-    if (!credential)
-        return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "virtual void QmlOfflineMapTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on OfflineMapTask after it's loaded"));
-        return;
-    }
-    QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
-    emit credentialChanged();
-}
-
-QmlRequestConfiguration *QmlOfflineMapTask::requestConfiguration() const
-{
-    return QmlRemoteLayerSupport::requestConfiguration(m_task.get());
-}
-
-void QmlOfflineMapTask::setRequestConfiguration(QmlRequestConfiguration *requestConfiguration)
-{
-    QmlRemoteLayerSupport::setRequestConfiguration(m_task.get(), requestConfiguration);
-    emit requestConfigurationChanged();
-}
-
 QmlMap *QmlOfflineMapTask::onlineMap() const
 {
     return CreateModeOneToOne::wrapperFor<QmlMap>(m_task->onlineMap());

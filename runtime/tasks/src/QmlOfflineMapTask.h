@@ -1,10 +1,12 @@
 #pragma once
 
+#include "OfflineMapTaskImpl.h"
 #include "QmlCancelable.h"
 #include "QmlEnums.h"
 #include "QmlLoadable.h"
 #include "QmlObject.h"
 #include "QmlRemoteResource.h"
+#include "QmlRemoteTask.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -33,7 +35,9 @@ class QmlPreplannedMapAreaListModel;
 
 // Takes a web map offline on demand or from its preplanned areas ("OfflineMapTask"). It keeps none of the
 // jobs it makes.
-class QmlOfflineMapTask : public QmlObject, public QmlLoadable, public QmlCancelable, public QmlRemoteResource
+class QmlOfflineMapTask : public QmlObject,
+                          public QmlRemoteTask<QmlOfflineMapTask, QGVImpl::OfflineMapTaskImpl>,
+                          public QmlCancelable
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -103,18 +107,8 @@ public:
     Q_INVOKABLE void load() override;
     Q_INVOKABLE void retryLoad() override;
 
-    const QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() const override;
-    QGVImpl::RemoteResourceImpl *rtRemoteResourceImpl() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() override;
-    std::shared_ptr<QGVImpl::RemoteResourceImpl> rtRemoteResourceImplSP() const override;
     void emitLoadablePropertiesChanged() override { }
     QObject *qobject() override { return this; }
-    QmlEnums::LoadStatus loadStatus() const override;
-    QUrl url() const override;
-    QmlCredential *credential() const override;
-    void setCredential(QmlCredential *credential) override;
-    QmlRequestConfiguration *requestConfiguration() const override;
-    void setRequestConfiguration(QmlRequestConfiguration *requestConfiguration) override;
 
     QmlMap *onlineMap() const;
     void setOnlineMap(QmlMap *map);
@@ -148,6 +142,9 @@ signals:
     void loadErrorChanged();
     void loadStatusChanged();
     void requestConfigurationChanged();
+
+protected:
+    std::shared_ptr<QGVImpl::OfflineMapTaskImpl> remoteTask() const override { return m_task; }
 
 private:
     void connectTask();

@@ -60,6 +60,9 @@ private slots:
     void refusals();
     void offlineMapSync();
     void offlineMapOfLocalData();
+    void offlineMapOfServices_data();
+    void offlineMapOfServices();
+    void offlineMapWithOverrides();
 
 private:
     QObject *make(const QByteArray &body);
@@ -67,6 +70,8 @@ private:
     QObject *loadedTask();
     QObject *generate(QObject *root, const QString &path);
     QJsonObject service(const QString &path, const QJsonObject &body);
+    // A site the service gains, as another client's edit.
+    void addSite(const QString &name, int x, int y);
     QString newPath(const QString &name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -122,6 +127,16 @@ QJsonObject TestGeodatabaseSync::service(const QString &path, const QJsonObject 
     if (!reply->isFinished() && !finished.wait(15000))
         return {};
     return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+void TestGeodatabaseSync::addSite(const QString &name, int x, int y)
+{
+    service(QStringLiteral("/FeatureServer/0/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray { QJsonObject {
+                { QStringLiteral("attributes"), QJsonObject { { QStringLiteral("name"), name } } },
+                { QStringLiteral("geometry"),
+                    QJsonObject { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } } } } } });
 }
 
 QObject *TestGeodatabaseSync::loadedTask()
@@ -710,13 +725,7 @@ void TestGeodatabaseSync::offlineMapSync()
     QCOMPARE(mapChanged.count(), 2);
     QCOMPARE(run(offline, QStringLiteral("syncTask.url.toString()")).toString(), QString());
     // The service gains a site; the one job of the map brings it.
-    service(QStringLiteral("/FeatureServer/0/edits"),
-        { { QStringLiteral("adds"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("attributes"),
-                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Fir") } } },
-                    { QStringLiteral("geometry"),
-                        QJsonObject { { QStringLiteral("x"), 4 }, { QStringLiteral("y"), 4 } } } } } } });
+    addSite(QStringLiteral("Fir"), 4, 4);
     run(offline, QStringLiteral("syncJob = syncTask.syncOfflineMap(syncParameters)"));
     QCOMPARE(run(offline, QStringLiteral("syncJob.jobType")).toInt(), 7);
     QCOMPARE(run(offline, QStringLiteral("syncJob.parameters.rollbackOnFailure")).toBool(), true);
@@ -745,13 +754,7 @@ void TestGeodatabaseSync::offlineMapSync()
     QCOMPARE(saved.value(QStringLiteral("geodatabases")).toArray(),
         QJsonArray { QFileInfo(path).absoluteFilePath() });
     QVERIFY(!saved.contains(QStringLiteral("credential")));
-    service(QStringLiteral("/FeatureServer/0/edits"),
-        { { QStringLiteral("adds"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("attributes"),
-                                  QJsonObject { { QStringLiteral("name"), QStringLiteral("Pine") } } },
-                    { QStringLiteral("geometry"),
-                        QJsonObject { { QStringLiteral("x"), 5 }, { QStringLiteral("y"), 5 } } } } } } });
+    addSite(QStringLiteral("Pine"), 5, 5);
     saved.insert(QStringLiteral("status"), 0);
     QmlOfflineMapSyncJob restored(this);
     restored.setJson(saved);
@@ -792,6 +795,13 @@ void TestGeodatabaseSync::offlineMapSync()
     run(offline, QStringLiteral("syncTask.map = map"));
     QCOMPARE(mapChanged.count(), 2);
     QCOMPARE(errorText(task), QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
+    QSignalSpy credential(task, SIGNAL(credentialChanged()));
+    run(offline,
+        QStringLiteral("syncTask.credential = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "Credential {}', syncTask)"));
+    QCOMPARE(credential.count(), 0);
+    QCOMPARE(
+        errorText(task), QStringLiteral("Cannot set credential on OfflineMapSyncTask after it's loaded"));
 }
 
 void TestGeodatabaseSync::offlineMapOfLocalData()
@@ -827,6 +837,156 @@ void TestGeodatabaseSync::offlineMapOfLocalData()
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
     QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), false);
+}
+
+void TestGeodatabaseSync::offlineMapOfServices_data()
+{
+    QTest::addColumn<QString>("tiledService");
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("layers");
+
+    // Services export in the map's order: the tiled layer first, then the feature service.
+    QTest::newRow("both offline") << QStringLiteral("/TiledServer") << false
+                                  << QStringList { "data2.geodatabase", "map.json", "package.json",
+                                         "tiles1.tpk" }
+                                  << 2;
+    QTest::newRow("export refused, go on")
+        << QStringLiteral("/TiledServerNoExport") << true
+        << QStringList { "data2.geodatabase", "map.json", "package.json" } << 1;
+    QTest::newRow("export refused, stop")
+        << QStringLiteral("/TiledServerNoExport") << false << QStringList() << -1;
+}
+
+void TestGeodatabaseSync::offlineMapOfServices()
+{
+    QFETCH(QString, tiledService);
+    QFETCH(bool, continueOnErrors);
+    QFETCH(QStringList, files);
+    QFETCH(int, layers);
+
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(tiledService).toEncoded() + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var job\n property var offlineMap\n"
+          " property var syncTask: OfflineMapSyncTask {}\n"
+          " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    // Nothing of a failed export stays behind, and a failed job leaves no folder.
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+    if (layers < 0) {
+        QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4);
+        QVERIFY(run(offline, QStringLiteral("job.error.message")).toString().contains("TiledServerNoExport"));
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), layers < 2);
+    QCOMPARE(run(offline, QStringLiteral("job.result.layerErrors.length")).toInt(), 2 - layers);
+    if (layers < 2) {
+        QCOMPARE(
+            run(offline, QStringLiteral("job.result.layerErrors[0].layer === map.operationalLayers.get(0)")),
+            QVariant(true));
+        QVERIFY(run(offline, QStringLiteral("job.result.layerErrors[0].error.message"))
+                    .toString()
+                    .contains("TiledServerNoExport"));
+    }
+    QVERIFY(run(offline, QStringLiteral("job.result.mobileMapPackage !== null")).toBool());
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), layers);
+    for (int i = 0; i < layers; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(offline, QStringLiteral("offlineMap.operationalLayers.get(%1).loadStatus").arg(i)).toInt(), 0,
+            15000);
+    }
+    // The feature layer reads the package's geodatabase, which syncs with its service.
+    const QString geodatabase = QDir(target).filePath(QStringLiteral("data2.geodatabase"));
+    QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
+        QStringLiteral("0"));
+    addSite(QStringLiteral("Larch"), 3, 3);
+    run(offline,
+        QStringLiteral("syncTask.map = offlineMap; syncJob = syncTask.syncOfflineMap(syncParameters); "
+                       "syncJob.start()"));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(
+        run(offline, QStringLiteral("syncJob.error ? syncJob.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.layerResults.length")).toInt(), 1);
+    QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites WHERE name = 'Larch'")),
+        QStringLiteral("1"));
+}
+
+void TestGeodatabaseSync::offlineMapWithOverrides()
+{
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
+        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } }\n TerrikVectorTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
+        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var overrides\n property var tiles\n property var job\n property var offlineMap }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    // The overrides hold what the generation would choose: every level of the tiled service, and the map's
+    // one layer of the feature service.
+    run(offline,
+        QStringLiteral("overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult; "
+                       "tiles = overrides.exportTileCacheParameters.value("
+                       "overrides.exportTileCacheParameters.keyAt(0))"));
+    QCOMPARE(run(offline, QStringLiteral("tiles.levelIds.length")).toInt(), 5);
+    QCOMPARE(run(offline,
+                 QStringLiteral("overrides.generateGeodatabaseParameters.value("
+                                "overrides.generateGeodatabaseParameters.keyAt(0)).layerOptions.length")),
+        QVariant(1));
+    QCOMPARE(run(offline, QStringLiteral("overrides.exportVectorTilesParameters.count")).toInt(), 1);
+    // An edited override is what the export takes.
+    run(offline, QStringLiteral("tiles.levelIds = [0, 1]"));
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral(
+            "job = offlineTask.generateOfflineMapWithOverrides(parameters, '%1', overrides); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(QDir(target).entryList(QDir::Files),
+        (QStringList { "data2.geodatabase", "map.json", "package.json", "tiles1.tpk", "vectortiles3.vtpk" }));
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    // Each layer reads its local copy.
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 3);
+    for (int i = 1; i < 3; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(offline, QStringLiteral("offlineMap.operationalLayers.get(%1).loadStatus").arg(i)).toInt(), 0,
+            15000);
+    }
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+            .toInt(),
+        2);
 }
 
 QTEST_MAIN(TestGeodatabaseSync)

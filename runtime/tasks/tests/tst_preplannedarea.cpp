@@ -477,6 +477,12 @@ void TestPreplannedArea::offlineMapTaskOperations()
     run(root, QStringLiteral("task.onlineMap = null; task.onlineMap = declared"));
     QCOMPARE(map.count(), 0);
     QCOMPARE(errorText(task), QStringLiteral("Cannot set onlineMap on OfflineMapTask after it's loaded"));
+    QSignalSpy credential(task, SIGNAL(credentialChanged()));
+    run(root,
+        QStringLiteral("task.credential = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.3; "
+                       "Credential {}', task)"));
+    QCOMPARE(credential.count(), 0);
+    QCOMPARE(errorText(task), QStringLiteral("Cannot set credential on OfflineMapTask after it's loaded"));
     QCOMPARE(run(root, QStringLiteral("task.cancelTask('{00000000-0000-0000-0000-000000000001}')")).toBool(),
         false);
 }
