@@ -4,8 +4,8 @@
 #include "QmlJavaScriptOwned.h"
 #include "QmlRendererClassRoles.h"
 
-static_assert(QmlClassBreakListModel::DescriptionRole == RendererClassRoles::DescriptionRole
-        && QmlClassBreakListModel::LabelRole == RendererClassRoles::LabelRole,
+static_assert(int(QmlClassBreakListModel::DescriptionRole) == int(RendererClassRoles::DescriptionRole)
+        && int(QmlClassBreakListModel::LabelRole) == int(RendererClassRoles::LabelRole),
     "the shared roles come first");
 
 QmlClassBreakListModel::QmlClassBreakListModel(

@@ -4,8 +4,8 @@
 #include "QmlRendererClassRoles.h"
 #include "QmlUniqueValue.h"
 
-static_assert(QmlUniqueValueListModel::DescriptionRole == RendererClassRoles::DescriptionRole
-        && QmlUniqueValueListModel::LabelRole == RendererClassRoles::LabelRole,
+static_assert(int(QmlUniqueValueListModel::DescriptionRole) == int(RendererClassRoles::DescriptionRole)
+        && int(QmlUniqueValueListModel::LabelRole) == int(RendererClassRoles::LabelRole),
     "the shared roles come first");
 
 QmlUniqueValueListModel::QmlUniqueValueListModel(
