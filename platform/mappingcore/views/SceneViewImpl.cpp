@@ -1774,6 +1774,14 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         double depths[4];
     };
     QVector<Quad> quads;
+    auto quadDepths = [](QVector<float> &buffer, const QRect &rect, const Quad &quad) {
+        const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
+        const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
+        nearestDepths(buffer, rect, first, firstDepths);
+        const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
+        const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
+        nearestDepths(buffer, rect, second, secondDepths);
+    };
     if (const SceneTerrain *terrain = m_terrain.get()) {
         for (const auto &mesh : terrain->meshes) {
             auto sample = [&](int column, int row, double out[3], double *h) {
@@ -1922,14 +1930,8 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
             return false;
         if (meshDepths.isEmpty()) {
             meshDepths.fill(std::numeric_limits<float>::infinity(), screenRect.width() * screenRect.height());
-            for (const Quad &quad : qAsConst(quads)) {
-                const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
-                const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
-                nearestDepths(meshDepths, screenRect, first, firstDepths);
-                const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
-                const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
-                nearestDepths(meshDepths, screenRect, second, secondDepths);
-            }
+            for (const Quad &quad : qAsConst(quads))
+                quadDepths(meshDepths, screenRect, quad);
         }
         const QPoint at = screen.toPoint();
         return meshDepths[at.y() * screenRect.width() + at.x()] * 1.001f + 1.0f < depth;
@@ -2063,12 +2065,7 @@ GeoViewImpl::FramePainter SceneViewImpl::framePainter() const
         for (const Quad &quad : qAsConst(quads)) {
             if (!quad.shape.boundingRect().intersects(QRectF(box)))
                 continue;
-            const QPointF first[3] = { quad.shape[0], quad.shape[1], quad.shape[2] };
-            const double firstDepths[3] = { quad.depths[0], quad.depths[1], quad.depths[2] };
-            nearestDepths(ground, box, first, firstDepths);
-            const QPointF second[3] = { quad.shape[0], quad.shape[2], quad.shape[3] };
-            const double secondDepths[3] = { quad.depths[0], quad.depths[2], quad.depths[3] };
-            nearestDepths(ground, box, second, secondDepths);
+            quadDepths(ground, box, quad);
         }
         QVector<float> nearest(ground.size(), std::numeric_limits<float>::infinity());
         for (const Solid &solid : qAsConst(solids)) {

@@ -65,6 +65,30 @@ std::unique_ptr<QmlPoint> scenePoint(double lon, double lat, double z = 0.0)
         std::make_shared<QGVImpl::PointImpl>(lon, lat, z, QGVImpl::SpatialReferenceImpl::wgs84()), nullptr);
 }
 
+// The window's scene view ("view") once its scene has loaded, seen from a camera at the place with the
+// pitch; null if it does not load.
+QmlSceneView *sceneViewLoaded(QQuickWindow &window, double lon, double lat, double z, double pitch)
+{
+    auto *view = qobject_cast<QmlSceneView *>(window.property("view").value<QObject *>());
+    if (!view
+        || !QTest::qWaitFor(
+            [&] { return view->scene()->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded; }, 20000))
+        return nullptr;
+    QmlCamera camera(
+        std::make_shared<QGVImpl::CameraImpl>(scenePoint(lon, lat, z)->rtPointImplSP(), 0.0, pitch, 0.0),
+        nullptr);
+    view->setViewpointCameraAndWait(&camera);
+    return view;
+}
+
+// The device pixel that shows a place, or (-1, -1).
+QPointF scenePixel(QmlSceneView &view, const QQuickWindow &window, double lon, double lat, double z)
+{
+    const auto place = scenePoint(lon, lat, z);
+    std::unique_ptr<QmlLocationToScreenResult> result(view.locationToScreen(place.get()));
+    return result ? result->screenPoint() * window.effectiveDevicePixelRatio() : QPointF(-1, -1);
+}
+
 } // namespace
 
 // A scene view drawn in a real window: the globe, the sky, a marker and a line of sight where the camera puts
@@ -231,18 +255,10 @@ void tst_GuiSceneView::surfaceHeightsDrawn()
         &errors)));
     QVERIFY2(window, qPrintable(errors));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
-    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
-    QmlCamera above(std::make_shared<QGVImpl::CameraImpl>(
-                        scenePoint(10.02, 45.02, 20000)->rtPointImplSP(), 0.0, 0.0, 0.0),
-        nullptr);
-    view->setViewpointCameraAndWait(&above);
+    QmlSceneView *view = sceneViewLoaded(*window, 10.02, 45.02, 20000, 0.0);
+    QVERIFY(view);
     const qreal ratio = window->effectiveDevicePixelRatio();
-    auto shown = [&](double lon, double lat, double z) {
-        const auto place = scenePoint(lon, lat, z);
-        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
-        return result ? result->screenPoint() * ratio : QPointF(-1, -1);
-    };
+    auto shown = [&](double lon, double lat, double z) { return scenePixel(*view, *window, lon, lat, z); };
     // The plateau's top in the colour of its height, the plain ground beside it in the earth's.
     const QPointF top = shown(10.02, 45.02, 1000);
     const QPointF beside = shown(10.10, 45.02, 0);
@@ -555,18 +571,11 @@ void tst_GuiSceneView::groundHidesTheSolidBehindIt()
         &errors)));
     QVERIFY2(window, qPrintable(errors));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *view = qobject_cast<QmlSceneView *>(window->property("view").value<QObject *>());
-    QTRY_COMPARE_WITH_TIMEOUT(view->scene()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
-    QmlCamera south(std::make_shared<QGVImpl::CameraImpl>(
-                        scenePoint(10.02, 44.95, 1500)->rtPointImplSP(), 0.0, 90.0, 0.0),
-        nullptr);
-    view->setViewpointCameraAndWait(&south);
+    QmlSceneView *view = sceneViewLoaded(*window, 10.02, 44.95, 1500, 90.0);
+    QVERIFY(view);
     const qreal ratio = window->effectiveDevicePixelRatio();
-    auto shown = [&](double z, double lon = 10.02) {
-        const auto place = scenePoint(lon, 45.0556, z);
-        std::unique_ptr<QmlLocationToScreenResult> result(view->locationToScreen(place.get()));
-        return result ? (result->screenPoint() * ratio).toPoint() : QPoint(-1, -1);
-    };
+    auto shown
+        = [&](double z, double lon = 10.02) { return scenePixel(*view, *window, lon, 45.0556, z).toPoint(); };
     const QPoint top = shown(2500);
     const QPoint foot = shown(700);
     const QPoint markerAbove = shown(2500, 10.032);
