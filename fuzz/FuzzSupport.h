@@ -5,15 +5,19 @@
 // run the way a crash does, so the fuzzer keeps the input.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace FuzzSupport {
 
@@ -38,6 +42,24 @@ void runUntil(Condition condition)
     wake.start(50);
     while (!condition() && elapsed.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// A scratch file or folder of this process for the inputs, in memory where there is a memory file
+// system (the inputs are written anew for every run), removed when the process ends.
+inline QString scratchPath(const QString &name, const QString &suffix = QString())
+{
+    static QStringList paths;
+    const QDir folder(
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
+    paths.append(folder.filePath(QStringLiteral("%1-%2%3").arg(name, QString::number(getpid()), suffix)));
+    if (paths.size() == 1)
+        std::atexit([] {
+            for (const QString &path : qAsConst(paths)) {
+                if (!QDir(path).removeRecursively())
+                    QFile::remove(path);
+            }
+        });
+    return paths.last();
 }
 
 inline void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }

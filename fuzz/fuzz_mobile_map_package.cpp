@@ -12,7 +12,6 @@
 #include <QDir>
 
 #include <cstdint>
-#include <unistd.h>
 
 namespace {
 
@@ -23,9 +22,7 @@ QString workPath;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::initialize();
-    const QDir folder(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
-    workPath = folder.filePath(QStringLiteral("fuzz_mobile_map_package-%1").arg(getpid()));
+    workPath = FuzzSupport::scratchPath(QStringLiteral("fuzz_mobile_map_package"));
     return 0;
 }
 

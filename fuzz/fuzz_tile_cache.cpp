@@ -20,7 +20,6 @@
 #include <minizip/zip.h>
 
 #include <cstdint>
-#include <unistd.h>
 
 namespace {
 
@@ -90,9 +89,7 @@ void useTileCache(const QString &path)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::initialize(true);
-    const QDir folder(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
-    workPath = folder.filePath(QStringLiteral("fuzz_tile_cache-%1").arg(getpid()));
+    workPath = FuzzSupport::scratchPath(QStringLiteral("fuzz_tile_cache"));
     return 0;
 }
 

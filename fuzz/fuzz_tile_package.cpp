@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -64,10 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication application(*argc, *argv);
-    // In memory where there is a memory file system: the package is written anew for every input.
-    const QDir folder(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
-    workPath = folder.filePath(QStringLiteral("fuzz_tile_package-%1").arg(getpid()));
+    workPath = FuzzSupport::scratchPath(QStringLiteral("fuzz_tile_package"));
     return 0;
 }
 

@@ -5,13 +5,11 @@
 #include "ZipPackage.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -91,10 +89,7 @@ void readEntry(ZipPackage &zip, const QString &name, Steps &steps)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qInstallMessageHandler(FuzzSupport::dropMessage);
-    // In memory where there is a memory file system: the archive is written anew for every input.
-    const QDir folder(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
-    archivePath = folder.filePath(QStringLiteral("fuzz_zip_package-%1.zip").arg(getpid()));
+    archivePath = FuzzSupport::scratchPath(QStringLiteral("fuzz_zip_package"), QStringLiteral(".zip"));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ZipReader.h"
 #include "ZipWriter.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
@@ -612,7 +613,10 @@ private slots:
         writer.setPath(archive);
         QVERIFY(writer.addFile(path(QStringLiteral("first.txt"))));
 
-        const QString source = path(QStringLiteral("sparse.bin"));
+        // Memory-backed when there is such a folder: reading a hole there costs no page to be zeroed.
+        QTemporaryDir shm(QStringLiteral("/dev/shm/tst_zip-XXXXXX"));
+        const QString source
+            = QDir(shm.isValid() ? shm.path() : m_dir->path()).filePath(QStringLiteral("sparse.bin"));
         {
             QFile file(source);
             QVERIFY(file.open(QIODevice::WriteOnly));
