@@ -16,7 +16,8 @@ run_tests() {
     (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
 }
 
-configure_and_build "$BUILD_DIR"
+# Libraries at -O1 when this command configures the build folder (the main command configures -O2).
+configure_and_build "$BUILD_DIR" -DPALLORA_OPTIMIZATION=-O1
 if [[ "${PALLORA_SANITIZE_PASS:-1}" == 0 ]]; then
     run_tests "$BUILD_DIR" "$@"
     exit 0
