@@ -119,7 +119,8 @@ int main(int argc, char **argv)
         qPrintable(oursExtent));
     std::printf("  ogrinfo -al -so (LIBKML): %8lld us, %d placemarks, extent %s\n", peerBest, peerCount,
         qPrintable(peerExtent));
-    std::printf("  ratio (ours / ogrinfo):   %.2f (aim: at most 1.5)\n", double(oursBest) / double(peerBest));
+    std::printf("  ratio (time ours / ogrinfo): %.2f (aim: at most 1.5, lower is faster)\n",
+        double(oursBest) / double(peerBest));
     if (oursCount != peerCount || oursExtent != peerExtent) {
         std::fprintf(stderr, "the counts or extents differ\n");
         return 1;

@@ -385,7 +385,9 @@ std::shared_ptr<KmlNodeImpl> KmlParser::feature(const std::shared_ptr<KmlNodeImp
     }
     if (failed())
         return nullptr;
-    m_pending.append(style);
+    // Most placemarks name no style: nothing to apply later.
+    if (!style.styleUrl.isEmpty() || style.hasInline)
+        m_pending.append(style);
     return node;
 }
 
@@ -542,22 +544,37 @@ bool KmlParser::geometry(const QStringRef &name, QList<std::shared_ptr<KmlGeomet
 
 QVector<Vertex> KmlParser::coordinates(const QString &text) const
 {
+    // Split by hand: a pattern and lists of pieces for every geometry cost more than reading the numbers.
     QVector<Vertex> vertices;
-    const auto tuples = text.splitRef(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    vertices.reserve(tuples.size());
-    for (const QStringRef &tuple : tuples) {
-        const auto parts = tuple.split(QLatin1Char(','));
-        if (parts.size() < 2)
+    const QChar *const chars = text.constData();
+    const int size = text.size();
+    int at = 0;
+    while (at < size) {
+        while (at < size && chars[at].isSpace())
+            ++at;
+        const int start = at;
+        while (at < size && !chars[at].isSpace())
+            ++at;
+        if (at == start)
+            break;
+        const QStringRef tuple(&text, start, at - start);
+        // x,y[,z]; numbers past the third are ignored.
+        const int firstComma = tuple.indexOf(QLatin1Char(','));
+        if (firstComma < 0)
             continue;
+        const int secondComma = tuple.indexOf(QLatin1Char(','), firstComma + 1);
         bool okX = false, okY = false;
         Vertex vertex;
-        vertex.x = parts.at(0).toDouble(&okX);
-        vertex.y = parts.at(1).toDouble(&okY);
+        vertex.x = tuple.left(firstComma).toDouble(&okX);
+        vertex.y
+            = tuple.mid(firstComma + 1, secondComma < 0 ? -1 : secondComma - firstComma - 1).toDouble(&okY);
         if (!okX || !okY || !std::isfinite(vertex.x) || !std::isfinite(vertex.y))
             continue;
-        if (parts.size() > 2) {
+        if (secondComma >= 0) {
+            const int thirdComma = tuple.indexOf(QLatin1Char(','), secondComma + 1);
             bool okZ = false;
-            const double z = parts.at(2).toDouble(&okZ);
+            const double z = tuple.mid(secondComma + 1, thirdComma < 0 ? -1 : thirdComma - secondComma - 1)
+                                 .toDouble(&okZ);
             if (okZ && std::isfinite(z))
                 vertex.z = z;
         }

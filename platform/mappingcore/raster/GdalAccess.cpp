@@ -266,14 +266,22 @@ bool gdalReadChart(
             continue;
         const int fields = OGR_FD_GetFieldCount(definition);
         QVector<int> wanted;
+        QVector<OGRFieldType> types;
         QStringList names;
         for (int f = 0; f < fields; ++f) {
-            const QString name = QString::fromUtf8(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, f)));
+            const OGRFieldDefnH field = OGR_FD_GetFieldDefn(definition, f);
+            const QString name = QString::fromUtf8(OGR_Fld_GetNameRef(field));
             if (attributeNames.contains(name)) {
                 wanted.append(f);
+                types.append(OGR_Fld_GetType(field));
                 names.append(name);
             }
         }
+        // The driver counts each class's objects when it opens the cell; never past the object bound.
+        const GIntBig count = OGR_L_GetFeatureCount(layer, FALSE);
+        if (count > 0)
+            result.features.reserve(
+                int(std::min<GIntBig>(result.features.size() + count, GdalAccess::MaximumChartFeatures)));
         OGR_L_ResetReading(layer);
         while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
             if (result.features.size() >= GdalAccess::MaximumChartFeatures) {
@@ -288,7 +296,7 @@ bool gdalReadChart(
                 if (!OGR_F_IsFieldSetAndNotNull(feature, f))
                     continue;
                 QVariant value;
-                switch (OGR_Fld_GetType(OGR_FD_GetFieldDefn(definition, f))) {
+                switch (types.at(i)) {
                 case OFTInteger:
                     value = OGR_F_GetFieldAsInteger(feature, f);
                     break;

@@ -5,6 +5,7 @@
 #include "KmlLayerImpl.h"
 #include "KmlNodeImpl.h"
 #include "KmlPlacemarkImpl.h"
+#include "KmlReader.h"
 #include "LayerPicture.h"
 #include "PointImpl.h"
 #include "QmlAttributeListModel.h"
@@ -113,6 +114,8 @@ private slots:
     void networkLinks();
     void brokenInput_data();
     void brokenInput();
+    void coordinateTuples_data();
+    void coordinateTuples();
     void placemarkGeometry();
     void kmlLayer();
     void drawing();
@@ -498,6 +501,47 @@ void tst_Kml::brokenInput()
     QVERIFY(!waitLoaded(&kmz));
     if (!error.isEmpty())
         QCOMPARE(loadErrorText(&kmz), error);
+}
+
+void tst_Kml::coordinateTuples_data()
+{
+    // A line's coordinates text and its vertices as "x y z" ("-" for no altitude).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("vertices");
+    QTest::newRow("spaces, tabs, newlines")
+        << QStringLiteral("\n\t 1,2\t3.5,-4\r\n  5e1,6  ") << QStringList { "1 2 -", "3.5 -4 -", "50 6 -" };
+    QTest::newRow("no-break space separates")
+        << QStringLiteral("1,2\u00a03,4") << QStringList { "1 2 -", "3 4 -" };
+    QTest::newRow("altitude kept, fourth number ignored")
+        << QStringLiteral("1,2,3 4,5,6,7") << QStringList { "1 2 3", "4 5 6" };
+    QTest::newRow("empty or bad altitude")
+        << QStringLiteral("1,2, 3,4,x 5,6,,9") << QStringList { "1 2 -", "3 4 -", "5 6 -" };
+    QTest::newRow("tuples without two numbers dropped")
+        << QStringLiteral("7 1,2 x,1 ,3,4 1, ,5 3,4") << QStringList { "1 2 -", "3 4 -" };
+    QTest::newRow("non-finite numbers dropped")
+        << QStringLiteral("inf,1 1,nan 1e999,2 2,3 4,5,inf") << QStringList { "2 3 -", "4 5 -" };
+}
+
+void tst_Kml::coordinateTuples()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, vertices);
+    const QByteArray kml = "<kml><Placemark><LineString><coordinates>" + text.toUtf8()
+        + "</coordinates></LineString></Placemark></kml>";
+    const auto content = QGVImpl::KmlReader::read(kml, QUrl());
+    QVERIFY2(content.error.isEmpty(), qPrintable(content.error));
+    QCOMPARE(content.roots.size(), 1);
+    const auto placemark = std::dynamic_pointer_cast<QGVImpl::KmlPlacemarkImpl>(content.roots.first());
+    QVERIFY(placemark && placemark->geometry());
+    const auto &parts = placemark->geometry()->model().parts();
+    QCOMPARE(parts.size(), 1);
+    QStringList read;
+    for (const auto &vertex : parts.first())
+        read.append(QStringLiteral("%1 %2 %3")
+                        .arg(vertex.x)
+                        .arg(vertex.y)
+                        .arg(qIsNaN(vertex.z) ? QStringLiteral("-") : QString::number(vertex.z)));
+    QCOMPARE(read, vertices);
 }
 
 void tst_Kml::placemarkGeometry()
