@@ -277,11 +277,14 @@ bool gdalReadChart(
                 names.append(name);
             }
         }
-        // The driver counts each class's objects when it opens the cell; never past the object bound.
+        // The driver counts each class's objects when it opens the cell. Grown at least twofold, so that a
+        // cell of many classes is not copied once per class; never past the object bound.
         const GIntBig count = OGR_L_GetFeatureCount(layer, FALSE);
-        if (count > 0)
+        const GIntBig needed = result.features.size() + std::max<GIntBig>(count, 0);
+        if (needed > result.features.capacity())
             result.features.reserve(
-                int(std::min<GIntBig>(result.features.size() + count, GdalAccess::MaximumChartFeatures)));
+                int(std::min<GIntBig>(std::max<GIntBig>(needed, 2 * GIntBig(result.features.capacity())),
+                    GdalAccess::MaximumChartFeatures)));
         OGR_L_ResetReading(layer);
         while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
             if (result.features.size() >= GdalAccess::MaximumChartFeatures) {
