@@ -99,7 +99,6 @@ bool readPath(Reader &reader, bool little, bool hasZ, bool hasM, GeometryModel::
     return true;
 }
 
-// expectedBase is the kind a member of a multi kind must have, 0 at the top.
 // An empty point is written with NaN coordinates.
 Vertex decodedPoint(const Vertex &vertex, bool hasZ, bool hasM)
 {
@@ -114,6 +113,7 @@ Vertex decodedPoint(const Vertex &vertex, bool hasZ, bool hasM)
     return point;
 }
 
+// expectedBase is the kind a member of a multi kind must have, 0 at the top.
 bool readWkb(Reader &reader, int depth, quint32 expectedBase, WkbGeometry *out)
 {
     quint8 order = 0;
