@@ -3,6 +3,8 @@
 #include "AttributeListImpl.h"
 #include "FeatureTableImpl.h"
 
+#include <algorithm>
+
 namespace QGVImpl {
 
 GeoElementImpl::~GeoElementImpl() = default;
@@ -10,11 +12,42 @@ GeoElementImpl::~GeoElementImpl() = default;
 FeatureImpl::FeatureImpl(const std::shared_ptr<FeatureTableImpl> &table,
     const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
     : m_table(table)
-    , m_attributes(attributes ? attributes : std::make_shared<AttributeListImpl>())
+    , m_attributes(attributes)
     , m_geometry(geometry)
 { }
 
 FeatureImpl::~FeatureImpl() = default;
+
+std::shared_ptr<AttributeListImpl> FeatureImpl::attributes() const
+{
+    QMutexLocker locker(&m_attributesLock);
+    if (!m_attributes) {
+        auto list = std::make_shared<AttributeListImpl>();
+        const int count = std::min(m_rowNames.size(), m_rowValues.size());
+        if (count > 0) {
+            QList<QPair<QString, QVariant>> entries;
+            entries.reserve(count);
+            for (int i = 0; i < count; ++i)
+                entries.append({ m_rowNames.at(i), m_rowValues.at(i) });
+            list->coreSet(entries);
+        }
+        // The list lives where the feature does, wherever it was first asked for.
+        if (list->thread() != thread())
+            list->moveToThread(thread());
+        m_attributes = std::move(list);
+        m_rowNames.clear();
+        m_rowValues.clear();
+    }
+    return m_attributes;
+}
+
+void FeatureImpl::setRowValues(const QStringList &names, QVector<QVariant> values)
+{
+    QMutexLocker locker(&m_attributesLock);
+    m_attributes.reset();
+    m_rowNames = names;
+    m_rowValues = std::move(values);
+}
 
 Qelvo::TerrikRuntime::FeatureObjectType FeatureImpl::featureObjectType() const
 {

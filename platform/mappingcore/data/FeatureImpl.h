@@ -4,6 +4,10 @@
 #include "ObjectImpl.h"
 
 #include <QMetaType>
+#include <QMutex>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -38,7 +42,7 @@ public:
     // Null once the table is gone, or for a feature of no table.
     std::shared_ptr<FeatureTableImpl> featureTable() const { return m_table.lock(); }
 
-    std::shared_ptr<AttributeListImpl> attributes() const override { return m_attributes; }
+    std::shared_ptr<AttributeListImpl> attributes() const override;
     std::shared_ptr<GeometryImpl> geometry() const override { return m_geometry; }
     void setGeometry(const std::shared_ptr<GeometryImpl> &geometry) override { m_geometry = geometry; }
 
@@ -50,10 +54,17 @@ public:
     // Set by the table when it stores or reads the row.
     void setStored(qint64 objectId);
     void setUnstored() { m_stored = false; }
+    // A row's values under their column names; its attribute list is made from them when first asked for,
+    // so that the features of a large answer cost no list until their attributes are read.
+    void setRowValues(const QStringList &names, QVector<QVariant> values);
 
 private:
     std::weak_ptr<FeatureTableImpl> m_table;
-    std::shared_ptr<AttributeListImpl> m_attributes;
+    // Made on first use, from the row values when there are any; any thread may ask first.
+    mutable QBasicMutex m_attributesLock;
+    mutable std::shared_ptr<AttributeListImpl> m_attributes;
+    mutable QStringList m_rowNames;
+    mutable QVector<QVariant> m_rowValues;
     std::shared_ptr<GeometryImpl> m_geometry;
     bool m_stored = false;
     qint64 m_objectId = -1;

@@ -489,21 +489,16 @@ void FeatureTableImpl::recount()
 }
 
 std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
-    const QStringList &names, const Row &row, bool withGeometry,
+    const QStringList &names, Row &&row, bool withGeometry,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
 {
-    QList<QPair<QString, QVariant>> entries;
-    entries.reserve(row.values.size());
-    for (int i = 0; i < row.values.size() && i < names.size(); ++i)
-        entries.append({ names.at(i), row.values.at(i) });
-    auto list = std::make_shared<AttributeListImpl>();
-    list->coreSet(entries);
     std::shared_ptr<GeometryImpl> geometry;
     GeometryModel model;
     if (withGeometry && !row.geometry.isEmpty() && GeoPackageGeometry::decode(row.geometry, &model, nullptr))
         geometry = GeometryImpl::create(model, spatialReference);
-    auto feature
-        = table ? table->newFeature(list, geometry) : std::make_shared<FeatureImpl>(table, list, geometry);
+    auto feature = table ? table->newFeature(nullptr, geometry)
+                         : std::make_shared<FeatureImpl>(table, nullptr, geometry);
+    feature->setRowValues(names, std::move(row.values));
     feature->setStored(row.objectId);
     return feature;
 }
@@ -774,9 +769,8 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 const auto spatialReference = self->m_spatialReference;
                 auto iterator = std::make_shared<FeatureIteratorImpl>(
                     rows->size(), [table, names, rows, withGeometry, spatialReference, out](int index) {
-                        const Row row = std::exchange((*rows)[index], Row());
-                        auto feature
-                            = featureFromRow(table.lock(), names, row, withGeometry, spatialReference);
+                        auto feature = featureFromRow(table.lock(), names,
+                            std::exchange((*rows)[index], Row()), withGeometry, spatialReference);
                         if (out && feature->geometry())
                             feature->setGeometry(
                                 GeometryEngineImpl::instance()->project(feature->geometry(), out));
@@ -1143,7 +1137,7 @@ bool FeatureTableImpl::refreshFeature(FeatureImpl *feature)
     if (!plan.error.isEmpty() || readRows(m_db, plan, nullptr, take, &message) != SQLITE_DONE || !any)
         return false;
     const auto fresh
-        = featureFromRow(shared_from_this(), plan.attributeNames, found, true, m_spatialReference);
+        = featureFromRow(shared_from_this(), plan.attributeNames, std::move(found), true, m_spatialReference);
     feature->attributes()->coreSet(fresh->attributes()->entries());
     emit feature->attributes()->attributesChanged();
     feature->setGeometry(fresh->geometry());

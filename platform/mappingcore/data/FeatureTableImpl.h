@@ -212,7 +212,7 @@ private:
     static QString read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
         const TaskCancel &cancel, const std::function<bool(Row &)> &take);
     static std::shared_ptr<FeatureImpl> featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
-        const QStringList &names, const Row &row, bool withGeometry,
+        const QStringList &names, Row &&row, bool withGeometry,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
     bool readSchema(QString *error);

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace QGVImpl {
@@ -96,6 +97,20 @@ bool readPath(Reader &reader, bool little, bool hasZ, bool hasM, GeometryModel::
         path->append(vertex);
     }
     return true;
+}
+
+// An empty point is written with NaN coordinates.
+Vertex decodedPoint(const Vertex &vertex, bool hasZ, bool hasM)
+{
+    Vertex point;
+    if (vertex.hasXY()) {
+        point = vertex;
+        if (!hasZ)
+            point.z = qQNaN();
+        if (!hasM)
+            point.m = qQNaN();
+    }
+    return point;
 }
 
 // expectedBase is the kind a member of a multi kind must have, 0 at the top.
@@ -228,26 +243,33 @@ bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, in
     if (blob.size() < wkbOffset)
         return false;
 
+    // A lone point, the commonest row, is read without the general walk's part lists.
+    {
+        Reader reader(blob, wkbOffset);
+        quint8 order = 0;
+        quint32 code = 0;
+        if (reader.byte(&order) && order <= 1 && reader.uint32(order == 1, &code) && code % 1000 == 1
+            && code / 1000 <= 3) {
+            const bool hasZ = code / 1000 == 1 || code / 1000 == 3;
+            const bool hasM = code / 1000 == 2 || code / 1000 == 3;
+            Vertex vertex;
+            if (!readVertex(reader, order == 1, hasZ, hasM, &vertex) || !reader.atEnd())
+                return false;
+            *model = GeometryModel::point(decodedPoint(vertex, hasZ, hasM));
+            if (srsId)
+                *srsId = srs;
+            return true;
+        }
+    }
     Reader reader(blob, wkbOffset);
     WkbGeometry wkb;
     if (!readWkb(reader, 0, 0, &wkb) || !reader.atEnd())
         return false;
 
     switch (wkb.kind) {
-    case 1: {
-        const Vertex vertex = wkb.parts.value(0).value(0);
-        Vertex point;
-        // An empty point is written with NaN coordinates.
-        if (vertex.hasXY()) {
-            point = vertex;
-            if (!wkb.hasZ)
-                point.z = qQNaN();
-            if (!wkb.hasM)
-                point.m = qQNaN();
-        }
-        *model = GeometryModel::point(point);
+    case 1:
+        *model = GeometryModel::point(decodedPoint(wkb.parts.value(0).value(0), wkb.hasZ, wkb.hasM));
         break;
-    }
     case 4: {
         GeometryModel::Path points;
         for (const auto &part : wkb.parts)
@@ -272,7 +294,13 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
 {
     const bool hasZ = model.hasZ();
     const bool hasM = model.hasM();
+    // Room for the whole blob up front: a store load encodes every row, and each growth is a copy.
+    const int vertexBytes = 8 * (2 + (hasZ ? 1 : 0) + (hasM ? 1 : 0));
+    qint64 wkbBytes = 9;
+    for (const GeometryModel::Path &part : model.parts())
+        wkbBytes += 9 + vertexBytes + qint64(part.size()) * (5 + vertexBytes);
     QByteArray wkb;
+    wkb.reserve(int(std::min<qint64>(wkbBytes, 1 << 24)));
     switch (model.type()) {
     case GeometryType::GeometryTypePoint: {
         writeHeader(wkb, 1, hasZ, hasM);
@@ -319,7 +347,9 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
         return {};
     }
 
-    QByteArray blob("GP", 2);
+    QByteArray blob;
+    blob.reserve(40 + wkb.size());
+    blob.append("GP", 2);
     blob.append(char(0));
     const bool empty = model.isEmpty();
     Vertex lower, upper;
@@ -335,7 +365,8 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
         writeDouble(blob, lower.y);
         writeDouble(blob, upper.y);
     }
-    return blob + wkb;
+    blob.append(wkb);
+    return blob;
 }
 
 } // namespace QGVImpl

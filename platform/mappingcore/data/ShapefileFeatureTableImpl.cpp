@@ -146,18 +146,14 @@ GeometryModel shapefileModel(const SHPObject *shape, GeometryType type, bool has
             v.m = shape->padfM[i];
         return v;
     };
+    if (type == GeometryType::GeometryTypePoint)
+        return GeometryModel::point(vertex(0));
     GeometryModel::Path all;
     all.reserve(shape->nVertices);
     for (int i = 0; i < shape->nVertices; ++i)
         all.append(vertex(i));
-    switch (type) {
-    case GeometryType::GeometryTypePoint:
-        return GeometryModel::point(all.constFirst());
-    case GeometryType::GeometryTypeMultipoint:
+    if (type == GeometryType::GeometryTypeMultipoint)
         return GeometryModel::multipoint(all, hasZ, hasM);
-    default:
-        break;
-    }
     // Parts start at their indexes; shapelib has checked them against the vertex count.
     QVector<GeometryModel::Path> parts;
     const int partCount = std::max(1, shape->nParts);
@@ -795,6 +791,9 @@ struct ShapefileFeatureTableImpl::EditFiles
     DBFHandle dbf = nullptr;
     // Each copy and the file it replaces.
     QList<QPair<QString, QString>> replaces;
+    // The files being replaced, kept under a second copy name until the renames are done, so that a
+    // rename failing after others succeeded can put the old files back.
+    QStringList backups;
 
     ~EditFiles() { closeFiles(); }
     void closeFiles()
@@ -812,6 +811,8 @@ struct ShapefileFeatureTableImpl::EditFiles
         for (const auto &entry : qAsConst(replaces))
             QFile::remove(entry.first);
         QFile::remove(base + QStringLiteral(".qix"));
+        for (const QString &backup : qAsConst(backups))
+            QFile::remove(backup);
     }
 };
 
@@ -1016,6 +1017,21 @@ bool ShapefileFeatureTableImpl::writeRecord(int record, qint64 objectId, bool ap
     return true;
 }
 
+// Puts back the old files of the first done renames, the last first. Each edited file goes back to its
+// copy name before its old file returns, so that the journal's steps hold at every moment: a crash in
+// between still leaves a set the next load can finish. False when a rename fails; what was undone stays.
+bool ShapefileFeatureTableImpl::undoRenames(EditFiles *edit, int done)
+{
+    for (int j = done - 1; j >= 0; --j) {
+        const QByteArray copy = QFile::encodeName(edit->replaces.at(j).first);
+        const QByteArray target = QFile::encodeName(edit->replaces.at(j).second);
+        if (std::rename(target.constData(), copy.constData()) != 0
+            || std::rename(QFile::encodeName(edit->backups.at(j)).constData(), target.constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool ShapefileFeatureTableImpl::editsFinished(QString *error)
 {
     if (!m_edit)
@@ -1042,6 +1058,25 @@ bool ShapefileFeatureTableImpl::editsFinished(QString *error)
             return false;
         }
         edit->replaces.append({ edit->base + QStringLiteral(".qix"), qix });
+    }
+
+    // The old files stay reachable under copy names (a hard link, else a copy) until every rename is done.
+    // They need not reach the disk: after a crash the journal finishes the edit and the load removes them.
+    const QString backupBase
+        = QFileInfo(edit->base)
+              .absoluteDir()
+              .filePath(QLatin1Char('.') + QFileInfo(m_shapefilePath).completeBaseName()
+                  + QStringLiteral("-edit-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+    for (const auto &entry : qAsConst(edit->replaces)) {
+        const QString backup = backupBase + QLatin1Char('.') + QFileInfo(entry.first).suffix();
+        edit->backups.append(backup);
+        if (::link(QFile::encodeName(entry.second).constData(), QFile::encodeName(backup).constData()) != 0
+            && !QFile::copy(entry.second, backup)) {
+            edit->remove();
+            *error
+                = QStringLiteral("Cannot keep %1 to undo the edit").arg(QFileInfo(entry.second).fileName());
+            return false;
+        }
     }
 
     // The copies reach the disk before the journal names them, and the journal before the first rename:
@@ -1079,15 +1114,17 @@ bool ShapefileFeatureTableImpl::editsFinished(QString *error)
                 QFile::encodeName(entry.first).constData(), QFile::encodeName(entry.second).constData())
             != 0) {
             const QString file = QFileInfo(entry.second).fileName();
-            if (i > 0) {
-                // Part of the set is replaced: the journal stays, so the next load finishes it.
+            if (!undoRenames(edit.get(), i)) {
+                // Part of the set is still replaced: the journal stays, so the next load finishes it.
                 *error
                     = QStringLiteral("Cannot replace %1 with its edited copy; the edit is finished when the "
                                      "shapefile is opened again")
                           .arg(file);
                 return false;
             }
+            shapefileSync(folder);
             QFile::remove(journalPath);
+            shapefileSync(folder);
             edit->remove();
             *error = QStringLiteral("Cannot replace %1 with its edited copy").arg(file);
             return false;
@@ -1095,6 +1132,8 @@ bool ShapefileFeatureTableImpl::editsFinished(QString *error)
     }
     shapefileSync(folder);
     QFile::remove(journalPath);
+    for (const QString &backup : qAsConst(edit->backups))
+        QFile::remove(backup);
     return true;
 }
 

@@ -28,7 +28,8 @@ class ShapefileInfoImpl;
 // delete call is written to copies of the three files beside them, which then replace them, so a failed
 // write leaves the files as they were; a .qix is built again, and .prj, .cpg and .shp.xml stay as they are.
 // A journal names the copies before the first replace and goes after the last: a load finishes a replace
-// that a crash cut short before it reads, and drops copies that no journal names.
+// that a crash cut short before it reads, and drops copies that no journal names. The replaced files are
+// kept (hard links) until the last replace, so a replace that fails after others put the old files back.
 // Adds append records, deletes mark the .dbf record deleted (object ids stay record numbers), and a value
 // that does not fit its .dbf field fails the whole call.
 class ShapefileFeatureTableImpl : public FeatureTableImpl
@@ -71,6 +72,7 @@ private:
         int *fileRecords, QString *error);
     struct EditFiles;
     bool beginFileEdit(QString *error);
+    static bool undoRenames(EditFiles *edit, int done);
     // The store's row of the object id, written to the copies as their record.
     bool writeRecord(int record, qint64 objectId, bool append, QString *error);
     static bool readSpatialIndex(const QString &qixPath, int records);

@@ -229,7 +229,8 @@ std::shared_ptr<GeometryImpl> GeometryImpl::create(
 {
     switch (model.type()) {
     case GeometryType::GeometryTypePoint:
-        return std::make_shared<PointImpl>(model.firstVertex(), spatialReference);
+        // Only GeometryModel::point makes a point model, so it is the one the vertex would give.
+        return std::make_shared<PointImpl>(model, spatialReference);
     case GeometryType::GeometryTypeEnvelope:
         return std::make_shared<EnvelopeImpl>(model, spatialReference);
     case GeometryType::GeometryTypeMultipoint:

@@ -19,6 +19,11 @@ PointImpl::PointImpl(const Vertex &vertex, const std::shared_ptr<SpatialReferenc
     : GeometryImpl(GeometryModel::point(vertex), spatialReference)
 { }
 
+PointImpl::PointImpl(
+    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+    : GeometryImpl(model, spatialReference)
+{ }
+
 PointImpl::~PointImpl() = default;
 
 Qelvo::TerrikRuntime::GeometryType PointImpl::geometryType() const

@@ -15,6 +15,8 @@ public:
     PointImpl(double x, double y, double z,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference = nullptr);
     PointImpl(const Vertex &vertex, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    // Over a point model as it is, with no second one built from its vertex.
+    PointImpl(const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     ~PointImpl() override;
 
     Qelvo::TerrikRuntime::GeometryType geometryType() const override;

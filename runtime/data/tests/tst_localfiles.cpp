@@ -1,4 +1,5 @@
 #include "AttributeListImpl.h"
+#include "ErrorImpl.h"
 #include "FeatureCollectionImpl.h"
 #include "FeatureCollectionTableImpl.h"
 #include "FeatureCollectionTableListImpl.h"
@@ -534,6 +535,81 @@ private slots:
         QCOMPARE(next->objectId(), qint64(6));
         QCOMPARE(ogr().mid(9),
             QStringList({ "name (String) = town 6", "pop (Integer) = (null)", "POINT (6 12)" }));
+    }
+
+    // A rename that fails after earlier ones succeeded puts the replaced files back: the call fails and
+    // the set is the old one, with no journal or copies left. The target is made immutable (chattr +i),
+    // which stops a rename onto it even for root.
+    void shapefileFailedRename_data()
+    {
+        QTest::addColumn<QString>("stuck");
+        QTest::newRow("after .shp and .shx") << QStringLiteral(".dbf");
+        QTest::newRow("after .shp, .shx and .dbf") << QStringLiteral(".qix");
+    }
+
+    void shapefileFailedRename()
+    {
+        QFETCH(QString, stuck);
+        if (!havePeers({ QStringLiteral("shpcreate"), QStringLiteral("ogrinfo"), QStringLiteral("chattr") }))
+            QSKIP("shapelib's tools, ogrinfo or chattr are not installed");
+        QTemporaryDir dir;
+        const QString path = makeTowns(dir);
+        QVERIFY(!path.isEmpty());
+        const QString base = path.chopped(4);
+        QVERIFY(!run(QStringLiteral("ogrinfo"),
+            { path, QStringLiteral("-sql"), QStringLiteral("CREATE SPATIAL INDEX ON towns") })
+                     .isNull());
+        const QStringList files = { ".shp", ".shx", ".dbf", ".qix" };
+        const auto hashes = [&base, &files]() {
+            QStringList all;
+            for (const QString &suffix : files)
+                all << QString::fromLatin1(fileHash(base + suffix).toHex());
+            return all;
+        };
+        const QStringList before = hashes();
+
+        auto table = shapefileTable(path);
+        QVERIFY(loadAndWait(table.get()));
+        auto *impl = table->rtFeatureTableImpl();
+        auto stored = shapefileStored(table.get());
+        QCOMPARE(stored.size(), 4);
+
+        const QString target = base + stuck;
+        QProcess chattr;
+        chattr.start(QStringLiteral("chattr"), { QStringLiteral("+i"), target });
+        if (!chattr.waitForFinished(10000) || chattr.exitCode() != 0)
+            QSKIP("chattr +i needs root and a file system with the immutable flag");
+        const std::shared_ptr<void> unstick(nullptr, [target](void *) {
+            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), target });
+        });
+
+        stored[2]->attributes()->replaceAttribute(QStringLiteral("pop"), 2500);
+        QSignalSpy failed(impl, &QGVImpl::ObjectImpl::errorOccurred);
+        QVERIFY(!shapefileEditDone(impl, &QGVImpl::FeatureTableImpl::updateFeatureCompleted,
+            [&]() { impl->updateFeature(stored[2]); }));
+        QVERIFY(!failed.isEmpty());
+        const auto error = failed.constLast().at(0).value<std::shared_ptr<QGVImpl::ErrorImpl>>();
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("Cannot replace towns%1 with its edited copy").arg(stuck));
+        QCOMPARE(hashes(), before);
+        QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral(".towns-edit*") }, QDir::Files | QDir::Hidden),
+            QStringList());
+        QCOMPARE(shapefileStored(table.get()).value(2)->attributes()->attributeValue(QStringLiteral("pop")),
+            QVariant(2000));
+
+        // The next load reads the old set through its index, and an edit then goes through.
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), target });
+        auto again = shapefileTable(path);
+        QVERIFY(loadAndWait(again.get()));
+        QVERIFY(again->spatialIndexEnabled());
+        QCOMPARE(queried(again.get(), QStringLiteral("pop = 2000")), QStringList({ "2:2,4" }));
+        auto *againImpl = again->rtFeatureTableImpl();
+        const auto second = shapefileStored(again.get()).value(2);
+        QVERIFY(second);
+        second->attributes()->replaceAttribute(QStringLiteral("pop"), 2500);
+        QVERIFY(shapefileEditDone(againImpl, &QGVImpl::FeatureTableImpl::updateFeatureCompleted,
+            [&]() { againImpl->updateFeature(second); }));
+        QVERIFY(hashes() != before);
     }
 
     // A replace cut short (by a crash) between its renames: the next load finishes it from the journal
