@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <cmath>
+#include <limits>
 
 namespace QGVImpl {
 
@@ -223,27 +224,21 @@ QString encCatalogText(const QByteArray &value)
     return QString::fromLatin1(value).trimmed();
 }
 
-} // namespace
-
-bool EncCatalogReader::read(const QByteArray &bytes, QVector<EncCatalogEntry> *entries, QString *error)
+// The data descriptive record (the file's first): every field's labels and formats; false with the
+// reason when it is broken. length is the record's length, where the data records start.
+bool iso8211Definitions(const QByteArray &bytes, QHash<QByteArray, Iso8211FieldDefinition> *definitions,
+    int *length, QString *error)
 {
-    if (bytes.size() > MaximumBytes) {
-        *error = QStringLiteral("the catalogue is larger than this core reads");
-        return false;
-    }
     if (bytes.size() < 24 || bytes.at(6) != 'L') {
-        *error = QStringLiteral("not an ISO 8211 catalogue");
+        *error = QStringLiteral("not an ISO 8211 file");
         return false;
     }
-    int offset = 0;
-    int length = 0;
     Iso8211Record record;
-    if (!iso8211Record(bytes, offset, &record, &length, error))
+    if (!iso8211Record(bytes, 0, &record, length, error))
         return false;
     int controlLength = 0;
     if (!iso8211Number(bytes, 10, 2, &controlLength) || controlLength > 64)
         controlLength = 9;
-    QHash<QByteArray, Iso8211FieldDefinition> definitions;
     for (const auto &field : qAsConst(record.fields)) {
         const QByteArray body = field.second.mid(controlLength);
         const QList<QByteArray> parts = body.split(iso8211UnitTerminator);
@@ -262,25 +257,58 @@ bool EncCatalogReader::read(const QByteArray &bytes, QVector<EncCatalogEntry> *e
                          .arg(QString::fromLatin1(field.first));
             return false;
         }
-        definitions.insert(field.first, definition);
+        definitions->insert(field.first, definition);
     }
+    return true;
+}
+
+// Calls take(record) for every data record; false with the reason when one is broken or there are too many.
+template<typename Take>
+bool iso8211DataRecords(const QByteArray &bytes, int offset, int maximumRecords, const QString &tooMany,
+    Take take, QString *error)
+{
+    Iso8211Record record;
+    int records = 0;
+    int length = 0;
+    for (; offset < bytes.size(); offset += length) {
+        // Padding after the last record.
+        if (bytes.size() - offset < 24 && bytes.mid(offset).trimmed().isEmpty())
+            break;
+        if (++records > maximumRecords) {
+            *error = tooMany;
+            return false;
+        }
+        if (!iso8211Record(bytes, offset, &record, &length, error))
+            return false;
+        if (!take(record))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EncCatalogReader::read(const QByteArray &bytes, QVector<EncCatalogEntry> *entries, QString *error)
+{
+    if (bytes.size() > MaximumBytes) {
+        *error = QStringLiteral("the catalogue is larger than this core reads");
+        return false;
+    }
+    if (bytes.size() < 24 || bytes.at(6) != 'L') {
+        *error = QStringLiteral("not an ISO 8211 catalogue");
+        return false;
+    }
+    QHash<QByteArray, Iso8211FieldDefinition> definitions;
+    int length = 0;
+    if (!iso8211Definitions(bytes, &definitions, &length, error))
+        return false;
     const auto catd = definitions.constFind(QByteArrayLiteral("CATD"));
     if (catd == definitions.constEnd()) {
         *error = QStringLiteral("the catalogue defines no CATD field");
         return false;
     }
     QVector<EncCatalogEntry> result;
-    int records = 0;
-    for (offset = length; offset < bytes.size(); offset += length) {
-        // Padding after the last record.
-        if (bytes.size() - offset < 24 && bytes.mid(offset).trimmed().isEmpty())
-            break;
-        if (++records > MaximumRecords) {
-            *error = QStringLiteral("the catalogue has too many records");
-            return false;
-        }
-        if (!iso8211Record(bytes, offset, &record, &length, error))
-            return false;
+    const auto takeEntries = [&](const Iso8211Record &record) {
         for (const auto &field : qAsConst(record.fields)) {
             if (field.first != "CATD")
                 continue;
@@ -307,9 +335,45 @@ bool EncCatalogReader::read(const QByteArray &bytes, QVector<EncCatalogEntry> *e
             if (!entry.file.isEmpty())
                 result.append(entry);
         }
-    }
+        return true;
+    };
+    if (!iso8211DataRecords(bytes, length, MaximumRecords,
+            QStringLiteral("the catalogue has too many records"), takeEntries, error))
+        return false;
     *entries = result;
     return true;
+}
+
+bool EncCatalogReader::checkCellClasses(const QByteArray &bytes, QString *error)
+{
+    QHash<QByteArray, Iso8211FieldDefinition> definitions;
+    int length = 0;
+    if (!iso8211Definitions(bytes, &definitions, &length, error))
+        return false;
+    const auto frid = definitions.constFind(QByteArrayLiteral("FRID"));
+    if (frid == definitions.constEnd())
+        return true;
+    const auto checkClass = [&](const Iso8211Record &record) {
+        for (const auto &field : record.fields) {
+            if (field.first != "FRID")
+                continue;
+            // Read as the driver reads it: a binary number, or the leading digits of a text.
+            const QByteArray text = iso8211Values(*frid, field.second).value("OBJL").trimmed();
+            qint64 number = 0;
+            int at = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
+            for (; at < text.size() && text.at(at) >= '0' && text.at(at) <= '9' && number <= 65535; ++at)
+                number = number * 10 + (text.at(at) - '0');
+            if (text.startsWith('-') && number > 0)
+                number = -number;
+            if (number < 0 || number > 65535) {
+                *error = QStringLiteral("the chart cell names object class %1, outside 0-65535")
+                             .arg(QString::fromLatin1(text.left(20)));
+                return false;
+            }
+        }
+        return true;
+    };
+    return iso8211DataRecords(bytes, length, std::numeric_limits<int>::max(), QString(), checkClass, error);
 }
 
 } // namespace QGVImpl

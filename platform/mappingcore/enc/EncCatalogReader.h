@@ -34,6 +34,11 @@ public:
 
     // False with the reason in error.
     static bool read(const QByteArray &bytes, QVector<EncCatalogEntry> *entries, QString *error);
+
+    // GDAL's chart driver sizes a table by the largest object class number (FRID's OBJL) a cell names, so a
+    // forged number asks it for gigabytes. True when every number lies in 0-65535, the two bytes the format
+    // gives it; false with the reason otherwise, or when the cell is no ISO 8211 file this reader walks.
+    static bool checkCellClasses(const QByteArray &bytes, QString *error);
 };
 
 } // namespace QGVImpl

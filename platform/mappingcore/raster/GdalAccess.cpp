@@ -1,6 +1,10 @@
 #include "GdalAccess.h"
 
+#include "EncCatalogReader.h"
+#include "FileUtility.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -326,6 +330,47 @@ bool gdalReadChart(
     }
     Q_UNUSED(messages)
     *content = std::move(result);
+    return true;
+}
+
+// The driver applies a cell's updates with it: the same name with the extensions 001, 002, ... while they
+// exist (in either case).
+QStringList gdalChartFiles(const QString &path)
+{
+    QStringList files { path };
+    const QFileInfo info(path);
+    if (info.suffix() != QLatin1String("000"))
+        return files;
+    const QDir folder = info.dir();
+    for (int update = 1; update < 1000; ++update) {
+        const QString extension = QStringLiteral("%1").arg(update, 3, 10, QLatin1Char('0'));
+        QString file = folder.filePath(info.completeBaseName() + QLatin1Char('.') + extension);
+        if (!QFileInfo::exists(file))
+            file = folder.filePath(info.completeBaseName().toLower() + QLatin1Char('.') + extension);
+        if (!QFileInfo::exists(file))
+            break;
+        files.append(file);
+    }
+    return files;
+}
+
+// Checked before the driver reads them (see EncCatalogReader::checkCellClasses).
+bool gdalCheckChartFiles(const QString &path, QString *error)
+{
+    for (const QString &name : gdalChartFiles(path)) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+            return false;
+        }
+        if (file.size() > GdalAccess::MaximumChartCellBytes) {
+            *error = QStringLiteral("the chart cell %1 is larger than this core reads").arg(name);
+            return false;
+        }
+        const QByteArray bytes = FileUtility::readAtMost(file, GdalAccess::MaximumChartCellBytes);
+        if (!EncCatalogReader::checkCellClasses(bytes, error))
+            return false;
+    }
     return true;
 }
 
@@ -751,7 +796,7 @@ bool GdalAccess::viewshed(const RasterBand &band, int width, int height,
 
 bool GdalAccess::readChartCell(const QString &path, ChartContent *content, QString *error)
 {
-    if (!gdalCheckPath(path, error))
+    if (!gdalCheckPath(path, error) || !gdalCheckChartFiles(path, error))
         return false;
     gdalSetUp();
     GdalMessages messages;
@@ -761,7 +806,7 @@ bool GdalAccess::readChartCell(const QString &path, ChartContent *content, QStri
 
 bool GdalAccess::readChartCellExtent(const QString &path, ChartContent *content, QString *error)
 {
-    if (!gdalCheckPath(path, error))
+    if (!gdalCheckPath(path, error) || !gdalCheckChartFiles(path, error))
         return false;
     gdalSetUp();
     GdalMessages messages;
@@ -771,6 +816,8 @@ bool GdalAccess::readChartCellExtent(const QString &path, ChartContent *content,
 
 bool GdalAccess::readChartCellBytes(const QByteArray &bytes, ChartContent *content, QString *error)
 {
+    if (!EncCatalogReader::checkCellClasses(bytes, error))
+        return false;
     gdalSetUp();
     GdalMessages messages;
     const QByteArray name

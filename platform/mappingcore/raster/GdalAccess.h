@@ -93,6 +93,8 @@ public:
     static constexpr qint64 MaximumCells = qint64(8192) * 8192;
     static constexpr int MaximumBands = 16;
     static constexpr int MaximumChartFeatures = 1000000;
+    // Cells are at most 5 MB by their standard; larger files are refused unread.
+    static constexpr qint64 MaximumChartCellBytes = 256 * 1024 * 1024;
     static constexpr qint64 MaximumChartVertices = 20000000;
 
     GdalAccess() = delete;

@@ -264,6 +264,21 @@ void tst_Enc::cell()
         QVERIFY(!loadErrorDetails(&cell).trimmed().isEmpty());
     }
 
+    // A forged object class number (the driver would size a table by it: gigabytes) is refused before the
+    // driver reads the cell, also from an update file of a good cell.
+    const QByteArray forged = readFile(
+        QStringLiteral(PALLORA_SOURCE_DIR "/fuzz/corpus/enc_cell/object-class-beyond-two-bytes.000"));
+    QVERIFY(!forged.isEmpty());
+    writeFile(folder.filePath(QStringLiteral("FORGED.000")), forged);
+    writeFile(folder.filePath(QStringLiteral("UPDATED.000")), readFile(cell1));
+    writeFile(folder.filePath(QStringLiteral("UPDATED.001")), forged);
+    for (const QString &name : { QStringLiteral("FORGED.000"), QStringLiteral("UPDATED.000") }) {
+        QmlEncCell cell;
+        cell.setPath(QUrl::fromLocalFile(folder.filePath(name)));
+        QCOMPARE(waitLoadEnd(&cell), LoadStatus::LoadStatusFailedToLoad);
+        QVERIFY2(loadErrorDetails(&cell).contains(QStringLiteral("names object class")), qPrintable(name));
+    }
+
     // Path and dataset are fixed while the cell loads.
     QmlEncCell cell;
     QSignalSpy pathChanged(&cell, &QmlEncCell::pathChanged);
