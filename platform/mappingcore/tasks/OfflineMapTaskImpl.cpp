@@ -428,11 +428,18 @@ void omtDefaults(QObject *context, const std::shared_ptr<Task> &task,
     });
 }
 
-// A generation's own choice for a feature service: the map's layers of it, within the area.
+// A generation's own choice for a feature service: the map's layers of it, within the area, with the
+// attachments of the layers the generation asks for.
 std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
-    const std::shared_ptr<GeometryImpl> &area, const QList<std::shared_ptr<LayerImpl>> &layers)
+    const GenerateOfflineMapParametersImpl &generation, const QList<std::shared_ptr<LayerImpl>> &layers)
 {
+    const auto area = generation.areaOfInterest();
     auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
+    // None 0, all layers 1, read-only layers 2, editable layers 3.
+    const int attachments = generation.returnLayerAttachmentOption();
+    parameters->setReturnAttachments(attachments >= 1 && attachments <= 3);
+    parameters->setAttachmentLayers(attachments == 2 ? 1 : attachments == 3 ? 2 : 0);
+    parameters->setAttachmentSyncDirection(generation.attachmentSyncDirection());
     parameters->setExtent(area);
     if (area)
         parameters->setOutSpatialReference(area->spatialReference());
@@ -505,7 +512,7 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         auto parameters
             = m_overrides ? omtOverride(m_overrides->generateGeodatabaseParameters(), item->key) : nullptr;
         if (!parameters)
-            parameters = omtGeodatabaseDefaults(area, item->layers);
+            parameters = omtGeodatabaseDefaults(*m_parameters, item->layers);
         start(task->generateGeodatabase(parameters, item->file));
         return;
     }
@@ -993,9 +1000,9 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     // What the generation would choose by itself for each service of the map.
     const auto area = parameters->areaOfInterest();
     auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
-    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
     QMap<QString, QList<std::shared_ptr<LayerImpl>>> serviceLayers;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> geodatabaseKeys;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> vectorKeys;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> tileKeys;
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
@@ -1004,9 +1011,7 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
                 geodatabaseKeys.append(key);
             serviceLayers[key->serviceUrl().toString()].append(layer);
         } else if (key->type() == 1) {
-            auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
-            exportVector->setAreaOfInterest(area);
-            vectorTiles.emplace(key, exportVector);
+            vectorKeys.append(key);
         } else if (key->type() == 2) {
             tileKeys.append(key);
         }
@@ -1014,21 +1019,20 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
     for (const auto &key : std::as_const(geodatabaseKeys))
         geodatabases.emplace(
-            key, omtGeodatabaseDefaults(area, serviceLayers.value(key->serviceUrl().toString())));
-    overrides->setExportVectorTilesParameters(vectorTiles);
+            key, omtGeodatabaseDefaults(*parameters, serviceLayers.value(key->serviceUrl().toString())));
     overrides->setGenerateGeodatabaseParameters(geodatabases);
-    // A tiled service's levels in the scale range come from the service: each is asked, and one that does
-    // not answer keeps the area only.
-    auto pending = std::make_shared<int>(int(tileKeys.size()));
+    // A tile service's levels come from the service as the generation would take them: each is asked, and
+    // one that does not answer keeps the area only.
+    auto pending = std::make_shared<int>(int(tileKeys.size() + vectorKeys.size()));
     if (*pending == 0) {
         end(overrides, nullptr);
         return watcher;
     }
+    const double minScale = parameters->minScale();
+    const double maxScale = parameters->maxScale();
     for (const auto &key : std::as_const(tileKeys)) {
         auto task = std::make_shared<ExportTileCacheTaskImpl>(key->serviceUrl(), credential());
         task->setRequestConfiguration(requestConfiguration());
-        const double minScale = parameters->minScale();
-        const double maxScale = parameters->maxScale();
         omtDefaults(
             this, task, &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted,
             [task, area, minScale, maxScale]() {
@@ -1044,6 +1048,28 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
                 }
                 tiles.emplace(key, chosen);
                 overrides->setExportTileCacheParameters(tiles);
+                if (--*pending == 0)
+                    end(overrides, nullptr);
+            });
+    }
+    for (const auto &key : std::as_const(vectorKeys)) {
+        auto task = std::make_shared<ExportVectorTilesTaskImpl>();
+        task->setUrl(key->serviceUrl());
+        task->setCredential(credential());
+        task->setRequestConfiguration(requestConfiguration());
+        omtDefaults(
+            this, task, &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
+            [task, area, maxScale]() { task->createDefaultExportVectorTilesParametersAsync(area, maxScale); },
+            [overrides, key, area, pending, end](
+                const std::shared_ptr<ExportVectorTilesParametersImpl> &defaults, const QString &) {
+                auto vectorTiles = overrides->exportVectorTilesParameters();
+                auto chosen = defaults;
+                if (!chosen) {
+                    chosen = std::make_shared<ExportVectorTilesParametersImpl>();
+                    chosen->setAreaOfInterest(area);
+                }
+                vectorTiles.emplace(key, chosen);
+                overrides->setExportVectorTilesParameters(vectorTiles);
                 if (--*pending == 0)
                     end(overrides, nullptr);
             });
