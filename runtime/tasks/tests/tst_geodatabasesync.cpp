@@ -10,6 +10,7 @@
 #include "QmlOfflineMapSyncTask.h"
 #include "QueryParametersImpl.h"
 #include "TerrikFeatureImpl.h"
+#include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ private slots:
     void generateThenSyncBothWays();
     void generateWithAttachments_data();
     void generateWithAttachments();
+    void attachmentsPausedBetweenFeatures();
     void rollbackKeepsEverything_data();
     void rollbackKeepsEverything();
     void pauseCancelAndRestore();
@@ -542,6 +544,61 @@ void TestGeodatabaseSync::generateWithAttachments()
     photo->fetchData();
     QVERIFY(fetched.wait(10000));
     QCOMPARE(fetched.first().at(1).toByteArray(), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
+}
+
+void TestGeodatabaseSync::attachmentsPausedBetweenFeatures()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt(), 2, 15000);
+    run(root,
+        QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters; "
+                       "parameters.returnAttachments = true"));
+    const QString path = newPath(QStringLiteral("paused-attachments.geodatabase"));
+    m_server->clear();
+    const auto asked = [this](const QString &path) {
+        int count = 0;
+        for (const QJsonObject &record : m_server->records())
+            count += record.value(QStringLiteral("path")).toString().endsWith(path) ? 1 : 0;
+        return count;
+    };
+    // Step by step until the first feature's files are in, then pause there.
+    QGVImpl::TestHooks::holdCompletions();
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(path).toString()));
+    for (;;) {
+        QTRY_VERIFY_WITH_TIMEOUT(QGVImpl::TestHooks::heldCompletionCount() > 0
+                || run(root, QStringLiteral("job.jobStatus")).toInt() != 1,
+            15000);
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 1);
+        if (asked(QStringLiteral("/features/1/attachments/2")) == 1)
+            break;
+        QGVImpl::TestHooks::releaseCompletions();
+        QGVImpl::TestHooks::holdCompletions();
+    }
+    QVERIFY(run(root, QStringLiteral("job.pause()")).toBool());
+    QGVImpl::TestHooks::releaseCompletions();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 2);
+    QCOMPARE(
+        gdbSqlite(path + QStringLiteral(".part"), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+        QStringLiteral("2"));
+
+    // Started again it goes on with the next feature: the first one's files are not fetched twice.
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments")), 1);
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments/1")), 1);
+    QCOMPARE(asked(QStringLiteral("/features/3/attachments/1")), 1);
+    QCOMPARE(gdbSqlite(
+                 path, QStringLiteral("SELECT group_concat(feature_id || '/' || name) FROM qgv_attachments")),
+        QStringLiteral("1/photo.png,1/notes.txt,3/empty.bin"));
 }
 
 void TestGeodatabaseSync::rollbackKeepsEverything_data()
