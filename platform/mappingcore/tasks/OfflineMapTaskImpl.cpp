@@ -120,6 +120,16 @@ std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forLay
     return key;
 }
 
+std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forService(
+    int type, const QUrl &url)
+{
+    if (type < 0 || type > 2 || !omtWebUrl(url))
+        return nullptr;
+    auto key = std::make_shared<OfflineMapParametersKeyImpl>();
+    key->denote(type, url, QString());
+    return key;
+}
+
 void OfflineMapParametersKeyImpl::denote(int type, const QUrl &url, const QString &refusal)
 {
     if (!refusal.isEmpty() || !omtWebUrl(url)) {
@@ -740,6 +750,48 @@ bool omtScale(const QJsonValue &value, double *scale)
     return true;
 }
 
+// The overrides of a saved job: [{"type", "serviceUrl", "parameters"}], each parameters of its type. Any
+// entry that does not read refuses the whole.
+bool omtReadOverrides(const QJsonArray &saved, std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> *out)
+{
+    if (saved.size() > omtMaximumTags)
+        return false;
+    OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
+    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
+    OfflineParametersMap<ExportTileCacheParametersImpl> tiles;
+    for (const QJsonValue &value : saved) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue type = entry.value(QStringLiteral("type"));
+        const QJsonValue url = entry.value(QStringLiteral("serviceUrl"));
+        const QJsonObject parameters = entry.value(QStringLiteral("parameters")).toObject();
+        if (!type.isDouble() || !url.isString() || url.toString().size() > omtMaximumText)
+            return false;
+        const auto key = OfflineMapParametersKeyImpl::forService(
+            type.toDouble() == std::floor(type.toDouble()) ? type.toInt() : -1,
+            QUrl(url.toString(), QUrl::StrictMode));
+        if (!key)
+            return false;
+        bool read = false;
+        if (key->type() == 0) {
+            const auto generate = GenerateGeodatabaseParametersImpl::fromJsonObject(parameters);
+            read = generate && geodatabases.emplace(key, generate).second;
+        } else if (key->type() == 1) {
+            const auto vector = ExportVectorTilesParametersImpl::fromJsonObject(parameters);
+            read = vector && vectorTiles.emplace(key, vector).second;
+        } else {
+            const auto tile = ExportTileCacheParametersImpl::fromJsonObject(parameters);
+            read = tile && tiles.emplace(key, tile).second;
+        }
+        if (!read)
+            return false;
+    }
+    *out = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
+    (*out)->setGenerateGeodatabaseParameters(geodatabases);
+    (*out)->setExportVectorTilesParameters(vectorTiles);
+    (*out)->setExportTileCacheParameters(tiles);
+    return true;
+}
+
 } // namespace
 
 void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
@@ -747,6 +799,29 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
     json.insert(QStringLiteral("downloadDirectoryPath"), m_directory);
     if (m_onlineMap)
         json.insert(QStringLiteral("onlineMap"), m_onlineMap->toJsonObject());
+    if (m_overrides) {
+        // A restored job exports with the same parameters. Tile parameters without an area export
+        // nothing, so they are not kept.
+        QJsonArray overrides;
+        const auto keep = [&overrides](const auto &map, int type) {
+            for (const auto &entry : map) {
+                if (!entry.first || !entry.second || entry.first->type() != type)
+                    continue;
+                if constexpr (!std::is_same_v<std::decay_t<decltype(*entry.second)>,
+                                  GenerateGeodatabaseParametersImpl>) {
+                    if (!entry.second->areaOfInterest())
+                        continue;
+                }
+                overrides.append(QJsonObject { { QStringLiteral("type"), type },
+                    { QStringLiteral("serviceUrl"), entry.first->serviceUrl().toString(QUrl::FullyEncoded) },
+                    { QStringLiteral("parameters"), entry.second->toJsonObject() } });
+            }
+        };
+        keep(m_overrides->generateGeodatabaseParameters(), 0);
+        keep(m_overrides->exportVectorTilesParameters(), 1);
+        keep(m_overrides->exportTileCacheParameters(), 2);
+        json.insert(QStringLiteral("overrides"), overrides);
+    }
     if (!m_parameters)
         return;
     json.insert(QStringLiteral("includeBasemap"), m_parameters->isIncludeBasemap());
@@ -859,9 +934,18 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
     } else if (!item.isUndefined()) {
         return false;
     }
+    std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> overrides;
+    const QJsonValue saved = json.value(QStringLiteral("overrides"));
+    if (saved.isArray()) {
+        if (!omtReadOverrides(saved.toArray(), &overrides))
+            return false;
+    } else if (!saved.isUndefined()) {
+        return false;
+    }
     m_directory = QDir::cleanPath(directory);
     m_onlineMap = onlineMap;
     m_parameters = parameters;
+    m_overrides = overrides;
     return true;
 }
 

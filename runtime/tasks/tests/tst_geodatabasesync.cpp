@@ -73,6 +73,7 @@ private slots:
     void offlineMapOfServices_data();
     void offlineMapOfServices();
     void offlineMapWithOverrides();
+    void restoredGenerationKeepsOverrides();
     void offlineMapAttachments_data();
     void offlineMapAttachments();
     void vectorTileOverrides_data();
@@ -1183,6 +1184,87 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
             QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
             .toInt(),
         2);
+}
+
+void TestGeodatabaseSync::restoredGenerationKeepsOverrides()
+{
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
+        + "\" }\n TerrikVectorTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
+        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var overrides\n property var saved\n property var restored: GenerateOfflineMapJob "
+          "{}\n"
+          " property var kept }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    run(offline,
+        QStringLiteral(
+            "overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult; "
+            "overrides.exportTileCacheParameters.value(overrides.exportTileCacheParameters.keyAt(0))."
+            "levelIds = [0, 1];"
+            "overrides.exportVectorTilesParameters.value(overrides.exportVectorTilesParameters.keyAt(0))."
+            "maxLevel = 1;"
+            "overrides.generateGeodatabaseParameters.value(overrides.generateGeodatabaseParameters.keyAt(0))"
+            ".returnAttachments = false"));
+    // Saved and restored elsewhere, the job has the edited overrides, each under its service.
+    QTemporaryDir directory;
+    run(offline,
+        QStringLiteral(
+            "saved = offlineTask.generateOfflineMapWithOverrides(parameters, '%1', overrides).json")
+            .arg(QUrl::fromLocalFile(directory.filePath(QStringLiteral("offline"))).toString()));
+    run(offline, QStringLiteral("restored.json = saved; kept = restored.parameterOverrides"));
+    QCOMPARE(run(offline, QStringLiteral("kept.exportTileCacheParameters.count")).toInt(), 1);
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("kept.exportTileCacheParameters.value(kept.exportTileCacheParameters.keyAt(0))"
+                           ".levelIds.join(',')"))
+            .toString(),
+        QStringLiteral("0,1"));
+    QCOMPARE(run(offline, QStringLiteral("kept.exportTileCacheParameters.keyAt(0).serviceUrl")).toUrl(),
+        m_server->url(QStringLiteral("/TiledServer")));
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("kept.exportVectorTilesParameters.value(kept.exportVectorTilesParameters.keyAt(0))"
+                           ".maxLevel"))
+            .toInt(),
+        1);
+    QCOMPARE(run(offline,
+                 QStringLiteral("kept.generateGeodatabaseParameters.value("
+                                "kept.generateGeodatabaseParameters.keyAt(0)).returnAttachments"))
+                 .toBool(),
+        false);
+    QCOMPARE(run(offline,
+                 QStringLiteral("kept.generateGeodatabaseParameters.value("
+                                "kept.generateGeodatabaseParameters.keyAt(0)).layerOptions.length"))
+                 .toInt(),
+        1);
+
+    // Overrides that do not read refuse the saved job as a whole.
+    QJsonObject broken
+        = QJsonDocument::fromJson(run(offline, QStringLiteral("JSON.stringify(saved)")).toString().toUtf8())
+              .object();
+    QJsonArray entries = broken.value(QStringLiteral("overrides")).toArray();
+    QCOMPARE(entries.size(), 3);
+    QJsonObject entry = entries.at(2).toObject();
+    QCOMPARE(entry.value(QStringLiteral("type")).toInt(), 2);
+    entry.insert(QStringLiteral("type"), 1);
+    entries.replace(2, entry);
+    broken.insert(QStringLiteral("overrides"), entries);
+    QObject *refused = make("GenerateOfflineMapJob {}");
+    QVERIFY(refused);
+    run(refused,
+        QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(broken).toJson(QJsonDocument::Compact)));
+    QCOMPARE(refused->property("downloadDirectoryPath").toString(), QString());
 }
 
 void TestGeodatabaseSync::offlineMapAttachments_data()
