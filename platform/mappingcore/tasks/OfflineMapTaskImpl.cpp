@@ -812,8 +812,11 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
                     if (!entry.second->areaOfInterest())
                         continue;
                 }
+                // As the saved map names the service: without user information or query (a token).
+                const QUrl url = entry.first->serviceUrl().adjusted(
+                    QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
                 overrides.append(QJsonObject { { QStringLiteral("type"), type },
-                    { QStringLiteral("serviceUrl"), entry.first->serviceUrl().toString(QUrl::FullyEncoded) },
+                    { QStringLiteral("serviceUrl"), url.toString(QUrl::FullyEncoded) },
                     { QStringLiteral("parameters"), entry.second->toJsonObject() } });
             }
         };

@@ -1249,6 +1249,33 @@ void TestGeodatabaseSync::restoredGenerationKeepsOverrides()
                  .toInt(),
         1);
 
+    // Started, it takes the saved map's services offline with them.
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    const QDir target(directory.filePath(QStringLiteral("offline")));
+    QCOMPARE(target.entryList(QDir::Files),
+        (QStringList { "data3.geodatabase", "map.json", "package.json", "tiles1.tpk", "vectortiles2.vtpk" }));
+    run(offline, QStringLiteral("kept = restored.result.offlineMap; kept.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("kept.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("kept.operationalLayers.count")).toInt(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("kept.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(
+        run(offline, QStringLiteral("kept.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+            .toInt(),
+        2);
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QCOMPARE(gdbSqlite(target.filePath(QStringLiteral("vectortiles2.vtpk")),
+                     QStringLiteral("SELECT value FROM metadata WHERE name = 'maxzoom'")),
+            QStringLiteral("1"));
+        QCOMPARE(gdbSqlite(target.filePath(QStringLiteral("data3.geodatabase")),
+                     QStringLiteral(
+                         "SELECT (SELECT count(*) FROM sites), (SELECT count(*) FROM qgv_attachments)")),
+            QStringLiteral("3|0"));
+    }
+
     // Overrides that do not read refuse the saved job as a whole.
     QJsonObject broken
         = QJsonDocument::fromJson(run(offline, QStringLiteral("JSON.stringify(saved)")).toString().toUtf8())
