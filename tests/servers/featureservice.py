@@ -40,7 +40,8 @@ POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectI
     keeps the error in a 200 answer; a 3xx status redirects to the message as Location) and stays until
     it is set again ([0] clears it). For the two attachment edits, "refuse" answers each item with
     success false and that message as the error's description (["refuse", message, name]: only the file
-    of that name).
+    of that name). For "attachment" (a file's bytes), [status, message, name] fails only the file of that
+    name.
 """
 
 import base64
@@ -226,7 +227,9 @@ class FeatureService:
             elif len(rest) == 2 and rest[1] in ("addAttachment", "deleteAttachments"):
                 kind = rest[1]
             fault = self.faults.get(kind)
-            if fault and fault[0] == "refuse":
+            if fault and kind == "attachment" and len(fault) > 2 and not self.names_attachment(layer_id, rest, fault[2]):
+                pass
+            elif fault and fault[0] == "refuse":
                 pass
             elif fault and fault[0]:
                 status = fault[0]
@@ -293,6 +296,14 @@ class FeatureService:
                     return handler.send(200, entry["data"], entry["contentType"])
             return handler.send_json({"error": {"code": 404, "message": "No such attachment"}}, 404)
         return handler.send_json({"error": {"code": 404, "message": "Unknown request"}}, 404)
+
+    def names_attachment(self, layer_id, rest, name):
+        """Whether GET <layer>/features/<oid>/attachments/<id> asks for the file of that name."""
+        try:
+            entries = self.attachments.get((layer_id, int(rest[1])), [])
+        except ValueError:
+            return False
+        return any(str(e["id"]) == rest[3] and e["name"] == name for e in entries)
 
     def edit_attachments(self, layer_id, kind, rest, request):
         fault = self.faults.get(kind)

@@ -26,6 +26,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace QGVImpl {
 
 namespace {
@@ -68,6 +70,31 @@ bool evtExec(sqlite3 *db, const char *sql)
 
 ExportVectorTilesParametersImpl::ExportVectorTilesParametersImpl() = default;
 ExportVectorTilesParametersImpl::~ExportVectorTilesParametersImpl() = default;
+
+QJsonObject ExportVectorTilesParametersImpl::toJsonObject() const
+{
+    QJsonObject object { { QStringLiteral("maxLevel"), m_maxLevel } };
+    if (m_areaOfInterest)
+        object.insert(QStringLiteral("areaOfInterest"),
+            QJsonDocument::fromJson(m_areaOfInterest->toJson().toUtf8()).object());
+    return object;
+}
+
+std::shared_ptr<ExportVectorTilesParametersImpl> ExportVectorTilesParametersImpl::fromJsonObject(
+    const QJsonObject &object)
+{
+    const auto area = GeometryImpl::fromJson(
+        QString::fromUtf8(QJsonDocument(object.value(QStringLiteral("areaOfInterest")).toObject())
+                              .toJson(QJsonDocument::Compact)));
+    const QJsonValue level = object.value(QStringLiteral("maxLevel"));
+    if (!area || !level.isDouble() || level.toDouble() != std::floor(level.toDouble())
+        || level.toDouble() < -1 || level.toDouble() > 64)
+        return nullptr;
+    auto parameters = std::make_shared<ExportVectorTilesParametersImpl>();
+    parameters->m_areaOfInterest = area;
+    parameters->m_maxLevel = level.toInt();
+    return parameters;
+}
 
 ExportVectorTilesResultImpl::ExportVectorTilesResultImpl(
     const std::shared_ptr<VectorTileCacheImpl> &vectorTileCache,

@@ -41,6 +41,10 @@ public:
     int maxLevel() const { return m_maxLevel; }
     void setMaxLevel(int maxLevel) { m_maxLevel = maxLevel; }
 
+    QJsonObject toJsonObject() const;
+    // Null for an object without a readable area of interest or with a level below -1.
+    static std::shared_ptr<ExportVectorTilesParametersImpl> fromJsonObject(const QJsonObject &object);
+
 private:
     std::shared_ptr<GeometryImpl> m_areaOfInterest;
     int m_maxLevel = -1;

@@ -525,6 +525,53 @@ QList<GeodatabaseReplica::Table> GeodatabaseReplica::tables(sqlite3 *db, QString
     return tables;
 }
 
+QList<qint64> GeodatabaseReplica::objectIds(sqlite3 *db, const Table &table, QString *error)
+{
+    QList<qint64> ids;
+    ReplicaStatement rows(db,
+        QStringLiteral("SELECT ") + SqlText::quoted(table.objectIdField) + QStringLiteral(" FROM ")
+            + SqlText::quoted(table.tableName) + QStringLiteral(" ORDER BY 1"));
+    if (!rows.ok()) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return ids;
+    }
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) == SQLITE_INTEGER)
+            ids.append(sqlite3_column_int64(rows.get(), 0));
+    }
+    if (rc != SQLITE_DONE)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return ids;
+}
+
+bool GeodatabaseReplica::addAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
+    const QList<Attachment> &attachments, QString *error)
+{
+    QString ignored;
+    if (!replicaExec(db, QStringLiteral("SAVEPOINT qgv_taken_attachments"), error))
+        return false;
+    for (const auto &attachment : attachments) {
+        ReplicaStatement insert(
+            db, QStringLiteral("INSERT INTO qgv_attachments VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+        StoreValues::bindText(insert.get(), 1, tableName);
+        sqlite3_bind_int64(insert.get(), 2, featureId);
+        sqlite3_bind_int64(insert.get(), 3, attachment.id);
+        StoreValues::bindText(insert.get(), 4, attachment.name);
+        StoreValues::bindText(insert.get(), 5, attachment.contentType);
+        // An empty file is still a file: zero bytes, not NULL.
+        sqlite3_bind_blob64(insert.get(), 6, attachment.data.constData(),
+            sqlite3_uint64(attachment.data.size()), SQLITE_TRANSIENT);
+        if (insert.step() != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            replicaExec(db,
+                QStringLiteral("ROLLBACK TO qgv_taken_attachments; RELEASE qgv_taken_attachments"), &ignored);
+            return false;
+        }
+    }
+    return replicaExec(db, QStringLiteral("RELEASE qgv_taken_attachments"), error);
+}
+
 QJsonObject GeodatabaseReplica::localEdits(sqlite3 *db, const Table &table, SentEdits *sent)
 {
     QJsonArray adds, updates, deletes;

@@ -84,6 +84,16 @@ public:
         FeatureServiceJson::Layer description;
     };
 
+    // An attachment as the service gave it, its id kept: ids are the service's, so a later sync of the
+    // file can name them.
+    struct Attachment
+    {
+        qint64 id = 0;
+        QString name;
+        QString contentType;
+        QByteArray data;
+    };
+
     // Takes into the layer the features that meet the extent (projected into the layer's spatial reference),
     // with their shapes; all of them without an extent or for a layer without geometry. Features whose
     // geometry cannot be read are left out when there is an extent.
@@ -101,6 +111,12 @@ public:
     static std::shared_ptr<sqlite3> open(const QString &path, QString *error);
     static bool readInfo(sqlite3 *db, Info *info, QString *error);
     static QList<Table> tables(sqlite3 *db, QString *error);
+
+    // The object ids of a table's rows, in order.
+    static QList<qint64> objectIds(sqlite3 *db, const Table &table, QString *error);
+    // Stores a feature's attachments in one transaction: all of them or, on an error, none.
+    static bool addAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
+        const QList<Attachment> &attachments, QString *error);
 
     // The edits form of a layer's local edits ("adds" without object ids), and which rows they are.
     static QJsonObject localEdits(sqlite3 *db, const Table &table, SentEdits *sent);

@@ -52,6 +52,7 @@ QJsonObject GenerateGeodatabaseParametersImpl::toJsonObject() const
 {
     QJsonObject object { { QStringLiteral("attachmentSyncDirection"), m_attachmentSyncDirection },
         { QStringLiteral("returnAttachments"), m_returnAttachments },
+        { QStringLiteral("attachmentLayers"), m_attachmentLayers },
         { QStringLiteral("syncModel"), m_syncModel } };
     if (m_extent)
         object.insert(
@@ -74,6 +75,7 @@ std::shared_ptr<GenerateGeodatabaseParametersImpl> GenerateGeodatabaseParameters
     parameters->m_attachmentSyncDirection
         = gspChoice(object.value(QStringLiteral("attachmentSyncDirection")), 0, 2, 0);
     parameters->m_returnAttachments = object.value(QStringLiteral("returnAttachments")).toBool();
+    parameters->m_attachmentLayers = gspChoice(object.value(QStringLiteral("attachmentLayers")), 0, 2, 0);
     parameters->m_syncModel = gspChoice(object.value(QStringLiteral("syncModel")), 0, 2, 1);
     if (object.contains(QStringLiteral("extent"))) {
         parameters->m_extent = GeometryImpl::fromJson(QString::fromUtf8(

@@ -60,6 +60,10 @@ public:
     void setAttachmentSyncDirection(int direction) { m_attachmentSyncDirection = direction; }
     bool returnAttachments() const { return m_returnAttachments; }
     void setReturnAttachments(bool returnAttachments) { m_returnAttachments = returnAttachments; }
+    // Whose attachments returnAttachments takes: 0 every layer's, 1 read-only layers', 2 editable layers'
+    // (an offline map's choice; a layer is editable when its capabilities allow an edit).
+    int attachmentLayers() const { return m_attachmentLayers; }
+    void setAttachmentLayers(int layers) { m_attachmentLayers = layers; }
     int syncModel() const { return m_syncModel; }
     void setSyncModel(int syncModel) { m_syncModel = syncModel; }
     std::shared_ptr<GeometryImpl> extent() const { return m_extent; }
@@ -81,6 +85,7 @@ public:
 private:
     int m_attachmentSyncDirection = 0;
     bool m_returnAttachments = false;
+    int m_attachmentLayers = 0;
     int m_syncModel = 1;
     std::shared_ptr<GeometryImpl> m_extent;
     std::shared_ptr<SpatialReferenceImpl> m_outSpatialReference;

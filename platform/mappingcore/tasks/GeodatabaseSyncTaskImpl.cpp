@@ -97,6 +97,18 @@ QString gstWritablePath(const QString &path)
     return QString();
 }
 
+// Whether a layer's capabilities allow an edit of its rows.
+bool gstEditable(const FeatureServiceJson::Layer &layer)
+{
+    for (const QString &capability : layer.capabilities) {
+        for (const char *edit : { "create", "update", "delete", "editing" }) {
+            if (capability.compare(QLatin1String(edit), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ServiceJobImpl::ServiceJobImpl(int jobType, const QUrl &url)
@@ -197,16 +209,30 @@ void ServiceJobImpl::failWork(const QString &message)
 void ServiceJobImpl::request(
     const QString &path, const QJsonObject *body, const QString &what, const Answer &answer)
 {
+    send(path, body, false, what, answer);
+}
+
+void ServiceJobImpl::download(const QString &path, const QString &what, const Answer &answer)
+{
+    send(path, nullptr, true, what, answer);
+}
+
+void ServiceJobImpl::send(
+    const QString &path, const QJsonObject *body, bool file, const QString &what, const Answer &answer)
+{
     QPointer<ServiceJobImpl> self(this);
     const int run = m_run;
     m_inFlight = true;
-    const auto done = [self, run, what, answer](const ServiceRequest::Answer &reply) {
+    const auto done = [self, run, file, what, answer](const ServiceRequest::Answer &reply) {
         if (!self || self->isFinished() || run != self->m_run)
             return;
         self->m_inFlight = false;
         QString error = reply.error;
-        if (error.isEmpty())
-            error = FeatureServiceJson::serviceError(reply.body);
+        const QString said = FeatureServiceJson::serviceError(reply.body);
+        if (error.isEmpty() && !file)
+            error = said;
+        else if (!error.isEmpty() && file && !said.isEmpty())
+            error += QStringLiteral(" (%1)").arg(said.left(500));
         if (!error.isEmpty()) {
             self->failWork(QStringLiteral("%1 failed: %2").arg(what, error));
             return;
@@ -383,6 +409,10 @@ void GenerateGeodatabaseJobImpl::run()
         }
         queryLayers(0);
         return;
+    case 4:
+        // After a pause, the attachments go on from the first feature not yet in the file.
+        takeAttachments();
+        return;
     default:
         return;
     }
@@ -415,13 +445,12 @@ void GenerateGeodatabaseJobImpl::queryLayers(int index)
 {
     if (index >= m_layers.size()) {
         QString error;
-        if (!writeFile(&error)) {
+        if (!writePart(&error) || !listAttachmentOwners(&error)) {
             failWork(error);
             return;
         }
-        setProgress(100);
-        addMessage(QStringLiteral("Wrote the geodatabase"), 0, 0);
-        succeed();
+        setStage(4);
+        next();
         return;
     }
     const qint64 id = m_layers.at(index).description.id;
@@ -457,7 +486,7 @@ void GenerateGeodatabaseJobImpl::queryLayers(int index)
         });
 }
 
-bool GenerateGeodatabaseJobImpl::writeFile(QString *error)
+bool GenerateGeodatabaseJobImpl::writePart(QString *error)
 {
     const QString part = m_path + QStringLiteral(".part");
     QFile::remove(part);
@@ -473,6 +502,109 @@ bool GenerateGeodatabaseJobImpl::writeFile(QString *error)
         QFile::remove(part);
         return false;
     }
+    // The rows are in the file now.
+    for (auto &layer : m_layers) {
+        layer.features.clear();
+        layer.shapes.clear();
+    }
+    return true;
+}
+
+bool GenerateGeodatabaseJobImpl::listAttachmentOwners(QString *error)
+{
+    m_attachmentOwners.clear();
+    m_attachmentOwnersDone = 0;
+    if (!m_parameters->returnAttachments())
+        return true;
+    QString why;
+    const auto db = GeodatabaseReplica::open(m_path + QStringLiteral(".part"), &why);
+    const auto tables = db ? GeodatabaseReplica::tables(db.get(), &why) : QList<GeodatabaseReplica::Table>();
+    const int whose = m_parameters->attachmentLayers();
+    for (const auto &table : tables) {
+        if (!why.isEmpty() || !table.description.hasAttachments
+            || (whose != 0 && gstEditable(table.description) != (whose == 2)))
+            continue;
+        for (const qint64 featureId : GeodatabaseReplica::objectIds(db.get(), table, &why))
+            m_attachmentOwners.append({ table.tableName, table.layerId, featureId });
+    }
+    if (!why.isEmpty()) {
+        *error = QStringLiteral("The geodatabase could not be read again: %1").arg(why);
+        return false;
+    }
+    return true;
+}
+
+void GenerateGeodatabaseJobImpl::takeAttachments()
+{
+    if (m_attachmentOwnersDone >= m_attachmentOwners.size()) {
+        QString error;
+        if (!finishFile(&error)) {
+            failWork(error);
+            return;
+        }
+        setProgress(100);
+        addMessage(QStringLiteral("Wrote the geodatabase"), 0, 0);
+        succeed();
+        return;
+    }
+    const AttachmentOwner owner = m_attachmentOwners.at(m_attachmentOwnersDone);
+    request(QStringLiteral("/%1/features/%2/attachments").arg(owner.layerId).arg(owner.featureId), nullptr,
+        QStringLiteral("Listing the attachments of feature %1 of layer %2")
+            .arg(owner.featureId)
+            .arg(owner.layerId),
+        [this, owner](const QByteArray &bytes) {
+            QList<FeatureServiceJson::Attachment> listed;
+            QString error;
+            if (!FeatureServiceJson::readAttachments(bytes, &listed, &error)) {
+                failWork(QStringLiteral("The attachments of feature %1 of layer %2 cannot be read: %3")
+                             .arg(owner.featureId)
+                             .arg(owner.layerId)
+                             .arg(error));
+                return;
+            }
+            downloadAttachments(owner, listed, std::make_shared<QList<GeodatabaseReplica::Attachment>>());
+        });
+}
+
+void GenerateGeodatabaseJobImpl::downloadAttachments(const AttachmentOwner &owner,
+    const QList<FeatureServiceJson::Attachment> &listed,
+    const std::shared_ptr<QList<GeodatabaseReplica::Attachment>> &taken)
+{
+    if (taken->size() < listed.size()) {
+        const auto &entry = listed.at(taken->size());
+        download(QStringLiteral("/%1/features/%2/attachments/%3")
+                     .arg(owner.layerId)
+                     .arg(owner.featureId)
+                     .arg(entry.id),
+            QStringLiteral("Downloading the attachment \"%1\" of feature %2 of layer %3")
+                .arg(entry.name.left(200))
+                .arg(owner.featureId)
+                .arg(owner.layerId),
+            [this, owner, listed, taken, entry](const QByteArray &bytes) {
+                taken->append({ entry.id, entry.name, entry.contentType, bytes });
+                downloadAttachments(owner, listed, taken);
+            });
+        return;
+    }
+    // A feature's files go in together, so a pause or a failure never leaves part of them.
+    QString error;
+    const auto db = GeodatabaseReplica::open(m_path + QStringLiteral(".part"), &error);
+    if (!db
+        || !GeodatabaseReplica::addAttachments(db.get(), owner.tableName, owner.featureId, *taken, &error)) {
+        failWork(QStringLiteral("The attachments of feature %1 of layer %2 could not be written: %3")
+                     .arg(owner.featureId)
+                     .arg(owner.layerId)
+                     .arg(error));
+        return;
+    }
+    ++m_attachmentOwnersDone;
+    setProgress(96 + m_attachmentOwnersDone * 3 / qMax(1, int(m_attachmentOwners.size())));
+    next();
+}
+
+bool GenerateGeodatabaseJobImpl::finishFile(QString *error)
+{
+    const QString part = m_path + QStringLiteral(".part");
     // The new file replaces an old one only whole.
     if (QFileInfo::exists(m_path) && !QFile::remove(m_path)) {
         *error = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(m_path));

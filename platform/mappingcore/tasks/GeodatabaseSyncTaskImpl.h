@@ -68,12 +68,16 @@ protected:
     using Answer = std::function<void(const QByteArray &body)>;
     // A GET (no body) or a JSON POST to the service's path; a failure fails the job.
     void request(const QString &path, const QJsonObject *body, const QString &what, const Answer &answer);
+    // A GET of a file's bytes: only a failed request fails the job, as any bytes may be the file.
+    void download(const QString &path, const QString &what, const Answer &answer);
     // Submits the server job (unless it has one already), follows it to its end, and hands over its result.
     void serverJob(const QJsonObject &body, const std::function<void(const QJsonObject &result)> &done);
     QUrl serviceUrl(const QString &path) const;
 
 private:
     void poll(const std::function<void(const QJsonObject &result)> &done);
+    void send(
+        const QString &path, const QJsonObject *body, bool file, const QString &what, const Answer &answer);
 
     int m_stage = 0;
     bool m_inFlight = false;
@@ -85,7 +89,10 @@ private:
 // Writes a geodatabase from a sync-enabled feature service: the service's description and its layers', a
 // "generate" server job ({"syncId", "generation"}), each layer's rows (the where clause, then the
 // extent by GEOS when the option uses geometry), and then the file, written beside the path and renamed
-// over it, so a failed job leaves an existing file as it was.
+// over it, so a failed job leaves an existing file as it was. With returnAttachments, the attachments of
+// the rows taken from layers that have attachments go into the file before it is renamed: the list of
+// each feature (GET <layer>/features/<oid>/attachments), then each file's bytes; one that cannot be
+// fetched fails the job, as a geodatabase missing some files would look whole.
 class GenerateGeodatabaseJobImpl : public ServiceJobImpl
 {
     Q_OBJECT
@@ -107,9 +114,22 @@ protected:
     bool readJson(const QJsonObject &json) override;
 
 private:
+    struct AttachmentOwner
+    {
+        QString tableName;
+        qint64 layerId = -1;
+        qint64 featureId = -1;
+    };
+
     void describeLayers(int index);
     void queryLayers(int index);
-    bool writeFile(QString *error);
+    bool writePart(QString *error);
+    bool listAttachmentOwners(QString *error);
+    void takeAttachments();
+    void downloadAttachments(const AttachmentOwner &owner,
+        const QList<FeatureServiceJson::Attachment> &listed,
+        const std::shared_ptr<QList<GeodatabaseReplica::Attachment>> &taken);
+    bool finishFile(QString *error);
 
     std::shared_ptr<GenerateGeodatabaseParametersImpl> m_parameters;
     QString m_path;
@@ -117,6 +137,9 @@ private:
     QList<GeodatabaseReplica::Layer> m_layers;
     QUuid m_syncId;
     qint64 m_generation = 0;
+    // The features whose attachments are taken, and how many of them are in the file.
+    QList<AttachmentOwner> m_attachmentOwners;
+    int m_attachmentOwnersDone = 0;
     std::shared_ptr<GeodatabaseImpl> m_result;
 };
 

@@ -120,6 +120,16 @@ std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forLay
     return key;
 }
 
+std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forService(
+    int type, const QUrl &url)
+{
+    if (type < 0 || type > 2 || !omtWebUrl(url))
+        return nullptr;
+    auto key = std::make_shared<OfflineMapParametersKeyImpl>();
+    key->denote(type, url, QString());
+    return key;
+}
+
 void OfflineMapParametersKeyImpl::denote(int type, const QUrl &url, const QString &refusal)
 {
     if (!refusal.isEmpty() || !omtWebUrl(url)) {
@@ -428,11 +438,18 @@ void omtDefaults(QObject *context, const std::shared_ptr<Task> &task,
     });
 }
 
-// A generation's own choice for a feature service: the map's layers of it, within the area.
+// A generation's own choice for a feature service: the map's layers of it, within the area, with the
+// attachments of the layers the generation asks for.
 std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
-    const std::shared_ptr<GeometryImpl> &area, const QList<std::shared_ptr<LayerImpl>> &layers)
+    const GenerateOfflineMapParametersImpl &generation, const QList<std::shared_ptr<LayerImpl>> &layers)
 {
+    const auto area = generation.areaOfInterest();
     auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
+    // None 0, all layers 1, read-only layers 2, editable layers 3.
+    const int attachments = generation.returnLayerAttachmentOption();
+    parameters->setReturnAttachments(attachments >= 1 && attachments <= 3);
+    parameters->setAttachmentLayers(attachments == 2 ? 1 : attachments == 3 ? 2 : 0);
+    parameters->setAttachmentSyncDirection(generation.attachmentSyncDirection());
     parameters->setExtent(area);
     if (area)
         parameters->setOutSpatialReference(area->spatialReference());
@@ -505,7 +522,7 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         auto parameters
             = m_overrides ? omtOverride(m_overrides->generateGeodatabaseParameters(), item->key) : nullptr;
         if (!parameters)
-            parameters = omtGeodatabaseDefaults(area, item->layers);
+            parameters = omtGeodatabaseDefaults(*m_parameters, item->layers);
         start(task->generateGeodatabase(parameters, item->file));
         return;
     }
@@ -733,6 +750,48 @@ bool omtScale(const QJsonValue &value, double *scale)
     return true;
 }
 
+// The overrides of a saved job: [{"type", "serviceUrl", "parameters"}], each parameters of its type. Any
+// entry that does not read refuses the whole.
+bool omtReadOverrides(const QJsonArray &saved, std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> *out)
+{
+    if (saved.size() > omtMaximumTags)
+        return false;
+    OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
+    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
+    OfflineParametersMap<ExportTileCacheParametersImpl> tiles;
+    for (const QJsonValue &value : saved) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue type = entry.value(QStringLiteral("type"));
+        const QJsonValue url = entry.value(QStringLiteral("serviceUrl"));
+        const QJsonObject parameters = entry.value(QStringLiteral("parameters")).toObject();
+        if (!type.isDouble() || !url.isString() || url.toString().size() > omtMaximumText)
+            return false;
+        const auto key = OfflineMapParametersKeyImpl::forService(
+            type.toDouble() == std::floor(type.toDouble()) ? type.toInt() : -1,
+            QUrl(url.toString(), QUrl::StrictMode));
+        if (!key)
+            return false;
+        bool read = false;
+        if (key->type() == 0) {
+            const auto generate = GenerateGeodatabaseParametersImpl::fromJsonObject(parameters);
+            read = generate && geodatabases.emplace(key, generate).second;
+        } else if (key->type() == 1) {
+            const auto vector = ExportVectorTilesParametersImpl::fromJsonObject(parameters);
+            read = vector && vectorTiles.emplace(key, vector).second;
+        } else {
+            const auto tile = ExportTileCacheParametersImpl::fromJsonObject(parameters);
+            read = tile && tiles.emplace(key, tile).second;
+        }
+        if (!read)
+            return false;
+    }
+    *out = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
+    (*out)->setGenerateGeodatabaseParameters(geodatabases);
+    (*out)->setExportVectorTilesParameters(vectorTiles);
+    (*out)->setExportTileCacheParameters(tiles);
+    return true;
+}
+
 } // namespace
 
 void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
@@ -740,6 +799,32 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
     json.insert(QStringLiteral("downloadDirectoryPath"), m_directory);
     if (m_onlineMap)
         json.insert(QStringLiteral("onlineMap"), m_onlineMap->toJsonObject());
+    if (m_overrides) {
+        // A restored job exports with the same parameters. Tile parameters without an area export
+        // nothing, so they are not kept.
+        QJsonArray overrides;
+        const auto keep = [&overrides](const auto &map, int type) {
+            for (const auto &entry : map) {
+                if (!entry.first || !entry.second || entry.first->type() != type)
+                    continue;
+                if constexpr (!std::is_same_v<std::decay_t<decltype(*entry.second)>,
+                                  GenerateGeodatabaseParametersImpl>) {
+                    if (!entry.second->areaOfInterest())
+                        continue;
+                }
+                // As the saved map names the service: without user information or query (a token).
+                const QUrl url = entry.first->serviceUrl().adjusted(
+                    QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+                overrides.append(QJsonObject { { QStringLiteral("type"), type },
+                    { QStringLiteral("serviceUrl"), url.toString(QUrl::FullyEncoded) },
+                    { QStringLiteral("parameters"), entry.second->toJsonObject() } });
+            }
+        };
+        keep(m_overrides->generateGeodatabaseParameters(), 0);
+        keep(m_overrides->exportVectorTilesParameters(), 1);
+        keep(m_overrides->exportTileCacheParameters(), 2);
+        json.insert(QStringLiteral("overrides"), overrides);
+    }
     if (!m_parameters)
         return;
     json.insert(QStringLiteral("includeBasemap"), m_parameters->isIncludeBasemap());
@@ -852,9 +937,18 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
     } else if (!item.isUndefined()) {
         return false;
     }
+    std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> overrides;
+    const QJsonValue saved = json.value(QStringLiteral("overrides"));
+    if (saved.isArray()) {
+        if (!omtReadOverrides(saved.toArray(), &overrides))
+            return false;
+    } else if (!saved.isUndefined()) {
+        return false;
+    }
     m_directory = QDir::cleanPath(directory);
     m_onlineMap = onlineMap;
     m_parameters = parameters;
+    m_overrides = overrides;
     return true;
 }
 
@@ -993,9 +1087,9 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     // What the generation would choose by itself for each service of the map.
     const auto area = parameters->areaOfInterest();
     auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
-    OfflineParametersMap<ExportVectorTilesParametersImpl> vectorTiles;
     QMap<QString, QList<std::shared_ptr<LayerImpl>>> serviceLayers;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> geodatabaseKeys;
+    QList<std::shared_ptr<OfflineMapParametersKeyImpl>> vectorKeys;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> tileKeys;
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
@@ -1004,9 +1098,7 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
                 geodatabaseKeys.append(key);
             serviceLayers[key->serviceUrl().toString()].append(layer);
         } else if (key->type() == 1) {
-            auto exportVector = std::make_shared<ExportVectorTilesParametersImpl>();
-            exportVector->setAreaOfInterest(area);
-            vectorTiles.emplace(key, exportVector);
+            vectorKeys.append(key);
         } else if (key->type() == 2) {
             tileKeys.append(key);
         }
@@ -1014,21 +1106,20 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
     for (const auto &key : std::as_const(geodatabaseKeys))
         geodatabases.emplace(
-            key, omtGeodatabaseDefaults(area, serviceLayers.value(key->serviceUrl().toString())));
-    overrides->setExportVectorTilesParameters(vectorTiles);
+            key, omtGeodatabaseDefaults(*parameters, serviceLayers.value(key->serviceUrl().toString())));
     overrides->setGenerateGeodatabaseParameters(geodatabases);
-    // A tiled service's levels in the scale range come from the service: each is asked, and one that does
-    // not answer keeps the area only.
-    auto pending = std::make_shared<int>(int(tileKeys.size()));
+    // A tile service's levels come from the service as the generation would take them: each is asked, and
+    // one that does not answer keeps the area only.
+    auto pending = std::make_shared<int>(int(tileKeys.size() + vectorKeys.size()));
     if (*pending == 0) {
         end(overrides, nullptr);
         return watcher;
     }
+    const double minScale = parameters->minScale();
+    const double maxScale = parameters->maxScale();
     for (const auto &key : std::as_const(tileKeys)) {
         auto task = std::make_shared<ExportTileCacheTaskImpl>(key->serviceUrl(), credential());
         task->setRequestConfiguration(requestConfiguration());
-        const double minScale = parameters->minScale();
-        const double maxScale = parameters->maxScale();
         omtDefaults(
             this, task, &ExportTileCacheTaskImpl::defaultExportTileCacheParametersCompleted,
             [task, area, minScale, maxScale]() {
@@ -1044,6 +1135,28 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
                 }
                 tiles.emplace(key, chosen);
                 overrides->setExportTileCacheParameters(tiles);
+                if (--*pending == 0)
+                    end(overrides, nullptr);
+            });
+    }
+    for (const auto &key : std::as_const(vectorKeys)) {
+        auto task = std::make_shared<ExportVectorTilesTaskImpl>();
+        task->setUrl(key->serviceUrl());
+        task->setCredential(credential());
+        task->setRequestConfiguration(requestConfiguration());
+        omtDefaults(
+            this, task, &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
+            [task, area, maxScale]() { task->createDefaultExportVectorTilesParametersAsync(area, maxScale); },
+            [overrides, key, area, pending, end](
+                const std::shared_ptr<ExportVectorTilesParametersImpl> &defaults, const QString &) {
+                auto vectorTiles = overrides->exportVectorTilesParameters();
+                auto chosen = defaults;
+                if (!chosen) {
+                    chosen = std::make_shared<ExportVectorTilesParametersImpl>();
+                    chosen->setAreaOfInterest(area);
+                }
+                vectorTiles.emplace(key, chosen);
+                overrides->setExportVectorTilesParameters(vectorTiles);
                 if (--*pending == 0)
                     end(overrides, nullptr);
             });

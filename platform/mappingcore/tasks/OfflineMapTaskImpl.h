@@ -46,6 +46,8 @@ public:
     ~OfflineMapParametersKeyImpl() override;
 
     static std::shared_ptr<OfflineMapParametersKeyImpl> forLayer(const std::shared_ptr<LayerImpl> &layer);
+    // The key of a service as a saved job names it; null for a type or URL that no layer gives.
+    static std::shared_ptr<OfflineMapParametersKeyImpl> forService(int type, const QUrl &url);
 
     void setInitLayer(const std::shared_ptr<LayerImpl> &layer);
     void setInitTable(const std::shared_ptr<ServiceFeatureTableImpl> &table);

@@ -8,6 +8,7 @@
 #include "LayerContentImpl.h"
 #include "LoadableImpl.h"
 #include "RendererImpl.h"
+#include "ServiceFeatureTableImpl.h"
 #include "ServiceRequest.h"
 #include "TerrikTiledLayerImpl.h"
 #include "TerrikVectorTiledLayerImpl.h"
@@ -39,6 +40,44 @@ std::shared_ptr<LayerImpl> mapDocRefused(const QString &why)
 {
     return std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
         why, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+}
+
+// A service's address as a document keeps it: never its user information or query, which may hold a
+// secret (the app gives the credential again).
+QString mapDocServiceUrl(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
+
+// A layer of an online service: a feature service layer, a tiled or a vector tiled service. Only http and
+// https addresses; the layer is not loaded here.
+std::shared_ptr<LayerImpl> mapDocServiceLayer(const QString &type, const QJsonObject &entry)
+{
+    const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return mapDocRefused(QStringLiteral("The layer's service address is not an http or https URL"));
+    if (type == mapDocFeatureLayerType) {
+        auto table = std::make_shared<ServiceFeatureTableImpl>(url);
+        auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
+        table->setFeatureLayer(featureLayer);
+        const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
+        if (renderer.isObject()) {
+            featureLayer->setRenderer(RendererImpl::fromJson(
+                QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
+        }
+        return featureLayer;
+    }
+    if (type == mapDocVectorTiledLayerType) {
+        auto vector = std::make_shared<TerrikVectorTiledLayerImpl>();
+        vector->setUrl(url);
+        return vector;
+    }
+    auto tiled = std::make_shared<TerrikTiledLayerImpl>();
+    tiled->setUrl(url);
+    return tiled;
 }
 
 // A feature layer over the named table of an opened geodatabase, or a layer that fails naming why.
@@ -154,6 +193,11 @@ std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, cons
                     QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
             }
         }
+    } else if ((type == mapDocFeatureLayerType || type == mapDocTiledLayerType
+                   || type == mapDocVectorTiledLayerType)
+        && entry.value(QStringLiteral("url")).isString() && !entry.contains(QStringLiteral("geoPackage"))
+        && !entry.contains(mapDocTileCacheKey) && !entry.contains(mapDocVectorTilesKey)) {
+        layer = mapDocServiceLayer(type, entry);
     } else if (type == mapDocFeatureLayerType) {
         QString refusal;
         const QString file
@@ -229,14 +273,19 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
         const auto geodatabaseTable
             = std::dynamic_pointer_cast<GeodatabaseFeatureTableImpl>(featureLayer->featureTable());
         const auto geodatabase = geodatabaseTable ? geodatabaseTable->geodatabase() : nullptr;
+        const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(featureLayer->featureTable());
         // A path read from a document stays as it was written there (relative to it).
-        if (geodatabase) {
+        if (service) {
+            // Its cache file is no data of the document.
+            entry.remove(QStringLiteral("geoPackage"));
+            entry.insert(QStringLiteral("url"), mapDocServiceUrl(service->url()));
+        } else if (geodatabase) {
             entry.remove(QStringLiteral("geoPackage"));
             if (!entry.value(mapDocGeodatabaseKey).isString())
                 entry.insert(mapDocGeodatabaseKey, geodatabase->path());
         } else if (!entry.value(QStringLiteral("geoPackage")).isString() && featureLayer->featureTable())
             entry.insert(QStringLiteral("geoPackage"), featureLayer->featureTable()->path());
-        if (featureLayer->featureTable())
+        if (featureLayer->featureTable() && !service)
             entry.insert(QStringLiteral("table"), featureLayer->featureTable()->tableName());
         if (featureLayer->renderer()) {
             QJsonObject renderer;
@@ -255,6 +304,14 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
         entry.insert(QStringLiteral("layerType"), mapDocVectorTiledLayerType);
         if (!entry.value(mapDocVectorTilesKey).isString())
             entry.insert(mapDocVectorTilesKey, vector->vectorTileCache()->path());
+    } else if (auto tiled = std::dynamic_pointer_cast<TerrikTiledLayerImpl>(layer);
+               tiled && !tiled->url().isEmpty()) {
+        entry.insert(QStringLiteral("layerType"), mapDocTiledLayerType);
+        entry.insert(QStringLiteral("url"), mapDocServiceUrl(tiled->url()));
+    } else if (auto vector = std::dynamic_pointer_cast<TerrikVectorTiledLayerImpl>(layer);
+               vector && !vector->url().isEmpty()) {
+        entry.insert(QStringLiteral("layerType"), mapDocVectorTiledLayerType);
+        entry.insert(QStringLiteral("url"), mapDocServiceUrl(vector->url()));
     } else if (!entry.contains(QStringLiteral("layerType"))) {
         entry.insert(QStringLiteral("layerType"),
             QString::fromLatin1(layer->metaObject()->className())

@@ -27,7 +27,9 @@ class LoadableImpl;
 // {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles; {"layerType":
 // "FeatureLayer", "geodatabase": path, "table"} reads a table of a geodatabase (sync-enabled or not), which
 // must have been opened before the entry is read (openGeodatabases; maps do so when they load their document
-// from a URL) and stays open while its map lives; any other layerType gives an unsupported layer that keeps
+// from a URL) and stays open while its map lives; a "url" in place of the local path (an http or https
+// address, written without user information or query) names a feature service layer, a tiled or a vector
+// tiled service, as an online layer not yet loaded; any other layerType gives an unsupported layer that keeps
 // its entry. Every entry is kept whole on its layer and written back with the layer's current values over it,
 // so members this core does not read survive a round trip.
 //

@@ -1,9 +1,16 @@
+#include "AttachmentImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureQueryResultImpl.h"
+#include "GeodatabaseFeatureTableImpl.h"
+#include "GeodatabaseImpl.h"
 #include "HttpTestServer.h"
 #include "OfflineMapSyncTaskImpl.h"
 #include "QmlErrorText.h"
 #include "QmlObject.h"
 #include "QmlOfflineMapSyncTask.h"
+#include "QueryParametersImpl.h"
+#include "TerrikFeatureImpl.h"
+#include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -52,6 +59,9 @@ private slots:
     void layerIds();
     void parameterLists();
     void generateThenSyncBothWays();
+    void generateWithAttachments_data();
+    void generateWithAttachments();
+    void attachmentsPausedBetweenFeatures();
     void rollbackKeepsEverything_data();
     void rollbackKeepsEverything();
     void pauseCancelAndRestore();
@@ -63,6 +73,11 @@ private slots:
     void offlineMapOfServices_data();
     void offlineMapOfServices();
     void offlineMapWithOverrides();
+    void restoredGenerationKeepsOverrides();
+    void offlineMapAttachments_data();
+    void offlineMapAttachments();
+    void vectorTileOverrides_data();
+    void vectorTileOverrides();
 
 private:
     QObject *make(const QByteArray &body);
@@ -403,6 +418,188 @@ void TestGeodatabaseSync::generateThenSyncBothWays()
     QCOMPARE(run(root, QStringLiteral("task.syncGeodatabaseJobs.length")).toInt(), 2);
     run(root, QStringLiteral("task.syncGeodatabaseJobs = []"));
     QCOMPARE(run(root, QStringLiteral("task.syncGeodatabaseJobs.length")).toInt(), 0);
+}
+
+void TestGeodatabaseSync::generateWithAttachments_data()
+{
+    QTest::addColumn<bool>("returnAttachments");
+    QTest::addColumn<QJsonObject>("faults");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("error");
+
+    // Sites 1 and 3 have files in the extent (one of them empty), site 4 one outside it; notes have none.
+    const QString taken
+        = QStringLiteral("sites|1|1|photo.png|image/png|blob|89504E470D0A1A0A0000000D49484452\n"
+                         "sites|1|2|notes.txt|text/plain|blob|416C6465722C206E6F7274682073696465\n"
+                         "sites|3|1|empty.bin|application/octet-stream|blob|");
+    QTest::newRow("taken") << true << QJsonObject() << taken << QString();
+    QTest::newRow("not asked for") << false << QJsonObject() << QString() << QString();
+    QTest::newRow("a download fails")
+        << true
+        << QJsonObject { { QStringLiteral("attachment"), QJsonArray { 500, "Disk failure", "notes.txt" } } }
+        << QString()
+        << QStringLiteral(
+               "Downloading the attachment \"notes.txt\" of feature 1 of layer 0 failed: %1/FeatureServer/0/"
+               "features/1/attachments/2 answered HTTP 500");
+    QTest::newRow("a list is refused")
+        << true << QJsonObject { { QStringLiteral("attachments"), QJsonArray { 200, "Layer is locked" } } }
+        << QString()
+        << QStringLiteral("Listing the attachments of feature 1 of layer 0 failed: Layer is locked");
+}
+
+void TestGeodatabaseSync::generateWithAttachments()
+{
+    QFETCH(bool, returnAttachments);
+    QFETCH(QJsonObject, faults);
+    QFETCH(QString, rows);
+    QFETCH(QString, error);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    service(QStringLiteral("/FeatureServer/control"), { { QStringLiteral("fail"), faults } });
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt(), 2, 15000);
+    run(root,
+        QStringLiteral(
+            "parameters = task.defaultGenerateGeodatabaseParameters; parameters.returnAttachments = %1")
+            .arg(returnAttachments ? "true" : "false"));
+    // An earlier file at the path stays as it was when the job fails.
+    const QString path = newPath(QStringLiteral("attachments%1.geodatabase").arg(++m_files));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_server->clear();
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(path).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
+    // Only the layer with attachments is asked about them, and only when they are wanted.
+    QStringList asked;
+    for (const QJsonObject &record : m_server->records()) {
+        const QString where = record.value(QStringLiteral("path")).toString();
+        if (where.contains(QLatin1String("/attachments")))
+            asked.append(where.section(QLatin1String("/FeatureServer"), 1));
+    }
+    if (!error.isEmpty()) {
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 4);
+        const QString message = run(root, QStringLiteral("job.error.message")).toString();
+        const QString expected
+            = error.contains(QLatin1String("%1")) ? error.arg(m_server->url(QString()).toString()) : error;
+        QVERIFY2(message.startsWith(expected), qPrintable(message));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        return;
+    }
+    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 3);
+    const QStringList expected = returnAttachments ? QStringList { "/0/features/1/attachments",
+        "/0/features/1/attachments/1", "/0/features/1/attachments/2", "/0/features/2/attachments",
+        "/0/features/3/attachments", "/0/features/3/attachments/1" }
+                                                   : QStringList();
+    QCOMPARE(asked, expected);
+    QCOMPARE(
+        gdbSqlite(path,
+            QStringLiteral("SELECT table_name, feature_id, attachment_id, name, content_type, typeof(data), "
+                           "hex(data) FROM qgv_attachments ORDER BY feature_id, attachment_id")),
+        rows);
+    if (!returnAttachments)
+        return;
+
+    // The geodatabase's feature lists them and gives their bytes.
+    auto geodatabase = std::make_shared<QGVImpl::GeodatabaseImpl>();
+    geodatabase->setPath(path);
+    QSignalSpy opened(geodatabase.get(), &QGVImpl::LoadableImpl::doneLoading);
+    geodatabase->load();
+    QVERIFY(opened.wait(10000));
+    const auto sites = geodatabase->geodatabaseFeatureTable(QStringLiteral("sites"));
+    QVERIFY(sites);
+    QSignalSpy tableLoaded(sites.get(), &QGVImpl::LoadableImpl::doneLoading);
+    sites->load();
+    QVERIFY(
+        sites->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded || tableLoaded.wait(10000));
+    qRegisterMetaType<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+    qRegisterMetaType<QList<std::shared_ptr<QGVImpl::AttachmentImpl>>>();
+    auto query = std::make_shared<QGVImpl::QueryParametersImpl>();
+    query->setObjectIds({ 1 });
+    QSignalSpy queried(sites.get(), &QGVImpl::FeatureTableImpl::queryFeaturesCompleted);
+    sites->queryFeatures(query);
+    QVERIFY(queried.wait(10000));
+    const auto result = queried.first().at(1).value<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+    QVERIFY(result);
+    const auto alder = std::dynamic_pointer_cast<QGVImpl::TerrikFeatureImpl>(result->iterator()->next());
+    QVERIFY(alder);
+    QSignalSpy listed(alder.get(), &QGVImpl::TerrikFeatureImpl::fetchAttachmentsCompleted);
+    alder->fetchAttachments();
+    QVERIFY(listed.wait(10000));
+    QCOMPARE(alder->attachmentCount(), 2);
+    const auto photo = alder->attachment(0);
+    QCOMPARE(photo->name(), QStringLiteral("photo.png"));
+    QCOMPARE(photo->contentType(), QStringLiteral("image/png"));
+    QSignalSpy fetched(photo.get(), &QGVImpl::AttachmentImpl::fetchDataCompleted);
+    photo->fetchData();
+    QVERIFY(fetched.wait(10000));
+    QCOMPARE(fetched.first().at(1).toByteArray(), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
+}
+
+void TestGeodatabaseSync::attachmentsPausedBetweenFeatures()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt(), 2, 15000);
+    run(root,
+        QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters; "
+                       "parameters.returnAttachments = true"));
+    const QString path = newPath(QStringLiteral("paused-attachments.geodatabase"));
+    m_server->clear();
+    const auto asked = [this](const QString &path) {
+        int count = 0;
+        for (const QJsonObject &record : m_server->records())
+            count += record.value(QStringLiteral("path")).toString().endsWith(path) ? 1 : 0;
+        return count;
+    };
+    // Step by step until the first feature's files are in, then pause there.
+    QGVImpl::TestHooks::holdCompletions();
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(path).toString()));
+    for (;;) {
+        QTRY_VERIFY_WITH_TIMEOUT(QGVImpl::TestHooks::heldCompletionCount() > 0
+                || run(root, QStringLiteral("job.jobStatus")).toInt() != 1,
+            15000);
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 1);
+        if (asked(QStringLiteral("/features/1/attachments/2")) == 1)
+            break;
+        QGVImpl::TestHooks::releaseCompletions();
+        QGVImpl::TestHooks::holdCompletions();
+    }
+    QVERIFY(run(root, QStringLiteral("job.pause()")).toBool());
+    QGVImpl::TestHooks::releaseCompletions();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 2);
+    QCOMPARE(
+        gdbSqlite(path + QStringLiteral(".part"), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
+        QStringLiteral("2"));
+
+    // Started again it goes on with the next feature: the first one's files are not fetched twice.
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments")), 1);
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments/1")), 1);
+    QCOMPARE(asked(QStringLiteral("/features/3/attachments/1")), 1);
+    QCOMPARE(gdbSqlite(
+                 path, QStringLiteral("SELECT group_concat(feature_id || '/' || name) FROM qgv_attachments")),
+        QStringLiteral("1/photo.png,1/notes.txt,3/empty.bin"));
 }
 
 void TestGeodatabaseSync::rollbackKeepsEverything_data()
@@ -987,6 +1184,205 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
             QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
             .toInt(),
         2);
+}
+
+void TestGeodatabaseSync::restoredGenerationKeepsOverrides()
+{
+    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
+        + "\" }\n TerrikVectorTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
+        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var overrides\n property var saved\n property var restored: GenerateOfflineMapJob "
+          "{}\n"
+          " property var kept }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    run(offline,
+        QStringLiteral(
+            "overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult; "
+            "overrides.exportTileCacheParameters.value(overrides.exportTileCacheParameters.keyAt(0))."
+            "levelIds = [0, 1];"
+            "overrides.exportVectorTilesParameters.value(overrides.exportVectorTilesParameters.keyAt(0))."
+            "maxLevel = 1;"
+            "overrides.generateGeodatabaseParameters.value(overrides.generateGeodatabaseParameters.keyAt(0))"
+            ".returnAttachments = false"));
+    // Saved and restored elsewhere, the job has the edited overrides, each under its service.
+    QTemporaryDir directory;
+    run(offline,
+        QStringLiteral(
+            "saved = offlineTask.generateOfflineMapWithOverrides(parameters, '%1', overrides).json")
+            .arg(QUrl::fromLocalFile(directory.filePath(QStringLiteral("offline"))).toString()));
+    run(offline, QStringLiteral("restored.json = saved; kept = restored.parameterOverrides"));
+    QCOMPARE(run(offline, QStringLiteral("kept.exportTileCacheParameters.count")).toInt(), 1);
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("kept.exportTileCacheParameters.value(kept.exportTileCacheParameters.keyAt(0))"
+                           ".levelIds.join(',')"))
+            .toString(),
+        QStringLiteral("0,1"));
+    QCOMPARE(run(offline, QStringLiteral("kept.exportTileCacheParameters.keyAt(0).serviceUrl")).toUrl(),
+        m_server->url(QStringLiteral("/TiledServer")));
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("kept.exportVectorTilesParameters.value(kept.exportVectorTilesParameters.keyAt(0))"
+                           ".maxLevel"))
+            .toInt(),
+        1);
+    QCOMPARE(run(offline,
+                 QStringLiteral("kept.generateGeodatabaseParameters.value("
+                                "kept.generateGeodatabaseParameters.keyAt(0)).returnAttachments"))
+                 .toBool(),
+        false);
+    QCOMPARE(run(offline,
+                 QStringLiteral("kept.generateGeodatabaseParameters.value("
+                                "kept.generateGeodatabaseParameters.keyAt(0)).layerOptions.length"))
+                 .toInt(),
+        1);
+
+    // Started, it takes the saved map's services offline with them.
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    const QDir target(directory.filePath(QStringLiteral("offline")));
+    QCOMPARE(target.entryList(QDir::Files),
+        (QStringList { "data3.geodatabase", "map.json", "package.json", "tiles1.tpk", "vectortiles2.vtpk" }));
+    run(offline, QStringLiteral("kept = restored.result.offlineMap; kept.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("kept.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("kept.operationalLayers.count")).toInt(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("kept.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(
+        run(offline, QStringLiteral("kept.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+            .toInt(),
+        2);
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QCOMPARE(gdbSqlite(target.filePath(QStringLiteral("vectortiles2.vtpk")),
+                     QStringLiteral("SELECT value FROM metadata WHERE name = 'maxzoom'")),
+            QStringLiteral("1"));
+        QCOMPARE(gdbSqlite(target.filePath(QStringLiteral("data3.geodatabase")),
+                     QStringLiteral(
+                         "SELECT (SELECT count(*) FROM sites), (SELECT count(*) FROM qgv_attachments)")),
+            QStringLiteral("3|0"));
+    }
+
+    // Overrides that do not read refuse the saved job as a whole.
+    QJsonObject broken
+        = QJsonDocument::fromJson(run(offline, QStringLiteral("JSON.stringify(saved)")).toString().toUtf8())
+              .object();
+    QJsonArray entries = broken.value(QStringLiteral("overrides")).toArray();
+    QCOMPARE(entries.size(), 3);
+    QJsonObject entry = entries.at(2).toObject();
+    QCOMPARE(entry.value(QStringLiteral("type")).toInt(), 2);
+    entry.insert(QStringLiteral("type"), 1);
+    entries.replace(2, entry);
+    broken.insert(QStringLiteral("overrides"), entries);
+    QObject *refused = make("GenerateOfflineMapJob {}");
+    QVERIFY(refused);
+    run(refused,
+        QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(broken).toJson(QJsonDocument::Compact)));
+    QCOMPARE(refused->property("downloadDirectoryPath").toString(), QString());
+}
+
+void TestGeodatabaseSync::offlineMapAttachments_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("taken");
+
+    // The sites layer is editable and has three files in the area.
+    QTest::newRow("none") << 0 << QStringLiteral("0");
+    QTest::newRow("all layers") << 1 << QStringLiteral("3");
+    QTest::newRow("read-only layers") << 2 << QStringLiteral("0");
+    QTest::newRow("editable layers") << 3 << QStringLiteral("3");
+}
+
+void TestGeodatabaseSync::offlineMapAttachments()
+{
+    QFETCH(int, option);
+    QFETCH(QString, taken);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *offline = make("QtObject { property var map: Map { FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent + " }\n property var job }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("parameters.returnLayerAttachmentOption = %1").arg(option));
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                 QStringLiteral("SELECT count(*) FROM qgv_attachments WHERE table_name = 'sites'")),
+        taken);
+}
+
+void TestGeodatabaseSync::vectorTileOverrides_data()
+{
+    QTest::addColumn<int>("editedLevel");
+    QTest::addColumn<QString>("exported");
+
+    // The service has levels 0 to 3; the generation's max scale is level 2's.
+    QTest::newRow("as chosen") << -1 << QStringLiteral("2|2");
+    QTest::newRow("edited") << 1 << QStringLiteral("1|1");
+}
+
+void TestGeodatabaseSync::vectorTileOverrides()
+{
+    QFETCH(int, editedLevel);
+    QFETCH(QString, exported);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *offline = make("QtObject { property var map: Map { TerrikVectorTiledLayer { url: \""
+        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
+        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { maxScale: 295828763.795777 / 4; "
+          "areaOfInterest: "
+        + gdbExtent + " }\n property var overrides\n property var vectorTiles\n property var job }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    // The override holds the generation's own choice: the deepest level at the max scale, and the area.
+    run(offline,
+        QStringLiteral("overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult; "
+                       "vectorTiles = overrides.exportVectorTilesParameters.value("
+                       "overrides.exportVectorTilesParameters.keyAt(0))"));
+    QCOMPARE(run(offline, QStringLiteral("vectorTiles.maxLevel")).toInt(), 2);
+    QCOMPARE(run(offline, QStringLiteral("vectorTiles.areaOfInterest.xMax")).toDouble(), 10.0);
+    if (editedLevel >= 0)
+        run(offline, QStringLiteral("vectorTiles.maxLevel = %1").arg(editedLevel));
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral(
+            "job = offlineTask.generateOfflineMapWithOverrides(parameters, '%1', overrides); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("vectortiles1.vtpk")),
+                 QStringLiteral("SELECT (SELECT value FROM metadata WHERE name = 'maxzoom'), "
+                                "(SELECT max(zoom_level) FROM tiles)")),
+        exported);
 }
 
 QTEST_MAIN(TestGeodatabaseSync)

@@ -83,6 +83,7 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void jsonRoundTripAndUnreadableJson();
+    void serviceLayersInDocuments();
     void deferredFeatureLayerInsertedOnce();
     void viewpointOperations();
     void fittingWithPadding();
@@ -468,6 +469,55 @@ void tst_Map::jsonRoundTripAndUnreadableJson()
     basemap->setJson(QJsonValue(3));
     QCOMPARE(basemap->error()->message(), QStringLiteral("Not a basemap document"));
     QCOMPARE(basemap->name(), QStringLiteral("kept"));
+}
+
+void tst_Map::serviceLayersInDocuments()
+{
+    // Service layers keep their address, never its user information or query.
+    auto *map = make<QmlMap>(
+        "Map {\n"
+        " TerrikTiledLayer { url: 'https://user:secret@example.invalid:8443/Tiles?token=abc' }\n"
+        " TerrikVectorTiledLayer { url: 'http://example.invalid/Vector' }\n"
+        " FeatureLayer { ServiceFeatureTable { url: 'http://example.invalid/Features/0' } } }");
+    QVERIFY(map);
+    QTRY_COMPARE(map->operationalLayers()->rowCount(), 3);
+    const QJsonObject written = map->json().toObject();
+    const QJsonArray layers = written.value(QStringLiteral("operationalLayers")).toArray();
+    QCOMPARE(layers.size(), 3);
+    const QStringList expected { "TiledLayer https://example.invalid:8443/Tiles",
+        "VectorTiledLayer http://example.invalid/Vector", "FeatureLayer http://example.invalid/Features/0" };
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject entry = layers.at(i).toObject();
+        QCOMPARE(entry.value(QStringLiteral("layerType")).toString() + QLatin1Char(' ')
+                + entry.value(QStringLiteral("url")).toString(),
+            expected.at(i));
+        QVERIFY2(
+            !entry.contains(QStringLiteral("geoPackage")), "a service table's cache is no document data");
+    }
+    QVERIFY(!QJsonDocument(written).toJson().contains("secret"));
+
+    // Read back, they are the same kinds of layers over the same services.
+    auto *again = make<QmlMap>("Map {}");
+    QVERIFY(again);
+    again->setJson(written);
+    QCOMPARE(again->operationalLayers()->rowCount(), 3);
+    const QList<QmlEnums::LayerType> types { QmlEnums::LayerType::LayerTypeTerrikTiledLayer,
+        QmlEnums::LayerType::LayerTypeTerrikVectorTiledLayer, QmlEnums::LayerType::LayerTypeFeatureLayer };
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(again->operationalLayers()->get(i)->layerType(), types.at(i));
+    QCOMPARE(again->json().toObject().value(QStringLiteral("operationalLayers")), QJsonValue(layers));
+
+    // Only web addresses name a service.
+    QJsonObject elsewhere = written;
+    elsewhere.insert(QStringLiteral("operationalLayers"),
+        QJsonArray { QJsonObject { { QStringLiteral("layerType"), QStringLiteral("FeatureLayer") },
+            { QStringLiteral("url"), QStringLiteral("file:///etc/passwd") } } });
+    auto *refused = make<QmlMap>("Map {}");
+    QVERIFY(refused);
+    refused->setJson(elsewhere);
+    QCOMPARE(refused->operationalLayers()->rowCount(), 1);
+    QCOMPARE(
+        refused->operationalLayers()->get(0)->layerType(), QmlEnums::LayerType::LayerTypeUnsupportedLayer);
 }
 
 void tst_Map::deferredFeatureLayerInsertedOnce()
