@@ -21,6 +21,7 @@
 #include "QmlMap.h"
 #include "QmlScene.h"
 #include "QmlSpatialReference.h"
+#include "QmlTerrikFeatureTable.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlViewpoint.h"
@@ -94,31 +95,58 @@ void QmlGeoDocument<Wrapper, Impl>::ignoreForParkedItem()
 }
 
 template<typename Wrapper, typename Impl>
+template<typename T, typename Add>
+void QmlGeoDocument<Wrapper, Impl>::declareListed(QList<T *> &parked, T *object, const Add &add)
+{
+    if (wrapper()->isInstantiating())
+        parked.append(object);
+    else
+        add(object);
+}
+
+template<typename Wrapper, typename Impl>
+template<typename T, typename Add>
+void QmlGeoDocument<Wrapper, Impl>::addParked(
+    QList<T *> &parked, const char *function, const char *what, const Add &add)
+{
+    if (parked.isEmpty())
+        return;
+    qCDebug(QML_MAP) << function << "Adding" << parked.size() << what;
+    const QList<T *> objects = std::exchange(parked, {});
+    for (int i = 0; i < objects.size(); ++i)
+        add(objects.at(i), i);
+}
+
+template<typename Wrapper, typename Impl>
 void QmlGeoDocument<Wrapper, Impl>::addInitLayers(const char *function)
 {
-    if (m_parkedLayers.isEmpty())
-        return;
-    qCDebug(QML_MAP) << function << "Adding" << m_parkedLayers.size() << "declared layer(s)";
-    QmlLayerListModel *layers = operationalLayers();
-    for (int i = 0; i < m_parkedLayers.size(); ++i) {
-        QmlLayer *layer = m_parkedLayers.at(i);
+    addParked(m_parkedLayers, function, "declared layer(s)", [this](QmlLayer *layer, int i) {
+        QmlLayerListModel *layers = operationalLayers();
         auto *featureLayer = qobject_cast<QmlFeatureLayer *>(layer);
-        if (featureLayer && !featureLayer->featureTable()) {
-            // Waits for its table, then joins once at its declared place, as far as the list reaches.
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            QPointer<QmlLayerListModel> model(layers);
-            *connection = QObject::connect(featureLayer, &QmlFeatureLayer::featureTableChanged, wrapper(),
-                [connection, model, featureLayer, i] {
-                    QObject::disconnect(*connection);
-                    if (!model || model->contains(featureLayer))
-                        return;
-                    model->insert(qMin(i, model->rowCount()), featureLayer);
-                });
-            continue;
+        if (!featureLayer || featureLayer->featureTable()) {
+            layers->append(layer);
+            return;
         }
-        layers->append(layer);
-    }
-    m_parkedLayers.clear();
+        // Waits for its table, then joins once at its declared place, as far as the list reaches.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        QPointer<QmlLayerListModel> model(layers);
+        *connection = QObject::connect(featureLayer, &QmlFeatureLayer::featureTableChanged, wrapper(),
+            [connection, model, featureLayer, i] {
+                QObject::disconnect(*connection);
+                if (!model || model->contains(featureLayer))
+                    return;
+                model->insert(qMin(i, model->rowCount()), featureLayer);
+            });
+    });
+}
+
+template<typename Wrapper, typename Impl>
+void QmlGeoDocument<Wrapper, Impl>::addInitTables(const char *function)
+{
+    // Straight into the core's list, as the tables model may not be made yet.
+    addParked(m_parkedTables, function, "declared table(s)", [this](QmlTerrikFeatureTable *table, int) {
+        m_impl->tables()->append(table->rtFeatureTableImplSP());
+    });
 }
 
 template<typename Wrapper, typename Impl>
@@ -165,17 +193,18 @@ void QmlGeoDocument<Wrapper, Impl>::appendDeclared(QQmlListProperty<QObject> *li
     if (!object || !document)
         return;
     if (auto *layer = qobject_cast<QmlLayer *>(object)) {
-        if (document->isInstantiating())
-            document->m_parkedLayers.append(layer);
-        else
-            document->operationalLayers()->append(layer);
+        document->declareListed(document->m_parkedLayers, layer,
+            [document](QmlLayer *declared) { document->operationalLayers()->append(declared); });
     } else if (auto *basemap = qobject_cast<QmlBasemap *>(object)) {
         document->setBasemap(basemap);
     } else if (auto *bookmark = qobject_cast<QmlBookmark *>(object)) {
-        if (document->isInstantiating())
-            document->m_parkedBookmarks.append(bookmark);
-        else if (QmlBookmarkListModel *model = document->bookmarks())
-            model->append(bookmark);
+        document->declareListed(document->m_parkedBookmarks, bookmark, [document](QmlBookmark *declared) {
+            if (QmlBookmarkListModel *model = document->bookmarks())
+                model->append(declared);
+        });
+    } else if (auto *table = qobject_cast<QmlTerrikFeatureTable *>(object)) {
+        document->declareListed(document->m_parkedTables, table,
+            [document](QmlTerrikFeatureTable *declared) { document->tables()->append(declared); });
     } else if (auto *viewpoint = qobject_cast<QmlViewpoint *>(object)) {
         document->setInitialViewpoint(viewpoint);
     } else if (auto *item = qobject_cast<QmlTerrikItem *>(object)) {
