@@ -33,6 +33,19 @@
 
 #include <utility>
 
+namespace {
+
+// A model over one of the implementation's lists, made on first read with the document as its parent.
+template<typename Model, typename Slot, typename List>
+Model *modelOnce(Slot &slot, const List &list, QObject *parent)
+{
+    if (!slot)
+        slot = new Model(list, parent);
+    return slot;
+}
+
+} // namespace
+
 template<typename Wrapper, typename Impl>
 QmlGeoDocument<Wrapper, Impl>::QmlGeoDocument(const std::shared_ptr<Impl> &impl)
     : m_impl(impl ? impl : std::make_shared<Impl>())
@@ -314,17 +327,13 @@ void QmlGeoDocument<Wrapper, Impl>::setInitialViewpoint(QmlViewpoint *viewpoint)
 template<typename Wrapper, typename Impl>
 QmlLayerListModel *QmlGeoDocument<Wrapper, Impl>::operationalLayers()
 {
-    if (!m_operationalLayers)
-        m_operationalLayers = new QmlLayerListModel(m_impl->operationalLayers(), wrapper());
-    return m_operationalLayers;
+    return modelOnce<QmlLayerListModel>(m_operationalLayers, m_impl->operationalLayers(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>
 QmlFeatureTableListModel *QmlGeoDocument<Wrapper, Impl>::tables()
 {
-    if (!m_tables)
-        m_tables = new QmlFeatureTableListModel(m_impl->tables(), wrapper());
-    return m_tables;
+    return modelOnce<QmlFeatureTableListModel>(m_tables, m_impl->tables(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>
@@ -355,9 +364,7 @@ QString QmlGeoDocument<Wrapper, Impl>::version() const
 template<typename Wrapper, typename Impl>
 QmlLegendInfoListModel *QmlGeoDocument<Wrapper, Impl>::legendInfos()
 {
-    if (!m_legendInfos)
-        m_legendInfos = new QmlLegendInfoListModel(m_impl->legendInfos(), wrapper());
-    return m_legendInfos;
+    return modelOnce<QmlLegendInfoListModel>(m_legendInfos, m_impl->legendInfos(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>
