@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -17,6 +20,18 @@ struct Tile
     int column = 0;
     QByteArray data;
 };
+
+// A square tile of one colour, as PNG bytes.
+inline QByteArray solidPng(const QColor &colour, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 // Empty on success, else sqlite3's complaint.
 inline QString write(

@@ -76,6 +76,11 @@ void CoreScheduler::hold()
     state().held = true;
 }
 
+bool CoreScheduler::holding()
+{
+    return state().held;
+}
+
 void CoreScheduler::release()
 {
     state().held = false;

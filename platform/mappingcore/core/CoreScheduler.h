@@ -22,6 +22,8 @@ public:
 
     static void hold();
     static void release();
+    // Whether completions are held now: while they are not, post() only queues.
+    static bool holding();
     static int heldCount();
     // Queues the held completion of the task; false when none is held for it.
     static bool releaseOne(const QUuid &taskId);

@@ -145,21 +145,27 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
     raw->m_self = watcher;
     raw->m_gate = gate;
     raw->m_deliver = std::move(deliver);
-    // An operation of an object that goes away ends with it, and so does its work.
+    // An operation of an object that goes away ends with it, and so does its work; nothing is delivered.
     connect(owner, &QObject::destroyed, raw, [raw]() {
         raw->m_cancel.raise();
+        raw->m_released = false;
         raw->finish();
     });
-    // The delivery may go once this has run (at once unless a test holds completions) and the work has
-    // ended, whichever is later; posted before the work begins, so it never trails a work's end.
-    CoreScheduler::post(
-        owner,
-        [watcher]() {
-            watcher->m_released = true;
-            if (watcher->m_workEnded)
-                watcher->deliverWork();
-        },
-        raw->taskId());
+    // The delivery may go once the work has ended (its end arrives queued, so never inside this call). While
+    // a test holds completions it also waits for this task's release, posted before the work begins so that
+    // it never trails a work's end. Otherwise the release needs no turn of the event loop of its own.
+    if (CoreScheduler::holding()) {
+        CoreScheduler::post(
+            owner,
+            [watcher]() {
+                watcher->m_released = true;
+                if (watcher->m_workEnded)
+                    watcher->deliverWork();
+            },
+            raw->taskId());
+    } else {
+        raw->m_released = true;
+    }
 
     auto begin = [raw, work = std::move(work)]() mutable {
         const HandOver handedBack = std::make_shared<std::atomic_bool>(false);

@@ -5,29 +5,21 @@
 #include "LegendInfoImpl.h"
 #include "SpatialReferenceImpl.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 namespace QGVImpl {
 
 LayerContentImpl::LayerContentImpl()
-    : m_legendInfos(std::make_shared<LegendInfoListImpl>())
+    : m_legendInfos(std::make_shared<LegendInfoListImpl>(this))
 {
-    // The legend list may outlive its content.
-    QPointer<LayerContentImpl> self(this);
-    m_legendInfos->setSource([self](bool recursive) {
-        return self ? LegendInfoImpl::legendOf(self.data(), recursive)
-                    : QList<std::shared_ptr<LegendInfoImpl>>();
-    });
     // What loading learns (renderers, sublayers) changes the legend of a content that fetches it itself.
     connect(this, &LoadableImpl::doneLoading, this, [this]() {
         if (m_autoFetchLegendInfos)
-            m_legendInfos->fetchSoon();
+            emit legendFetchDue();
     });
     connect(this, &LayerContentImpl::subLayerContentChanged, this, [this]() {
         if (m_autoFetchLegendInfos)
-            m_legendInfos->fetchSoon();
+            emit legendFetchDue();
     });
 }
 
@@ -53,7 +45,7 @@ void LayerContentImpl::setAutoFetchLegendInfos(bool autoFetch)
     const bool start = autoFetch && !m_autoFetchLegendInfos;
     m_autoFetchLegendInfos = autoFetch;
     if (start)
-        m_legendInfos->fetchSoon();
+        emit legendFetchDue();
 }
 
 void LayerContentImpl::setMinScale(double minScale)

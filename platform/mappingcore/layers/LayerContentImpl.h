@@ -52,6 +52,9 @@ public:
 
 signals:
     void subLayerContentChanged();
+    // Its legend list is to fetch again: autoFetchLegendInfos was turned on, or, while it is on, the content
+    // loaded or its nested contents changed.
+    void legendFetchDue();
 
 protected:
     void loadContent(const LoadDone &done) override;

@@ -140,6 +140,17 @@ void LegendInfoImpl::makeSymbolImage()
 
 LegendInfoListImpl::LegendInfoListImpl() = default;
 
+LegendInfoListImpl::LegendInfoListImpl(LayerContentImpl *content)
+{
+    // The list may outlive its content.
+    QPointer<LayerContentImpl> guarded(content);
+    m_source = [guarded](bool recursive) {
+        return guarded ? LegendInfoImpl::legendOf(guarded.data(), recursive)
+                       : QList<std::shared_ptr<LegendInfoImpl>>();
+    };
+    connect(content, &LayerContentImpl::legendFetchDue, this, &LegendInfoListImpl::fetchSoon);
+}
+
 LegendInfoListImpl::~LegendInfoListImpl() = default;
 
 std::shared_ptr<TaskWatcherImpl> LegendInfoListImpl::fetchLegendInfos(bool recursive)

@@ -67,7 +67,8 @@ private:
 // The legend entries of one layer content, or of a map, in drawing order. fetchLegendInfos asks the owner's
 // source for the entries again: the list is cleared (cleared()), the entries are added (legendInfosAdded
 // with the rows), then fetchLegendInfosCompleted follows; the symbols' images arrive after it, each with
-// symbolUrlChanged(row).
+// symbolUrlChanged(row). A content's list finds its source itself: the walk knows every layer kind, which the
+// content's base class must not.
 class LegendInfoListImpl : public ObjectImpl, public List<LegendInfoImpl>
 {
     Q_OBJECT
@@ -77,6 +78,8 @@ public:
     using Source = std::function<QList<std::shared_ptr<LegendInfoImpl>>(bool recursive)>;
 
     LegendInfoListImpl();
+    // The legend of content (legendOf), fetched again soon whenever the content asks (legendFetchDue).
+    explicit LegendInfoListImpl(LayerContentImpl *content);
     ~LegendInfoListImpl() override;
 
     void setSource(const Source &source) { m_source = source; }

@@ -40,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString wgs84Prj = QStringLiteral(
@@ -192,6 +194,22 @@ QMap<qint64, std::shared_ptr<QGVImpl::FeatureImpl>> shapefileStored(QmlFeatureTa
             stored.insert(feature->objectId(), feature);
     }
     return stored;
+}
+
+// The lines of ogrinfo's listing of the shapefile at path that start with one of prefixes, trimmed.
+QStringList shapefileAsOgrinfoReads(const QString &path, const QStringList &prefixes)
+{
+    QStringList seen;
+    const QStringList lines = run(QStringLiteral("ogrinfo"),
+        { QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), path })
+                                  .split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString text = line.trimmed();
+        if (std::any_of(prefixes.begin(), prefixes.end(),
+                [&text](const QString &prefix) { return text.startsWith(prefix); }))
+            seen << text;
+    }
+    return seen;
 }
 
 } // namespace
@@ -451,16 +469,8 @@ private slots:
         const QByteArray prj = fileHash(base + QStringLiteral(".prj"));
         const QByteArray cpg = fileHash(base + QStringLiteral(".cpg"));
         const auto ogr = [&path]() {
-            QStringList seen;
-            for (const QString &line : run(QStringLiteral("ogrinfo"),
-                     { QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), path })
-                                           .split(QLatin1Char('\n'))) {
-                const QString text = line.trimmed();
-                if (text.startsWith(QLatin1String("name ")) || text.startsWith(QLatin1String("pop "))
-                    || text.startsWith(QLatin1String("POINT")))
-                    seen << text;
-            }
-            return seen;
+            return shapefileAsOgrinfoReads(
+                path, { QStringLiteral("name "), QStringLiteral("pop "), QStringLiteral("POINT") });
         };
         const auto point = [](double x, double y) {
             QGVImpl::Vertex v;
@@ -647,15 +657,7 @@ private slots:
                 { shp, QStringLiteral("-sql"), QStringLiteral("CREATE SPATIAL INDEX ON towns") })
                          .isNull());
         const auto ogr = [&path]() {
-            QStringList seen;
-            for (const QString &line : run(QStringLiteral("ogrinfo"),
-                     { QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), path })
-                                           .split(QLatin1Char('\n'))) {
-                const QString text = line.trimmed();
-                if (text.startsWith(QLatin1String("name ")) || text.startsWith(QLatin1String("POINT")))
-                    seen << text;
-            }
-            return seen;
+            return shapefileAsOgrinfoReads(path, { QStringLiteral("name "), QStringLiteral("POINT") });
         };
         const QStringList suffixes = { ".shp", ".shx", ".dbf", ".qix" };
         const auto hashes = [&]() {

@@ -10,7 +10,6 @@
 #include "QmlVectorTileSourceInfo.h"
 #include "TestQml.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQuickImageProvider>
@@ -40,17 +39,6 @@ QList<QPair<QString, QString>> metadata(const QString &format, const QString &bo
     return { { QStringLiteral("name"), QStringLiteral("cache") }, { QStringLiteral("format"), format },
         { QStringLiteral("bounds"), bounds }, { QStringLiteral("minzoom"), QStringLiteral("0") },
         { QStringLiteral("maxzoom"), QStringLiteral("2") } };
-}
-
-QByteArray tileCachePng(const QColor &color)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -223,10 +211,10 @@ void tst_TileCache::mbTilesThumbnail()
     QFETCH(QString, center);
     QFETCH(int, layout);
     QFETCH(QColor, expected);
-    const MbTilesFixture::Tile northEast { 1, 0, 1, tileCachePng(Qt::green) };
-    const MbTilesFixture::Tile southWest { 1, 1, 0, tileCachePng(Qt::blue) };
-    const MbTilesFixture::Tile northWest { 1, 0, 0, tileCachePng(Qt::red) };
-    const MbTilesFixture::Tile finer { 2, 0, 3, tileCachePng(Qt::yellow) };
+    const MbTilesFixture::Tile northEast { 1, 0, 1, MbTilesFixture::solidPng(Qt::green, 8) };
+    const MbTilesFixture::Tile southWest { 1, 1, 0, MbTilesFixture::solidPng(Qt::blue, 8) };
+    const MbTilesFixture::Tile northWest { 1, 0, 0, MbTilesFixture::solidPng(Qt::red, 8) };
+    const MbTilesFixture::Tile finer { 2, 0, 3, MbTilesFixture::solidPng(Qt::yellow, 8) };
     const QList<QList<MbTilesFixture::Tile>> layouts { { southWest, northEast, northWest, finer },
         { southWest }, { { 1, 0, 1, QByteArray("no image") } } };
     const QString file = m_dir.filePath(

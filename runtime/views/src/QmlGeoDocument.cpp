@@ -21,6 +21,7 @@
 #include "QmlMap.h"
 #include "QmlScene.h"
 #include "QmlSpatialReference.h"
+#include "QmlTerrikFeatureTable.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlViewpoint.h"
@@ -31,6 +32,19 @@
 #include "ViewpointImpl.h"
 
 #include <utility>
+
+namespace {
+
+// A model over one of the implementation's lists, made on first read with the document as its parent.
+template<typename Model, typename Slot, typename List>
+Model *modelOnce(Slot &slot, const List &list, QObject *parent)
+{
+    if (!slot)
+        slot = new Model(list, parent);
+    return slot;
+}
+
+} // namespace
 
 template<typename Wrapper, typename Impl>
 QmlGeoDocument<Wrapper, Impl>::QmlGeoDocument(const std::shared_ptr<Impl> &impl)
@@ -94,31 +108,58 @@ void QmlGeoDocument<Wrapper, Impl>::ignoreForParkedItem()
 }
 
 template<typename Wrapper, typename Impl>
+template<typename T, typename Add>
+void QmlGeoDocument<Wrapper, Impl>::declareListed(QList<T *> &parked, T *object, const Add &add)
+{
+    if (wrapper()->isInstantiating())
+        parked.append(object);
+    else
+        add(object);
+}
+
+template<typename Wrapper, typename Impl>
+template<typename T, typename Add>
+void QmlGeoDocument<Wrapper, Impl>::addParked(
+    QList<T *> &parked, const char *function, const char *what, const Add &add)
+{
+    if (parked.isEmpty())
+        return;
+    qCDebug(QML_MAP) << function << "Adding" << parked.size() << what;
+    const QList<T *> objects = std::exchange(parked, {});
+    for (int i = 0; i < objects.size(); ++i)
+        add(objects.at(i), i);
+}
+
+template<typename Wrapper, typename Impl>
 void QmlGeoDocument<Wrapper, Impl>::addInitLayers(const char *function)
 {
-    if (m_parkedLayers.isEmpty())
-        return;
-    qCDebug(QML_MAP) << function << "Adding" << m_parkedLayers.size() << "declared layer(s)";
-    QmlLayerListModel *layers = operationalLayers();
-    for (int i = 0; i < m_parkedLayers.size(); ++i) {
-        QmlLayer *layer = m_parkedLayers.at(i);
+    addParked(m_parkedLayers, function, "declared layer(s)", [this](QmlLayer *layer, int i) {
+        QmlLayerListModel *layers = operationalLayers();
         auto *featureLayer = qobject_cast<QmlFeatureLayer *>(layer);
-        if (featureLayer && !featureLayer->featureTable()) {
-            // Waits for its table, then joins once at its declared place, as far as the list reaches.
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            QPointer<QmlLayerListModel> model(layers);
-            *connection = QObject::connect(featureLayer, &QmlFeatureLayer::featureTableChanged, wrapper(),
-                [connection, model, featureLayer, i] {
-                    QObject::disconnect(*connection);
-                    if (!model || model->contains(featureLayer))
-                        return;
-                    model->insert(qMin(i, model->rowCount()), featureLayer);
-                });
-            continue;
+        if (!featureLayer || featureLayer->featureTable()) {
+            layers->append(layer);
+            return;
         }
-        layers->append(layer);
-    }
-    m_parkedLayers.clear();
+        // Waits for its table, then joins once at its declared place, as far as the list reaches.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        QPointer<QmlLayerListModel> model(layers);
+        *connection = QObject::connect(featureLayer, &QmlFeatureLayer::featureTableChanged, wrapper(),
+            [connection, model, featureLayer, i] {
+                QObject::disconnect(*connection);
+                if (!model || model->contains(featureLayer))
+                    return;
+                model->insert(qMin(i, model->rowCount()), featureLayer);
+            });
+    });
+}
+
+template<typename Wrapper, typename Impl>
+void QmlGeoDocument<Wrapper, Impl>::addInitTables(const char *function)
+{
+    // Straight into the core's list, as the tables model may not be made yet.
+    addParked(m_parkedTables, function, "declared table(s)", [this](QmlTerrikFeatureTable *table, int) {
+        m_impl->tables()->append(table->rtFeatureTableImplSP());
+    });
 }
 
 template<typename Wrapper, typename Impl>
@@ -165,17 +206,18 @@ void QmlGeoDocument<Wrapper, Impl>::appendDeclared(QQmlListProperty<QObject> *li
     if (!object || !document)
         return;
     if (auto *layer = qobject_cast<QmlLayer *>(object)) {
-        if (document->isInstantiating())
-            document->m_parkedLayers.append(layer);
-        else
-            document->operationalLayers()->append(layer);
+        document->declareListed(document->m_parkedLayers, layer,
+            [document](QmlLayer *declared) { document->operationalLayers()->append(declared); });
     } else if (auto *basemap = qobject_cast<QmlBasemap *>(object)) {
         document->setBasemap(basemap);
     } else if (auto *bookmark = qobject_cast<QmlBookmark *>(object)) {
-        if (document->isInstantiating())
-            document->m_parkedBookmarks.append(bookmark);
-        else if (QmlBookmarkListModel *model = document->bookmarks())
-            model->append(bookmark);
+        document->declareListed(document->m_parkedBookmarks, bookmark, [document](QmlBookmark *declared) {
+            if (QmlBookmarkListModel *model = document->bookmarks())
+                model->append(declared);
+        });
+    } else if (auto *table = qobject_cast<QmlTerrikFeatureTable *>(object)) {
+        document->declareListed(document->m_parkedTables, table,
+            [document](QmlTerrikFeatureTable *declared) { document->tables()->append(declared); });
     } else if (auto *viewpoint = qobject_cast<QmlViewpoint *>(object)) {
         document->setInitialViewpoint(viewpoint);
     } else if (auto *item = qobject_cast<QmlTerrikItem *>(object)) {
@@ -285,17 +327,13 @@ void QmlGeoDocument<Wrapper, Impl>::setInitialViewpoint(QmlViewpoint *viewpoint)
 template<typename Wrapper, typename Impl>
 QmlLayerListModel *QmlGeoDocument<Wrapper, Impl>::operationalLayers()
 {
-    if (!m_operationalLayers)
-        m_operationalLayers = new QmlLayerListModel(m_impl->operationalLayers(), wrapper());
-    return m_operationalLayers;
+    return modelOnce<QmlLayerListModel>(m_operationalLayers, m_impl->operationalLayers(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>
 QmlFeatureTableListModel *QmlGeoDocument<Wrapper, Impl>::tables()
 {
-    if (!m_tables)
-        m_tables = new QmlFeatureTableListModel(m_impl->tables(), wrapper());
-    return m_tables;
+    return modelOnce<QmlFeatureTableListModel>(m_tables, m_impl->tables(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>
@@ -326,9 +364,7 @@ QString QmlGeoDocument<Wrapper, Impl>::version() const
 template<typename Wrapper, typename Impl>
 QmlLegendInfoListModel *QmlGeoDocument<Wrapper, Impl>::legendInfos()
 {
-    if (!m_legendInfos)
-        m_legendInfos = new QmlLegendInfoListModel(m_impl->legendInfos(), wrapper());
-    return m_legendInfos;
+    return modelOnce<QmlLegendInfoListModel>(m_legendInfos, m_impl->legendInfos(), wrapper());
 }
 
 template<typename Wrapper, typename Impl>

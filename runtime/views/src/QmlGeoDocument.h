@@ -24,6 +24,7 @@ class QmlLayerListModel;
 class QmlLegendInfoListModel;
 class QmlLoadSettings;
 class QmlSpatialReference;
+class QmlTerrikFeatureTable;
 class QmlTerrikItem;
 class QmlViewpoint;
 
@@ -71,6 +72,8 @@ protected:
 
     // Declared layers join the list in order; a feature layer still without a table joins once it has one.
     void addInitLayers(const char *function);
+    // Declared tables join the table list in order.
+    void addInitTables(const char *function);
     // Declared bookmarks join the bookmarks; with function, logged under it and only when there are any.
     void addInitBookmarks(const char *function);
     // The bookmarks model, made on first need; onUnsupported runs for each viewpoint the list refuses.
@@ -86,11 +89,19 @@ protected:
     QList<QmlLayer *> m_parkedLayers;
     QmlBasemap *m_parkedBasemap = nullptr;
     QList<QmlBookmark *> m_parkedBookmarks;
+    QList<QmlTerrikFeatureTable *> m_parkedTables;
 
 private:
     Wrapper *wrapper() { return static_cast<Wrapper *>(this); }
     const Wrapper *wrapper() const { return static_cast<const Wrapper *>(this); }
     static void appendDeclared(QQmlListProperty<QObject> *list, QObject *object);
+    // A declared child of a listed kind: parked while QML builds the document, else added at once.
+    template<typename T, typename Add>
+    void declareListed(QList<T *> &parked, T *object, const Add &add);
+    // The parked children of one kind, when there are any: logged under function as n of what, then handed
+    // to add with their declaration index, in order.
+    template<typename T, typename Add>
+    void addParked(QList<T *> &parked, const char *function, const char *what, const Add &add);
 
     QmlLayerListModel *m_operationalLayers = nullptr;
     QmlBookmarkListModel *m_bookmarks = nullptr;

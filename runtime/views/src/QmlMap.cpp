@@ -98,6 +98,7 @@ void QmlMap::componentComplete()
         if (m_parkedSpatialReference)
             qCDebug(QML_MAP).noquote() << "Warning:  SpatialReference ignored.  PortalItem takes precedence.";
     }
+    addInitTables("void QmlMap::addInitTables()");
     addInitBookmarks(nullptr);
 }
 

@@ -19,7 +19,8 @@ class MapImpl;
 
 // The 2D map document a map view shows ("Map"). Content declared inside is parked until completion and
 // then applied by precedence: an item over initUrl, initUrl over a basemap, a basemap or layers over a
-// spatial reference. Item, initUrl and spatial reference are fixed once the map loads.
+// spatial reference; then the tables and the bookmarks. Item, initUrl and spatial reference are fixed once
+// the map loads.
 class QmlMap : public QmlObject,
                public QmlGeoDocument<QmlMap, QGVImpl::MapImpl>,
                public QmlJsonSerializable,

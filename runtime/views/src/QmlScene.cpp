@@ -3,7 +3,6 @@
 #include "BasemapImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
-#include "FeatureTableListImpl.h"
 #include "LayerListImpl.h"
 #include "LoadSettingsImpl.h"
 #include "QGVImplJsonUtility.h"
@@ -20,7 +19,6 @@
 #include "QmlLoadSettings.h"
 #include "QmlSpatialReference.h"
 #include "QmlSurface.h"
-#include "QmlTerrikFeatureTable.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlViewpoint.h"
@@ -68,19 +66,8 @@ void QmlScene::componentComplete()
     if (QmlSurface *surface = std::exchange(m_parkedBaseSurface, nullptr))
         setBaseSurface(surface);
     addInitLayers("void QmlScene::addInitLayers()");
-    addInitTables();
+    addInitTables("void QmlScene::addInitTables()");
     addInitBookmarks("void QmlScene::addInitBookmarks()");
-}
-
-void QmlScene::addInitTables()
-{
-    if (m_parkedTables.isEmpty())
-        return;
-    qCDebug(QML_MAP) << "void QmlScene::addInitTables()"
-                     << "Adding" << m_parkedTables.size() << "declared table(s)";
-    for (QmlTerrikFeatureTable *table : qAsConst(m_parkedTables))
-        m_impl->tables()->append(table->rtFeatureTableImplSP());
-    m_parkedTables.clear();
 }
 
 std::shared_ptr<QGVImpl::ObjectImpl> QmlScene::rtObjectImplSP() const
@@ -192,12 +179,6 @@ void QmlScene::setSceneViewTilingScheme(QmlEnums::SceneViewTilingScheme scheme)
 
 void QmlScene::appendOwnDeclared(QObject *object)
 {
-    if (auto *surface = qobject_cast<QmlSurface *>(object)) {
+    if (auto *surface = qobject_cast<QmlSurface *>(object))
         setBaseSurface(surface);
-    } else if (auto *table = qobject_cast<QmlTerrikFeatureTable *>(object)) {
-        if (isInstantiating())
-            m_parkedTables.append(table);
-        else
-            tables()->append(table);
-    }
 }

@@ -7,7 +7,6 @@
 #include "QmlObject.h"
 
 #include <QJsonValue>
-#include <QList>
 #include <QUrl>
 
 #include <memory>
@@ -17,7 +16,6 @@ class SceneImpl;
 } // namespace QGVImpl
 
 class QmlSurface;
-class QmlTerrikFeatureTable;
 
 // The 3D document a scene view shows ("Scene"). Content declared inside is parked until completion and then
 // applied by precedence: an item over initUrl, initUrl over a basemap; then the base surface, the layers,
@@ -108,8 +106,6 @@ private:
     friend class QmlGeoDocument<QmlScene, QGVImpl::SceneImpl>;
     void appendOwnDeclared(QObject *object);
     void connectImpl();
-    void addInitTables();
 
     QmlSurface *m_parkedBaseSurface = nullptr;
-    QList<QmlTerrikFeatureTable *> m_parkedTables;
 };

@@ -15,9 +15,7 @@
 #include "TestQml.h"
 
 #include <QAbstractItemModelTester>
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -390,15 +388,9 @@ void tst_Elevation::tiledSources()
     QString failure = MbTilesFixture::write(
         heights, metadata(QStringLiteral("asc")), { { zoom, row, column, asciiGrid(0, 0, 1, cells) } });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     const QString pictures = m_dir.filePath(QStringLiteral("pictures.mbtiles"));
-    failure
-        = MbTilesFixture::write(pictures, metadata(QStringLiteral("png")), { { zoom, row, column, png } });
+    failure = MbTilesFixture::write(pictures, metadata(QStringLiteral("png")),
+        { { zoom, row, column, MbTilesFixture::solidPng(Qt::red, 4) } });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     auto *surface = make<QmlSurface>(

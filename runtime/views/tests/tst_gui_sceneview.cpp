@@ -11,7 +11,6 @@
 #include "SpatialReferenceImpl.h"
 #include "TestQml.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -25,18 +24,12 @@ namespace {
 // An MBTiles file of one solid tile at zoom, row, column (rows from the top); empty on success.
 QString sceneSolidTiles(const QString &path, int zoom, int row, int column, QRgb colour)
 {
-    QImage tile(256, 256, QImage::Format_ARGB32);
-    tile.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
     return MbTilesFixture::write(path,
         { { QStringLiteral("name"), QStringLiteral("solid") },
             { QStringLiteral("format"), QStringLiteral("png") },
             { QStringLiteral("minzoom"), QString::number(zoom) },
             { QStringLiteral("maxzoom"), QString::number(zoom) } },
-        { { zoom, row, column, png } });
+        { { zoom, row, column, MbTilesFixture::solidPng(colour, 256) } });
 }
 
 // An ASCII grid of a plateau 1000 m high over 10.00 to 10.04 E, 45.00 to 45.04 N, in WGS 84; its path.

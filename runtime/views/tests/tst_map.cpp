@@ -24,6 +24,7 @@
 #include "QmlMapView.h"
 #include "QmlPoint.h"
 #include "QmlPolygon.h"
+#include "QmlScene.h"
 #include "QmlSpatialReference.h"
 #include "QmlViewLabelProperties.h"
 #include "QmlViewpointCenter.h"
@@ -95,6 +96,8 @@ private slots:
     void basemapListModel();
     void exampleMapLoads();
     void mapTables();
+    void declaredTables_data();
+    void declaredTables();
 
 private:
     template<typename T>
@@ -856,6 +859,40 @@ void tst_Map::mapTables()
     QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::NumberOfFeaturesRole).toString(),
         QStringLiteral("1"));
     QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::LoadErrorRole).toInt(), -1);
+}
+
+void tst_Map::declaredTables_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("map") << QByteArray("Map");
+    QTest::newRow("scene") << QByteArray("Scene");
+}
+
+void tst_Map::declaredTables()
+{
+    QFETCH(QByteArray, document);
+    LogCapture log;
+    // A shapefile table is no document table: it only joins the declared objects.
+    auto *object = make<QObject>(document
+        + " { property var first: a; property var second: b\n"
+          "  ServiceFeatureTable { id: a; url: 'http://127.0.0.1:1/FeatureServer/0' }\n"
+          "  ShapefileFeatureTable {}\n"
+          "  GeodatabaseFeatureTable { id: b } }");
+    QVERIFY(object);
+    QCOMPARE(log.matching(QStringLiteral("addInitTables")),
+        QStringList { QStringLiteral("Qelvo.TerrikRuntime.Map|debug|void Qml%1::addInitTables() Adding 2 "
+                                     "declared table(s)")
+                          .arg(QString::fromLatin1(document)) });
+    auto *tables = object->property("tables").value<QmlFeatureTableListModel *>();
+    QVERIFY(tables);
+    QCOMPARE(tables->rowCount(), 2);
+    const auto implOf = [object](const char *name) {
+        auto *table = qobject_cast<QmlFeatureTable *>(object->property(name).value<QObject *>());
+        return table ? table->rtFeatureTableImplSP() : nullptr;
+    };
+    QVERIFY(implOf("first"));
+    QVERIFY(tables->get(0)->rtFeatureTableImplSP() == implOf("first"));
+    QVERIFY(tables->get(1)->rtFeatureTableImplSP() == implOf("second"));
 }
 
 QTEST_MAIN(tst_Map)
