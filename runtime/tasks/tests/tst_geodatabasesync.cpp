@@ -1329,6 +1329,8 @@ void TestGeodatabaseSync::restoredGenerationGoesOn_data()
     QTest::newRow("kept") << QString();
     QTest::newRow("removed") << QStringLiteral("remove");
     QTest::newRow("broken") << QStringLiteral("break");
+    // A file the job did not write: the restored job refuses the folder and leaves it as it is.
+    QTest::newRow("foreign file") << QStringLiteral("foreign");
 }
 
 void TestGeodatabaseSync::restoredGenerationGoesOn()
@@ -1365,6 +1367,27 @@ void TestGeodatabaseSync::restoredGenerationGoesOn()
         QFile broken(geodatabase);
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write("not a geodatabase");
+    } else if (change == QLatin1String("foreign")) {
+        QFile foreign(QDir(target).filePath(QStringLiteral("notes.txt")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("mine");
+    }
+    // A saved job naming a finished file outside its folder, or under a name it does not give, is refused.
+    for (const QString &file : { QStringLiteral("../data1.geodatabase"), QStringLiteral("tiles1.tpk") }) {
+        QObject *refused = make("GenerateOfflineMapJob {}");
+        QVERIFY(refused);
+        QJsonObject json = QJsonDocument::fromJson(
+            run(offline, QStringLiteral("JSON.stringify(job.json)")).toString().toUtf8())
+                               .object();
+        QJsonArray exports = json.value(QStringLiteral("exportsDone")).toArray();
+        QJsonObject entry = exports.at(0).toObject();
+        entry.insert(QStringLiteral("file"), file);
+        exports.replace(0, entry);
+        json.insert(QStringLiteral("exportsDone"), exports);
+        run(refused,
+            QStringLiteral("json = ")
+                + QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        QCOMPARE(refused->property("downloadDirectoryPath").toString(), QString());
     }
 
     // Restored into a new job and started: the finished geodatabase is kept unless it no longer reads.
@@ -1373,6 +1396,13 @@ void TestGeodatabaseSync::restoredGenerationGoesOn()
     QCOMPARE(run(offline, QStringLiteral("restored.jobStatus")).toInt(), 2);
     QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
     QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    if (change == QLatin1String("foreign")) {
+        QVERIFY(run(offline, QStringLiteral("restored.error.message")).toString().contains("is not empty"));
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            (QStringList { "data1.geodatabase", "notes.txt" }));
+        QVERIFY(m_server->records().isEmpty());
+        return;
+    }
     QCOMPARE(
         run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
