@@ -19,6 +19,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace QGVImpl {
 
 namespace {
@@ -410,6 +414,27 @@ void GenerateGeodatabaseJobImpl::run()
         queryLayers(0);
         return;
     case 4:
+        if (m_restoredOwnersDone >= 0) {
+            // Restored after its rows were written: the file beside the path goes on when it is the one
+            // this job wrote (same sync id) and holds the features it says; else the job starts over.
+            const int done = std::exchange(m_restoredOwnersDone, -1);
+            QString why;
+            GeodatabaseReplica::Info info;
+            const auto db = GeodatabaseReplica::open(m_path + QStringLiteral(".part"), &why);
+            const bool ours = db && GeodatabaseReplica::readInfo(db.get(), &info, &why) && !m_syncId.isNull()
+                && info.syncId == m_syncId;
+            if (!ours || !listAttachmentOwners(&why) || done > m_attachmentOwners.size()) {
+                addMessage(
+                    QStringLiteral("The rows written before are not there: reading the layers again"), 1, 0);
+                QFile::remove(m_path + QStringLiteral(".part"));
+                m_attachmentOwners.clear();
+                setStage(0);
+                next();
+                return;
+            }
+            m_generation = info.generation;
+            m_attachmentOwnersDone = done;
+        }
         // After a pause, the attachments go on from the first feature not yet in the file.
         takeAttachments();
         return;
@@ -634,6 +659,13 @@ void GenerateGeodatabaseJobImpl::writeJson(QJsonObject &json) const
     json.insert(QStringLiteral("path"), m_path);
     if (m_parameters)
         json.insert(QStringLiteral("parameters"), m_parameters->toJsonObject());
+    // Once the rows are in <path>.part, a restored job goes on with the attachments not yet there.
+    if (stage() == 4 || m_restoredOwnersDone >= 0) {
+        json.insert(QStringLiteral("rowsWritten"),
+            QJsonObject { { QStringLiteral("syncId"), m_syncId.toString(QUuid::WithBraces) },
+                { QStringLiteral("attachmentsDone"),
+                    m_restoredOwnersDone >= 0 ? m_restoredOwnersDone : m_attachmentOwnersDone } });
+    }
 }
 
 bool GenerateGeodatabaseJobImpl::readJson(const QJsonObject &json)
@@ -646,9 +678,25 @@ bool GenerateGeodatabaseJobImpl::readJson(const QJsonObject &json)
         json.value(QStringLiteral("parameters")).toObject());
     if (!m_parameters)
         return false;
+    const QJsonValue rows = json.value(QStringLiteral("rowsWritten"));
+    int done = -1;
+    QUuid syncId;
+    if (rows.isObject()) {
+        const QJsonValue count = rows.toObject().value(QStringLiteral("attachmentsDone"));
+        syncId = QUuid::fromString(rows.toObject().value(QStringLiteral("syncId")).toString());
+        if (!count.isDouble() || count.toDouble() != std::floor(count.toDouble()) || count.toDouble() < 0
+            || count.toDouble() > std::numeric_limits<int>::max() || syncId.isNull())
+            return false;
+        done = count.toInt();
+    } else if (!rows.isUndefined()) {
+        return false;
+    }
     setUrl(service);
-    // The layers are read again; a server job already started is followed, not started twice.
-    setStage(0);
+    // The layers are read again, unless their rows are in the file already; a server job already started
+    // is followed, not started twice.
+    setStage(done >= 0 ? 4 : 0);
+    m_restoredOwnersDone = done;
+    m_syncId = syncId;
     return true;
 }
 

@@ -140,6 +140,9 @@ private:
     // The features whose attachments are taken, and how many of them are in the file.
     QList<AttachmentOwner> m_attachmentOwners;
     int m_attachmentOwnersDone = 0;
+    // A restored job whose rows were written: the features whose attachments are already in the file
+    // (-1: none restored).
+    int m_restoredOwnersDone = -1;
     std::shared_ptr<GeodatabaseImpl> m_result;
 };
 

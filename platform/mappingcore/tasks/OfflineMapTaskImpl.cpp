@@ -223,7 +223,37 @@ struct GenerateOfflineMapJobImpl::Export
     // The layers' places in the document.
     QList<int> places;
     QString file;
+    // The file an earlier run finished, to keep when it still reads.
+    bool earlier = false;
 };
+
+namespace {
+
+// A service as a saved job names it: without user information or query (a token).
+QString omtServiceName(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
+
+const QStringList omtExportSuffixes { QStringLiteral("geodatabase"), QStringLiteral("vtpk"),
+    QStringLiteral("tpk") };
+const QStringList omtExportStems { QStringLiteral("data"), QStringLiteral("vectortiles"),
+    QStringLiteral("tiles") };
+
+// The names the job gives its exports of a type (-1: any), and what the export jobs stage beside them.
+bool omtIsExportName(const QString &name, int type, bool staging)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(data|vectortiles|tiles)([1-9][0-9]{0,5})\\.(geodatabase|vtpk|tpk)(\\.part|\\.tiles)?$"));
+    const auto match = pattern.match(name);
+    if (!match.hasMatch() || (!staging && match.capturedLength(4) > 0))
+        return false;
+    const int stem = omtExportStems.indexOf(match.captured(1));
+    return stem == omtExportSuffixes.indexOf(match.captured(3)) && (type < 0 || stem == type);
+}
+
+} // namespace
 
 GenerateOfflineMapJobImpl::GenerateOfflineMapJobImpl(
     const std::shared_ptr<GenerateOfflineMapParametersImpl> &parameters, const QString &downloadDirectoryPath,
@@ -245,6 +275,7 @@ GenerateOfflineMapJobImpl::~GenerateOfflineMapJobImpl() = default;
 bool GenerateOfflineMapJobImpl::startWork()
 {
     ++m_run;
+    m_pauseAsked = false;
     QPointer<GenerateOfflineMapJobImpl> self(this);
     const int run = m_run;
     CoreScheduler::post(this, [self, run]() {
@@ -252,6 +283,48 @@ bool GenerateOfflineMapJobImpl::startWork()
             self->work();
     });
     return true;
+}
+
+bool GenerateOfflineMapJobImpl::pauseWork()
+{
+    // An export that has begun finishes, so its file counts as done when the job goes on.
+    if (m_working) {
+        m_pauseAsked = true;
+        return true;
+    }
+    ++m_run;
+    paused();
+    return true;
+}
+
+bool GenerateOfflineMapJobImpl::folderHoldsOnlyOurs(const QStringList &copies) const
+{
+    const QFileInfoList entries
+        = QDir(m_directory)
+              .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink())
+            return false;
+        // Tile exports stage tiles in a folder beside their file.
+        if (entry.isDir() ? !(name.endsWith(QLatin1String(".tiles")) && omtIsExportName(name, -1, true))
+                          : !(omtIsExportName(name, -1, true) || copies.contains(name)
+                              || name == QLatin1String("map.json") || name == QLatin1String("package.json")))
+            return false;
+    }
+    return true;
+}
+
+bool GenerateOfflineMapJobImpl::finishedFileReadable(const std::shared_ptr<Export> &item) const
+{
+    const QFileInfo file(item->file);
+    if (!file.isFile() || file.isSymLink() || file.size() == 0)
+        return false;
+    if (item->key->type() != 0)
+        return true;
+    QString why;
+    const auto db = GeodatabaseReplica::open(item->file, &why);
+    return db && !GeodatabaseReplica::tables(db.get(), &why).isEmpty();
 }
 
 void GenerateOfflineMapJobImpl::work()
@@ -269,11 +342,6 @@ void GenerateOfflineMapJobImpl::work()
         failWork(problem);
         return;
     }
-    // Never write over what is there: the folder is the package and nothing else.
-    if (QFileInfo(m_directory).isDir() && !QDir(m_directory).isEmpty()) {
-        failWork(QStringLiteral("The folder %1 is not empty").arg(QDir::toNativeSeparators(m_directory)));
-        return;
-    }
     m_document = m_onlineMap->toJsonObject();
     if (!m_parameters->isIncludeBasemap())
         m_document.remove(QStringLiteral("basemap"));
@@ -281,10 +349,10 @@ void GenerateOfflineMapJobImpl::work()
     m_entries.clear();
     m_exports.clear();
     m_exportsDone = 0;
-    m_madeFolder = !QFileInfo::exists(m_directory);
-    QDir().mkpath(m_directory);
     // Source file to its name in the package: a file shared by layers goes once.
     QMap<QString, QString> copied;
+    // Source, name in the package and the layer it is copied for.
+    QList<QStringList> copies;
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
         if (!key->isEmpty()) {
@@ -314,15 +382,10 @@ void GenerateOfflineMapJobImpl::work()
             if (name.isEmpty()) {
                 name = QFileInfo(source).fileName();
                 if (std::find(copied.cbegin(), copied.cend(), name) != copied.cend()
-                    || name == QLatin1String("map.json") || name == QLatin1String("package.json"))
+                    || name == QLatin1String("map.json") || name == QLatin1String("package.json")
+                    || omtIsExportName(name, -1, true))
                     name = QStringLiteral("data%1-%2").arg(copied.size()).arg(name);
-                const QString target = QDir(m_directory).filePath(name);
-                if (!QFile::copy(source, target)) {
-                    failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
-                                 .arg(layer->name(), QDir::toNativeSeparators(target)));
-                    return;
-                }
-                m_written.append(target);
+                copies.append({ source, name, layer->name() });
                 copied.insert(source, name);
             }
             const QString kind = entry.contains(QStringLiteral("geodatabase")) ? QStringLiteral("geodatabase")
@@ -331,33 +394,102 @@ void GenerateOfflineMapJobImpl::work()
         }
         m_entries.append(entry);
     }
+    QStringList copyNames;
+    for (const auto &copy : std::as_const(copies))
+        copyNames.append(copy.at(1));
+    // Never write over what is there: the folder is the package and nothing else. A job that has begun
+    // finds there what it wrote before.
+    if (QFileInfo(m_directory).isDir() && !QDir(m_directory).isEmpty()
+        && !(m_begun && folderHoldsOnlyOurs(copyNames))) {
+        failWork(QStringLiteral("The folder %1 is not empty").arg(QDir::toNativeSeparators(m_directory)));
+        return;
+    }
+    if (!QFileInfo::exists(m_directory)) {
+        m_madeFolder = true;
+        QDir().mkpath(m_directory);
+    }
+    m_begun = true;
+    m_working = true;
+    for (const auto &copy : std::as_const(copies)) {
+        const QString target = QDir(m_directory).filePath(copy.at(1));
+        // A copy an earlier run made is made again: the source may have changed since.
+        QFile::remove(target);
+        if (!QFile::copy(copy.at(0), target)) {
+            failWork(QStringLiteral("The data of layer %1 could not be copied to %2")
+                         .arg(copy.at(2), QDir::toNativeSeparators(target)));
+            return;
+        }
+        if (!m_written.contains(target))
+            m_written.append(target);
+    }
+    // Exports an earlier run finished keep their files.
+    for (const auto &item : std::as_const(m_exports)) {
+        const QString service = omtServiceName(item->key->serviceUrl());
+        for (const Finished &finished : std::as_const(m_finished)) {
+            if (finished.type == item->key->type() && finished.service == service) {
+                item->file = QDir(m_directory).filePath(finished.file);
+                item->earlier = true;
+                break;
+            }
+        }
+    }
     nextExport();
 }
 
 void GenerateOfflineMapJobImpl::nextExport()
 {
     if (m_exportsDone >= m_exports.size()) {
+        if (std::exchange(m_pauseAsked, false)) {
+            m_working = false;
+            ++m_run;
+            paused();
+            return;
+        }
         writePackage();
         return;
     }
     const auto item = m_exports.at(m_exportsDone);
-    static const QStringList suffixes { QStringLiteral("geodatabase"), QStringLiteral("vtpk"),
-        QStringLiteral("tpk") };
-    static const QStringList stems { QStringLiteral("data"), QStringLiteral("vectortiles"),
-        QStringLiteral("tiles") };
-    // The folder held only what this job wrote, so a free name is one no earlier file took.
-    for (int n = m_exportsDone + 1;; ++n) {
-        item->file = QDir(m_directory)
-                         .filePath(QStringLiteral("%1%2.%3")
-                                       .arg(stems.at(item->key->type()))
-                                       .arg(n)
-                                       .arg(suffixes.at(item->key->type())));
-        if (!QFileInfo::exists(item->file))
-            break;
+    const QString service = ServiceRequest::displayUrl(item->key->serviceUrl());
+    if (item->earlier) {
+        item->earlier = false;
+        if (finishedFileReadable(item)) {
+            addMessage(QStringLiteral("Keeping what %1 gave before").arg(service), 0, 0);
+            exportDone(item, QString());
+            return;
+        }
+        // Gone or broken: exported again under its name.
+        if (QFileInfo(item->file).isDir() && !QFileInfo(item->file).isSymLink())
+            QDir(item->file).removeRecursively();
+        else
+            QFile::remove(item->file);
+    } else {
+        // The folder held only what this job wrote, so a free name is one no earlier file took.
+        for (int n = m_exportsDone + 1;; ++n) {
+            item->file = QDir(m_directory)
+                             .filePath(QStringLiteral("%1%2.%3")
+                                           .arg(omtExportStems.at(item->key->type()))
+                                           .arg(n)
+                                           .arg(omtExportSuffixes.at(item->key->type())));
+            if (!QFileInfo::exists(item->file))
+                break;
+        }
     }
     setProgress(qMin(90, 5 + m_exportsDone * 85 / int(m_exports.size())));
-    addMessage(
-        QStringLiteral("Taking %1 offline").arg(ServiceRequest::displayUrl(item->key->serviceUrl())), 0, 0);
+    if (std::exchange(m_pauseAsked, false)) {
+        m_working = false;
+        ++m_run;
+        paused();
+        return;
+    }
+    // What an export of an earlier run staged is not taken up: it starts clean.
+    for (const QString &suffix : { QStringLiteral(".part"), QStringLiteral(".tiles") }) {
+        const QFileInfo staged(item->file + suffix);
+        if (staged.isDir() && !staged.isSymLink())
+            QDir(staged.filePath()).removeRecursively();
+        else if (staged.exists() || staged.isSymLink())
+            QFile::remove(staged.filePath());
+    }
+    addMessage(QStringLiteral("Taking %1 offline").arg(service), 0, 0);
     runExport(item);
 }
 
@@ -600,7 +732,14 @@ void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, 
         nextExport();
         return;
     }
-    m_written.append(item->file);
+    if (!m_written.contains(item->file))
+        m_written.append(item->file);
+    const QString service = omtServiceName(item->key->serviceUrl());
+    const QString file = QFileInfo(item->file).fileName();
+    if (std::none_of(m_finished.cbegin(), m_finished.cend(), [&](const Finished &finished) {
+            return finished.type == item->key->type() && finished.service == service;
+        }))
+        m_finished.append({ item->key->type(), service, file });
     // The tables of a generated geodatabase, by the service layer they hold.
     QMap<qint64, QString> tables;
     if (item->key->type() == 0) {
@@ -696,6 +835,7 @@ void GenerateOfflineMapJobImpl::writePackage()
                 return;
             }
             self->m_result = std::make_shared<GenerateOfflineMapResultImpl>(package, layerErrors);
+            self->m_working = false;
             self->setProgress(100);
             self->succeed();
         });
@@ -705,6 +845,12 @@ void GenerateOfflineMapJobImpl::writePackage()
 bool GenerateOfflineMapJobImpl::cancelWork()
 {
     ++m_run;
+    // A restored job did not write its earlier exports itself, but they are its output all the same.
+    for (const Finished &finished : std::as_const(m_finished)) {
+        const QString file = QDir(m_directory).filePath(finished.file);
+        if (!m_written.contains(file) && QFileInfo(file).isFile() && !QFileInfo(file).isSymLink())
+            m_written.append(file);
+    }
     failWork(QStringLiteral("Job cancelled"));
     return true;
 }
@@ -722,6 +868,8 @@ void GenerateOfflineMapJobImpl::failWork(const QString &message)
     m_written.clear();
     if (m_madeFolder && !m_directory.isEmpty())
         QDir().rmdir(m_directory);
+    m_finished.clear();
+    m_working = false;
     fail(message);
 }
 
@@ -797,6 +945,16 @@ bool omtReadOverrides(const QJsonArray &saved, std::shared_ptr<GenerateOfflineMa
 void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
 {
     json.insert(QStringLiteral("downloadDirectoryPath"), m_directory);
+    if (m_begun) {
+        QJsonArray exports;
+        for (const Finished &finished : m_finished) {
+            exports.append(QJsonObject { { QStringLiteral("type"), finished.type },
+                { QStringLiteral("serviceUrl"), finished.service },
+                { QStringLiteral("file"), finished.file } });
+        }
+        json.insert(QStringLiteral("exportsDone"), exports);
+        json.insert(QStringLiteral("madeFolder"), m_madeFolder);
+    }
     if (m_onlineMap)
         json.insert(QStringLiteral("onlineMap"), m_onlineMap->toJsonObject());
     if (m_overrides) {
@@ -945,6 +1103,29 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
     } else if (!saved.isUndefined()) {
         return false;
     }
+    // The exports an earlier run finished: files of the names the job gives, in its folder.
+    QList<Finished> finished;
+    const QJsonValue exports = json.value(QStringLiteral("exportsDone"));
+    if (exports.isArray()) {
+        if (exports.toArray().size() > omtMaximumTags)
+            return false;
+        for (const QJsonValue &value : exports.toArray()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue type = entry.value(QStringLiteral("type"));
+            const QJsonValue service = entry.value(QStringLiteral("serviceUrl"));
+            const QJsonValue file = entry.value(QStringLiteral("file"));
+            if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble()) || type.toDouble() < 0
+                || type.toDouble() > 2 || !service.isString() || service.toString().size() > omtMaximumText
+                || !file.isString() || !omtIsExportName(file.toString(), type.toInt(), false))
+                return false;
+            finished.append({ type.toInt(), service.toString(), file.toString() });
+        }
+    } else if (!exports.isUndefined()) {
+        return false;
+    }
+    m_begun = exports.isArray();
+    m_madeFolder = m_begun && json.value(QStringLiteral("madeFolder")).toBool(false);
+    m_finished = finished;
     m_directory = QDir::cleanPath(directory);
     m_onlineMap = onlineMap;
     m_parameters = parameters;

@@ -173,8 +173,11 @@ private:
 // each with the overrides' parameters for its key, else defaults for the area of interest. A failed export
 // leaves no file of its own; it is a layer error of each of its layers and fails the job unless the
 // parameters continue on errors.
-// The directory must be missing or empty. cancel() removes what the job wrote. Its JSON (the folder, the
-// online map's document and the parameters) restores a job that generates again from the start.
+// The directory must be missing or empty. cancel() removes what the job wrote. pause() stops before the
+// next service's export (the export in flight ends first). Its JSON (the folder, the online map's
+// document, the parameters and, once begun, the exports finished) restores a job that goes on: a finished
+// export whose file is still readable is kept and its service not asked again, a missing or broken one is
+// exported again. The folder of a begun job may hold only what such a job writes there.
 class GenerateOfflineMapJobImpl : public JobImpl
 {
     Q_OBJECT
@@ -199,12 +202,23 @@ public:
 protected:
     bool startWork() override;
     bool cancelWork() override;
+    bool pauseWork() override;
     void refresh(const std::function<void(bool)> &done) override;
     void writeJson(QJsonObject &json) const override;
     bool readJson(const QJsonObject &json) override;
 
 private:
     struct Export;
+    // An export written into the folder: its service as the saved job names it, and the file's name.
+    struct Finished
+    {
+        int type = -1;
+        QString service;
+        QString file;
+    };
+
+    bool folderHoldsOnlyOurs(const QStringList &copies) const;
+    bool finishedFileReadable(const std::shared_ptr<Export> &item) const;
 
     void work();
     void failWork(const QString &message);
@@ -227,6 +241,11 @@ private:
     QList<std::shared_ptr<Export>> m_exports;
     int m_exportsDone = 0;
     bool m_madeFolder = false;
+    // Set once the work has begun in the folder (also in a job restored from such JSON).
+    bool m_begun = false;
+    bool m_working = false;
+    bool m_pauseAsked = false;
+    QList<Finished> m_finished;
     // The export task and job at work; the task's errors explain a job it refused.
     std::shared_ptr<ObjectImpl> m_exportTask;
     std::shared_ptr<JobImpl> m_exportJob;

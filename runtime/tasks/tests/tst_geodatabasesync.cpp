@@ -61,6 +61,7 @@ private slots:
     void generateThenSyncBothWays();
     void generateWithAttachments_data();
     void generateWithAttachments();
+    void attachmentsPausedBetweenFeatures_data();
     void attachmentsPausedBetweenFeatures();
     void rollbackKeepsEverything_data();
     void rollbackKeepsEverything();
@@ -74,6 +75,8 @@ private slots:
     void offlineMapOfServices();
     void offlineMapWithOverrides();
     void restoredGenerationKeepsOverrides();
+    void restoredGenerationGoesOn_data();
+    void restoredGenerationGoesOn();
     void offlineMapAttachments_data();
     void offlineMapAttachments();
     void vectorTileOverrides_data();
@@ -547,8 +550,21 @@ void TestGeodatabaseSync::generateWithAttachments()
     QCOMPARE(fetched.first().at(1).toByteArray(), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
 }
 
+void TestGeodatabaseSync::attachmentsPausedBetweenFeatures_data()
+{
+    // How the paused job goes on, and how often the first feature's files are then fetched in all.
+    QTest::addColumn<QString>("resume");
+    QTest::addColumn<int>("firstFetched");
+    QTest::newRow("started again") << QString() << 1;
+    QTest::newRow("restored") << QStringLiteral("restore") << 1;
+    // Its rows are gone: the restored job reads the layers again and takes every file.
+    QTest::newRow("restored without its rows") << QStringLiteral("remove") << 2;
+}
+
 void TestGeodatabaseSync::attachmentsPausedBetweenFeatures()
 {
+    QFETCH(QString, resume);
+    QFETCH(int, firstFetched);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("sqlite3 is not installed");
     QObject *root = loadedTask();
@@ -559,7 +575,7 @@ void TestGeodatabaseSync::attachmentsPausedBetweenFeatures()
     run(root,
         QStringLiteral("parameters = task.defaultGenerateGeodatabaseParameters; "
                        "parameters.returnAttachments = true"));
-    const QString path = newPath(QStringLiteral("paused-attachments.geodatabase"));
+    const QString path = newPath(QStringLiteral("paused-attachments%1.geodatabase").arg(++m_files));
     m_server->clear();
     const auto asked = [this](const QString &path) {
         int count = 0;
@@ -590,13 +606,26 @@ void TestGeodatabaseSync::attachmentsPausedBetweenFeatures()
         gdbSqlite(path + QStringLiteral(".part"), QStringLiteral("SELECT count(*) FROM qgv_attachments")),
         QStringLiteral("2"));
 
-    // Started again it goes on with the next feature: the first one's files are not fetched twice.
-    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
-    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
-    QCOMPARE(asked(QStringLiteral("/features/1/attachments")), 1);
-    QCOMPARE(asked(QStringLiteral("/features/1/attachments/1")), 1);
+    // Started again, or restored from its JSON into a new job and started, it goes on with the next
+    // feature: the first one's files are not fetched twice.
+    QObject *resumed = root;
+    if (!resume.isEmpty()) {
+        QCOMPARE(run(root, QStringLiteral("job.json.rowsWritten.attachmentsDone")).toInt(), 1);
+        const QString json = run(root, QStringLiteral("JSON.stringify(job.json)")).toString();
+        if (resume == QLatin1String("remove"))
+            QVERIFY(QFile::remove(path + QStringLiteral(".part")));
+        resumed = make("QtObject { property var job: GenerateGeodatabaseJob {} }");
+        QVERIFY(resumed);
+        run(resumed, QStringLiteral("job.json = ") + json);
+        QCOMPARE(run(resumed, QStringLiteral("job.jobStatus")).toInt(), 2);
+    }
+    QVERIFY(run(resumed, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(resumed, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(run(resumed, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments")), firstFetched);
+    QCOMPARE(asked(QStringLiteral("/features/1/attachments/1")), firstFetched);
     QCOMPARE(asked(QStringLiteral("/features/3/attachments/1")), 1);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
     QCOMPARE(gdbSqlite(
                  path, QStringLiteral("SELECT group_concat(feature_id || '/' || name) FROM qgv_attachments")),
         QStringLiteral("1/photo.png,1/notes.txt,3/empty.bin"));
@@ -1292,6 +1321,111 @@ void TestGeodatabaseSync::restoredGenerationKeepsOverrides()
     run(refused,
         QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(broken).toJson(QJsonDocument::Compact)));
     QCOMPARE(refused->property("downloadDirectoryPath").toString(), QString());
+}
+
+void TestGeodatabaseSync::restoredGenerationGoesOn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("kept") << QString();
+    QTest::newRow("removed") << QStringLiteral("remove");
+    QTest::newRow("broken") << QStringLiteral("break");
+    // A file the job did not write: the restored job refuses the folder and leaves it as it is.
+    QTest::newRow("foreign file") << QStringLiteral("foreign");
+}
+
+void TestGeodatabaseSync::restoredGenerationGoesOn()
+{
+    QFETCH(QString, change);
+    QObject *offline = make("QtObject { property var map: Map { FeatureLayer { ServiceFeatureTable { url: \""
+        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
+        + "\" } }\n TerrikTiledLayer { url: \"" + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
+        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
+        + gdbExtent
+        + " }\n property var job\n property var restored: GenerateOfflineMapJob {}\n"
+          " property var offlineMap }");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("offlineTask.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+    // Paused once the service's geodatabase is written, before the tiles.
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); "
+                       "job.progressChanged.connect(function() { if (job.progress > 5) job.pause() }); "
+                       "job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 30000);
+    const QString geodatabase = QDir(target).filePath(QStringLiteral("data1.geodatabase"));
+    QVERIFY(QFileInfo(geodatabase).isFile());
+    QCOMPARE(run(offline, QStringLiteral("job.json.exportsDone.length")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("job.json.exportsDone[0].file")).toString(),
+        QStringLiteral("data1.geodatabase"));
+    if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(geodatabase));
+    } else if (change == QLatin1String("break")) {
+        QFile broken(geodatabase);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a geodatabase");
+    } else if (change == QLatin1String("foreign")) {
+        QFile foreign(QDir(target).filePath(QStringLiteral("notes.txt")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("mine");
+    }
+    // A saved job naming a finished file outside its folder, or under a name it does not give, is refused.
+    for (const QString &file : { QStringLiteral("../data1.geodatabase"), QStringLiteral("tiles1.tpk") }) {
+        QObject *refused = make("GenerateOfflineMapJob {}");
+        QVERIFY(refused);
+        QJsonObject json = QJsonDocument::fromJson(
+            run(offline, QStringLiteral("JSON.stringify(job.json)")).toString().toUtf8())
+                               .object();
+        QJsonArray exports = json.value(QStringLiteral("exportsDone")).toArray();
+        QJsonObject entry = exports.at(0).toObject();
+        entry.insert(QStringLiteral("file"), file);
+        exports.replace(0, entry);
+        json.insert(QStringLiteral("exportsDone"), exports);
+        run(refused,
+            QStringLiteral("json = ")
+                + QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        QCOMPARE(refused->property("downloadDirectoryPath").toString(), QString());
+    }
+
+    // Restored into a new job and started: the finished geodatabase is kept unless it no longer reads.
+    m_server->clear();
+    run(offline, QStringLiteral("restored.json = job.json"));
+    QCOMPARE(run(offline, QStringLiteral("restored.jobStatus")).toInt(), 2);
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    if (change == QLatin1String("foreign")) {
+        QVERIFY(run(offline, QStringLiteral("restored.error.message")).toString().contains("is not empty"));
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            (QStringList { "data1.geodatabase", "notes.txt" }));
+        QVERIFY(m_server->records().isEmpty());
+        return;
+    }
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        (QStringList { "data1.geodatabase", "map.json", "package.json", "tiles2.tpk" }));
+    bool askedFeatures = false;
+    bool askedTiles = false;
+    for (const QJsonObject &record : m_server->records()) {
+        const QString where = record.value(QStringLiteral("path")).toString();
+        askedFeatures = askedFeatures || where.startsWith(QLatin1String("/FeatureServer"));
+        askedTiles = askedTiles || where.startsWith(QLatin1String("/TiledServer"));
+    }
+    QVERIFY(askedTiles);
+    QCOMPARE(askedFeatures, !change.isEmpty());
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QCOMPARE(gdbSqlite(geodatabase, QStringLiteral("SELECT count(*) FROM sites")), QStringLiteral("3"));
+    run(offline, QStringLiteral("offlineMap = restored.result.offlineMap; offlineMap.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(offline, QStringLiteral("offlineMap.operationalLayers.get(%1).loadStatus").arg(i)).toInt(), 0,
+            15000);
+    }
 }
 
 void TestGeodatabaseSync::offlineMapAttachments_data()
