@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace QGVImpl {
+class BookmarkListImpl;
 class ItemImpl;
 } // namespace QGVImpl
 
@@ -91,6 +92,7 @@ private:
     Wrapper *wrapper() { return static_cast<Wrapper *>(this); }
     const Wrapper *wrapper() const { return static_cast<const Wrapper *>(this); }
     static void appendDeclared(QQmlListProperty<QObject> *list, QObject *object);
+    QMetaObject::Connection connectUnsupportedBookmarks(QGVImpl::BookmarkListImpl *list);
 
     QmlLayerListModel *m_operationalLayers = nullptr;
     QmlBookmarkListModel *m_bookmarks = nullptr;
@@ -99,4 +101,6 @@ private:
     std::shared_ptr<QGVImpl::ItemImpl> m_parkedItem;
     QMetaObject::Connection m_viewpointConnection;
     QMetaObject::Connection m_itemConnection;
+    std::function<void()> m_onUnsupportedBookmark;
+    QMetaObject::Connection m_bookmarkConnection;
 };

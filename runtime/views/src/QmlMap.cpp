@@ -3,6 +3,7 @@
 #include "BasemapImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureTableListImpl.h"
 #include "LayerListImpl.h"
 #include "LoadSettingsImpl.h"
 #include "MapImpl.h"
@@ -19,6 +20,7 @@
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
 #include "QmlSpatialReference.h"
+#include "QmlTerrikFeatureTable.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
 #include "QmlViewpoint.h"
@@ -98,6 +100,7 @@ void QmlMap::componentComplete()
         if (m_parkedSpatialReference)
             qCDebug(QML_MAP).noquote() << "Warning:  SpatialReference ignored.  PortalItem takes precedence.";
     }
+    addInitTables();
     addInitBookmarks(nullptr);
 }
 
@@ -283,6 +286,23 @@ void QmlMap::save(bool forceSaveToSupportedVersion)
 
 void QmlMap::appendOwnDeclared(QObject *object)
 {
-    if (auto *spatialReference = qobject_cast<QmlSpatialReference *>(object))
+    if (auto *spatialReference = qobject_cast<QmlSpatialReference *>(object)) {
         setSpatialReference(spatialReference);
+    } else if (auto *table = qobject_cast<QmlTerrikFeatureTable *>(object)) {
+        if (isInstantiating())
+            m_parkedTables.append(table);
+        else
+            tables()->append(table);
+    }
+}
+
+void QmlMap::addInitTables()
+{
+    if (m_parkedTables.isEmpty())
+        return;
+    qCDebug(QML_MAP) << "void QmlMap::addInitTables()"
+                     << "Adding" << m_parkedTables.size() << "declared table(s)";
+    for (QmlTerrikFeatureTable *table : qAsConst(m_parkedTables))
+        m_impl->tables()->append(table->rtFeatureTableImplSP());
+    m_parkedTables.clear();
 }

@@ -17,6 +17,8 @@ namespace QGVImpl {
 class MapImpl;
 } // namespace QGVImpl
 
+class QmlTerrikFeatureTable;
+
 // The 2D map document a map view shows ("Map"). Content declared inside is parked until completion and
 // then applied by precedence: an item over initUrl, initUrl over a basemap, a basemap or layers over a
 // spatial reference. Item, initUrl and spatial reference are fixed once the map loads.
@@ -120,8 +122,10 @@ signals:
 private:
     friend class QmlGeoDocument<QmlMap, QGVImpl::MapImpl>;
     void appendOwnDeclared(QObject *object);
+    void addInitTables();
     void connectImpl();
 
     QmlSpatialReference *m_parkedSpatialReference = nullptr;
+    QList<QmlTerrikFeatureTable *> m_parkedTables;
     QmlEnums::TaskStatus m_saveStatus = QmlEnums::TaskStatus::TaskStatusReady;
 };
