@@ -39,6 +39,8 @@ public:
     using ElementImpl = typename Element::element_type;
 
     std::shared_ptr<ListImpl> coreList() const { return m_list; }
+    // For an owner whose core object was replaced: the same model shows the new object's list.
+    void followCoreList(const std::shared_ptr<ListImpl> &list) { replaceList(list); }
 
 protected:
     using ListSignal = void (ListImpl::*)(int);

@@ -77,6 +77,18 @@ void QmlGeoDocument<Wrapper, Impl>::recreateImpl(const std::shared_ptr<Impl> &im
     m_impl = impl;
     m_impl->setOuter(wrapper());
     wrapper()->connectImpl();
+    // Models already handed out show the new document, so edits through them are not lost on the old one.
+    if (m_operationalLayers)
+        m_operationalLayers->followCoreList(m_impl->operationalLayers());
+    if (m_tables)
+        m_tables->followCoreList(m_impl->tables());
+    if (m_bookmarks) {
+        QObject::disconnect(m_bookmarkConnection);
+        const auto list = m_impl->bookmarks();
+        if (list)
+            m_bookmarkConnection = connectUnsupportedBookmarks(list.get());
+        m_bookmarks->followCoreList(list);
+    }
     emit wrapper()->objectChanged();
 }
 
@@ -186,10 +198,18 @@ QmlBookmarkListModel *QmlGeoDocument<Wrapper, Impl>::bookmarkModel(const std::fu
     const auto list = m_impl->bookmarks();
     if (!list)
         return nullptr;
-    QObject::connect(list.get(), &QGVImpl::BookmarkListImpl::unsupportedViewpoint, wrapper(),
-        [onUnsupported](const QString &) { onUnsupported(); });
+    m_onUnsupportedBookmark = onUnsupported;
+    m_bookmarkConnection = connectUnsupportedBookmarks(list.get());
     m_bookmarks = new QmlBookmarkListModel(list, wrapper());
     return m_bookmarks;
+}
+
+template<typename Wrapper, typename Impl>
+QMetaObject::Connection QmlGeoDocument<Wrapper, Impl>::connectUnsupportedBookmarks(
+    QGVImpl::BookmarkListImpl *list)
+{
+    return QObject::connect(list, &QGVImpl::BookmarkListImpl::unsupportedViewpoint, wrapper(),
+        [onUnsupported = m_onUnsupportedBookmark](const QString &) { onUnsupported(); });
 }
 
 template<typename Wrapper, typename Impl>

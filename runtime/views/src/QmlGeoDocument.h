@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace QGVImpl {
+class BookmarkListImpl;
 class ItemImpl;
 } // namespace QGVImpl
 
@@ -102,6 +103,7 @@ private:
     // to add with their declaration index, in order.
     template<typename T, typename Add>
     void addParked(QList<T *> &parked, const char *function, const char *what, const Add &add);
+    QMetaObject::Connection connectUnsupportedBookmarks(QGVImpl::BookmarkListImpl *list);
 
     QmlLayerListModel *m_operationalLayers = nullptr;
     QmlBookmarkListModel *m_bookmarks = nullptr;
@@ -110,4 +112,6 @@ private:
     std::shared_ptr<QGVImpl::ItemImpl> m_parkedItem;
     QMetaObject::Connection m_viewpointConnection;
     QMetaObject::Connection m_itemConnection;
+    std::function<void()> m_onUnsupportedBookmark;
+    QMetaObject::Connection m_bookmarkConnection;
 };

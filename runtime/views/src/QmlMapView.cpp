@@ -33,6 +33,7 @@ QmlMapView::~QmlMapView()
 {
     disconnect(m_scaleConnection);
     disconnect(m_rotationConnection);
+    disconnect(m_mapConnection);
 }
 
 void QmlMapView::connectSignals()
@@ -133,6 +134,14 @@ QmlMap *QmlMapView::map() const
 
 void QmlMapView::setMap(QmlMap *map)
 {
+    disconnect(m_mapConnection);
+    // A map given a new document (json, initUrl, spatial reference) is drawn from that document.
+    if (map) {
+        m_mapConnection = connect(map, &QmlObject::objectChanged, this, [this, map] {
+            m_impl->setMap(map->rtMapImplSP());
+            update();
+        });
+    }
     m_impl->setMap(map ? map->rtMapImplSP() : nullptr);
     update();
 }

@@ -146,4 +146,5 @@ private:
     QmlViewLabelProperties *m_parkedLabeling = nullptr;
     QMetaObject::Connection m_scaleConnection;
     QMetaObject::Connection m_rotationConnection;
+    QMetaObject::Connection m_mapConnection;
 };

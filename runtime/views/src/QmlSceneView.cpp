@@ -23,7 +23,10 @@ QmlSceneView::QmlSceneView(QQuickItem *parent)
     connectSignals();
 }
 
-QmlSceneView::~QmlSceneView() = default;
+QmlSceneView::~QmlSceneView()
+{
+    disconnect(m_sceneConnection);
+}
 
 void QmlSceneView::connectSignals()
 {
@@ -100,6 +103,14 @@ QmlScene *QmlSceneView::scene() const
 
 void QmlSceneView::setScene(QmlScene *scene)
 {
+    disconnect(m_sceneConnection);
+    // A scene given a new document (json, initUrl) is drawn from that document.
+    if (scene) {
+        m_sceneConnection = connect(scene, &QmlObject::objectChanged, this, [this, scene] {
+            m_impl->setScene(scene->rtSceneImplSP());
+            update();
+        });
+    }
     m_impl->setScene(scene ? scene->rtSceneImplSP() : nullptr);
     update();
 }

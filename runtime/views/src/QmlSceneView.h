@@ -114,6 +114,7 @@ private:
 
     std::shared_ptr<QGVImpl::SceneViewImpl> m_impl;
     QmlScene *m_parkedScene = nullptr;
+    QMetaObject::Connection m_sceneConnection;
     QmlAnalysisOverlayListModel *m_analysisOverlays = nullptr;
     QList<QmlAnalysisOverlay *> m_parkedOverlays;
 };

@@ -6,9 +6,11 @@
 #include "LogCapture.h"
 #include "MapFixtures.h"
 #include "MapImpl.h"
+#include "MapViewImpl.h"
 #include "PointImpl.h"
 #include "QmlBasemap.h"
 #include "QmlBasemapListModel.h"
+#include "QmlBookmarkListModel.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
 #include "QmlFeatureLayer.h"
@@ -84,6 +86,7 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void jsonRoundTripAndUnreadableJson();
+    void jsonReplacesShownContent();
     void serviceLayersInDocuments();
     void deferredFeatureLayerInsertedOnce();
     void viewpointOperations();
@@ -472,6 +475,71 @@ void tst_Map::jsonRoundTripAndUnreadableJson()
     basemap->setJson(QJsonValue(3));
     QCOMPARE(basemap->error()->message(), QStringLiteral("Not a basemap document"));
     QCOMPARE(basemap->name(), QStringLiteral("kept"));
+}
+
+void tst_Map::jsonReplacesShownContent()
+{
+    // A shown map whose layers, tables and bookmarks were read before it is given documents, twice.
+    auto *view = make<QmlMapView>(
+        "MapView { width: 400; height: 300; property int layerCount: map.operationalLayers.count\n"
+        " Map { TerrikTiledLayer { name: 'declared' }\n"
+        "  ServiceFeatureTable { url: 'http://example.invalid/Features/0' } } }");
+    QVERIFY(view && view->map());
+    QmlMap *map = view->map();
+    QmlLayerListModel *layers = map->operationalLayers();
+    QmlFeatureTableListModel *tables = map->tables();
+    QmlBookmarkListModel *bookmarks = map->bookmarks();
+    QVERIFY(bookmarks);
+    QCOMPARE(layers->rowCount(), 1);
+    QCOMPARE(tables->rowCount(), 1);
+    QCOMPARE(view->property("layerCount").toInt(), 1);
+
+    const QJsonObject document
+        = QJsonDocument::fromJson(MapFixtures::mapDocument(QStringLiteral("data.gpkg"))).object();
+    QJsonObject second = document.value(QStringLiteral("operationalLayers")).toArray().at(0).toObject();
+    second.insert(QStringLiteral("name"), QStringLiteral("second"));
+    QJsonObject twoLayers = document;
+    twoLayers.insert(QStringLiteral("operationalLayers"),
+        QJsonArray { document.value(QStringLiteral("operationalLayers")).toArray().at(0), second });
+    const QJsonObject extent { { QStringLiteral("type"), QStringLiteral("envelope") },
+        { QStringLiteral("xMin"), -1000 }, { QStringLiteral("yMin"), -1000 },
+        { QStringLiteral("xMax"), 1000 }, { QStringLiteral("yMax"), 1000 },
+        { QStringLiteral("spatialReference"), QJsonObject { { QStringLiteral("wkid"), 3857 } } } };
+    twoLayers.insert(QStringLiteral("bookmarks"),
+        QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("home") },
+            { QStringLiteral("viewpoint"),
+                QJsonObject { { QStringLiteral("viewpointType"), 1 },
+                    { QStringLiteral("targetGeometry"), extent } } } } });
+
+    const auto names = [layers] {
+        QStringList result;
+        for (int i = 0; i < layers->rowCount(); ++i)
+            result << layers->get(i)->name();
+        return result;
+    };
+    map->setJson(document);
+    QCOMPARE(map->operationalLayers(), layers);
+    QCOMPARE(names(), QStringList { QStringLiteral("places") });
+    QCOMPARE(tables->rowCount(), 0);
+    QCOMPARE(bookmarks->rowCount(), 0);
+    QCOMPARE(view->rtMapViewImplSP()->map(), map->rtMapImplSP());
+    QCOMPARE(view->map(), map);
+
+    const auto first = map->rtMapImplSP();
+    map->setJson(twoLayers);
+    QCOMPARE(names(), (QStringList { QStringLiteral("places"), QStringLiteral("second") }));
+    QCOMPARE(view->property("layerCount").toInt(), 2);
+    QCOMPARE(map->rtMapImpl()->bookmarks()->size(), 1);
+    QCOMPARE(bookmarks->rowCount(), 1);
+    QCOMPARE(view->rtMapViewImplSP()->map(), map->rtMapImplSP());
+
+    // Edits through the models read earlier reach the document shown, never the replaced one.
+    auto *added = make<QmlLayer>("TerrikTiledLayer { name: 'added' }");
+    QVERIFY(added);
+    layers->append(added);
+    QCOMPARE(map->rtMapImpl()->operationalLayers()->size(), 3);
+    QCOMPARE(first->operationalLayers()->size(), 1);
+    QCOMPARE(view->property("layerCount").toInt(), 3);
 }
 
 void tst_Map::serviceLayersInDocuments()

@@ -2,6 +2,8 @@
 #include "QmlAnalysisOverlayListModel.h"
 #include "QmlCamera.h"
 #include "QmlCameraController.h"
+#include "QmlLayer.h"
+#include "QmlLayerListModel.h"
 #include "QmlLineOfSight.h"
 #include "QmlLocationDisplay.h"
 #include "QmlOrbitLocationCameraController.h"
@@ -10,12 +12,15 @@
 #include "QmlSceneView.h"
 #include "QmlSpatialReference.h"
 #include "QmlViewpointCenter.h"
+#include "SceneImpl.h"
 #include "SceneViewImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +71,7 @@ private slots:
     void viewpointCameraIsTaken();
     void analysesComputeOverTheSceneSurface();
     void navigationKeepsTheGroundUnderThePointer();
+    void sceneJsonReplacesShownContent();
 
 private:
     // A 400 x 300 view with the extra QML inside.
@@ -595,4 +601,43 @@ void tst_SceneView::navigationKeepsTheGroundUnderThePointer()
 }
 
 QTEST_MAIN(tst_SceneView)
+void tst_SceneView::sceneJsonReplacesShownContent()
+{
+    QmlSceneView *view = makeView(QStringLiteral("Scene { TerrikTiledLayer { name: 'declared' } }"));
+    QVERIFY(view && view->scene());
+    QmlScene *scene = view->scene();
+    QmlLayerListModel *layers = scene->operationalLayers();
+    QCOMPARE(layers->rowCount(), 1);
+    const auto documentOf = [](const QStringList &names) {
+        QJsonArray entries;
+        for (const QString &name : names) {
+            entries.append(QJsonObject { { QStringLiteral("layerType"), QStringLiteral("FeatureLayer") },
+                { QStringLiteral("name"), name },
+                { QStringLiteral("geoPackage"), QStringLiteral("none.gpkg") },
+                { QStringLiteral("table"), QStringLiteral("places") } });
+        }
+        return QJsonObject { { QStringLiteral("operationalLayers"), entries } };
+    };
+    // Each document replaces what the scene and its view held, in the model read before.
+    for (const QStringList &names : { QStringList { QStringLiteral("one") },
+             QStringList { QStringLiteral("two"), QStringLiteral("three") } }) {
+        scene->setJson(documentOf(names));
+        QCOMPARE(scene->operationalLayers(), layers);
+        QStringList shown;
+        for (int i = 0; i < layers->rowCount(); ++i)
+            shown << layers->get(i)->name();
+        QCOMPARE(shown, names);
+        QCOMPARE(view->rtSceneViewImplSP()->scene(), scene->rtSceneImplSP());
+        QCOMPARE(view->scene(), scene);
+    }
+    // A scene the view no longer shows is no longer followed.
+    const auto shown = scene->rtSceneImplSP();
+    QmlScene other;
+    view->setScene(&other);
+    scene->setJson(documentOf({ QStringLiteral("four") }));
+    QCOMPARE(view->rtSceneViewImplSP()->scene(), other.rtSceneImplSP());
+    QVERIFY(scene->rtSceneImplSP() != shown);
+    view->setScene(nullptr);
+}
+
 #include "tst_sceneview.moc"
