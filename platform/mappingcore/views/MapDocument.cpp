@@ -52,6 +52,20 @@ QString mapDocServiceUrl(const QUrl &url)
 
 // A layer of an online service: a feature service layer, a tiled or a vector tiled service. Only http and
 // https addresses; the layer is not loaded here.
+// A feature layer over the table, with the entry's renderer when it has one.
+std::shared_ptr<LayerImpl> mapDocFeatureLayer(
+    const std::shared_ptr<FeatureTableImpl> &table, const QJsonObject &entry)
+{
+    auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
+    table->setFeatureLayer(featureLayer);
+    const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
+    if (renderer.isObject()) {
+        featureLayer->setRenderer(RendererImpl::fromJson(
+            QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
+    }
+    return featureLayer;
+}
+
 std::shared_ptr<LayerImpl> mapDocServiceLayer(const QString &type, const QJsonObject &entry)
 {
     const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
@@ -60,15 +74,7 @@ std::shared_ptr<LayerImpl> mapDocServiceLayer(const QString &type, const QJsonOb
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return mapDocRefused(QStringLiteral("The layer's service address is not an http or https URL"));
     if (type == mapDocFeatureLayerType) {
-        auto table = std::make_shared<ServiceFeatureTableImpl>(url);
-        auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
-        table->setFeatureLayer(featureLayer);
-        const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
-        if (renderer.isObject()) {
-            featureLayer->setRenderer(RendererImpl::fromJson(
-                QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
-        }
-        return featureLayer;
+        return mapDocFeatureLayer(std::make_shared<ServiceFeatureTableImpl>(url), entry);
     }
     if (type == mapDocVectorTiledLayerType) {
         auto vector = std::make_shared<TerrikVectorTiledLayerImpl>();
@@ -206,16 +212,9 @@ std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, cons
             layer = std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
                 refusal, ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
         } else {
-            auto table
-                = std::make_shared<FeatureTableImpl>(file, entry.value(QStringLiteral("table")).toString());
-            auto featureLayer = std::make_shared<FeatureLayerImpl>(table);
-            table->setFeatureLayer(featureLayer);
-            const QJsonValue renderer = entry.value(QStringLiteral("renderer"));
-            if (renderer.isObject()) {
-                featureLayer->setRenderer(RendererImpl::fromJson(
-                    QString::fromUtf8(QJsonDocument(renderer.toObject()).toJson(QJsonDocument::Compact))));
-            }
-            layer = featureLayer;
+            layer = mapDocFeatureLayer(
+                std::make_shared<FeatureTableImpl>(file, entry.value(QStringLiteral("table")).toString()),
+                entry);
         }
     } else if (type == mapDocTiledLayerType || type == mapDocVectorTiledLayerType) {
         const bool vector = type == mapDocVectorTiledLayerType;
