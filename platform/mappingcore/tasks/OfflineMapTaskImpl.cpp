@@ -1298,6 +1298,19 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     }
     const double minScale = parameters->minScale();
     const double maxScale = parameters->maxScale();
+    // A service's defaults (or, when it gives none, an entry of the area alone) under its key.
+    const auto take = [overrides, area, pending, end](auto defaults, const auto &key, auto get, auto set) {
+        auto chosen = defaults;
+        if (!chosen) {
+            chosen = std::make_shared<typename decltype(defaults)::element_type>();
+            chosen->setAreaOfInterest(area);
+        }
+        auto entries = ((*overrides).*get)();
+        entries.emplace(key, chosen);
+        ((*overrides).*set)(entries);
+        if (--*pending == 0)
+            end(overrides, nullptr);
+    };
     for (const auto &key : std::as_const(tileKeys)) {
         auto task = std::make_shared<ExportTileCacheTaskImpl>(key->serviceUrl(), credential());
         task->setRequestConfiguration(requestConfiguration());
@@ -1306,18 +1319,9 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
             [task, area, minScale, maxScale]() {
                 task->createDefaultExportTileCacheParameters(area, minScale, maxScale);
             },
-            [overrides, key, area, pending, end](
-                const std::shared_ptr<ExportTileCacheParametersImpl> &defaults, const QString &) {
-                auto tiles = overrides->exportTileCacheParameters();
-                auto chosen = defaults;
-                if (!chosen) {
-                    chosen = std::make_shared<ExportTileCacheParametersImpl>();
-                    chosen->setAreaOfInterest(area);
-                }
-                tiles.emplace(key, chosen);
-                overrides->setExportTileCacheParameters(tiles);
-                if (--*pending == 0)
-                    end(overrides, nullptr);
+            [take, key](const std::shared_ptr<ExportTileCacheParametersImpl> &defaults, const QString &) {
+                take(defaults, key, &GenerateOfflineMapParameterOverridesImpl::exportTileCacheParameters,
+                    &GenerateOfflineMapParameterOverridesImpl::setExportTileCacheParameters);
             });
     }
     for (const auto &key : std::as_const(vectorKeys)) {
@@ -1328,18 +1332,9 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
         omtDefaults(
             this, task, &ExportVectorTilesTaskImpl::createDefaultExportVectorTilesParametersCompleted,
             [task, area, maxScale]() { task->createDefaultExportVectorTilesParametersAsync(area, maxScale); },
-            [overrides, key, area, pending, end](
-                const std::shared_ptr<ExportVectorTilesParametersImpl> &defaults, const QString &) {
-                auto vectorTiles = overrides->exportVectorTilesParameters();
-                auto chosen = defaults;
-                if (!chosen) {
-                    chosen = std::make_shared<ExportVectorTilesParametersImpl>();
-                    chosen->setAreaOfInterest(area);
-                }
-                vectorTiles.emplace(key, chosen);
-                overrides->setExportVectorTilesParameters(vectorTiles);
-                if (--*pending == 0)
-                    end(overrides, nullptr);
+            [take, key](const std::shared_ptr<ExportVectorTilesParametersImpl> &defaults, const QString &) {
+                take(defaults, key, &GenerateOfflineMapParameterOverridesImpl::exportVectorTilesParameters,
+                    &GenerateOfflineMapParameterOverridesImpl::setExportVectorTilesParameters);
             });
     }
     return watcher;
