@@ -12,7 +12,7 @@ namespace {
 template<typename Wrapper>
 QmlAnalysis *wrapAnalysis(const std::shared_ptr<QGVImpl::AnalysisImpl> &impl)
 {
-    if (auto *existing = qobject_cast<Wrapper *>(impl->outer()))
+    if (auto *existing = qobject_cast<Wrapper *>(QmlObject::liveOuter(impl)))
         return existing;
     auto *wrapper = new Wrapper(impl, nullptr);
     impl->setOuter(wrapper);

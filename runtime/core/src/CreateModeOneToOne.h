@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QmlObject.h"
+
 #include <QQmlEngine>
 
 #include <memory>
@@ -16,7 +18,7 @@ public:
     {
         if (!impl)
             return nullptr;
-        if (auto *existing = qobject_cast<Wrapper *>(impl->outer()))
+        if (auto *existing = qobject_cast<Wrapper *>(QmlObject::liveOuter(impl)))
             return existing;
         auto *wrapper = new Wrapper(impl, nullptr);
         impl->setOuter(wrapper);

@@ -53,6 +53,15 @@ public:
     // signature, then set as the error.
     void setRefusal(const QLoggingCategory &category, const char *function, const QString &message);
 
+    // impl's registered wrapper, unless the script engine has let it go: a wrapper its garbage collector
+    // queued for deletion only waits for the event loop, and scripts would read it as null.
+    static QObject *liveOuter(const QGVImpl::ObjectImpl *impl);
+    template<typename Impl>
+    static QObject *liveOuter(const std::shared_ptr<Impl> &impl)
+    {
+        return liveOuter(static_cast<const QGVImpl::ObjectImpl *>(impl.get()));
+    }
+
     // Parent of wrappers that must outlive whoever asked for them; lives until the process ends.
     static QObject *globalLifetimeParent();
 

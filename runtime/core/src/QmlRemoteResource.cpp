@@ -26,7 +26,7 @@ QmlCredential *QmlRemoteResource::credentialWrapper(
 {
     if (!credential)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlCredential *>(credential->outer()))
+    if (auto *existing = qobject_cast<QmlCredential *>(QmlObject::liveOuter(credential)))
         return existing;
     auto *wrapper = new QmlCredential(credential, nullptr);
     credential->setOuter(wrapper);

@@ -113,7 +113,7 @@ QmlEditResult *QmlEditResultFactory::create(const std::shared_ptr<QGVImpl::EditR
 {
     if (!result)
         return nullptr;
-    if (auto *outer = qobject_cast<QmlEditResult *>(result->outer()))
+    if (auto *outer = qobject_cast<QmlEditResult *>(QmlObject::liveOuter(result)))
         return outer;
     switch (result->editResultType()) {
     case Qelvo::TerrikRuntime::EditResultType::EditResultTypeFeatureEditResult:

@@ -100,7 +100,7 @@ void QmlGeodatabase::rebuildMaps()
     for (const auto &table : m_impl->geodatabaseFeatureTables()) {
         if (!table)
             continue;
-        auto *wrapper = qobject_cast<QmlGeodatabaseFeatureTable *>(table->outer());
+        auto *wrapper = qobject_cast<QmlGeodatabaseFeatureTable *>(QmlObject::liveOuter(table));
         if (!wrapper) {
             wrapper = new QmlGeodatabaseFeatureTable(table, this);
         } else if (QQmlEngine::objectOwnership(wrapper) == QQmlEngine::JavaScriptOwnership) {

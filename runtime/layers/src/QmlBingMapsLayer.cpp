@@ -82,7 +82,7 @@ QmlPortal *QmlBingMapsLayer::portal() const
     const auto portal = impl ? impl->portal() : nullptr;
     if (!portal)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlPortal *>(portal->outer()))
+    if (auto *existing = qobject_cast<QmlPortal *>(QmlObject::liveOuter(portal)))
         return existing;
     auto *wrapper = new QmlPortal(portal, nullptr);
     portal->setOuter(wrapper);

@@ -64,7 +64,7 @@ QmlFeatureCollection *QmlFeatureCollectionLayer::featureCollection() const
     const auto collection = impl ? impl->featureCollection() : nullptr;
     if (!collection)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlFeatureCollection *>(collection->outer()))
+    if (auto *existing = qobject_cast<QmlFeatureCollection *>(QmlObject::liveOuter(collection)))
         return existing;
     // The adopting constructor registers the wrapper on the collection.
     return javaScriptOwned(new QmlFeatureCollection(collection, nullptr));

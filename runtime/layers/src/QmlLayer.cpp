@@ -408,7 +408,7 @@ QmlLayer *QmlLayerFactory::create(const std::shared_ptr<QGVImpl::LayerImpl> &imp
     default:
         return nullptr;
     }
-    if (auto *existing = qobject_cast<QmlLayer *>(impl->outer()))
+    if (auto *existing = qobject_cast<QmlLayer *>(QmlObject::liveOuter(impl)))
         return existing;
     switch (type) {
     case Type::LayerTypeUnsupportedLayer:

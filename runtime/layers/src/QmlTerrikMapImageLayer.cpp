@@ -201,7 +201,7 @@ QmlTerrikMapServiceInfo *QmlTerrikMapImageLayer::mapServiceInfo() const
     const auto info = impl ? impl->mapServiceInfo() : nullptr;
     if (!info)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(info->outer()))
+    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(QmlObject::liveOuter(info)))
         return existing;
     auto *wrapper = new QmlTerrikMapServiceInfo(info, nullptr);
     info->setOuter(wrapper);

@@ -335,7 +335,7 @@ QmlTerrikSublayer *QmlTerrikSublayerFactory::create(const std::shared_ptr<QGVImp
     if (type != Type::TerrikSublayerTypeTerrikMapImageSublayer
         && type != Type::TerrikSublayerTypeTerrikTiledSublayer)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlTerrikSublayer *>(impl->outer()))
+    if (auto *existing = qobject_cast<QmlTerrikSublayer *>(QmlObject::liveOuter(impl)))
         return existing;
     QmlTerrikSublayer *wrapper = nullptr;
     if (type == Type::TerrikSublayerTypeTerrikMapImageSublayer)

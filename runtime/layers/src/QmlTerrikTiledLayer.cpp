@@ -134,7 +134,7 @@ QmlTerrikMapServiceInfo *QmlTerrikTiledLayer::mapServiceInfo() const
     const auto info = impl ? impl->mapServiceInfo() : nullptr;
     if (!info)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(info->outer()))
+    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(QmlObject::liveOuter(info)))
         return existing;
     auto *wrapper = new QmlTerrikMapServiceInfo(info, nullptr);
     info->setOuter(wrapper);

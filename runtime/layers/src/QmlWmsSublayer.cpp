@@ -141,7 +141,7 @@ QmlWmsSublayer *QmlWmsSublayer::wrap(const std::shared_ptr<QGVImpl::WmsSublayerI
 {
     if (!impl)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlWmsSublayer *>(impl->outer()))
+    if (auto *existing = qobject_cast<QmlWmsSublayer *>(QmlObject::liveOuter(impl)))
         return existing;
     return javaScriptOwned(new QmlWmsSublayer(impl, nullptr));
 }

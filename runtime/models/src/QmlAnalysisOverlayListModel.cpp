@@ -35,7 +35,7 @@ QmlAnalysisOverlay *QmlAnalysisOverlayListModel::get(int index) const
     const auto overlay = coreList() ? coreList()->at(index) : nullptr;
     if (!overlay)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlAnalysisOverlay *>(overlay->outer()))
+    if (auto *existing = qobject_cast<QmlAnalysisOverlay *>(QmlObject::liveOuter(overlay)))
         return existing;
     // The constructor registers the wrapper with its overlay.
     auto *wrapper = new QmlAnalysisOverlay(overlay, nullptr);

@@ -3,6 +3,7 @@
 #include "ErrorImpl.h"
 #include "LoadableImpl.h"
 #include "QmlListModel.h"
+#include "QmlObject.h"
 
 #include <QList>
 #include <QObject>
@@ -71,7 +72,7 @@ protected:
         created = false;
         if (!element)
             return nullptr;
-        if (auto *existing = qobject_cast<Wrapper *>(element->outer()))
+        if (auto *existing = qobject_cast<Wrapper *>(QmlObject::liveOuter(element)))
             return existing;
         Wrapper *wrapper = factory(element);
         created = wrapper != nullptr;

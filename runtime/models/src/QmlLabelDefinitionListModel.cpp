@@ -83,7 +83,7 @@ QObject *QmlLabelDefinitionListModel::element(int row) const
 QObject *QmlLabelDefinitionListModel::wrapperForRow(int row, bool &created) const
 {
     const auto definition = elementAt(row);
-    created = definition && !definition->outer();
+    created = definition && !QmlObject::liveOuter(definition);
     return CreateModeOneToOne::wrapperFor<QmlLabelDefinition>(definition);
 }
 

@@ -80,7 +80,7 @@ QmlPortalFolder *QmlPortalFolderListModel::getInternal(int index, bool &created)
     if (!element)
         return nullptr;
     // Someone else's wrapper is read as it is; else a plain one is made for the call.
-    if (auto *existing = qobject_cast<QmlPortalFolder *>(element->outer()))
+    if (auto *existing = qobject_cast<QmlPortalFolder *>(QmlObject::liveOuter(element)))
         return existing;
     created = true;
     return new QmlPortalFolder(element, nullptr);

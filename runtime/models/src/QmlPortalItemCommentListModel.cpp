@@ -81,7 +81,7 @@ QmlPortalItemComment *QmlPortalItemCommentListModel::getInternal(int index, bool
     if (!element)
         return nullptr;
     // Someone else's wrapper is read as it is; else a plain one is made for the call.
-    if (auto *existing = qobject_cast<QmlPortalItemComment *>(element->outer()))
+    if (auto *existing = qobject_cast<QmlPortalItemComment *>(QmlObject::liveOuter(element)))
         return existing;
     created = true;
     return new QmlPortalItemComment(element, nullptr);

@@ -81,7 +81,7 @@ QmlPortalPrivilege *QmlPortalPrivilegeListModel::getInternal(int index, bool &cr
     if (!element)
         return nullptr;
     // Someone else's wrapper is read as it is; else a plain one is made for the call.
-    if (auto *existing = qobject_cast<QmlPortalPrivilege *>(element->outer()))
+    if (auto *existing = qobject_cast<QmlPortalPrivilege *>(QmlObject::liveOuter(element)))
         return existing;
     created = true;
     return new QmlPortalPrivilege(element, nullptr);

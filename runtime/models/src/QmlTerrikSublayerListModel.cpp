@@ -90,7 +90,7 @@ QObject *QmlTerrikSublayerListModel::element(int row) const
 QObject *QmlTerrikSublayerListModel::wrapperForRow(int row, bool &created) const
 {
     const auto sublayer = elementAt(row);
-    created = sublayer && !sublayer->outer();
+    created = sublayer && !QmlObject::liveOuter(sublayer);
     return QmlTerrikSublayerFactory::create(sublayer);
 }
 

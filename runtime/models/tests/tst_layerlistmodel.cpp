@@ -8,6 +8,7 @@
 #include "QmlLayerListModel.h"
 #include "TestHooks.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -387,6 +388,34 @@ private slots:
         QVariant result;
         QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, result));
         QCOMPARE(result.toString(), QStringLiteral("[[\"l0\",true,true],[\"l1\",true,true]]"));
+    }
+
+    // The collector lets go of a wrapper no script holds, and its deletion waits for the event loop: a read
+    // before then gets a new wrapper, where the waiting one would reach scripts as null.
+    void collectedWrapperIsReplaced()
+    {
+        Fixture f(1);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("model"), f.model);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.15\nQtObject {\n"
+                          "function touch() { return model.get(0).name }\n"
+                          "function read() { var layer = model.get(0); return layer ? layer.name : 'null' }\n"
+                          "}",
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QVariant result;
+        QMetaObject::invokeMethod(object.get(), "touch", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("l0"));
+        const QPointer<QObject> first = f.list->at(0)->outer();
+        engine.collectGarbage();
+        QMetaObject::invokeMethod(object.get(), "read", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("l0"));
+        QVERIFY(f.list->at(0)->outer() != first.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QVERIFY(f.list->at(0)->outer());
     }
 };
 

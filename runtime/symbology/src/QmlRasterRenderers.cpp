@@ -28,7 +28,7 @@ QmlRaster *rendererRasterWrapper(const std::shared_ptr<RasterImpl> &raster)
 {
     if (!raster)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlRaster *>(raster->outer()))
+    if (auto *existing = qobject_cast<QmlRaster *>(QmlObject::liveOuter(raster)))
         return existing;
     return QmlRasterFactory::create(raster);
 }

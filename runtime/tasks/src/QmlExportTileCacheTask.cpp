@@ -168,7 +168,7 @@ QmlTerrikMapServiceInfo *QmlExportTileCacheTask::mapServiceInfo() const
     const auto info = m_task->mapServiceInfo();
     if (!info)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(info->outer()))
+    if (auto *existing = qobject_cast<QmlTerrikMapServiceInfo *>(QmlObject::liveOuter(info)))
         return existing;
     auto *wrapper = new QmlTerrikMapServiceInfo(info, nullptr);
     info->setOuter(wrapper);

@@ -57,7 +57,7 @@ QmlGeodatabase *QmlGenerateGeodatabaseJob::geodatabase() const
     const auto result = job ? job->result() : nullptr;
     if (!result)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlGeodatabase *>(result->outer()))
+    if (auto *existing = qobject_cast<QmlGeodatabase *>(QmlObject::liveOuter(result)))
         return existing;
     return javaScriptOwned(new QmlGeodatabase(result, nullptr));
 }

@@ -94,7 +94,7 @@ QmlScene *QmlSceneView::scene() const
     const auto impl = m_impl->scene();
     if (!impl)
         return nullptr;
-    if (auto *existing = qobject_cast<QmlScene *>(impl->outer()))
+    if (auto *existing = qobject_cast<QmlScene *>(QmlObject::liveOuter(impl)))
         return existing;
     auto *scene = new QmlScene(impl, nullptr);
     impl->setOuter(scene);
