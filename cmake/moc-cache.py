@@ -5,17 +5,21 @@ The plain and the sanitizer build moc the same headers with the same options: on
 compiler's predefined macros differ, and these leave moc's output for this project unchanged. So the second
 build copies what the first one wrote instead of parsing the Qt headers again (about a second per header).
 
+moc follows every #include it can find. The compiler's own include folders (the C++ library, the system's
+headers) teach it nothing about this project's classes and were two thirds of its time: they are left out of
+its search path.
+
 An entry is found by moc's options (the build folder's own path taken out), the input's place relative to the
 output and the input's content; it is used only while every file moc read for it is unchanged (the content of
 the project's files, the size and time of the system's), as the dependency file moc wrote lists them.
 
-Usage: moc-cache.py BUILD_ROOT CACHE_DIR MOC [moc arguments...]
+Usage: moc-cache.py BUILD_ROOT CACHE_DIR MOC SKIPPED_INCLUDES [moc arguments...]
+  SKIPPED_INCLUDES: the compiler's implicit include folders, separated by ";".
 """
 import hashlib
 import json
 import os
 import random
-import re
 import subprocess
 import sys
 import tempfile
@@ -23,7 +27,6 @@ import time
 
 PREDEFS = "moc_predefs.h"  # the automatic step's and the test programs' "pallora_moc_predefs.h"
 MAX_AGE_DAYS = 14
-COMPILER_HEADERS = re.compile(r"^-I.*/lib/(gcc|clang)/|^-I.*/lib/llvm-[0-9.]+/lib/clang/")
 
 
 def read_arguments(args):
@@ -35,6 +38,22 @@ def read_arguments(args):
                 out.extend(line.rstrip("\r\n") for line in f if line.rstrip("\r\n"))
         else:
             out.append(arg)
+    return out
+
+
+def without_includes(args, skipped):
+    """args without the -I options that name one of the skipped folders."""
+    out, i = [], 0
+    while i < len(args):
+        arg = args[i]
+        if arg == "-I" and i + 1 < len(args) and os.path.normpath(args[i + 1]) in skipped:
+            i += 2
+            continue
+        if arg.startswith("-I") and len(arg) > 2 and os.path.normpath(arg[2:]) in skipped:
+            i += 1
+            continue
+        out.append(arg)
+        i += 1
     return out
 
 
@@ -139,14 +158,14 @@ def prune(cache_dir):
 
 
 def main():
-    build_root, cache_dir, moc = sys.argv[1:4]
-    original = sys.argv[4:]
+    build_root, cache_dir, moc, skipped = sys.argv[1:5]
+    skipped = {os.path.normpath(folder) for folder in skipped.split(";") if folder}
     build_root = os.path.realpath(build_root)
     source_root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
-    args = read_arguments(original)
+    args = without_includes(read_arguments(sys.argv[5:]), skipped)
     call = parse(args)
     if call is None:
-        os.execv(moc, [moc] + original)
+        os.execv(moc, [moc] + args)
     output, wants_deps, dep_path, source = call
 
     def normal(text):
@@ -169,14 +188,12 @@ def main():
             continue
         if arg.startswith("-o") and len(arg) > 2:
             continue
-        if COMPILER_HEADERS.search(arg):
-            continue  # the compiler's own headers (stddef.h and the like), found in the same way by both
         key_parts.append(normal(arg))
     try:
         with open(source, "rb") as f:
             key_parts.append(hashlib.sha256(f.read()).hexdigest())
     except OSError:
-        os.execv(moc, [moc] + original)
+        os.execv(moc, [moc] + args)
     key = hashlib.sha256("\0".join(key_parts).encode("utf-8")).hexdigest()
     entry = os.path.join(cache_dir, key[:2], key)
     roots = (source_root + os.sep, build_root + os.sep)
@@ -196,7 +213,7 @@ def main():
         pass
 
     # Not cached: moc writes the dependency file in any case, so the entry knows what it read.
-    run_args = list(original)
+    run_args = list(args)
     own_deps = None
     if not wants_deps:
         own_deps = tempfile.NamedTemporaryFile(prefix="moc-deps-", suffix=".d", delete=False).name
