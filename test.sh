@@ -43,4 +43,10 @@ cat "$log"
 ((build_status == 0)) || exit "$build_status"
 
 echo "Sanitizer pass (AddressSanitizer, UndefinedBehaviorSanitizer)"
+# The first pass's test times let CTest start the longest tests first, so no long one is left for the end.
+costs="Testing/Temporary/CTestCostData.txt"
+if [[ -f "$BUILD_DIR/$costs" && ! -f "$BUILD_DIR-sanitize/$costs" ]]; then
+    mkdir -p "$(dirname "$BUILD_DIR-sanitize/$costs")"
+    cp "$BUILD_DIR/$costs" "$BUILD_DIR-sanitize/$costs"
+fi
 run_tests "$BUILD_DIR-sanitize" "$@"
