@@ -165,7 +165,7 @@ QVariant QmlLegendInfoListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const auto symbol = entry->symbol();
     const auto picture = std::dynamic_pointer_cast<QGVImpl::PictureMarkerSymbolImpl>(symbol);
-    QGVImpl::LayerContentImpl *content = entry->layerContent();
+    auto *content = qobject_cast<QGVImpl::LayerContentImpl *>(entry->layerContent());
     // Scales are those of layers; a sublayer's entry has none.
     const auto *layer = dynamic_cast<QGVImpl::LayerImpl *>(content);
     switch (role) {
