@@ -5,13 +5,28 @@
 #include "LegendInfoImpl.h"
 #include "SpatialReferenceImpl.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 namespace QGVImpl {
 
+namespace {
+
+LayerContentImpl::LegendOf contentLegendWalk = nullptr;
+
+} // namespace
+
 LayerContentImpl::LayerContentImpl()
-    : m_legendInfos(std::make_shared<LegendInfoListImpl>(this))
+    : m_legendInfos(std::make_shared<LegendInfoListImpl>())
 {
+    // The list may outlive its content.
+    QPointer<LayerContentImpl> guarded(this);
+    m_legendInfos->setSource([guarded](bool recursive) {
+        return guarded && contentLegendWalk ? contentLegendWalk(guarded.data(), recursive)
+                                            : QList<std::shared_ptr<LegendInfoImpl>>();
+    });
+    connect(this, &LayerContentImpl::legendFetchDue, m_legendInfos.get(), &LegendInfoListImpl::fetchSoon);
     // What loading learns (renderers, sublayers) changes the legend of a content that fetches it itself.
     connect(this, &LoadableImpl::doneLoading, this, [this]() {
         if (m_autoFetchLegendInfos)
@@ -24,6 +39,11 @@ LayerContentImpl::LayerContentImpl()
 }
 
 LayerContentImpl::~LayerContentImpl() = default;
+
+void LayerContentImpl::setLegendWalk(LegendOf walk)
+{
+    contentLegendWalk = walk;
+}
 
 void LayerContentImpl::setName(const QString &name)
 {

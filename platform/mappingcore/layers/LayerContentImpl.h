@@ -15,6 +15,7 @@ class EnvelopeImpl;
 class ErrorImpl;
 class ItemImpl;
 class LayerPicture;
+class LegendInfoImpl;
 class LegendInfoListImpl;
 class SpatialReferenceImpl;
 struct ViewState;
@@ -25,8 +26,14 @@ class LayerContentImpl : public LoadableImpl
     Q_OBJECT
 
 public:
+    // What legend a content shows (LegendWalk::legendOf, which knows every layer kind).
+    using LegendOf = QList<std::shared_ptr<LegendInfoImpl>> (*)(LayerContentImpl *content, bool recursive);
+
     LayerContentImpl();
     ~LayerContentImpl() override;
+
+    // The walk every content's legend list fetches through; the walk registers itself as the library loads.
+    static void setLegendWalk(LegendOf walk);
 
     virtual QString name() const { return m_name; }
     virtual void setName(const QString &name);

@@ -13,40 +13,31 @@
 
 namespace QGVImpl {
 
-class LayerContentImpl;
-class RendererImpl;
 class SymbolImpl;
 class TaskWatcherImpl;
 
 // One entry of a layer content's legend: a name, the symbol drawn beside it and the layer content it belongs
 // to. The symbol's image arrives later, as a PNG file of the process's temporary folder (symbolUrl), with
-// its size in pixels.
+// its size in pixels. The entries of a content are made by its legend walk (LegendWalk).
 class LegendInfoImpl : public ObjectImpl
 {
     Q_OBJECT
 
 public:
+    // layerContent: a LayerContentImpl, held as a QObject so that the entry needs no layer class.
     explicit LegendInfoImpl(const QString &name = QString(),
-        const std::shared_ptr<SymbolImpl> &symbol = nullptr, LayerContentImpl *layerContent = nullptr);
+        const std::shared_ptr<SymbolImpl> &symbol = nullptr, QObject *layerContent = nullptr);
     ~LegendInfoImpl() override;
 
     QString name() const { return m_name; }
     // Null when the entry has none.
     std::shared_ptr<SymbolImpl> symbol() const { return m_symbol; }
-    // Null without one, or once it is gone.
-    LayerContentImpl *layerContent() const;
+    // The LayerContentImpl it belongs to; null without one, or once it is gone.
+    QObject *layerContent() const { return m_layerContent.data(); }
     // Empty until the symbol's image is made.
     QUrl symbolUrl() const { return m_symbolUrl; }
     int symbolWidth() const { return m_symbolWidth; }
     int symbolHeight() const { return m_symbolHeight; }
-
-    // The entries a renderer shows, in its order (its default symbol last), for the layer content.
-    static QList<std::shared_ptr<LegendInfoImpl>> entriesOf(
-        const std::shared_ptr<RendererImpl> &renderer, LayerContentImpl *layerContent);
-    // The legend of a layer content: the entries of its renderer (feature layers, sublayers that have one),
-    // or one entry named after it without a symbol when it draws without a renderer and nests nothing;
-    // recursive adds the legends of the nested contents that are shown in the legend, in their order.
-    static QList<std::shared_ptr<LegendInfoImpl>> legendOf(LayerContentImpl *content, bool recursive);
 
 signals:
     void symbolUrlChanged();
@@ -57,7 +48,6 @@ private:
 
     QString m_name;
     std::shared_ptr<SymbolImpl> m_symbol;
-    // A QObject pointer: the content's class is not known here.
     QPointer<QObject> m_layerContent;
     QUrl m_symbolUrl;
     int m_symbolWidth = 0;
@@ -67,8 +57,8 @@ private:
 // The legend entries of one layer content, or of a map, in drawing order. fetchLegendInfos asks the owner's
 // source for the entries again: the list is cleared (cleared()), the entries are added (legendInfosAdded
 // with the rows), then fetchLegendInfosCompleted follows; the symbols' images arrive after it, each with
-// symbolUrlChanged(row). A content's list finds its source itself: the walk knows every layer kind, which the
-// content's base class must not.
+// symbolUrlChanged(row). The owner gives the source: a layer content its legend walk, a map the walks of its
+// layers.
 class LegendInfoListImpl : public ObjectImpl, public List<LegendInfoImpl>
 {
     Q_OBJECT
@@ -78,8 +68,6 @@ public:
     using Source = std::function<QList<std::shared_ptr<LegendInfoImpl>>(bool recursive)>;
 
     LegendInfoListImpl();
-    // The legend of content (legendOf), fetched again soon whenever the content asks (legendFetchDue).
-    explicit LegendInfoListImpl(LayerContentImpl *content);
     ~LegendInfoListImpl() override;
 
     void setSource(const Source &source) { m_source = source; }

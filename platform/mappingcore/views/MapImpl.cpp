@@ -9,6 +9,7 @@
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "LegendInfoImpl.h"
+#include "LegendWalk.h"
 #include "LoadSettingsImpl.h"
 #include "LocalItemImpl.h"
 #include "SpatialReferenceImpl.h"
@@ -54,7 +55,7 @@ MapImpl::MapImpl()
             return entries;
         for (const auto &layer : self->m_operationalLayers->elements()) {
             if (layer && layer->showInLegend())
-                entries += LegendInfoImpl::legendOf(layer.get(), recursive);
+                entries += LegendWalk::legendOf(layer.get(), recursive);
         }
         return entries;
     });

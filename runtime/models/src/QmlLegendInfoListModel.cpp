@@ -25,46 +25,7 @@ QmlLegendInfoListModel::QmlLegendInfoListModel(
     : QAbstractListModel(parent)
     , m_list(list)
 {
-    using List = QGVImpl::LegendInfoListImpl;
-    if (m_list) {
-        m_rows = m_list->elements();
-        connect(m_list.get(), &List::cleared, this, [this]() {
-            if (m_clearing)
-                return;
-            const int n = m_rows.size();
-            beginResetModel();
-            m_rows = m_list->elements();
-            endResetModel();
-            // A binding on count must not keep the number of entries that are gone.
-            if (m_rows.size() != n)
-                emit countChanged();
-        });
-        // The core has added the entries already: the rows follow between the begin and end calls.
-        connect(m_list.get(), &List::legendInfosAdded, this, [this](int first, int last) {
-            const auto now = m_list->elements();
-            if (first < 0 || last < first || first > m_rows.size()
-                || now.size() != m_rows.size() + last - first + 1) {
-                beginResetModel();
-                m_rows = now;
-                endResetModel();
-                emit countChanged();
-                return;
-            }
-            beginInsertRows(QModelIndex(), first, last);
-            m_rows = now;
-            endInsertRows();
-        });
-        connect(m_list.get(), &List::symbolUrlChanged, this, [this](int row) {
-            if (row >= 0 && row < m_rows.size())
-                emit dataChanged(
-                    index(row), index(row), { SymbolUrlRole, SymbolWidthRole, SymbolHeightRole });
-        });
-        connect(m_list.get(), &List::fetchLegendInfosCompleted, this, [this]() {
-            m_fetchStatus = QmlEnums::TaskStatus::TaskStatusCompleted;
-            emit fetchLegendInfosStatusChanged();
-        });
-        connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlLegendInfoListModel::setError);
-    }
+    follow();
     connect(this, &QAbstractItemModel::rowsInserted, this, &QmlLegendInfoListModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &QmlLegendInfoListModel::countChanged);
     m_roles = { { NameRole, "name" }, { SymbolUrlRole, "symbolUrl" }, { SymbolWidthRole, "symbolWidth" },
@@ -73,6 +34,70 @@ QmlLegendInfoListModel::QmlLegendInfoListModel(
 }
 
 QmlLegendInfoListModel::~QmlLegendInfoListModel() = default;
+
+void QmlLegendInfoListModel::followCoreList(const std::shared_ptr<QGVImpl::LegendInfoListImpl> &list)
+{
+    if (list == m_list)
+        return;
+    const int n = m_rows.size();
+    beginResetModel();
+    if (m_list)
+        disconnect(m_list.get(), nullptr, this, nullptr);
+    m_list = list;
+    m_rows.clear();
+    follow();
+    endResetModel();
+    if (m_rows.size() != n)
+        emit countChanged();
+    // A fetch of the replaced list no longer fills these rows: it must not hold off the next one for good.
+    if (m_fetchStatus == QmlEnums::TaskStatus::TaskStatusInProgress) {
+        m_fetchStatus = QmlEnums::TaskStatus::TaskStatusReady;
+        emit fetchLegendInfosStatusChanged();
+    }
+}
+
+void QmlLegendInfoListModel::follow()
+{
+    using List = QGVImpl::LegendInfoListImpl;
+    if (!m_list)
+        return;
+    m_rows = m_list->elements();
+    connect(m_list.get(), &List::cleared, this, [this]() {
+        if (m_clearing)
+            return;
+        const int n = m_rows.size();
+        beginResetModel();
+        m_rows = m_list->elements();
+        endResetModel();
+        // A binding on count must not keep the number of entries that are gone.
+        if (m_rows.size() != n)
+            emit countChanged();
+    });
+    // The core has added the entries already: the rows follow between the begin and end calls.
+    connect(m_list.get(), &List::legendInfosAdded, this, [this](int first, int last) {
+        const auto now = m_list->elements();
+        if (first < 0 || last < first || first > m_rows.size()
+            || now.size() != m_rows.size() + last - first + 1) {
+            beginResetModel();
+            m_rows = now;
+            endResetModel();
+            emit countChanged();
+            return;
+        }
+        beginInsertRows(QModelIndex(), first, last);
+        m_rows = now;
+        endInsertRows();
+    });
+    connect(m_list.get(), &List::symbolUrlChanged, this, [this](int row) {
+        if (row >= 0 && row < m_rows.size())
+            emit dataChanged(index(row), index(row), { SymbolUrlRole, SymbolWidthRole, SymbolHeightRole });
+    });
+    connect(m_list.get(), &List::fetchLegendInfosCompleted, this, [this]() {
+        m_fetchStatus = QmlEnums::TaskStatus::TaskStatusCompleted;
+        emit fetchLegendInfosStatusChanged();
+    });
+    connect(m_list.get(), &QGVImpl::ObjectImpl::errorOccurred, this, &QmlLegendInfoListModel::setError);
+}
 
 QmlError *QmlLegendInfoListModel::error() const
 {
@@ -165,7 +190,7 @@ QVariant QmlLegendInfoListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const auto symbol = entry->symbol();
     const auto picture = std::dynamic_pointer_cast<QGVImpl::PictureMarkerSymbolImpl>(symbol);
-    QGVImpl::LayerContentImpl *content = entry->layerContent();
+    auto *content = qobject_cast<QGVImpl::LayerContentImpl *>(entry->layerContent());
     // Scales are those of layers; a sublayer's entry has none.
     const auto *layer = dynamic_cast<QGVImpl::LayerImpl *>(content);
     switch (role) {

@@ -47,6 +47,9 @@ public:
     ~QmlLegendInfoListModel() override;
 
     std::shared_ptr<QGVImpl::LegendInfoListImpl> rtLegendInfoListImplSP() const { return m_list; }
+    // For an owner whose core object was replaced: the same model shows the new object's legend, in one
+    // reset.
+    void followCoreList(const std::shared_ptr<QGVImpl::LegendInfoListImpl> &list);
 
     int count() const { return rowCount(); }
     QmlEnums::TaskStatus fetchLegendInfosStatus() const { return m_fetchStatus; }
@@ -77,6 +80,8 @@ signals:
     void errorChanged();
 
 private:
+    // Takes the list's entries as the rows and follows its changes.
+    void follow();
     std::shared_ptr<QGVImpl::LegendInfoImpl> entryAt(int row) const;
 
     std::shared_ptr<QGVImpl::LegendInfoListImpl> m_list;

@@ -74,8 +74,12 @@ void QmlGeoDocument<Wrapper, Impl>::recreateImpl(const std::shared_ptr<Impl> &im
 {
     if (!impl)
         return;
+    // The legend setting is the app's, not the document's: the new document fetches its legend as the old
+    // did.
+    const bool autoFetchLegend = m_impl->autoFetchLegendInfos();
     m_impl = impl;
     m_impl->setOuter(wrapper());
+    m_impl->setAutoFetchLegendInfos(autoFetchLegend);
     wrapper()->connectImpl();
     // Models already handed out show the new document, so edits through them are not lost on the old one.
     if (m_operationalLayers)
@@ -89,6 +93,8 @@ void QmlGeoDocument<Wrapper, Impl>::recreateImpl(const std::shared_ptr<Impl> &im
             m_bookmarkConnection = connectUnsupportedBookmarks(list.get());
         m_bookmarks->followCoreList(list);
     }
+    if (m_legendInfos)
+        m_legendInfos->followCoreList(m_impl->legendInfos());
     emit wrapper()->objectChanged();
 }
 

@@ -2,6 +2,7 @@
 #include "BasemapListImpl.h"
 #include "DocumentServer.h"
 #include "GeometryImpl.h"
+#include "LegendInfoImpl.h"
 #include "LocalItemImpl.h"
 #include "LogCapture.h"
 #include "MapFixtures.h"
@@ -20,6 +21,7 @@
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
 #include "QmlLayerViewState.h"
+#include "QmlLegendInfoListModel.h"
 #include "QmlLocalItem.h"
 #include "QmlMap.h"
 #include "QmlMapExportImage.h"
@@ -87,6 +89,8 @@ private slots:
     void documentFailures();
     void jsonRoundTripAndUnreadableJson();
     void jsonReplacesShownContent();
+    void legendFollowsNewDocument_data();
+    void legendFollowsNewDocument();
     void serviceLayersInDocuments();
     void deferredFeatureLayerInsertedOnce();
     void viewpointOperations();
@@ -540,6 +544,77 @@ void tst_Map::jsonReplacesShownContent()
     QCOMPARE(map->rtMapImpl()->operationalLayers()->size(), 3);
     QCOMPARE(first->operationalLayers()->size(), 1);
     QCOMPARE(view->property("layerCount").toInt(), 3);
+}
+
+void tst_Map::legendFollowsNewDocument_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("setJson") << QStringLiteral("setJson");
+    QTest::newRow("json written in QML") << QStringLiteral("json");
+    QTest::newRow("late initUrl") << QStringLiteral("initUrl");
+}
+
+void tst_Map::legendFollowsNewDocument()
+{
+    QFETCH(QString, how);
+    // A legend read and shown before the map is given another document.
+    auto *holder = make<QObject>(
+        "Item { property int legendCount: map.legendInfos.count\n"
+        " Map { id: map; autoFetchLegendInfos: true; TerrikTiledLayer { name: 'declared' } }\n"
+        " function useDocument(text) { map.json = JSON.parse(text) }\n"
+        " function useUrl(url) { map.initUrl = url } }");
+    QVERIFY(holder);
+    auto *map = holder->findChild<QmlMap *>();
+    QVERIFY(map);
+    QmlLegendInfoListModel *legend = map->legendInfos();
+    QVERIFY(legend);
+    QAbstractItemModelTester tester(legend, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto layerNames = [legend] {
+        QStringList names;
+        for (int row = 0; row < legend->rowCount(); ++row)
+            names << legend->index(row).data(QmlLegendInfoListModel::LayerNameRole).toString();
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(layerNames(), QStringList { QStringLiteral("declared") }, 10000);
+    QCOMPARE(holder->property("legendCount").toInt(), 1);
+
+    const auto replaced = map->rtMapImplSP();
+    QSignalSpy resets(legend, &QAbstractItemModel::modelReset);
+    if (how == QLatin1String("setJson")) {
+        map->setJson(QJsonDocument::fromJson(MapFixtures::mapDocument(QStringLiteral("data.gpkg"))).object());
+    } else if (how == QLatin1String("json")) {
+        QVERIFY(QMetaObject::invokeMethod(holder, "useDocument",
+            Q_ARG(QVariant, QString::fromUtf8(MapFixtures::mapDocument(QStringLiteral("data.gpkg"))))));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(
+            holder, "useUrl", Q_ARG(QVariant, QUrl::fromLocalFile(m_document).toString())));
+    }
+    QVERIFY(map->rtMapImplSP() != replaced);
+    QCOMPARE(map->legendInfos(), legend);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(legend->rtLegendInfoListImplSP(), map->rtMapImpl()->legendInfos());
+    QVERIFY(map->autoFetchLegendInfos());
+    if (how == QLatin1String("initUrl")) {
+        map->load();
+        QTRY_COMPARE_WITH_TIMEOUT(map->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    }
+    // Fetched by itself for the new document's layers, and again on request: nothing of the old document.
+    QTRY_COMPARE_WITH_TIMEOUT(layerNames(), QStringList { QStringLiteral("places") }, 10000);
+    QCOMPARE(holder->property("legendCount").toInt(), 1);
+    legend->fetchLegendInfos();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        legend->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    QCOMPARE(layerNames(), QStringList { QStringLiteral("places") });
+    QCOMPARE(holder->property("legendCount").toInt(), 1);
+    // The replaced document's legend no longer reaches the model.
+    const int resetsBefore = resets.count();
+    QSignalSpy oldFetched(
+        replaced->legendInfos().get(), &QGVImpl::LegendInfoListImpl::fetchLegendInfosCompleted);
+    replaced->legendInfos()->fetchLegendInfos(true);
+    QVERIFY(oldFetched.wait(10000));
+    QCOMPARE(replaced->legendInfos()->size(), 1);
+    QCOMPARE(resets.count(), resetsBefore);
+    QCOMPARE(layerNames(), QStringList { QStringLiteral("places") });
 }
 
 void tst_Map::serviceLayersInDocuments()

@@ -12,6 +12,7 @@
 #include "QmlFeatureTableListModel.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
+#include "QmlLegendInfoListModel.h"
 #include "QmlLocalItem.h"
 #include "QmlPoint.h"
 #include "QmlScene.h"
@@ -24,7 +25,9 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QJsonDocument>
 #include <QQmlContext>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -81,6 +84,7 @@ private slots:
     void lateSetters();
     void document();
     void deferredFeatureLayerInsertedOnce();
+    void legendFollowsNewSceneDocument();
     void sceneViewMemoryLimit_data();
     void sceneViewMemoryLimit();
 
@@ -300,6 +304,28 @@ void tst_Scene::deferredFeatureLayerInsertedOnce()
     late->setFeatureTable(table());
     QCOMPARE(scene->operationalLayers()->rowCount(), 4);
     QCOMPARE(scene->operationalLayers()->get(0)->name(), QStringLiteral("late"));
+}
+
+void tst_Scene::legendFollowsNewSceneDocument()
+{
+    auto *scene
+        = make<QmlScene>("Scene { autoFetchLegendInfos: true; TerrikTiledLayer { name: 'declared' } }");
+    QVERIFY(scene);
+    QmlLegendInfoListModel *legend = scene->legendInfos();
+    QAbstractItemModelTester tester(legend, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto layerNames = [legend] {
+        QStringList names;
+        for (int row = 0; row < legend->rowCount(); ++row)
+            names << legend->index(row).data(QmlLegendInfoListModel::LayerNameRole).toString();
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(layerNames(), QStringList { QStringLiteral("declared") }, 10000);
+    QSignalSpy resets(legend, &QAbstractItemModel::modelReset);
+    scene->setJson(QJsonDocument::fromJson(MapFixtures::mapDocument(QStringLiteral("data.gpkg"))).object());
+    QCOMPARE(scene->legendInfos(), legend);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(legend->rtLegendInfoListImplSP(), scene->rtSceneImpl()->legendInfos());
+    QTRY_COMPARE_WITH_TIMEOUT(layerNames(), QStringList { QStringLiteral("places") }, 10000);
 }
 
 void tst_Scene::sceneViewMemoryLimit_data()
