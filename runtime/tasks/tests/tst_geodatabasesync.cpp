@@ -84,6 +84,8 @@ private slots:
     void offlineMapTables_data();
     void offlineMapTables();
     void restoredGenerationKeepsFailures();
+    void offlineMapLocalTable_data();
+    void offlineMapLocalTable();
 
 private:
     QObject *make(const QByteArray &body);
@@ -1548,7 +1550,8 @@ void TestGeodatabaseSync::offlineMapTables()
     }
     QObject *offline = offlineMapScope(
         { { layerType, layerPath }, { "ServiceFeatureTable", QStringLiteral("/FeatureServer/1") } },
-        " property var capabilities\n property var overrides\n property var job\n property var offlineMap");
+        " property var capabilities\n property var overrides\n property var job\n property var offlineMap\n"
+        " property var saved\n property var restored: GenerateOfflineMapJob {}");
     QVERIFY(offline);
     run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
     QCOMPARE(run(offline, QStringLiteral("map.tables.count")).toInt(), 1);
@@ -1586,6 +1589,7 @@ void TestGeodatabaseSync::offlineMapTables()
         QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1')")
             .arg(QUrl::fromLocalFile(target).toString()));
     // A saved job takes the table along.
+    run(offline, QStringLiteral("saved = JSON.stringify(job.json)"));
     QCOMPARE(run(offline, QStringLiteral("job.json.onlineMap.tables.length")).toInt(), 1);
     QVERIFY(run(offline, QStringLiteral("job.start()")).toBool());
     QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
@@ -1636,6 +1640,25 @@ void TestGeodatabaseSync::offlineMapTables()
                      QStringLiteral("SELECT count(*) FROM notes")),
             QStringLiteral("2"));
     }
+
+    // Restored into another folder, the saved job takes the table offline as well.
+    QJsonObject saved
+        = QJsonDocument::fromJson(run(offline, QStringLiteral("saved")).toString().toUtf8()).object();
+    const QString elsewhere = directory.filePath(QStringLiteral("restored"));
+    saved.insert(QStringLiteral("downloadDirectoryPath"), elsewhere);
+    run(offline,
+        QStringLiteral("restored.json = ")
+            + QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact)));
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    run(offline, QStringLiteral("offlineMap = restored.result.offlineMap; offlineMap.load()"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap !== null && offlineMap.loadStatus === 0")).toBool(), 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.count")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.get(0).tableName")).toString(),
+        QStringLiteral("notes"));
 }
 
 void TestGeodatabaseSync::restoredGenerationKeepsFailures()
@@ -1693,6 +1716,73 @@ void TestGeodatabaseSync::restoredGenerationKeepsFailures()
     run(again,
         QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)));
     QCOMPARE(again->property("downloadDirectoryPath").toString(), target);
+}
+
+void TestGeodatabaseSync::offlineMapLocalTable_data()
+{
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::newRow("stop") << false;
+    QTest::newRow("go on") << true;
+}
+
+void TestGeodatabaseSync::offlineMapLocalTable()
+{
+    QFETCH(bool, continueOnErrors);
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("tables-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline = make("QtObject { property var gdb\n property var map: Map {}\n"
+                            " property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+                            " property var parameters: GenerateOfflineMapParameters {}\n"
+                            " property var capabilities\n property var job }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("map.tables.append(gdb.geodatabaseFeatureTables[1])"));
+    QCOMPARE(run(offline, QStringLiteral("map.tables.get(0).tableName")).toString(), QStringLiteral("notes"));
+    run(offline,
+        QStringLiteral("parameters.continueOnErrors = %1; offlineTask.load()")
+            .arg(continueOnErrors ? "true" : "false"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+
+    // A table of local data has no service to take it offline, and says so.
+    run(offline, QStringLiteral("offlineTask.offlineMapCapabilities(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.offlineMapCapabilitiesStatus")).toInt(), 2, 15000);
+    run(offline, QStringLiteral("capabilities = offlineTask.offlineMapCapabilitiesResult"));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.hasErrors")), QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.tableCapabilities.length")).toInt(), 1);
+    QCOMPARE(
+        run(offline, QStringLiteral("capabilities.tableCapabilities[0].offlineCapability.supportsOffline")),
+        QVariant(false));
+    const QString refusal = run(offline,
+        QStringLiteral("capabilities.tableCapabilities[0].offlineCapability.offlineCapabilityError.message"))
+                                .toString();
+    QVERIFY2(refusal.contains(QLatin1String("notes"))
+            && refusal.contains(QLatin1String("not from a feature service")),
+        qPrintable(refusal));
+
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    if (!continueOnErrors) {
+        QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4);
+        QCOMPARE(run(offline, QStringLiteral("job.error.message")).toString(), refusal);
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QVERIFY(run(offline, QStringLiteral("job.result !== null")).toBool());
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors.length")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors[0].featureTable === map.tables.get(0)")),
+        QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors[0].error.message")).toString(), refusal);
+    QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList { "map.json", "package.json" }));
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
