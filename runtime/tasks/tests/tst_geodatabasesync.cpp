@@ -1551,7 +1551,9 @@ void TestGeodatabaseSync::offlineMapTables()
     QObject *offline = offlineMapScope(
         { { layerType, layerPath }, { "ServiceFeatureTable", QStringLiteral("/FeatureServer/1") } },
         " property var capabilities\n property var overrides\n property var job\n property var offlineMap\n"
-        " property var saved\n property var restored: GenerateOfflineMapJob {}");
+        " property var saved\n property var restored: GenerateOfflineMapJob {}\n"
+        " property var syncTask: OfflineMapSyncTask {}\n"
+        " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob");
     QVERIFY(offline);
     run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
     QCOMPARE(run(offline, QStringLiteral("map.tables.count")).toInt(), 1);
@@ -1639,6 +1641,27 @@ void TestGeodatabaseSync::offlineMapTables()
         QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
                      QStringLiteral("SELECT count(*) FROM notes")),
             QStringLiteral("2"));
+    }
+    // The offline map's sync brings the table what its service gained, and reports on it.
+    service(QStringLiteral("/FeatureServer/1/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray { QJsonObject { { QStringLiteral("attributes"),
+                QJsonObject { { QStringLiteral("text"), QStringLiteral("third") } } } } } } });
+    run(offline,
+        QStringLiteral("syncTask.map = offlineMap; syncJob = syncTask.syncOfflineMap(syncParameters); "
+                       "syncJob.start()"));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(
+        run(offline, QStringLiteral("syncJob.error ? syncJob.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.tableResults.length")).toInt(), 1);
+    QCOMPARE(run(offline,
+                 QStringLiteral("syncJob.result.tableResults[0].featureTable === offlineMap.tables.get(0)")),
+        QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.layerResults.length")).toInt(), 1);
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                     QStringLiteral("SELECT count(*) FROM notes WHERE text = 'third'")),
+            QStringLiteral("1"));
     }
 
     // Restored into another folder, the saved job takes the table offline as well.
