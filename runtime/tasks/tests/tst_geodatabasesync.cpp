@@ -1584,6 +1584,14 @@ void TestGeodatabaseSync::offlineMapTables()
                                 "overrides.generateGeodatabaseParameters.keyAt(0)).layerOptions)"))
                  .toString(),
         layerType == "FeatureLayer" ? QStringLiteral("0,1") : QStringLiteral("1"));
+    // A key made for the table finds the service's entry.
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("var key = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.4; "
+                           "OfflineMapParametersKey {}', offlineTask); key.initTable = map.tables.get(0); "
+                           "key.initTable === map.tables.get(0) && key.type === 0 && "
+                           "overrides.generateGeodatabaseParameters.contains(key)")),
+        QVariant(true));
 
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
