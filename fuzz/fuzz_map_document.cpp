@@ -1,7 +1,10 @@
 // The mapping core's map and basemap documents: bytes read as a map document and as a basemap document
 // (as JSON text, and as a document from a local folder, whose GeoPackage paths are checked against it),
-// written, read again and written again to the same text; and as an item resource cache's iteminfo.json.
+// written, read again and written again to the same text (layers and tables alike); and as an item
+// resource cache's iteminfo.json.
 #include "BasemapImpl.h"
+#include "FeatureTableImpl.h"
+#include "FeatureTableListImpl.h"
 #include "FuzzSupport.h"
 #include "ItemResourceCacheImpl.h"
 #include "LayerContentImpl.h"
@@ -39,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(again != nullptr);
         check(again->toJson() == MapImpl::fromJson(again->toJson())->toJson());
         check(again->operationalLayers()->size() == map->operationalLayers()->size());
+        check(again->tables()->size() == map->tables()->size());
     }
     if (const auto basemap = BasemapImpl::fromJson(text)) {
         const auto again = BasemapImpl::fromJson(basemap->toJson());
@@ -57,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(layer != nullptr);
             const QJsonObject written = MapDocument::writeLayer(layer);
             check(MapDocument::writeLayer(MapDocument::readLayer(written, origin)) == written);
+        }
+        for (const QJsonValue &entry : document.value(QStringLiteral("tables")).toArray()) {
+            const auto table = MapDocument::readTable(entry.toObject(), origin);
+            if (!table)
+                continue;
+            const QJsonObject written = MapDocument::writeTable(table);
+            const auto again = MapDocument::readTable(written, origin);
+            check(again != nullptr && MapDocument::writeTable(again) == written);
         }
         origin.kind = MapDocument::Origin::Kind::Remote;
         for (const auto &layer :

@@ -4,6 +4,7 @@
 #include "EditResultImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
+#include "FeatureTableListImpl.h"
 #include "GeodatabaseFeatureTableImpl.h"
 #include "GeodatabaseImpl.h"
 #include "GeodatabaseSyncParametersImpl.h"
@@ -40,6 +41,35 @@ QList<std::shared_ptr<FeatureLayerImpl>> omsGeodatabaseLayers(const std::shared_
             layers.append(layer);
     }
     return layers;
+}
+
+// The map's own tables that are in a geodatabase.
+QList<std::shared_ptr<GeodatabaseFeatureTableImpl>> omsGeodatabaseTables(const std::shared_ptr<MapImpl> &map)
+{
+    QList<std::shared_ptr<GeodatabaseFeatureTableImpl>> tables;
+    const auto list = map ? map->tables() : nullptr;
+    for (int i = 0; list && i < list->size(); ++i) {
+        const auto table = std::dynamic_pointer_cast<GeodatabaseFeatureTableImpl>(list->at(i));
+        if (table && table->geodatabase())
+            tables.append(table);
+    }
+    return tables;
+}
+
+// The sync-enabled geodatabases of the map's layers and tables, each once.
+QList<std::shared_ptr<GeodatabaseImpl>> omsGeodatabases(const std::shared_ptr<MapImpl> &map)
+{
+    QList<std::shared_ptr<GeodatabaseImpl>> geodatabases;
+    QList<std::shared_ptr<GeodatabaseFeatureTableImpl>> tables;
+    for (const auto &layer : omsGeodatabaseLayers(map))
+        tables.append(std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable()));
+    tables += omsGeodatabaseTables(map);
+    for (const auto &table : std::as_const(tables)) {
+        const auto geodatabase = table->geodatabase();
+        if (geodatabase && geodatabase->syncEnabled() && !geodatabases.contains(geodatabase))
+            geodatabases.append(geodatabase);
+    }
+    return geodatabases;
 }
 
 } // namespace
@@ -102,14 +132,9 @@ bool OfflineMapSyncJobImpl::startWork()
             self->fail(QStringLiteral("The synchronisation has no offline map"));
             return;
         }
-        self->m_geodatabases.clear();
         self->m_layers.clear();
-        for (const auto &layer : omsGeodatabaseLayers(self->m_map)) {
-            const auto geodatabase
-                = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable())->geodatabase();
-            if (geodatabase->syncEnabled() && !self->m_geodatabases.contains(geodatabase))
-                self->m_geodatabases.append(geodatabase);
-        }
+        self->m_tables.clear();
+        self->m_geodatabases = omsGeodatabases(self->m_map);
         self->next();
     });
     return true;
@@ -118,8 +143,7 @@ bool OfflineMapSyncJobImpl::startWork()
 void OfflineMapSyncJobImpl::next()
 {
     if (m_geodatabases.isEmpty()) {
-        m_result = std::make_shared<OfflineMapSyncResultImpl>(m_layers,
-            QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>>());
+        m_result = std::make_shared<OfflineMapSyncResultImpl>(m_layers, m_tables);
         setProgress(100);
         succeed();
         return;
@@ -131,13 +155,10 @@ void OfflineMapSyncJobImpl::next()
         m_parameters->syncDirection(), m_parameters->rollbackOnFailure(), geodatabase);
     QPointer<OfflineMapSyncJobImpl> self(this);
     const int run = m_run;
-    // Each layer of this geodatabase gets its share of the answer.
+    // Each layer and table of this geodatabase gets its share of the answer.
     const auto settle = [self, geodatabase](const std::shared_ptr<SyncGeodatabaseJobImpl> &done,
                             const std::shared_ptr<ErrorImpl> &error) {
-        for (const auto &layer : omsGeodatabaseLayers(self->m_map)) {
-            const auto table = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable());
-            if (table->geodatabase() != geodatabase)
-                continue;
+        const auto share = [&](const std::shared_ptr<GeodatabaseFeatureTableImpl> &table) {
             QList<std::shared_ptr<FeatureEditResultImpl>> failed;
             for (const auto &result : done ? done->result() : QList<std::shared_ptr<SyncLayerResultImpl>>()) {
                 if (result->layerId() != table->serviceLayerId())
@@ -147,7 +168,16 @@ void OfflineMapSyncJobImpl::next()
                         failed.append(edit);
                 }
             }
-            self->m_layers.insert(layer, std::make_shared<OfflineMapSyncLayerResultImpl>(failed, error));
+            return std::make_shared<OfflineMapSyncLayerResultImpl>(failed, error);
+        };
+        for (const auto &layer : omsGeodatabaseLayers(self->m_map)) {
+            const auto table = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable());
+            if (table->geodatabase() == geodatabase)
+                self->m_layers.insert(layer, share(table));
+        }
+        for (const auto &table : omsGeodatabaseTables(self->m_map)) {
+            if (table->geodatabase() == geodatabase)
+                self->m_tables.insert(table, share(table));
         }
     };
     if (!job) {
@@ -226,11 +256,9 @@ void OfflineMapSyncJobImpl::writeJson(QJsonObject &json) const
     json.insert(QStringLiteral("syncDirection"), m_parameters->syncDirection());
     json.insert(QStringLiteral("rollbackOnFailure"), m_parameters->rollbackOnFailure());
     QStringList paths = m_paths;
-    for (const auto &layer : omsGeodatabaseLayers(m_map)) {
-        const auto geodatabase
-            = std::static_pointer_cast<GeodatabaseFeatureTableImpl>(layer->featureTable())->geodatabase();
+    for (const auto &geodatabase : omsGeodatabases(m_map)) {
         const QString path = QFileInfo(geodatabase->path()).absoluteFilePath();
-        if (geodatabase->syncEnabled() && !paths.contains(path))
+        if (!paths.contains(path))
             paths.append(path);
     }
     json.insert(QStringLiteral("geodatabases"), QJsonArray::fromStringList(paths));

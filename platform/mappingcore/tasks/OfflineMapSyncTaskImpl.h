@@ -86,11 +86,11 @@ private:
     QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> m_tables;
 };
 
-// Synchronises every sync-enabled geodatabase behind the offline map's feature layers with its feature
-// service, one geodatabase after the other, each by a geodatabase sync job. A geodatabase whose
-// synchronisation fails reports the error on each of its layers; the others go on. The job fails only when
-// it cannot start (no map); cancel() cancels the synchronisation in flight. Its JSON names the sync-enabled
-// geodatabases by path: a restored job opens them and syncs a map of their tables.
+// Synchronises every sync-enabled geodatabase behind the offline map's feature layers and own tables with
+// its feature service, one geodatabase after the other, each by a geodatabase sync job. A geodatabase whose
+// synchronisation fails reports the error on each of its layers and tables; the others go on. The job fails
+// only when it cannot start (no map); cancel() cancels the synchronisation in flight. Its JSON names the
+// sync-enabled geodatabases by path: a restored job opens them and syncs a map of their tables.
 class OfflineMapSyncJobImpl : public JobImpl
 {
     Q_OBJECT
@@ -126,6 +126,7 @@ private:
     std::shared_ptr<OfflineMapSyncResultImpl> m_result;
     QList<std::shared_ptr<GeodatabaseImpl>> m_geodatabases;
     QMap<std::shared_ptr<FeatureLayerImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> m_layers;
+    QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineMapSyncLayerResultImpl>> m_tables;
     std::shared_ptr<JobImpl> m_current;
     // The geodatabases of a restored job, opened when it starts.
     QStringList m_paths;

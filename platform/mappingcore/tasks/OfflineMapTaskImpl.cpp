@@ -7,6 +7,7 @@
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
 #include "FeatureLayerImpl.h"
+#include "FeatureTableListImpl.h"
 #include "GeodatabaseReplica.h"
 #include "GeodatabaseSyncParametersImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +75,35 @@ QList<std::shared_ptr<LayerImpl>> omtLayers(const std::shared_ptr<LayerListImpl>
     return layers;
 }
 
+QList<std::shared_ptr<FeatureTableImpl>> omtTables(const std::shared_ptr<FeatureTableListImpl> &list)
+{
+    QList<std::shared_ptr<FeatureTableImpl>> tables;
+    for (int i = 0; list && i < list->size(); ++i) {
+        if (list->at(i))
+            tables.append(list->at(i));
+    }
+    return tables;
+}
+
+// How messages name a table: its name, else its service layer.
+QString omtTableName(const std::shared_ptr<FeatureTableImpl> &table)
+{
+    if (!table->displayName().isEmpty())
+        return table->displayName();
+    if (const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table))
+        return ServiceRequest::displayUrl(service->url());
+    return table->tableName();
+}
+
+QString omtLocalTableRefusal(const std::shared_ptr<FeatureTableImpl> &table)
+{
+    return QStringLiteral("The table %1 is not from a feature service and cannot be taken offline")
+        .arg(omtTableName(table));
+}
+
 constexpr qint64 omtMaxAnswerItems = 1000;
+// A failed export's reason, as a saved job keeps it.
+constexpr int omtMaximumError = 4096;
 
 // How an operation that answers later answers: the error (if any) is reported and deliver runs with the task
 // id, on the event loop, unless the operation was cancelled first or its owner is gone.
@@ -117,6 +147,14 @@ std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forLay
 {
     auto key = std::make_shared<OfflineMapParametersKeyImpl>();
     key->setInitLayer(layer);
+    return key;
+}
+
+std::shared_ptr<OfflineMapParametersKeyImpl> OfflineMapParametersKeyImpl::forTable(
+    const std::shared_ptr<ServiceFeatureTableImpl> &table)
+{
+    auto key = std::make_shared<OfflineMapParametersKeyImpl>();
+    key->setInitTable(table);
     return key;
 }
 
@@ -201,9 +239,11 @@ bool OfflineMapCapabilitiesImpl::hasErrors() const
 
 GenerateOfflineMapResultImpl::GenerateOfflineMapResultImpl(
     const std::shared_ptr<MobileMapPackageImpl> &package,
-    const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> &layerErrors)
+    const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> &layerErrors,
+    const QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> &tableErrors)
     : m_package(package)
     , m_layerErrors(layerErrors)
+    , m_tableErrors(tableErrors)
 { }
 
 GenerateOfflineMapResultImpl::~GenerateOfflineMapResultImpl() = default;
@@ -222,9 +262,14 @@ struct GenerateOfflineMapJobImpl::Export
     QList<std::shared_ptr<LayerImpl>> layers;
     // The layers' places in the document.
     QList<int> places;
+    // The map's tables of the service, and their places in the document's tables.
+    QList<std::shared_ptr<ServiceFeatureTableImpl>> tables;
+    QList<int> tablePlaces;
     QString file;
     // The file an earlier run finished, to keep when it still reads.
     bool earlier = false;
+    // Why an earlier run's export failed; it is not tried again.
+    QString failedBefore;
 };
 
 namespace {
@@ -346,27 +391,32 @@ void GenerateOfflineMapJobImpl::work()
     if (!m_parameters->isIncludeBasemap())
         m_document.remove(QStringLiteral("basemap"));
     m_layerErrors.clear();
+    m_tableErrors.clear();
     m_entries.clear();
+    m_tableEntries.clear();
     m_exports.clear();
     m_exportsDone = 0;
     // Source file to its name in the package: a file shared by layers goes once.
     QMap<QString, QString> copied;
     // Source, name in the package and the layer it is copied for.
     QList<QStringList> copies;
+    // One export per service: the layers and tables of a feature service share its geodatabase.
+    const auto exportOf = [this](const std::shared_ptr<OfflineMapParametersKeyImpl> &key) {
+        auto item = std::find_if(m_exports.begin(), m_exports.end(), [&key](const auto &candidate) {
+            return !candidate->key->lessThan(*key) && !key->lessThan(*candidate->key);
+        });
+        if (item != m_exports.end())
+            return *item;
+        m_exports.append(std::make_shared<Export>());
+        m_exports.last()->key = key;
+        return m_exports.last();
+    };
     for (const auto &layer : omtLayers(m_onlineMap->operationalLayers())) {
         const auto key = OfflineMapParametersKeyImpl::forLayer(layer);
         if (!key->isEmpty()) {
-            // One export per service: the layers of a feature service share its geodatabase.
-            auto item = std::find_if(m_exports.begin(), m_exports.end(), [&key](const auto &candidate) {
-                return !candidate->key->lessThan(*key) && !key->lessThan(*candidate->key);
-            });
-            if (item == m_exports.end()) {
-                m_exports.append(std::make_shared<Export>());
-                m_exports.last()->key = key;
-                item = m_exports.end() - 1;
-            }
-            (*item)->layers.append(layer);
-            (*item)->places.append(m_entries.size());
+            const auto item = exportOf(key);
+            item->layers.append(layer);
+            item->places.append(m_entries.size());
             m_entries.append(QJsonValue());
             continue;
         }
@@ -393,6 +443,24 @@ void GenerateOfflineMapJobImpl::work()
             entry.insert(kind, name);
         }
         m_entries.append(entry);
+    }
+    for (const auto &table : omtTables(m_onlineMap->tables())) {
+        const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table);
+        const auto key = service ? OfflineMapParametersKeyImpl::forTable(service) : nullptr;
+        if (!key || key->isEmpty()) {
+            const QString message = omtLocalTableRefusal(table);
+            if (!m_parameters->isContinueOnErrors()) {
+                failWork(message);
+                return;
+            }
+            m_tableErrors.insert(table, omtError(message));
+            addMessage(message, 1, 0);
+            continue;
+        }
+        const auto item = exportOf(key);
+        item->tables.append(service);
+        item->tablePlaces.append(m_tableEntries.size());
+        m_tableEntries.append(QJsonValue());
     }
     QStringList copyNames;
     for (const auto &copy : std::as_const(copies))
@@ -422,9 +490,13 @@ void GenerateOfflineMapJobImpl::work()
         if (!m_written.contains(target))
             m_written.append(target);
     }
-    // Exports an earlier run finished keep their files.
+    // Exports an earlier run finished keep their files, and those that failed their errors.
     for (const auto &item : std::as_const(m_exports)) {
         const QString service = omtServiceName(item->key->serviceUrl());
+        for (const Failed &failed : std::as_const(m_failed)) {
+            if (failed.type == item->key->type() && failed.service == service)
+                item->failedBefore = failed.error;
+        }
         for (const Finished &finished : std::as_const(m_finished)) {
             if (finished.type == item->key->type() && finished.service == service) {
                 item->file = QDir(m_directory).filePath(finished.file);
@@ -450,6 +522,10 @@ void GenerateOfflineMapJobImpl::nextExport()
     }
     const auto item = m_exports.at(m_exportsDone);
     const QString service = ServiceRequest::displayUrl(item->key->serviceUrl());
+    if (!item->failedBefore.isEmpty()) {
+        exportDone(item, item->failedBefore);
+        return;
+    }
     if (item->earlier) {
         item->earlier = false;
         if (finishedFileReadable(item)) {
@@ -507,12 +583,9 @@ void omtWhenLoaded(QObject *context, const std::shared_ptr<LoadableImpl> &task,
     });
 }
 
-// The layer id a feature service layer's URL ends in; -1 for none.
-qint64 omtServiceLayerId(const std::shared_ptr<LayerImpl> &layer)
+// The layer id a feature service table's URL ends in; -1 for none.
+qint64 omtServiceLayerId(const std::shared_ptr<ServiceFeatureTableImpl> &table)
 {
-    const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
-    const auto table
-        = feature ? std::dynamic_pointer_cast<ServiceFeatureTableImpl>(feature->featureTable()) : nullptr;
     if (!table)
         return -1;
     bool ok = false;
@@ -570,10 +643,18 @@ void omtDefaults(QObject *context, const std::shared_ptr<Task> &task,
     });
 }
 
-// A generation's own choice for a feature service: the map's layers of it, within the area, with the
-// attachments of the layers the generation asks for.
+qint64 omtServiceLayerId(const std::shared_ptr<LayerImpl> &layer)
+{
+    const auto feature = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
+    return omtServiceLayerId(
+        feature ? std::dynamic_pointer_cast<ServiceFeatureTableImpl>(feature->featureTable()) : nullptr);
+}
+
+// A generation's own choice for a feature service: the map's layers and tables of it, within the area,
+// with the attachments of the layers the generation asks for.
 std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
-    const GenerateOfflineMapParametersImpl &generation, const QList<std::shared_ptr<LayerImpl>> &layers)
+    const GenerateOfflineMapParametersImpl &generation, const QList<std::shared_ptr<LayerImpl>> &layers,
+    const QList<std::shared_ptr<ServiceFeatureTableImpl>> &tables)
 {
     const auto area = generation.areaOfInterest();
     auto parameters = std::make_shared<GenerateGeodatabaseParametersImpl>();
@@ -585,11 +666,18 @@ std::shared_ptr<GenerateGeodatabaseParametersImpl> omtGeodatabaseDefaults(
     parameters->setExtent(area);
     if (area)
         parameters->setOutSpatialReference(area->spatialReference());
+    QList<qint64> ids;
+    for (const auto &layer : layers)
+        ids.append(omtServiceLayerId(layer));
+    for (const auto &table : tables)
+        ids.append(omtServiceLayerId(table));
     QList<std::shared_ptr<GenerateLayerOptionImpl>> options;
-    for (const auto &layer : layers) {
-        const qint64 id = omtServiceLayerId(layer);
-        if (id < 0)
+    QSet<qint64> taken;
+    for (const qint64 id : std::as_const(ids)) {
+        // A layer and a table of the same service layer share its option.
+        if (id < 0 || taken.contains(id))
             continue;
+        taken.insert(id);
         auto option = std::make_shared<GenerateLayerOptionImpl>();
         option->setLayerId(id);
         options.append(option);
@@ -654,7 +742,7 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         auto parameters
             = m_overrides ? omtOverride(m_overrides->generateGeodatabaseParameters(), item->key) : nullptr;
         if (!parameters)
-            parameters = omtGeodatabaseDefaults(*m_parameters, item->layers);
+            parameters = omtGeodatabaseDefaults(*m_parameters, item->layers, item->tables);
         start(task->generateGeodatabase(parameters, item->file));
         return;
     }
@@ -711,24 +799,40 @@ void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, 
         // The export jobs clean up after themselves; what they stage beside the file goes too.
         for (const QString &suffix : { QString(), QStringLiteral(".part"), QStringLiteral(".tiles") }) {
             const QString path = item->file + suffix;
+            if (item->file.isEmpty())
+                break;
             if (QFileInfo(path).isDir())
                 QDir(path).removeRecursively();
             else
                 QFile::remove(path);
         }
-        // Each layer of the service is named in its own error.
-        const auto message = [&item, &error](const std::shared_ptr<LayerImpl> &layer) {
-            return QStringLiteral("The layer %1 could not be taken offline from %2: %3")
-                .arg(layer->name(), ServiceRequest::displayUrl(item->key->serviceUrl()), error);
+        // Each layer and table of the service is named in its own error.
+        const auto message = [&item, &error](const QString &kind, const QString &name) {
+            return QStringLiteral("The %1 %2 could not be taken offline from %3: %4")
+                .arg(kind, name, ServiceRequest::displayUrl(item->key->serviceUrl()), error);
         };
         if (!m_parameters->isContinueOnErrors()) {
-            failWork(message(item->layers.constFirst()));
+            failWork(item->layers.isEmpty()
+                    ? message(QStringLiteral("table"), omtTableName(item->tables.constFirst()))
+                    : message(QStringLiteral("layer"), item->layers.constFirst()->name()));
             return;
         }
         for (const auto &layer : std::as_const(item->layers)) {
-            m_layerErrors.insert(layer, omtError(message(layer)));
-            addMessage(message(layer), 1, 0);
+            const QString text = message(QStringLiteral("layer"), layer->name());
+            m_layerErrors.insert(layer, omtError(text));
+            addMessage(text, 1, 0);
         }
+        for (const auto &table : std::as_const(item->tables)) {
+            const QString text = message(QStringLiteral("table"), omtTableName(table));
+            m_tableErrors.insert(table, omtError(text));
+            addMessage(text, 1, 0);
+        }
+        // A job restored from JSON reports it again rather than asking the service once more.
+        const QString service = omtServiceName(item->key->serviceUrl());
+        if (std::none_of(m_failed.cbegin(), m_failed.cend(), [&](const Failed &failed) {
+                return failed.type == item->key->type() && failed.service == service;
+            }))
+            m_failed.append({ item->key->type(), service, error.left(omtMaximumError) });
         nextExport();
         return;
     }
@@ -780,6 +884,27 @@ void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, 
         }
         m_entries[item->places.at(i)] = entry;
     }
+    for (int i = 0; i < item->tables.size(); ++i) {
+        const auto &table = item->tables.at(i);
+        const qint64 id = omtServiceLayerId(table);
+        if (!tables.contains(id)) {
+            const QString message
+                = QStringLiteral("The geodatabase of %1 has no table of %2")
+                      .arg(ServiceRequest::displayUrl(item->key->serviceUrl()), omtTableName(table));
+            if (!m_parameters->isContinueOnErrors()) {
+                failWork(message);
+                return;
+            }
+            m_tableErrors.insert(table, omtError(message));
+            addMessage(message, 1, 0);
+            continue;
+        }
+        QJsonObject entry { { QStringLiteral("geodatabase"), name },
+            { QStringLiteral("table"), tables.value(id) } };
+        if (!table->displayName().isEmpty())
+            entry.insert(QStringLiteral("name"), table->displayName());
+        m_tableEntries[item->tablePlaces.at(i)] = entry;
+    }
     nextExport();
 }
 
@@ -790,8 +915,17 @@ void GenerateOfflineMapJobImpl::writePackage()
         if (entry.isObject())
             kept.append(entry);
     }
+    QJsonArray keptTables;
+    for (const QJsonValue &entry : std::as_const(m_tableEntries)) {
+        if (entry.isObject())
+            keptTables.append(entry);
+    }
     QJsonObject document = m_document;
     document.insert(QStringLiteral("operationalLayers"), kept);
+    if (keptTables.isEmpty())
+        document.remove(QStringLiteral("tables"));
+    else
+        document.insert(QStringLiteral("tables"), keptTables);
     const auto info = m_parameters->itemInfo();
     QJsonObject item;
     if (info) {
@@ -824,9 +958,10 @@ void GenerateOfflineMapJobImpl::writePackage()
     QPointer<GenerateOfflineMapJobImpl> self(this);
     const int run = m_run;
     const auto layerErrors = m_layerErrors;
+    const auto tableErrors = m_tableErrors;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(package.get(), &MobileMapPackageImpl::doneLoading, this,
-        [self, run, connection, package, layerErrors](const std::shared_ptr<ErrorImpl> &error) {
+        [self, run, connection, package, layerErrors, tableErrors](const std::shared_ptr<ErrorImpl> &error) {
             disconnect(*connection);
             if (!self || self->isFinished() || run != self->m_run)
                 return;
@@ -834,7 +969,8 @@ void GenerateOfflineMapJobImpl::writePackage()
                 self->failWork(QStringLiteral("The offline map could not be read: %1").arg(error->message()));
                 return;
             }
-            self->m_result = std::make_shared<GenerateOfflineMapResultImpl>(package, layerErrors);
+            self->m_result
+                = std::make_shared<GenerateOfflineMapResultImpl>(package, layerErrors, tableErrors);
             self->m_working = false;
             self->setProgress(100);
             self->succeed();
@@ -869,6 +1005,7 @@ void GenerateOfflineMapJobImpl::failWork(const QString &message)
     if (m_madeFolder && !m_directory.isEmpty())
         QDir().rmdir(m_directory);
     m_finished.clear();
+    m_failed.clear();
     m_working = false;
     fail(message);
 }
@@ -953,6 +1090,13 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
                 { QStringLiteral("file"), finished.file } });
         }
         json.insert(QStringLiteral("exportsDone"), exports);
+        QJsonArray failures;
+        for (const Failed &failed : m_failed) {
+            failures.append(QJsonObject { { QStringLiteral("type"), failed.type },
+                { QStringLiteral("serviceUrl"), failed.service },
+                { QStringLiteral("error"), failed.error } });
+        }
+        json.insert(QStringLiteral("exportsFailed"), failures);
         json.insert(QStringLiteral("madeFolder"), m_madeFolder);
     }
     if (m_onlineMap)
@@ -1123,6 +1267,28 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
     } else if (!exports.isUndefined()) {
         return false;
     }
+    // Exports that failed; older jobs do not name them.
+    QList<Failed> failures;
+    const QJsonValue failed = json.value(QStringLiteral("exportsFailed"));
+    if (failed.isArray()) {
+        if (failed.toArray().size() > omtMaximumTags || !exports.isArray())
+            return false;
+        for (const QJsonValue &value : failed.toArray()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue type = entry.value(QStringLiteral("type"));
+            const QJsonValue service = entry.value(QStringLiteral("serviceUrl"));
+            const QJsonValue error = entry.value(QStringLiteral("error"));
+            if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble()) || type.toDouble() < 0
+                || type.toDouble() > 2 || !service.isString() || service.toString().size() > omtMaximumText
+                || !error.isString() || error.toString().isEmpty()
+                || error.toString().size() > omtMaximumError)
+                return false;
+            failures.append({ type.toInt(), service.toString(), error.toString() });
+        }
+    } else if (!failed.isUndefined()) {
+        return false;
+    }
+    m_failed = failures;
     m_begun = exports.isArray();
     m_madeFolder = m_begun && json.value(QStringLiteral("madeFolder")).toBool(false);
     m_finished = finished;
@@ -1269,6 +1435,7 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
     const auto area = parameters->areaOfInterest();
     auto overrides = std::make_shared<GenerateOfflineMapParameterOverridesImpl>();
     QMap<QString, QList<std::shared_ptr<LayerImpl>>> serviceLayers;
+    QMap<QString, QList<std::shared_ptr<ServiceFeatureTableImpl>>> serviceTables;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> geodatabaseKeys;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> vectorKeys;
     QList<std::shared_ptr<OfflineMapParametersKeyImpl>> tileKeys;
@@ -1284,10 +1451,21 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::createGenerateOfflineMapPar
             tileKeys.append(key);
         }
     }
+    for (const auto &table : omtTables(m_onlineMap->tables())) {
+        const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table);
+        const auto key = service ? OfflineMapParametersKeyImpl::forTable(service) : nullptr;
+        if (!key || key->isEmpty())
+            continue;
+        const QString url = key->serviceUrl().toString();
+        if (!serviceLayers.contains(url) && !serviceTables.contains(url))
+            geodatabaseKeys.append(key);
+        serviceTables[url].append(service);
+    }
     OfflineParametersMap<GenerateGeodatabaseParametersImpl> geodatabases;
     for (const auto &key : std::as_const(geodatabaseKeys))
-        geodatabases.emplace(
-            key, omtGeodatabaseDefaults(*parameters, serviceLayers.value(key->serviceUrl().toString())));
+        geodatabases.emplace(key,
+            omtGeodatabaseDefaults(*parameters, serviceLayers.value(key->serviceUrl().toString()),
+                serviceTables.value(key->serviceUrl().toString())));
     overrides->setGenerateGeodatabaseParameters(geodatabases);
     // A tile service's levels come from the service as the generation would take them: each is asked, and
     // one that does not answer keeps the area only.
@@ -1358,9 +1536,18 @@ std::shared_ptr<TaskWatcherImpl> OfflineMapTaskImpl::offlineMapCapabilities(
             // exported; whether an export succeeds only the generation finds out.
             layers.insert(layer, std::make_shared<OfflineCapabilityImpl>(true, nullptr));
         }
-        emit offlineMapCapabilitiesCompleted(taskId,
-            std::make_shared<OfflineMapCapabilitiesImpl>(
-                layers, QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineCapabilityImpl>>()));
+        // A feature service's tables go with its geodatabase; tables of local data do not go.
+        QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<OfflineCapabilityImpl>> tables;
+        for (const auto &table : omtTables(m_onlineMap->tables())) {
+            const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table);
+            const auto key = service ? OfflineMapParametersKeyImpl::forTable(service) : nullptr;
+            tables.insert(table,
+                key && !key->isEmpty()
+                    ? std::make_shared<OfflineCapabilityImpl>(true, nullptr)
+                    : std::make_shared<OfflineCapabilityImpl>(false, omtError(omtLocalTableRefusal(table))));
+        }
+        emit offlineMapCapabilitiesCompleted(
+            taskId, std::make_shared<OfflineMapCapabilitiesImpl>(layers, tables));
     });
 }
 

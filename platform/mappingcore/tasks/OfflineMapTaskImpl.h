@@ -46,6 +46,8 @@ public:
     ~OfflineMapParametersKeyImpl() override;
 
     static std::shared_ptr<OfflineMapParametersKeyImpl> forLayer(const std::shared_ptr<LayerImpl> &layer);
+    static std::shared_ptr<OfflineMapParametersKeyImpl> forTable(
+        const std::shared_ptr<ServiceFeatureTableImpl> &table);
     // The key of a service as a saved job names it; null for a type or URL that no layer gives.
     static std::shared_ptr<OfflineMapParametersKeyImpl> forService(int type, const QUrl &url);
 
@@ -147,7 +149,8 @@ class GenerateOfflineMapResultImpl : public ObjectImpl
 
 public:
     GenerateOfflineMapResultImpl(const std::shared_ptr<MobileMapPackageImpl> &package,
-        const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> &layerErrors);
+        const QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> &layerErrors,
+        const QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> &tableErrors);
     ~GenerateOfflineMapResultImpl() override;
 
     std::shared_ptr<MobileMapPackageImpl> mobileMapPackage() const { return m_package; }
@@ -170,14 +173,16 @@ private:
 // Layers that read local data go along with a copy of their GeoPackage file in the package. Service layers
 // are exported one service after another into the package: a tile package per tiled service, a vector tile
 // package per vector tile service and a geodatabase per feature service (shared by that service's layers),
-// each with the overrides' parameters for its key, else defaults for the area of interest. A failed export
-// leaves no file of its own; it is a layer error of each of its layers and fails the job unless the
-// parameters continue on errors.
+// each with the overrides' parameters for its key, else defaults for the area of interest. The map's
+// feature service tables go into their service's geodatabase; tables of local data cannot go. A failed
+// export leaves no file of its own; it is a layer or table error of each of its layers and tables and
+// fails the job unless the parameters continue on errors.
 // The directory must be missing or empty. cancel() removes what the job wrote. pause() stops before the
 // next service's export (the export in flight ends first). Its JSON (the folder, the online map's
-// document, the parameters and, once begun, the exports finished) restores a job that goes on: a finished
-// export whose file is still readable is kept and its service not asked again, a missing or broken one is
-// exported again. The folder of a begun job may hold only what such a job writes there.
+// document, the parameters and, once begun, the exports finished and failed) restores a job that goes on: a
+// finished export whose file is still readable is kept and its service not asked again, a missing or broken
+// one is exported again; a failed one is not tried again but gives its layers and tables the same errors. The
+// folder of a begun job may hold only what such a job writes there.
 class GenerateOfflineMapJobImpl : public JobImpl
 {
     Q_OBJECT
@@ -216,6 +221,13 @@ private:
         QString service;
         QString file;
     };
+    // An export that failed in a job going on past errors: its service and why.
+    struct Failed
+    {
+        int type = -1;
+        QString service;
+        QString error;
+    };
 
     bool folderHoldsOnlyOurs(const QStringList &copies) const;
     bool finishedFileReadable(const std::shared_ptr<Export> &item) const;
@@ -238,6 +250,9 @@ private:
     QJsonObject m_document;
     QList<QJsonValue> m_entries;
     QMap<std::shared_ptr<LayerImpl>, std::shared_ptr<ErrorImpl>> m_layerErrors;
+    // The document's tables, as the entries of operational layers.
+    QList<QJsonValue> m_tableEntries;
+    QMap<std::shared_ptr<FeatureTableImpl>, std::shared_ptr<ErrorImpl>> m_tableErrors;
     QList<std::shared_ptr<Export>> m_exports;
     int m_exportsDone = 0;
     bool m_madeFolder = false;
@@ -246,6 +261,7 @@ private:
     bool m_working = false;
     bool m_pauseAsked = false;
     QList<Finished> m_finished;
+    QList<Failed> m_failed;
     // The export task and job at work; the task's errors explain a job it refused.
     std::shared_ptr<ObjectImpl> m_exportTask;
     std::shared_ptr<JobImpl> m_exportJob;

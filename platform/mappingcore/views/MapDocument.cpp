@@ -325,6 +325,61 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
     return entry;
 }
 
+std::shared_ptr<FeatureTableImpl> MapDocument::readTable(const QJsonObject &entry, const Origin &origin)
+{
+    using Qelvo::TerrikRuntime::LoadStatus;
+    std::shared_ptr<FeatureTableImpl> table;
+    const QString name = entry.value(QStringLiteral("table")).toString();
+    QString refusal;
+    if (entry.value(mapDocGeodatabaseKey).isString()) {
+        const QString file = QFileInfo(
+            localPath(entry.value(mapDocGeodatabaseKey).toString(), mapDocGeodatabaseWhat, origin, &refusal))
+                                 .canonicalFilePath();
+        const auto geodatabase = file.isEmpty() ? nullptr : origin.geodatabases.value(file);
+        if (!geodatabase || geodatabase->loadStatus() != LoadStatus::LoadStatusLoaded)
+            return nullptr;
+        auto found = geodatabase->geodatabaseFeatureTable(name);
+        // A table a layer draws is no standalone table as well.
+        if (!found || found->featureLayer())
+            return nullptr;
+        table = found;
+    } else if (entry.value(QStringLiteral("url")).isString()) {
+        const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return nullptr;
+        table = std::make_shared<ServiceFeatureTableImpl>(url);
+    } else {
+        return nullptr;
+    }
+    if (entry.value(QStringLiteral("name")).isString()
+        && !entry.value(QStringLiteral("name")).toString().isEmpty())
+        table->setDisplayName(entry.value(QStringLiteral("name")).toString());
+    return table;
+}
+
+QJsonObject MapDocument::writeTable(const std::shared_ptr<FeatureTableImpl> &table)
+{
+    QJsonObject entry;
+    if (const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table)) {
+        if (service->url().isEmpty())
+            return entry;
+        entry.insert(QStringLiteral("url"), mapDocServiceUrl(service->url()));
+    } else if (const auto local = std::dynamic_pointer_cast<GeodatabaseFeatureTableImpl>(table)) {
+        const auto geodatabase = local->geodatabase();
+        if (!geodatabase)
+            return entry;
+        entry.insert(mapDocGeodatabaseKey, geodatabase->path());
+        entry.insert(QStringLiteral("table"), table->tableName());
+    } else {
+        return entry;
+    }
+    if (!table->displayName().isEmpty())
+        entry.insert(QStringLiteral("name"), table->displayName());
+    return entry;
+}
+
 QJsonArray MapDocument::writeLayers(const QList<std::shared_ptr<LayerImpl>> &layers)
 {
     QJsonArray array;
@@ -378,10 +433,14 @@ void MapDocument::openGeodatabases(QObject *context, const QJsonObject &document
 {
     auto opened = std::make_shared<Origin>(origin);
     QList<std::shared_ptr<LoadableImpl>> loadables;
-    const QJsonArray entries = document.value(QStringLiteral("operationalLayers")).toArray();
-    for (const QJsonValue &value : entries) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("layerType")).toString() != mapDocFeatureLayerType
+    QJsonArray entries = document.value(QStringLiteral("operationalLayers")).toArray();
+    const int layerEntries = entries.size();
+    for (const QJsonValue &table : document.value(QStringLiteral("tables")).toArray())
+        entries.append(table);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        if ((i < layerEntries
+                && entry.value(QStringLiteral("layerType")).toString() != mapDocFeatureLayerType)
             || !entry.value(mapDocGeodatabaseKey).isString())
             continue;
         QString refusal;

@@ -16,6 +16,7 @@ class QObject;
 namespace QGVImpl {
 
 class ErrorImpl;
+class FeatureTableImpl;
 class GeodatabaseImpl;
 class LayerImpl;
 class LoadableImpl;
@@ -32,6 +33,10 @@ class LoadableImpl;
 // tiled service, as an online layer not yet loaded; any other layerType gives an unsupported layer that keeps
 // its entry. Every entry is kept whole on its layer and written back with the layer's current values over it,
 // so members this core does not read survive a round trip.
+//
+// A table entry (a map's "tables"): {"url"} a feature service layer, {"geodatabase": path, "table"} a table
+// of an opened geodatabase; plus "name". An entry that
+// reads none of these, or names a geodatabase table already taken, gives no table (and is kept unread).
 //
 // Local paths (GeoPackage, geodatabase, tile cache, vector tile package): a document set as JSON names any
 // path. A document read from a file URL names paths relative to its own folder that stay inside it (no "..",
@@ -64,13 +69,17 @@ public:
     static std::shared_ptr<LayerImpl> readLayer(const QJsonObject &entry, const Origin &origin);
     static QJsonArray writeLayers(const QList<std::shared_ptr<LayerImpl>> &layers);
     static QJsonObject writeLayer(const std::shared_ptr<LayerImpl> &layer);
+    // Null for an entry that reads no table.
+    static std::shared_ptr<FeatureTableImpl> readTable(const QJsonObject &entry, const Origin &origin);
+    // Empty for a table of a kind documents do not hold.
+    static QJsonObject writeTable(const std::shared_ptr<FeatureTableImpl> &table);
 
     // Reads the document at a file: or http(s): URL: done gets its bytes, or an error (FileIOError for
     // files, NetworkError over HTTP) naming the URL and the reason. Over HTTP it ends on the event loop.
     static void fetch(QObject *context, const QUrl &url, const QString &what, const Fetched &done);
 
-    // Opens the geodatabases that the operational layers of document name, as origin allows, and calls then
-    // with origin and those geodatabases on the event loop; nothing once context is gone.
+    // Opens the geodatabases that the operational layers and tables of document name, as origin allows, and
+    // calls then with origin and those geodatabases on the event loop; nothing once context is gone.
     static void openGeodatabases(QObject *context, const QJsonObject &document, const Origin &origin,
         const std::function<void(const Origin &opened)> &then);
 

@@ -198,6 +198,20 @@ void MapImpl::readDocument(const QJsonObject &document, const MapDocument::Origi
         m_unknownJson.remove(QStringLiteral("bookmarks"));
     else
         m_unknownJson.insert(QStringLiteral("bookmarks"), unread);
+    QJsonArray unreadTables;
+    int tableAt = 0;
+    for (const QJsonValue &entry : document.value(QStringLiteral("tables")).toArray()) {
+        const auto table = entry.isObject() ? MapDocument::readTable(entry.toObject(), origin) : nullptr;
+        if (!table || m_tables->contains(table)) {
+            unreadTables.append(entry);
+            continue;
+        }
+        m_tables->insert(tableAt++, table);
+    }
+    if (unreadTables.isEmpty())
+        m_unknownJson.remove(QStringLiteral("tables"));
+    else
+        m_unknownJson.insert(QStringLiteral("tables"), unreadTables);
     for (const auto &scale : { qMakePair(QStringLiteral("minScale"), &m_minScale),
              qMakePair(QStringLiteral("maxScale"), &m_maxScale) }) {
         const QJsonValue value = document.value(scale.first);
@@ -231,6 +245,18 @@ QJsonObject MapImpl::toJsonObject() const
     for (const QJsonValue &entry : unread)
         bookmarks.append(entry);
     json.insert(QStringLiteral("bookmarks"), bookmarks);
+    QJsonArray tables;
+    for (const auto &table : m_tables->elements()) {
+        const QJsonObject entry = table ? MapDocument::writeTable(table) : QJsonObject();
+        if (!entry.isEmpty())
+            tables.append(entry);
+    }
+    for (const QJsonValue &entry : m_unknownJson.value(QStringLiteral("tables")).toArray())
+        tables.append(entry);
+    if (tables.isEmpty())
+        json.remove(QStringLiteral("tables"));
+    else
+        json.insert(QStringLiteral("tables"), tables);
     json.insert(QStringLiteral("minScale"), m_minScale);
     json.insert(QStringLiteral("maxScale"), m_maxScale);
     return json;

@@ -33,9 +33,9 @@ class ViewpointImpl;
 // A 2D map document: a basemap, operational layers, bookmarks, an initial viewpoint, a scale range.
 //
 // Document: {"version", "spatialReference": {"wkid"}, "basemap": {basemap document}, "operationalLayers":
-// [layer], "initialViewpoint": {viewpoint JSON}, "bookmarks": [{"name", "viewpoint"}], "minScale",
-// "maxScale"} (MapDocument gives the layer form); members it does not read are kept and written back.
-// fromJson reads one at once; a map made from a URL (file: or http:) or a local item reads its document
+// [layer], "initialViewpoint": {viewpoint JSON}, "bookmarks": [{"name", "viewpoint"}], "tables": [table],
+// "minScale", "maxScale"} (MapDocument gives the layer form); members it does not read are kept and written
+// back. fromJson reads one at once; a map made from a URL (file: or http:) or a local item reads its document
 // when it loads, placing the document's operational layers before those added meanwhile.
 //
 // Loading reads the document, then loads the basemap and the operational layers. It fails when the
@@ -67,7 +67,7 @@ public:
     void setBasemap(const std::shared_ptr<BasemapImpl> &basemap);
     std::shared_ptr<LayerListImpl> operationalLayers() const { return m_operationalLayers; }
     std::shared_ptr<BookmarkListImpl> bookmarks() const { return m_bookmarks; }
-    // Tables of the map itself; documents name none yet.
+    // Tables of the map itself (the document's "tables", MapDocument gives their form).
     std::shared_ptr<FeatureTableListImpl> tables() const { return m_tables; }
     std::shared_ptr<ViewpointImpl> initialViewpoint() const { return m_initialViewpoint; }
     void setInitialViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint)

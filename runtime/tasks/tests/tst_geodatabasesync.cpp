@@ -81,12 +81,22 @@ private slots:
     void offlineMapAttachments();
     void vectorTileOverrides_data();
     void vectorTileOverrides();
+    void offlineMapTables_data();
+    void offlineMapTables();
+    void restoredGenerationKeepsFailures();
+    void offlineMapLocalTable_data();
+    void offlineMapLocalTable();
 
 private:
     QObject *make(const QByteArray &body);
     QVariant run(QObject *scope, const QString &script);
     QObject *loadedTask();
     QObject *generate(QObject *root, const QString &path);
+    // A scope with a map of the server's services (each part: its QML type and path), a loaded offline map
+    // task over it, generation parameters for the extent and the further properties given; null when the
+    // task did not load.
+    QObject *offlineMapScope(const QList<QPair<QByteArray, QString>> &parts, const QByteArray &properties,
+        const QByteArray &parameters = QByteArray());
     QJsonObject service(const QString &path, const QJsonObject &body);
     // A site the service gains, as another client's edit.
     void addSite(const QString &name, int x, int y);
@@ -195,6 +205,30 @@ QObject *TestGeodatabaseSync::generate(QObject *root, const QString &path)
     }
     run(root, QStringLiteral("geodatabase = job.geodatabase"));
     return run(root, QStringLiteral("job")).value<QObject *>();
+}
+
+QObject *TestGeodatabaseSync::offlineMapScope(const QList<QPair<QByteArray, QString>> &parts,
+    const QByteArray &properties, const QByteArray &parameters)
+{
+    QByteArrayList declared;
+    for (const auto &part : parts) {
+        const QByteArray url = "url: \"" + m_server->url(part.second).toEncoded() + "\"";
+        declared.append(part.first == "FeatureLayer" ? "FeatureLayer { ServiceFeatureTable { " + url + " } }"
+                                                     : part.first + " { " + url + " }");
+    }
+    QObject *scope = make("QtObject { property var map: Map { " + declared.join("\n ")
+        + " }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+          " property var parameters: GenerateOfflineMapParameters { "
+        + parameters + "areaOfInterest: " + gdbExtent + " }\n" + properties + " }");
+    if (!scope)
+        return nullptr;
+    run(scope, QStringLiteral("offlineTask.load()"));
+    if (!QTest::qWaitFor(
+            [&]() { return run(scope, QStringLiteral("offlineTask.loadStatus")).toInt() == 0; }, 15000)) {
+        qWarning() << "the offline map task did not load";
+        return nullptr;
+    }
+    return scope;
 }
 
 void TestGeodatabaseSync::bareAndUncreatable_data()
@@ -1091,19 +1125,12 @@ void TestGeodatabaseSync::offlineMapOfServices()
     QFETCH(QStringList, files);
     QFETCH(int, layers);
 
-    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
-        + m_server->url(tiledService).toEncoded() + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
-        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
-        + gdbExtent
-        + " }\n property var job\n property var offlineMap\n"
-          " property var syncTask: OfflineMapSyncTask {}\n"
-          " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob }");
+    QObject *offline = offlineMapScope(
+        { { "TerrikTiledLayer", tiledService }, { "FeatureLayer", QStringLiteral("/FeatureServer/0") } },
+        " property var job\n property var offlineMap\n property var syncTask: OfflineMapSyncTask {}\n"
+        " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob");
     QVERIFY(offline);
     run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
     run(offline,
@@ -1156,19 +1183,12 @@ void TestGeodatabaseSync::offlineMapOfServices()
 
 void TestGeodatabaseSync::offlineMapWithOverrides()
 {
-    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
-        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
-        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
-        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } }\n TerrikVectorTiledLayer { url: \""
-        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
-        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
-        + gdbExtent
-        + " }\n property var overrides\n property var tiles\n property var job\n property var offlineMap }");
+    QObject *offline
+        = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServer") },
+                              { "FeatureLayer", QStringLiteral("/FeatureServer/0") },
+                              { "TerrikVectorTiledLayer", QStringLiteral("/VectorTileServer") } },
+            " property var overrides\n property var tiles\n property var job\n property var offlineMap");
     QVERIFY(offline);
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
@@ -1217,21 +1237,12 @@ void TestGeodatabaseSync::offlineMapWithOverrides()
 
 void TestGeodatabaseSync::restoredGenerationKeepsOverrides()
 {
-    QObject *offline = make("QtObject { property var map: Map { TerrikTiledLayer { url: \""
-        + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
-        + "\" }\n TerrikVectorTiledLayer { url: \""
-        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
-        + "\" }\n FeatureLayer { ServiceFeatureTable { url: \""
-        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
-        + gdbExtent
-        + " }\n property var overrides\n property var saved\n property var restored: GenerateOfflineMapJob "
-          "{}\n"
-          " property var kept }");
+    QObject *offline = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServer") },
+                                           { "TerrikVectorTiledLayer", QStringLiteral("/VectorTileServer") },
+                                           { "FeatureLayer", QStringLiteral("/FeatureServer/0") } },
+        " property var overrides\n property var saved\n property var restored: GenerateOfflineMapJob {}\n"
+        " property var kept");
     QVERIFY(offline);
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
@@ -1336,17 +1347,10 @@ void TestGeodatabaseSync::restoredGenerationGoesOn_data()
 void TestGeodatabaseSync::restoredGenerationGoesOn()
 {
     QFETCH(QString, change);
-    QObject *offline = make("QtObject { property var map: Map { FeatureLayer { ServiceFeatureTable { url: \""
-        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } }\n TerrikTiledLayer { url: \"" + m_server->url(QStringLiteral("/TiledServer")).toEncoded()
-        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
-        + gdbExtent
-        + " }\n property var job\n property var restored: GenerateOfflineMapJob {}\n"
-          " property var offlineMap }");
+    QObject *offline = offlineMapScope({ { "FeatureLayer", QStringLiteral("/FeatureServer/0") },
+                                           { "TerrikTiledLayer", QStringLiteral("/TiledServer") } },
+        " property var job\n property var restored: GenerateOfflineMapJob {}\n property var offlineMap");
     QVERIFY(offline);
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     // Paused once the service's geodatabase is written, before the tiles.
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
@@ -1446,15 +1450,10 @@ void TestGeodatabaseSync::offlineMapAttachments()
     QFETCH(QString, taken);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("sqlite3 is not installed");
-    QObject *offline = make("QtObject { property var map: Map { FeatureLayer { ServiceFeatureTable { url: \""
-        + m_server->url(QStringLiteral("/FeatureServer/0")).toEncoded()
-        + "\" } } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { areaOfInterest: "
-        + gdbExtent + " }\n property var job }");
+    QObject *offline
+        = offlineMapScope({ { "FeatureLayer", QStringLiteral("/FeatureServer/0") } }, " property var job");
     QVERIFY(offline);
     run(offline, QStringLiteral("parameters.returnLayerAttachmentOption = %1").arg(option));
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
     run(offline,
@@ -1483,15 +1482,10 @@ void TestGeodatabaseSync::vectorTileOverrides()
     QFETCH(QString, exported);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("sqlite3 is not installed");
-    QObject *offline = make("QtObject { property var map: Map { TerrikVectorTiledLayer { url: \""
-        + m_server->url(QStringLiteral("/VectorTileServer")).toEncoded()
-        + "\" } }\n property var offlineTask: OfflineMapTask { onlineMap: map }\n"
-          " property var parameters: GenerateOfflineMapParameters { maxScale: 295828763.795777 / 4; "
-          "areaOfInterest: "
-        + gdbExtent + " }\n property var overrides\n property var vectorTiles\n property var job }");
+    QObject *offline = offlineMapScope({ { "TerrikVectorTiledLayer", QStringLiteral("/VectorTileServer") } },
+        " property var overrides\n property var vectorTiles\n property var job",
+        "maxScale: 295828763.795777 / 4; ");
     QVERIFY(offline);
-    run(offline, QStringLiteral("offlineTask.load()"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
     run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
@@ -1517,6 +1511,309 @@ void TestGeodatabaseSync::vectorTileOverrides()
                  QStringLiteral("SELECT (SELECT value FROM metadata WHERE name = 'maxzoom'), "
                                 "(SELECT max(zoom_level) FROM tiles)")),
         exported);
+}
+
+void TestGeodatabaseSync::offlineMapTables_data()
+{
+    QTest::addColumn<QByteArray>("layerType");
+    QTest::addColumn<QString>("layerPath");
+    QTest::addColumn<bool>("generationFails");
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::addColumn<QStringList>("files");
+
+    // The service's layer 1 (notes) is a table; with its service's layer it shares one geodatabase.
+    QTest::newRow("with its service's layer")
+        << QByteArray("FeatureLayer") << QStringLiteral("/FeatureServer/0") << false << false
+        << QStringList { "data1.geodatabase", "map.json", "package.json" };
+    QTest::newRow("service fails, go on")
+        << QByteArray("TerrikTiledLayer") << QStringLiteral("/TiledServer") << true << true
+        << QStringList { "map.json", "package.json", "tiles1.tpk" };
+    QTest::newRow("service fails, stop")
+        << QByteArray("TerrikTiledLayer") << QStringLiteral("/TiledServer") << true << false << QStringList();
+}
+
+void TestGeodatabaseSync::offlineMapTables()
+{
+    QFETCH(QByteArray, layerType);
+    QFETCH(QString, layerPath);
+    QFETCH(bool, generationFails);
+    QFETCH(bool, continueOnErrors);
+    QFETCH(QStringList, files);
+
+    if (generationFails) {
+        QVERIFY(service(QStringLiteral("/FeatureServer/control"),
+            { { QStringLiteral("failJobs"),
+                QJsonObject {
+                    { QStringLiteral("generate"), QStringLiteral("Replicas are switched off") } } } })
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    }
+    QObject *offline = offlineMapScope(
+        { { layerType, layerPath }, { "ServiceFeatureTable", QStringLiteral("/FeatureServer/1") } },
+        " property var capabilities\n property var overrides\n property var job\n property var offlineMap\n"
+        " property var saved\n property var restored: GenerateOfflineMapJob {}\n"
+        " property var syncTask: OfflineMapSyncTask {}\n"
+        " property var syncParameters: OfflineMapSyncParameters {}\n property var syncJob");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("parameters.continueOnErrors = %1").arg(continueOnErrors ? "true" : "false"));
+    QCOMPARE(run(offline, QStringLiteral("map.tables.count")).toInt(), 1);
+
+    // The table can go offline, and the service's generation parameters take its layer.
+    run(offline, QStringLiteral("offlineTask.offlineMapCapabilities(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.offlineMapCapabilitiesStatus")).toInt(), 2, 15000);
+    run(offline, QStringLiteral("capabilities = offlineTask.offlineMapCapabilitiesResult"));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.tableCapabilities.length")).toInt(), 1);
+    QCOMPARE(
+        run(offline, QStringLiteral("capabilities.tableCapabilities[0].featureTable === map.tables.get(0)")),
+        QVariant(true));
+    QCOMPARE(
+        run(offline, QStringLiteral("capabilities.tableCapabilities[0].offlineCapability.supportsOffline")),
+        QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.hasErrors")), QVariant(false));
+    run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverrides(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.createGenerateOfflineMapParameterOverridesStatus")).toInt(),
+        2, 15000);
+    run(offline, QStringLiteral("overrides = offlineTask.createGenerateOfflineMapParameterOverridesResult"));
+    QCOMPARE(run(offline, QStringLiteral("overrides.generateGeodatabaseParameters.count")).toInt(), 1);
+    QCOMPARE(run(offline,
+                 QStringLiteral("(function(options) { var ids = []; for (var i = 0; i < options.length; ++i) "
+                                "ids.push(options[i].layerId); return ids.join(',') })("
+                                "overrides.generateGeodatabaseParameters.value("
+                                "overrides.generateGeodatabaseParameters.keyAt(0)).layerOptions)"))
+                 .toString(),
+        layerType == "FeatureLayer" ? QStringLiteral("0,1") : QStringLiteral("1"));
+    // A key made for the table finds the service's entry.
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("var key = Qt.createQmlObject('import Qelvo.TerrikRuntime 100.4; "
+                           "OfflineMapParametersKey {}', offlineTask); key.initTable = map.tables.get(0); "
+                           "key.initTable === map.tables.get(0) && key.type === 0 && "
+                           "overrides.generateGeodatabaseParameters.contains(key)")),
+        QVariant(true));
+
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1')")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    // A saved job takes the table along.
+    run(offline, QStringLiteral("saved = JSON.stringify(job.json)"));
+    QCOMPARE(run(offline, QStringLiteral("job.json.onlineMap.tables.length")).toInt(), 1);
+    QVERIFY(run(offline, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+    if (files.isEmpty()) {
+        QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4);
+        const QString message = run(offline, QStringLiteral("job.error.message")).toString();
+        QVERIFY2(message.contains(QLatin1String("The table"))
+                && message.contains(QLatin1String("FeatureServer/1"))
+                && message.contains(QLatin1String("Replicas are switched off")),
+            qPrintable(message));
+        return;
+    }
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QVERIFY(run(offline, QStringLiteral("job.result !== null")).toBool());
+    QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), generationFails);
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors.length")).toInt(), generationFails ? 1 : 0);
+    QCOMPARE(run(offline, QStringLiteral("job.result.layerErrors.length")).toInt(), 0);
+    if (generationFails) {
+        QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors[0].featureTable === map.tables.get(0)")),
+            QVariant(true));
+        const QString message
+            = run(offline, QStringLiteral("job.result.tableErrors[0].error.message")).toString();
+        QVERIFY2(message.contains(QLatin1String("FeatureServer/1"))
+                && message.contains(QLatin1String("Replicas are switched off")),
+            qPrintable(message));
+    }
+    // The offline map's table reads the package's geodatabase.
+    run(offline, QStringLiteral("offlineMap = job.result.offlineMap; offlineMap.load()"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap !== null && offlineMap.loadStatus === 0")).toBool(), 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.count")).toInt(), generationFails ? 0 : 1);
+    if (generationFails)
+        return;
+    run(offline, QStringLiteral("offlineMap.tables.get(0).load()"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(offline,
+            QStringLiteral("offlineMap.tables.get(0) !== null && offlineMap.tables.get(0).loadStatus === 0"))
+            .toBool(),
+        15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.get(0).tableName")).toString(),
+        QStringLiteral("notes"));
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.get(0).featureTableType")).toInt(), 2);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.get(0).featureLayer === null")), QVariant(true));
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                     QStringLiteral("SELECT count(*) FROM notes")),
+            QStringLiteral("2"));
+    }
+    // The offline map's sync brings the table what its service gained, and reports on it.
+    service(QStringLiteral("/FeatureServer/1/edits"),
+        { { QStringLiteral("adds"),
+            QJsonArray { QJsonObject { { QStringLiteral("attributes"),
+                QJsonObject { { QStringLiteral("text"), QStringLiteral("third") } } } } } } });
+    run(offline,
+        QStringLiteral("syncTask.map = offlineMap; syncJob = syncTask.syncOfflineMap(syncParameters); "
+                       "syncJob.start()"));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("syncJob.jobStatus")).toInt() >= 3, 20000);
+    QCOMPARE(
+        run(offline, QStringLiteral("syncJob.error ? syncJob.error.message : ''")).toString(), QString());
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.tableResults.length")).toInt(), 1);
+    QCOMPARE(run(offline,
+                 QStringLiteral("syncJob.result.tableResults[0].featureTable === offlineMap.tables.get(0)")),
+        QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("syncJob.result.layerResults.length")).toInt(), 1);
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                     QStringLiteral("SELECT count(*) FROM notes WHERE text = 'third'")),
+            QStringLiteral("1"));
+    }
+
+    // Restored into another folder, the saved job takes the table offline as well.
+    QJsonObject saved
+        = QJsonDocument::fromJson(run(offline, QStringLiteral("saved")).toString().toUtf8()).object();
+    const QString elsewhere = directory.filePath(QStringLiteral("restored"));
+    saved.insert(QStringLiteral("downloadDirectoryPath"), elsewhere);
+    run(offline,
+        QStringLiteral("restored.json = ")
+            + QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact)));
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    run(offline, QStringLiteral("offlineMap = restored.result.offlineMap; offlineMap.load()"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap !== null && offlineMap.loadStatus === 0")).toBool(), 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.count")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.tables.get(0).tableName")).toString(),
+        QStringLiteral("notes"));
+}
+
+void TestGeodatabaseSync::restoredGenerationKeepsFailures()
+{
+    QObject *offline = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServerNoExport") },
+                                           { "FeatureLayer", QStringLiteral("/FeatureServer/0") } },
+        " property var job\n property var restored: GenerateOfflineMapJob {}");
+    QVERIFY(offline);
+    run(offline, QStringLiteral("parameters.continueOnErrors = true"));
+    // Paused once the refused tile export has failed, before the feature service.
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); "
+                       "job.progressChanged.connect(function() { if (job.progress > 5) job.pause() }); "
+                       "job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 30000);
+    QCOMPARE(run(offline, QStringLiteral("job.json.exportsDone.length")).toInt(), 0);
+    QCOMPARE(run(offline, QStringLiteral("job.json.exportsFailed.length")).toInt(), 1);
+    const QString reason = run(offline, QStringLiteral("job.json.exportsFailed[0].error")).toString();
+    QVERIFY(!reason.isEmpty());
+
+    // Restored and started, the job does not ask the refusing service again but reports the same error.
+    m_server->clear();
+    run(offline, QStringLiteral("restored.json = job.json"));
+    QCOMPARE(run(offline, QStringLiteral("restored.jobStatus")).toInt(), 2);
+    QVERIFY(run(offline, QStringLiteral("restored.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("restored.jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(
+        run(offline, QStringLiteral("restored.error ? restored.error.message : ''")).toString(), QString());
+    QVERIFY(run(offline, QStringLiteral("restored.result !== null")).toBool());
+    QCOMPARE(run(offline, QStringLiteral("restored.result.layerErrors.length")).toInt(), 1);
+    const QString message
+        = run(offline, QStringLiteral("restored.result.layerErrors[0].error.message")).toString();
+    QVERIFY2(message.contains(QLatin1String("TiledServerNoExport")) && message.endsWith(reason),
+        qPrintable(message));
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        (QStringList { "data2.geodatabase", "map.json", "package.json" }));
+    bool askedFeatures = false;
+    for (const QJsonObject &record : m_server->records()) {
+        const QString where = record.value(QStringLiteral("path")).toString();
+        QVERIFY2(!where.startsWith(QLatin1String("/TiledServerNoExport")), qPrintable(where));
+        askedFeatures = askedFeatures || where.startsWith(QLatin1String("/FeatureServer"));
+    }
+    QVERIFY(askedFeatures);
+
+    // A saved job from before failures were kept still restores.
+    QJsonObject older = QJsonDocument::fromJson(
+        run(offline, QStringLiteral("JSON.stringify(job.json)")).toString().toUtf8())
+                            .object();
+    older.remove(QStringLiteral("exportsFailed"));
+    QObject *again = make("GenerateOfflineMapJob {}");
+    QVERIFY(again);
+    run(again,
+        QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)));
+    QCOMPARE(again->property("downloadDirectoryPath").toString(), target);
+}
+
+void TestGeodatabaseSync::offlineMapLocalTable_data()
+{
+    QTest::addColumn<bool>("continueOnErrors");
+    QTest::newRow("stop") << false;
+    QTest::newRow("go on") << true;
+}
+
+void TestGeodatabaseSync::offlineMapLocalTable()
+{
+    QFETCH(bool, continueOnErrors);
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = newPath(QStringLiteral("tables-%1.geodatabase").arg(++m_files));
+    QVERIFY(generate(root, path));
+    QObject *offline = make("QtObject { property var gdb\n property var map: Map {}\n"
+                            " property var offlineTask: OfflineMapTask { onlineMap: map }\n"
+                            " property var parameters: GenerateOfflineMapParameters {}\n"
+                            " property var capabilities\n property var job }");
+    QVERIFY(offline);
+    offline->setProperty("gdb", run(root, QStringLiteral("geodatabase")));
+    run(offline, QStringLiteral("gdb.load()"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("gdb.loadStatus")).toInt(), 0, 15000);
+    run(offline, QStringLiteral("map.tables.append(gdb.geodatabaseFeatureTables[1])"));
+    QCOMPARE(run(offline, QStringLiteral("map.tables.get(0).tableName")).toString(), QStringLiteral("notes"));
+    run(offline,
+        QStringLiteral("parameters.continueOnErrors = %1; offlineTask.load()")
+            .arg(continueOnErrors ? "true" : "false"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineTask.loadStatus")).toInt(), 0, 15000);
+
+    // A table of local data has no service to take it offline, and says so.
+    run(offline, QStringLiteral("offlineTask.offlineMapCapabilities(parameters)"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineTask.offlineMapCapabilitiesStatus")).toInt(), 2, 15000);
+    run(offline, QStringLiteral("capabilities = offlineTask.offlineMapCapabilitiesResult"));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.hasErrors")), QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("capabilities.tableCapabilities.length")).toInt(), 1);
+    QCOMPARE(
+        run(offline, QStringLiteral("capabilities.tableCapabilities[0].offlineCapability.supportsOffline")),
+        QVariant(false));
+    const QString refusal = run(offline,
+        QStringLiteral("capabilities.tableCapabilities[0].offlineCapability.offlineCapabilityError.message"))
+                                .toString();
+    QVERIFY2(refusal.contains(QLatin1String("notes"))
+            && refusal.contains(QLatin1String("not from a feature service")),
+        qPrintable(refusal));
+
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    if (!continueOnErrors) {
+        QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4);
+        QCOMPARE(run(offline, QStringLiteral("job.error.message")).toString(), refusal);
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(run(offline, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QVERIFY(run(offline, QStringLiteral("job.result !== null")).toBool());
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors.length")).toInt(), 1);
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors[0].featureTable === map.tables.get(0)")),
+        QVariant(true));
+    QCOMPARE(run(offline, QStringLiteral("job.result.tableErrors[0].error.message")).toString(), refusal);
+    QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList { "map.json", "package.json" }));
 }
 
 QTEST_MAIN(TestGeodatabaseSync)
