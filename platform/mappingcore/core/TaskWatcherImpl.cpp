@@ -3,11 +3,202 @@
 #include "CoreScheduler.h"
 #include "TaskGate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace QGVImpl {
+
+// Where the workers hand finished work back to one thread. A worker queues the watcher and wakes the thread
+// only when no wake-up is pending, so a burst of short tasks costs the thread a few events, not one each;
+// the thread then ends the works one at a time, in the order they were queued.
+class WorkInbox
+{
+public:
+    // The inbox of the calling thread, made on its first use there.
+    static std::shared_ptr<WorkInbox> ofCurrentThread();
+
+    // Any thread.
+    void push(TaskWatcherImpl *watcher);
+    // The inbox's thread: ends what was queued when the wake-up was sent.
+    void drain();
+    // The inbox's thread, at its end: later hand-backs are dropped (their watchers are never freed).
+    void close();
+
+private:
+    class Receiver;
+
+    // With the lock held.
+    void wake();
+
+    std::mutex m_mutex;
+    std::deque<TaskWatcherImpl *> m_ended;
+    bool m_wakePending = false;
+    QObject *m_receiver = nullptr;
+};
+
+class WorkInbox::Receiver : public QObject
+{
+public:
+    explicit Receiver(WorkInbox *inbox)
+        : m_inbox(inbox)
+    { }
+
+    static QEvent::Type wakeType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != wakeType())
+            return QObject::event(event);
+        m_inbox->drain();
+        return true;
+    }
+
+private:
+    WorkInbox *m_inbox;
+};
+
+std::shared_ptr<WorkInbox> WorkInbox::ofCurrentThread()
+{
+    struct Holder
+    {
+        std::shared_ptr<WorkInbox> inbox;
+        std::unique_ptr<QObject> receiver;
+
+        ~Holder()
+        {
+            if (inbox)
+                inbox->close();
+        }
+    };
+    thread_local Holder holder;
+    if (!holder.inbox) {
+        holder.inbox = std::make_shared<WorkInbox>();
+        holder.receiver = std::make_unique<Receiver>(holder.inbox.get());
+        holder.inbox->m_receiver = holder.receiver.get();
+    }
+    return holder.inbox;
+}
+
+void WorkInbox::push(TaskWatcherImpl *watcher)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_receiver)
+        return;
+    m_ended.push_back(watcher);
+    if (!m_wakePending)
+        wake();
+}
+
+void WorkInbox::wake()
+{
+    m_wakePending = true;
+    QCoreApplication::postEvent(m_receiver, new QEvent(Receiver::wakeType()));
+}
+
+void WorkInbox::drain()
+{
+    size_t count = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_wakePending = false;
+        // What arrives from here on waits for the next wake-up, so that a steady stream of ends never starves
+        // the thread's other events.
+        count = m_ended.size();
+    }
+    while (count-- > 0) {
+        TaskWatcherImpl *watcher = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_ended.empty())
+                return;
+            watcher = m_ended.front();
+            m_ended.pop_front();
+            // An end may run an event loop of its own (a wait in a slot): the rest must reach that loop too.
+            if (!m_ended.empty() && !m_wakePending)
+                wake();
+        }
+        watcher->workEnded();
+    }
+}
+
+void WorkInbox::close()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_receiver = nullptr;
+    m_ended.clear();
+}
+
+// The operations of one owner that may still end, so that the owner's end ends them: one connection to the
+// owner's end for all its operations, not one each. The owner's thread only.
+class OwnerTasks
+{
+public:
+    static void add(QObject *owner, TaskWatcherImpl *watcher)
+    {
+        OwnerTasks *&tasks = (*byOwner())[owner];
+        if (!tasks) {
+            tasks = new OwnerTasks;
+            QObject::connect(owner, &QObject::destroyed, [owner]() {
+                if (const std::unique_ptr<OwnerTasks> ended { byOwner()->take(owner) })
+                    ended->endAll();
+                // What an end started on the going owner stays unended, as a connection made then would, and
+                // the next object at the owner's address starts afresh.
+                if (const std::unique_ptr<OwnerTasks> late { byOwner()->take(owner) }) {
+                    while (TaskWatcherImpl *watcher = late->m_first)
+                        remove(watcher);
+                }
+            });
+        }
+        watcher->m_ownerTasks = tasks;
+        watcher->m_previousOfOwner = tasks->m_last;
+        (tasks->m_last ? tasks->m_last->m_nextOfOwner : tasks->m_first) = watcher;
+        tasks->m_last = watcher;
+    }
+
+    static void remove(TaskWatcherImpl *watcher)
+    {
+        OwnerTasks *tasks = std::exchange(watcher->m_ownerTasks, nullptr);
+        if (!tasks)
+            return;
+        TaskWatcherImpl *previous = std::exchange(watcher->m_previousOfOwner, nullptr);
+        TaskWatcherImpl *next = std::exchange(watcher->m_nextOfOwner, nullptr);
+        (previous ? previous->m_nextOfOwner : tasks->m_first) = next;
+        (next ? next->m_previousOfOwner : tasks->m_last) = previous;
+    }
+
+private:
+    // Never freed: an owner may end after the thread's own objects at exit.
+    static QHash<QObject *, OwnerTasks *> *byOwner()
+    {
+        thread_local auto *owners = new QHash<QObject *, OwnerTasks *>;
+        return owners;
+    }
+
+    void endAll()
+    {
+        // In the order the operations started; an end may free other watchers, which then leave the list.
+        while (TaskWatcherImpl *watcher = m_first) {
+            remove(watcher);
+            watcher->ownerEnded();
+        }
+    }
+
+    TaskWatcherImpl *m_first = nullptr;
+    TaskWatcherImpl *m_last = nullptr;
+};
 
 namespace {
 
@@ -24,44 +215,121 @@ QThreadPool &workers()
     return pool;
 }
 
-// The work's hand-overs between the threads go through Qt's queues; these flags make each one also a
-// release and an acquire of our own, which ThreadSanitizer sees (it does not see inside Qt).
-using HandOver = std::shared_ptr<std::atomic_bool>;
+// Hands the core's works to its pool. A work goes to the runner that is looking for one, else to a new runner
+// while the pool has room, else it waits for the next free runner, in the order the works came. A runner
+// whose queue ran dry looks again now and then for a moment before it ends: short works started one after
+// another then reach a running thread instead of waking one each, which would cost the starting thread more
+// than the works themselves.
+class WorkQueue
+{
+public:
+    // Never freed: the pool's runners may still look at it while the pool ends at exit.
+    static WorkQueue &instance()
+    {
+        static auto *queue = new WorkQueue;
+        return *queue;
+    }
 
+    void submit(QRunnable *work)
+    {
+        bool newRunner = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_works.push_back(work);
+            m_queued.store(int(m_works.size()), std::memory_order_relaxed);
+            if (int(m_works.size()) > m_looking && m_runners < workers().maxThreadCount()) {
+                ++m_runners;
+                newRunner = true;
+            }
+        }
+        if (newRunner)
+            workers().start(new Runner(this));
+    }
+
+private:
+    class Runner : public QRunnable
+    {
+    public:
+        explicit Runner(WorkQueue *queue)
+            : m_queue(queue)
+        { }
+        void run() override { m_queue->runWorks(); }
+
+    private:
+        WorkQueue *m_queue;
+    };
+
+    static constexpr std::chrono::microseconds LookEvery { 50 };
+    static constexpr int Looks = 20;
+
+    void runWorks()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (!m_works.empty()) {
+                QRunnable *work = m_works.front();
+                m_works.pop_front();
+                m_queued.store(int(m_works.size()), std::memory_order_relaxed);
+                lock.unlock();
+                work->run();
+                lock.lock();
+                continue;
+            }
+            // Sleeps between the looks: a work queued meanwhile waits a little, and nobody pays a wake-up.
+            ++m_looking;
+            lock.unlock();
+            for (int look = 0; look < Looks && m_queued.load(std::memory_order_relaxed) == 0; ++look)
+                std::this_thread::sleep_for(LookEvery);
+            lock.lock();
+            --m_looking;
+            // Decided under the lock that submit() takes, so a work queued now finds a runner.
+            if (m_works.empty()) {
+                --m_runners;
+                return;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<QRunnable *> m_works;
+    int m_runners = 0;
+    // Runners with nothing to do, looking for a work.
+    int m_looking = 0;
+    // The queue's length, for the lookers to watch without the lock.
+    std::atomic_int m_queued { 0 };
+};
+
+// One work on a worker. Its hand-over goes through the queue's mutex and its hand-back through the inbox's,
+// both of which ThreadSanitizer sees (it does not see inside Qt's queues).
 class WorkRunnable : public QRunnable
 {
 public:
     WorkRunnable(TaskWatcherImpl *watcher, std::function<void(const TaskCancel &)> work, TaskCancel cancel,
-        std::function<void()> ended, HandOver handedBack)
+        std::shared_ptr<WorkInbox> inbox)
         : m_watcher(watcher)
         , m_work(std::move(work))
         , m_cancel(std::move(cancel))
-        , m_ended(std::move(ended))
-        , m_handedBack(std::move(handedBack))
+        , m_inbox(std::move(inbox))
     {
-        setAutoDelete(true);
-        m_handedOver.store(true, std::memory_order_release);
+        // The watcher owns it and deletes it on its own thread, with what the work holds: memory is freed by
+        // the thread that took it, so workers and the owner's thread do not queue on each other's heaps.
+        setAutoDelete(false);
     }
 
     void run() override
     {
-        m_handedOver.load(std::memory_order_acquire);
         if (!m_cancel.isCancelled())
             m_work(m_cancel);
-        // What the work holds goes here, before the hand-back: its result is the owner thread's from then on.
-        m_work = nullptr;
-        m_handedBack->store(true, std::memory_order_release);
-        // The watcher keeps itself alive until it has run this, and is not touched here otherwise.
-        QMetaObject::invokeMethod(m_watcher, std::move(m_ended), Qt::QueuedConnection);
+        // Once handed back this runnable is the owner's to delete: nothing here touches it after.
+        const std::shared_ptr<WorkInbox> inbox = m_inbox;
+        inbox->push(m_watcher);
     }
 
 private:
     TaskWatcherImpl *m_watcher;
     std::function<void(const TaskCancel &)> m_work;
     TaskCancel m_cancel;
-    std::function<void()> m_ended;
-    HandOver m_handedBack;
-    std::atomic_bool m_handedOver { false };
+    std::shared_ptr<WorkInbox> m_inbox;
 };
 
 } // namespace
@@ -73,7 +341,10 @@ TaskWatcherImpl::TaskWatcherImpl(std::function<void()> cancelHandler)
     , m_cancelHandler(std::move(cancelHandler))
 { }
 
-TaskWatcherImpl::~TaskWatcherImpl() = default;
+TaskWatcherImpl::~TaskWatcherImpl()
+{
+    OwnerTasks::remove(this);
+}
 
 bool TaskWatcherImpl::cancel()
 {
@@ -111,7 +382,7 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::start(QObject *owner,
 
     auto watcher = std::make_shared<TaskWatcherImpl>(std::move(cancelHandler));
     // An operation of an object that goes away ends with it.
-    connect(owner, &QObject::destroyed, watcher.get(), &TaskWatcherImpl::finish);
+    OwnerTasks::add(owner, watcher.get());
     // The watcher is kept alive by the pending delivery, so the outcome arrives even when nobody holds it.
     const QUuid taskId = watcher->taskId();
     CoreScheduler::post(
@@ -145,12 +416,9 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
     raw->m_self = watcher;
     raw->m_gate = gate;
     raw->m_deliver = std::move(deliver);
+    raw->m_onWorker = true;
     // An operation of an object that goes away ends with it, and so does its work; nothing is delivered.
-    connect(owner, &QObject::destroyed, raw, [raw]() {
-        raw->m_cancel.raise();
-        raw->m_released = false;
-        raw->finish();
-    });
+    OwnerTasks::add(owner, raw);
     // The delivery may go once the work has ended (its end arrives queued, so never inside this call). While
     // a test holds completions it also waits for this task's release, posted before the work begins so that
     // it never trails a work's end. Otherwise the release needs no turn of the event loop of its own.
@@ -168,14 +436,9 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
     }
 
     auto begin = [raw, work = std::move(work)]() mutable {
-        const HandOver handedBack = std::make_shared<std::atomic_bool>(false);
-        workers().start(new WorkRunnable(
-            raw, std::move(work), raw->m_cancel,
-            [raw, handedBack]() {
-                handedBack->load(std::memory_order_acquire);
-                raw->workEnded();
-            },
-            handedBack));
+        raw->m_runnable = std::make_unique<WorkRunnable>(
+            raw, std::move(work), raw->m_cancel, WorkInbox::ofCurrentThread());
+        WorkQueue::instance().submit(raw->m_runnable.get());
     };
     if (gate)
         gate->enterShared(std::move(begin));
@@ -189,10 +452,21 @@ void TaskWatcherImpl::workEnded()
     // The last hold of a watcher nobody else keeps goes at the end of this turn.
     const auto self = std::move(m_self);
     m_workEnded = true;
+    // What the work held goes here, on the thread that made it.
+    m_runnable.reset();
     if (const auto gate = std::move(m_gate))
         gate->leaveShared();
     if (m_released)
         deliverWork();
+}
+
+void TaskWatcherImpl::ownerEnded()
+{
+    if (m_onWorker) {
+        m_cancel.raise();
+        m_released = false;
+    }
+    finish();
 }
 
 void TaskWatcherImpl::deliverWork()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRunnable>
 #include <QUuid>
 
 #include <atomic>
@@ -9,7 +10,9 @@
 
 namespace QGVImpl {
 
+class OwnerTasks;
 class TaskGate;
+class WorkInbox;
 
 // The cancel flag of one operation, shared by its watcher and its work. cancel() of the watcher, and the
 // end of the operation's owner, raise it; work that runs beside the owner's thread reads it wherever it can
@@ -34,9 +37,11 @@ private:
 //   and for work that changes the owner: edits of a table, loads of small descriptions, setting values.
 // - startWork(): the work part runs on the core's worker pool (one QThreadPool of the core, as many
 //   threads as the machine has cores) and only its delivery on the owner's thread; results arrive in the
-//   order the work finished. For work whose cost the caller's input decides or that reads much: feature
-//   queries, counts and extents, and later every scan of a file, geometry operation over many features,
-//   projection of many points, or decode of large data.
+//   order the work finished. The works that end together reach the owner's thread in one event, and what a
+//   work held is freed there, so that many short works cost little more than the works themselves. For work
+//   whose cost the caller's input decides or that reads much: feature queries, counts and extents, and
+//   later every scan of a file, geometry operation over many features, projection of many points, or
+//   decode of large data.
 //
 // Rules for work that runs on a worker (every later change keeps them):
 // - It gets its inputs copied, or shared immutably, when the operation starts on the owner's thread, and
@@ -99,21 +104,33 @@ signals:
     void taskCompleted();
 
 private:
+    friend class OwnerTasks;
+    friend class WorkInbox;
+
     static std::shared_ptr<TaskWatcherImpl> startOnWorker(QObject *owner,
         std::function<void(const TaskCancel &)> work, std::function<void(const QUuid &)> deliver,
         const std::shared_ptr<TaskGate> &gate);
     void workEnded();
     void deliverWork();
+    // The owner is going: the operation ends, and work on a worker stops and delivers nothing.
+    void ownerEnded();
 
     QUuid m_taskId;
     bool m_done = false;
     std::function<void()> m_cancelHandler;
     TaskCancel m_cancel;
 
+    // The owner's running operations, linked through their watchers.
+    OwnerTasks *m_ownerTasks = nullptr;
+    TaskWatcherImpl *m_previousOfOwner = nullptr;
+    TaskWatcherImpl *m_nextOfOwner = nullptr;
+
     // Work on a worker: the watcher keeps itself while the work runs, so the worker can hand back to it.
     std::shared_ptr<TaskWatcherImpl> m_self;
     std::shared_ptr<TaskGate> m_gate;
     std::function<void(const QUuid &)> m_deliver;
+    std::unique_ptr<QRunnable> m_runnable;
+    bool m_onWorker = false;
     bool m_workEnded = false;
     bool m_released = false;
 };

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace QGVImpl {
@@ -22,6 +24,26 @@ ProjObject elevationCrsOf(const ElevationPoint &point)
     return ProjContext::crsFromCode(4326);
 }
 
+// The operations a thread used last, known by the identity of the texts they were asked with: a grid hands
+// the same shared text on every query, so a point costs a few compares, not a hash of its well-known text.
+struct RecentProjection
+{
+    int code = 0;
+    QString wkt;
+    QString targetWkt;
+    SharedProjection operation;
+
+    static bool same(const QString &a, const QString &b)
+    {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+    bool matches(const ElevationPoint &point, const QString &target) const
+    {
+        return targetWkt.constData() == target.constData() && targetWkt.size() == target.size()
+            && code == point.code && (code > 0 || same(wkt, point.wkt));
+    }
+};
+
 } // namespace
 
 bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt, double *x, double *y)
@@ -29,28 +51,41 @@ bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt
     // The context first: thread-locals end in reverse order, so the kept operations end before it.
     PJ_CONTEXT *context = ProjContext::current();
     thread_local QHash<QString, SharedProjection> s_operations;
-    const QString key
-        = (point.code > 0 ? QString::number(point.code) : point.wkt) + QLatin1Char('\n') + targetWkt;
-    auto found = s_operations.constFind(key);
-    if (found == s_operations.constEnd()) {
-        SharedProjection operation;
-        const ProjObject source = elevationCrsOf(point);
-        const ProjObject target = ProjContext::crsFromWkt(targetWkt);
-        if (source && target) {
-            const ProjObject raw(
-                proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
-            if (PJ *normalized = raw ? proj_normalize_for_visualization(context, raw.get()) : nullptr)
-                operation = SharedProjection(normalized, ProjDeleter());
+    thread_local std::array<RecentProjection, 4> s_recent;
+    SharedProjection operation;
+    auto recent = std::find_if(s_recent.begin(), s_recent.end(), [&](const RecentProjection &entry) {
+        return entry.targetWkt.size() > 0 && entry.matches(point, targetWkt);
+    });
+    if (recent != s_recent.end()) {
+        operation = recent->operation;
+        std::rotate(s_recent.begin(), recent, recent + 1);
+    } else {
+        const QString key
+            = (point.code > 0 ? QString::number(point.code) : point.wkt) + QLatin1Char('\n') + targetWkt;
+        auto found = s_operations.constFind(key);
+        if (found == s_operations.constEnd()) {
+            const ProjObject source = elevationCrsOf(point);
+            const ProjObject target = ProjContext::crsFromWkt(targetWkt);
+            if (source && target) {
+                const ProjObject raw(
+                    proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
+                if (PJ *normalized = raw ? proj_normalize_for_visualization(context, raw.get()) : nullptr)
+                    operation = SharedProjection(normalized, ProjDeleter());
+            }
+            // The pairs a program uses are few.
+            if (s_operations.size() >= 64)
+                s_operations.clear();
+            s_operations.insert(key, operation);
+        } else {
+            operation = found.value();
         }
-        // The pairs a program uses are few.
-        if (s_operations.size() >= 64)
-            s_operations.clear();
-        found = s_operations.insert(key, operation);
+        std::rotate(s_recent.begin(), s_recent.end() - 1, s_recent.end());
+        s_recent.front() = { point.code, point.code > 0 ? QString() : point.wkt, targetWkt, operation };
     }
-    if (!found.value())
+    if (!operation)
         return false;
     PJ_COORD coordinate = proj_coord(point.x, point.y, 0, 0);
-    coordinate = proj_trans(found.value().get(), PJ_FWD, coordinate);
+    coordinate = proj_trans(operation.get(), PJ_FWD, coordinate);
     if (!std::isfinite(coordinate.xy.x) || !std::isfinite(coordinate.xy.y))
         return false;
     *x = coordinate.xy.x;

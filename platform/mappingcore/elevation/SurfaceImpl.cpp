@@ -43,7 +43,8 @@ void SurfaceImpl::loadContent(const LoadDone &done)
 QList<std::shared_ptr<const ElevationGrid>> SurfaceImpl::heightGrids() const
 {
     QList<std::shared_ptr<const ElevationGrid>> grids;
-    for (const auto &source : m_elevationSources->elements()) {
+    const auto sources = m_elevationSources->elements();
+    for (const auto &source : sources) {
         if (source && source->enabled() && source->loadStatus() == LoadStatus::LoadStatusLoaded
             && source->elevationSourceType() == ElevationSourceImpl::Type::Raster)
             grids.append(source->probe(ElevationPoint()).grids);
@@ -54,7 +55,7 @@ QList<std::shared_ptr<const ElevationGrid>> SurfaceImpl::heightGrids() const
 std::shared_ptr<TaskWatcherImpl> SurfaceImpl::locationToElevation(const std::shared_ptr<PointImpl> &location)
 {
     // Everything the work reads is taken now, on this thread: plain values and immutable grids.
-    QList<ElevationProbe> probes;
+    QVector<ElevationProbe> probes;
     ElevationPoint point;
     if (location && !location->isEmpty()) {
         point.x = location->x();
@@ -64,7 +65,9 @@ std::shared_ptr<TaskWatcherImpl> SurfaceImpl::locationToElevation(const std::sha
             point.code = spatialReference->wkid();
         else if (spatialReference && !spatialReference->wkText().isEmpty())
             point.wkt = spatialReference->wkText();
-        for (const auto &source : m_elevationSources->elements()) {
+        // A const list: a loop over the returned copy itself would detach it, copying every element.
+        const auto sources = m_elevationSources->elements();
+        for (const auto &source : sources) {
             if (source && source->enabled() && source->loadStatus() == LoadStatus::LoadStatusLoaded)
                 probes.append(source->probe(point));
         }

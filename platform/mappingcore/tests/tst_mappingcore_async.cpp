@@ -4,13 +4,17 @@
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -487,6 +491,129 @@ private slots:
         probe->go.release();
         QVERIFY(completed.wait());
         QCOMPARE(log, QStringList({ "mark", "sum" }));
+    }
+
+    // Many works ending together reach the owner's thread in a few events; each still ends once, and a
+    // delivery that waits in an event loop of its own still sees the others arrive.
+    void manyWorksEndOnceEachEvenWhileADeliveryWaits_data()
+    {
+        QTest::addColumn<bool>("waitInFirstDelivery");
+        QTest::newRow("plain") << false;
+        QTest::newRow("nested event loop") << true;
+    }
+
+    void manyWorksEndOnceEachEvenWhileADeliveryWaits()
+    {
+        QFETCH(bool, waitInFirstDelivery);
+        constexpr int Works = 300;
+        SummerImpl impl;
+        QHash<QUuid, int> deliveries;
+        bool nestedLoopSawAll = false;
+        connect(&impl, &SummerImpl::sumCompleted, this, [&](const QUuid &taskId) {
+            ++deliveries[taskId];
+            if (!waitInFirstDelivery || deliveries.size() != 1)
+                return;
+            QEventLoop nested;
+            QTimer::singleShot(20000, &nested, &QEventLoop::quit);
+            connect(&impl, &SummerImpl::sumCompleted, &nested, [&]() {
+                if (deliveries.size() == Works)
+                    nested.quit();
+            });
+            nested.exec();
+            nestedLoopSawAll = deliveries.size() == Works;
+        });
+        std::vector<std::shared_ptr<TaskWatcherImpl>> watchers;
+        int completions = 0;
+        for (int i = 0; i < Works; ++i) {
+            watchers.push_back(impl.sum(i));
+            connect(watchers.back().get(), &TaskWatcherImpl::taskCompleted, this, [&]() { ++completions; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(completions, Works, 30000);
+        QCOMPARE(nestedLoopSawAll, waitInFirstDelivery);
+        QCOMPARE(deliveries.size(), Works);
+        for (const auto &watcher : watchers)
+            QCOMPARE(deliveries.value(watcher->taskId()), 1);
+    }
+
+    // As many works as the core has workers, started at once, all run at the same time: each waits until
+    // every one has begun.
+    void worksStartedTogetherGetAWorkerEach()
+    {
+        ObjectImpl owner;
+        const int count = TaskWatcherImpl::workerCount();
+        auto begun = std::make_shared<std::atomic_int>(0);
+        int together = 0;
+        int ended = 0;
+        for (int i = 0; i < count; ++i) {
+            TaskWatcherImpl::startWork<bool>(
+                &owner,
+                [begun, count](const TaskCancel &cancel) {
+                    ++*begun;
+                    QDeadlineTimer deadline(20000);
+                    while (begun->load() < count && !deadline.hasExpired() && !cancel.isCancelled())
+                        QThread::msleep(1);
+                    return begun->load() >= count;
+                },
+                [&](const QUuid &, bool &sawAll) {
+                    together += sawAll ? 1 : 0;
+                    ++ended;
+                });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended, count, 30000);
+        QCOMPARE(together, count);
+    }
+
+    // What a work holds is freed on the owner's thread, when the work has handed back.
+    void workIsFreedOnTheOwnersThread()
+    {
+        struct ThreadOfEnd
+        {
+            std::shared_ptr<std::atomic<QThread *>> where;
+            ~ThreadOfEnd() { where->store(QThread::currentThread()); }
+        };
+        SummerImpl impl;
+        auto where = std::make_shared<std::atomic<QThread *>>(nullptr);
+        auto held = std::shared_ptr<ThreadOfEnd>(new ThreadOfEnd { where });
+        QThread *workThread = nullptr;
+        bool delivered = false;
+        TaskWatcherImpl::startWork<int>(
+            &impl,
+            [held = std::move(held), &workThread](const TaskCancel &) {
+                workThread = QThread::currentThread();
+                return 1;
+            },
+            [&](const QUuid &, int &) { delivered = true; });
+        QTRY_VERIFY(delivered);
+        QVERIFY(workThread && workThread != QThread::currentThread());
+        QTRY_VERIFY(where->load());
+        QCOMPARE(where->load(), QThread::currentThread());
+    }
+
+    // An owner's end ends each of its operations still running once, on the owner's thread and on workers,
+    // copes with watchers freed before it, and the owners after it (often at the same address) start afresh.
+    void ownersEndEndsEachOfItsOperations()
+    {
+        for (int round = 0; round < 3; ++round) {
+            auto *impl = new SummerImpl;
+            QStringList log;
+            auto probe = std::make_shared<Probe>();
+            auto working = impl->sum(4, probe);
+            auto freed = impl->sum(5);
+            auto marking = impl->mark(&log);
+            QSignalSpy workingEnded(working.get(), &TaskWatcherImpl::taskCompleted);
+            QSignalSpy markingEnded(marking.get(), &TaskWatcherImpl::taskCompleted);
+            QTRY_VERIFY(probe->started);
+            freed.reset();
+            delete impl;
+            QCOMPARE(workingEnded.count(), 1);
+            QCOMPARE(markingEnded.count(), 1);
+            QTRY_VERIFY(probe->ended);
+            QVERIFY(probe->sawCancel);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(workingEnded.count(), 1);
+            QCOMPARE(markingEnded.count(), 1);
+            QCOMPARE(log, QStringList());
+        }
     }
 
     // Reads run together; a write waits for the reads before it, and reads asked after a waiting write
