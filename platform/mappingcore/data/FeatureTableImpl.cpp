@@ -600,8 +600,10 @@ bool FeatureTableImpl::readSchema(QString *error)
         bool any = false;
         Vertex lower, upper;
         while (geometries.step() == SQLITE_ROW) {
-            const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
-                sqlite3_column_bytes(geometries.get(), 0));
+            // Read in place: only the bounds are kept.
+            const QByteArray blob
+                = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
+                    sqlite3_column_bytes(geometries.get(), 0));
             GeometryModel model;
             if (GeoPackageGeometry::decode(blob, &model, nullptr))
                 growBounds(model, &any, &lower, &upper);
