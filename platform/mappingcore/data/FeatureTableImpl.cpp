@@ -336,17 +336,16 @@ private:
         const size_t length = size_t(size);
         char *target = nullptr;
         if (length > chunkSize / 4) {
+            // A large value has a chunk of its own; the open chunk stays open.
             m_chunks.emplace_back(new char[length]);
             target = m_chunks.back().get();
-            // The open chunk stays the one before, so its space is not lost.
-            if (m_chunks.size() > 1)
-                std::swap(m_chunks.back(), m_chunks[m_chunks.size() - 2]);
         } else {
-            if (m_chunks.empty() || m_used + length > chunkSize) {
+            if (!m_open || m_used + length > chunkSize) {
                 m_chunks.emplace_back(new char[chunkSize]);
+                m_open = m_chunks.back().get();
                 m_used = 0;
             }
-            target = m_chunks.back().get() + m_used;
+            target = m_open + m_used;
             m_used += length;
         }
         std::memcpy(target, bytes, length);
@@ -358,6 +357,8 @@ private:
     std::deque<Entry> m_rows;
     std::deque<Cell> m_cells;
     std::vector<std::unique_ptr<char[]>> m_chunks;
+    // The chunk small values go into, and how much of it is taken.
+    char *m_open = nullptr;
     size_t m_used = 0;
 };
 

@@ -381,6 +381,38 @@ private slots:
             QStringList({ "149:149,298", "150:150,300", "3:3,6" }));
     }
 
+    // A geometry larger than the values read beside it, then small ones: each keeps its own bytes.
+    void shapefileLargeGeometry()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate") }))
+            QSKIP("shapelib's tools are not installed");
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("long"));
+        QVERIFY(!run(QStringLiteral("shpcreate"), { base, QStringLiteral("arc") }).isNull());
+        QVERIFY(!run(QStringLiteral("dbfcreate"),
+            { base, QStringLiteral("-s"), QStringLiteral("name"), QStringLiteral("12") })
+                     .isNull());
+        QStringList longLine { base };
+        for (int i = 0; i < 6000; ++i)
+            longLine << QString::number(i) << QString::number(i % 7);
+        QVERIFY(!run(QStringLiteral("shpadd"), longLine).isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("long one") }).isNull());
+        QVERIFY(!run(QStringLiteral("shpadd"), { base, "1", "1", "2", "2" }).isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("short one") }).isNull());
+
+        auto table = shapefileTable(base + QStringLiteral(".shp"));
+        QVERIFY(loadAndWait(table.get()));
+        const auto stored = shapefileStored(table.get());
+        QCOMPARE(stored.keys(), QList<qint64>({ 1, 2 }));
+        QVERIFY(stored[1]->geometry());
+        QCOMPARE(stored[1]->geometry()->model().vertexCount(), 6000);
+        QCOMPARE(stored[1]->geometry()->model().parts().constFirst().constLast().x, 5999.0);
+        QCOMPARE(stored[1]->attributes()->attributeValue(QStringLiteral("name")), QVariant("long one"));
+        QVERIFY(stored[2]->geometry());
+        QCOMPARE(stored[2]->geometry()->model().vertexCount(), 2);
+        QCOMPARE(stored[2]->attributes()->attributeValue(QStringLiteral("name")), QVariant("short one"));
+    }
+
     // Parts of lines and rings of polygons, as shpdump reads them from the same file.
     void shapefileParts_data()
     {
