@@ -169,6 +169,20 @@ GeometryType geometryTypeOf(const QString &name)
     return GeometryType::GeometryTypeUnknown;
 }
 
+// As growBounds with a point's model, without making one.
+void growBoundsXY(double x, double y, bool *any, Vertex *lower, Vertex *upper)
+{
+    if (!*any) {
+        *lower = *upper = Vertex { x, y, qQNaN(), qQNaN() };
+        *any = true;
+        return;
+    }
+    lower->x = std::min(lower->x, x);
+    lower->y = std::min(lower->y, y);
+    upper->x = std::max(upper->x, x);
+    upper->y = std::max(upper->y, y);
+}
+
 void growBounds(const GeometryModel &model, bool *any, Vertex *lower, Vertex *upper)
 {
     Vertex lo, hi;
@@ -605,9 +619,15 @@ bool FeatureTableImpl::readSchema(QString *error)
             const QByteArray blob
                 = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
                     sqlite3_column_bytes(geometries.get(), 0));
+            double x = 0;
+            double y = 0;
             GeometryModel model;
-            if (GeoPackageGeometry::decode(blob, &model, nullptr))
+            if (GeoPackageGeometry::pointXY(blob, &x, &y)) {
+                if (!qIsNaN(x) && !qIsNaN(y))
+                    growBoundsXY(x, y, &any, &lower, &upper);
+            } else if (GeoPackageGeometry::decode(blob, &model, nullptr)) {
                 growBounds(model, &any, &lower, &upper);
+            }
         }
         m_extent = any
             ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)

@@ -224,7 +224,10 @@ void writePath(QByteArray &out, const GeometryModel::Path &path, bool hasZ, bool
 
 } // namespace
 
-bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, int *srsId)
+namespace {
+
+// The "GP" header: the srs id and where the WKB starts; false for a blob without a header the core reads.
+bool readGeoPackageHeader(const QByteArray &blob, qint32 *srs, int *wkbOffset)
 {
     if (blob.size() < 8 || blob.at(0) != 'G' || blob.at(1) != 'P' || blob.at(2) != 0)
         return false;
@@ -238,28 +241,59 @@ bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, in
     if (envelopeKind > 4)
         return false;
     const auto *p = reinterpret_cast<const uchar *>(blob.constData() + 4);
-    const qint32 srs = littleHeader ? qFromLittleEndian<qint32>(p) : qFromBigEndian<qint32>(p);
-    const int wkbOffset = 8 + envelopeBytes[envelopeKind];
-    if (blob.size() < wkbOffset)
-        return false;
+    *srs = littleHeader ? qFromLittleEndian<qint32>(p) : qFromBigEndian<qint32>(p);
+    *wkbOffset = 8 + envelopeBytes[envelopeKind];
+    return blob.size() >= *wkbOffset;
+}
 
-    // A lone point, the commonest row, is read without the general walk's part lists.
-    {
-        Reader reader(blob, wkbOffset);
-        quint8 order = 0;
-        quint32 code = 0;
-        if (reader.byte(&order) && order <= 1 && reader.uint32(order == 1, &code) && code % 1000 == 1
-            && code / 1000 <= 3) {
-            const bool hasZ = code / 1000 == 1 || code / 1000 == 3;
-            const bool hasM = code / 1000 == 2 || code / 1000 == 3;
-            Vertex vertex;
-            if (!readVertex(reader, order == 1, hasZ, hasM, &vertex) || !reader.atEnd())
-                return false;
-            *model = GeometryModel::point(decodedPoint(vertex, hasZ, hasM));
-            if (srsId)
-                *srsId = srs;
-            return true;
-        }
+// A lone point, the commonest row, read without the general walk's part lists: 1 with its vertex, 0 for
+// WKB of another kind, -1 for a point that is not whole.
+int readLonePoint(const QByteArray &blob, int wkbOffset, Vertex *point)
+{
+    Reader reader(blob, wkbOffset);
+    quint8 order = 0;
+    quint32 code = 0;
+    if (!reader.byte(&order) || order > 1 || !reader.uint32(order == 1, &code) || code % 1000 != 1
+        || code / 1000 > 3)
+        return 0;
+    const bool hasZ = code / 1000 == 1 || code / 1000 == 3;
+    const bool hasM = code / 1000 == 2 || code / 1000 == 3;
+    Vertex vertex;
+    if (!readVertex(reader, order == 1, hasZ, hasM, &vertex) || !reader.atEnd())
+        return -1;
+    *point = decodedPoint(vertex, hasZ, hasM);
+    return 1;
+}
+
+} // namespace
+
+bool GeoPackageGeometry::pointXY(const QByteArray &blob, double *x, double *y)
+{
+    qint32 srs = 0;
+    int wkbOffset = 0;
+    Vertex point;
+    if (!readGeoPackageHeader(blob, &srs, &wkbOffset) || readLonePoint(blob, wkbOffset, &point) != 1)
+        return false;
+    *x = point.x;
+    *y = point.y;
+    return true;
+}
+
+bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, int *srsId)
+{
+    qint32 srs = 0;
+    int wkbOffset = 0;
+    if (!readGeoPackageHeader(blob, &srs, &wkbOffset))
+        return false;
+    Vertex point;
+    const int lone = readLonePoint(blob, wkbOffset, &point);
+    if (lone < 0)
+        return false;
+    if (lone > 0) {
+        *model = GeometryModel::point(point);
+        if (srsId)
+            *srsId = srs;
+        return true;
     }
     Reader reader(blob, wkbOffset);
     WkbGeometry wkb;

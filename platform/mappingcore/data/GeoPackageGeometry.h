@@ -16,6 +16,9 @@ public:
 
     // False for a blob that is not a whole, well-formed GeoPackage geometry of a kind the core knows.
     static bool decode(const QByteArray &blob, GeometryModel *model, int *srsId);
+    // The x and y of a blob that decode reads as one point (NaN for an empty one), without making its
+    // model; false for every other blob.
+    static bool pointXY(const QByteArray &blob, double *x, double *y);
     // Empty for a model of no kind.
     static QByteArray encode(const GeometryModel &model, int srsId);
 };
