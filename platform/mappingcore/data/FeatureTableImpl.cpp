@@ -299,11 +299,12 @@ public:
 
     int size() const { return int(m_rows.size()); }
     qint64 objectId(int row) const { return m_rows[size_t(row)].objectId; }
-    // The row's geometry bytes, not copied: valid while the block lives.
-    QByteArray geometry(int row) const
+    // The row's geometry bytes (null for none), valid while the block lives.
+    const char *geometry(int row, int *size) const
     {
         const Entry &entry = m_rows[size_t(row)];
-        return entry.geometry ? QByteArray::fromRawData(entry.geometry, entry.geometrySize) : QByteArray();
+        *size = entry.geometrySize;
+        return entry.geometry;
     }
 
     QVector<QVariant> rowValues(int row) const override
@@ -616,16 +617,15 @@ bool FeatureTableImpl::readSchema(QString *error)
         Vertex lower, upper;
         while (geometries.step() == SQLITE_ROW) {
             // Read in place: only the bounds are kept.
-            const QByteArray blob
-                = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
-                    sqlite3_column_bytes(geometries.get(), 0));
+            const auto *blob = static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0));
+            const int size = sqlite3_column_bytes(geometries.get(), 0);
             double x = 0;
             double y = 0;
             GeometryModel model;
-            if (GeoPackageGeometry::pointXY(blob, &x, &y)) {
+            if (GeoPackageGeometry::pointXY(blob, size, &x, &y)) {
                 if (!qIsNaN(x) && !qIsNaN(y))
                     growBoundsXY(x, y, &any, &lower, &upper);
-            } else if (GeoPackageGeometry::decode(blob, &model, nullptr)) {
+            } else if (GeoPackageGeometry::decode(blob, size, &model, nullptr)) {
                 growBounds(model, &any, &lower, &upper);
             }
         }
@@ -730,8 +730,9 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromBlock(
     std::shared_ptr<GeometryImpl> geometry;
     GeometryModel model;
     if (withGeometry) {
-        const QByteArray blob = block->geometry(index);
-        if (!blob.isEmpty() && GeoPackageGeometry::decode(blob, &model, nullptr))
+        int size = 0;
+        const char *blob = block->geometry(index, &size);
+        if (size > 0 && GeoPackageGeometry::decode(blob, size, &model, nullptr))
             geometry = GeometryImpl::create(model, spatialReference);
     }
     auto feature = table ? table->newFeature(nullptr, geometry)
@@ -904,8 +905,7 @@ int FeatureTableImpl::scanRows(sqlite3 *db, const Plan &plan, const TaskCancel *
         if (spatial) {
             GeometryModel model;
             if (row.geometrySize <= 0
-                || !GeoPackageGeometry::decode(
-                    QByteArray::fromRawData(row.geometry, row.geometrySize), &model, nullptr)
+                || !GeoPackageGeometry::decode(row.geometry, row.geometrySize, &model, nullptr)
                 || !spatial->matches(model))
                 continue;
         }
