@@ -9,6 +9,8 @@ namespace QGVImpl {
 
 GeoElementImpl::~GeoElementImpl() = default;
 
+RowValueSource::~RowValueSource() = default;
+
 FeatureImpl::FeatureImpl(const std::shared_ptr<FeatureTableImpl> &table,
     const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
     : m_table(table)
@@ -22,6 +24,10 @@ std::shared_ptr<AttributeListImpl> FeatureImpl::attributes() const
 {
     QMutexLocker locker(&m_attributesLock);
     if (!m_attributes) {
+        if (m_rowSource) {
+            m_rowValues = m_rowSource->rowValues(m_sourceRow);
+            m_rowSource.reset();
+        }
         auto list = std::make_shared<AttributeListImpl>();
         const int count = std::min(m_rowNames.size(), m_rowValues.size());
         if (count > 0) {
@@ -47,6 +53,18 @@ void FeatureImpl::setRowValues(const QStringList &names, QVector<QVariant> value
     m_attributes.reset();
     m_rowNames = names;
     m_rowValues = std::move(values);
+    m_rowSource.reset();
+}
+
+void FeatureImpl::setRowSource(
+    const QStringList &names, std::shared_ptr<const RowValueSource> source, int row)
+{
+    QMutexLocker locker(&m_attributesLock);
+    m_attributes.reset();
+    m_rowNames = names;
+    m_rowValues.clear();
+    m_rowSource = std::move(source);
+    m_sourceRow = row;
 }
 
 Qelvo::TerrikRuntime::FeatureObjectType FeatureImpl::featureObjectType() const

@@ -17,6 +17,14 @@ class AttributeListImpl;
 class FeatureTableImpl;
 class GeometryImpl;
 
+// Rows read together, whose values a feature makes from its own row when they are first asked for.
+class RowValueSource
+{
+public:
+    virtual ~RowValueSource();
+    virtual QVector<QVariant> rowValues(int row) const = 0;
+};
+
 // What features and graphics share: attributes and a geometry.
 class GeoElementImpl
 {
@@ -57,6 +65,9 @@ public:
     // A row's values under their column names; its attribute list is made from them when first asked for,
     // so that the features of a large answer cost no list until their attributes are read.
     void setRowValues(const QStringList &names, QVector<QVariant> values);
+    // As setRowValues, the values made from the source's row when first asked for: a large answer's rows
+    // then cost no values until they are read. The source must not change afterwards.
+    void setRowSource(const QStringList &names, std::shared_ptr<const RowValueSource> source, int row);
 
 private:
     std::weak_ptr<FeatureTableImpl> m_table;
@@ -65,6 +76,8 @@ private:
     mutable std::shared_ptr<AttributeListImpl> m_attributes;
     mutable QStringList m_rowNames;
     mutable QVector<QVariant> m_rowValues;
+    mutable std::shared_ptr<const RowValueSource> m_rowSource;
+    mutable int m_sourceRow = -1;
     std::shared_ptr<GeometryImpl> m_geometry;
     bool m_stored = false;
     qint64 m_objectId = -1;

@@ -28,6 +28,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace QGVImpl {
 
@@ -76,6 +80,56 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
 }
 
+// A read column's value as features hold it, from what SQLite gave: INTEGER (int when it fits), FLOAT,
+// TEXT (a date column's as a date-time when it reads as one), BLOB, or null.
+QVariant featureStoredValue(
+    int sqliteType, qint64 integer, double real, const char *bytes, int size, FieldType type)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max()
+            ? QVariant(int(integer))
+            : QVariant(integer);
+    case SQLITE_FLOAT:
+        return QVariant(real);
+    case SQLITE_TEXT: {
+        const QString text = bytes ? QString::fromUtf8(bytes, size) : QString();
+        if (type == FieldType::FieldTypeDate) {
+            QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!when.isValid())
+                when = QDateTime::fromString(text, Qt::ISODate);
+            return when.isValid() ? QVariant(when) : QVariant(text);
+        }
+        return QVariant(text);
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(bytes, size));
+    default:
+        return QVariant::fromValue(nullptr);
+    }
+}
+
+QVariant featureColumnValue(sqlite3_stmt *stmt, int column, FieldType type)
+{
+    const int sqliteType = sqlite3_column_type(stmt, column);
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return featureStoredValue(sqliteType, sqlite3_column_int64(stmt, column), 0, nullptr, 0, type);
+    case SQLITE_FLOAT:
+        return featureStoredValue(sqliteType, 0, sqlite3_column_double(stmt, column), nullptr, 0, type);
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return featureStoredValue(sqliteType, 0, 0, text, sqlite3_column_bytes(stmt, column), type);
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return featureStoredValue(sqliteType, 0, 0, blob, sqlite3_column_bytes(stmt, column), type);
+    }
+    default:
+        return featureStoredValue(sqliteType, 0, 0, nullptr, 0, type);
+    }
+}
+
 FieldType fieldTypeOf(const QString &declared)
 {
     const QString type = declared.trimmed().toUpper();
@@ -113,6 +167,20 @@ GeometryType geometryTypeOf(const QString &name)
     if (type == QLatin1String("POLYGON") || type == QLatin1String("MULTIPOLYGON"))
         return GeometryType::GeometryTypePolygon;
     return GeometryType::GeometryTypeUnknown;
+}
+
+// As growBounds with a point's model, without making one.
+void growBoundsXY(double x, double y, bool *any, Vertex *lower, Vertex *upper)
+{
+    if (!*any) {
+        *lower = *upper = Vertex { x, y, qQNaN(), qQNaN() };
+        *any = true;
+        return;
+    }
+    lower->x = std::min(lower->x, x);
+    lower->y = std::min(lower->y, y);
+    upper->x = std::max(upper->x, x);
+    upper->y = std::max(upper->y, y);
 }
 
 void growBounds(const GeometryModel &model, bool *any, Vertex *lower, Vertex *upper)
@@ -163,6 +231,150 @@ struct FeatureTableImpl::Plan
     bool withGeometry = false;
     // Set when results are to be projected into it.
     std::shared_ptr<SpatialReferenceImpl> outSpatialReference;
+};
+
+// A row as the statement stands on it; its bytes last until the next step.
+struct FeatureTableImpl::RowView
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 objectId = -1;
+    // The geometry column's bytes; none when size is 0.
+    const char *geometry = nullptr;
+    int geometrySize = 0;
+};
+
+// The rows of a query, copied out of SQLite into a few large blocks rather than objects of their own per
+// row and value: a large answer then costs its reader one allocation per block. Values are made when a
+// feature's attributes are first read; the block does not change once read, so any thread may read it.
+class FeatureTableImpl::RowBlock : public RowValueSource
+{
+public:
+    explicit RowBlock(const QVector<FieldType> &types)
+    {
+        for (int i = 0; i < types.size(); ++i) {
+            if (types.at(i) != FieldType::FieldTypeGeometry) {
+                m_columns.append(i);
+                m_types.append(types.at(i));
+            }
+        }
+    }
+
+    void append(const RowView &view)
+    {
+        Entry entry;
+        entry.objectId = view.objectId;
+        if (view.geometry && view.geometrySize > 0) {
+            entry.geometry = keep(view.geometry, view.geometrySize);
+            entry.geometrySize = view.geometrySize;
+        }
+        m_rows.push_back(entry);
+        for (const int column : qAsConst(m_columns)) {
+            Cell cell;
+            cell.type = sqlite3_column_type(view.stmt, column);
+            switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.integer = sqlite3_column_int64(view.stmt, column);
+                break;
+            case SQLITE_FLOAT:
+                cell.real = sqlite3_column_double(view.stmt, column);
+                break;
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(view.stmt, column));
+                cell.size = sqlite3_column_bytes(view.stmt, column);
+                cell.bytes = keep(text, cell.size);
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *blob = static_cast<const char *>(sqlite3_column_blob(view.stmt, column));
+                cell.size = sqlite3_column_bytes(view.stmt, column);
+                cell.bytes = keep(blob, cell.size);
+                break;
+            }
+            default:
+                break;
+            }
+            m_cells.push_back(cell);
+        }
+    }
+
+    int size() const { return int(m_rows.size()); }
+    qint64 objectId(int row) const { return m_rows[size_t(row)].objectId; }
+    // The row's geometry bytes (null for none), valid while the block lives.
+    const char *geometry(int row, int *size) const
+    {
+        const Entry &entry = m_rows[size_t(row)];
+        *size = entry.geometrySize;
+        return entry.geometry;
+    }
+
+    QVector<QVariant> rowValues(int row) const override
+    {
+        QVector<QVariant> values;
+        values.reserve(m_columns.size());
+        const size_t first = size_t(row) * size_t(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const Cell &cell = m_cells[first + size_t(c)];
+            values.append(featureStoredValue(cell.type, cell.type == SQLITE_INTEGER ? cell.integer : 0,
+                cell.type == SQLITE_FLOAT ? cell.real : 0,
+                cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB ? cell.bytes : nullptr, cell.size,
+                m_types.at(c)));
+        }
+        return values;
+    }
+
+private:
+    struct Entry
+    {
+        qint64 objectId = -1;
+        const char *geometry = nullptr;
+        int geometrySize = 0;
+    };
+    struct Cell
+    {
+        int type = SQLITE_NULL;
+        int size = 0;
+        union {
+            qint64 integer;
+            double real;
+            const char *bytes;
+        };
+    };
+    static constexpr size_t chunkSize = 256 * 1024;
+
+    // A copy of the bytes in the block's storage; null stays null (a zero-length blob), empty text "".
+    const char *keep(const char *bytes, int size)
+    {
+        if (!bytes)
+            return nullptr;
+        if (size <= 0)
+            return "";
+        const size_t length = size_t(size);
+        char *target = nullptr;
+        if (length > chunkSize / 4) {
+            // A large value has a chunk of its own; the open chunk stays open.
+            m_chunks.emplace_back(new char[length]);
+            target = m_chunks.back().get();
+        } else {
+            if (!m_open || m_used + length > chunkSize) {
+                m_chunks.emplace_back(new char[chunkSize]);
+                m_open = m_chunks.back().get();
+                m_used = 0;
+            }
+            target = m_open + m_used;
+            m_used += length;
+        }
+        std::memcpy(target, bytes, length);
+        return target;
+    }
+
+    QVector<int> m_columns;
+    QVector<FieldType> m_types;
+    std::deque<Entry> m_rows;
+    std::deque<Cell> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    // The chunk small values go into, and how much of it is taken.
+    char *m_open = nullptr;
+    size_t m_used = 0;
 };
 
 FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName)
@@ -404,11 +616,18 @@ bool FeatureTableImpl::readSchema(QString *error)
         bool any = false;
         Vertex lower, upper;
         while (geometries.step() == SQLITE_ROW) {
-            const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0)),
-                sqlite3_column_bytes(geometries.get(), 0));
+            // Read in place: only the bounds are kept.
+            const auto *blob = static_cast<const char *>(sqlite3_column_blob(geometries.get(), 0));
+            const int size = sqlite3_column_bytes(geometries.get(), 0);
+            double x = 0;
+            double y = 0;
             GeometryModel model;
-            if (GeoPackageGeometry::decode(blob, &model, nullptr))
+            if (GeoPackageGeometry::pointXY(blob, size, &x, &y)) {
+                if (!qIsNaN(x) && !qIsNaN(y))
+                    growBoundsXY(x, y, &any, &lower, &upper);
+            } else if (GeoPackageGeometry::decode(blob, size, &model, nullptr)) {
                 growBounds(model, &any, &lower, &upper);
+            }
         }
         m_extent = any
             ? std::make_shared<EnvelopeImpl>(lower.x, lower.y, upper.x, upper.y, m_spatialReference)
@@ -500,6 +719,26 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_
                          : std::make_shared<FeatureImpl>(table, nullptr, geometry);
     feature->setRowValues(names, std::move(row.values));
     feature->setStored(row.objectId);
+    return feature;
+}
+
+std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromBlock(
+    const std::shared_ptr<FeatureTableImpl> &table, const QStringList &names,
+    const std::shared_ptr<const RowBlock> &block, int index, bool withGeometry,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+{
+    std::shared_ptr<GeometryImpl> geometry;
+    GeometryModel model;
+    if (withGeometry) {
+        int size = 0;
+        const char *blob = block->geometry(index, &size);
+        if (size > 0 && GeoPackageGeometry::decode(blob, size, &model, nullptr))
+            geometry = GeometryImpl::create(model, spatialReference);
+    }
+    auto feature = table ? table->newFeature(nullptr, geometry)
+                         : std::make_shared<FeatureImpl>(table, nullptr, geometry);
+    feature->setRowSource(names, block, index);
+    feature->setStored(block->objectId(index));
     return feature;
 }
 
@@ -604,6 +843,32 @@ bool FeatureTableImpl::orderByText(
 int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
     const std::function<bool(Row &)> &take, QString *message)
 {
+    return scanRows(
+        db, plan, cancel,
+        [&plan, &take](const RowView &view) {
+            Row row = rowOf(plan, view);
+            return take(row);
+        },
+        message);
+}
+
+FeatureTableImpl::Row FeatureTableImpl::rowOf(const Plan &plan, const RowView &view)
+{
+    Row row;
+    row.objectId = view.objectId;
+    row.values.reserve(plan.attributeNames.size());
+    for (int i = 0; i < plan.types.size(); ++i) {
+        if (plan.types.at(i) != FieldType::FieldTypeGeometry)
+            row.values.append(featureColumnValue(view.stmt, i, plan.types.at(i)));
+    }
+    if (view.geometrySize > 0)
+        row.geometry = QByteArray(view.geometry, view.geometrySize);
+    return row;
+}
+
+int FeatureTableImpl::scanRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
+    const std::function<bool(const RowView &)> &take, QString *message)
+{
     SqlText::ReadAuthorization authorization { plan.tableName, {} };
     sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
     Statement statement(db, plan.sql);
@@ -623,56 +888,24 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
     while ((rc = statement.step()) == SQLITE_ROW) {
         if (cancel && cancel->isCancelled())
             return SQLITE_INTERRUPT;
-        Row row;
-        row.values.reserve(plan.attributeNames.size());
-        sqlite3_stmt *stmt = statement.get();
+        RowView row;
+        row.stmt = statement.get();
         for (int i = 0; i < plan.types.size(); ++i) {
             const FieldType type = plan.types.at(i);
             if (type == FieldType::FieldTypeGeometry) {
-                row.geometry = QByteArray(
-                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-                continue;
+                row.geometry = static_cast<const char *>(sqlite3_column_blob(row.stmt, i));
+                row.geometrySize = row.geometry ? sqlite3_column_bytes(row.stmt, i) : 0;
+            } else if (type == FieldType::FieldTypeOID
+                && sqlite3_column_type(row.stmt, i) == SQLITE_INTEGER) {
+                row.objectId = sqlite3_column_int64(row.stmt, i);
             }
-            QVariant value;
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(stmt, i);
-                value = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
-                    ? QVariant(int(v))
-                    : QVariant(v);
-                if (type == FieldType::FieldTypeOID)
-                    row.objectId = v;
-                break;
-            }
-            case SQLITE_FLOAT:
-                value = sqlite3_column_double(stmt, i);
-                break;
-            case SQLITE_TEXT: {
-                const QString text = columnText(stmt, i);
-                if (type == FieldType::FieldTypeDate) {
-                    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-                    if (!when.isValid())
-                        when = QDateTime::fromString(text, Qt::ISODate);
-                    value = when.isValid() ? QVariant(when) : QVariant(text);
-                } else {
-                    value = text;
-                }
-                break;
-            }
-            case SQLITE_BLOB:
-                value = QByteArray(
-                    static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-                break;
-            default:
-                value = QVariant::fromValue(nullptr);
-            }
-            row.values.append(value);
         }
         if (!plan.ids.isEmpty() && !plan.ids.contains(row.objectId))
             continue;
         if (spatial) {
             GeometryModel model;
-            if (row.geometry.isEmpty() || !GeoPackageGeometry::decode(row.geometry, &model, nullptr)
+            if (row.geometrySize <= 0
+                || !GeoPackageGeometry::decode(row.geometry, row.geometrySize, &model, nullptr)
                 || !spatial->matches(model))
                 continue;
         }
@@ -680,8 +913,10 @@ int FeatureTableImpl::readRows(sqlite3 *db, const Plan &plan, const TaskCancel *
             ++skipped;
             continue;
         }
-        if (!plan.withGeometry && plan.ordered)
-            row.geometry.clear();
+        if (!plan.withGeometry && plan.ordered) {
+            row.geometry = nullptr;
+            row.geometrySize = 0;
+        }
         if (!take(row))
             return SQLITE_DONE;
     }
@@ -718,13 +953,22 @@ int FeatureTableImpl::prepareReading(sqlite3 *db, const QByteArray &tableName, c
 QString FeatureTableImpl::read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
     const TaskCancel &cancel, const std::function<bool(Row &)> &take)
 {
+    return scan(connections, plan, cancel, [&plan, &take](const RowView &view) {
+        Row row = rowOf(plan, view);
+        return take(row);
+    });
+}
+
+QString FeatureTableImpl::scan(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
+    const TaskCancel &cancel, const std::function<bool(const RowView &)> &take)
+{
     if (!plan.error.isEmpty())
         return plan.error;
     QueryConnections::Lease lease(connections, cancel);
     if (!lease.db())
         return lease.openError();
     QString message;
-    const int rc = readRows(lease.db(), plan, &cancel, take, &message);
+    const int rc = scanRows(lease.db(), plan, &cancel, take, &message);
     if (rc == SQLITE_DONE)
         return QString();
     if (rc == SQLITE_MISUSE)
@@ -738,7 +982,7 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
     struct Answer
     {
         QString error;
-        QVector<Row> rows;
+        std::shared_ptr<RowBlock> rows;
     };
     const bool withGeometry = parameters && parameters->isReturnGeometry();
     const Plan plan = this->plan(parameters, withGeometry, true);
@@ -747,12 +991,13 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
         this,
         [plan, readers = m_readers](const TaskCancel &cancel) {
             Answer answer;
-            answer.error = read(readers, plan, cancel, [&](Row &row) {
-                answer.rows.append(std::move(row));
-                return plan.limit <= 0 || answer.rows.size() < plan.limit;
+            answer.rows = std::make_shared<RowBlock>(plan.types);
+            answer.error = scan(readers, plan, cancel, [&](const RowView &row) {
+                answer.rows->append(row);
+                return plan.limit <= 0 || answer.rows->size() < plan.limit;
             });
             if (!answer.error.isEmpty())
-                answer.rows.clear();
+                answer.rows.reset();
             return answer;
         },
         [self, withGeometry, names = plan.attributeNames, out = plan.outSpatialReference](
@@ -761,16 +1006,16 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 return;
             std::shared_ptr<FeatureQueryResultImpl> result;
             if (answer.error.isEmpty()) {
-                // Features are made when they are read, on this thread, each row's data then let go. A
-                // geometry that cannot be projected leaves its feature without one; the geometry engine
-                // reports why.
-                auto rows = std::make_shared<QVector<Row>>(std::move(answer.rows));
+                // Features are made when they are read, on this thread, from the rows' block, which their
+                // unread values share. A geometry that cannot be projected leaves its feature without one;
+                // the geometry engine reports why.
+                const std::shared_ptr<const RowBlock> rows = std::move(answer.rows);
                 const std::weak_ptr<FeatureTableImpl> table = self->shared_from_this();
                 const auto spatialReference = self->m_spatialReference;
                 auto iterator = std::make_shared<FeatureIteratorImpl>(
                     rows->size(), [table, names, rows, withGeometry, spatialReference, out](int index) {
-                        auto feature = featureFromRow(table.lock(), names,
-                            std::exchange((*rows)[index], Row()), withGeometry, spatialReference);
+                        auto feature = featureFromBlock(
+                            table.lock(), names, rows, index, withGeometry, spatialReference);
                         if (out && feature->geometry())
                             feature->setGeometry(
                                 GeometryEngineImpl::instance()->project(feature->geometry(), out));

@@ -208,11 +208,23 @@ private:
     // its message when that is a failure.
     static int readRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
         const std::function<bool(Row &)> &take, QString *message);
+    // As readRows, each row as SQLite holds it until the next is taken (no copies of its values).
+    struct RowView;
+    static int scanRows(sqlite3 *db, const Plan &plan, const TaskCancel *cancel,
+        const std::function<bool(const RowView &)> &take, QString *message);
+    static Row rowOf(const Plan &plan, const RowView &view);
     // readRows on a leased connection, on a worker: an empty text, or why it failed.
     static QString read(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
         const TaskCancel &cancel, const std::function<bool(Row &)> &take);
+    static QString scan(const std::shared_ptr<QueryConnections> &connections, const Plan &plan,
+        const TaskCancel &cancel, const std::function<bool(const RowView &)> &take);
+    class RowBlock;
     static std::shared_ptr<FeatureImpl> featureFromRow(const std::shared_ptr<FeatureTableImpl> &table,
         const QStringList &names, Row &&row, bool withGeometry,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    // The feature of a row of a query's block; its values are made when its attributes are first read.
+    static std::shared_ptr<FeatureImpl> featureFromBlock(const std::shared_ptr<FeatureTableImpl> &table,
+        const QStringList &names, const std::shared_ptr<const RowBlock> &block, int index, bool withGeometry,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
     bool readSchema(QString *error);

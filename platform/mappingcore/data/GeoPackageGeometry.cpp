@@ -17,19 +17,20 @@ constexpr int maxDepth = 4;
 class Reader
 {
 public:
-    Reader(const QByteArray &data, int offset)
+    Reader(const char *data, int size, int offset)
         : m_data(data)
+        , m_size(size)
         , m_offset(offset)
     { }
 
-    bool atEnd() const { return m_offset == m_data.size(); }
-    bool has(qint64 bytes) const { return bytes >= 0 && m_data.size() - m_offset >= bytes; }
+    bool atEnd() const { return m_offset == m_size; }
+    bool has(qint64 bytes) const { return bytes >= 0 && m_size - m_offset >= bytes; }
 
     bool byte(quint8 *value)
     {
         if (!has(1))
             return false;
-        *value = quint8(m_data.at(m_offset++));
+        *value = quint8(m_data[m_offset++]);
         return true;
     }
 
@@ -37,7 +38,7 @@ public:
     {
         if (!has(4))
             return false;
-        const auto *p = reinterpret_cast<const uchar *>(m_data.constData() + m_offset);
+        const auto *p = reinterpret_cast<const uchar *>(m_data + m_offset);
         *value = little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
         m_offset += 4;
         return true;
@@ -47,7 +48,7 @@ public:
     {
         if (!has(8))
             return false;
-        const auto *p = reinterpret_cast<const uchar *>(m_data.constData() + m_offset);
+        const auto *p = reinterpret_cast<const uchar *>(m_data + m_offset);
         const quint64 bits = little ? qFromLittleEndian<quint64>(p) : qFromBigEndian<quint64>(p);
         std::memcpy(value, &bits, sizeof bits);
         m_offset += 8;
@@ -57,7 +58,8 @@ public:
     void skip(int bytes) { m_offset += bytes; }
 
 private:
-    const QByteArray &m_data;
+    const char *m_data;
+    int m_size;
     int m_offset;
 };
 
@@ -224,11 +226,14 @@ void writePath(QByteArray &out, const GeometryModel::Path &path, bool hasZ, bool
 
 } // namespace
 
-bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, int *srsId)
+namespace {
+
+// The "GP" header: the srs id and where the WKB starts; false for a blob without a header the core reads.
+bool readGeoPackageHeader(const char *blob, int size, qint32 *srs, int *wkbOffset)
 {
-    if (blob.size() < 8 || blob.at(0) != 'G' || blob.at(1) != 'P' || blob.at(2) != 0)
+    if (size < 8 || blob[0] != 'G' || blob[1] != 'P' || blob[2] != 0)
         return false;
-    const quint8 flags = quint8(blob.at(3));
+    const quint8 flags = quint8(blob[3]);
     // Bit 5 marks an extended (non-standard) geometry type, which the core does not read.
     if (flags & 0x20)
         return false;
@@ -237,31 +242,73 @@ bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, in
     static const int envelopeBytes[] = { 0, 32, 48, 48, 64 };
     if (envelopeKind > 4)
         return false;
-    const auto *p = reinterpret_cast<const uchar *>(blob.constData() + 4);
-    const qint32 srs = littleHeader ? qFromLittleEndian<qint32>(p) : qFromBigEndian<qint32>(p);
-    const int wkbOffset = 8 + envelopeBytes[envelopeKind];
-    if (blob.size() < wkbOffset)
-        return false;
+    const auto *p = reinterpret_cast<const uchar *>(blob + 4);
+    *srs = littleHeader ? qFromLittleEndian<qint32>(p) : qFromBigEndian<qint32>(p);
+    *wkbOffset = 8 + envelopeBytes[envelopeKind];
+    return size >= *wkbOffset;
+}
 
-    // A lone point, the commonest row, is read without the general walk's part lists.
-    {
-        Reader reader(blob, wkbOffset);
-        quint8 order = 0;
-        quint32 code = 0;
-        if (reader.byte(&order) && order <= 1 && reader.uint32(order == 1, &code) && code % 1000 == 1
-            && code / 1000 <= 3) {
-            const bool hasZ = code / 1000 == 1 || code / 1000 == 3;
-            const bool hasM = code / 1000 == 2 || code / 1000 == 3;
-            Vertex vertex;
-            if (!readVertex(reader, order == 1, hasZ, hasM, &vertex) || !reader.atEnd())
-                return false;
-            *model = GeometryModel::point(decodedPoint(vertex, hasZ, hasM));
-            if (srsId)
-                *srsId = srs;
-            return true;
-        }
+// A lone point, the commonest row, read without the general walk's part lists: 1 with its vertex, 0 for
+// WKB of another kind, -1 for a point that is not whole.
+int readLonePoint(const char *blob, int size, int wkbOffset, Vertex *point)
+{
+    Reader reader(blob, size, wkbOffset);
+    quint8 order = 0;
+    quint32 code = 0;
+    if (!reader.byte(&order) || order > 1 || !reader.uint32(order == 1, &code) || code % 1000 != 1
+        || code / 1000 > 3)
+        return 0;
+    const bool hasZ = code / 1000 == 1 || code / 1000 == 3;
+    const bool hasM = code / 1000 == 2 || code / 1000 == 3;
+    Vertex vertex;
+    if (!readVertex(reader, order == 1, hasZ, hasM, &vertex) || !reader.atEnd())
+        return -1;
+    *point = decodedPoint(vertex, hasZ, hasM);
+    return 1;
+}
+
+} // namespace
+
+bool GeoPackageGeometry::pointXY(const QByteArray &blob, double *x, double *y)
+{
+    return pointXY(blob.constData(), blob.size(), x, y);
+}
+
+bool GeoPackageGeometry::pointXY(const char *blob, int size, double *x, double *y)
+{
+    qint32 srs = 0;
+    int wkbOffset = 0;
+    Vertex point;
+    if (!blob || !readGeoPackageHeader(blob, size, &srs, &wkbOffset)
+        || readLonePoint(blob, size, wkbOffset, &point) != 1)
+        return false;
+    *x = point.x;
+    *y = point.y;
+    return true;
+}
+
+bool GeoPackageGeometry::decode(const QByteArray &blob, GeometryModel *model, int *srsId)
+{
+    return decode(blob.constData(), blob.size(), model, srsId);
+}
+
+bool GeoPackageGeometry::decode(const char *blob, int size, GeometryModel *model, int *srsId)
+{
+    qint32 srs = 0;
+    int wkbOffset = 0;
+    if (!blob || !readGeoPackageHeader(blob, size, &srs, &wkbOffset))
+        return false;
+    Vertex point;
+    const int lone = readLonePoint(blob, size, wkbOffset, &point);
+    if (lone < 0)
+        return false;
+    if (lone > 0) {
+        *model = GeometryModel::point(point);
+        if (srsId)
+            *srsId = srs;
+        return true;
     }
-    Reader reader(blob, wkbOffset);
+    Reader reader(blob, size, wkbOffset);
     WkbGeometry wkb;
     if (!readWkb(reader, 0, 0, &wkb) || !reader.atEnd())
         return false;

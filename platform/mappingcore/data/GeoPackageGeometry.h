@@ -16,6 +16,12 @@ public:
 
     // False for a blob that is not a whole, well-formed GeoPackage geometry of a kind the core knows.
     static bool decode(const QByteArray &blob, GeometryModel *model, int *srsId);
+    // The same over bytes held elsewhere (a statement's column, a block of rows), without a copy.
+    static bool decode(const char *blob, int size, GeometryModel *model, int *srsId);
+    // The x and y of a blob that decode reads as one point (NaN for an empty one), without making its
+    // model; false for every other blob.
+    static bool pointXY(const QByteArray &blob, double *x, double *y);
+    static bool pointXY(const char *blob, int size, double *x, double *y);
     // Empty for a model of no kind.
     static QByteArray encode(const GeometryModel &model, int srsId);
 };

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace QGVImpl {
@@ -67,6 +68,9 @@ void LocalStore::close()
 {
     sqlite3_finalize(m_insert);
     m_insert = nullptr;
+    sqlite3_finalize(m_insertBatch);
+    m_insertBatch = nullptr;
+    m_pending.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
 }
@@ -206,19 +210,79 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
         names.append(SqlText::quoted(geometryName));
     for (int i = m_hasGeometry ? 2 : 1; i < m_fields.size(); ++i)
         names.append(SqlText::quoted(m_fields.at(i)->name()));
-    QStringList marks;
-    for (int i = 1; i <= names.size(); ++i)
-        marks.append(QLatin1Char('?') + QString::number(i));
-    const QByteArray insert = (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName)
-        + QStringLiteral(" (") + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-        + marks.join(QLatin1String(", ")) + QLatin1Char(')'))
-                                  .toUtf8();
-    if (sqlite3_prepare_v2(m_db, insert.constData(), insert.size(), &m_insert, nullptr) != SQLITE_OK) {
+    // Rows of a batch take as many parameters as SQLite allows, up to batchMax rows.
+    constexpr int batchMax = 64;
+    const int parameterLimit = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    m_batchRows = std::max(1, std::min(batchMax, parameterLimit / int(names.size())));
+    const auto insertText = [&](int rows) {
+        QStringList tuples;
+        int parameter = 1;
+        for (int row = 0; row < rows; ++row) {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks.append(QLatin1Char('?') + QString::number(parameter++));
+            tuples.append(QLatin1Char('(') + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
+        }
+        return (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName) + QStringLiteral(" (")
+            + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES ")
+            + tuples.join(QLatin1String(", ")))
+            .toUtf8();
+    };
+    const QByteArray insert = insertText(1);
+    const QByteArray batch = insertText(m_batchRows);
+    if (sqlite3_prepare_v2(m_db, insert.constData(), insert.size(), &m_insert, nullptr) != SQLITE_OK
+        || (m_batchRows > 1
+            && sqlite3_prepare_v2(m_db, batch.constData(), batch.size(), &m_insertBatch, nullptr)
+                != SQLITE_OK)) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
         return false;
     }
+    m_pending.reserve(m_batchRows);
     return true;
+}
+
+void LocalStore::bindPending(sqlite3_stmt *stmt, int first, int count)
+{
+    int index = 1;
+    for (int row = first; row < first + count; ++row) {
+        const Pending &pending = m_pending.at(row);
+        if (pending.objectId >= 0)
+            sqlite3_bind_int64(stmt, index, pending.objectId);
+        else
+            sqlite3_bind_null(stmt, index);
+        ++index;
+        if (m_hasGeometry) {
+            // The pending row holds the bytes until the statement has run and its bindings are cleared.
+            if (!pending.geometry.isEmpty())
+                sqlite3_bind_blob64(stmt, index, pending.geometry.constData(),
+                    sqlite3_uint64(pending.geometry.size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(stmt, index);
+            ++index;
+        }
+        for (int i = 0; i < m_valueCount; ++i, ++index)
+            StoreValues::bind(stmt, index, i < pending.values.size() ? pending.values.at(i) : QVariant());
+    }
+}
+
+bool LocalStore::writePending(QString *error)
+{
+    // A full batch in one statement; a shorter rest row by row, in order.
+    const bool whole = m_insertBatch && m_pending.size() == m_batchRows;
+    const int statements = whole ? 1 : m_pending.size();
+    bool ok = true;
+    for (int s = 0; ok && s < statements; ++s) {
+        sqlite3_stmt *stmt = whole ? m_insertBatch : m_insert;
+        bindPending(stmt, whole ? 0 : s, whole ? m_batchRows : 1);
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (!ok)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    m_pending.clear();
+    return ok;
 }
 
 bool LocalStore::insert(
@@ -228,27 +292,13 @@ bool LocalStore::insert(
         *error = QStringLiteral("The feature store is not open");
         return false;
     }
-    sqlite3_reset(m_insert);
-    sqlite3_clear_bindings(m_insert);
-    int index = 1;
-    if (objectId >= 0)
-        sqlite3_bind_int64(m_insert, index, objectId);
-    ++index;
-    if (m_hasGeometry) {
-        if (geometry && geometry->type() != GeometryType::GeometryTypeUnknown) {
-            const QByteArray blob = GeoPackageGeometry::encode(*geometry, m_srsId);
-            sqlite3_bind_blob64(
-                m_insert, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
-        }
-        ++index;
-    }
-    for (int i = 0; i < m_valueCount; ++i, ++index)
-        StoreValues::bind(m_insert, index, i < values.size() ? values.at(i) : QVariant());
-    if (sqlite3_step(m_insert) != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        return false;
-    }
-    return true;
+    Pending pending;
+    pending.objectId = objectId;
+    pending.values = values;
+    if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown)
+        pending.geometry = GeoPackageGeometry::encode(*geometry, m_srsId);
+    m_pending.append(std::move(pending));
+    return m_pending.size() < m_batchRows || writePending(error);
 }
 
 bool LocalStore::finish(QString *error)
@@ -257,9 +307,12 @@ bool LocalStore::finish(QString *error)
         *error = QStringLiteral("The feature store is not open");
         return false;
     }
+    bool ok = !m_insert || writePending(error);
     sqlite3_finalize(m_insert);
     m_insert = nullptr;
-    const bool ok = localStoreExec(m_db, QStringLiteral("COMMIT"), error);
+    sqlite3_finalize(m_insertBatch);
+    m_insertBatch = nullptr;
+    ok = ok && localStoreExec(m_db, QStringLiteral("COMMIT"), error);
     close();
     return ok;
 }

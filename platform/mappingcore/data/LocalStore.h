@@ -46,7 +46,8 @@ public:
         Qelvo::TerrikRuntime::GeometryType geometryType, bool hasZ, bool hasM,
         const std::shared_ptr<SpatialReferenceImpl> &spatialReference, QString *error);
     // One row: values in the order of the fields given to begin (OID and geometry fields skipped), the object
-    // id (-1: the next one), the geometry (null or empty: none).
+    // id (-1: the next one), the geometry (null or empty: none). Rows are written a batch at a time, so a
+    // row that cannot be written may fail a later insert or finish.
     bool insert(
         qint64 objectId, const QVector<QVariant> &values, const GeometryModel *geometry, QString *error);
     // Ends the rows; the store is then ready to be opened by a feature table.
@@ -66,11 +67,24 @@ public:
         const QString &path, const QString &tableName, QList<StoredRow> *rows, QString *error);
 
 private:
+    struct Pending
+    {
+        qint64 objectId = -1;
+        QVector<QVariant> values;
+        QByteArray geometry;
+    };
     void close();
+    // Binds the pending rows from the first, one row's parameters after another, from parameter 1.
+    void bindPending(sqlite3_stmt *stmt, int first, int count);
+    bool writePending(QString *error);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_insert = nullptr;
+    // One statement inserts a batch of rows: each statement's run costs about as much as its rows.
+    sqlite3_stmt *m_insertBatch = nullptr;
+    int m_batchRows = 1;
+    QVector<Pending> m_pending;
     QList<std::shared_ptr<FieldImpl>> m_fields;
     int m_srsId = 0;
     int m_valueCount = 0;

@@ -1018,6 +1018,60 @@ private slots:
         QCOMPARE(fileHash(path), before);
     }
 
+    // A query's values, made when its features' attributes are first read, are those a refresh reads.
+    void queriedValueKinds()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFixture(dir,
+            QStringLiteral("INSERT INTO gpkg_contents (table_name, data_type, srs_id) VALUES ('kinds', "
+                           "'features', 4326);"
+                           "INSERT INTO gpkg_geometry_columns VALUES ('kinds', 'geom', 'POINT', 4326, 0, 0);"
+                           "CREATE TABLE kinds (fid INTEGER PRIMARY KEY, geom POINT, name TEXT, seen "
+                           "DATETIME, data BLOB, "
+                           "big INTEGER, share DOUBLE);"
+                           "INSERT INTO kinds VALUES (1, %1, 'one', '2020-05-06T07:08:09.123Z', X'0102', "
+                           "5000000000, 1.5),"
+                           "(2, NULL, '', 'not a date', X'', 7, NULL), (3, %2, NULL, '2021-01-02T03:04:05Z', "
+                           "NULL, -3, 0.25);")
+                .arg(pointBlob(1, 2), pointBlob(3, 4)));
+        auto table = openTable(path, QStringLiteral("kinds"));
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters(Query());
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QVERIFY(result);
+        const auto features = result->rtFeatureQueryResultImpl()->iterator()->features();
+        QCOMPARE(features.size(), 3);
+        const auto value = [&features](int row, const char *name) {
+            return features.at(row)->attributes()->attributeValue(QString::fromLatin1(name));
+        };
+        QCOMPARE(value(0, "fid"), QVariant(1));
+        QCOMPARE(value(0, "name"), QVariant(QStringLiteral("one")));
+        QCOMPARE(value(0, "seen"), QVariant(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9, 123), Qt::UTC)));
+        QCOMPARE(value(0, "data"), QVariant(QByteArray("\x01\x02", 2)));
+        QCOMPARE(value(0, "big"), QVariant(Q_INT64_C(5000000000)));
+        QCOMPARE(value(0, "share"), QVariant(1.5));
+        QCOMPARE(value(1, "name"), QVariant(QString(QLatin1String(""))));
+        QVERIFY(!value(1, "name").isNull());
+        QCOMPARE(value(1, "seen"), QVariant(QStringLiteral("not a date")));
+        QCOMPARE(value(1, "data").userType(), int(QMetaType::QByteArray));
+        QVERIFY(value(1, "data").toByteArray().isEmpty());
+        QCOMPARE(value(1, "big"), QVariant(7));
+        QCOMPARE(value(1, "share").userType(), int(QMetaType::Nullptr));
+        QCOMPARE(value(2, "name").userType(), int(QMetaType::Nullptr));
+        QCOMPARE(value(2, "seen"), QVariant(QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5), Qt::UTC)));
+        QCOMPARE(value(2, "data").userType(), int(QMetaType::Nullptr));
+        QCOMPARE(value(2, "big"), QVariant(-3));
+        QVERIFY(!features.at(1)->geometry());
+        QCOMPARE(features.at(2)->geometry()->model().firstVertex().y, 4.0);
+        for (const auto &feature : features) {
+            const auto queried = feature->attributes()->entries();
+            QVERIFY(feature->refresh());
+            QCOMPARE(feature->attributes()->entries(), queried);
+        }
+    }
+
     void features()
     {
         QTemporaryDir dir;

@@ -345,6 +345,74 @@ private slots:
         QCOMPARE(fileHash(path), before);
     }
 
+    // More records than the store writes in one statement, and a query's values made when first read.
+    void shapefileManyRecords()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate") }))
+            QSKIP("shapelib's tools are not installed");
+        QTemporaryDir dir;
+        const QString path = makeTowns(dir, 150);
+        QVERIFY(!path.isEmpty());
+        auto table = shapefileTable(path);
+        QVERIFY(loadAndWait(table.get()));
+        QCOMPARE(table->numberOfFeatures(), QStringLiteral("150"));
+        const auto stored = shapefileStored(table.get());
+        QCOMPARE(stored.size(), 150);
+        QCOMPARE(stored.firstKey(), 1);
+        QCOMPARE(stored.lastKey(), 150);
+        for (const int id : { 1, 3, 64, 65, 128, 129, 150 }) {
+            const auto feature = stored.value(id);
+            QVERIFY(feature);
+            QVERIFY(feature->geometry());
+            QCOMPARE(feature->geometry()->model().firstVertex().x, double(id));
+            QCOMPARE(feature->geometry()->model().firstVertex().y, 2.0 * id);
+            const auto attributes = feature->attributes();
+            QCOMPARE(attributes->attributeValue(QStringLiteral("fid")), QVariant(id));
+            QCOMPARE(attributes->attributeValue(QStringLiteral("name")),
+                QVariant(QStringLiteral("town %1").arg(id)));
+            const QVariant pop = attributes->attributeValue(QStringLiteral("pop"));
+            if (id == 3)
+                QVERIFY(pop.isNull());
+            else
+                QCOMPARE(pop, QVariant(id * 1000));
+            QCOMPARE(attributes->attributeValue(QStringLiteral("area")).toDouble(), id * 1.5);
+        }
+        QCOMPARE(queried(table.get(), QStringLiteral("fid > 148 OR pop IS NULL")),
+            QStringList({ "149:149,298", "150:150,300", "3:3,6" }));
+    }
+
+    // A geometry larger than the values read beside it, then small ones: each keeps its own bytes.
+    void shapefileLargeGeometry()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate") }))
+            QSKIP("shapelib's tools are not installed");
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("long"));
+        QVERIFY(!run(QStringLiteral("shpcreate"), { base, QStringLiteral("arc") }).isNull());
+        QVERIFY(!run(QStringLiteral("dbfcreate"),
+            { base, QStringLiteral("-s"), QStringLiteral("name"), QStringLiteral("12") })
+                     .isNull());
+        QStringList longLine { base };
+        for (int i = 0; i < 6000; ++i)
+            longLine << QString::number(i) << QString::number(i % 7);
+        QVERIFY(!run(QStringLiteral("shpadd"), longLine).isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("long one") }).isNull());
+        QVERIFY(!run(QStringLiteral("shpadd"), { base, "1", "1", "2", "2" }).isNull());
+        QVERIFY(!run(QStringLiteral("dbfadd"), { base, QStringLiteral("short one") }).isNull());
+
+        auto table = shapefileTable(base + QStringLiteral(".shp"));
+        QVERIFY(loadAndWait(table.get()));
+        const auto stored = shapefileStored(table.get());
+        QCOMPARE(stored.keys(), QList<qint64>({ 1, 2 }));
+        QVERIFY(stored[1]->geometry());
+        QCOMPARE(stored[1]->geometry()->model().vertexCount(), 6000);
+        QCOMPARE(stored[1]->geometry()->model().parts().constFirst().constLast().x, 5999.0);
+        QCOMPARE(stored[1]->attributes()->attributeValue(QStringLiteral("name")), QVariant("long one"));
+        QVERIFY(stored[2]->geometry());
+        QCOMPARE(stored[2]->geometry()->model().vertexCount(), 2);
+        QCOMPARE(stored[2]->attributes()->attributeValue(QStringLiteral("name")), QVariant("short one"));
+    }
+
     // Parts of lines and rings of polygons, as shpdump reads them from the same file.
     void shapefileParts_data()
     {
