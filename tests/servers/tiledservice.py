@@ -7,8 +7,11 @@
                                         100 + 7 R + 3 C + L bytes; 404 for levels past 4, rows or columns
                                         outside the level's grid, and at levels 2 and up where (R + C) % 5 is 4
     GET  /TiledServerNoExport           the same description with "exportTilesAllowed": false
+    GET  /TiledServerSlow[/tiles/L/R/C] /TiledServer, each tile answered after 200 ms (time to pause an
+                                        export between tiles)
 """
 import json
+import time
 
 HALF = 20037508.342787
 LEVELS = 5
@@ -46,18 +49,20 @@ def tile(level, row, column):
 
 def handle(handler, path):
     """True when the path is one of these services'."""
-    if path == "/TiledServer":
+    if path == "/TiledServer" or path == "/TiledServerSlow":
         handler.send_json(description(True))
         return True
     if path == "/TiledServerNoExport":
         handler.send_json(description(False))
         return True
-    if path.startswith("/TiledServer/tiles/"):
+    if path.startswith("/TiledServer/tiles/") or path.startswith("/TiledServerSlow/tiles/"):
         try:
             level, row, column = (int(part) for part in path.split("/")[3:6])
         except ValueError:
             handler.send(404, b"no tile")
             return True
+        if path.startswith("/TiledServerSlow/"):
+            time.sleep(0.2)
         data = tile(level, row, column)
         if data is None:
             handler.send(404, b"no tile")

@@ -319,9 +319,26 @@ GenerateOfflineMapJobImpl::~GenerateOfflineMapJobImpl() = default;
 
 bool GenerateOfflineMapJobImpl::startWork()
 {
-    ++m_run;
     m_pauseAsked = false;
     QPointer<GenerateOfflineMapJobImpl> self(this);
+    // Paused inside an export: that export goes on where it stopped.
+    if (m_exportJob && (m_exportJob->jobStatus() == 0 || m_exportJob->jobStatus() == 2)) {
+        const auto job = m_exportJob;
+        const int run = m_run;
+        CoreScheduler::post(this, [self, job, run]() {
+            if (!self || self->isFinished() || run != self->m_run || self->m_exportJob != job
+                || self->jobStatus() != 1)
+                return;
+            if (!job->start()) {
+                self->m_exportJob.reset();
+                const auto error = job->error();
+                self->exportDone(self->m_exports.at(self->m_exportsDone),
+                    error ? error->message() : QStringLiteral("the export could not go on"));
+            }
+        });
+        return true;
+    }
+    ++m_run;
     const int run = m_run;
     CoreScheduler::post(this, [self, run]() {
         if (self && !self->isFinished() && run == self->m_run)
@@ -332,9 +349,12 @@ bool GenerateOfflineMapJobImpl::startWork()
 
 bool GenerateOfflineMapJobImpl::pauseWork()
 {
-    // An export that has begun finishes, so its file counts as done when the job goes on.
     if (m_working) {
+        // Also kept for an export that ends before its pause takes: the job then stops after it.
         m_pauseAsked = true;
+        // The export at work pauses itself; its status change pauses the job.
+        if (m_exportJob && m_exportJob->jobStatus() == 1)
+            m_exportJob->pause();
         return true;
     }
     ++m_run;
@@ -711,6 +731,14 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
             return;
         }
         self->m_exportJob = job;
+        // A raw pointer: the job must not hold itself through its own connection.
+        JobImpl *const raw = job.get();
+        connect(raw, &JobImpl::jobStatusChanged, self, [self, live, raw]() {
+            if (live() && self->m_exportJob.get() == raw && raw->jobStatus() == 2 && self->jobStatus() == 1) {
+                self->m_pauseAsked = false;
+                self->paused();
+            }
+        });
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(job.get(), &JobImpl::jobDone, self, [self, live, connection, job, item]() {
             disconnect(*connection);
@@ -724,6 +752,11 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
             }
             self->exportDone(item, QString());
         });
+        // Paused while the export was being made: it starts when the job goes on.
+        if (std::exchange(self->m_pauseAsked, false)) {
+            self->paused();
+            return;
+        }
         job->start();
     };
     const auto watch = [this](ObjectImpl *task) {

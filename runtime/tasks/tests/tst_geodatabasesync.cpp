@@ -84,6 +84,8 @@ private slots:
     void offlineMapTables_data();
     void offlineMapTables();
     void restoredGenerationKeepsFailures();
+    void generationPausesInsideExport_data();
+    void generationPausesInsideExport();
     void offlineMapLocalTable_data();
     void offlineMapLocalTable();
 
@@ -1747,6 +1749,76 @@ void TestGeodatabaseSync::restoredGenerationKeepsFailures()
     run(again,
         QStringLiteral("json = ") + QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)));
     QCOMPARE(again->property("downloadDirectoryPath").toString(), target);
+}
+
+void TestGeodatabaseSync::generationPausesInsideExport_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("started again") << false;
+    QTest::newRow("restored from its JSON") << true;
+}
+
+void TestGeodatabaseSync::generationPausesInsideExport()
+{
+    QFETCH(bool, restore);
+    // The slow service answers a tile in 200 ms: the export is still at work when the job pauses.
+    QObject *offline = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServerSlow") } },
+        " property var job\n property var restored: GenerateOfflineMapJob {}\n property var offlineMap");
+    QVERIFY(offline);
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("offline"));
+    const auto tileRequests = [this]() {
+        QStringList tiles;
+        for (const QJsonObject &record : m_server->records()) {
+            const QString where = record.value(QStringLiteral("path")).toString();
+            if (where.startsWith(QLatin1String("/TiledServerSlow/tiles/")))
+                tiles.append(where);
+        }
+        return tiles;
+    };
+    m_server->clear();
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(target).toString()));
+    QVERIFY(run(offline, QStringLiteral("job !== null")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
+    QVERIFY(run(offline, QStringLiteral("job.pause()")).toBool());
+    // The export stops after the tile in flight, not after its last one.
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 3000);
+    const int taken = tileRequests().size();
+    QTest::qWait(800);
+    QCOMPARE(tileRequests().size(), taken);
+    QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2);
+    const QString package = QDir(target).filePath(QStringLiteral("tiles1.tpk"));
+    QVERIFY(!QFileInfo::exists(package));
+    QVERIFY(QFileInfo(package + QStringLiteral(".tiles")).isDir());
+
+    const QString goingOn = restore ? QStringLiteral("restored") : QStringLiteral("job");
+    if (restore) {
+        run(offline, QStringLiteral("restored.json = job.json"));
+        QCOMPARE(run(offline, QStringLiteral("restored.jobStatus")).toInt(), 2);
+    }
+    QVERIFY(run(offline, goingOn + QStringLiteral(".start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(offline, goingOn + QStringLiteral(".jobStatus")).toInt() >= 3, 30000);
+    QCOMPARE(run(offline, goingOn + QStringLiteral(".error ? %1.error.message : ''").arg(goingOn)).toString(),
+        QString());
+    QCOMPARE(run(offline, goingOn + QStringLiteral(".jobStatus")).toInt(), 3);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        (QStringList { "map.json", "package.json", "tiles1.tpk" }));
+    // Started again, the export goes on from the next tile; a restored job exports anew.
+    QStringList tiles = tileRequests();
+    QVERIFY(tiles.size() > taken);
+    QCOMPARE(tiles.removeDuplicates() > 0, restore);
+    run(offline, QStringLiteral("offlineMap = %1.result.offlineMap; offlineMap.load()").arg(goingOn));
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
+    QCOMPARE(
+        run(offline,
+            QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+            .toInt(),
+        5);
 }
 
 void TestGeodatabaseSync::offlineMapLocalTable_data()
