@@ -1058,6 +1058,19 @@ const QStringList omtItemTexts { QStringLiteral("title"), QStringLiteral("descri
 constexpr int omtMaximumText = 64 * 1024;
 constexpr int omtMaximumTags = 1000;
 
+// The kind (0-2) and service of a saved export, finished or failed.
+bool omtReadExportEntry(const QJsonObject &entry, int *type, QString *service)
+{
+    const QJsonValue kind = entry.value(QStringLiteral("type"));
+    const QJsonValue url = entry.value(QStringLiteral("serviceUrl"));
+    if (!kind.isDouble() || kind.toDouble() != std::floor(kind.toDouble()) || kind.toDouble() < 0
+        || kind.toDouble() > 2 || !url.isString() || url.toString().size() > omtMaximumText)
+        return false;
+    *type = kind.toInt();
+    *service = url.toString();
+    return true;
+}
+
 bool omtScale(const QJsonValue &value, double *scale)
 {
     if (value.isUndefined())
@@ -1288,14 +1301,13 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
             return false;
         for (const QJsonValue &value : exports.toArray()) {
             const QJsonObject entry = value.toObject();
-            const QJsonValue type = entry.value(QStringLiteral("type"));
-            const QJsonValue service = entry.value(QStringLiteral("serviceUrl"));
+            int type = 0;
+            QString service;
             const QJsonValue file = entry.value(QStringLiteral("file"));
-            if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble()) || type.toDouble() < 0
-                || type.toDouble() > 2 || !service.isString() || service.toString().size() > omtMaximumText
-                || !file.isString() || !omtIsExportName(file.toString(), type.toInt(), false))
+            if (!omtReadExportEntry(entry, &type, &service) || !file.isString()
+                || !omtIsExportName(file.toString(), type, false))
                 return false;
-            finished.append({ type.toInt(), service.toString(), file.toString() });
+            finished.append({ type, service, file.toString() });
         }
     } else if (!exports.isUndefined()) {
         return false;
@@ -1308,15 +1320,13 @@ bool GenerateOfflineMapJobImpl::readJson(const QJsonObject &json)
             return false;
         for (const QJsonValue &value : failed.toArray()) {
             const QJsonObject entry = value.toObject();
-            const QJsonValue type = entry.value(QStringLiteral("type"));
-            const QJsonValue service = entry.value(QStringLiteral("serviceUrl"));
+            int type = 0;
+            QString service;
             const QJsonValue error = entry.value(QStringLiteral("error"));
-            if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble()) || type.toDouble() < 0
-                || type.toDouble() > 2 || !service.isString() || service.toString().size() > omtMaximumText
-                || !error.isString() || error.toString().isEmpty()
+            if (!omtReadExportEntry(entry, &type, &service) || !error.isString() || error.toString().isEmpty()
                 || error.toString().size() > omtMaximumError)
                 return false;
-            failures.append({ type.toInt(), service.toString(), error.toString() });
+            failures.append({ type, service, error.toString() });
         }
     } else if (!failed.isUndefined()) {
         return false;
