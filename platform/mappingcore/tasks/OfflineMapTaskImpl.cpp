@@ -1152,6 +1152,10 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
         // nothing, so they are not kept.
         QJsonArray overrides;
         const auto keep = [&overrides](const auto &map, int type) {
+            // Ordered by the address as written, one entry per address: keys that differ only in what
+            // the address loses here (a query, user information) would otherwise come back in another
+            // order, or twice, which refuses the whole JSON.
+            std::map<QString, QJsonObject> written;
             for (const auto &entry : map) {
                 if (!entry.first || !entry.second || entry.first->type() != type)
                     continue;
@@ -1161,12 +1165,16 @@ void GenerateOfflineMapJobImpl::writeJson(QJsonObject &json) const
                         continue;
                 }
                 // As the saved map names the service: without user information or query (a token).
-                const QUrl url = entry.first->serviceUrl().adjusted(
-                    QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-                overrides.append(QJsonObject { { QStringLiteral("type"), type },
-                    { QStringLiteral("serviceUrl"), url.toString(QUrl::FullyEncoded) },
-                    { QStringLiteral("parameters"), entry.second->toJsonObject() } });
+                const QString url
+                    = entry.first->serviceUrl()
+                          .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                          .toString(QUrl::FullyEncoded);
+                written.emplace(url,
+                    QJsonObject { { QStringLiteral("type"), type }, { QStringLiteral("serviceUrl"), url },
+                        { QStringLiteral("parameters"), entry.second->toJsonObject() } });
             }
+            for (const auto &entry : written)
+                overrides.append(entry.second);
         };
         keep(m_overrides->generateGeodatabaseParameters(), 0);
         keep(m_overrides->exportVectorTilesParameters(), 1);
