@@ -392,6 +392,18 @@ bool GenerateOfflineMapJobImpl::finishedFileReadable(const std::shared_ptr<Expor
     return db && !GeodatabaseReplica::tables(db.get(), &why).isEmpty();
 }
 
+template<typename Errors, typename Item>
+bool GenerateOfflineMapJobImpl::refuseItem(Errors &errors, const Item &item, const QString &message)
+{
+    if (!m_parameters->isContinueOnErrors()) {
+        failWork(message);
+        return false;
+    }
+    errors.insert(item, omtError(message));
+    addMessage(message, 1, 0);
+    return true;
+}
+
 void GenerateOfflineMapJobImpl::work()
 {
     if (!m_parameters) {
@@ -468,13 +480,8 @@ void GenerateOfflineMapJobImpl::work()
         const auto service = std::dynamic_pointer_cast<ServiceFeatureTableImpl>(table);
         const auto key = service ? OfflineMapParametersKeyImpl::forTable(service) : nullptr;
         if (!key || key->isEmpty()) {
-            const QString message = omtLocalTableRefusal(table);
-            if (!m_parameters->isContinueOnErrors()) {
-                failWork(message);
+            if (!refuseItem(m_tableErrors, table, omtLocalTableRefusal(table)))
                 return;
-            }
-            m_tableErrors.insert(table, omtError(message));
-            addMessage(message, 1, 0);
             continue;
         }
         const auto item = exportOf(key);
@@ -897,12 +904,8 @@ void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, 
                 const QString message
                     = QStringLiteral("The geodatabase of %1 has no table of layer %2")
                           .arg(ServiceRequest::displayUrl(item->key->serviceUrl()), layer->name());
-                if (!m_parameters->isContinueOnErrors()) {
-                    failWork(message);
+                if (!refuseItem(m_layerErrors, layer, message))
                     return;
-                }
-                m_layerErrors.insert(layer, omtError(message));
-                addMessage(message, 1, 0);
                 continue;
             }
             entry.insert(QStringLiteral("layerType"), QStringLiteral("FeatureLayer"));
@@ -924,12 +927,8 @@ void GenerateOfflineMapJobImpl::exportDone(const std::shared_ptr<Export> &item, 
             const QString message
                 = QStringLiteral("The geodatabase of %1 has no table of %2")
                       .arg(ServiceRequest::displayUrl(item->key->serviceUrl()), omtTableName(table));
-            if (!m_parameters->isContinueOnErrors()) {
-                failWork(message);
+            if (!refuseItem(m_tableErrors, table, message))
                 return;
-            }
-            m_tableErrors.insert(table, omtError(message));
-            addMessage(message, 1, 0);
             continue;
         }
         QJsonObject entry { { QStringLiteral("geodatabase"), name },

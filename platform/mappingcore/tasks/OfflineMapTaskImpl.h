@@ -234,6 +234,9 @@ private:
 
     void work();
     void failWork(const QString &message);
+    // A refusal fails the job, or with continueOnErrors becomes the item's error; false: the job failed.
+    template<typename Errors, typename Item>
+    bool refuseItem(Errors &errors, const Item &item, const QString &message);
     void nextExport();
     void runExport(const std::shared_ptr<Export> &item);
     void exportDone(const std::shared_ptr<Export> &item, const QString &error);
