@@ -4,7 +4,6 @@
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -17,6 +16,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace QGVImpl;
 using Qelvo::TerrikRuntime::LoadStatus;
@@ -541,18 +543,24 @@ private slots:
     {
         ObjectImpl owner;
         const int count = TaskWatcherImpl::workerCount();
-        auto begun = std::make_shared<std::atomic_int>(0);
+        struct Barrier
+        {
+            std::mutex mutex;
+            std::condition_variable allBegun;
+            int begun = 0;
+        };
+        auto barrier = std::make_shared<Barrier>();
         int together = 0;
         int ended = 0;
         for (int i = 0; i < count; ++i) {
             TaskWatcherImpl::startWork<bool>(
                 &owner,
-                [begun, count](const TaskCancel &cancel) {
-                    ++*begun;
-                    QDeadlineTimer deadline(20000);
-                    while (begun->load() < count && !deadline.hasExpired() && !cancel.isCancelled())
-                        QThread::msleep(1);
-                    return begun->load() >= count;
+                [barrier, count](const TaskCancel &) {
+                    std::unique_lock<std::mutex> lock(barrier->mutex);
+                    if (++barrier->begun == count)
+                        barrier->allBegun.notify_all();
+                    return barrier->allBegun.wait_for(
+                        lock, std::chrono::seconds(20), [&] { return barrier->begun >= count; });
                 },
                 [&](const QUuid &, bool &sawAll) {
                     together += sawAll ? 1 : 0;
