@@ -26,6 +26,7 @@ using Qelvo::TerrikRuntime::TimeUnit;
 class QmlTestTimeAwareLayer : public QmlLayer, public QmlTimeAware
 {
     Q_OBJECT
+    Q_INTERFACES(QmlTimeAware)
     QML_TIME_AWARE_PROPERTIES(3)
 
 public:
