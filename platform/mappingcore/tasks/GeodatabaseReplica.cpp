@@ -685,7 +685,12 @@ QJsonObject GeodatabaseReplica::localAttachmentEdits(sqlite3 *db, const Table &t
     QJsonArray adds, deletes;
     for (const auto &edit : TerrikStore::attachmentEdits(db, table.tableName)) {
         const EditOperation feature = TerrikStore::editOf(db, table.tableName, edit.featureId);
-        if (feature == EditOperation::EditOperationDelete)
+        // A feature gone here (its add undone by a delete) has nothing the service could take.
+        ReplicaStatement owner(db,
+            QStringLiteral("SELECT 1 FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
+                + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
+        sqlite3_bind_int64(owner.get(), 1, edit.featureId);
+        if (feature == EditOperation::EditOperationDelete || owner.step() != SQLITE_ROW)
             continue;
         if (edit.operation == EditOperation::EditOperationDelete) {
             deletes.append(QJsonObject { { QStringLiteral("feature"), QJsonValue(edit.featureId) },
