@@ -42,7 +42,8 @@ DELETE /FeatureServer/jobs/<id>  cancels a running job
     Every edit, of a row or an attachment, moves the service's generation on by one. Deleting a row deletes
     its attachments.
 POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectId": n, "reset": true,
-                            "syncEnabled": bool, "failJobs": {"<operation>": message}}
+                            "syncEnabled": bool, "failJobs": {"<operation>": message}, "delayMs": n}
+    delayMs: every later request but the control's is answered that much later (time to pause a job).
     kind: "describe", "query", "edits", "related", "attachments", "attachment", "addAttachment",
     "deleteAttachments"; a failure answers the status with {"error": {"code", "message"}} (status 200
     keeps the error in a 200 answer; a 3xx status redirects to the message as Location) and stays until
@@ -58,6 +59,7 @@ import email.policy
 import json
 import sqlite3
 import threading
+import time
 import urllib.parse
 import uuid
 
@@ -103,6 +105,7 @@ class FeatureService:
         self.next_object_id = None
         self.sync_enabled = self.fixture.get("syncEnabled", True)
         self.failing_jobs = {}
+        self.delay_ms = 0
         self.generation = 0
         self.log = []  # (generation, layer id, operation, object id)
         self.attachment_log = []  # (generation, layer id, feature, attachment id, operation)
@@ -206,6 +209,8 @@ class FeatureService:
                 request = json.loads(body) if body else {}
             except ValueError:
                 return handler.send_json({"error": {"code": 400, "message": "The request is not JSON"}}, 400)
+        if self.delay_ms and segments != ["control"]:
+            time.sleep(self.delay_ms / 1000)
         with self.lock:
             if not segments and handler.command == "GET":
                 return handler.send_json(self.service_description())
@@ -222,6 +227,8 @@ class FeatureService:
                     self.faults[kind] = answer
                 if "nextObjectId" in request:
                     self.next_object_id = request["nextObjectId"]
+                if "delayMs" in request:
+                    self.delay_ms = min(5000, int(request["delayMs"]))
                 return handler.send_json({"ok": True})
             try:
                 layer_id = int(segments[0])

@@ -2050,45 +2050,69 @@ void TestGeodatabaseSync::restoredGenerationKeepsFailures()
 
 void TestGeodatabaseSync::generationPausesInsideExport_data()
 {
+    // The layer of the map, its slow service, what the export asks it for, and the file it writes.
+    QTest::addColumn<QByteArray>("layerType");
+    QTest::addColumn<QString>("servicePath");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("restore");
-    QTest::newRow("started again") << false;
-    QTest::newRow("restored from its JSON") << true;
+    for (const bool restore : { false, true }) {
+        const char *how = restore ? "restored from its JSON" : "started again";
+        QTest::addRow("tiles, %s", how)
+            << QByteArray("TerrikTiledLayer") << QStringLiteral("/TiledServerSlow")
+            << QStringLiteral("/TiledServerSlow/tiles/") << QStringLiteral("tiles1.tpk") << restore;
+        QTest::addRow("vector tiles, %s", how)
+            << QByteArray("TerrikVectorTiledLayer") << QStringLiteral("/VectorTileServerSlow")
+            << QStringLiteral("/VectorTileServerSlow/tiles/") << QStringLiteral("vectortiles1.vtpk")
+            << restore;
+        // The feature service answers each request 200 ms late.
+        QTest::addRow("geodatabase, %s", how)
+            << QByteArray("FeatureLayer") << QStringLiteral("/FeatureServer/0")
+            << QStringLiteral("/FeatureServer") << QStringLiteral("data1.geodatabase") << restore;
+    }
 }
 
 void TestGeodatabaseSync::generationPausesInsideExport()
 {
+    QFETCH(QByteArray, layerType);
+    QFETCH(QString, servicePath);
+    QFETCH(QString, asked);
+    QFETCH(QString, output);
     QFETCH(bool, restore);
-    // The slow service answers a tile in 200 ms: the export is still at work when the job pauses.
-    QObject *offline = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServerSlow") } },
+    QObject *offline = offlineMapScope({ { layerType, servicePath } },
         " property var job\n property var restored: GenerateOfflineMapJob {}\n property var offlineMap");
     QVERIFY(offline);
+    const bool features = layerType == "FeatureLayer";
+    if (features)
+        service(QStringLiteral("/FeatureServer/control"), { { QStringLiteral("delayMs"), 200 } });
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
-    const auto tileRequests = [this]() {
-        QStringList tiles;
+    const auto exportRequests = [this, asked]() {
+        QStringList requests;
         for (const QJsonObject &record : m_server->records()) {
             const QString where = record.value(QStringLiteral("path")).toString();
-            if (where.startsWith(QLatin1String("/TiledServerSlow/tiles/")))
-                tiles.append(where);
+            if (where.startsWith(asked))
+                requests.append(record.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + where);
         }
-        return tiles;
+        return requests;
     };
     m_server->clear();
     run(offline,
         QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
             .arg(QUrl::fromLocalFile(target).toString()));
     QVERIFY(run(offline, QStringLiteral("job !== null")).toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!exportRequests().isEmpty(), 15000);
     QVERIFY(run(offline, QStringLiteral("job.pause()")).toBool());
-    // The export stops after the tile in flight, not after its last one.
+    // The export stops after the request in flight, not after its last one.
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 3000);
-    const int taken = tileRequests().size();
+    const int taken = exportRequests().size();
     QTest::qWait(800);
-    QCOMPARE(tileRequests().size(), taken);
+    QCOMPARE(exportRequests().size(), taken);
     QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2);
-    const QString package = QDir(target).filePath(QStringLiteral("tiles1.tpk"));
-    QVERIFY(!QFileInfo::exists(package));
-    QVERIFY(QFileInfo(package + QStringLiteral(".tiles")).isDir());
+    const QString file = QDir(target).filePath(output);
+    QVERIFY(!QFileInfo::exists(file));
+    if (output.endsWith(QLatin1String(".tpk")))
+        QVERIFY(QFileInfo(file + QStringLiteral(".tiles")).isDir());
 
     const QString goingOn = restore ? QStringLiteral("restored") : QStringLiteral("job");
     if (restore) {
@@ -2100,22 +2124,30 @@ void TestGeodatabaseSync::generationPausesInsideExport()
     QCOMPARE(run(offline, goingOn + QStringLiteral(".error ? %1.error.message : ''").arg(goingOn)).toString(),
         QString());
     QCOMPARE(run(offline, goingOn + QStringLiteral(".jobStatus")).toInt(), 3);
-    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-        (QStringList { "map.json", "package.json", "tiles1.tpk" }));
-    // Started again, the export goes on from the next tile; a restored job exports anew.
-    QStringList tiles = tileRequests();
-    QVERIFY(tiles.size() > taken);
-    QCOMPARE(tiles.removeDuplicates() > 0, restore);
+    QStringList files { output, "map.json", "package.json" };
+    files.sort();
+    QCOMPARE(QDir(target).entryList(QDir::Files), files);
+    QStringList requests = exportRequests();
+    QVERIFY(requests.size() > taken);
+    if (features) {
+        // Started again or restored, the export follows the server job it has rather than starting another.
+        QCOMPARE(requests.count(QStringLiteral("POST /FeatureServer/jobs")), 1);
+    } else {
+        // Started again, the export goes on from the next tile; a restored job exports anew.
+        QCOMPARE(requests.removeDuplicates() > 0, restore);
+    }
     run(offline, QStringLiteral("offlineMap = %1.result.offlineMap; offlineMap.load()").arg(goingOn));
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
     QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
-    QCOMPARE(
-        run(offline,
-            QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
-            .toInt(),
-        5);
+    if (output.endsWith(QLatin1String(".tpk"))) {
+        QCOMPARE(run(offline,
+                     QStringLiteral(
+                         "offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+                     .toInt(),
+            5);
+    }
 }
 
 void TestGeodatabaseSync::offlineMapLocalTable_data()
