@@ -110,8 +110,9 @@ private:
     QByteArray serviceBytes(const QString &path);
     // The names of a service feature's attachments, in id order.
     QStringList serviceAttachments(int featureId);
-    // Through the geodatabase's own feature: on site 1, "local.txt" added and "notes.txt" deleted; a new site
-    // "Elm" with "elm.txt". False when an edit did not take.
+    // Through the geodatabase's own feature: on site 1, "notes.txt" (id 2) deleted, "local.txt" added (it
+    // takes the free id 2), and "photo.png" changed (a new file, id 4, in place of id 1); a new site "Elm"
+    // with "elm.txt" (id 3). Each file holds its name and " bytes". False when an edit did not take.
     bool editAttachmentsLocally(const QString &path);
     // A geodatabase generated with the service's attachments and that attachment sync direction; its path, or
     // empty when the job failed.
@@ -238,11 +239,17 @@ bool TestGeodatabaseSync::editAttachmentsLocally(const QString &path)
     if (!stored.wait(10000) || !stored.first().at(1).toBool())
         return false;
     const auto attach
-        = [this](const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, const QString &name) {
+        = [this](const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, const QString &name,
+              const std::shared_ptr<QGVImpl::AttachmentImpl> &replaced = nullptr) {
               QFile file(m_dir.filePath(name));
               if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8() + " bytes") < 0)
                   return false;
               file.close();
+              if (replaced) {
+                  QSignalSpy done(feature.get(), &QGVImpl::TerrikFeatureImpl::updateAttachmentCompleted);
+                  feature->updateAttachment(replaced, &file, QStringLiteral("image/png"), name);
+                  return done.wait(10000);
+              }
               QSignalSpy done(feature.get(), &QGVImpl::TerrikFeatureImpl::addAttachmentCompleted);
               feature->addAttachment(&file, QStringLiteral("text/plain"), name);
               return done.wait(10000) && done.first().at(1).value<std::shared_ptr<QGVImpl::AttachmentImpl>>();
@@ -254,8 +261,9 @@ bool TestGeodatabaseSync::editAttachmentsLocally(const QString &path)
         return false;
     QSignalSpy deleted(alder.get(), &QGVImpl::TerrikFeatureImpl::deleteAttachmentCompleted);
     alder->deleteAttachment(alder->attachment(1));
+    const auto photo = alder->attachment(0);
     if (!deleted.wait(10000) || !attach(alder, QStringLiteral("local.txt"))
-        || !attach(added, QStringLiteral("elm.txt")))
+        || !attach(added, QStringLiteral("elm.txt")) || !attach(alder, QStringLiteral("photo.png"), photo))
         return false;
     geodatabase->close();
     return true;
@@ -737,8 +745,8 @@ void TestGeodatabaseSync::attachmentsSyncByDirection()
             QString());
     }
 
-    // Here: site 1 loses notes.txt (id 2) and gains local.txt (which takes the free id 2), a new site comes
-    // with elm.txt. There: site 3 loses empty.bin and gains service.txt.
+    // Here: site 1 loses notes.txt, gains local.txt and a new photo.png, a new site comes with elm.txt.
+    // There: site 3 loses empty.bin and gains service.txt.
     QVERIFY(editAttachmentsLocally(path));
     auto *upload = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart format;
@@ -775,7 +783,7 @@ void TestGeodatabaseSync::attachmentsSyncByDirection()
 
         // The service: a second sync sends nothing again.
         const QStringList firstSite
-            = uploads ? QStringList { "photo.png", "local.txt" } : QStringList { "photo.png", "notes.txt" };
+            = uploads ? QStringList { "local.txt", "photo.png" } : QStringList { "photo.png", "notes.txt" };
         QCOMPARE(serviceAttachments(1), firstSite);
         QCOMPARE(serviceAttachments(3), QStringList(QStringLiteral("service.txt")));
         const int elm = gdbSqlite(path, QStringLiteral("SELECT ") + elmId).toInt();
@@ -787,7 +795,7 @@ void TestGeodatabaseSync::attachmentsSyncByDirection()
             gdbSqlite(path,
                 QStringLiteral("SELECT feature_id, attachment_id, name FROM qgv_attachments WHERE feature_id "
                                "IN (1, 3) ORDER BY feature_id, name")),
-            QStringLiteral("1|%1|local.txt\n1|1|photo.png\n").arg(uploads ? 3 : 2)
+            QStringLiteral("1|%1|local.txt\n1|4|photo.png\n").arg(uploads ? 3 : 2)
                 + (downloads ? QStringLiteral("3|2|service.txt") : QStringLiteral("3|1|empty.bin")));
         QCOMPARE(gdbSqlite(path,
                      QStringLiteral(
@@ -801,6 +809,8 @@ void TestGeodatabaseSync::attachmentsSyncByDirection()
                 QStringLiteral("0"));
             QCOMPARE(serviceBytes(QStringLiteral("/FeatureServer/0/features/1/attachments/3")),
                 QByteArray("local.txt bytes"));
+            QCOMPARE(serviceBytes(QStringLiteral("/FeatureServer/0/features/1/attachments/4")),
+                QByteArray("photo.png bytes"));
         } else if (direction == 0 && !older) {
             // Nothing is logged where nothing is sent.
             QVERIFY(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM qgv_attachment_edits"))
@@ -870,7 +880,7 @@ void TestGeodatabaseSync::refusedAttachmentsStay()
                 "(var k = 0; k < files.length; ++k) out.push(files[k].objectId + ':' + (files[k].error ? "
                 "files[k].error.message : '')) } out.join(',')"))
             .toString(),
-        QStringLiteral("2:Too large,2:"));
+        QStringLiteral("2:Too large,3:,2:,1:"));
     // Taken once the service takes it.
     service(QStringLiteral("/FeatureServer/control"),
         { { QStringLiteral("fail"),
