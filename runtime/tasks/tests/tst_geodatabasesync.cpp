@@ -1745,24 +1745,29 @@ void TestGeodatabaseSync::offlineMapAttachments_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("taken");
+    // The attachment sync direction the geodatabase records (both ways asked): only when it took attachments.
+    QTest::addColumn<QString>("recorded");
 
     // The sites layer is editable and has three files in the area.
-    QTest::newRow("none") << 0 << QStringLiteral("0");
-    QTest::newRow("all layers") << 1 << QStringLiteral("3");
-    QTest::newRow("read-only layers") << 2 << QStringLiteral("0");
-    QTest::newRow("editable layers") << 3 << QStringLiteral("3");
+    QTest::newRow("none") << 0 << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("all layers") << 1 << QStringLiteral("3") << QStringLiteral("2");
+    QTest::newRow("read-only layers") << 2 << QStringLiteral("0") << QStringLiteral("2");
+    QTest::newRow("editable layers") << 3 << QStringLiteral("3") << QStringLiteral("2");
 }
 
 void TestGeodatabaseSync::offlineMapAttachments()
 {
     QFETCH(int, option);
     QFETCH(QString, taken);
+    QFETCH(QString, recorded);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("sqlite3 is not installed");
     QObject *offline
         = offlineMapScope({ { "FeatureLayer", QStringLiteral("/FeatureServer/0") } }, " property var job");
     QVERIFY(offline);
-    run(offline, QStringLiteral("parameters.returnLayerAttachmentOption = %1").arg(option));
+    run(offline,
+        QStringLiteral("parameters.returnLayerAttachmentOption = %1; parameters.attachmentSyncDirection = 2")
+            .arg(option));
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
     run(offline,
@@ -1773,6 +1778,9 @@ void TestGeodatabaseSync::offlineMapAttachments()
     QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
                  QStringLiteral("SELECT count(*) FROM qgv_attachments WHERE table_name = 'sites'")),
         taken);
+    QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                 QStringLiteral("SELECT attachment_sync_direction FROM qgv_geodatabase")),
+        recorded);
 }
 
 void TestGeodatabaseSync::vectorTileOverrides_data()
