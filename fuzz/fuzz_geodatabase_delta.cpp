@@ -1,7 +1,9 @@
 // A delta file (also the form of a sync answer) as a geodatabase import reads it, and then applied to a small
 // geodatabase in two ways: as an import, and as the answer to a sync that sent the file's one local edit. A
-// delta that reads gives an applied file or an error; a failed apply leaves the file's rows, edits and
-// generation as they were, and an applied one has the delta's generation.
+// delta that reads gives an applied file or an error; a failed apply leaves the file's rows, edits,
+// attachments and generation as they were, and an applied one has the delta's generation. The file's
+// attachments sync both ways, with a logged add and a logged delete, so the attachment results and changes
+// are applied too.
 #include "FuzzSupport.h"
 #include "GeodatabaseReplica.h"
 #include "GeodatabaseSyncParametersImpl.h"
@@ -52,13 +54,20 @@ QString fuzzTemplate()
     GeodatabaseReplica::Info info;
     info.syncId = QUuid::createUuid();
     info.generation = 5;
+    info.attachmentSyncDirection = 2;
     FUZZ_CHECK(GeodatabaseReplica::write(path, info, { sites, notes }, &error), error);
-    // One local edit: an update of site 2.
+    // One local edit: an update of site 2; site 1 has a file of the service's and one added here, and a
+    // file of site 3 was deleted here.
     const auto db = GeodatabaseReplica::open(path, &error);
     FUZZ_CHECK(db
             && sqlite3_exec(db.get(),
-                   "INSERT INTO qgv_edits VALUES ('sites', 2, 'update', '2026-01-01T00:00:00Z')", nullptr,
-                   nullptr, nullptr)
+                   "INSERT INTO qgv_edits VALUES ('sites', 2, 'update', '2026-01-01T00:00:00Z');"
+                   "INSERT INTO qgv_attachments VALUES ('sites', 1, 1, 'a.txt', 'text/plain', x'41');"
+                   "INSERT INTO qgv_attachments VALUES ('sites', 1, 2, 'b.txt', 'text/plain', x'42');"
+                   "INSERT INTO qgv_attachment_edits VALUES ('sites', 1, 2, 'add', '2026-01-01T00:00:00Z');"
+                   "INSERT INTO qgv_attachment_edits VALUES ('sites', 3, 4, 'delete', "
+                   "'2026-01-01T00:00:00Z')",
+                   nullptr, nullptr, nullptr)
                 == SQLITE_OK,
         error);
     return path;
@@ -71,6 +80,10 @@ QString fuzzState(sqlite3 *db)
     for (const char *sql : { "SELECT objectid, name, visits, hex(shape) FROM sites ORDER BY objectid",
              "SELECT objectid, text FROM notes ORDER BY objectid",
              "SELECT table_name, feature_id, operation FROM qgv_edits ORDER BY 1, 2",
+             "SELECT table_name, feature_id, attachment_id, name, hex(data) FROM qgv_attachments ORDER BY 1, "
+             "2, 3",
+             "SELECT table_name, feature_id, attachment_id, operation FROM qgv_attachment_edits ORDER BY 1, "
+             "2, 3",
              "SELECT generation FROM qgv_geodatabase" }) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
@@ -100,6 +113,9 @@ void fuzzApply(const GeodatabaseReplica::Delta &delta, bool asSync)
         GeodatabaseReplica::SentEdits edits;
         GeodatabaseReplica::localEdits(db.get(), tables.first(), &edits);
         FUZZ_CHECK(edits.updates.size() == 1, QStringLiteral("the local edit is not read"));
+        GeodatabaseReplica::localAttachmentEdits(db.get(), tables.first(), &edits);
+        FUZZ_CHECK(edits.attachmentAdds.size() == 1 && edits.attachmentDeletes.size() == 1,
+            QStringLiteral("the attachment edits are not read"));
         sent.insert(0, edits);
     }
     const QString before = fuzzState(db.get());

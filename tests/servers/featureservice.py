@@ -29,19 +29,28 @@ GET  /FeatureServer/jobs/<id>    {"status": "running" | "succeeded" | "failed", 
                                   "result"}: "running" at the first ask, then the end
 DELETE /FeatureServer/jobs/<id>  cancels a running job
     generate {"layers"} -> {"syncId", "generation"}; register {"syncId", "generation"}; unregister {"syncId"};
-    sync {"syncId", "generation", "direction", "rollbackOnFailure", "edits": {"<layer id>": edits form}}
+    sync {"syncId", "generation", "direction", "rollbackOnFailure", "edits": {"<layer id>": edits form},
+          "attachmentSyncDirection": "none" | "upload" | "bidirectional",
+          "attachments": {"<layer id>": {"adds": [{"feature" | "featureAdd" (index into the layer's adds),
+                          "name", "contentType", "data" (base64)}], "deletes": [{"feature", "id"}]}}}
       -> {"generation", "editResults": {"<layer id>": edits answer}, "changes": {"<layer id>":
-          {"adds", "updates", "deletes"}}}: the changes since the replica's generation, other than its own.
-    Every edit moves the service's generation on by one.
+          {"adds", "updates", "deletes"}}, "attachmentResults": {"<layer id>": {"adds", "deletes"}},
+          "attachmentChanges": {"<layer id>": {"adds": [{"feature", "id", "name", "contentType", "data"}],
+          "deletes": [{"feature", "id"}]}}}: the changes since the replica's generation, other than its own;
+          attachments are taken when the attachment direction uploads (and the direction does), and their
+          changes given when it is "bidirectional" (and the direction downloads).
+    Every edit, of a row or an attachment, moves the service's generation on by one. Deleting a row deletes
+    its attachments.
 POST /FeatureServer/control {"fail": {"<kind>": [status, message]}, "nextObjectId": n, "reset": true,
-                            "syncEnabled": bool, "failJobs": {"<operation>": message}}
+                            "syncEnabled": bool, "failJobs": {"<operation>": message}, "delayMs": n}
+    delayMs: every later request but the control's is answered that much later (time to pause a job).
     kind: "describe", "query", "edits", "related", "attachments", "attachment", "addAttachment",
     "deleteAttachments"; a failure answers the status with {"error": {"code", "message"}} (status 200
     keeps the error in a 200 answer; a 3xx status redirects to the message as Location) and stays until
     it is set again ([0] clears it). For the two attachment edits, "refuse" answers each item with
     success false and that message as the error's description (["refuse", message, name]: only the file
     of that name). For "attachment" (a file's bytes), [status, message, name] fails only the file of that
-    name.
+    name. An "addAttachment" refusal holds for a sync's attachment adds too.
 """
 
 import base64
@@ -50,6 +59,7 @@ import email.policy
 import json
 import sqlite3
 import threading
+import time
 import urllib.parse
 import uuid
 
@@ -95,8 +105,10 @@ class FeatureService:
         self.next_object_id = None
         self.sync_enabled = self.fixture.get("syncEnabled", True)
         self.failing_jobs = {}
+        self.delay_ms = 0
         self.generation = 0
         self.log = []  # (generation, layer id, operation, object id)
+        self.attachment_log = []  # (generation, layer id, feature, attachment id, operation)
         self.replicas = {}  # sync id -> generation
         self.jobs = {}
         for layer in self.fixture["layers"]:
@@ -197,6 +209,8 @@ class FeatureService:
                 request = json.loads(body) if body else {}
             except ValueError:
                 return handler.send_json({"error": {"code": 400, "message": "The request is not JSON"}}, 400)
+        if self.delay_ms and segments != ["control"]:
+            time.sleep(self.delay_ms / 1000)
         with self.lock:
             if not segments and handler.command == "GET":
                 return handler.send_json(self.service_description())
@@ -213,6 +227,8 @@ class FeatureService:
                     self.faults[kind] = answer
                 if "nextObjectId" in request:
                     self.next_object_id = request["nextObjectId"]
+                if "delayMs" in request:
+                    self.delay_ms = min(5000, int(request["delayMs"]))
                 return handler.send_json({"ok": True})
             try:
                 layer_id = int(segments[0])
@@ -329,9 +345,7 @@ class FeatureService:
             failure = refusal or (None if exists else "Feature not found")
             if failure is not None:
                 return {"addAttachmentResult": result(-1, failure)}
-            new_id = max([e["id"] for e in entries] + [0]) + 1
-            entries.append({"id": new_id, "name": part["filename"], "contentType": part["contentType"],
-                            "data": part["data"]})
+            new_id = self.add_attachment(layer_id, feature, part["filename"], part["contentType"], part["data"])
             return {"addAttachmentResult": result(new_id, None)}
         answers = []
         for text in str(request.get("attachmentIds", "")).split(","):
@@ -342,9 +356,87 @@ class FeatureService:
             found = [e for e in entries if e["id"] == attachment_id]
             failure = refusal or (None if found else "Attachment not found")
             if failure is None:
-                entries.remove(found[0])
+                self.delete_attachment(layer_id, feature, attachment_id)
             answers.append(result(attachment_id, failure))
         return {"deleteAttachmentResults": answers}
+
+    def add_attachment(self, layer_id, feature, name, content_type, data):
+        entries = self.attachments.setdefault((layer_id, feature), [])
+        new_id = max([e["id"] for e in entries] + [0]) + 1
+        entries.append({"id": new_id, "name": name, "contentType": content_type, "data": data})
+        self.generation += 1
+        self.attachment_log.append((self.generation, layer_id, feature, new_id, "add"))
+        return new_id
+
+    def delete_attachment(self, layer_id, feature, attachment_id):
+        entries = self.attachments.get((layer_id, feature), [])
+        found = [e for e in entries if e["id"] == attachment_id]
+        if not found:
+            return False
+        entries.remove(found[0])
+        self.generation += 1
+        self.attachment_log.append((self.generation, layer_id, feature, attachment_id, "delete"))
+        return True
+
+    def feature_exists(self, layer_id, feature):
+        oid = self.layers[layer_id]["objectIdField"]
+        return self.db.execute("SELECT 1 FROM %s WHERE %s = ?" % (self.table(layer_id), quoted(oid)),
+                               [feature]).fetchone() is not None
+
+    def sync_attachments(self, layer_id, edits, feature_adds):
+        """Applies a sync's attachment edits of one layer after its row edits; the answer in request order."""
+        answer = {"adds": [], "deletes": []}
+        fault = self.faults.get("addAttachment")
+        for entry in edits.get("adds", []):
+            if fault and fault[0] == "refuse" and (len(fault) < 3 or fault[2] == entry.get("name")):
+                answer["adds"].append({"objectId": -1, "success": False,
+                                       "error": {"code": 500, "message": fault[1]}})
+                continue
+            feature = entry.get("feature")
+            if "featureAdd" in entry:
+                index = int(entry["featureAdd"])
+                added = feature_adds[index] if 0 <= index < len(feature_adds) else None
+                feature = added["objectId"] if added and added["success"] else None
+            try:
+                data = base64.b64decode(entry.get("data", ""), validate=True)
+            except ValueError:
+                data = None
+            if feature is None or data is None or not self.feature_exists(layer_id, int(feature)):
+                answer["adds"].append({"objectId": -1, "success": False,
+                                       "error": {"code": 1019, "message": "Feature not found"}})
+                continue
+            new_id = self.add_attachment(layer_id, int(feature), entry.get("name", ""),
+                                         entry.get("contentType", "application/octet-stream"), data)
+            answer["adds"].append({"objectId": new_id, "globalId": None, "success": True})
+        for entry in edits.get("deletes", []):
+            ok = self.delete_attachment(layer_id, int(entry.get("feature")), int(entry.get("id")))
+            result = {"objectId": entry.get("id"), "success": ok}
+            if not ok:
+                result["error"] = {"code": 1019, "message": "Attachment not found"}
+            answer["deletes"].append(result)
+        return answer
+
+    def attachment_changes_since(self, generation):
+        first, last = {}, {}
+        for entry_generation, layer_id, feature, attachment_id, operation in self.attachment_log:
+            if entry_generation <= generation:
+                continue
+            key = (layer_id, feature, attachment_id)
+            first.setdefault(key, operation)
+            last[key] = operation
+        changes = {}
+        for (layer_id, feature, attachment_id), operation in sorted(last.items()):
+            layer = changes.setdefault(str(layer_id), {"adds": [], "deletes": []})
+            if operation == "delete":
+                if first[(layer_id, feature, attachment_id)] != "add":
+                    layer["deletes"].append({"feature": feature, "id": attachment_id})
+                continue
+            for entry in self.attachments.get((layer_id, feature), []):
+                if entry["id"] == attachment_id:
+                    layer["adds"].append({"feature": feature, "id": attachment_id, "name": entry["name"],
+                                          "contentType": entry["contentType"],
+                                          "data": base64.b64encode(entry["data"]).decode("ascii")})
+        return changes
 
     def note(self, layer_id, operation, object_id):
         self.generation += 1
@@ -378,6 +470,7 @@ class FeatureService:
             entry = {"objectId": object_id, "success": ok}
             if ok:
                 self.note(layer_id, "delete", object_id)
+                self.attachments.pop((layer_id, object_id), None)
             else:
                 entry["error"] = {"code": 1019, "message": "Feature not found"}
             answer["deletes"].append(entry)
@@ -439,25 +532,39 @@ class FeatureService:
             raise ValueError("Unknown operation")
         direction = request.get("direction", "bidirectional")
         generation = int(request.get("generation", self.replicas[sync_id]))
+        attachment_direction = request.get("attachmentSyncDirection", "none")
         changes = self.changes_since(generation) if direction in ("download", "bidirectional") else {}
-        results = {}
+        attachment_changes = {}
+        if direction in ("download", "bidirectional") and attachment_direction == "bidirectional":
+            attachment_changes = self.attachment_changes_since(generation)
+        results, attachment_results = {}, {}
         self.db.execute("SAVEPOINT sync")
-        saved = (self.generation, list(self.log))
+        saved = (self.generation, list(self.log), list(self.attachment_log),
+                 {key: list(entries) for key, entries in self.attachments.items()})
         if direction in ("upload", "bidirectional"):
             for layer_key, edits in request.get("edits", {}).items():
                 layer_id = int(layer_key)
                 if layer_id not in self.layers:
                     raise ValueError("No such layer: %s" % layer_key)
                 results[layer_key] = self.apply_edits(layer_id, edits)
-        failed = [e for answer in results.values() for kind in answer.values() for e in kind if not e["success"]]
+            if attachment_direction in ("upload", "bidirectional"):
+                for layer_key, edits in request.get("attachments", {}).items():
+                    layer_id = int(layer_key)
+                    if layer_id not in self.layers:
+                        raise ValueError("No such layer: %s" % layer_key)
+                    adds = results.get(layer_key, {}).get("adds", [])
+                    attachment_results[layer_key] = self.sync_attachments(layer_id, edits, adds)
+        failed = [e for answer in list(results.values()) + list(attachment_results.values())
+                  for kind in answer.values() for e in kind if not e["success"]]
         if failed and request.get("rollbackOnFailure"):
             self.db.execute("ROLLBACK TO sync")
             self.db.execute("RELEASE sync")
-            self.generation, self.log = saved
+            self.generation, self.log, self.attachment_log, self.attachments = saved
             raise ValueError("An edit failed, so nothing was applied: " + failed[0]["error"]["message"])
         self.db.execute("RELEASE sync")
         self.replicas[sync_id] = self.generation
-        return {"generation": self.generation, "editResults": results, "changes": changes}
+        return {"generation": self.generation, "editResults": results, "changes": changes,
+                "attachmentResults": attachment_results, "attachmentChanges": attachment_changes}
 
     def job_request(self, handler, rest, request):
         if not rest and handler.command == "POST":

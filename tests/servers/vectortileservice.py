@@ -10,8 +10,11 @@
     GET  /VectorTileServer/<resource>    each resource's bytes (RESOURCES)
     GET  /VectorTileServerNoStyle        the description without style resources
     GET  /VectorTileServerBadStyle       the description naming "../outside.json" as a style resource
+    GET  /VectorTileServerSlow[/...]     /VectorTileServer, each tile answered after 200 ms (time to pause an
+                                         export)
 """
 import json
+import time
 
 HALF = 20037508.342787
 LEVELS = 4
@@ -55,6 +58,9 @@ def tile(level, row, column):
 
 def handle(handler, path):
     """True when the path is one of these services'."""
+    slow = path == "/VectorTileServerSlow" or path.startswith("/VectorTileServerSlow/")
+    if slow:
+        path = "/VectorTileServer" + path[len("/VectorTileServerSlow"):]
     if path == "/VectorTileServer":
         handler.send_json(description(list(RESOURCES)))
         return True
@@ -70,6 +76,8 @@ def handle(handler, path):
         except ValueError:
             handler.send(404, b"no tile")
             return True
+        if slow:
+            time.sleep(0.2)
         data = tile(level, row, column)
         if data is None:
             handler.send(404, b"no tile")

@@ -66,7 +66,11 @@ bool GeodatabaseImpl::hasLocalEdits() const
     if (!m_db)
         return false;
     GdbStatement any(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_edits)");
-    return any.ok() && any.step() == SQLITE_ROW && sqlite3_column_int(any.get(), 0) != 0;
+    if (any.ok() && any.step() == SQLITE_ROW && sqlite3_column_int(any.get(), 0) != 0)
+        return true;
+    // Files whose attachments sync log their attachment edits too; older ones have no such table.
+    GdbStatement files(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_attachment_edits)");
+    return files.ok() && files.step() == SQLITE_ROW && sqlite3_column_int(files.get(), 0) != 0;
 }
 
 void GeodatabaseImpl::fail(const QString &message)

@@ -400,7 +400,11 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
         QStringLiteral(
             "UPDATE qgv_attachments SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"),
     };
-    for (const QString &sql : statements) {
+    QStringList all = statements;
+    if (tracksAttachmentEdits(db))
+        all.append(QStringLiteral(
+            "UPDATE qgv_attachment_edits SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"));
+    for (const QString &sql : qAsConst(all)) {
         StoreStatement statement(db, sql);
         statement.integer(1, from);
         statement.integer(2, to);
@@ -410,6 +414,58 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
         }
+    }
+    return true;
+}
+
+bool TerrikStore::tracksAttachmentEdits(sqlite3 *db)
+{
+    StoreStatement select(db,
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'qgv_attachment_edits'"));
+    return select.step() == SQLITE_ROW;
+}
+
+bool TerrikStore::createAttachmentEditLog(sqlite3 *db, QString *error)
+{
+    return storeExec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS qgv_attachment_edits(table_name TEXT, feature_id INTEGER, "
+                       "attachment_id INTEGER, operation TEXT, edit_time TEXT)"),
+        error);
+}
+
+QList<TerrikStore::AttachmentEditRow> TerrikStore::attachmentEdits(sqlite3 *db, const QString &tableName)
+{
+    QList<AttachmentEditRow> rows;
+    if (!tracksAttachmentEdits(db))
+        return rows;
+    StoreStatement select(db,
+        QStringLiteral("SELECT feature_id, attachment_id, operation FROM qgv_attachment_edits WHERE "
+                       "table_name = ?1 ORDER BY rowid"));
+    select.text(1, tableName);
+    while (select.step() == SQLITE_ROW) {
+        AttachmentEditRow row;
+        row.featureId = sqlite3_column_int64(select.get(), 0);
+        row.attachmentId = sqlite3_column_int64(select.get(), 1);
+        row.operation = storeOperation(select.columnText(2));
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool TerrikStore::clearAttachmentEdit(
+    sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QString *error)
+{
+    if (!tracksAttachmentEdits(db))
+        return true;
+    StoreStatement remove(db,
+        QStringLiteral("DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
+                       "(?3 = -1 OR attachment_id = ?3)"));
+    remove.text(1, tableName);
+    remove.integer(2, featureId);
+    remove.integer(3, attachmentId);
+    if (remove.step() != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
     }
     return true;
 }
@@ -497,6 +553,21 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             return fail(QString());
         ids.append(sqlite3_column_int64(added.get(), 0));
     }
+    const bool tracked = tracksAttachmentEdits(db);
+    const auto log = [db, &tableName, featureId](qint64 attachmentId, EditOperation operation) {
+        StoreStatement insert(db,
+            QStringLiteral("INSERT INTO qgv_attachment_edits VALUES (?1, ?2, ?3, ?4, "
+                           "strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
+        insert.text(1, tableName);
+        insert.integer(2, featureId);
+        insert.integer(3, attachmentId);
+        insert.text(4, operationName(operation));
+        return insert.step() == SQLITE_DONE;
+    };
+    for (const qint64 id : qAsConst(ids)) {
+        if (tracked && !log(id, EditOperation::EditOperationAdd))
+            return fail(QString());
+    }
     for (const qint64 id : deletes) {
         StoreStatement remove(db,
             QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
@@ -508,6 +579,19 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             return fail(QString());
         if (sqlite3_changes(db) == 0)
             return fail(QStringLiteral("The feature has no attachment %1").arg(id));
+        if (!tracked)
+            continue;
+        // An attachment the service never saw leaves nothing to send; one it has is to be deleted there.
+        StoreStatement unlog(db,
+            QStringLiteral("DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
+                           "attachment_id = ?3 AND operation = 'add'"));
+        unlog.text(1, tableName);
+        unlog.integer(2, featureId);
+        unlog.integer(3, id);
+        if (unlog.step() != SQLITE_DONE)
+            return fail(QString());
+        if (sqlite3_changes(db) == 0 && !log(id, EditOperation::EditOperationDelete))
+            return fail(QString());
     }
     if (!storeExec(db, QStringLiteral("RELEASE qgv_attachment_edits"), error))
         return fail(*error);

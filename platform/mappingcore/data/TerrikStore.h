@@ -35,6 +35,11 @@ namespace QGVImpl {
 //       The local edits not yet sent anywhere: operation "add", "update" or "delete", edit_time ISO 8601
 //       UTC. One row per feature: an add then a delete leaves nothing, an add then an update stays an add,
 //       an update then a delete becomes a delete.
+//   qgv_attachment_edits(table_name TEXT, feature_id INTEGER, attachment_id INTEGER, operation TEXT,
+//                        edit_time TEXT)
+//       Only in a geodatabase whose attachments sync to its service (made at its generation): the
+//       attachments added ("add") or deleted ("delete") here since the last sync. An add then a delete leaves
+//       nothing; a change is a delete and an add. Files without the table track nothing.
 //
 // Every name from outside (tables, fields) is quoted, every value bound.
 class TerrikStore
@@ -106,6 +111,22 @@ public:
     static bool renumber(sqlite3 *db, const QString &tableName, const QString &objectIdField, qint64 from,
         qint64 to, QString *error);
 
+    struct AttachmentEditRow
+    {
+        qint64 featureId = -1;
+        qint64 attachmentId = -1;
+        Qelvo::TerrikRuntime::EditOperation operation
+            = Qelvo::TerrikRuntime::EditOperation::EditOperationUnknown;
+    };
+    // Whether the file logs its attachment edits (qgv_attachment_edits).
+    static bool tracksAttachmentEdits(sqlite3 *db);
+    static bool createAttachmentEditLog(sqlite3 *db, QString *error);
+    // The logged attachment edits of a table, oldest first; none when the file does not track them.
+    static QList<AttachmentEditRow> attachmentEdits(sqlite3 *db, const QString &tableName);
+    // Drops the logged edit of one attachment, or with attachmentId -1 those of the whole feature.
+    static bool clearAttachmentEdit(
+        sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QString *error);
+
     static QList<AttachmentRow> attachments(sqlite3 *db, const QString &tableName, qint64 featureId);
     // The features of the table that have attachments in the store, in id order.
     static QList<qint64> attachmentOwners(sqlite3 *db, const QString &tableName);
@@ -118,7 +139,8 @@ public:
         QByteArray data;
     };
     // Deletes and adds a feature's attachments in one transaction: all of them, or none on an error. New
-    // attachments take the ids after the table's highest (before the deletions).
+    // attachments take the ids after the table's highest (before the deletions). A file that tracks its
+    // attachment edits logs them in the same transaction.
     // addedIds, when given, receives the ids of the new attachments in the order of adds.
     static bool editAttachments(sqlite3 *db, const QString &tableName, qint64 featureId,
         const QList<NewAttachment> &adds, const QList<qint64> &deletes, QString *error,

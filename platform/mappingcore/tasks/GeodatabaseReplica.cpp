@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace QGVImpl {
 
 using Qelvo::TerrikRuntime::EditOperation;
@@ -289,6 +291,82 @@ std::shared_ptr<ErrorImpl> replicaEditError(const FeatureServiceJson::EditOutcom
         Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
+// The attachment members of a delta (see the header); false with *error when one cannot be read.
+bool replicaAttachmentDelta(const QJsonObject &object,
+    const std::function<bool(const QString &, qint64 *)> &layerKey, GeodatabaseReplica::Delta *delta,
+    QString *error)
+{
+    const QJsonValue resultsValue = object.value(QStringLiteral("attachmentResults"));
+    const QJsonValue changesValue = object.value(QStringLiteral("attachmentChanges"));
+    if ((!resultsValue.isUndefined() && !resultsValue.isObject())
+        || (!changesValue.isUndefined() && !changesValue.isObject())) {
+        *error = QStringLiteral("The delta's attachment results or changes are not an object");
+        return false;
+    }
+    const QJsonObject results = resultsValue.toObject();
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        qint64 layerId = 0;
+        if (!layerKey(it.key(), &layerId))
+            return false;
+        FeatureServiceJson::Edits edits;
+        if (!it.value().isObject()
+            || !FeatureServiceJson::readEdits(
+                QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact), &edits, error)) {
+            *error = QStringLiteral("The attachment results of layer %1 cannot be read").arg(layerId);
+            return false;
+        }
+        delta->attachmentResults.insert(layerId, edits);
+    }
+    const QJsonObject changes = changesValue.toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        qint64 layerId = 0;
+        if (!layerKey(it.key(), &layerId))
+            return false;
+        const QJsonObject layer = it.value().toObject();
+        const QJsonValue adds = layer.value(QStringLiteral("adds"));
+        const QJsonValue deletes = layer.value(QStringLiteral("deletes"));
+        const QString unread
+            = QStringLiteral("The attachment changes of layer %1 cannot be read").arg(layerId);
+        if (!it.value().isObject() || (!adds.isUndefined() && !adds.isArray())
+            || (!deletes.isUndefined() && !deletes.isArray())) {
+            *error = unread;
+            return false;
+        }
+        const auto key = [](const QJsonObject &entry, GeodatabaseReplica::AttachmentKey *read) {
+            return FeatureServiceJson::integer(entry.value(QStringLiteral("feature")), &read->featureId)
+                && FeatureServiceJson::integer(entry.value(QStringLiteral("id")), &read->attachmentId)
+                && read->attachmentId >= 0;
+        };
+        GeodatabaseReplica::AttachmentChanges change;
+        for (const QJsonValue &value : adds.toArray()) {
+            const QJsonObject entry = value.toObject();
+            GeodatabaseReplica::AttachmentKey where;
+            const QJsonValue name = entry.value(QStringLiteral("name"));
+            const QJsonValue contentType = entry.value(QStringLiteral("contentType"));
+            const QJsonValue data = entry.value(QStringLiteral("data"));
+            const auto bytes = QByteArray::fromBase64Encoding(
+                data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!value.isObject() || !key(entry, &where) || !name.isString()
+                || !(contentType.isString() || contentType.isUndefined()) || !data.isString() || !bytes) {
+                *error = unread;
+                return false;
+            }
+            change.adds.append(
+                { where.featureId, { where.attachmentId, name.toString(), contentType.toString(), *bytes } });
+        }
+        for (const QJsonValue &value : deletes.toArray()) {
+            GeodatabaseReplica::AttachmentKey where;
+            if (!value.isObject() || !key(value.toObject(), &where)) {
+                *error = unread;
+                return false;
+            }
+            change.deletes.append(where);
+        }
+        delta->attachmentChanges.insert(layerId, change);
+    }
+    return true;
+}
+
 } // namespace
 
 void GeodatabaseReplica::takeFeatures(Layer *layer, const QList<FeatureServiceJson::Feature> &features,
@@ -358,13 +436,18 @@ bool GeodatabaseReplica::write(
     ok = ok
         && replicaExec(raw,
             QStringLiteral("CREATE TABLE qgv_geodatabase (service_url TEXT, sync_model INTEGER, sync_enabled "
-                           "INTEGER, sync_id TEXT, generate_extent TEXT, generation INTEGER)"),
+                           "INTEGER, sync_id TEXT, generate_extent TEXT, generation INTEGER, "
+                           "attachment_sync_direction INTEGER)"),
             error)
-        && replicaRun(raw, QStringLiteral("INSERT INTO qgv_geodatabase VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+        && replicaRun(raw, QStringLiteral("INSERT INTO qgv_geodatabase VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
             { info.serviceUrl.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), info.syncModel,
                 info.syncModel != 0 ? 1 : 0, info.syncId.toString(),
-                info.extentJson.isEmpty() ? QVariant() : QVariant(info.extentJson), info.generation },
+                info.extentJson.isEmpty() ? QVariant() : QVariant(info.extentJson), info.generation,
+                info.attachmentSyncDirection },
             error);
+    // Attachment edits are logged only where they are to be sent.
+    if (ok && (info.attachmentSyncDirection == 1 || info.attachmentSyncDirection == 2))
+        ok = TerrikStore::createAttachmentEditLog(raw, error);
     for (int i = 0; ok && i < layers.size(); ++i) {
         Table table;
         table.tableName = names.at(i);
@@ -463,7 +546,7 @@ bool GeodatabaseReplica::readDelta(const QByteArray &bytes, Delta *delta, QStrin
         }
         delta->changes.insert(layerId, change);
     }
-    return true;
+    return replicaAttachmentDelta(object, layerKey, delta, error);
 }
 
 std::shared_ptr<sqlite3> GeodatabaseReplica::open(const QString &path, QString *error)
@@ -498,6 +581,11 @@ bool GeodatabaseReplica::readInfo(sqlite3 *db, Info *info, QString *error)
     info->extentJson = row.text(3);
     ReplicaStatement generation(db, QStringLiteral("SELECT generation FROM qgv_geodatabase LIMIT 1"));
     info->generation = generation.step() == SQLITE_ROW ? sqlite3_column_int64(generation.get(), 0) : 0;
+    // Files made before the direction was kept have no column: their attachments do not sync.
+    ReplicaStatement attachments(
+        db, QStringLiteral("SELECT attachment_sync_direction FROM qgv_geodatabase LIMIT 1"));
+    const int direction = attachments.step() == SQLITE_ROW ? sqlite3_column_int(attachments.get(), 0) : 0;
+    info->attachmentSyncDirection = direction >= 0 && direction <= 2 ? direction : 0;
     return true;
 }
 
@@ -592,6 +680,225 @@ QJsonObject GeodatabaseReplica::localEdits(sqlite3 *db, const Table &table, Sent
         { QStringLiteral("deletes"), deletes } };
 }
 
+QJsonObject GeodatabaseReplica::localAttachmentEdits(sqlite3 *db, const Table &table, SentEdits *sent)
+{
+    QJsonArray adds, deletes;
+    for (const auto &edit : TerrikStore::attachmentEdits(db, table.tableName)) {
+        const EditOperation feature = TerrikStore::editOf(db, table.tableName, edit.featureId);
+        // A feature gone here (its add undone by a delete) has nothing the service could take.
+        ReplicaStatement owner(db,
+            QStringLiteral("SELECT 1 FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
+                + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
+        sqlite3_bind_int64(owner.get(), 1, edit.featureId);
+        if (feature == EditOperation::EditOperationDelete || owner.step() != SQLITE_ROW)
+            continue;
+        if (edit.operation == EditOperation::EditOperationDelete) {
+            deletes.append(QJsonObject { { QStringLiteral("feature"), QJsonValue(edit.featureId) },
+                { QStringLiteral("id"), QJsonValue(edit.attachmentId) } });
+            sent->attachmentDeletes.append({ edit.featureId, edit.attachmentId });
+            continue;
+        }
+        QJsonObject entry;
+        // A feature added here is named by its add in this sync, as the service gives it its id only then.
+        if (feature == EditOperation::EditOperationAdd) {
+            const int index = sent->adds.indexOf(edit.featureId);
+            if (index < 0)
+                continue;
+            entry.insert(QStringLiteral("featureAdd"), index);
+        } else {
+            entry.insert(QStringLiteral("feature"), QJsonValue(edit.featureId));
+        }
+        QByteArray data;
+        const auto rows = TerrikStore::attachments(db, table.tableName, edit.featureId);
+        const auto row
+            = std::find_if(rows.cbegin(), rows.cend(), [&edit](const TerrikStore::AttachmentRow &candidate) {
+                  return candidate.attachmentId == edit.attachmentId;
+              });
+        if (row == rows.cend()
+            || !TerrikStore::attachmentData(db, table.tableName, edit.featureId, edit.attachmentId, &data))
+            continue;
+        entry.insert(QStringLiteral("name"), row->name);
+        entry.insert(QStringLiteral("contentType"), row->contentType);
+        entry.insert(QStringLiteral("data"), QString::fromLatin1(data.toBase64()));
+        adds.append(entry);
+        sent->attachmentAdds.append({ edit.featureId, edit.attachmentId });
+    }
+    if (adds.isEmpty() && deletes.isEmpty())
+        return QJsonObject();
+    return QJsonObject { { QStringLiteral("adds"), adds }, { QStringLiteral("deletes"), deletes } };
+}
+
+namespace {
+
+bool replicaAttachmentLogged(sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId)
+{
+    if (!TerrikStore::tracksAttachmentEdits(db))
+        return false;
+    ReplicaStatement select(db,
+        QStringLiteral("SELECT 1 FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
+                       "attachment_id = ?3"));
+    StoreValues::bindText(select.get(), 1, tableName);
+    sqlite3_bind_int64(select.get(), 2, featureId);
+    sqlite3_bind_int64(select.get(), 3, attachmentId);
+    return select.step() == SQLITE_ROW;
+}
+
+// Gives a stored attachment another id, with its logged add.
+bool replicaMoveAttachment(
+    sqlite3 *db, const QString &tableName, qint64 featureId, qint64 from, qint64 to, QString *error)
+{
+    const QVariantList values { tableName, featureId, from, to };
+    return replicaRun(db,
+               QStringLiteral("UPDATE qgv_attachments SET attachment_id = ?4 WHERE table_name = ?1 AND "
+                              "feature_id = ?2 AND attachment_id = ?3"),
+               values, error)
+        && (!TerrikStore::tracksAttachmentEdits(db)
+            || replicaRun(db,
+                QStringLiteral("UPDATE qgv_attachment_edits SET attachment_id = ?4 WHERE table_name = ?1 AND "
+                               "feature_id = ?2 AND attachment_id = ?3 AND operation = 'add'"),
+                values, error));
+}
+
+// An id after every attachment of the table.
+qint64 replicaFreshAttachmentId(sqlite3 *db, const QString &tableName)
+{
+    ReplicaStatement select(db,
+        QStringLiteral("SELECT MAX(COALESCE(MAX(attachment_id), 0), 0) + 1 FROM qgv_attachments WHERE "
+                       "table_name = ?1"));
+    StoreValues::bindText(select.get(), 1, tableName);
+    return select.step() == SQLITE_ROW ? sqlite3_column_int64(select.get(), 0) : 1;
+}
+
+// Frees an id for the service's attachment: a local add that holds it moves on to a fresh id (it is still to
+// be sent), anything else there is an old copy and goes.
+bool replicaVacate(
+    sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QString *error)
+{
+    if (replicaAttachmentLogged(db, tableName, featureId, attachmentId))
+        return replicaMoveAttachment(
+            db, tableName, featureId, attachmentId, replicaFreshAttachmentId(db, tableName), error);
+    return replicaRun(db,
+        QStringLiteral(
+            "DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND attachment_id = ?3"),
+        { tableName, featureId, attachmentId }, error);
+}
+
+// What became of the attachment edits sent: an added file takes the service's id and leaves the log, a
+// refused one stays logged under a fresh local id; a deletion the service made leaves the log. The outcomes
+// join the results of their features (a feature without one gets an update result to carry them).
+bool replicaSettleAttachments(sqlite3 *db, const GeodatabaseReplica::Table &table,
+    const GeodatabaseReplica::SentEdits &sent, const FeatureServiceJson::Edits &answer,
+    const QHash<qint64, qint64> &moved, QList<std::shared_ptr<FeatureEditResultImpl>> *layerResults,
+    QString *error)
+{
+    const auto outcome = [](const QList<FeatureServiceJson::EditOutcome> &list, int index) {
+        if (index < list.size())
+            return list.at(index);
+        FeatureServiceJson::EditOutcome missing;
+        missing.errorMessage = QStringLiteral("The service gave no result for this attachment");
+        return missing;
+    };
+    QList<qint64> owners;
+    QHash<qint64, QList<std::shared_ptr<EditResultImpl>>> outcomes;
+    const auto note = [&](qint64 featureId, const std::shared_ptr<EditResultImpl> &result) {
+        if (!outcomes.contains(featureId))
+            owners.append(featureId);
+        outcomes[featureId].append(result);
+    };
+    // Parked first, so that no new id meets one not yet moved.
+    const auto parked = [](int index) { return -1000000000LL - index; };
+    for (int i = 0; i < sent.attachmentAdds.size(); ++i) {
+        const auto &add = sent.attachmentAdds.at(i);
+        if (!replicaMoveAttachment(db, table.tableName, moved.value(add.featureId, add.featureId),
+                add.attachmentId, parked(i), error))
+            return false;
+    }
+    for (int i = 0; i < sent.attachmentAdds.size(); ++i) {
+        const qint64 featureId
+            = moved.value(sent.attachmentAdds.at(i).featureId, sent.attachmentAdds.at(i).featureId);
+        const auto result = outcome(answer.adds, i);
+        if (result.success && result.objectId >= 0) {
+            if (!replicaVacate(db, table.tableName, featureId, result.objectId, error)
+                || !replicaMoveAttachment(db, table.tableName, featureId, parked(i), result.objectId, error)
+                || !replicaRun(db,
+                    QStringLiteral(
+                        "DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 "
+                        "AND attachment_id = ?3 AND operation = 'add'"),
+                    { table.tableName, featureId, result.objectId }, error))
+                return false;
+            note(featureId,
+                std::make_shared<EditResultImpl>(
+                    EditOperation::EditOperationAdd, result.objectId, result.globalId, nullptr));
+            continue;
+        }
+        const qint64 fresh = replicaFreshAttachmentId(db, table.tableName);
+        if (!replicaMoveAttachment(db, table.tableName, featureId, parked(i), fresh, error))
+            return false;
+        note(featureId,
+            std::make_shared<EditResultImpl>(
+                EditOperation::EditOperationAdd, fresh, QString(), replicaEditError(result)));
+    }
+    for (int i = 0; i < sent.attachmentDeletes.size(); ++i) {
+        const auto &removed = sent.attachmentDeletes.at(i);
+        const auto result = outcome(answer.deletes, i);
+        if (result.success
+            && !replicaRun(db,
+                QStringLiteral(
+                    "DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
+                    "attachment_id = ?3 AND operation = 'delete'"),
+                { table.tableName, removed.featureId, removed.attachmentId }, error))
+            return false;
+        note(removed.featureId,
+            std::make_shared<EditResultImpl>(EditOperation::EditOperationDelete, removed.attachmentId,
+                result.globalId, replicaEditError(result)));
+    }
+    for (const qint64 featureId : qAsConst(owners)) {
+        const auto known = std::find_if(layerResults->begin(), layerResults->end(),
+            [featureId](const std::shared_ptr<FeatureEditResultImpl> &result) {
+                return result->objectId() == featureId;
+            });
+        if (known != layerResults->end()) {
+            (*known)->setAttachmentResults((*known)->attachmentResults() + outcomes.value(featureId));
+            continue;
+        }
+        auto carrier = std::make_shared<FeatureEditResultImpl>(
+            EditOperation::EditOperationUpdate, featureId, QString(), nullptr);
+        carrier->setAttachmentResults(outcomes.value(featureId));
+        layerResults->append(carrier);
+    }
+    return true;
+}
+
+// The service's attachment changes: files of features this file has, unless edited here since.
+bool replicaTakeAttachments(sqlite3 *db, const GeodatabaseReplica::Table &table,
+    const GeodatabaseReplica::AttachmentChanges &changes, QString *error)
+{
+    for (const auto &add : changes.adds) {
+        ReplicaStatement owner(db,
+            QStringLiteral("SELECT 1 FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
+                + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
+        sqlite3_bind_int64(owner.get(), 1, add.first);
+        if (owner.step() != SQLITE_ROW
+            || replicaAttachmentLogged(db, table.tableName, add.first, add.second.id))
+            continue;
+        if (!replicaVacate(db, table.tableName, add.first, add.second.id, error)
+            || !GeodatabaseReplica::addAttachments(db, table.tableName, add.first, { add.second }, error))
+            return false;
+    }
+    for (const auto &removed : changes.deletes) {
+        if (replicaAttachmentLogged(db, table.tableName, removed.featureId, removed.attachmentId))
+            continue;
+        if (!replicaRun(db,
+                QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
+                               "attachment_id = ?3"),
+                { table.tableName, removed.featureId, removed.attachmentId }, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint64, SentEdits> &sent,
     QList<std::shared_ptr<SyncLayerResultImpl>> *results, QString *error)
 {
@@ -624,6 +931,7 @@ bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint
         };
         // Adds take the service's ids in two steps, so that no add's new id meets another's old one.
         QList<qint64> parked;
+        QHash<qint64, qint64> moved;
         for (int i = 0; i < edits.adds.size(); ++i) {
             const auto result = outcome(answer.adds, i);
             const qint64 local = edits.adds.at(i);
@@ -653,6 +961,7 @@ bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint
                         + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?2"),
                     { result.globalId, result.objectId }, error))
                 return fail();
+            moved.insert(edits.adds.at(i), result.objectId);
             layerResults.append(std::make_shared<FeatureEditResultImpl>(
                 EditOperation::EditOperationAdd, result.objectId, result.globalId, nullptr));
         }
@@ -668,8 +977,20 @@ bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint
             return true;
         };
         if (!settle(EditOperation::EditOperationUpdate, edits.updates, answer.updates)
-            || !settle(EditOperation::EditOperationDelete, edits.deletes, answer.deletes))
+            || !settle(EditOperation::EditOperationDelete, edits.deletes, answer.deletes)
+            || !replicaSettleAttachments(
+                db, table, edits, delta.attachmentResults.value(table.layerId), moved, &layerResults, error))
             return fail();
+        // A feature the service deleted takes its files with it, and their edits.
+        for (int i = 0; i < edits.deletes.size(); ++i) {
+            if (outcome(answer.deletes, i).success
+                && (!TerrikStore::clearAttachmentEdit(db, table.tableName, edits.deletes.at(i), -1, error)
+                    || !replicaRun(db,
+                        QStringLiteral(
+                            "DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2"),
+                        { table.tableName, edits.deletes.at(i) }, error)))
+                return fail();
+        }
 
         const auto changes = delta.changes.constFind(table.layerId);
         if (changes != delta.changes.constEnd()) {
@@ -708,14 +1029,20 @@ bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint
                     || !replicaRun(db,
                         QStringLiteral(
                             "DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2"),
-                        { table.tableName, objectId }, error))
+                        { table.tableName, objectId }, error)
+                    || !TerrikStore::clearAttachmentEdit(db, table.tableName, objectId, -1, error))
                     return fail();
                 if (importing)
                     layerResults.append(std::make_shared<FeatureEditResultImpl>(
                         EditOperation::EditOperationDelete, objectId, QString(), nullptr));
             }
         }
-        if (!layerResults.isEmpty() || changes != delta.changes.constEnd() || sent.contains(table.layerId))
+        const auto attachmentChanges = delta.attachmentChanges.constFind(table.layerId);
+        if (attachmentChanges != delta.attachmentChanges.constEnd()
+            && !replicaTakeAttachments(db, table, *attachmentChanges, error))
+            return fail();
+        if (!layerResults.isEmpty() || changes != delta.changes.constEnd()
+            || attachmentChanges != delta.attachmentChanges.constEnd() || sent.contains(table.layerId))
             made.append(std::make_shared<SyncLayerResultImpl>(table.layerId, table.tableName, layerResults));
     }
     if (delta.generation >= 0) {

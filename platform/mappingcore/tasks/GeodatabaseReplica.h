@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -29,7 +30,12 @@ class SyncLayerResultImpl;
 //   {"generation": n,
 //    "editResults": {"<layer id>": {"adds", "updates", "deletes"}},     (the edits answer; a sync only)
 //    "changes": {"<layer id>": {"adds": [feature], "updates": [feature], "deletes": [object id]}}}
-// with features in the query form {"attributes", "geometry"}.
+// with features in the query form {"attributes", "geometry"}. Attachments travel beside them:
+//    "attachmentResults": {"<layer id>": {"adds", "deletes"}}     (the edits answer, objectId the attachment
+//                                                                 id; a sync only)
+//    "attachmentChanges": {"<layer id>": {"adds": [{"feature", "id", "name", "contentType", "data"
+//    (base64)}],
+//                                         "deletes": [{"feature", "id"}]}}
 class GeodatabaseReplica
 {
 public:
@@ -43,6 +49,9 @@ public:
         qint64 generation = 0;
         // The core's geometry JSON of the extent; empty for none.
         QString extentJson;
+        // How attachments sync: 0 not at all, 1 upload, 2 both ways. A file made before it was kept reads
+        // 0: nothing it holds was ever meant to reach the service.
+        int attachmentSyncDirection = 0;
     };
 
     struct Layer
@@ -60,28 +69,11 @@ public:
         QList<qint64> deletes;
     };
 
-    struct Delta
+    // One attachment of one feature.
+    struct AttachmentKey
     {
-        qint64 generation = -1;
-        QMap<qint64, FeatureServiceJson::Edits> editResults;
-        QMap<qint64, Changes> changes;
-    };
-
-    // The local edits sent for one layer, in the order of the edits form, to match its answer.
-    struct SentEdits
-    {
-        QList<qint64> adds;
-        QList<qint64> updates;
-        QList<qint64> deletes;
-    };
-
-    struct Table
-    {
-        QString tableName;
-        qint64 layerId = -1;
-        QString objectIdField;
-        QString globalIdField;
-        FeatureServiceJson::Layer description;
+        qint64 featureId = -1;
+        qint64 attachmentId = -1;
     };
 
     // An attachment as the service gave it, its id kept: ids are the service's, so a later sync of the
@@ -92,6 +84,40 @@ public:
         QString name;
         QString contentType;
         QByteArray data;
+    };
+
+    struct AttachmentChanges
+    {
+        QList<QPair<qint64, Attachment>> adds; // (feature id, attachment)
+        QList<AttachmentKey> deletes;
+    };
+
+    struct Delta
+    {
+        qint64 generation = -1;
+        QMap<qint64, FeatureServiceJson::Edits> editResults;
+        QMap<qint64, Changes> changes;
+        QMap<qint64, FeatureServiceJson::Edits> attachmentResults;
+        QMap<qint64, AttachmentChanges> attachmentChanges;
+    };
+
+    // The local edits sent for one layer, in the order of the edits form, to match its answer.
+    struct SentEdits
+    {
+        QList<qint64> adds;
+        QList<qint64> updates;
+        QList<qint64> deletes;
+        QList<AttachmentKey> attachmentAdds;
+        QList<AttachmentKey> attachmentDeletes;
+    };
+
+    struct Table
+    {
+        QString tableName;
+        qint64 layerId = -1;
+        QString objectIdField;
+        QString globalIdField;
+        FeatureServiceJson::Layer description;
     };
 
     // Takes into the layer the features that meet the extent (projected into the layer's spatial reference),
@@ -120,9 +146,15 @@ public:
 
     // The edits form of a layer's local edits ("adds" without object ids), and which rows they are.
     static QJsonObject localEdits(sqlite3 *db, const Table &table, SentEdits *sent);
+    // The attachment edits logged since the last sync of a layer whose edits localEdits gathered into sent:
+    // {"adds": [{"feature" | "featureAdd" (the index of the feature's add in this sync), "name",
+    // "contentType", "data"}], "deletes": [{"feature", "id"}]}; empty when there are none. Those of a feature
+    // being deleted stay out: its delete takes its attachments.
+    static QJsonObject localAttachmentEdits(sqlite3 *db, const Table &table, SentEdits *sent);
 
     // Applies in one transaction: the edit results of what was sent (a service id for each add, the edit log
-    // cleared for each success), the changes (rows with pending local edits are left as they are), and the
+    // cleared for each success; the same for attachments), the changes (rows and attachments with pending
+    // local edits are left as they are; an attachment only comes to a feature the file has), and the
     // generation. Nothing stays on failure. results gets one entry per layer that had edits or changes.
     static bool apply(sqlite3 *db, const Delta &delta, const QHash<qint64, SentEdits> &sent,
         QList<std::shared_ptr<SyncLayerResultImpl>> *results, QString *error);

@@ -520,6 +520,9 @@ bool GenerateGeodatabaseJobImpl::writePart(QString *error)
     info.syncModel = m_parameters->syncModel();
     info.syncId = m_syncId;
     info.generation = m_generation;
+    // Only a file that took the service's attachments syncs them.
+    if (m_parameters->returnAttachments())
+        info.attachmentSyncDirection = m_parameters->attachmentSyncDirection();
     if (const auto extent = m_parameters->extent())
         info.extentJson = extent->toJson();
     if (!GeodatabaseReplica::write(part, info, m_layers, error)) {
@@ -735,14 +738,23 @@ void SyncGeodatabaseJobImpl::run()
         }
         m_sent.clear();
         m_edits = QJsonObject();
+        m_attachmentEdits = QJsonObject();
+        const bool sendsAttachments
+            = m_info.attachmentSyncDirection == 1 || m_info.attachmentSyncDirection == 2;
         for (const auto &table : tables) {
             const int direction = m_parameters->directionOf(table.layerId);
-            // Upload (2) and both ways (3) send the layer's edits.
+            // Upload (2) and both ways (3) send the layer's edits, and its attachment edits when the file's
+            // attachments sync.
             if (direction != 2 && direction != 3)
                 continue;
             GeodatabaseReplica::SentEdits sent;
             m_edits.insert(
                 QString::number(table.layerId), GeodatabaseReplica::localEdits(db.get(), table, &sent));
+            const QJsonObject attachments = sendsAttachments
+                ? GeodatabaseReplica::localAttachmentEdits(db.get(), table, &sent)
+                : QJsonObject();
+            if (!attachments.isEmpty())
+                m_attachmentEdits.insert(QString::number(table.layerId), attachments);
             m_sent.insert(table.layerId, sent);
         }
         addMessage(QStringLiteral("Read the local edits"), 0, 0);
@@ -752,6 +764,7 @@ void SyncGeodatabaseJobImpl::run()
         return;
     }
     static const char *const directions[] = { "none", "download", "upload", "bidirectional" };
+    static const char *const attachmentDirections[] = { "none", "upload", "bidirectional" };
     const int direction = m_parameters->geodatabaseSyncDirection();
     const QJsonObject body { { QStringLiteral("operation"), QStringLiteral("sync") },
         { QStringLiteral("syncId"), m_info.syncId.toString(QUuid::WithoutBraces) },
@@ -759,7 +772,10 @@ void SyncGeodatabaseJobImpl::run()
         { QStringLiteral("direction"),
             QLatin1String(direction >= 0 && direction <= 3 ? directions[direction] : "bidirectional") },
         { QStringLiteral("rollbackOnFailure"), m_parameters->rollbackOnFailure() },
-        { QStringLiteral("edits"), m_edits } };
+        { QStringLiteral("edits"), m_edits },
+        { QStringLiteral("attachmentSyncDirection"),
+            QLatin1String(attachmentDirections[m_info.attachmentSyncDirection]) },
+        { QStringLiteral("attachments"), m_attachmentEdits } };
     serverJob(body, [this, direction](const QJsonObject &result) {
         GeodatabaseReplica::Delta delta;
         QString error;
@@ -771,8 +787,11 @@ void SyncGeodatabaseJobImpl::run()
         // Upload only: the service's changes wait for a sync that downloads.
         if (direction == 2 || direction == 0)
             delta.changes.clear();
+        // Files come down only to a file whose attachments sync both ways, with the rows.
+        if (direction == 2 || direction == 0 || m_info.attachmentSyncDirection != 2)
+            delta.attachmentChanges.clear();
         if (m_parameters->rollbackOnFailure()) {
-            for (const auto &edits : qAsConst(delta.editResults)) {
+            for (const auto &edits : delta.editResults.values() + delta.attachmentResults.values()) {
                 for (const auto *list : { &edits.adds, &edits.updates, &edits.deletes }) {
                     for (const auto &outcome : *list) {
                         if (!outcome.success) {

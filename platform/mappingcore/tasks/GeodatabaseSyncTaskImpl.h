@@ -146,8 +146,10 @@ private:
     std::shared_ptr<GeodatabaseImpl> m_result;
 };
 
-// Syncs a geodatabase with its service: the local edits of the layers that upload, a "sync" server job
-// with them, and the answer applied in one transaction (GeodatabaseReplica::apply).
+// Syncs a geodatabase with its service: the local edits of the layers that upload (and their attachment
+// edits, when the file's attachments sync), a "sync" server job with them, and the answer applied in one
+// transaction (GeodatabaseReplica::apply). The service's attachment changes are taken only by a file whose
+// attachments sync both ways.
 class SyncGeodatabaseJobImpl : public ServiceJobImpl
 {
     Q_OBJECT
@@ -173,6 +175,7 @@ private:
     GeodatabaseReplica::Info m_info;
     QHash<qint64, GeodatabaseReplica::SentEdits> m_sent;
     QJsonObject m_edits;
+    QJsonObject m_attachmentEdits;
     QList<std::shared_ptr<SyncLayerResultImpl>> m_result;
 };
 

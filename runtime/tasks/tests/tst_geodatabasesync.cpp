@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +62,10 @@ private slots:
     void generateThenSyncBothWays();
     void generateWithAttachments_data();
     void generateWithAttachments();
+    void attachmentsSyncByDirection_data();
+    void attachmentsSyncByDirection();
+    void refusedAttachmentsStay_data();
+    void refusedAttachmentsStay();
     void attachmentsPausedBetweenFeatures_data();
     void attachmentsPausedBetweenFeatures();
     void rollbackKeepsEverything_data();
@@ -102,6 +107,16 @@ private:
     QJsonObject service(const QString &path, const QJsonObject &body);
     // A site the service gains, as another client's edit.
     void addSite(const QString &name, int x, int y);
+    QByteArray serviceBytes(const QString &path);
+    // The names of a service feature's attachments, in id order.
+    QStringList serviceAttachments(int featureId);
+    // Through the geodatabase's own feature: on site 1, "notes.txt" (id 2) deleted, "local.txt" added (it
+    // takes the free id 2), and "photo.png" changed (a new file, id 4, in place of id 1); a new site "Elm"
+    // with "elm.txt" (id 3). Each file holds its name and " bytes". False when an edit did not take.
+    bool editAttachmentsLocally(const QString &path);
+    // A geodatabase generated with the service's attachments and that attachment sync direction; its path, or
+    // empty when the job failed.
+    QString generateSyncingAttachments(QObject *root, int direction);
     QString newPath(const QString &name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -167,6 +182,116 @@ void TestGeodatabaseSync::addSite(const QString &name, int x, int y)
                 { QStringLiteral("attributes"), QJsonObject { { QStringLiteral("name"), name } } },
                 { QStringLiteral("geometry"),
                     QJsonObject { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } } } } } });
+}
+
+QByteArray TestGeodatabaseSync::serviceBytes(const QString &path)
+{
+    std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(m_server->url(path))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(15000))
+        return {};
+    return reply->readAll();
+}
+
+QStringList TestGeodatabaseSync::serviceAttachments(int featureId)
+{
+    QStringList names;
+    const QJsonArray list = QJsonDocument::fromJson(
+        serviceBytes(QStringLiteral("/FeatureServer/0/features/%1/attachments").arg(featureId)))
+                                .array();
+    for (const QJsonValue &entry : list)
+        names.append(entry.toObject().value(QStringLiteral("name")).toString());
+    return names;
+}
+
+bool TestGeodatabaseSync::editAttachmentsLocally(const QString &path)
+{
+    auto geodatabase = std::make_shared<QGVImpl::GeodatabaseImpl>();
+    geodatabase->setPath(path);
+    QSignalSpy opened(geodatabase.get(), &QGVImpl::LoadableImpl::doneLoading);
+    geodatabase->load();
+    if (!opened.wait(10000))
+        return false;
+    const auto sites = geodatabase->geodatabaseFeatureTable(QStringLiteral("sites"));
+    if (!sites)
+        return false;
+    QSignalSpy tableLoaded(sites.get(), &QGVImpl::LoadableImpl::doneLoading);
+    sites->load();
+    if (sites->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded && !tableLoaded.wait(10000))
+        return false;
+    qRegisterMetaType<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+    qRegisterMetaType<QList<std::shared_ptr<QGVImpl::AttachmentImpl>>>();
+    qRegisterMetaType<std::shared_ptr<QGVImpl::AttachmentImpl>>();
+    auto query = std::make_shared<QGVImpl::QueryParametersImpl>();
+    query->setObjectIds({ 1 });
+    QSignalSpy queried(sites.get(), &QGVImpl::FeatureTableImpl::queryFeaturesCompleted);
+    sites->queryFeatures(query);
+    if (!queried.wait(10000))
+        return false;
+    const auto result = queried.first().at(1).value<std::shared_ptr<QGVImpl::FeatureQueryResultImpl>>();
+    const auto alder = std::dynamic_pointer_cast<QGVImpl::TerrikFeatureImpl>(result->iterator()->next());
+    const auto added = std::dynamic_pointer_cast<QGVImpl::TerrikFeatureImpl>(
+        sites->createFeature({ { QStringLiteral("name"), QStringLiteral("Elm") } }, nullptr));
+    if (!alder || !added)
+        return false;
+    QSignalSpy stored(sites.get(), &QGVImpl::FeatureTableImpl::addFeatureCompleted);
+    sites->addFeature(added);
+    if (!stored.wait(10000) || !stored.first().at(1).toBool())
+        return false;
+    const auto attach
+        = [this](const std::shared_ptr<QGVImpl::TerrikFeatureImpl> &feature, const QString &name,
+              const std::shared_ptr<QGVImpl::AttachmentImpl> &replaced = nullptr) {
+              QFile file(m_dir.filePath(name));
+              if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8() + " bytes") < 0)
+                  return false;
+              file.close();
+              if (replaced) {
+                  QSignalSpy done(feature.get(), &QGVImpl::TerrikFeatureImpl::updateAttachmentCompleted);
+                  feature->updateAttachment(replaced, &file, QStringLiteral("image/png"), name);
+                  return done.wait(10000);
+              }
+              QSignalSpy done(feature.get(), &QGVImpl::TerrikFeatureImpl::addAttachmentCompleted);
+              feature->addAttachment(&file, QStringLiteral("text/plain"), name);
+              return done.wait(10000) && done.first().at(1).value<std::shared_ptr<QGVImpl::AttachmentImpl>>();
+          };
+    QSignalSpy listed(alder.get(), &QGVImpl::TerrikFeatureImpl::fetchAttachmentsCompleted);
+    alder->fetchAttachments();
+    if (!listed.wait(10000) || alder->attachmentCount() != 2
+        || alder->attachment(1)->name() != QLatin1String("notes.txt"))
+        return false;
+    QSignalSpy deleted(alder.get(), &QGVImpl::TerrikFeatureImpl::deleteAttachmentCompleted);
+    alder->deleteAttachment(alder->attachment(1));
+    const auto photo = alder->attachment(0);
+    if (!deleted.wait(10000) || !attach(alder, QStringLiteral("local.txt"))
+        || !attach(added, QStringLiteral("elm.txt")) || !attach(alder, QStringLiteral("photo.png"), photo))
+        return false;
+    geodatabase->close();
+    return true;
+}
+
+QString TestGeodatabaseSync::generateSyncingAttachments(QObject *root, int direction)
+{
+    run(root, QStringLiteral("task.createDefaultGenerateGeodatabaseParameters(extent)"));
+    if (!QTest::qWaitFor(
+            [&]() {
+                return run(root, QStringLiteral("task.createDefaultGenerateParametersStatus")).toInt() == 2;
+            },
+            15000))
+        return QString();
+    run(root,
+        QStringLiteral(
+            "parameters = task.defaultGenerateGeodatabaseParameters; parameters.returnAttachments = "
+            "true; parameters.attachmentSyncDirection = %1")
+            .arg(direction));
+    const QString path = newPath(QStringLiteral("attachmentsync%1.geodatabase").arg(++m_files));
+    run(root,
+        QStringLiteral("job = task.generateGeodatabase(parameters, \"%1\"); job.start()")
+            .arg(QUrl::fromLocalFile(path).toString()));
+    if (!QTest::qWaitFor([&]() { return run(root, QStringLiteral("job.jobStatus")).toInt() >= 3; }, 20000)
+        || run(root, QStringLiteral("job.jobStatus")).toInt() != 3)
+        return QString();
+    run(root, QStringLiteral("geodatabase = job.geodatabase"));
+    return path;
 }
 
 QObject *TestGeodatabaseSync::loadedTask()
@@ -584,6 +709,188 @@ void TestGeodatabaseSync::generateWithAttachments()
     photo->fetchData();
     QVERIFY(fetched.wait(10000));
     QCOMPARE(fetched.first().at(1).toByteArray(), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
+}
+
+void TestGeodatabaseSync::attachmentsSyncByDirection_data()
+{
+    QTest::addColumn<int>("direction");
+    // A file made before the direction was kept: no column, no edit log.
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("uploads");
+    QTest::addColumn<bool>("downloads");
+    QTest::newRow("none") << 0 << false << false << false;
+    QTest::newRow("upload") << 1 << false << true << false;
+    QTest::newRow("both ways") << 2 << false << true << true;
+    QTest::newRow("made before the direction was kept") << 2 << true << false << false;
+}
+
+void TestGeodatabaseSync::attachmentsSyncByDirection()
+{
+    QFETCH(int, direction);
+    QFETCH(bool, older);
+    QFETCH(bool, uploads);
+    QFETCH(bool, downloads);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = generateSyncingAttachments(root, direction);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT attachment_sync_direction FROM qgv_geodatabase")),
+        QString::number(direction));
+    if (older) {
+        QCOMPARE(gdbSqlite(path,
+                     QStringLiteral("ALTER TABLE qgv_geodatabase DROP COLUMN attachment_sync_direction; "
+                                    "DROP TABLE qgv_attachment_edits")),
+            QString());
+    }
+
+    // Here: site 1 loses notes.txt, gains local.txt and a new photo.png, a new site comes with elm.txt.
+    // There: site 3 loses empty.bin and gains service.txt.
+    QVERIFY(editAttachmentsLocally(path));
+    auto *upload = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart format;
+    format.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"f\""));
+    format.setBody("json");
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"attachment\"; filename=\"service.txt\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
+    file.setBody("from the service");
+    upload->append(format);
+    upload->append(file);
+    std::unique_ptr<QNetworkReply> added(m_network.post(
+        QNetworkRequest(m_server->url(QStringLiteral("/FeatureServer/0/3/addAttachment"))), upload));
+    upload->setParent(added.get());
+    QSignalSpy addedDone(added.get(), &QNetworkReply::finished);
+    QVERIFY(added->isFinished() || addedDone.wait(15000));
+    QVERIFY2(added->readAll().contains("\"success\": true"), "the service took no file");
+    QNetworkRequest form(m_server->url(QStringLiteral("/FeatureServer/0/3/deleteAttachments")));
+    form.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    std::unique_ptr<QNetworkReply> removed(m_network.post(form, QByteArray("f=json&attachmentIds=1")));
+    QSignalSpy removedDone(removed.get(), &QNetworkReply::finished);
+    QVERIFY(removed->isFinished() || removedDone.wait(15000));
+    QVERIFY2(removed->readAll().contains("\"success\": true"), "the service deleted no file");
+
+    const QString elmId = QStringLiteral("(SELECT objectid FROM sites WHERE name = 'Elm')");
+    for (int pass = 0; pass < 2; ++pass) {
+        run(root, QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, false, geodatabase)"));
+        QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+        QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 3);
+        const QString context = QStringLiteral("pass %1").arg(pass);
+
+        // The service: a second sync sends nothing again.
+        const QStringList firstSite
+            = uploads ? QStringList { "local.txt", "photo.png" } : QStringList { "photo.png", "notes.txt" };
+        QCOMPARE(serviceAttachments(1), firstSite);
+        QCOMPARE(serviceAttachments(3), QStringList(QStringLiteral("service.txt")));
+        const int elm = gdbSqlite(path, QStringLiteral("SELECT ") + elmId).toInt();
+        QVERIFY2(elm > 4, qPrintable(context));
+        QCOMPARE(serviceAttachments(elm), uploads ? QStringList(QStringLiteral("elm.txt")) : QStringList());
+
+        // Here: the uploaded files under the service's ids, the service's changes only both ways.
+        QCOMPARE(
+            gdbSqlite(path,
+                QStringLiteral("SELECT feature_id, attachment_id, name FROM qgv_attachments WHERE feature_id "
+                               "IN (1, 3) ORDER BY feature_id, name")),
+            QStringLiteral("1|%1|local.txt\n1|4|photo.png\n").arg(uploads ? 3 : 2)
+                + (downloads ? QStringLiteral("3|2|service.txt") : QStringLiteral("3|1|empty.bin")));
+        QCOMPARE(gdbSqlite(path,
+                     QStringLiteral(
+                         "SELECT attachment_id, name, hex(data) FROM qgv_attachments WHERE feature_id = ")
+                         + elmId),
+            QStringLiteral("%1|elm.txt|%2")
+                .arg(uploads ? 1 : 3)
+                .arg(QString::fromLatin1(QByteArray("elm.txt bytes").toHex().toUpper())));
+        if (uploads) {
+            QCOMPARE(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM qgv_attachment_edits")),
+                QStringLiteral("0"));
+            QCOMPARE(serviceBytes(QStringLiteral("/FeatureServer/0/features/1/attachments/3")),
+                QByteArray("local.txt bytes"));
+            QCOMPARE(serviceBytes(QStringLiteral("/FeatureServer/0/features/1/attachments/4")),
+                QByteArray("photo.png bytes"));
+        } else if (direction == 0 && !older) {
+            // Nothing is logged where nothing is sent.
+            QVERIFY(gdbSqlite(path, QStringLiteral("SELECT count(*) FROM qgv_attachment_edits"))
+                        .startsWith(QLatin1String("sqlite3 failed")));
+        }
+    }
+}
+
+void TestGeodatabaseSync::refusedAttachmentsStay_data()
+{
+    QTest::addColumn<bool>("rollback");
+    QTest::newRow("rolled back") << true;
+    QTest::newRow("kept going") << false;
+}
+
+void TestGeodatabaseSync::refusedAttachmentsStay()
+{
+    QFETCH(bool, rollback);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("sqlite3 is not installed");
+    QObject *root = loadedTask();
+    QVERIFY(root);
+    const QString path = generateSyncingAttachments(root, 2);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(editAttachmentsLocally(path));
+    service(QStringLiteral("/FeatureServer/control"),
+        { { QStringLiteral("fail"),
+            QJsonObject {
+                { QStringLiteral("addAttachment"), QJsonArray { "refuse", "Too large", "local.txt" } } } } });
+    const QString state = QStringLiteral(
+        "SELECT feature_id, attachment_id, name FROM qgv_attachments ORDER BY 1, 2; SELECT feature_id, "
+        "attachment_id, operation FROM qgv_attachment_edits ORDER BY 1, 2, 3; SELECT * FROM qgv_edits; "
+        "SELECT generation FROM qgv_geodatabase");
+    const QString before = gdbSqlite(path, state);
+    run(root,
+        QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, %1, geodatabase)").arg(rollback));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt() >= 3, 20000);
+    if (rollback) {
+        // Nothing of the failed sync stays, here or there.
+        QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 4);
+        const QString message = run(root, QStringLiteral("job.error.message")).toString();
+        QVERIFY2(message.contains(QLatin1String("Too large")), qPrintable(message));
+        QCOMPARE(gdbSqlite(path, state), before);
+        QCOMPARE(serviceAttachments(1), (QStringList { "photo.png", "notes.txt" }));
+        const QJsonArray elm = service(
+            QStringLiteral("/FeatureServer/0/query"), { { QStringLiteral("where"), "name = 'Elm'" } })
+                                   .value(QStringLiteral("features"))
+                                   .toArray();
+        QCOMPARE(elm.size(), 0);
+        return;
+    }
+    // The rest went through; the refused file stays here, logged under an id of its own, with its error in
+    // its feature's result.
+    QCOMPARE(run(root, QStringLiteral("job.error ? job.error.message : ''")).toString(), QString());
+    QCOMPARE(run(root, QStringLiteral("job.jobStatus")).toInt(), 3);
+    QCOMPARE(serviceAttachments(1), QStringList(QStringLiteral("photo.png")));
+    QCOMPARE(gdbSqlite(path,
+                 QStringLiteral("SELECT feature_id, attachment_id, operation FROM qgv_attachment_edits")),
+        QStringLiteral("1|2|add"));
+    QCOMPARE(
+        run(root,
+            QStringLiteral(
+                "var edits = job.syncLayerResults[0].editResults, out = []; for (var i = 0; i < "
+                "edits.length; "
+                "++i) { if (edits[i].objectId !== '1') continue; var files = edits[i].attachmentResults; for "
+                "(var k = 0; k < files.length; ++k) out.push(files[k].objectId + ':' + (files[k].error ? "
+                "files[k].error.message : '')) } out.join(',')"))
+            .toString(),
+        QStringLiteral("2:Too large,3:,2:,1:"));
+    // Taken once the service takes it.
+    service(QStringLiteral("/FeatureServer/control"),
+        { { QStringLiteral("fail"),
+            QJsonObject { { QStringLiteral("addAttachment"), QJsonArray { 0 } } } } });
+    run(root, QStringLiteral("job = task.syncGeodatabaseWithSyncDirection(3, false, geodatabase)"));
+    QVERIFY(run(root, QStringLiteral("job.start()")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(run(root, QStringLiteral("job.jobStatus")).toInt(), 3, 20000);
+    QCOMPARE(serviceAttachments(1), (QStringList { "photo.png", "local.txt" }));
+    QCOMPARE(
+        gdbSqlite(path, QStringLiteral("SELECT count(*) FROM qgv_attachment_edits")), QStringLiteral("0"));
 }
 
 void TestGeodatabaseSync::attachmentsPausedBetweenFeatures_data()
@@ -1438,24 +1745,29 @@ void TestGeodatabaseSync::offlineMapAttachments_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("taken");
+    // The attachment sync direction the geodatabase records (both ways asked): only when it took attachments.
+    QTest::addColumn<QString>("recorded");
 
     // The sites layer is editable and has three files in the area.
-    QTest::newRow("none") << 0 << QStringLiteral("0");
-    QTest::newRow("all layers") << 1 << QStringLiteral("3");
-    QTest::newRow("read-only layers") << 2 << QStringLiteral("0");
-    QTest::newRow("editable layers") << 3 << QStringLiteral("3");
+    QTest::newRow("none") << 0 << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("all layers") << 1 << QStringLiteral("3") << QStringLiteral("2");
+    QTest::newRow("read-only layers") << 2 << QStringLiteral("0") << QStringLiteral("2");
+    QTest::newRow("editable layers") << 3 << QStringLiteral("3") << QStringLiteral("2");
 }
 
 void TestGeodatabaseSync::offlineMapAttachments()
 {
     QFETCH(int, option);
     QFETCH(QString, taken);
+    QFETCH(QString, recorded);
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("sqlite3 is not installed");
     QObject *offline
         = offlineMapScope({ { "FeatureLayer", QStringLiteral("/FeatureServer/0") } }, " property var job");
     QVERIFY(offline);
-    run(offline, QStringLiteral("parameters.returnLayerAttachmentOption = %1").arg(option));
+    run(offline,
+        QStringLiteral("parameters.returnLayerAttachmentOption = %1; parameters.attachmentSyncDirection = 2")
+            .arg(option));
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
     run(offline,
@@ -1466,6 +1778,9 @@ void TestGeodatabaseSync::offlineMapAttachments()
     QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
                  QStringLiteral("SELECT count(*) FROM qgv_attachments WHERE table_name = 'sites'")),
         taken);
+    QCOMPARE(gdbSqlite(QDir(target).filePath(QStringLiteral("data1.geodatabase")),
+                 QStringLiteral("SELECT attachment_sync_direction FROM qgv_geodatabase")),
+        recorded);
 }
 
 void TestGeodatabaseSync::vectorTileOverrides_data()
@@ -1753,45 +2068,69 @@ void TestGeodatabaseSync::restoredGenerationKeepsFailures()
 
 void TestGeodatabaseSync::generationPausesInsideExport_data()
 {
+    // The layer of the map, its slow service, what the export asks it for, and the file it writes.
+    QTest::addColumn<QByteArray>("layerType");
+    QTest::addColumn<QString>("servicePath");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("restore");
-    QTest::newRow("started again") << false;
-    QTest::newRow("restored from its JSON") << true;
+    for (const bool restore : { false, true }) {
+        const char *how = restore ? "restored from its JSON" : "started again";
+        QTest::addRow("tiles, %s", how)
+            << QByteArray("TerrikTiledLayer") << QStringLiteral("/TiledServerSlow")
+            << QStringLiteral("/TiledServerSlow/tiles/") << QStringLiteral("tiles1.tpk") << restore;
+        QTest::addRow("vector tiles, %s", how)
+            << QByteArray("TerrikVectorTiledLayer") << QStringLiteral("/VectorTileServerSlow")
+            << QStringLiteral("/VectorTileServerSlow/tiles/") << QStringLiteral("vectortiles1.vtpk")
+            << restore;
+        // The feature service answers each request 200 ms late.
+        QTest::addRow("geodatabase, %s", how)
+            << QByteArray("FeatureLayer") << QStringLiteral("/FeatureServer/0")
+            << QStringLiteral("/FeatureServer") << QStringLiteral("data1.geodatabase") << restore;
+    }
 }
 
 void TestGeodatabaseSync::generationPausesInsideExport()
 {
+    QFETCH(QByteArray, layerType);
+    QFETCH(QString, servicePath);
+    QFETCH(QString, asked);
+    QFETCH(QString, output);
     QFETCH(bool, restore);
-    // The slow service answers a tile in 200 ms: the export is still at work when the job pauses.
-    QObject *offline = offlineMapScope({ { "TerrikTiledLayer", QStringLiteral("/TiledServerSlow") } },
+    QObject *offline = offlineMapScope({ { layerType, servicePath } },
         " property var job\n property var restored: GenerateOfflineMapJob {}\n property var offlineMap");
     QVERIFY(offline);
+    const bool features = layerType == "FeatureLayer";
+    if (features)
+        service(QStringLiteral("/FeatureServer/control"), { { QStringLiteral("delayMs"), 200 } });
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("offline"));
-    const auto tileRequests = [this]() {
-        QStringList tiles;
+    const auto exportRequests = [this, asked]() {
+        QStringList requests;
         for (const QJsonObject &record : m_server->records()) {
             const QString where = record.value(QStringLiteral("path")).toString();
-            if (where.startsWith(QLatin1String("/TiledServerSlow/tiles/")))
-                tiles.append(where);
+            if (where.startsWith(asked))
+                requests.append(record.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + where);
         }
-        return tiles;
+        return requests;
     };
     m_server->clear();
     run(offline,
         QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
             .arg(QUrl::fromLocalFile(target).toString()));
     QVERIFY(run(offline, QStringLiteral("job !== null")).toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!exportRequests().isEmpty(), 15000);
     QVERIFY(run(offline, QStringLiteral("job.pause()")).toBool());
-    // The export stops after the tile in flight, not after its last one.
+    // The export stops after the request in flight, not after its last one.
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 3000);
-    const int taken = tileRequests().size();
+    const int taken = exportRequests().size();
     QTest::qWait(800);
-    QCOMPARE(tileRequests().size(), taken);
+    QCOMPARE(exportRequests().size(), taken);
     QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2);
-    const QString package = QDir(target).filePath(QStringLiteral("tiles1.tpk"));
-    QVERIFY(!QFileInfo::exists(package));
-    QVERIFY(QFileInfo(package + QStringLiteral(".tiles")).isDir());
+    const QString file = QDir(target).filePath(output);
+    QVERIFY(!QFileInfo::exists(file));
+    if (output.endsWith(QLatin1String(".tpk")))
+        QVERIFY(QFileInfo(file + QStringLiteral(".tiles")).isDir());
 
     const QString goingOn = restore ? QStringLiteral("restored") : QStringLiteral("job");
     if (restore) {
@@ -1803,22 +2142,30 @@ void TestGeodatabaseSync::generationPausesInsideExport()
     QCOMPARE(run(offline, goingOn + QStringLiteral(".error ? %1.error.message : ''").arg(goingOn)).toString(),
         QString());
     QCOMPARE(run(offline, goingOn + QStringLiteral(".jobStatus")).toInt(), 3);
-    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-        (QStringList { "map.json", "package.json", "tiles1.tpk" }));
-    // Started again, the export goes on from the next tile; a restored job exports anew.
-    QStringList tiles = tileRequests();
-    QVERIFY(tiles.size() > taken);
-    QCOMPARE(tiles.removeDuplicates() > 0, restore);
+    QStringList files { output, "map.json", "package.json" };
+    files.sort();
+    QCOMPARE(QDir(target).entryList(QDir::Files), files);
+    QStringList requests = exportRequests();
+    QVERIFY(requests.size() > taken);
+    if (features) {
+        // Started again or restored, the export follows the server job it has rather than starting another.
+        QCOMPARE(requests.count(QStringLiteral("POST /FeatureServer/jobs")), 1);
+    } else {
+        // Started again, the export goes on from the next tile; a restored job exports anew.
+        QCOMPARE(requests.removeDuplicates() > 0, restore);
+    }
     run(offline, QStringLiteral("offlineMap = %1.result.offlineMap; offlineMap.load()").arg(goingOn));
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("offlineMap.loadStatus")).toInt(), 0, 15000);
     QCOMPARE(run(offline, QStringLiteral("offlineMap.operationalLayers.count")).toInt(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
-    QCOMPARE(
-        run(offline,
-            QStringLiteral("offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
-            .toInt(),
-        5);
+    if (output.endsWith(QLatin1String(".tpk"))) {
+        QCOMPARE(run(offline,
+                     QStringLiteral(
+                         "offlineMap.operationalLayers.get(0).tileCache.tileInfo.levelsOfDetail.length"))
+                     .toInt(),
+            5);
+    }
 }
 
 void TestGeodatabaseSync::offlineMapLocalTable_data()
