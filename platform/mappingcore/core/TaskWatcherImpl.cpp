@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -14,6 +15,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace QGVImpl {
 
@@ -202,18 +207,32 @@ private:
 
 namespace {
 
+// The cores this process may run on: more workers than those only take turns on them.
+int availableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+#endif
+    return QThread::idealThreadCount();
+}
+
 // The core's own pool, so that its work never waits behind (or holds up) what an app puts on Qt's global
 // pool. It outlives every owner: at exit it waits for running work, which the owners' ends have cancelled.
 QThreadPool &workers()
 {
     static QThreadPool pool;
     static const bool sized = [] {
-        pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        pool.setMaxThreadCount(std::max(2, availableCores()));
         return true;
     }();
     Q_UNUSED(sized)
     return pool;
 }
+
+} // namespace
 
 // Hands the core's works to its pool. A work goes to the runner that is looking for one, else to a new runner
 // while the pool has room, else it waits for the next free runner, in the order the works came. A runner
@@ -230,7 +249,7 @@ public:
         return *queue;
     }
 
-    void submit(QRunnable *work)
+    void submit(TaskWatcherImpl *work)
     {
         bool newRunner = false;
         {
@@ -253,7 +272,21 @@ private:
         explicit Runner(WorkQueue *queue)
             : m_queue(queue)
         { }
-        void run() override { m_queue->runWorks(); }
+        void run() override
+        {
+            // Background work: a runner that wakes to look does not take the core from the thread it serves
+            // (an app's GUI thread); it runs when that thread yields or at the scheduler's next tick. Same
+            // share of the machine as before; a thread with a policy of the app's own keeps it.
+#ifdef Q_OS_LINUX
+            thread_local const bool batch = [] {
+                const sched_param parameter {};
+                return sched_getscheduler(0) == SCHED_OTHER
+                    && sched_setscheduler(0, SCHED_BATCH, &parameter) == 0;
+            }();
+            Q_UNUSED(batch)
+#endif
+            m_queue->runWorks();
+        }
 
     private:
         WorkQueue *m_queue;
@@ -267,11 +300,11 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             if (!m_works.empty()) {
-                QRunnable *work = m_works.front();
+                TaskWatcherImpl *work = m_works.front();
                 m_works.pop_front();
                 m_queued.store(int(m_works.size()), std::memory_order_relaxed);
                 lock.unlock();
-                work->run();
+                work->runOnWorker();
                 lock.lock();
                 continue;
             }
@@ -291,7 +324,7 @@ private:
     }
 
     std::mutex m_mutex;
-    std::deque<QRunnable *> m_works;
+    std::deque<TaskWatcherImpl *> m_works;
     int m_runners = 0;
     // Runners with nothing to do, looking for a work.
     int m_looking = 0;
@@ -299,46 +332,33 @@ private:
     std::atomic_int m_queued { 0 };
 };
 
-// One work on a worker. Its hand-over goes through the queue's mutex and its hand-back through the inbox's,
-// both of which ThreadSanitizer sees (it does not see inside Qt's queues).
-class WorkRunnable : public QRunnable
-{
-public:
-    WorkRunnable(TaskWatcherImpl *watcher, std::function<void(const TaskCancel &)> work, TaskCancel cancel,
-        std::shared_ptr<WorkInbox> inbox)
-        : m_watcher(watcher)
-        , m_work(std::move(work))
-        , m_cancel(std::move(cancel))
-        , m_inbox(std::move(inbox))
-    {
-        // The watcher owns it and deletes it on its own thread, with what the work holds: memory is freed by
-        // the thread that took it, so workers and the owner's thread do not queue on each other's heaps.
-        setAutoDelete(false);
-    }
-
-    void run() override
-    {
-        if (!m_cancel.isCancelled())
-            m_work(m_cancel);
-        // Once handed back this runnable is the owner's to delete: nothing here touches it after.
-        const std::shared_ptr<WorkInbox> inbox = m_inbox;
-        inbox->push(m_watcher);
-    }
-
-private:
-    TaskWatcherImpl *m_watcher;
-    std::function<void(const TaskCancel &)> m_work;
-    TaskCancel m_cancel;
-    std::shared_ptr<WorkInbox> m_inbox;
-};
-
-} // namespace
-
 TaskWatcherImpl::TaskWatcherImpl() = default;
 
+// A new task id: random, as QUuid::createUuid() makes them (version 4), but drawn from a generator of the
+// thread seeded once from the system's source, which may be a CPU instruction dear on a virtual machine.
+static QUuid newTaskId()
+{
+    thread_local QRandomGenerator64 generator = [] {
+        quint32 seed[8];
+        QRandomGenerator::system()->fillRange(seed);
+        return QRandomGenerator64(seed, 8);
+    }();
+    const quint64 high = generator.generate64();
+    const quint64 low = generator.generate64();
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0fff) | 0x4000),
+        uchar(((low >> 56) & 0x3f) | 0x80), uchar(low >> 48), uchar(low >> 40), uchar(low >> 32),
+        uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+}
+
 TaskWatcherImpl::TaskWatcherImpl(std::function<void()> cancelHandler)
-    : m_taskId(QUuid::createUuid())
-    , m_cancelHandler(std::move(cancelHandler))
+    : m_taskId(newTaskId())
+    , m_cancelHandler(
+          cancelHandler ? std::make_unique<std::function<void()>>(std::move(cancelHandler)) : nullptr)
+{ }
+
+TaskWatcherImpl::TaskWatcherImpl(WorkTag)
+    : m_taskId(newTaskId())
+    , m_onWorker(true)
 { }
 
 TaskWatcherImpl::~TaskWatcherImpl()
@@ -355,7 +375,7 @@ bool TaskWatcherImpl::cancel()
     if (!CoreScheduler::deliverCancelled())
         m_cancel.raise();
     if (m_cancelHandler)
-        m_cancelHandler();
+        (*m_cancelHandler)();
     emit taskCompleted();
     return true;
 }
@@ -404,19 +424,17 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::start(QObject *owner,
     return watcher;
 }
 
-std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
-    std::function<void(const TaskCancel &)> work, std::function<void(const QUuid &)> deliver,
-    const std::shared_ptr<TaskGate> &gate)
+bool TaskWatcherImpl::refusesStart(QObject *owner)
 {
-    if (!owner || CoreScheduler::takeInvalidWatcher())
-        return std::make_shared<TaskWatcherImpl>();
+    return !owner || CoreScheduler::takeInvalidWatcher();
+}
 
-    auto watcher = std::make_shared<TaskWatcherImpl>(std::function<void()>());
+void TaskWatcherImpl::startOnWorker(
+    QObject *owner, const std::shared_ptr<TaskWatcherImpl> &watcher, const std::shared_ptr<TaskGate> &gate)
+{
     TaskWatcherImpl *raw = watcher.get();
     raw->m_self = watcher;
     raw->m_gate = gate;
-    raw->m_deliver = std::move(deliver);
-    raw->m_onWorker = true;
     // An operation of an object that goes away ends with it, and so does its work; nothing is delivered.
     OwnerTasks::add(owner, raw);
     // The delivery may go once the work has ended (its end arrives queued, so never inside this call). While
@@ -435,16 +453,25 @@ std::shared_ptr<TaskWatcherImpl> TaskWatcherImpl::startOnWorker(QObject *owner,
         raw->m_released = true;
     }
 
-    auto begin = [raw, work = std::move(work)]() mutable {
-        raw->m_runnable = std::make_unique<WorkRunnable>(
-            raw, std::move(work), raw->m_cancel, WorkInbox::ofCurrentThread());
-        WorkQueue::instance().submit(raw->m_runnable.get());
+    auto begin = [raw]() {
+        raw->m_inbox = WorkInbox::ofCurrentThread();
+        WorkQueue::instance().submit(raw);
     };
     if (gate)
         gate->enterShared(std::move(begin));
     else
         begin();
-    return watcher;
+}
+
+// Its hand-over goes through the queue's mutex and its hand-back through the inbox's, both of which
+// ThreadSanitizer sees (it does not see inside Qt's queues).
+void TaskWatcherImpl::runOnWorker()
+{
+    if (!m_cancel.isCancelled())
+        runWork(m_cancel);
+    // Once handed back the watcher is the owner's thread's: nothing here touches it after.
+    const std::shared_ptr<WorkInbox> inbox = m_inbox;
+    inbox->push(this);
 }
 
 void TaskWatcherImpl::workEnded()
@@ -452,8 +479,10 @@ void TaskWatcherImpl::workEnded()
     // The last hold of a watcher nobody else keeps goes at the end of this turn.
     const auto self = std::move(m_self);
     m_workEnded = true;
-    // What the work held goes here, on the thread that made it.
-    m_runnable.reset();
+    // What the work held goes here, on the thread that made it: memory is freed by the thread that took it,
+    // so workers and the owner's thread do not queue on each other's heaps.
+    dropWork();
+    m_inbox.reset();
     if (const auto gate = std::move(m_gate))
         gate->leaveShared();
     if (m_released)
@@ -471,13 +500,14 @@ void TaskWatcherImpl::ownerEnded()
 
 void TaskWatcherImpl::deliverWork()
 {
-    auto deliver = std::move(m_deliver);
-    m_deliver = nullptr;
-    // Dropping deliver frees a cancelled operation's result.
-    if (!deliver || (m_done && !CoreScheduler::deliverCancelled()))
+    if (std::exchange(m_delivered, true))
         return;
-    deliver(m_taskId);
-    finish();
+    // A cancelled operation's result is dropped undelivered.
+    if (!m_done || CoreScheduler::deliverCancelled()) {
+        deliverResult();
+        finish();
+    }
+    dropResult();
 }
 
 } // namespace QGVImpl

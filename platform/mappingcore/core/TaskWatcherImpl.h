@@ -1,30 +1,46 @@
 #pragma once
 
 #include <QObject>
-#include <QRunnable>
 #include <QUuid>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace QGVImpl {
 
 class OwnerTasks;
 class TaskGate;
 class WorkInbox;
+class WorkQueue;
 
 // The cancel flag of one operation, shared by its watcher and its work. cancel() of the watcher, and the
 // end of the operation's owner, raise it; work that runs beside the owner's thread reads it wherever it can
-// stop (each turn of its loops, SQLite's progress handler) and then gives up, keeping nothing.
+// stop (each turn of its loops, SQLite's progress handler) and then gives up, keeping nothing. A watcher's
+// flag lives in the watcher, which outlives its work (the work gets it by reference and keeps no copy); a
+// flag made on its own owns its state.
 class TaskCancel
 {
 public:
+    TaskCancel()
+        : m_owned(std::make_shared<std::atomic_bool>(false))
+        , m_flag(m_owned.get())
+    { }
+
     bool isCancelled() const { return m_flag->load(std::memory_order_relaxed); }
     void raise() const { m_flag->store(true, std::memory_order_relaxed); }
 
 private:
-    std::shared_ptr<std::atomic_bool> m_flag = std::make_shared<std::atomic_bool>(false);
+    friend class TaskWatcherImpl;
+    explicit TaskCancel(std::atomic_bool *flag)
+        : m_flag(flag)
+    { }
+
+    std::shared_ptr<std::atomic_bool> m_owned;
+    std::atomic_bool *m_flag;
 };
 
 // Watches one asynchronous operation of the core. taskCompleted() is emitted once, when the
@@ -85,16 +101,18 @@ public:
     // thread: work gets the cancel flag and returns the result, deliver gets the task id and that result
     // and emits owner's completion signal, then the watcher finishes. With a gate, the work is the gate's
     // shared work: it begins once the gate's earlier exclusive work has run.
-    template<typename Result>
-    static std::shared_ptr<TaskWatcherImpl> startWork(QObject *owner,
-        std::function<Result(const TaskCancel &)> work, std::function<void(const QUuid &, Result &)> deliver,
-        const std::shared_ptr<TaskGate> &gate = nullptr)
+    template<typename Result, typename Work, typename Deliver>
+    static std::shared_ptr<TaskWatcherImpl> startWork(
+        QObject *owner, Work &&work, Deliver &&deliver, const std::shared_ptr<TaskGate> &gate = nullptr)
     {
-        // Written by the worker before it hands over, read on the owner's thread after.
-        auto result = std::make_shared<Result>();
-        return startOnWorker(
-            owner, [work = std::move(work), result](const TaskCancel &cancel) { *result = work(cancel); },
-            [deliver = std::move(deliver), result](const QUuid &taskId) { deliver(taskId, *result); }, gate);
+        if (refusesStart(owner))
+            return std::make_shared<TaskWatcherImpl>();
+        // The watcher, the work, its delivery and its result in one allocation: a query that costs little
+        // must not cost several allocations and their first touch.
+        auto watcher = std::make_shared<WorkWatcher<Result, std::decay_t<Work>, std::decay_t<Deliver>>>(
+            std::forward<Work>(work), std::forward<Deliver>(deliver));
+        startOnWorker(owner, watcher, gate);
+        return watcher;
     }
 
     // How many workers the core's pool has.
@@ -106,19 +124,40 @@ signals:
 private:
     friend class OwnerTasks;
     friend class WorkInbox;
+    friend class WorkQueue;
 
-    static std::shared_ptr<TaskWatcherImpl> startOnWorker(QObject *owner,
-        std::function<void(const TaskCancel &)> work, std::function<void(const QUuid &)> deliver,
+    template<typename Result, typename Work, typename Deliver>
+    class WorkWatcher;
+
+    struct WorkTag
+    {
+    };
+    explicit TaskWatcherImpl(WorkTag);
+
+    // No owner, or a test asked for an invalid watcher.
+    static bool refusesStart(QObject *owner);
+    static void startOnWorker(QObject *owner, const std::shared_ptr<TaskWatcherImpl> &watcher,
         const std::shared_ptr<TaskGate> &gate);
+    // On a worker: runs the work unless cancelled, then hands the watcher back to its owner's thread.
+    void runOnWorker();
     void workEnded();
     void deliverWork();
     // The owner is going: the operation ends, and work on a worker stops and delivers nothing.
     void ownerEnded();
 
+    // What startWork's watcher holds. runWork runs on a worker; the others on the owner's thread, which frees
+    // what the work and its delivery held.
+    virtual void runWork(const TaskCancel &) { }
+    virtual void dropWork() { }
+    virtual void deliverResult() { }
+    virtual void dropResult() { }
+
     QUuid m_taskId;
     bool m_done = false;
-    std::function<void()> m_cancelHandler;
-    TaskCancel m_cancel;
+    std::atomic_bool m_cancelled { false };
+    TaskCancel m_cancel { &m_cancelled };
+    // Only operations that have one (most have none).
+    std::unique_ptr<std::function<void()>> m_cancelHandler;
 
     // The owner's running operations, linked through their watchers.
     OwnerTasks *m_ownerTasks = nullptr;
@@ -128,11 +167,38 @@ private:
     // Work on a worker: the watcher keeps itself while the work runs, so the worker can hand back to it.
     std::shared_ptr<TaskWatcherImpl> m_self;
     std::shared_ptr<TaskGate> m_gate;
-    std::function<void(const QUuid &)> m_deliver;
-    std::unique_ptr<QRunnable> m_runnable;
+    std::shared_ptr<WorkInbox> m_inbox;
     bool m_onWorker = false;
     bool m_workEnded = false;
     bool m_released = false;
+    bool m_delivered = false;
+};
+
+template<typename Result, typename Work, typename Deliver>
+class TaskWatcherImpl::WorkWatcher final : public TaskWatcherImpl
+{
+public:
+    WorkWatcher(Work work, Deliver deliver)
+        : TaskWatcherImpl(WorkTag())
+    {
+        m_work.emplace(std::move(work));
+        m_deliver.emplace(std::move(deliver));
+    }
+
+private:
+    void runWork(const TaskCancel &cancel) override { m_result = (*m_work)(cancel); }
+    void dropWork() override { m_work.reset(); }
+    void deliverResult() override { (*m_deliver)(taskId(), m_result); }
+    void dropResult() override
+    {
+        m_deliver.reset();
+        m_result = Result();
+    }
+
+    std::optional<Work> m_work;
+    std::optional<Deliver> m_deliver;
+    // Written by the worker before it hands over, read on the owner's thread after.
+    Result m_result {};
 };
 
 } // namespace QGVImpl

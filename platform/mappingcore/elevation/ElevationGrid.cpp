@@ -4,8 +4,10 @@
 #include "ProjContext.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <mutex>
 
 #include <cmath>
 
@@ -44,10 +46,73 @@ struct RecentProjection
     }
 };
 
+QString projectionKey(const ElevationPoint &point, const QString &targetWkt)
+{
+    return (point.code > 0 ? QString::number(point.code) : point.wkt) + QLatin1Char('\n') + targetWkt;
+}
+
+// The pairs whose operation PROJ makes a no-op (one spatial reference, written two ways), for every thread: a
+// thread that meets such a pair needs no PROJ objects of its own, and a point costs nothing. Never freed:
+// workers may still ask while the program ends.
+struct IdentityPairs
+{
+    std::mutex mutex;
+    QSet<QString> keys;
+
+    static IdentityPairs &instance()
+    {
+        static auto *pairs = new IdentityPairs;
+        return *pairs;
+    }
+    bool contains(const QString &key)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return keys.contains(key);
+    }
+    void insert(const QString &key)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        // The pairs a program uses are few.
+        if (keys.size() >= 64)
+            keys.clear();
+        keys.insert(key);
+    }
+};
+
+bool isNoOperation(PJ *operation)
+{
+    const char *id = proj_pj_info(operation).id;
+    return id && qstrcmp(id, "noop") == 0;
+}
+
+bool keepFinite(double px, double py, double *x, double *y)
+{
+    if (!std::isfinite(px) || !std::isfinite(py))
+        return false;
+    *x = px;
+    *y = py;
+    return true;
+}
+
 } // namespace
 
 bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt, double *x, double *y)
 {
+    // The no-op pairs this thread met last: no PROJ context needed.
+    thread_local std::array<RecentProjection, 4> s_recentIdentity;
+    const auto identity
+        = std::find_if(s_recentIdentity.begin(), s_recentIdentity.end(), [&](const RecentProjection &entry) {
+              return entry.targetWkt.size() > 0 && entry.matches(point, targetWkt);
+          });
+    if (identity != s_recentIdentity.end()) {
+        std::rotate(s_recentIdentity.begin(), identity, identity + 1);
+        return keepFinite(point.x, point.y, x, y);
+    }
+    const auto rememberIdentity = [&] {
+        std::rotate(s_recentIdentity.begin(), s_recentIdentity.end() - 1, s_recentIdentity.end());
+        s_recentIdentity.front() = { point.code, point.code > 0 ? QString() : point.wkt, targetWkt, nullptr };
+    };
+
     // The context first: thread-locals end in reverse order, so the kept operations end before it.
     PJ_CONTEXT *context = ProjContext::current();
     thread_local QHash<QString, SharedProjection> s_operations;
@@ -60,8 +125,11 @@ bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt
         operation = recent->operation;
         std::rotate(s_recent.begin(), recent, recent + 1);
     } else {
-        const QString key
-            = (point.code > 0 ? QString::number(point.code) : point.wkt) + QLatin1Char('\n') + targetWkt;
+        const QString key = projectionKey(point, targetWkt);
+        if (IdentityPairs::instance().contains(key)) {
+            rememberIdentity();
+            return keepFinite(point.x, point.y, x, y);
+        }
         auto found = s_operations.constFind(key);
         if (found == s_operations.constEnd()) {
             const ProjObject source = elevationCrsOf(point);
@@ -71,6 +139,11 @@ bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt
                     proj_create_crs_to_crs_from_pj(context, source.get(), target.get(), nullptr, nullptr));
                 if (PJ *normalized = raw ? proj_normalize_for_visualization(context, raw.get()) : nullptr)
                     operation = SharedProjection(normalized, ProjDeleter());
+            }
+            if (operation && isNoOperation(operation.get())) {
+                IdentityPairs::instance().insert(key);
+                rememberIdentity();
+                return keepFinite(point.x, point.y, x, y);
             }
             // The pairs a program uses are few.
             if (s_operations.size() >= 64)
@@ -86,11 +159,7 @@ bool projectElevationPoint(const ElevationPoint &point, const QString &targetWkt
         return false;
     PJ_COORD coordinate = proj_coord(point.x, point.y, 0, 0);
     coordinate = proj_trans(operation.get(), PJ_FWD, coordinate);
-    if (!std::isfinite(coordinate.xy.x) || !std::isfinite(coordinate.xy.y))
-        return false;
-    *x = coordinate.xy.x;
-    *y = coordinate.xy.y;
-    return true;
+    return keepFinite(coordinate.xy.x, coordinate.xy.y, x, y);
 }
 
 std::shared_ptr<const ElevationGrid> ElevationGrid::fromRaster(RasterContent &content, QString *error)

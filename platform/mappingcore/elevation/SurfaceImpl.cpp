@@ -54,7 +54,10 @@ QList<std::shared_ptr<const ElevationGrid>> SurfaceImpl::heightGrids() const
 
 std::shared_ptr<TaskWatcherImpl> SurfaceImpl::locationToElevation(const std::shared_ptr<PointImpl> &location)
 {
-    // Everything the work reads is taken now, on this thread: plain values and immutable grids.
+    // Everything the work reads is taken now, on this thread: plain values and immutable grids. The grids of
+    // the leading raster sources go in one list, which for a single source is that source's own list (no
+    // copy); the sources from the first tiled one on keep a probe each.
+    QList<std::shared_ptr<const ElevationGrid>> grids;
     QVector<ElevationProbe> probes;
     ElevationPoint point;
     if (location && !location->isEmpty()) {
@@ -68,14 +71,24 @@ std::shared_ptr<TaskWatcherImpl> SurfaceImpl::locationToElevation(const std::sha
         // A const list: a loop over the returned copy itself would detach it, copying every element.
         const auto sources = m_elevationSources->elements();
         for (const auto &source : sources) {
-            if (source && source->enabled() && source->loadStatus() == LoadStatus::LoadStatusLoaded)
-                probes.append(source->probe(point));
+            if (!source || !source->enabled() || source->loadStatus() != LoadStatus::LoadStatusLoaded)
+                continue;
+            ElevationProbe probe = source->probe(point);
+            if (probes.isEmpty() && !probe.hasTile)
+                grids += probe.grids;
+            else
+                probes.append(std::move(probe));
         }
     }
     return TaskWatcherImpl::startWork<SurfaceAnswer>(
         this,
-        [probes, point](const TaskCancel &cancel) {
+        [grids, probes, point](const TaskCancel &cancel) {
             SurfaceAnswer answer;
+            for (const auto &grid : grids) {
+                answer.elevation = grid->valueAt(point);
+                if (!qIsNaN(answer.elevation))
+                    return answer;
+            }
             for (const ElevationProbe &probe : probes) {
                 if (cancel.isCancelled())
                     return answer;

@@ -9,16 +9,19 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QSemaphore>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 using namespace QGVImpl;
 using Qelvo::TerrikRuntime::LoadStatus;
@@ -335,6 +338,27 @@ private slots:
         QVERIFY(!first->cancel()); // done: nothing to cancel
         QCOMPARE(completedSpy.count(), 1);
         QCOMPARE(impl.cancelHandlerCalls, 0);
+    }
+
+    // Task ids are random (version 4) UUIDs, on both kinds of operation, and no two alike.
+    void taskIdsAreDistinctRandomUuids()
+    {
+        DoublerImpl doubler;
+        SummerImpl summer;
+        QSet<QUuid> ids;
+        std::vector<std::shared_ptr<TaskWatcherImpl>> watchers;
+        for (int i = 0; i < 500; ++i) {
+            watchers.push_back(doubler.doubleValue(i));
+            watchers.push_back(summer.sum(i));
+        }
+        for (const auto &watcher : watchers) {
+            const QUuid id = watcher->taskId();
+            QCOMPARE(id.version(), QUuid::Random);
+            QCOMPARE(id.variant(), QUuid::DCE);
+            ids.insert(id);
+        }
+        QCOMPARE(ids.size(), int(watchers.size()));
+        QTRY_VERIFY(std::all_of(watchers.begin(), watchers.end(), [](const auto &w) { return w->isDone(); }));
     }
 
     void cancelledOperationDeliversNothing()
