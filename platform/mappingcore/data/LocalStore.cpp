@@ -80,6 +80,7 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference, QString *error)
 {
     close();
+    m_hasExtent = false;
     QFile::remove(m_path);
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
@@ -295,8 +296,22 @@ bool LocalStore::insert(
     Pending pending;
     pending.objectId = objectId;
     pending.values = values;
-    if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown)
+    if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown) {
         pending.geometry = GeoPackageGeometry::encode(*geometry, m_srsId);
+        Vertex lower, upper;
+        if (!pending.geometry.isEmpty() && geometry->bounds(&lower, &upper)) {
+            if (!m_hasExtent) {
+                m_lower = lower;
+                m_upper = upper;
+                m_hasExtent = true;
+            } else {
+                m_lower.x = std::min(m_lower.x, lower.x);
+                m_lower.y = std::min(m_lower.y, lower.y);
+                m_upper.x = std::max(m_upper.x, upper.x);
+                m_upper.y = std::max(m_upper.y, upper.y);
+            }
+        }
+    }
     m_pending.append(std::move(pending));
     return m_pending.size() < m_batchRows || writePending(error);
 }
@@ -315,6 +330,13 @@ bool LocalStore::finish(QString *error)
     ok = ok && localStoreExec(m_db, QStringLiteral("COMMIT"), error);
     close();
     return ok;
+}
+
+bool LocalStore::extent(Vertex *lower, Vertex *upper) const
+{
+    *lower = Vertex { m_lower.x, m_lower.y, qQNaN(), qQNaN() };
+    *upper = Vertex { m_upper.x, m_upper.y, qQNaN(), qQNaN() };
+    return m_hasExtent;
 }
 
 bool LocalStore::readAll(

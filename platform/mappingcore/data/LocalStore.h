@@ -52,6 +52,9 @@ public:
         qint64 objectId, const QVector<QVariant> &values, const GeometryModel *geometry, QString *error);
     // Ends the rows; the store is then ready to be opened by a feature table.
     bool finish(QString *error);
+    // The x and y bounds of the vertices (those with both) of the geometries written; false when none has
+    // one. A table over the store takes its extent from here rather than reading every geometry again.
+    bool extent(Vertex *lower, Vertex *upper) const;
 
     // The stored fields: those given to begin with the OID and geometry fields added when missing.
     QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
@@ -89,6 +92,9 @@ private:
     int m_srsId = 0;
     int m_valueCount = 0;
     bool m_hasGeometry = false;
+    bool m_hasExtent = false;
+    Vertex m_lower;
+    Vertex m_upper;
 };
 
 } // namespace QGVImpl
