@@ -66,10 +66,10 @@ LocalStore::~LocalStore()
 
 void LocalStore::close()
 {
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
-    sqlite3_finalize(m_insertBatch);
-    m_insertBatch = nullptr;
+    for (sqlite3_stmt **stmt : { &m_insert, &m_insertBatch, &m_insertNext, &m_insertNextBatch }) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     m_pending.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -81,6 +81,8 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
 {
     close();
     m_hasExtent = false;
+    m_lastId = 0;
+    m_idsKnown = true;
     QFile::remove(m_path);
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
@@ -215,26 +217,30 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     constexpr int batchMax = 64;
     const int parameterLimit = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     m_batchRows = std::max(1, std::min(batchMax, parameterLimit / int(names.size())));
-    const auto insertText = [&](int rows) {
+    const auto insertText = [&](int rows, bool withId) {
+        const QStringList columns = withId ? names : names.mid(1);
         QStringList tuples;
         int parameter = 1;
         for (int row = 0; row < rows; ++row) {
             QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 marks.append(QLatin1Char('?') + QString::number(parameter++));
             tuples.append(QLatin1Char('(') + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
         }
-        return (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName) + QStringLiteral(" (")
-            + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES ")
-            + tuples.join(QLatin1String(", ")))
-            .toUtf8();
+        // A table of the id alone takes its rows as DEFAULT VALUES.
+        const QString values = columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                                 : QStringLiteral(" (") + columns.join(QLatin1String(", "))
+                + QStringLiteral(") VALUES ") + tuples.join(QLatin1String(", "));
+        return (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName) + values).toUtf8();
     };
-    const QByteArray insert = insertText(1);
-    const QByteArray batch = insertText(m_batchRows);
-    if (sqlite3_prepare_v2(m_db, insert.constData(), insert.size(), &m_insert, nullptr) != SQLITE_OK
-        || (m_batchRows > 1
-            && sqlite3_prepare_v2(m_db, batch.constData(), batch.size(), &m_insertBatch, nullptr)
-                != SQLITE_OK)) {
+    const auto prepare = [this](const QByteArray &text, sqlite3_stmt **stmt) {
+        return sqlite3_prepare_v2(m_db, text.constData(), text.size(), stmt, nullptr) == SQLITE_OK;
+    };
+    const bool batches = m_batchRows > 1 && names.size() > 1;
+    if (!prepare(insertText(1, true), &m_insert) || !prepare(insertText(1, false), &m_insertNext)
+        || (batches
+            && (!prepare(insertText(m_batchRows, true), &m_insertBatch)
+                || !prepare(insertText(m_batchRows, false), &m_insertNextBatch)))) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
         return false;
@@ -243,16 +249,18 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     return true;
 }
 
-void LocalStore::bindPending(sqlite3_stmt *stmt, int first, int count)
+void LocalStore::bindPending(sqlite3_stmt *stmt, int first, int count, bool withId)
 {
     int index = 1;
     for (int row = first; row < first + count; ++row) {
         const Pending &pending = m_pending.at(row);
-        if (pending.objectId >= 0)
-            sqlite3_bind_int64(stmt, index, pending.objectId);
-        else
-            sqlite3_bind_null(stmt, index);
-        ++index;
+        if (withId) {
+            if (pending.objectId >= 0)
+                sqlite3_bind_int64(stmt, index, pending.objectId);
+            else
+                sqlite3_bind_null(stmt, index);
+            ++index;
+        }
         if (m_hasGeometry) {
             // The pending row holds the bytes until the statement has run and its bindings are cleared.
             if (!pending.geometry.isEmpty())
@@ -272,10 +280,14 @@ bool LocalStore::writePending(QString *error)
     // A full batch in one statement; a shorter rest row by row, in order.
     const bool whole = m_insertBatch && m_pending.size() == m_batchRows;
     const int statements = whole ? 1 : m_pending.size();
+    const bool allNext = std::all_of(
+        m_pending.cbegin(), m_pending.cend(), [](const Pending &pending) { return pending.next; });
     bool ok = true;
     for (int s = 0; ok && s < statements; ++s) {
-        sqlite3_stmt *stmt = whole ? m_insertBatch : m_insert;
-        bindPending(stmt, whole ? 0 : s, whole ? m_batchRows : 1);
+        const bool next = whole ? allNext : m_pending.at(s).next;
+        sqlite3_stmt *stmt
+            = whole ? (next ? m_insertNextBatch : m_insertBatch) : (next ? m_insertNext : m_insert);
+        bindPending(stmt, whole ? 0 : s, whole ? m_batchRows : 1, !next);
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         if (!ok)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -295,6 +307,12 @@ bool LocalStore::insert(
     }
     Pending pending;
     pending.objectId = objectId;
+    // Without an id SQLite gives the largest so far plus one (the store is new, its ids only ours).
+    pending.next = objectId < 0 || (m_idsKnown && objectId == m_lastId + 1);
+    if (objectId < 0)
+        m_idsKnown = false;
+    else
+        m_lastId = std::max(m_lastId, objectId);
     pending.values = values;
     if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown) {
         pending.geometry = GeoPackageGeometry::encode(*geometry, m_srsId);
@@ -323,10 +341,10 @@ bool LocalStore::finish(QString *error)
         return false;
     }
     bool ok = !m_insert || writePending(error);
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
-    sqlite3_finalize(m_insertBatch);
-    m_insertBatch = nullptr;
+    for (sqlite3_stmt **stmt : { &m_insert, &m_insertBatch, &m_insertNext, &m_insertNextBatch }) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     ok = ok && localStoreExec(m_db, QStringLiteral("COMMIT"), error);
     close();
     return ok;
