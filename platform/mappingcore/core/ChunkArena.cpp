@@ -82,7 +82,9 @@ void *ChunkArena::take(std::size_t size, std::size_t align, bool counted)
         throw std::bad_alloc();
     char *at = m_next ? alignedUp(m_next, align) : nullptr;
     if (!at || size > std::size_t(m_end - at)) {
-        m_chunks.reserve(m_chunks.size() + 1);
+        // Room first, so that the chunk is in the list once it is made.
+        if (m_chunks.size() == m_chunks.capacity())
+            m_chunks.reserve(2 * m_chunks.size() + 4);
         auto *chunk = new (newChunkMemory()) Chunk;
         m_chunks.push_back(chunk);
         m_next = reinterpret_cast<char *>(chunk) + chunkHeader;

@@ -148,8 +148,11 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
         definition = spatialReference->wkText();
     }
 
+    // Rows are only appended, each page written once: a small page cache serves as well as a large one, and
+    // fresh memory for a large one costs a page fault per page.
     QString sql = QStringLiteral(
         "PRAGMA application_id = 1196444487; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+        "PRAGMA cache_size = -256;"
         "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
         "organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, "
         "description TEXT);"
