@@ -188,6 +188,9 @@ void FeatureCollectionTableImpl::loadContent(const LoadDone &done)
     }
     m_store = std::move(store);
     setStore(m_store->path(), QStringLiteral("features"), true);
+    Vertex lower, upper;
+    const bool any = m_store->extent(&lower, &upper);
+    setStoreExtent(any, lower, upper);
     FeatureTableImpl::loadContent(done);
 }
 

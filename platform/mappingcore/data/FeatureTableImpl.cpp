@@ -1,6 +1,7 @@
 #include "FeatureTableImpl.h"
 
 #include "AttributeListImpl.h"
+#include "ChunkArena.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
@@ -28,9 +29,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace QGVImpl {
@@ -244,8 +245,9 @@ struct FeatureTableImpl::RowView
 };
 
 // The rows of a query, copied out of SQLite into a few large blocks rather than objects of their own per
-// row and value: a large answer then costs its reader one allocation per block. Values are made when a
-// feature's attributes are first read; the block does not change once read, so any thread may read it.
+// row and value: a large answer then costs its reader one allocation per block, and past the first block
+// its memory comes in 2 MB chunks (see ChunkArena). Values are made when a feature's attributes are first
+// read; the block does not change once read, so any thread may read it.
 class FeatureTableImpl::RowBlock : public RowValueSource
 {
 public:
@@ -257,19 +259,25 @@ public:
                 m_types.append(types.at(i));
             }
         }
+        m_recordSize = sizeof(Entry) + size_t(m_columns.size()) * sizeof(Cell);
+        m_pageRows = int(std::max<size_t>(1, pageSize / m_recordSize));
     }
 
     void append(const RowView &view)
     {
-        Entry entry;
-        entry.objectId = view.objectId;
+        if (m_size % m_pageRows == 0)
+            m_pages.push_back(static_cast<char *>(space(m_recordSize * size_t(m_pageRows), alignof(Entry))));
+        char *record = m_pages.back() + size_t(m_size % m_pageRows) * m_recordSize;
+        auto *entry = new (record) Entry;
+        entry->objectId = view.objectId;
         if (view.geometry && view.geometrySize > 0) {
-            entry.geometry = keep(view.geometry, view.geometrySize);
-            entry.geometrySize = view.geometrySize;
+            entry->geometry = keep(view.geometry, view.geometrySize);
+            entry->geometrySize = view.geometrySize;
         }
-        m_rows.push_back(entry);
-        for (const int column : qAsConst(m_columns)) {
-            Cell cell;
+        auto *cells = reinterpret_cast<Cell *>(record + sizeof(Entry));
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const int column = m_columns.at(c);
+            Cell &cell = *new (cells + c) Cell;
             cell.type = sqlite3_column_type(view.stmt, column);
             switch (cell.type) {
             case SQLITE_INTEGER:
@@ -293,27 +301,28 @@ public:
             default:
                 break;
             }
-            m_cells.push_back(cell);
         }
+        ++m_size;
     }
 
-    int size() const { return int(m_rows.size()); }
-    qint64 objectId(int row) const { return m_rows[size_t(row)].objectId; }
+    int size() const { return m_size; }
+    qint64 objectId(int row) const { return entry(row)->objectId; }
     // The row's geometry bytes (null for none), valid while the block lives.
     const char *geometry(int row, int *size) const
     {
-        const Entry &entry = m_rows[size_t(row)];
-        *size = entry.geometrySize;
-        return entry.geometry;
+        const Entry *found = entry(row);
+        *size = found->geometrySize;
+        return found->geometry;
     }
 
     QVector<QVariant> rowValues(int row) const override
     {
         QVector<QVariant> values;
         values.reserve(m_columns.size());
-        const size_t first = size_t(row) * size_t(m_columns.size());
+        const auto *cells
+            = reinterpret_cast<const Cell *>(reinterpret_cast<const char *>(entry(row)) + sizeof(Entry));
         for (int c = 0; c < m_columns.size(); ++c) {
-            const Cell &cell = m_cells[first + size_t(c)];
+            const Cell &cell = cells[c];
             values.append(featureStoredValue(cell.type, cell.type == SQLITE_INTEGER ? cell.integer : 0,
                 cell.type == SQLITE_FLOAT ? cell.real : 0,
                 cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB ? cell.bytes : nullptr, cell.size,
@@ -323,6 +332,7 @@ public:
     }
 
 private:
+    // A row's record is its entry, then one cell per column.
     struct Entry
     {
         qint64 objectId = -1;
@@ -340,6 +350,13 @@ private:
         };
     };
     static constexpr size_t chunkSize = 256 * 1024;
+    static constexpr size_t pageSize = 16 * 1024;
+
+    const Entry *entry(int row) const
+    {
+        return reinterpret_cast<const Entry *>(
+            m_pages[size_t(row / m_pageRows)] + size_t(row % m_pageRows) * m_recordSize);
+    }
 
     // A copy of the bytes in the block's storage; null stays null (a zero-length blob), empty text "".
     const char *keep(const char *bytes, int size)
@@ -348,33 +365,46 @@ private:
             return nullptr;
         if (size <= 0)
             return "";
-        const size_t length = size_t(size);
-        char *target = nullptr;
-        if (length > chunkSize / 4) {
-            // A large value has a chunk of its own; the open chunk stays open.
-            m_chunks.emplace_back(new char[length]);
-            target = m_chunks.back().get();
-        } else {
-            if (!m_open || m_used + length > chunkSize) {
-                m_chunks.emplace_back(new char[chunkSize]);
-                m_open = m_chunks.back().get();
-                m_used = 0;
-            }
-            target = m_open + m_used;
-            m_used += length;
-        }
-        std::memcpy(target, bytes, length);
+        char *target = static_cast<char *>(space(size_t(size), 1));
+        std::memcpy(target, bytes, size_t(size));
         return target;
+    }
+
+    // Storage for the block's life: the first chunk from the heap, so that a small answer takes no arena
+    // chunk, then the arena's; a large value has a chunk of its own and the open chunk stays open.
+    void *space(size_t length, size_t align)
+    {
+        if (length > chunkSize / 4) {
+            m_chunks.emplace_back(new char[length]);
+            return m_chunks.back().get();
+        }
+        if (m_arena)
+            return m_arena->take(length, align, false);
+        size_t at = (m_used + align - 1) / align * align;
+        if (!m_open || at + length > chunkSize) {
+            if (m_open) {
+                m_arena = std::make_unique<ChunkArena>();
+                return m_arena->take(length, align, false);
+            }
+            m_chunks.emplace_back(new char[chunkSize]);
+            m_open = m_chunks.back().get();
+            at = 0;
+        }
+        m_used = at + length;
+        return m_open + at;
     }
 
     QVector<int> m_columns;
     QVector<FieldType> m_types;
-    std::deque<Entry> m_rows;
-    std::deque<Cell> m_cells;
+    size_t m_recordSize = 0;
+    int m_pageRows = 1;
+    int m_size = 0;
+    std::vector<char *> m_pages;
     std::vector<std::unique_ptr<char[]>> m_chunks;
-    // The chunk small values go into, and how much of it is taken.
+    // The first chunk, and how much of it is taken; the arena once it is full.
     char *m_open = nullptr;
     size_t m_used = 0;
+    std::unique_ptr<ChunkArena> m_arena;
 };
 
 FeatureTableImpl::FeatureTableImpl(const QString &path, const QString &tableName)
@@ -441,6 +471,14 @@ void FeatureTableImpl::setStore(const QString &path, const QString &tableName, b
     m_storeEditable = editable;
 }
 
+void FeatureTableImpl::setStoreExtent(bool any, const Vertex &lower, const Vertex &upper)
+{
+    m_hasStoreExtent = true;
+    m_storeExtentAny = any;
+    m_storeLower = lower;
+    m_storeUpper = upper;
+}
+
 void FeatureTableImpl::fail(const QString &message)
 {
     emit errorOccurred(std::make_shared<ErrorImpl>(
@@ -481,6 +519,7 @@ void FeatureTableImpl::loadContent(const LoadDone &done)
 
 bool FeatureTableImpl::readSchema(QString *error)
 {
+    const bool storeExtent = std::exchange(m_hasStoreExtent, false);
     const QFileInfo info(m_path);
     if (!info.exists() || !info.isFile()) {
         *error = QStringLiteral("File not found");
@@ -605,7 +644,11 @@ bool FeatureTableImpl::readSchema(QString *error)
     }
 
     m_extent.reset();
-    if (hasGeometry()) {
+    if (hasGeometry() && storeExtent) {
+        m_extent = m_storeExtentAny ? std::make_shared<EnvelopeImpl>(
+                       m_storeLower.x, m_storeLower.y, m_storeUpper.x, m_storeUpper.y, m_spatialReference)
+                                    : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
+    } else if (hasGeometry()) {
         Statement geometries(m_db,
             QStringLiteral("SELECT ") + SqlText::quoted(m_geometryColumn) + QStringLiteral(" FROM ")
                 + SqlText::quoted(m_tableName));
@@ -671,9 +714,10 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::createFeature(
 }
 
 std::shared_ptr<FeatureImpl> FeatureTableImpl::newFeature(
-    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry,
+    ChunkArena *arena)
 {
-    return std::make_shared<FeatureImpl>(shared_from_this(), attributes, geometry);
+    return makeSharedIn<FeatureImpl>(arena, shared_from_this(), attributes, geometry);
 }
 
 bool FeatureTableImpl::schemaRead(QString *)
@@ -725,7 +769,7 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromRow(const std::shared_
 std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromBlock(
     const std::shared_ptr<FeatureTableImpl> &table, const QStringList &names,
     const std::shared_ptr<const RowBlock> &block, int index, bool withGeometry,
-    const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference, ChunkArena *arena)
 {
     std::shared_ptr<GeometryImpl> geometry;
     GeometryModel model;
@@ -733,10 +777,10 @@ std::shared_ptr<FeatureImpl> FeatureTableImpl::featureFromBlock(
         int size = 0;
         const char *blob = block->geometry(index, &size);
         if (size > 0 && GeoPackageGeometry::decode(blob, size, &model, nullptr))
-            geometry = GeometryImpl::create(model, spatialReference);
+            geometry = GeometryImpl::create(model, spatialReference, arena);
     }
-    auto feature = table ? table->newFeature(nullptr, geometry)
-                         : std::make_shared<FeatureImpl>(table, nullptr, geometry);
+    auto feature = table ? table->newFeature(nullptr, geometry, arena)
+                         : makeSharedIn<FeatureImpl>(arena, table, nullptr, geometry);
     feature->setRowSource(names, block, index);
     feature->setStored(block->objectId(index));
     return feature;
@@ -1012,10 +1056,14 @@ std::shared_ptr<TaskWatcherImpl> FeatureTableImpl::queryFeatures(
                 const std::shared_ptr<const RowBlock> rows = std::move(answer.rows);
                 const std::weak_ptr<FeatureTableImpl> table = self->shared_from_this();
                 const auto spatialReference = self->m_spatialReference;
-                auto iterator = std::make_shared<FeatureIteratorImpl>(
-                    rows->size(), [table, names, rows, withGeometry, spatialReference, out](int index) {
+                // A large answer's feature and geometry objects share chunks of memory (see ChunkArena);
+                // a small one's are made one by one, so that a few kept features pin no large chunk.
+                constexpr int arenaRows = 4096;
+                const auto arena = rows->size() >= arenaRows ? std::make_shared<ChunkArena>() : nullptr;
+                auto iterator = std::make_shared<FeatureIteratorImpl>(rows->size(),
+                    [table, names, rows, withGeometry, spatialReference, out, arena](int index) {
                         auto feature = featureFromBlock(
-                            table.lock(), names, rows, index, withGeometry, spatialReference);
+                            table.lock(), names, rows, index, withGeometry, spatialReference, arena.get());
                         if (out && feature->geometry())
                             feature->setGeometry(
                                 GeometryEngineImpl::instance()->project(feature->geometry(), out));

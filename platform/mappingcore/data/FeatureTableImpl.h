@@ -3,6 +3,7 @@
 #include "CoreEnums.h"
 #include "LoadableImpl.h"
 #include "PopupDefinitionImpl.h"
+#include "Vertex.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,7 @@ struct sqlite3_stmt;
 namespace QGVImpl {
 
 class AttributeListImpl;
+class ChunkArena;
 class EnvelopeImpl;
 class FeatureImpl;
 class FeatureLayerImpl;
@@ -149,6 +151,9 @@ protected:
     // For tables whose rows live in a store of the core's own making (shapefiles, feature collections): the
     // store's file and table, set before loading; a store that is not editable opens read-only.
     void setStore(const QString &path, const QString &tableName, bool editable);
+    // The extent of a store's geometries as it was written (see LocalStore::extent), for the next load
+    // alone, which then need not read every geometry for it.
+    void setStoreExtent(bool any, const Vertex &lower, const Vertex &upper);
 
     // For the tables of one file that share its connection (a geodatabase, whose transactions span its
     // tables): set before loading, used instead of opening the file, never closed by the table.
@@ -169,9 +174,10 @@ protected:
     std::shared_ptr<TaskGate> gate() const { return m_gate; }
     // Called at the end of a successful schema read, on the table's connection; false fails the load.
     virtual bool schemaRead(QString *error);
-    // The feature object of this kind of table, for a row read or a feature made.
-    virtual std::shared_ptr<FeatureImpl> newFeature(
-        const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry);
+    // The feature object of this kind of table, for a row read or a feature made; its memory is taken from
+    // the arena when one is given.
+    virtual std::shared_ptr<FeatureImpl> newFeature(const std::shared_ptr<AttributeListImpl> &attributes,
+        const std::shared_ptr<GeometryImpl> &geometry, ChunkArena *arena = nullptr);
     // Called inside an edit's transaction after each feature's change (objectId: the row's id, before a
     // delete); false undoes the whole call with *error.
     virtual bool editRecorded(
@@ -225,7 +231,7 @@ private:
     // The feature of a row of a query's block; its values are made when its attributes are first read.
     static std::shared_ptr<FeatureImpl> featureFromBlock(const std::shared_ptr<FeatureTableImpl> &table,
         const QStringList &names, const std::shared_ptr<const RowBlock> &block, int index, bool withGeometry,
-        const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference, ChunkArena *arena);
     StatisticsPlan statisticsPlan(const std::shared_ptr<StatisticsQueryParametersImpl> &parameters) const;
     bool readSchema(QString *error);
     // The fields' aliases and domains from the GeoPackage schema extension (FeatureTableDomains.cpp).
@@ -256,6 +262,11 @@ private:
     int m_srsId = 0;
     bool m_editable = false;
     bool m_storeEditable = true;
+    // Set by setStoreExtent for the next schema read.
+    bool m_hasStoreExtent = false;
+    bool m_storeExtentAny = false;
+    Vertex m_storeLower;
+    Vertex m_storeUpper;
     bool m_hasOgrCount = false;
     qint64 m_count = 0;
     std::shared_ptr<SpatialReferenceImpl> m_spatialReference;

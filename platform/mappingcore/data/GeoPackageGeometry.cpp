@@ -198,10 +198,30 @@ void writeDouble(QByteArray &out, double value)
     out.append(reinterpret_cast<const char *>(bytes), 8);
 }
 
+quint32 wkbType(quint32 base, bool hasZ, bool hasM)
+{
+    return base + (hasZ && hasM ? 3000 : hasM ? 2000 : hasZ ? 1000 : 0);
+}
+
 void writeHeader(QByteArray &out, quint32 base, bool hasZ, bool hasM)
 {
     out.append(char(1));
-    writeUInt32(out, base + (hasZ && hasM ? 3000 : hasM ? 2000 : hasZ ? 1000 : 0));
+    writeUInt32(out, wkbType(base, hasZ, hasM));
+}
+
+// The same little-endian values written at a cursor, into room made beforehand.
+void putUInt32(char *&at, quint32 value)
+{
+    qToLittleEndian(value, at);
+    at += 4;
+}
+
+void putDouble(char *&at, double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian(bits, at);
+    at += 8;
 }
 
 void writeVertex(QByteArray &out, const Vertex &vertex, bool hasZ, bool hasM)
@@ -341,13 +361,74 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
 {
     const bool hasZ = model.hasZ();
     const bool hasM = model.hasM();
-    // Room for the whole blob up front: a store load encodes every row, and each growth is a copy.
+    switch (model.type()) {
+    case GeometryType::GeometryTypePoint:
+    case GeometryType::GeometryTypeMultipoint:
+    case GeometryType::GeometryTypePolyline:
+    case GeometryType::GeometryTypePolygon:
+    case GeometryType::GeometryTypeEnvelope:
+        break;
+    default:
+        return {};
+    }
+    const bool empty = model.isEmpty();
+    Vertex lower, upper;
+    const bool bounded = !empty && model.bounds(&lower, &upper);
+    // Room for the whole blob up front, written in one array: a store load encodes every row, and each
+    // growth or array more is a copy.
     const int vertexBytes = 8 * (2 + (hasZ ? 1 : 0) + (hasM ? 1 : 0));
-    qint64 wkbBytes = 9;
-    for (const GeometryModel::Path &part : model.parts())
-        wkbBytes += 9 + vertexBytes + qint64(part.size()) * (5 + vertexBytes);
-    QByteArray wkb;
-    wkb.reserve(int(std::min<qint64>(wkbBytes, 1 << 24)));
+    qint64 bytes = 8 + (bounded ? 32 : 0) + 9;
+    if (model.type() == GeometryType::GeometryTypePoint) {
+        bytes += vertexBytes;
+    } else {
+        for (const GeometryModel::Path &part : model.parts())
+            bytes += 9 + vertexBytes + qint64(part.size()) * (5 + vertexBytes);
+    }
+    const char flags = char(0x01 | (bounded ? 0x02 : 0) | (empty ? 0x10 : 0));
+    if (model.type() == GeometryType::GeometryTypePoint) {
+        // A store load's common case, written in place: the same bytes as below.
+        QByteArray blob(8 + (bounded ? 32 : 0) + 5 + vertexBytes, Qt::Uninitialized);
+        char *at = blob.data();
+        *at++ = 'G';
+        *at++ = 'P';
+        *at++ = 0;
+        *at++ = flags;
+        putUInt32(at, quint32(qint32(srsId)));
+        if (bounded) {
+            putDouble(at, lower.x);
+            putDouble(at, upper.x);
+            putDouble(at, lower.y);
+            putDouble(at, upper.y);
+        }
+        *at++ = 1;
+        putUInt32(at, wkbType(1, hasZ, hasM));
+        const Vertex vertex = model.firstVertex();
+        putDouble(at, vertex.x);
+        putDouble(at, vertex.y);
+        if (hasZ)
+            putDouble(at, vertex.z);
+        if (hasM)
+            putDouble(at, vertex.m);
+        Q_ASSERT(at == blob.constData() + blob.size());
+        return blob;
+    }
+    QByteArray blob;
+    blob.reserve(int(std::min<qint64>(bytes, 1 << 24)));
+    blob.append("GP", 2);
+    blob.append(char(0));
+    // Little-endian header, an xy envelope when there is one, the empty flag otherwise.
+    blob.append(flags);
+    uchar srs[4];
+    qToLittleEndian(qint32(srsId), srs);
+    blob.append(reinterpret_cast<const char *>(srs), 4);
+    if (bounded) {
+        writeDouble(blob, lower.x);
+        writeDouble(blob, upper.x);
+        writeDouble(blob, lower.y);
+        writeDouble(blob, upper.y);
+    }
+
+    QByteArray &wkb = blob;
     switch (model.type()) {
     case GeometryType::GeometryTypePoint: {
         writeHeader(wkb, 1, hasZ, hasM);
@@ -391,28 +472,8 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
         break;
     }
     default:
-        return {};
+        break;
     }
-
-    QByteArray blob;
-    blob.reserve(40 + wkb.size());
-    blob.append("GP", 2);
-    blob.append(char(0));
-    const bool empty = model.isEmpty();
-    Vertex lower, upper;
-    const bool bounded = !empty && model.bounds(&lower, &upper);
-    // Little-endian header, an xy envelope when there is one, the empty flag otherwise.
-    blob.append(char(0x01 | (bounded ? 0x02 : 0) | (empty ? 0x10 : 0)));
-    uchar srs[4];
-    qToLittleEndian(qint32(srsId), srs);
-    blob.append(reinterpret_cast<const char *>(srs), 4);
-    if (bounded) {
-        writeDouble(blob, lower.x);
-        writeDouble(blob, upper.x);
-        writeDouble(blob, lower.y);
-        writeDouble(blob, upper.y);
-    }
-    blob.append(wkb);
     return blob;
 }
 

@@ -66,10 +66,10 @@ LocalStore::~LocalStore()
 
 void LocalStore::close()
 {
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
-    sqlite3_finalize(m_insertBatch);
-    m_insertBatch = nullptr;
+    for (sqlite3_stmt **stmt : { &m_insert, &m_insertBatch, &m_insertNext, &m_insertNextBatch }) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     m_pending.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -80,6 +80,9 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference, QString *error)
 {
     close();
+    m_hasExtent = false;
+    m_lastId = 0;
+    m_idsKnown = true;
     QFile::remove(m_path);
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
@@ -145,8 +148,11 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
         definition = spatialReference->wkText();
     }
 
+    // Rows are only appended, each page written once: a small page cache serves as well as a large one, and
+    // fresh memory for a large one costs a page fault per page.
     QString sql = QStringLiteral(
         "PRAGMA application_id = 1196444487; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+        "PRAGMA cache_size = -256;"
         "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER PRIMARY KEY, "
         "organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL, "
         "description TEXT);"
@@ -214,26 +220,30 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     constexpr int batchMax = 64;
     const int parameterLimit = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     m_batchRows = std::max(1, std::min(batchMax, parameterLimit / int(names.size())));
-    const auto insertText = [&](int rows) {
+    const auto insertText = [&](int rows, bool withId) {
+        const QStringList columns = withId ? names : names.mid(1);
         QStringList tuples;
         int parameter = 1;
         for (int row = 0; row < rows; ++row) {
             QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 marks.append(QLatin1Char('?') + QString::number(parameter++));
             tuples.append(QLatin1Char('(') + marks.join(QLatin1String(", ")) + QLatin1Char(')'));
         }
-        return (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName) + QStringLiteral(" (")
-            + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES ")
-            + tuples.join(QLatin1String(", ")))
-            .toUtf8();
+        // A table of the id alone takes its rows as DEFAULT VALUES.
+        const QString values = columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                                 : QStringLiteral(" (") + columns.join(QLatin1String(", "))
+                + QStringLiteral(") VALUES ") + tuples.join(QLatin1String(", "));
+        return (QStringLiteral("INSERT INTO ") + SqlText::quoted(tableName) + values).toUtf8();
     };
-    const QByteArray insert = insertText(1);
-    const QByteArray batch = insertText(m_batchRows);
-    if (sqlite3_prepare_v2(m_db, insert.constData(), insert.size(), &m_insert, nullptr) != SQLITE_OK
-        || (m_batchRows > 1
-            && sqlite3_prepare_v2(m_db, batch.constData(), batch.size(), &m_insertBatch, nullptr)
-                != SQLITE_OK)) {
+    const auto prepare = [this](const QByteArray &text, sqlite3_stmt **stmt) {
+        return sqlite3_prepare_v2(m_db, text.constData(), text.size(), stmt, nullptr) == SQLITE_OK;
+    };
+    const bool batches = m_batchRows > 1 && names.size() > 1;
+    if (!prepare(insertText(1, true), &m_insert) || !prepare(insertText(1, false), &m_insertNext)
+        || (batches
+            && (!prepare(insertText(m_batchRows, true), &m_insertBatch)
+                || !prepare(insertText(m_batchRows, false), &m_insertNextBatch)))) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
         return false;
@@ -242,16 +252,18 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
     return true;
 }
 
-void LocalStore::bindPending(sqlite3_stmt *stmt, int first, int count)
+void LocalStore::bindPending(sqlite3_stmt *stmt, int first, int count, bool withId)
 {
     int index = 1;
     for (int row = first; row < first + count; ++row) {
         const Pending &pending = m_pending.at(row);
-        if (pending.objectId >= 0)
-            sqlite3_bind_int64(stmt, index, pending.objectId);
-        else
-            sqlite3_bind_null(stmt, index);
-        ++index;
+        if (withId) {
+            if (pending.objectId >= 0)
+                sqlite3_bind_int64(stmt, index, pending.objectId);
+            else
+                sqlite3_bind_null(stmt, index);
+            ++index;
+        }
         if (m_hasGeometry) {
             // The pending row holds the bytes until the statement has run and its bindings are cleared.
             if (!pending.geometry.isEmpty())
@@ -271,10 +283,14 @@ bool LocalStore::writePending(QString *error)
     // A full batch in one statement; a shorter rest row by row, in order.
     const bool whole = m_insertBatch && m_pending.size() == m_batchRows;
     const int statements = whole ? 1 : m_pending.size();
+    const bool allNext = std::all_of(
+        m_pending.cbegin(), m_pending.cend(), [](const Pending &pending) { return pending.next; });
     bool ok = true;
     for (int s = 0; ok && s < statements; ++s) {
-        sqlite3_stmt *stmt = whole ? m_insertBatch : m_insert;
-        bindPending(stmt, whole ? 0 : s, whole ? m_batchRows : 1);
+        const bool next = whole ? allNext : m_pending.at(s).next;
+        sqlite3_stmt *stmt
+            = whole ? (next ? m_insertNextBatch : m_insertBatch) : (next ? m_insertNext : m_insert);
+        bindPending(stmt, whole ? 0 : s, whole ? m_batchRows : 1, !next);
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         if (!ok)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -294,9 +310,29 @@ bool LocalStore::insert(
     }
     Pending pending;
     pending.objectId = objectId;
+    // Without an id SQLite gives the largest so far plus one (the store is new, its ids only ours).
+    pending.next = objectId < 0 || (m_idsKnown && objectId == m_lastId + 1);
+    if (objectId < 0)
+        m_idsKnown = false;
+    else
+        m_lastId = std::max(m_lastId, objectId);
     pending.values = values;
-    if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown)
+    if (m_hasGeometry && geometry && geometry->type() != GeometryType::GeometryTypeUnknown) {
         pending.geometry = GeoPackageGeometry::encode(*geometry, m_srsId);
+        Vertex lower, upper;
+        if (!pending.geometry.isEmpty() && geometry->bounds(&lower, &upper)) {
+            if (!m_hasExtent) {
+                m_lower = lower;
+                m_upper = upper;
+                m_hasExtent = true;
+            } else {
+                m_lower.x = std::min(m_lower.x, lower.x);
+                m_lower.y = std::min(m_lower.y, lower.y);
+                m_upper.x = std::max(m_upper.x, upper.x);
+                m_upper.y = std::max(m_upper.y, upper.y);
+            }
+        }
+    }
     m_pending.append(std::move(pending));
     return m_pending.size() < m_batchRows || writePending(error);
 }
@@ -308,13 +344,20 @@ bool LocalStore::finish(QString *error)
         return false;
     }
     bool ok = !m_insert || writePending(error);
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
-    sqlite3_finalize(m_insertBatch);
-    m_insertBatch = nullptr;
+    for (sqlite3_stmt **stmt : { &m_insert, &m_insertBatch, &m_insertNext, &m_insertNextBatch }) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     ok = ok && localStoreExec(m_db, QStringLiteral("COMMIT"), error);
     close();
     return ok;
+}
+
+bool LocalStore::extent(Vertex *lower, Vertex *upper) const
+{
+    *lower = Vertex { m_lower.x, m_lower.y, qQNaN(), qQNaN() };
+    *upper = Vertex { m_upper.x, m_upper.y, qQNaN(), qQNaN() };
+    return m_hasExtent;
 }
 
 bool LocalStore::readAll(

@@ -52,6 +52,9 @@ public:
         qint64 objectId, const QVector<QVariant> &values, const GeometryModel *geometry, QString *error);
     // Ends the rows; the store is then ready to be opened by a feature table.
     bool finish(QString *error);
+    // The x and y bounds of the vertices (those with both) of the geometries written; false when none has
+    // one. A table over the store takes its extent from here rather than reading every geometry again.
+    bool extent(Vertex *lower, Vertex *upper) const;
 
     // The stored fields: those given to begin with the OID and geometry fields added when missing.
     QList<std::shared_ptr<FieldImpl>> fields() const { return m_fields; }
@@ -70,25 +73,38 @@ private:
     struct Pending
     {
         qint64 objectId = -1;
+        // The id is the next one SQLite would give, so the row may be written without it.
+        bool next = false;
         QVector<QVariant> values;
         QByteArray geometry;
     };
     void close();
-    // Binds the pending rows from the first, one row's parameters after another, from parameter 1.
-    void bindPending(sqlite3_stmt *stmt, int first, int count);
+    // Binds the pending rows from the first, one row's parameters after another, from parameter 1; the
+    // object id first unless the statement has none.
+    void bindPending(sqlite3_stmt *stmt, int first, int count, bool withId);
     bool writePending(QString *error);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    // One row, and a batch of rows: each statement's run costs about as much as its rows. Each with the
+    // object id, and without it for rows whose ids come in order: SQLite then appends the row without
+    // first looking for its id.
     sqlite3_stmt *m_insert = nullptr;
-    // One statement inserts a batch of rows: each statement's run costs about as much as its rows.
     sqlite3_stmt *m_insertBatch = nullptr;
+    sqlite3_stmt *m_insertNext = nullptr;
+    sqlite3_stmt *m_insertNextBatch = nullptr;
     int m_batchRows = 1;
     QVector<Pending> m_pending;
+    // The largest id given so far, while every row had one.
+    qint64 m_lastId = 0;
+    bool m_idsKnown = true;
     QList<std::shared_ptr<FieldImpl>> m_fields;
     int m_srsId = 0;
     int m_valueCount = 0;
     bool m_hasGeometry = false;
+    bool m_hasExtent = false;
+    Vertex m_lower;
+    Vertex m_upper;
 };
 
 } // namespace QGVImpl

@@ -480,6 +480,9 @@ void ShapefileFeatureTableImpl::loadContent(const LoadDone &done)
             self->m_cpg = copy.cpg;
             self->m_store = copy.store;
             self->setStore(self->m_store->path(), tableName, copy.writable);
+            Vertex lower, upper;
+            const bool any = self->m_store->extent(&lower, &upper);
+            self->setStoreExtent(any, lower, upper);
             self->FeatureTableImpl::loadContent(done);
         });
 }

@@ -2,6 +2,7 @@
 
 #include "AttachmentImpl.h"
 #include "AttributeListImpl.h"
+#include "ChunkArena.h"
 #include "CoreScheduler.h"
 #include "ErrorImpl.h"
 #include "FeatureQueryResultImpl.h"
@@ -144,10 +145,11 @@ bool TerrikFeatureTableImpl::schemaRead(QString *error)
 }
 
 std::shared_ptr<FeatureImpl> TerrikFeatureTableImpl::newFeature(
-    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry)
+    const std::shared_ptr<AttributeListImpl> &attributes, const std::shared_ptr<GeometryImpl> &geometry,
+    ChunkArena *arena)
 {
-    return std::make_shared<TerrikFeatureImpl>(
-        std::static_pointer_cast<TerrikFeatureTableImpl>(shared_from_this()), attributes, geometry);
+    return makeSharedIn<TerrikFeatureImpl>(
+        arena, std::static_pointer_cast<TerrikFeatureTableImpl>(shared_from_this()), attributes, geometry);
 }
 
 bool TerrikFeatureTableImpl::editRecorded(

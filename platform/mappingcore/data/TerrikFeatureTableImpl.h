@@ -150,7 +150,7 @@ protected:
     std::shared_ptr<AttachmentImpl> storedAttachment(qint64 featureId, const TerrikStore::AttachmentRow &row);
     bool schemaRead(QString *error) override;
     std::shared_ptr<FeatureImpl> newFeature(const std::shared_ptr<AttributeListImpl> &attributes,
-        const std::shared_ptr<GeometryImpl> &geometry) override;
+        const std::shared_ptr<GeometryImpl> &geometry, ChunkArena *arena = nullptr) override;
     bool editRecorded(Qelvo::TerrikRuntime::EditOperation operation, FeatureImpl *feature, qint64 objectId,
         QString *error) override;
 

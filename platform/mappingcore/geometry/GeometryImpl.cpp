@@ -1,5 +1,6 @@
 #include "GeometryImpl.h"
 
+#include "ChunkArena.h"
 #include "EnvelopeImpl.h"
 #include "MultipointImpl.h"
 #include "PointImpl.h"
@@ -195,21 +196,28 @@ GeometryImpl::GeometryImpl(
     : m_model(model)
     , m_spatialReference(spatialReference)
 {
-    for (const GeometryModel::Path &part : m_model.parts()) {
-        for (const Vertex &vertex : part) {
-            if (!vertex.hasXY())
-                continue;
-            if (!m_hasBox) {
-                m_box[0] = m_box[2] = vertex.x;
-                m_box[1] = m_box[3] = vertex.y;
-                m_hasBox = true;
-                continue;
-            }
-            m_box[0] = qMin(m_box[0], vertex.x);
-            m_box[1] = qMin(m_box[1], vertex.y);
-            m_box[2] = qMax(m_box[2], vertex.x);
-            m_box[3] = qMax(m_box[3], vertex.y);
+    const auto grow = [this](const Vertex &vertex) {
+        if (!vertex.hasXY())
+            return;
+        if (!m_hasBox) {
+            m_box[0] = m_box[2] = vertex.x;
+            m_box[1] = m_box[3] = vertex.y;
+            m_hasBox = true;
+            return;
         }
+        m_box[0] = qMin(m_box[0], vertex.x);
+        m_box[1] = qMin(m_box[1], vertex.y);
+        m_box[2] = qMax(m_box[2], vertex.x);
+        m_box[3] = qMax(m_box[3], vertex.y);
+    };
+    // A point's parts are not made for this.
+    if (m_model.type() == GeometryType::GeometryTypePoint) {
+        grow(m_model.firstVertex());
+        return;
+    }
+    for (const GeometryModel::Path &part : m_model.parts()) {
+        for (const Vertex &vertex : part)
+            grow(vertex);
     }
 }
 
@@ -224,21 +232,21 @@ bool GeometryImpl::xyBox(double *xMin, double *yMin, double *xMax, double *yMax)
 
 GeometryImpl::~GeometryImpl() = default;
 
-std::shared_ptr<GeometryImpl> GeometryImpl::create(
-    const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference)
+std::shared_ptr<GeometryImpl> GeometryImpl::create(const GeometryModel &model,
+    const std::shared_ptr<SpatialReferenceImpl> &spatialReference, ChunkArena *arena)
 {
     switch (model.type()) {
     case GeometryType::GeometryTypePoint:
         // Only GeometryModel::point makes a point model, so it is the one the vertex would give.
-        return std::make_shared<PointImpl>(model, spatialReference);
+        return makeSharedIn<PointImpl>(arena, model, spatialReference);
     case GeometryType::GeometryTypeEnvelope:
-        return std::make_shared<EnvelopeImpl>(model, spatialReference);
+        return makeSharedIn<EnvelopeImpl>(arena, model, spatialReference);
     case GeometryType::GeometryTypeMultipoint:
-        return std::make_shared<MultipointImpl>(model, spatialReference);
+        return makeSharedIn<MultipointImpl>(arena, model, spatialReference);
     case GeometryType::GeometryTypePolyline:
-        return std::make_shared<PolylineImpl>(model, spatialReference);
+        return makeSharedIn<PolylineImpl>(arena, model, spatialReference);
     case GeometryType::GeometryTypePolygon:
-        return std::make_shared<PolygonImpl>(model, spatialReference);
+        return makeSharedIn<PolygonImpl>(arena, model, spatialReference);
     case GeometryType::GeometryTypeUnknown:
         break;
     }

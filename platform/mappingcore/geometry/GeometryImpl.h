@@ -11,6 +11,7 @@
 
 namespace QGVImpl {
 
+class ChunkArena;
 class EnvelopeImpl;
 class SpatialReferenceImpl;
 
@@ -32,9 +33,10 @@ public:
 
     // Null for text that is no JSON object, has no known "type", or has coordinates that are not numbers.
     static std::shared_ptr<GeometryImpl> fromJson(const QString &json);
-    // The implementation class of the model's kind over it; null for a model of no known kind.
-    static std::shared_ptr<GeometryImpl> create(
-        const GeometryModel &model, const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
+    // The implementation class of the model's kind over it; null for a model of no known kind. With an
+    // arena, the object's memory is taken from it.
+    static std::shared_ptr<GeometryImpl> create(const GeometryModel &model,
+        const std::shared_ptr<SpatialReferenceImpl> &spatialReference, ChunkArena *arena = nullptr);
 
     virtual Qelvo::TerrikRuntime::GeometryType geometryType() const;
     const GeometryModel &model() const { return m_model; }

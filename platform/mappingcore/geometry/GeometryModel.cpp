@@ -1,5 +1,6 @@
 #include "GeometryModel.h"
 
+#include <QMutex>
 #include <QtMath>
 
 #include <algorithm>
@@ -65,10 +66,83 @@ GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool
     }
 }
 
+GeometryModel::GeometryModel(const GeometryModel &other)
+{
+    copyFrom(other);
+}
+
+GeometryModel::GeometryModel(GeometryModel &&other) noexcept
+    : m_type(other.m_type)
+    , m_hasZ(other.m_hasZ)
+    , m_hasM(other.m_hasM)
+    , m_point(other.m_point)
+{
+    // Moving from a model takes it from its owner, which no other thread reads meanwhile.
+    const bool pointOnly = other.m_pointOnly.load(std::memory_order_relaxed);
+    if (!pointOnly)
+        m_parts = std::move(other.m_parts);
+    m_pointOnly.store(pointOnly, std::memory_order_relaxed);
+}
+
+GeometryModel &GeometryModel::operator=(const GeometryModel &other)
+{
+    if (this != &other)
+        copyFrom(other);
+    return *this;
+}
+
+GeometryModel &GeometryModel::operator=(GeometryModel &&other) noexcept
+{
+    if (this != &other) {
+        m_type = other.m_type;
+        m_hasZ = other.m_hasZ;
+        m_hasM = other.m_hasM;
+        m_point = other.m_point;
+        const bool pointOnly = other.m_pointOnly.load(std::memory_order_relaxed);
+        if (pointOnly)
+            m_parts.clear();
+        else
+            m_parts = std::move(other.m_parts);
+        m_pointOnly.store(pointOnly, std::memory_order_relaxed);
+    }
+    return *this;
+}
+
+void GeometryModel::copyFrom(const GeometryModel &other)
+{
+    m_type = other.m_type;
+    m_hasZ = other.m_hasZ;
+    m_hasM = other.m_hasM;
+    m_point = other.m_point;
+    // The other's parts may be made meanwhile by another thread; they are read only once published.
+    const bool pointOnly = other.m_pointOnly.load(std::memory_order_acquire);
+    if (pointOnly)
+        m_parts.clear();
+    else
+        m_parts = other.m_parts;
+    m_pointOnly.store(pointOnly, std::memory_order_relaxed);
+}
+
+void GeometryModel::makePointParts() const
+{
+    // Rare (a point's parts are asked for once at most) and short, so one lock serves every model.
+    static QBasicMutex lock;
+    QMutexLocker locker(&lock);
+    if (!m_pointOnly.load(std::memory_order_relaxed))
+        return;
+    m_parts = { { m_point } };
+    m_pointOnly.store(false, std::memory_order_release);
+}
+
 GeometryModel GeometryModel::point(const Vertex &vertex)
 {
-    return GeometryModel(
-        GeometryType::GeometryTypePoint, { { vertex } }, !qIsNaN(vertex.z), !qIsNaN(vertex.m));
+    GeometryModel model;
+    model.m_type = GeometryType::GeometryTypePoint;
+    model.m_hasZ = !qIsNaN(vertex.z);
+    model.m_hasM = !qIsNaN(vertex.m);
+    model.m_point = vertex;
+    model.m_pointOnly.store(true, std::memory_order_relaxed);
+    return model;
 }
 
 GeometryModel GeometryModel::envelope(const Vertex &lower, const Vertex &upper)
@@ -109,6 +183,8 @@ GeometryModel GeometryModel::polygon(const QVector<Path> &rings, bool hasZ, bool
 
 Vertex GeometryModel::firstVertex() const
 {
+    if (m_type == GeometryType::GeometryTypePoint)
+        return m_point;
     if (m_parts.isEmpty() || m_parts.first().isEmpty())
         return Vertex();
     return m_parts.first().first();
@@ -116,6 +192,8 @@ Vertex GeometryModel::firstVertex() const
 
 int GeometryModel::vertexCount() const
 {
+    if (m_type == GeometryType::GeometryTypePoint)
+        return 1;
     int count = 0;
     for (const Path &part : m_parts)
         count += part.size();
@@ -162,23 +240,29 @@ bool GeometryModel::bounds(Vertex *lower, Vertex *upper) const
     Vertex low;
     Vertex high;
     bool found = false;
-    for (const Path &part : m_parts) {
-        for (const Vertex &vertex : part) {
-            if (!vertex.hasXY())
-                continue;
-            found = true;
-            low.x = smaller(low.x, vertex.x);
-            low.y = smaller(low.y, vertex.y);
-            high.x = larger(high.x, vertex.x);
-            high.y = larger(high.y, vertex.y);
-            if (m_hasZ) {
-                low.z = smaller(low.z, vertex.z);
-                high.z = larger(high.z, vertex.z);
-            }
-            if (m_hasM) {
-                low.m = smaller(low.m, vertex.m);
-                high.m = larger(high.m, vertex.m);
-            }
+    const auto grow = [&](const Vertex &vertex) {
+        if (!vertex.hasXY())
+            return;
+        found = true;
+        low.x = smaller(low.x, vertex.x);
+        low.y = smaller(low.y, vertex.y);
+        high.x = larger(high.x, vertex.x);
+        high.y = larger(high.y, vertex.y);
+        if (m_hasZ) {
+            low.z = smaller(low.z, vertex.z);
+            high.z = larger(high.z, vertex.z);
+        }
+        if (m_hasM) {
+            low.m = smaller(low.m, vertex.m);
+            high.m = larger(high.m, vertex.m);
+        }
+    };
+    if (m_type == GeometryType::GeometryTypePoint) {
+        grow(m_point);
+    } else {
+        for (const Path &part : m_parts) {
+            for (const Vertex &vertex : part)
+                grow(vertex);
         }
     }
     if (lower)
@@ -190,6 +274,9 @@ bool GeometryModel::bounds(Vertex *lower, Vertex *upper) const
 
 bool GeometryModel::operator==(const GeometryModel &other) const
 {
+    if (m_type == GeometryType::GeometryTypePoint)
+        return other.m_type == m_type && m_hasZ == other.m_hasZ && m_hasM == other.m_hasM
+            && m_point == other.m_point;
     return m_type == other.m_type && m_hasZ == other.m_hasZ && m_hasM == other.m_hasM
         && m_parts == other.m_parts;
 }
@@ -197,7 +284,7 @@ bool GeometryModel::operator==(const GeometryModel &other) const
 bool GeometryModel::equalsWithTolerance(const GeometryModel &other, double tolerance) const
 {
     if (m_type != other.m_type || m_hasZ != other.m_hasZ || m_hasM != other.m_hasM
-        || m_parts.size() != other.m_parts.size())
+        || parts().size() != other.parts().size())
         return false;
     for (int p = 0; p < m_parts.size(); ++p) {
         const Path &mine = m_parts.at(p);
@@ -220,7 +307,7 @@ bool GeometryModel::equalsWithTolerance(const GeometryModel &other, double toler
 
 GeometryModel GeometryModel::polygonToPolyline() const
 {
-    QVector<Path> parts = m_parts;
+    QVector<Path> parts = this->parts();
     for (Path &part : parts) {
         if (part.size() > 1 && part.first() != part.last())
             part.append(part.first());

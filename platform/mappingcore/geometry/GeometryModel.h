@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <atomic>
+
 namespace QGVImpl {
 
 // The core's plain value of a geometry: its kind, whether it carries z and m, and its vertices in parts.
@@ -12,12 +14,21 @@ namespace QGVImpl {
 // one part of all its points; a polyline one open run per part; a polygon one ring per part, each vertex
 // once (the closing segment from the last vertex back to the first is implied). The geometry engine hands
 // this form to GEOS and back.
+//
+// A point keeps its vertex beside the parts and makes them only when they are first asked for, so that the
+// many points of a large answer cost no heap memory of their own. Models are values; like any Qt value, one
+// object may be read by several threads at once, which includes that first making of its parts.
 class GeometryModel
 {
 public:
     using Path = QVector<Vertex>;
 
     GeometryModel() = default;
+    GeometryModel(const GeometryModel &other);
+    GeometryModel(GeometryModel &&other) noexcept;
+    GeometryModel &operator=(const GeometryModel &other);
+    GeometryModel &operator=(GeometryModel &&other) noexcept;
+    ~GeometryModel() = default;
 
     static GeometryModel point(const Vertex &vertex);
     // The corners are put in order, so that every minimum is at most its maximum; a z or m range needs both
@@ -31,7 +42,12 @@ public:
     Qelvo::TerrikRuntime::GeometryType type() const { return m_type; }
     bool hasZ() const { return m_hasZ; }
     bool hasM() const { return m_hasM; }
-    const QVector<Path> &parts() const { return m_parts; }
+    const QVector<Path> &parts() const
+    {
+        if (m_pointOnly.load(std::memory_order_acquire))
+            makePointParts();
+        return m_parts;
+    }
 
     // The first vertex of the first part; an empty vertex when there is none.
     Vertex firstVertex() const;
@@ -58,11 +74,16 @@ public:
 
 private:
     GeometryModel(Qelvo::TerrikRuntime::GeometryType type, const QVector<Path> &parts, bool hasZ, bool hasM);
+    void copyFrom(const GeometryModel &other);
+    void makePointParts() const;
 
     Qelvo::TerrikRuntime::GeometryType m_type = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
     bool m_hasZ = false;
     bool m_hasM = false;
-    QVector<Path> m_parts;
+    // True while a point's parts are not made: its one vertex is then m_point alone.
+    mutable std::atomic<bool> m_pointOnly { false };
+    Vertex m_point;
+    mutable QVector<Path> m_parts;
 };
 
 } // namespace QGVImpl

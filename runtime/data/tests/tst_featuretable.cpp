@@ -1072,6 +1072,68 @@ private slots:
         }
     }
 
+    // A large answer's rows and feature objects share chunks of memory: each row reads back, across the
+    // chunks' edges, and features kept after the answer, its table and the other features are gone still
+    // read their values and geometry.
+    void largeAnswerKeptFeatures()
+    {
+        QTemporaryDir dir;
+        QStringList shapes;
+        for (int i = 0; i < 64; ++i)
+            shapes << QStringLiteral("(%1, %2)").arg(QString::number(i), pointBlob(i, -i));
+        const QString path = writeFixture(dir,
+            QStringLiteral(
+                "CREATE TABLE shapes (k INTEGER PRIMARY KEY, blob BLOB); INSERT INTO shapes VALUES ")
+                + shapes.join(QLatin1Char(','))
+                + QStringLiteral(
+                    "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                    "INSERT INTO cities (fid, geom, name, pop) SELECT i + 100, "
+                    "(SELECT blob FROM shapes WHERE k = i % 64), printf('row %d ', i) || hex(zeroblob(60)), "
+                    "i "
+                    "FROM n;"));
+        auto table = openTable(path);
+        QVERIFY(waitLoaded(table.get()));
+        auto p = parameters(Query());
+        table->queryFeatures(p.get());
+        QTRY_COMPARE(table->queryFeaturesStatus(), TaskStatus::TaskStatusCompleted);
+        std::unique_ptr<QmlFeatureQueryResult> result(table->queryFeaturesResult());
+        QVERIFY(result);
+        auto features = result->rtFeatureQueryResultImpl()->iterator()->features();
+        QCOMPARE(features.size(), 6003);
+        const QString padding(120, QLatin1Char('0'));
+        const int firstKept = 3;
+        const int lastKept = features.size() - 1;
+        for (int row = firstKept; row < features.size(); ++row) {
+            const int i = row - 2;
+            const auto &feature = features.at(row);
+            QCOMPARE(feature->objectId(), qint64(i + 100));
+            QVERIFY(feature->geometry());
+            QCOMPARE(feature->geometry()->model().firstVertex().x, double(i % 64));
+            QCOMPARE(feature->geometry()->model().firstVertex().y, -double(i % 64));
+            // The kept ones read their values only once everything else is gone.
+            if (row == firstKept || row == lastKept)
+                continue;
+            QCOMPARE(feature->attributes()->attributeValue(QStringLiteral("name")),
+                QVariant(QStringLiteral("row %1 ").arg(i) + padding));
+            QCOMPARE(feature->attributes()->attributeValue(QStringLiteral("pop")), QVariant(i));
+        }
+        const std::shared_ptr<FeatureImpl> kept[] = { features.at(firstKept), features.at(lastKept) };
+        features.clear();
+        result.reset();
+        p.reset();
+        table.reset();
+        for (const auto &feature : kept) {
+            const int i = int(feature->objectId()) - 100;
+            QCOMPARE(feature->attributes()->attributeValue(QStringLiteral("name")),
+                QVariant(QStringLiteral("row %1 ").arg(i) + padding));
+            QCOMPARE(feature->geometry()->model().firstVertex().x, double(i % 64));
+            QCOMPARE(feature->geometry()->model().parts(),
+                QVector<GeometryModel::Path>(
+                    { { Vertex { double(i % 64), -double(i % 64), qQNaN(), qQNaN() } } }));
+        }
+        QCOMPARE(int(kept[1]->objectId()), 6100);
+    }
+
     void features()
     {
         QTemporaryDir dir;
