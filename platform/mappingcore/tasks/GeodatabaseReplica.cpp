@@ -291,6 +291,29 @@ std::shared_ptr<ErrorImpl> replicaEditError(const FeatureServiceJson::EditOutcom
         Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
+// Per-layer edit answers keyed by layer id ("edit results", "attachment results"); false with *error when
+// one cannot be read.
+bool replicaLayerEdits(const QJsonObject &results,
+    const std::function<bool(const QString &, qint64 *)> &layerKey, const QString &what,
+    QMap<qint64, FeatureServiceJson::Edits> *out, QString *error)
+{
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        qint64 layerId = 0;
+        if (!layerKey(it.key(), &layerId))
+            return false;
+        FeatureServiceJson::Edits edits;
+        if (!it.value().isObject()
+            || !FeatureServiceJson::readEdits(
+                QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact), &edits, error)) {
+            if (error->isEmpty() || !it.value().isObject())
+                *error = QStringLiteral("The %1 of layer %2 cannot be read").arg(what).arg(layerId);
+            return false;
+        }
+        out->insert(layerId, edits);
+    }
+    return true;
+}
+
 // The attachment members of a delta (see the header); false with *error when one cannot be read.
 bool replicaAttachmentDelta(const QJsonObject &object,
     const std::function<bool(const QString &, qint64 *)> &layerKey, GeodatabaseReplica::Delta *delta,
@@ -303,20 +326,9 @@ bool replicaAttachmentDelta(const QJsonObject &object,
         *error = QStringLiteral("The delta's attachment results or changes are not an object");
         return false;
     }
-    const QJsonObject results = resultsValue.toObject();
-    for (auto it = results.begin(); it != results.end(); ++it) {
-        qint64 layerId = 0;
-        if (!layerKey(it.key(), &layerId))
-            return false;
-        FeatureServiceJson::Edits edits;
-        if (!it.value().isObject()
-            || !FeatureServiceJson::readEdits(
-                QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact), &edits, error)) {
-            *error = QStringLiteral("The attachment results of layer %1 cannot be read").arg(layerId);
-            return false;
-        }
-        delta->attachmentResults.insert(layerId, edits);
-    }
+    if (!replicaLayerEdits(resultsValue.toObject(), layerKey, QStringLiteral("attachment results"),
+            &delta->attachmentResults, error))
+        return false;
     const QJsonObject changes = changesValue.toObject();
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         qint64 layerId = 0;
@@ -496,21 +508,9 @@ bool GeodatabaseReplica::readDelta(const QByteArray &bytes, Delta *delta, QStrin
         *error = QStringLiteral("The delta's edit results are not an object");
         return false;
     }
-    const QJsonObject results = editResults.toObject();
-    for (auto it = results.begin(); it != results.end(); ++it) {
-        qint64 layerId = 0;
-        if (!layerKey(it.key(), &layerId))
-            return false;
-        FeatureServiceJson::Edits edits;
-        if (!it.value().isObject()
-            || !FeatureServiceJson::readEdits(
-                QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact), &edits, error)) {
-            if (error->isEmpty() || !it.value().isObject())
-                *error = QStringLiteral("The edit results of layer %1 cannot be read").arg(layerId);
-            return false;
-        }
-        delta->editResults.insert(layerId, edits);
-    }
+    if (!replicaLayerEdits(
+            editResults.toObject(), layerKey, QStringLiteral("edit results"), &delta->editResults, error))
+        return false;
     const QJsonValue changesValue = object.value(QStringLiteral("changes"));
     if (!changesValue.isUndefined() && !changesValue.isObject()) {
         *error = QStringLiteral("The delta's changes are not an object");
