@@ -282,6 +282,17 @@ bool replicaFeatures(const QJsonValue &value, QList<FeatureServiceJson::Feature>
     return true;
 }
 
+// The service's answer to the index-th edit sent, or a failure saying it gave none.
+FeatureServiceJson::EditOutcome replicaOutcomeAt(
+    const QList<FeatureServiceJson::EditOutcome> &list, int index, const QString &what)
+{
+    if (index < list.size())
+        return list.at(index);
+    FeatureServiceJson::EditOutcome missing;
+    missing.errorMessage = QStringLiteral("The service gave no result for this %1").arg(what);
+    return missing;
+}
+
 std::shared_ptr<ErrorImpl> replicaEditError(const FeatureServiceJson::EditOutcome &outcome)
 {
     if (outcome.success)
@@ -792,11 +803,7 @@ bool replicaSettleAttachments(sqlite3 *db, const GeodatabaseReplica::Table &tabl
     QString *error)
 {
     const auto outcome = [](const QList<FeatureServiceJson::EditOutcome> &list, int index) {
-        if (index < list.size())
-            return list.at(index);
-        FeatureServiceJson::EditOutcome missing;
-        missing.errorMessage = QStringLiteral("The service gave no result for this attachment");
-        return missing;
+        return replicaOutcomeAt(list, index, QStringLiteral("attachment"));
     };
     QList<qint64> owners;
     QHash<qint64, QList<std::shared_ptr<EditResultImpl>>> outcomes;
@@ -923,11 +930,7 @@ bool GeodatabaseReplica::apply(sqlite3 *db, const Delta &delta, const QHash<qint
         const SentEdits edits = sent.value(table.layerId);
         const FeatureServiceJson::Edits answer = delta.editResults.value(table.layerId);
         const auto outcome = [](const QList<FeatureServiceJson::EditOutcome> &list, int index) {
-            if (index < list.size())
-                return list.at(index);
-            FeatureServiceJson::EditOutcome missing;
-            missing.errorMessage = QStringLiteral("The service gave no result for this edit");
-            return missing;
+            return replicaOutcomeAt(list, index, QStringLiteral("edit"));
         };
         // Adds take the service's ids in two steps, so that no add's new id meets another's old one.
         QList<qint64> parked;
