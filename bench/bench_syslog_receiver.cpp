@@ -1,6 +1,8 @@
 // The console's syslog receiver: bursts of 10,000 and 100,000 RFC 5424 datagrams over loopback to
 // SyslogService and to rsyslog's UDP input, each counted as received. Aim: at least 0.5x rsyslog's rate,
 // and no loss at 10,000.
+#include "DesktopLauncher.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
@@ -48,14 +51,18 @@ void receiverSend(quint16 port, int count)
 }
 
 // Waits until count arrived or nothing more arrives for a second; the time runs to the last arrival.
+// The loop sleeps between events as a program's event loop does: spinning here took a processor that
+// rsyslog needs on a small machine.
 template<typename Counter>
 ReceiverFigures receiverWait(int count, Counter counted, const QElapsedTimer &timer)
 {
     ReceiverFigures figures;
     qint64 lastChange = timer.elapsed();
     int last = -1;
+    QTimer tick;
+    tick.start(2);
     while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const int now = counted();
         if (now != last) {
             last = now;
@@ -150,13 +157,20 @@ ReceiverFigures receiverRsyslog(int count)
     QElapsedTimer timer;
     timer.start();
     std::thread sender(receiverSend, port, count);
+    // Only what was written since the last look is read: reading the whole file each time took the
+    // processor from rsyslog on a small machine.
+    QFile file(output);
+    int lines = 0;
     const ReceiverFigures figures = receiverWait(
         count,
-        [&output] {
-            QFile file(output);
-            if (!file.open(QIODevice::ReadOnly))
-                return 0;
-            return int(file.readAll().count('\n'));
+        [&file, &output, &lines] {
+            if (!file.isOpen()) {
+                file.setFileName(output);
+                if (!file.open(QIODevice::ReadOnly))
+                    return 0;
+            }
+            lines += int(file.readAll().count('\n'));
+            return lines;
         },
         timer);
     sender.join();
@@ -170,6 +184,8 @@ ReceiverFigures receiverRsyslog(int count)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The process as the console prepares it.
+    DesktopLauncher::keepLocalTimeZone();
     QGuiApplication application(argc, argv);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));

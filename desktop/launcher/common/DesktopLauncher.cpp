@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
@@ -317,6 +318,14 @@ bool DesktopLauncher::splashSuppressed(const QStringList &arguments)
     return false;
 }
 
+void DesktopLauncher::keepLocalTimeZone()
+{
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+}
+
 int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
 {
     const LauncherProgram *program = launcherProgram(programName);
@@ -325,6 +334,7 @@ int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
         return -1;
 
     qDebug() << "Initializing application";
+    keepLocalTimeZone();
     qputenv("QML_DISABLE_DISK_CACHE", "1");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // Qt 5.15 wants both before the application object exists; desktop Linux keeps desktop OpenGL.

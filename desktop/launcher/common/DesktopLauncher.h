@@ -27,6 +27,12 @@ public:
     static void setVersionProperties(QQmlEngine *engine);
     static void setCommandLineProperty(QQmlEngine *engine, const QCommandLineParser &parser, bool parsed);
 
+    // Local time follows the system's zone as read at start-up. glibc reads /etc/localtime again (a
+    // file status call) at every local time conversion while TZ is unset, which made each received
+    // log line's date cost more than parsing the line; naming the file keeps the first reading. A TZ
+    // the user set stays as it is. Call before any thread starts.
+    static void keepLocalTimeZone();
+
     // Application identity: the one settings store all desktop tools share.
     static void setApplicationIdentity();
 

@@ -3,6 +3,8 @@
 #include "PalloraVersion.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTest>
@@ -24,6 +26,8 @@ private slots:
     void helpAndVersionOrder();
     void rootContextProperties();
     void locale();
+    void localTimeZoneKept_data();
+    void localTimeZoneKept();
 };
 
 namespace {
@@ -270,6 +274,48 @@ void tst_DesktopLauncher::locale()
     DesktopLauncher::setUpParser(twice, "Pallora");
     QVERIFY(twice.parse({ "Pallora", "--locale", "fr", "--locale", "de" }));
     QCOMPARE(DesktopLauncher::chooseLocale(twice), QString("de"));
+}
+
+void tst_DesktopLauncher::localTimeZoneKept_data()
+{
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray systemZone = QFileInfo::exists("/etc/localtime") ? ":/etc/localtime" : "";
+    QTest::newRow("unset") << QByteArray() << systemZone;
+    QTest::newRow("user's zone") << QByteArray("Asia/Tokyo") << QByteArray("Asia/Tokyo");
+    QTest::newRow("user's empty zone (UTC)") << QByteArray("") << QByteArray("");
+}
+
+void tst_DesktopLauncher::localTimeZoneKept()
+{
+    QFETCH(QByteArray, given);
+    QFETCH(QByteArray, expected);
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray was = qgetenv("TZ");
+    if (given.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", given);
+    // The same local time before and after, summer and winter.
+    const QDateTime summer = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1719835200000));
+    const QDateTime winter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1704110400000));
+    const int summerOffset = summer.offsetFromUtc();
+    const int winterOffset = winter.offsetFromUtc();
+
+    DesktopLauncher::keepLocalTimeZone();
+    const bool isSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray now = qgetenv("TZ");
+    const int summerAfter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1719835200000)).offsetFromUtc();
+    const int winterAfter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1704110400000)).offsetFromUtc();
+    if (wasSet)
+        qputenv("TZ", was);
+    else
+        qunsetenv("TZ");
+
+    QCOMPARE(isSet, !(given.isNull() && expected.isEmpty()));
+    QCOMPARE(now, expected);
+    QCOMPARE(summerAfter, summerOffset);
+    QCOMPARE(winterAfter, winterOffset);
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopLauncher)
