@@ -23,12 +23,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QQmlListReference>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector>
 
 #include <cmath>
 #include <memory>
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::vector<std::unique_ptr<QObject>> m_objects;
     QString m_dem;
+    QHash<QString, QVector<int>> m_peerCells;
 };
 
 QObject *tst_SceneAnalysis::make(const QByteArray &source)
@@ -149,11 +152,25 @@ int tst_SceneAnalysis::peerVisibility(
                 QStringLiteral("-iv"), QStringLiteral("0"), m_dem, output });
     if (!QFile::exists(output))
         return -1;
-    bool ok = false;
-    const int value = peer(QStringLiteral("gdallocationinfo"),
-        { QStringLiteral("-valonly"), output, QString::number(column), QString::number(row) })
-                          .toInt(&ok);
-    return ok ? value : -1;
+    // Every cell of the output read by one run: a run per cell spent most of this test in loading GDAL.
+    if (!m_peerCells.contains(output)) {
+        QByteArray cells;
+        for (int r = 0; r < demCells; ++r) {
+            for (int c = 0; c < demCells; ++c)
+                cells += QByteArray::number(c) + ' ' + QByteArray::number(r) + '\n';
+        }
+        const QStringList values
+            = peer(QStringLiteral("gdallocationinfo"), { QStringLiteral("-valonly"), output }, cells)
+                  .split(QLatin1Char('\n'));
+        QVector<int> grid(demCells * demCells, -1);
+        for (int i = 0; i < grid.size() && i < values.size(); ++i) {
+            bool ok = false;
+            const int value = values.at(i).trimmed().toInt(&ok);
+            grid[i] = ok ? value : -1;
+        }
+        m_peerCells.insert(output, grid);
+    }
+    return m_peerCells.value(output).value(row * demCells + column, -1);
 }
 
 void tst_SceneAnalysis::initTestCase()
