@@ -357,6 +357,9 @@ int main(int argc, char **argv)
     # Precompiling costs about what three batches save by loading it: fewer batches compile faster without.
     if(PALLORA_PRECOMPILED_HEADERS AND batch_count GREATER_EQUAL PALLORA_TEST_PCH_MIN_BATCHES)
         target_precompile_headers(${program} PRIVATE ${PALLORA_TEST_PCH_HEADERS})
+        # Clang stamps the header's build time into it otherwise, and the compiler cache could keep
+        # neither the header nor the compilations that load it.
+        target_compile_options(${program} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
         set_source_files_properties("${gen}/main.cpp" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()

@@ -6,6 +6,9 @@ BUILD_DIR="${PALLORA_BUILD_DIR:-$ROOT/build}"
 # Paths below the checkout are hashed relative to it, so every clone shares one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# Compilations that load a precompiled header are cached too (the header's own file is hashed); without
+# this ccache runs the compiler for every test batch on every build.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 install_missing_packages() {
     local missing=()
