@@ -163,12 +163,9 @@ ReceiverFigures receiverRsyslog(int count)
     int lines = 0;
     const ReceiverFigures figures = receiverWait(
         count,
-        [&file, &output, &lines] {
-            if (!file.isOpen()) {
-                file.setFileName(output);
-                if (!file.open(QIODevice::ReadOnly))
-                    return 0;
-            }
+        [&file, &lines] {
+            if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+                return 0;
             lines += int(file.readAll().count('\n'));
             return lines;
         },

@@ -280,7 +280,8 @@ void tst_DesktopLauncher::localTimeZoneKept_data()
 {
     QTest::addColumn<QByteArray>("given");
     QTest::addColumn<QByteArray>("expected");
-    const QByteArray systemZone = QFileInfo::exists("/etc/localtime") ? ":/etc/localtime" : "";
+    const QByteArray systemZone
+        = QFileInfo::exists("/etc/localtime") ? QByteArray(":/etc/localtime") : QByteArray();
     QTest::newRow("unset") << QByteArray() << systemZone;
     QTest::newRow("user's zone") << QByteArray("Asia/Tokyo") << QByteArray("Asia/Tokyo");
     QTest::newRow("user's empty zone (UTC)") << QByteArray("") << QByteArray("");
@@ -297,25 +298,24 @@ void tst_DesktopLauncher::localTimeZoneKept()
     else
         qputenv("TZ", given);
     // The same local time before and after, summer and winter.
-    const QDateTime summer = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1719835200000));
-    const QDateTime winter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1704110400000));
-    const int summerOffset = summer.offsetFromUtc();
-    const int winterOffset = winter.offsetFromUtc();
+    const auto offsets = [] {
+        return QPair<int, int>(QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1719835200000)).offsetFromUtc(),
+            QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1704110400000)).offsetFromUtc());
+    };
+    const QPair<int, int> before = offsets();
 
     DesktopLauncher::keepLocalTimeZone();
     const bool isSet = qEnvironmentVariableIsSet("TZ");
     const QByteArray now = qgetenv("TZ");
-    const int summerAfter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1719835200000)).offsetFromUtc();
-    const int winterAfter = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1704110400000)).offsetFromUtc();
+    const QPair<int, int> after = offsets();
     if (wasSet)
         qputenv("TZ", was);
     else
         qunsetenv("TZ");
 
-    QCOMPARE(isSet, !(given.isNull() && expected.isEmpty()));
+    QCOMPARE(isSet, !expected.isNull());
     QCOMPARE(now, expected);
-    QCOMPARE(summerAfter, summerOffset);
-    QCOMPARE(winterAfter, winterOffset);
+    QCOMPARE(after, before);
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopLauncher)
