@@ -9,8 +9,9 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # Compilations that load a precompiled header are cached too (the header's own file is hashed); without
 # this ccache runs the compiler for every test batch on every build.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
-# Keys from the compiler's own dependency list: a compilation the cache lacks is not preprocessed first.
-export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
+# Keys from the compiler's own dependency list: a compilation the cache lacks is not preprocessed first
+# (CCACHE_NODEPEND=1 turns it off).
+[[ -n "${CCACHE_DEPEND+set}${CCACHE_NODEPEND+set}" ]] || export CCACHE_DEPEND=1
 
 install_missing_packages() {
     local missing=()
