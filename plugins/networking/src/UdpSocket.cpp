@@ -48,18 +48,18 @@ void UdpSocket::onReadyRead()
         return;
     }
 
+    // Read into a buffer that holds any UDP datagram rather than asking each one's size first: one
+    // system call less per datagram, which counts in a burst.
+    if (m_readBuffer.size() != MaximumDatagramSize)
+        m_readBuffer.resize(MaximumDatagramSize);
     while (m_socket.hasPendingDatagrams()) {
-        const qint64 size = m_socket.pendingDatagramSize();
-        // A pending datagram whose size cannot be read would be asked for forever.
-        if (size < 0)
-            break;
-        QByteArray datagram(static_cast<int>(size), Qt::Uninitialized);
         QHostAddress sender;
         quint16 senderPort = 0;
-        const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
+        const qint64 read
+            = m_socket.readDatagram(m_readBuffer.data(), m_readBuffer.size(), &sender, &senderPort);
         if (read < 0)
             break;
-        datagram.truncate(static_cast<int>(read));
+        const QByteArray datagram(m_readBuffer.constData(), static_cast<int>(read));
         emit datagramReceived(
             SocketReadPath::datagramValue(datagram, textEncoding()), sender.toString(), senderPort);
     }

@@ -45,6 +45,9 @@ protected slots:
 private:
     bool changeGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface, bool join);
 
+    // A UDP datagram's length field has 16 bits.
+    static constexpr int MaximumDatagramSize = 65536;
     QUdpSocket m_socket;
+    QByteArray m_readBuffer;
     SocketStreamBuffer m_stream;
 };

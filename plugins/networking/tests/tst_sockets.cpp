@@ -375,6 +375,8 @@ private slots:
         QTest::newRow("Latin-1") << 1 << QByteArray("\xfc") << QVariant(QString::fromUtf8("\xc3\xbc"));
         QTest::newRow("bytes with the unknown encoding")
             << -1 << QByteArray("he\0llo", 6) << QVariant(QByteArray("he\0llo", 6));
+        const QByteArray largest(65507, 'x');
+        QTest::newRow("the largest IPv4 datagram, whole") << -1 << largest << QVariant(largest);
     }
 
     void bindAndReceiveDatagrams()
