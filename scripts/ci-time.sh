@@ -5,6 +5,7 @@
 #   scripts/ci-time.sh [-c CORES] [-k] [-- TEST_ARGS...]
 #     -c CORES  run on the first CORES processors only (taskset), as on a smaller machine
 #     -k        keep the clone and its log (printed at the end)
+# A failed run's log is kept in any case, beside the temporary folder.
 # Only committed work is timed: the clone is of HEAD.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -74,4 +75,9 @@ awk -v w="$wall" -v u="$user" -v s="$sys" -v m="$maxrss" -v p="$peak" -v b="$bas
 }'
 grep -E '^(100% tests passed|[0-9]+% tests passed|Total Test time|ccache)' "$log" || true
 ((keep)) && echo "kept: $work"
+if ((status != 0 && !keep)); then
+    # The failing test's output is in the log; without it a rare failure could not be read again.
+    cp "$log" "$work.log"
+    echo "the run failed; its log: $work.log"
+fi
 exit "$status"
