@@ -2,6 +2,7 @@
 // and a dummy interface for a host address, so nothing leaves the machine: with port 514 held it
 // listens on a port of the system's choice, announces that port at once to the SSDP group and to
 // 127.0.0.1, and the QR code on the screen reads the syslog URL of that port.
+#include "HttpTestServer.h"
 #include "PalloraVersion.h"
 
 #include <QDir>
@@ -72,12 +73,13 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
                            "  ip addr add 10.77.0.1/24 dev pallora0 && ip link set pallora0 up && echo "
                            "10.77.0.1 > host.txt\n"
                            "fi\n"
-                           "sleep 600 2>/dev/null | python3 '%2' --port 514 0.0.0.0 > hold.json 2>&1 &\n"
-                           "sleep 600 2>/dev/null | python3 '%2' --port 1900 --group 239.255.255.250 0.0.0.0 "
+                           "sleep 600 2>/dev/null | '%4' '%2' --port 514 0.0.0.0 > hold.json 2>&1 &\n"
+                           "sleep 600 2>/dev/null | '%4' '%2' --port 1900 --group 239.255.255.250 0.0.0.0 "
                            "> ssdp.json 2>&1 &\n"
                            "while [ ! -s hold.json ] || [ ! -s ssdp.json ]; do sleep 0.05; done\n"
                            "exec '%3' > console.log 2>&1\n")
-                .arg(dir.path(), listener, QStringLiteral(PALLORA_BIN_DIR "/Pallterm"))
+                .arg(dir.path(), listener, QStringLiteral(PALLORA_BIN_DIR "/Pallterm"),
+                    HttpTestServer::python())
                 .toUtf8());
     }
     QDir().mkpath(dir.filePath(QStringLiteral("home")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpTestServer.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -27,7 +29,7 @@ public:
             return false;
         }
         QProcess script;
-        script.start(QStringLiteral("python3"),
+        script.start(HttpTestServer::python(),
             { QStringLiteral(PALLORA_TEST_DATA "/make_fixtures.py"), m_dir.path() });
         if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit
             || script.exitCode() != 0) {

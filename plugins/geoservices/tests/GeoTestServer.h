@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpTestServer.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -8,7 +10,6 @@
 #include <QList>
 #include <QPair>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 #include <QtDebug>
@@ -20,10 +21,8 @@ class GeoTestServer
 public:
     explicit GeoTestServer(const QString &script)
     {
-        const QString python
-            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(python.isEmpty() ? QStringLiteral("python3") : python, { script });
+        m_process.start(HttpTestServer::python(), { script });
     }
 
     ~GeoTestServer()

@@ -1,4 +1,5 @@
 // The WebView item on the desktop, over Qt WebEngine, with pages from a local HTTP server.
+#include "HttpTestServer.h"
 #include "QQuickWebView.h"
 #include "QWebEngineWebViewPrivate.h"
 #include "QtWebView.h"
@@ -10,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 
@@ -112,10 +112,8 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        QVERIFY2(!python.isEmpty(), "python3 is one of the build's dependencies");
-        m_server.start(python, { QStringLiteral(PALLORA_TEST_DATA "/pageserver.py") });
-        QVERIFY(m_server.waitForStarted());
+        m_server.start(HttpTestServer::python(), { QStringLiteral(PALLORA_TEST_DATA "/pageserver.py") });
+        QVERIFY2(m_server.waitForStarted(), "python3 is one of the build's dependencies");
         while (!m_server.canReadLine())
             QVERIFY(m_server.waitForReadyRead(10000));
         m_port = quint16(m_server.readLine().trimmed().toUInt());

@@ -1,3 +1,4 @@
+#include "HttpTestServer.h"
 #include "QmlEnums.h"
 #include "QmlError.h"
 #include "QmlObject.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QQmlProperty>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,9 +24,7 @@ class GeoprocessingService
 public:
     GeoprocessingService()
     {
-        const QString python
-            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
-        m_process.start(python.isEmpty() ? QStringLiteral("python3") : python,
+        m_process.start(HttpTestServer::python(),
             { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/geoprocessingservice.py") });
     }
     ~GeoprocessingService()

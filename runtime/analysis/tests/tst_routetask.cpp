@@ -2,6 +2,7 @@
 #include "FeatureImpl.h"
 #include "FeatureServiceJson.h"
 #include "FeatureTableImpl.h"
+#include "HttpTestServer.h"
 #include "PortalItemImpl.h"
 #include "QmlEnums.h"
 #include "QmlFacilityParameters.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QQmlListReference>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -119,12 +119,9 @@ const char *const peerGraph
 // What the peer prints for a script over peerGraph and its further arguments; empty without networkx.
 QString peerRun(const QString &script, const QStringList &arguments)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        return QString();
     QProcess process;
-    process.start(
-        python, QStringList { QStringLiteral("-c"), QString::fromLatin1(peerGraph) + script } + arguments);
+    process.start(HttpTestServer::python(),
+        QStringList { QStringLiteral("-c"), QString::fromLatin1(peerGraph) + script } + arguments);
     if (!process.waitForFinished(60000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();

@@ -83,12 +83,20 @@ QString makeTowns(const QTemporaryDir &dir, int count = 4)
                 QStringLiteral("area"), QStringLiteral("10"), QStringLiteral("2") })
                .isNull())
         return QString();
+    // One shell adds the records: each program the test starts itself first copies the test's whole
+    // address space, which costs more than the program's own run.
+    const auto quoted = [](const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    QString script;
     for (int i = 1; i <= count; ++i) {
-        run(QStringLiteral("shpadd"), { base, QString::number(i), QString::number(2 * i) });
-        run(QStringLiteral("dbfadd"),
-            { base, QStringLiteral("town %1").arg(i), i == 3 ? QString() : QString::number(i * 1000),
-                QString::number(i * 1.5, 'f', 2) });
+        script += QStringLiteral("shpadd %1 %2 %3\n")
+                      .arg(quoted(base), QString::number(i), QString::number(2 * i));
+        script += QStringLiteral("dbfadd %1 %2 %3 %4\n")
+                      .arg(quoted(base), quoted(QStringLiteral("town %1").arg(i)),
+                          quoted(i == 3 ? QString() : QString::number(i * 1000)),
+                          quoted(QString::number(i * 1.5, 'f', 2)));
     }
+    if (run(QStringLiteral("sh"), { QStringLiteral("-ec"), script }).isNull())
+        return QString();
     QFile prj(base + QStringLiteral(".prj"));
     if (!prj.open(QIODevice::WriteOnly))
         return QString();

@@ -1,3 +1,4 @@
+#include "HttpTestServer.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "MapFixtures.h"
@@ -97,7 +98,7 @@ QString tst_MobileMapPackage::zipWithPython(
     // ZipInfo keeps each name exactly as given (write() would tidy unsafe ones away).
     const QString archive = m_dir.filePath(name);
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(HttpTestServer::python(),
         { QStringLiteral("-c"),
             QStringLiteral(
                 "import json, sys, zipfile\n"

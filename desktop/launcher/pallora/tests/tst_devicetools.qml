@@ -168,7 +168,7 @@ TestCase {
         folder.makePath("home")
         folder.writeTextFile(folder.filePath("home/.emulator_console_auth_token"), "t0ken\n")
         folder.removeFile("console.log")
-        var stub = Pallforge.run("python3", [Qt.resolvedUrl("peers/console_stub.py").toString().replace("file://", ""),
+        var stub = Pallforge.run("/usr/bin/python3", [Qt.resolvedUrl("peers/console_stub.py").toString().replace("file://", ""),
                                              folder.filePath("console.log")])
         var port = ""
         stub.standardOutput.connect(function(text) { port += text })
