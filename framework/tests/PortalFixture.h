@@ -3,6 +3,7 @@
 #include "FileUtility.h"
 #include "HttpTestServer.h"
 #include "TestFiles.h"
+#include "TestPython.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -85,7 +86,7 @@ public:
     static QByteArray zipOf(const QVariantMap &files)
     {
         QProcess python;
-        python.start(HttpTestServer::python(),
+        python.start(TestPython::interpreter(),
             { QStringLiteral("-c"),
                 QStringLiteral("import io, json, sys, zipfile\n"
                                "b = io.BytesIO()\n"

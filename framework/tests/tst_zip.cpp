@@ -1,11 +1,11 @@
 #include "AndroidTestHooks.h"
-#include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
 #include "RepeatedDeflate.h"
 #include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
+#include "TestPython.h"
 #include "UnZipFile.h"
 #include "ZipFileInfo.h"
 #include "ZipReader.h"
@@ -48,7 +48,7 @@ ToolResult run(const QString &program, const QStringList &arguments, const QStri
 // Writes archives the zip tool would refuse to make, with Python's zipfile.
 ToolResult python(const QString &script, const QStringList &arguments)
 {
-    return run(HttpTestServer::python(), QStringList { QStringLiteral("-c"), script } + arguments);
+    return run(TestPython::interpreter(), QStringList { QStringLiteral("-c"), script } + arguments);
 }
 
 void setModified(const QString &path, const QDateTime &time)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestPython.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 #include <QUrl>
@@ -35,7 +36,7 @@ public:
         if (!mappingPortalRoot.isEmpty())
             arguments << QStringLiteral("--mapping-portal") << mappingPortalRoot;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(python(), arguments);
+        m_process.start(TestPython::interpreter(), arguments);
     }
 
     ~HttpTestServer()
@@ -44,15 +45,6 @@ public:
         if (!m_process.waitForFinished(5000))
             m_process.kill();
         m_process.waitForFinished(5000);
-    }
-
-    // Debian's own interpreter (the python3 package) when there is one: wrappers found first on a PATH
-    // can take seconds to start.
-    static QString python()
-    {
-        const QString system
-            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
-        return system.isEmpty() ? QStringLiteral("python3") : system;
     }
 
     // Waits for the listeners' ports; false when the script did not come up.

@@ -2,8 +2,8 @@
 // and a dummy interface for a host address, so nothing leaves the machine: with port 514 held it
 // listens on a port of the system's choice, announces that port at once to the SSDP group and to
 // 127.0.0.1, and the QR code on the screen reads the syslog URL of that port.
-#include "HttpTestServer.h"
 #include "PalloraVersion.h"
+#include "TestPython.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,7 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
                            "while [ ! -s hold.json ] || [ ! -s ssdp.json ]; do sleep 0.05; done\n"
                            "exec '%3' > console.log 2>&1\n")
                 .arg(dir.path(), listener, QStringLiteral(PALLORA_BIN_DIR "/Pallterm"),
-                    HttpTestServer::python())
+                    TestPython::interpreter())
                 .toUtf8());
     }
     QDir().mkpath(dir.filePath(QStringLiteral("home")));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpTestServer.h"
+#include "TestPython.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -29,7 +29,7 @@ public:
             return false;
         }
         QProcess script;
-        script.start(HttpTestServer::python(),
+        script.start(TestPython::interpreter(),
             { QStringLiteral(PALLORA_TEST_DATA "/make_fixtures.py"), m_dir.path() });
         if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit
             || script.exitCode() != 0) {

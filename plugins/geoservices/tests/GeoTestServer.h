@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpTestServer.h"
+#include "TestPython.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ public:
     explicit GeoTestServer(const QString &script)
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(HttpTestServer::python(), { script });
+        m_process.start(TestPython::interpreter(), { script });
     }
 
     ~GeoTestServer()

@@ -1,8 +1,8 @@
 // The WebView item on the desktop, over Qt WebEngine, with pages from a local HTTP server.
-#include "HttpTestServer.h"
 #include "QQuickWebView.h"
 #include "QWebEngineWebViewPrivate.h"
 #include "QtWebView.h"
+#include "TestPython.h"
 
 #include "TestQml.h"
 
@@ -112,7 +112,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_server.start(HttpTestServer::python(), { QStringLiteral(PALLORA_TEST_DATA "/pageserver.py") });
+        m_server.start(TestPython::interpreter(), { QStringLiteral(PALLORA_TEST_DATA "/pageserver.py") });
         QVERIFY2(m_server.waitForStarted(), "python3 is one of the build's dependencies");
         while (!m_server.canReadLine())
             QVERIFY(m_server.waitForReadyRead(10000));

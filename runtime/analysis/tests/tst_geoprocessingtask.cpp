@@ -1,7 +1,7 @@
-#include "HttpTestServer.h"
 #include "QmlEnums.h"
 #include "QmlError.h"
 #include "QmlObject.h"
+#include "TestPython.h"
 #include "TestQml.h"
 
 #include <QElapsedTimer>
@@ -24,7 +24,7 @@ class GeoprocessingService
 public:
     GeoprocessingService()
     {
-        m_process.start(HttpTestServer::python(),
+        m_process.start(TestPython::interpreter(),
             { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/geoprocessingservice.py") });
     }
     ~GeoprocessingService()

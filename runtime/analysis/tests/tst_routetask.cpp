@@ -2,7 +2,6 @@
 #include "FeatureImpl.h"
 #include "FeatureServiceJson.h"
 #include "FeatureTableImpl.h"
-#include "HttpTestServer.h"
 #include "PortalItemImpl.h"
 #include "QmlEnums.h"
 #include "QmlFacilityParameters.h"
@@ -18,6 +17,7 @@
 #include "QmlTerrikFeatureTable.h"
 #include "TerrikFeatureTableImpl.h"
 #include "TerrikStore.h"
+#include "TestPython.h"
 #include "TestQml.h"
 
 #include <QFile>
@@ -120,7 +120,7 @@ const char *const peerGraph
 QString peerRun(const QString &script, const QStringList &arguments)
 {
     QProcess process;
-    process.start(HttpTestServer::python(),
+    process.start(TestPython::interpreter(),
         QStringList { QStringLiteral("-c"), QString::fromLatin1(peerGraph) + script } + arguments);
     if (!process.waitForFinished(60000))
         return QString();

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "HttpTestServer.h"
+#include "TestPython.h"
 
 // The local map service of data/mapservice_server.py on a free port of 127.0.0.1; every request comes back
 // as a record {path, query, headers}.
@@ -19,7 +19,7 @@ public:
     explicit MapServiceServer(
         const QString &script = QStringLiteral("mapservice_server.py"), const QStringList &arguments = {})
     {
-        m_process.start(HttpTestServer::python(),
+        m_process.start(TestPython::interpreter(),
             QStringList { QStringLiteral(PALLORA_TEST_DATA "/") + script } + arguments);
     }
     ~MapServiceServer()

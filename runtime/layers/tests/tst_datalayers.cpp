@@ -45,6 +45,7 @@
 #include "QmlWebTiledLayer.h"
 #include "TerrikSceneLayerImpl.h"
 #include "TestHooks.h"
+#include "TestPython.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>
@@ -1006,7 +1007,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess fixtures;
-        fixtures.start(HttpTestServer::python(),
+        fixtures.start(TestPython::interpreter(),
             { QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/data/make_fixtures.py"),
                 dir.path() });
         QVERIFY(fixtures.waitForFinished(120000));

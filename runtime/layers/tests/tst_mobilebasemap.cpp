@@ -1,10 +1,10 @@
 #include "ErrorImpl.h"
-#include "HttpTestServer.h"
 #include "MobileBasemapLayerImpl.h"
 #include "QmlError.h"
 #include "QmlLayer.h"
 #include "QmlMobileBasemapLayer.h"
 #include "TestHooks.h"
+#include "TestPython.h"
 #include "TestQml.h"
 
 #include <QProcess>
@@ -34,7 +34,7 @@ bool makeGeoPackage(const QString &path, const QList<qint64> &rowids, bool withC
     }
     script += QStringLiteral("db.commit()\n");
     QProcess python;
-    python.start(HttpTestServer::python(), { QStringLiteral("-c"), script, path });
+    python.start(TestPython::interpreter(), { QStringLiteral("-c"), script, path });
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 

@@ -13,6 +13,7 @@
 #include "QmlWmtsLayerInfo.h"
 #include "QmlWmtsTileMatrixSet.h"
 #include "SpatialReferenceImpl.h"
+#include "TestPython.h"
 #include "TestQml.h"
 #include "TileInfoImpl.h"
 #include "TimeExtentImpl.h"
@@ -50,7 +51,7 @@ bool waitLoadEnd(QmlLayer *layer)
 QStringList owslib(const QString &script, const QStringList &arguments)
 {
     QProcess process;
-    process.start(HttpTestServer::python(), QStringList { QStringLiteral("-c"), script } + arguments);
+    process.start(TestPython::interpreter(), QStringList { QStringLiteral("-c"), script } + arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return { QStringLiteral("owslib failed: ") + QString::fromUtf8(process.readAllStandardError()) };
     return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

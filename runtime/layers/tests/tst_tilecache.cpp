@@ -1,4 +1,3 @@
-#include "HttpTestServer.h"
 #include "MbTilesFixture.h"
 #include "QmlEnvelope.h"
 #include "QmlError.h"
@@ -8,6 +7,7 @@
 #include "QmlTileInfo.h"
 #include "QmlVectorTileCache.h"
 #include "QmlVectorTileSourceInfo.h"
+#include "TestPython.h"
 #include "TestQml.h"
 
 #include <QFileInfo>
@@ -87,7 +87,7 @@ void tst_TileCache::initTestCase()
     QVERIFY(m_dir.isValid());
     m_engine = TestQml::newEngine();
     QProcess fixtures;
-    fixtures.start(HttpTestServer::python(),
+    fixtures.start(TestPython::interpreter(),
         { QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/data/make_fixtures.py"),
             m_dir.path() });
     QVERIFY(fixtures.waitForFinished(120000));

@@ -1,4 +1,3 @@
-#include "HttpTestServer.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "MapFixtures.h"
@@ -10,6 +9,7 @@
 #include "QmlMobileMapPackageUtility.h"
 #include "QmlTerrikItem.h"
 #include "TestHooks.h"
+#include "TestPython.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -98,7 +98,7 @@ QString tst_MobileMapPackage::zipWithPython(
     // ZipInfo keeps each name exactly as given (write() would tidy unsafe ones away).
     const QString archive = m_dir.filePath(name);
     QProcess python;
-    python.start(HttpTestServer::python(),
+    python.start(TestPython::interpreter(),
         { QStringLiteral("-c"),
             QStringLiteral(
                 "import json, sys, zipfile\n"
