@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <ftw.h>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +45,39 @@ std::vector<std::string> filesOf(const std::string &path)
     return files;
 }
 
+// A temporary folder of the replay's own as the targets' temporary folder, removed with what they left in
+// it: a target keeps its files for the fuzzer's next input, and a fuzzer's process never cleans up.
+class PrivateTemporaryFolder
+{
+public:
+    PrivateTemporaryFolder()
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/fuzz-replay-XXXXXX";
+        if (mkdtemp(&pattern[0])) {
+            m_path = pattern;
+            setenv("TMPDIR", m_path.c_str(), 1);
+        }
+    }
+
+    ~PrivateTemporaryFolder()
+    {
+        if (m_path.empty())
+            return;
+        const auto removeOne = [](const char *path, const struct stat *, int, struct FTW *) {
+            ::remove(path);
+            return 0;
+        };
+        nftw(m_path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+    }
+
+    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
+    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 int FuzzReplay::run(int argc, char **argv, const Entry *entries, size_t count)
@@ -62,6 +98,7 @@ int FuzzReplay::run(int argc, char **argv, const Entry *entries, size_t count)
     argv[1] = argv[0];
     ++argv;
     --argc;
+    const PrivateTemporaryFolder temporaryFolder;
     if (entry->initialize)
         entry->initialize(&argc, &argv);
     int replayed = 0;

@@ -14,7 +14,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace QGVImpl {
 
@@ -50,18 +55,74 @@ bool localStoreExec(sqlite3 *db, const QString &sql, QString *error)
     return false;
 }
 
+// The files of the stores alive, removed at exit as well: a store that work in flight still holds when the
+// process ends (no event loop runs any more to end that work) is never destroyed, and its file would stay
+// in the temporary folder for good. Plain C library calls: at exit Qt may be partly gone.
+class LiveStoreFiles
+{
+public:
+    static LiveStoreFiles &instance()
+    {
+        // Never freed: a store may end after the static objects.
+        static LiveStoreFiles *files = [] {
+            auto *made = new LiveStoreFiles;
+            std::atexit([] { instance().removeAll(); });
+            return made;
+        }();
+        return *files;
+    }
+
+    void add(const std::string &path)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_paths.insert(path);
+    }
+
+    // Removes the store's files now.
+    void remove(const std::string &path)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_paths.erase(path);
+        }
+        removeFiles(path);
+    }
+
+private:
+    static void removeFiles(const std::string &path)
+    {
+        std::remove(path.c_str());
+        std::remove((path + "-journal").c_str());
+    }
+
+    void removeAll()
+    {
+        std::set<std::string> paths;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            paths.swap(m_paths);
+        }
+        for (const std::string &path : paths)
+            removeFiles(path);
+    }
+
+    std::mutex m_mutex;
+    std::set<std::string> m_paths;
+};
+
 } // namespace
 
 LocalStore::LocalStore()
     : m_path(QDir::temp().filePath(
         QStringLiteral("pallora-store-%1.gpkg").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))))
-{ }
+{
+    LiveStoreFiles::instance().add(QFile::encodeName(m_path).toStdString());
+}
 
 LocalStore::~LocalStore()
 {
     close();
-    QFile::remove(m_path);
-    QFile::remove(m_path + QStringLiteral("-journal"));
+    LiveStoreFiles::instance().remove(QFile::encodeName(m_path).toStdString());
 }
 
 void LocalStore::close()

@@ -48,6 +48,7 @@
 #include "TestPython.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -436,6 +437,37 @@ private slots:
         QCOMPARE(layersSpy.count(), 1);
         layers = layer.layers();
         QCOMPARE(layers.count(&layers), 2);
+    }
+
+    // A program that ends while something still holds a loaded collection's tables (work in flight does,
+    // when no event loop runs any more to end it) leaves no feature store file in the temporary folder.
+    void storeFilesGoAtExit()
+    {
+        const QString pattern = QStringLiteral("pallora-store-*");
+        if (qEnvironmentVariableIsSet("PALLORA_STORE_EXIT_CHILD")) {
+            // Never freed, on purpose.
+            auto *collection = new QmlFeatureCollection;
+            collection->setJson(QJsonDocument::fromJson(twoTableCollection()).object());
+            auto *layer = new QmlFeatureCollectionLayer;
+            layer->setFeatureCollection(collection);
+            layer->load();
+            QTRY_COMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
+            QCOMPARE(QDir::temp().entryList({ pattern }, QDir::Files).size(), 2);
+            return;
+        }
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PALLORA_STORE_EXIT_CHILD"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("storeFilesGoAtExit") });
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(
+            child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+        QCOMPARE(QDir(temporary.path()).entryList({ pattern }, QDir::Files), QStringList());
     }
 
     void sceneLayer()
