@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -187,16 +188,19 @@ void tst_GuiPrograms::urlSchemeRegistration()
     QVERIFY(query.waitForFinished(programTimeout));
     QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("pallora.desktop"));
 
-    // xdg-open starts the built Pallora with the link, which reaches setOpenUrl.
+    // xdg-open starts the built Pallora with the link, which reaches setOpenUrl. In a process group of its
+    // own, so that the Pallora it started ends with it rather than running on after the test.
     QProcess open;
     open.setProcessEnvironment(env);
-    open.start(QStringLiteral("xdg-open"), { QStringLiteral("terrik-pallora://ann@127.0.0.1?id=abc") });
+    open.start(QStringLiteral("setsid"),
+        { QStringLiteral("xdg-open"), QStringLiteral("terrik-pallora://ann@127.0.0.1?id=abc") });
     QByteArray log;
     QTRY_VERIFY_WITH_TIMEOUT(
         (log += open.readAllStandardError()).contains("setOpenUrl") || open.state() == QProcess::NotRunning,
         programTimeout);
     QVERIFY2(log.contains("QUrl(\"terrik-pallora://ann@127.0.0.1?id=abc\")"), log.constData());
-    stop(&open);
+    ::kill(-static_cast<pid_t>(open.processId()), SIGTERM);
+    QVERIFY(open.waitForFinished(programTimeout));
 }
 
 QTEST_GUILESS_MAIN(tst_GuiPrograms)
