@@ -6,11 +6,14 @@ console's parser.
 
 Prints {"port": port, "output": path} once rsyslogd runs; each message it receives becomes one line of
 the output file, the fields separated by "#|#": facility, severity, host name, app name, process id,
-message id, structured data, message (line breaks escaped by rsyslog). Stops rsyslogd when stdin closes.
+message id, structured data, message (line breaks escaped by rsyslog). Stops rsyslogd when stdin closes,
+and rsyslogd stops by itself when this peer is killed.
 """
 
+import ctypes
 import json
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -23,6 +26,12 @@ def free_port():
     port = s.getsockname()[1]
     s.close()
     return port
+
+
+def end_with_parent():
+    # A test that ends kills this peer rather than closing its input: rsyslogd must not run on.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def main():
@@ -39,7 +48,7 @@ def main():
                 '%hostname%#|#%app-name%#|#%procid%#|#%msgid%#|#%structured-data%#|#%msg%\\n")\n')
         f.write('*.* action(type="omfile" file="%s" template="fields")\n' % output)
     process = subprocess.Popen(["rsyslogd", "-n", "-f", config, "-i", os.path.join(folder, "rsyslogd.pid")],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
     # Ready once its input is bound: binding the port again then fails.
     for _ in range(200):
         probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
