@@ -64,7 +64,7 @@ void PallforgePlugin::initializeEngine(QQmlEngine *engine, const char *uri)
     Q_INIT_RESOURCE(Terrik_Pallforge_Controls);
     Q_INIT_RESOURCE(PallforgeControlsAssets);
     Q_INIT_RESOURCE(PallforgePlugin_translations);
-    Q_INIT_RESOURCE(PallforgeQtTranslations);
+    Q_INIT_RESOURCE(PalloraQtTranslations);
 
     // Qt keeps a resource import path in its URL form, so ":/imports" reads back as "qrc:/imports".
     const QString embeddedImports = QStringLiteral(":/imports");
