@@ -7,6 +7,7 @@
 #include "GeoQml.h"
 #include "GeoTestServer.h"
 #include "TerrikGeoTiledMappingManagerEngine.h"
+#include "TestPaths.h"
 
 #include <QtLocation/private/qgeotilefetcher_p.h>
 #include <QtLocation/private/qgeotilespec_p.h>
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
     QCoreApplication::addLibraryPath(QStringLiteral(PALLORA_PLUGIN_DIR));
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 4;
 
-    GeoTestServer server(QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/geoserver.py"));
+    GeoTestServer server(TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py"));
     GeoFixtures fixtures;
     if (!server.start() || !fixtures.make()) {
         std::fprintf(stderr, "no local server or fixtures: %s\n", qPrintable(fixtures.error));

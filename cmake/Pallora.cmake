@@ -144,7 +144,10 @@ set(PALLORA_TEST_ENVIRONMENT
     "QTWEBENGINE_DISABLE_SANDBOX=1"
     "ASAN_OPTIONS=detect_leaks=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    "LC_ALL=C.UTF-8")
+    "LC_ALL=C.UTF-8"
+    # Read by tests/include/TestPaths.h.
+    "PALLORA_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    "PALLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
 option(PALLORA_PRECOMPILED_HEADERS "Precompile the Qt headers every test includes" ON)
 set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlComponent> <QQmlEngine>
@@ -318,7 +321,9 @@ function(_pallora_add_test_program program)
         if(src IN_LIST apart)
             _pallora_end_batch()
         endif()
-        string(APPEND batch_text "#define main pallora_test_main_${name}\n#include \"${src}\"\n#undef main\n")
+        # By a path relative to the batch, so that the batch reads alike in every clone (compiler cache).
+        file(RELATIVE_PATH relative "${gen}" "${src}")
+        string(APPEND batch_text "#define main pallora_test_main_${name}\n#include \"${relative}\"\n#undef main\n")
         string(APPEND declarations "int pallora_test_main_${name}(int, char **);\n")
         string(APPEND entries "    { \"${name}\", &pallora_test_main_${name} },\n")
         math(EXPR in_batch "${in_batch} + 1")
@@ -378,11 +383,7 @@ function(pallora_add_tests)
         file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
         string(MAKE_C_IDENTIFIER "tests_${folder}" program)
         _pallora_add_test_program(${program} SOURCES ${cpp_tests} APART ${ARG_APART} LIBS ${ARG_LIBS}
-            DEFINITIONS
-                PALLORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                PALLORA_QML_DIR="${CMAKE_BINARY_DIR}/qml"
-                PALLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-                PALLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+            DEFINITIONS PALLORA_TEST_FOLDER="${folder}")
         set(PALLORA_TEST_PROGRAM ${program} PARENT_SCOPE)
     endif()
     foreach(src ${cpp_tests})
@@ -628,10 +629,11 @@ function(_pallora_add_fuzz_replay_program program)
                 string(APPEND undefines "#undef ${macro}\n")
             endforeach()
             file(STRINGS "${main_source}" has_initialize REGEX "LLVMFuzzerInitialize")
+            file(RELATIVE_PATH relative "${gen}" "${main_source}")
             string(APPEND batch_text "${defines}"
                 "#define LLVMFuzzerTestOneInput pallora_fuzz_input_${name}\n"
                 "#define LLVMFuzzerInitialize pallora_fuzz_initialize_${name}\n"
-                "#include \"${main_source}\"\n"
+                "#include \"${relative}\"\n"
                 "#undef LLVMFuzzerTestOneInput\n#undef LLVMFuzzerInitialize\n${undefines}")
             string(APPEND declarations "extern \"C\" int pallora_fuzz_input_${name}(const uint8_t *, size_t);\n")
             if(has_initialize)

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TestPython.h"
 
+#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,7 +49,7 @@ public:
         const QString &token = QStringLiteral("TOKEN"), bool signedIn = true)
     {
         QQmlComponent component(
-            engine, QUrl::fromLocalFile(QStringLiteral(PALLORA_TEST_DATA "/portal/") + file));
+            engine, QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/portal/")) + file));
         QObject *portal = component.create();
         if (!portal) {
             qWarning() << component.errors();

@@ -2,6 +2,7 @@
 #include "FileUtility.h"
 #include "LogCapture.h"
 
+#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -138,10 +139,10 @@ private slots:
 
     void fromFolder()
     {
-        AppDependency dependency(QStringLiteral(PALLORA_TEST_DATA "/apps/valid"));
+        AppDependency dependency((TestPaths::testData() + QStringLiteral("/apps/valid")));
         QVERIFY(!dependency.isValid());
         QVERIFY(dependency.itemId().isEmpty());
-        QCOMPARE(dependency.folderPath(), QStringLiteral(PALLORA_TEST_DATA "/apps/valid"));
+        QCOMPARE(dependency.folderPath(), (TestPaths::testData() + QStringLiteral("/apps/valid")));
         QCOMPARE(dependency.itemInfo().value(QStringLiteral("title")), QVariant(QStringLiteral("Valid App")));
     }
 };

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "PermissionUtility.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QMetaMethod>
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString kApps = QStringLiteral(PALLORA_TEST_DATA "/apps");
+const QString kApps = (TestPaths::testData() + QStringLiteral("/apps"));
 
 // Records every signal of an AppInfo, so a test can state exactly which ones an operation emits.
 class SignalRecorder
@@ -629,7 +630,7 @@ private slots:
         QTest::newRow("file in app folder") << kApps + "/valid/main.qml" << true;
         QTest::newRow("missing qml file") << "/nonexistent/page.qml" << true;
         QTest::newRow("missing qml file, upper case") << "/nonexistent/PAGE.QML" << true;
-        QTest::newRow("folder without description") << QStringLiteral(PALLORA_TEST_DATA) << false;
+        QTest::newRow("folder without description") << TestPaths::testData() << false;
         QTest::newRow("missing folder") << "/nonexistent/folder" << false;
         QTest::newRow("resource folder") << ":/app" << true;
         QTest::newRow("resource url") << "qrc:/app" << true;

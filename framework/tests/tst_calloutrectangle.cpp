@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,7 +16,7 @@ private slots:
     void initTestCase()
     {
         QQmlEngine *engine = m_view.engine();
-        engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        engine->addImportPath(TestPaths::qmlDir());
         // The framework library is linked into this test, so its resource qmldir is already there; the
         // build's on-disk module, which names the plugin library, has to come first.
         const QString resources = QStringLiteral("qrc:/qt-project.org/imports");
@@ -24,7 +25,7 @@ private slots:
         paths.append(resources);
         engine->setImportPathList(paths);
 
-        m_view.setSource(QUrl::fromLocalFile(QStringLiteral(PALLORA_TEST_DATA "/CalloutScene.qml")));
+        m_view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/CalloutScene.qml"))));
         QCOMPARE(m_view.status(), QQuickView::Ready);
         m_view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_view));

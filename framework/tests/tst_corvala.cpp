@@ -4,6 +4,7 @@
 #include "FileUtility.h"
 #include "LogCapture.h"
 
+#include "TestPaths.h"
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -33,7 +34,7 @@ std::unique_ptr<QQmlEngine> newEngine()
     // Once the plugin is loaded its resource qmldir is visible to every engine and, searched before the
     // build's qml folder, hides the plugin library; so the folder goes first. It is already in the list
     // (QML2_IMPORT_PATH), and adding a present entry would not move it.
-    const QString qmlFolder = QStringLiteral(PALLORA_QML_DIR);
+    const QString qmlFolder = TestPaths::qmlDir();
     QStringList paths = engine->importPathList();
     paths.removeAll(qmlFolder);
     engine->setImportPathList(paths);

@@ -6,6 +6,7 @@
 #include "QExifImageHeader.h"
 #include "TestFiles.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -392,7 +393,7 @@ private slots:
     {
         const QString file = path(QStringLiteral("camera-values.jpg"));
         QFile::remove(file);
-        QVERIFY(QFile::copy(QStringLiteral(PALLORA_TEST_DATA "/exif/camera.jpg"), file));
+        QVERIFY(QFile::copy((TestPaths::testData() + QStringLiteral("/exif/camera.jpg")), file));
         ExifInfo info(file);
         QVERIFY(info.isExifValid());
         QCOMPARE(info.imageTags().first(), QVariant(0x000B));

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "PermissionUtility.h"
 
+#include "TestPaths.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,7 +20,7 @@ namespace {
 std::unique_ptr<QQuickView> shownProbe()
 {
     auto view = std::make_unique<QQuickView>();
-    view->setSource(QUrl::fromLocalFile(QStringLiteral(PALLORA_TEST_DATA "/GrabProbe.qml")));
+    view->setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/GrabProbe.qml"))));
     if (view->status() != QQuickView::Ready)
         return nullptr;
     view->show();

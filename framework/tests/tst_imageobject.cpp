@@ -9,6 +9,7 @@
 #include "RepeatedDeflate.h"
 #include "ResidentMemory.h"
 
+#include "TestPaths.h"
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -65,7 +66,7 @@ std::unique_ptr<QQmlEngine> pluginEngine()
     auto engine = std::make_unique<QQmlEngine>();
     QStringList paths = engine->importPathList();
     paths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
-    paths.prepend(QStringLiteral(PALLORA_QML_DIR));
+    paths.prepend(TestPaths::qmlDir());
     paths.append(QStringLiteral("qrc:/qt-project.org/imports"));
     engine->setImportPathList(paths);
     return engine;

@@ -1,6 +1,7 @@
 #include "CorvalaRegistration.h"
 #include "LogCapture.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QNetworkProxyFactory>
 #include <QQmlComponent>
@@ -23,7 +24,7 @@ private:
             engine->addImportPath(path);
         QStringList paths = engine->importPathList();
         paths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
-        paths.prepend(QStringLiteral(PALLORA_QML_DIR));
+        paths.prepend(TestPaths::qmlDir());
         paths.append(QStringLiteral("qrc:/qt-project.org/imports"));
         engine->setImportPathList(paths);
         return engine;
@@ -71,10 +72,10 @@ private slots:
         QVERIFY(object);
         const QStringList expected { "module Terrik.Corvala", "plugin CorvalaPlugin",
             "classname CorvalaPlugin", "typeinfo CorvalaPlugin.qmltypes" };
-        for (const char *path :
-            { ":/qt-project.org/imports/Terrik/Corvala/qmldir", PALLORA_QML_DIR "/Terrik/Corvala/qmldir" }) {
-            QFile file(QString::fromUtf8(path));
-            QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), path);
+        for (const QString &path : { QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/qmldir"),
+                 TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/qmldir") }) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
             QCOMPARE(
                 QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
         }

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -25,7 +26,7 @@ int runEngineChild(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     QQmlComponent component(&engine);
     component.setData("import QtQml 2.15\nimport Terrik.Corvala 1.0\n"
                       "QtObject { property string text: qsTranslate(\"QObject\", \"Cancel\") }",

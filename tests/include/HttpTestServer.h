@@ -2,6 +2,7 @@
 
 #include "TestPython.h"
 
+#include "TestPaths.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ public:
         const QString &mappingPortalRoot = QString(), const QString &featureService = QString(),
         const QString &locatorService = QString())
     {
-        QStringList arguments { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/httpserver.py") };
+        QStringList arguments { (TestPaths::sourceDir() + QStringLiteral("/tests/servers/httpserver.py")) };
         if (!locatorService.isEmpty())
             arguments << QStringLiteral("--locator") << locatorService;
         if (!featureService.isEmpty())

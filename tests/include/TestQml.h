@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,7 +21,7 @@ inline std::unique_ptr<QQmlEngine> newEngine()
     const QString resourceImports = QStringLiteral("qrc:/qt-project.org/imports");
     QStringList paths = engine->importPathList();
     paths.removeAll(resourceImports);
-    paths.prepend(QStringLiteral(PALLORA_QML_DIR));
+    paths.prepend(TestPaths::qmlDir());
     paths.append(resourceImports);
     engine->setImportPathList(paths);
     return engine;

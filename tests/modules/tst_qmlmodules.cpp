@@ -4,6 +4,7 @@
 
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -144,7 +145,7 @@ const Module *findModule(const QString &uri)
 // The URIs of the modules that have a qmldir under the build's qml folder.
 QStringList builtModules()
 {
-    const QDir root(QStringLiteral(PALLORA_QML_DIR));
+    const QDir root(TestPaths::qmlDir());
     QStringList uris;
     QDirIterator it(root.path(), { QStringLiteral("qmldir") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -166,7 +167,7 @@ private slots:
     {
         // Without the built modules every row below would be missing and the test would prove nothing.
         QVERIFY2(builtModules().contains(QStringLiteral("Terrik.Corvala")),
-            "build the modules first: no Terrik.Corvala under " PALLORA_QML_DIR);
+            qPrintable("build the modules first: no Terrik.Corvala under " + TestPaths::qmlDir()));
     }
 
     void module_data()
@@ -182,7 +183,8 @@ private slots:
         QFETCH(QString, uri);
         const Module *expected = findModule(uri);
         QVERIFY2(expected, qPrintable(QStringLiteral("no qmldir lines known for ") + uri));
-        const QString folder = QStringLiteral(PALLORA_QML_DIR "/") + QString(uri).replace('.', '/') + '/';
+        const QString folder
+            = (TestPaths::qmlDir() + QStringLiteral("/")) + QString(uri).replace('.', '/') + '/';
 
         const QStringList lines = TestQml::fileLines(folder + QStringLiteral("qmldir"));
         QCOMPARE(lines, expected->qmldir);

@@ -5,6 +5,7 @@
 #include "PalloraVersion.h"
 #include "TestPython.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -57,7 +58,7 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString listener
-        = QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/tests/peers/udp_listener.py");
+        = (TestPaths::sourceDir() + QStringLiteral("/desktop/launcher/pallterm/tests/peers/udp_listener.py"));
     const QString script = dir.filePath(QStringLiteral("console.sh"));
     {
         QFile file(script);
@@ -78,7 +79,7 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
                            "> ssdp.json 2>&1 &\n"
                            "while [ ! -s hold.json ] || [ ! -s ssdp.json ]; do sleep 0.05; done\n"
                            "exec '%3' > console.log 2>&1\n")
-                .arg(dir.path(), listener, QStringLiteral(PALLORA_BIN_DIR "/Pallterm"),
+                .arg(dir.path(), listener, (TestPaths::binDir() + QStringLiteral("/Pallterm")),
                     TestPython::interpreter())
                 .toUtf8());
     }

@@ -2,6 +2,7 @@
 // start-up and handles the splash options, and the desktop entry makes it the handler of its links.
 // Every program runs with its own home and XDG folders and, where the system allows, in a network
 // namespace with no way out.
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +19,7 @@ const int programTimeout = 30000;
 
 QString binPath(const QString &program)
 {
-    return QStringLiteral(PALLORA_BIN_DIR "/") + program;
+    return (TestPaths::binDir() + QStringLiteral("/")) + program;
 }
 
 bool canIsolateNetwork()
@@ -145,8 +146,7 @@ void tst_GuiPrograms::palloraStartUp()
     stop(process.get());
     log += process->readAllStandardError();
     QVERIFY2(log.contains("Initializing application"), log.constData());
-    QVERIFY(
-        log.contains("toolsPath \"" + QDir(QStringLiteral(PALLORA_BIN_DIR)).absolutePath().toUtf8() + "\""));
+    QVERIFY(log.contains("toolsPath \"" + QDir(TestPaths::binDir()).absolutePath().toUtf8() + "\""));
     QVERIFY(log.contains("Registering urlScheme: \"terrik-pallora\""));
     QCOMPARE(log.contains("Showing splash screen"), splash);
 }
@@ -155,7 +155,7 @@ void tst_GuiPrograms::urlSchemeRegistration()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         QSKIP("xdg-utils is not installed");
-    const QString entry = QStringLiteral(PALLORA_BIN_DIR "/../share/applications/pallora.desktop");
+    const QString entry = (TestPaths::binDir() + QStringLiteral("/../share/applications/pallora.desktop"));
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), { entry });
     QVERIFY(validate.waitForFinished(programTimeout));
@@ -174,8 +174,8 @@ void tst_GuiPrograms::urlSchemeRegistration()
 
     QProcess script;
     script.setProcessEnvironment(env);
-    script.start(QStringLiteral(PALLORA_SOURCE_DIR "/scripts/register-url-scheme.sh"),
-        { QStringLiteral(PALLORA_BIN_DIR "/..") });
+    script.start((TestPaths::sourceDir() + QStringLiteral("/scripts/register-url-scheme.sh")),
+        { (TestPaths::binDir() + QStringLiteral("/..")) });
     QVERIFY(script.waitForFinished(programTimeout));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("data/applications/pallora.desktop"))));

@@ -2,6 +2,7 @@
 
 // What the build tool's program tests share: small apps, a Qt kit made from Debian's Qt, the installer
 // framework stand-in and a run of the real Pallbuild with a settings store of its own.
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ public:
             const QString target = ifw + "/bin/" + QLatin1String(tool);
             QDir().mkpath(ifw + "/bin");
             if (!QFile::copy(
-                    QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/peers/ifw/bin/" + QLatin1String(tool),
+                    TestPaths::sourceDir() + "/desktop/make/tests/peers/ifw/bin/" + QLatin1String(tool),
                     target)
                 || !QFile::setPermissions(
                     target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
@@ -121,7 +122,7 @@ public:
         environment.insert(extraEnvironment);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QString(PALLORA_BIN_DIR) + "/Pallbuild", arguments);
+        process.start(TestPaths::binDir() + "/Pallbuild", arguments);
         Run run;
         if (!process.waitForFinished(600000))
             return run;

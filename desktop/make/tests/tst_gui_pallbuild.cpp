@@ -1,5 +1,6 @@
 // The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
 // window shows unless the build is silent, and option values never reach the log.
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,7 +51,7 @@ void tst_GuiPallbuild::start(QProcess &process, QByteArray &output, const QStrin
     process.setProcessEnvironment(environment);
     connect(&process, &QProcess::readyReadStandardError, this,
         [&process, &output] { output += process.readAllStandardError(); });
-    process.start(QString(PALLORA_BIN_DIR) + "/Pallbuild", arguments);
+    process.start(TestPaths::binDir() + "/Pallbuild", arguments);
     QVERIFY(process.waitForStarted());
 }
 

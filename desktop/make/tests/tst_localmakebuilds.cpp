@@ -2,6 +2,7 @@
 // the rerun, and an Android build with stand-ins of the Android tools.
 #include "LocalMakeFixture.h"
 
+#include "TestPaths.h"
 #include <QDirIterator>
 #include <QImage>
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ void tst_LocalMakeBuilds::androidBuild()
     for (const char *tool : { "qmake", "androiddeployqt" }) {
         const QString copy = kit + "/bin/" + QLatin1String(tool);
         QVERIFY(QFile::copy(
-            QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/peers/android/" + QLatin1String(tool), copy));
+            TestPaths::sourceDir() + "/desktop/make/tests/peers/android/" + QLatin1String(tool), copy));
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     const QString sdk = m_root.filePath("android-sdk");
@@ -124,7 +125,7 @@ void tst_LocalMakeBuilds::androidBuild()
     for (const char *icon : { "Win/AppIcon.ico", "Mac/AppIcon.icns" }) {
         QFile made(folder + "/Project/" + QLatin1String(icon));
         QFile original(
-            QString(PALLORA_SOURCE_DIR) + "/desktop/make/template/PalloraAppTemplate/" + QLatin1String(icon));
+            TestPaths::sourceDir() + "/desktop/make/template/PalloraAppTemplate/" + QLatin1String(icon));
         QVERIFY2(made.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly), icon);
         QVERIFY2(made.readAll() != original.readAll(), icon);
     }

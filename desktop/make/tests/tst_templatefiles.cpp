@@ -6,6 +6,7 @@
 
 #include "TestFiles.h"
 
+#include "TestPaths.h"
 #include <QDirIterator>
 #include <QJSEngine>
 #include <QProcess>
@@ -158,7 +159,7 @@ public final class R {
         sources.append(it.next());
     QCOMPARE(sources.size(), 12);
     sources.append(android + "/gen/com/demo/quoteapp/R.java");
-    const QString stubs = QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/android-stubs";
+    const QString stubs = TestPaths::sourceDir() + "/desktop/make/tests/android-stubs";
     const QString classes = android + "/classes";
     QDir().mkpath(classes);
     int exitCode = 0;
@@ -175,7 +176,7 @@ public final class R {
     }
     output = run("javac",
         { "-nowarn", "-cp", classes, "-d", classes,
-            QString(PALLORA_SOURCE_DIR) + "/desktop/make/tests/java/TemplateLogicCheck.java" },
+            TestPaths::sourceDir() + "/desktop/make/tests/java/TemplateLogicCheck.java" },
         &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
     output = run("java", { "-cp", classes + ":" + stubs, "TemplateLogicCheck" }, &exitCode);

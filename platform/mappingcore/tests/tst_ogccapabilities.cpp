@@ -8,6 +8,7 @@
 #include "WmtsTileMatrixImpl.h"
 #include "WmtsTileMatrixSetImpl.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(PALLORA_TEST_DATA "/") + QLatin1String(name));
+    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -70,7 +71,7 @@ QJsonObject owslib(const QString &kind, const char *name)
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral("-c"), QString::fromUtf8(owslibScript), kind,
-            QStringLiteral(PALLORA_TEST_DATA "/") + QLatin1String(name) });
+            (TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name) });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();

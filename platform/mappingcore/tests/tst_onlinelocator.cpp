@@ -16,6 +16,7 @@
 #include "SuggestResultImpl.h"
 #include "TaskWatcherImpl.h"
 
+#include "TestPaths.h"
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -54,8 +55,8 @@ private:
 
 void TestOnlineLocator::initTestCase()
 {
-    m_server = std::make_unique<HttpTestServer>(
-        QString(), QString(), QString(), QString(), QStringLiteral(PALLORA_TEST_DATA "/locatorservice.json"));
+    m_server = std::make_unique<HttpTestServer>(QString(), QString(), QString(), QString(),
+        (TestPaths::testData() + QStringLiteral("/locatorservice.json")));
     QVERIFY(m_server->start());
 }
 

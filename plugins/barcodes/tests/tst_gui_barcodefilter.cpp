@@ -4,6 +4,7 @@
 #include "GLTestTextures.h"
 #include "VideoTestFrames.h"
 
+#include "TestPaths.h"
 #include <QAbstractVideoSurface>
 #include <QPointer>
 #include <QQmlContext>
@@ -162,7 +163,7 @@ private slots:
         QQuickView view;
         searchResourceImportsLast(view.engine());
         view.rootContext()->setContextProperty(QStringLiteral("frameSource"), &source);
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(PALLORA_TEST_DATA "/videooutput.qml")));
+        view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/videooutput.qml"))));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -2,6 +2,7 @@
 #include "SerialBluetoothDevice.h"
 #include "SerialBluetoothDeviceOther.h"
 
+#include "TestPaths.h"
 #include <QBluetoothLocalDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -255,7 +256,7 @@ private slots:
     void fromJsonDevicesLiveWithTheSingletonsEngine()
     {
         auto engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        engine->addImportPath(TestPaths::qmlDir());
         QQmlComponent component(engine.get());
         component.setData("import QtQml 2.15\nimport Terrik.Corvala.Devices 1.0\n"
                           "QtObject { property var type: Device.DeviceTypeBluetooth }",

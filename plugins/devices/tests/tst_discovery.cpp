@@ -9,6 +9,7 @@
 #include "PseudoTerminal.h"
 #include "PtyDevice.h"
 
+#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QBluetoothLocalDevice>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ private slots:
     void init()
     {
         m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        m_engine->addImportPath(TestPaths::qmlDir());
         DevicesTestHooks::reset();
     }
 

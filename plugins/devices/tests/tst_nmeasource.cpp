@@ -7,6 +7,7 @@
 #include "TcpLink.h"
 #include "UdpSocket.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ QStringList lines(const QByteArray &text)
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(PALLORA_TEST_DATA "/") + QLatin1String(name));
+    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -2,6 +2,7 @@
 #include "DevicesMessages.h"
 #include "LogCapture.h"
 
+#include "TestPaths.h"
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,7 +15,7 @@ namespace {
 std::unique_ptr<QQmlEngine> newEngine()
 {
     auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine->addImportPath(TestPaths::qmlDir());
     return engine;
 }
 

@@ -2,6 +2,7 @@
 
 #include "TestPython.h"
 
+#include "TestPaths.h"
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -30,7 +31,7 @@ public:
         }
         QProcess script;
         script.start(TestPython::interpreter(),
-            { QStringLiteral(PALLORA_TEST_DATA "/make_fixtures.py"), m_dir.path() });
+            { (TestPaths::testData() + QStringLiteral("/make_fixtures.py")), m_dir.path() });
         if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit
             || script.exitCode() != 0) {
             error = QString::fromLocal8Bit(script.readAllStandardError());

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Utility.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ private:
 void TestGeoPlugin::initTestCase()
 {
     m_server = std::make_unique<GeoTestServer>(
-        QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/geoserver.py"));
+        (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py")));
     QVERIFY(m_server->start());
     QVERIFY2(m_fixtures.make(), qPrintable(m_fixtures.error));
 }

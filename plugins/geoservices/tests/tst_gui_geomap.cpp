@@ -2,6 +2,7 @@
 #include "GeoQml.h"
 #include "GeoTestServer.h"
 
+#include "TestPaths.h"
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,8 @@ void TestGuiGeoMap::drawsTiles()
     QFETCH(QString, requests);
 
     // A server of its own: no late request of another row counts here.
-    GeoTestServer server(QStringLiteral(PALLORA_SOURCE_DIR "/plugins/geoservices/tests/geoserver.py"));
+    GeoTestServer server(
+        (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py")));
     QVERIFY(server.start());
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QCamera>
 #include <QCameraExposure>
 #include <QQmlContext>
@@ -22,7 +23,8 @@ private slots:
             QStringLiteral("plugin CorvalaMultimediaPlugin"),
             QStringLiteral("classname CorvalaMultimediaPlugin"),
             QStringLiteral("typeinfo CorvalaMultimediaPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Multimedia/qmldir")),
+        QCOMPARE(
+            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Multimedia/qmldir"))),
             expected);
 
         auto engine = TestQml::newEngine();

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -148,7 +149,7 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/Networking/qmldir";
+        QTest::newRow("on disk") << TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Networking/qmldir");
         QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/Networking/qmldir";
     }
 

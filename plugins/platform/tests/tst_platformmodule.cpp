@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QTest>
 
 #include <memory>
@@ -17,7 +18,8 @@ private slots:
             QStringLiteral("plugin CorvalaPlatformPlugin"), QStringLiteral("classname PlatformPlugin"),
             QStringLiteral("typeinfo CorvalaPlatformPlugin.qmltypes") };
         QCOMPARE(
-            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Platform/qmldir")), expected);
+            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Platform/qmldir"))),
+            expected);
 
         // The plugin carries the same lines in its resources.
         auto engine = TestQml::newEngine();

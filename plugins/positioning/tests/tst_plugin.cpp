@@ -4,6 +4,7 @@
 #include "TestLogging.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QGeoPositionInfoSource>
 #include <QPointer>
 #include <QProcess>
@@ -143,7 +144,8 @@ private slots:
               "classname PositioningPlugin\ntypeinfo CorvalaPositioningPlugin.qmltypes\n";
         QCOMPARE(qmldir.readAll(), expected);
         // The qmldir beside the plugin has the same lines.
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Positioning/qmldir")),
+        QCOMPARE(
+            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Positioning/qmldir"))),
             QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
 
@@ -178,9 +180,9 @@ private slots:
     // The framework's utilities come from its library; the devices module is never linked.
     void linkedLibraries()
     {
-        const QString library = QStringLiteral(PALLORA_BIN_DIR "/../lib/libCorvalaPositioning.so");
-        const QString plugin
-            = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Positioning/libCorvalaPositioningPlugin.so");
+        const QString library = (TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaPositioning.so"));
+        const QString plugin = (TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Positioning/libCorvalaPositioningPlugin.so"));
         for (const QString &file : { library, plugin }) {
             const QString defined = run(
                 QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QJSEngine>
 #include <QTest>
 
@@ -140,7 +141,8 @@ private slots:
             QStringLiteral("typeinfo CorvalaPromisesPlugin.qmltypes"), QStringLiteral("depends QtQuick 2.7"),
             QStringLiteral("depends QtQml 2.2") };
         QCOMPARE(
-            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Promises/qmldir")), expected);
+            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Promises/qmldir"))),
+            expected);
 
         LogCapture log;
         auto engine = TestQml::newEngine();

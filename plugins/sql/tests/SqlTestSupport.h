@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPaths.h"
 #include <QJSValue>
 #include <QMetaMethod>
 #include <QProcess>
@@ -23,7 +24,7 @@ inline std::unique_ptr<QQmlEngine> newEngine()
     auto engine = std::make_unique<QQmlEngine>();
     QStringList paths = engine->importPathList();
     paths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
-    paths.prepend(QStringLiteral(PALLORA_QML_DIR));
+    paths.prepend(TestPaths::qmlDir());
     paths.append(QStringLiteral("qrc:/qt-project.org/imports"));
     engine->setImportPathList(paths);
     return engine;

@@ -4,6 +4,7 @@
 #include "SqlTestSupport.h"
 #include "VirtualTableTestSupport.h"
 
+#include "TestPaths.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,7 +112,7 @@ void tst_CsvTable::missingFile()
     QFETCH(QStringList, files);
     const QString dbPath = m_dir.filePath(QStringLiteral("missing-%1.db").arg(module));
     const QList<DbfTest::Field> fields { { "A", 'C', 4 } };
-    const QString shapes = QStringLiteral(PALLORA_TEST_DATA "/shapefiles/points.");
+    const QString shapes = (TestPaths::testData() + QStringLiteral("/shapefiles/points."));
     for (const QString &name : files) {
         const QString path = m_dir.filePath(name);
         if (name.endsWith(QLatin1String(".csv")))

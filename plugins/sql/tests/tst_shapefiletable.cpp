@@ -4,6 +4,7 @@
 #include "SqlTestSupport.h"
 #include "VirtualTableTestSupport.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(PALLORA_TEST_DATA "/shapefiles/") + name;
+    return (TestPaths::testData() + QStringLiteral("/shapefiles/")) + name;
 }
 
 // The numbers of a WKT text, and its kind without Z/M suffixes, for comparing two writers.

@@ -3,6 +3,7 @@
 #include "ST_Geometry.h"
 #include "SqlTestSupport.h"
 
+#include "TestPaths.h"
 #include <QDirIterator>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -152,7 +153,8 @@ private slots:
     // One SQLite in the process: the plugin and Qt's driver resolve the same library.
     void oneSqliteLibrary()
     {
-        const QString plugin = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so");
+        const QString plugin
+            = (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so"));
         const QString driver
             = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers/libqsqlite.so");
         const QString ours = resolvedSqlite(plugin);
@@ -163,8 +165,9 @@ private slots:
     // The framework's utilities come from its library, not a second copy.
     void noSecondCopyOfFrameworkUtilities()
     {
-        const QString library = QStringLiteral(PALLORA_BIN_DIR "/../lib/libCorvalaSql.so");
-        const QString plugin = QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so");
+        const QString library = (TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaSql.so"));
+        const QString plugin
+            = (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so"));
         for (const QString &file : { library, plugin }) {
             const QString defined = run(
                 QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });
@@ -180,7 +183,7 @@ private slots:
     void noSqliteSourcesInTheRepository()
     {
         const QStringList files = run(QStringLiteral("git"),
-            { QStringLiteral("-C"), QStringLiteral(PALLORA_SOURCE_DIR), QStringLiteral("ls-files") })
+            { QStringLiteral("-C"), TestPaths::sourceDir(), QStringLiteral("ls-files") })
                                       .split(QLatin1Char('\n'));
         QVERIFY(files.size() > 10);
         for (const QString &file : files) {

@@ -6,6 +6,7 @@
 
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -112,7 +113,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_server.start(TestPython::interpreter(), { QStringLiteral(PALLORA_TEST_DATA "/pageserver.py") });
+        m_server.start(
+            TestPython::interpreter(), { (TestPaths::testData() + QStringLiteral("/pageserver.py")) });
         QVERIFY2(m_server.waitForStarted(), "python3 is one of the build's dependencies");
         while (!m_server.canReadLine())
             QVERIFY(m_server.waitForReadyRead(10000));

@@ -2,6 +2,7 @@
 // files and icons, and the library whose natives Android registers.
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -38,7 +39,7 @@ private slots:
     void qmldir_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("on disk") << PALLORA_QML_DIR "/Terrik/Corvala/WebView/qmldir";
+        QTest::newRow("on disk") << TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/WebView/qmldir");
         QTest::newRow("in the resources") << ":/qt-project.org/imports/Terrik/Corvala/WebView/qmldir";
     }
 
@@ -98,13 +99,14 @@ private slots:
         const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
         QVERIFY2(!readelf.isEmpty(), "readelf comes with the build tools");
         QProcess process;
-        process.start(
-            readelf, { "-d", PALLORA_QML_DIR "/Terrik/Corvala/WebView/libCorvalaWebViewPlugin.so" });
+        process.start(readelf,
+            { "-d",
+                TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/WebView/libCorvalaWebViewPlugin.so") });
         QVERIFY(process.waitForFinished());
         const QByteArray dynamic = process.readAllStandardOutput();
         QVERIFY2(dynamic.contains("Shared library: [libCorvalaWebViewLib.so]"), dynamic.constData());
 
-        QFile file(QStringLiteral(PALLORA_BIN_DIR "/../lib/libCorvalaWebViewLib.so"));
+        QFile file((TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaWebViewLib.so")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray library = file.readAll();
         for (const char *text :

@@ -4,6 +4,7 @@
 #include "TestPython.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -25,7 +26,7 @@ public:
     GeoprocessingService()
     {
         m_process.start(TestPython::interpreter(),
-            { QStringLiteral(PALLORA_SOURCE_DIR "/tests/servers/geoprocessingservice.py") });
+            { (TestPaths::sourceDir() + QStringLiteral("/tests/servers/geoprocessingservice.py")) });
     }
     ~GeoprocessingService()
     {

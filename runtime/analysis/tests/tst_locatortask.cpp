@@ -5,6 +5,7 @@
 #include "QmlSuggestResult.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QProcess>
 #include <QQmlListReference>
@@ -509,7 +510,7 @@ void TestLocatorTask::suggestions()
 void TestLocatorTask::onlineLocator()
 {
     HttpTestServer server(QString(), QString(), QString(), QString(),
-        QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data/locatorservice.json"));
+        (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data/locatorservice.json")));
     QVERIFY(server.start());
     auto engine = TestQml::newEngine();
     QString errors;

@@ -3,6 +3,7 @@
 #include "ApiInfo.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
 
+#include "TestPaths.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QString>
@@ -15,7 +16,7 @@
 inline void checkApiInfoAfterLoad(const QString &expected)
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     QQmlComponent component(&engine);
     component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
     std::unique_ptr<QObject> object(component.create());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPaths.h"
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,7 +11,7 @@
 inline std::unique_ptr<QQmlEngine> moduleEngine()
 {
     auto engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine->addImportPath(TestPaths::qmlDir());
     QQmlComponent component(engine.get());
     component.setData("import QtQml 2.15\nimport Qelvo.TerrikRuntime 100.0\nQtObject {}", QUrl());
     std::unique_ptr<QObject> object(component.create());

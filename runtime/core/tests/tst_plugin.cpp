@@ -4,6 +4,7 @@
 #include "QmlObject.h"
 #include "QmlUtils.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QMetaEnum>
@@ -37,7 +38,7 @@ namespace {
 
 QString pluginPath()
 {
-    return QStringLiteral(PALLORA_QML_DIR "/Qelvo/TerrikRuntime/libTerrikRuntimePlugin.so");
+    return (TestPaths::qmlDir() + QStringLiteral("/Qelvo/TerrikRuntime/libTerrikRuntimePlugin.so"));
 }
 
 std::unique_ptr<QObject> create(QQmlEngine *engine, const QByteArray &source, QString *errors = nullptr)
@@ -172,7 +173,7 @@ private slots:
     void enumerationsMatchTheList_data()
     {
         QTest::addColumn<QStringList>("keys");
-        QFile file(QStringLiteral(PALLORA_TEST_DATA "/enumerations.txt"));
+        QFile file((TestPaths::testData() + QStringLiteral("/enumerations.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         QMap<QString, QStringList> enumerations;
         QStringList order;

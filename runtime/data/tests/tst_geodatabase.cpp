@@ -15,6 +15,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ bool haveSqlite()
 QString writeGeodatabase(const QTemporaryDir &dir, const QString &extra = QString())
 {
     const QString path = dir.filePath(QStringLiteral("city.geodatabase"));
-    QFile file(QStringLiteral(PALLORA_TEST_DATA "/featureservice.json"));
+    QFile file((TestPaths::testData() + QStringLiteral("/featureservice.json")));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("no fixture");
     const QJsonObject zones = QJsonDocument::fromJson(file.readAll())

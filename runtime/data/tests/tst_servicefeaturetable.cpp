@@ -26,6 +26,7 @@
 #include "TerrikFeatureImpl.h"
 #include "TestHooks.h"
 
+#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ using TaskStatus = QmlEnums::TaskStatus;
 
 namespace {
 
-const QString fixture = QStringLiteral(PALLORA_TEST_DATA "/featureservice.json");
+const QString fixture = (TestPaths::testData() + QStringLiteral("/featureservice.json"));
 
 // The sqlite3 program's answer on a store file.
 QString sqlite(const QString &path, const QString &sql)

@@ -14,6 +14,7 @@
 #include "TerrikStore.h"
 #include "TestHooks.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +44,7 @@ QString sqlite(const QString &path, const QString &sql)
 QString writeStore(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("store.geodatabase"));
-    QFile file(QStringLiteral(PALLORA_TEST_DATA "/featureservice.json"));
+    QFile file((TestPaths::testData() + QStringLiteral("/featureservice.json")));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QJsonObject zones = QJsonDocument::fromJson(file.readAll())

@@ -24,6 +24,7 @@
 #include "TerrikMapServiceSublayerInfoImpl.h"
 #include "TileInfoImpl.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -42,7 +43,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    QFile file(QStringLiteral(PALLORA_TEST_DATA "/") + QLatin1String(name));
+    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPaths.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -20,7 +21,7 @@ public:
         const QString &script = QStringLiteral("mapservice_server.py"), const QStringList &arguments = {})
     {
         m_process.start(TestPython::interpreter(),
-            QStringList { QStringLiteral(PALLORA_TEST_DATA "/") + script } + arguments);
+            QStringList { (TestPaths::testData() + QStringLiteral("/")) + script } + arguments);
     }
     ~MapServiceServer()
     {

@@ -17,6 +17,7 @@
 #include "TestHooks.h"
 #include "VectorTileFixture.h"
 
+#include "TestPaths.h"
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,7 +131,7 @@ private:
 void tst_LayerDrawing::init()
 {
     m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    m_engine->addImportPath(TestPaths::qmlDir());
 }
 
 void tst_LayerDrawing::cleanup()
@@ -295,7 +296,8 @@ void tst_LayerDrawing::vectorTiledLayer()
 
 void tst_LayerDrawing::wmsLayer()
 {
-    HttpTestServer server(QString(), QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data"));
+    HttpTestServer server(
+        QString(), (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data")));
     QVERIFY(server.start());
     QmlMapView *view = show();
     QVERIFY(view);
@@ -321,7 +323,8 @@ void tst_LayerDrawing::wmsLayer()
 
 void tst_LayerDrawing::wmtsLayer()
 {
-    HttpTestServer server(QString(), QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data"));
+    HttpTestServer server(
+        QString(), (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data")));
     QVERIFY(server.start());
     QmlMapView *view = show();
     QVERIFY(view);
@@ -347,7 +350,7 @@ void tst_LayerDrawing::wmtsLayer()
 
 void tst_LayerDrawing::featureCollectionLayer()
 {
-    QFile fixture(QStringLiteral(PALLORA_TEST_DATA "/two_table_collection.json"));
+    QFile fixture((TestPaths::testData() + QStringLiteral("/two_table_collection.json")));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QmlFeatureCollection collection;
     collection.setJson(QJsonDocument::fromJson(fixture.readAll()).object());

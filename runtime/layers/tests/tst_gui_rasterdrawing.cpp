@@ -7,6 +7,7 @@
 #include "QmlRenderer.h"
 #include "TestHooks.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -150,7 +151,7 @@ private slots:
     void init()
     {
         m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        m_engine->addImportPath(TestPaths::qmlDir());
     }
 
     void cleanup()

@@ -28,6 +28,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
@@ -48,7 +49,7 @@ using RefreshStatus = QmlEnums::KmlRefreshStatus;
 
 namespace {
 
-const QString fixtures = QStringLiteral(PALLORA_SOURCE_DIR "/runtime/layers/tests/data/kml/");
+const QString fixtures = (TestPaths::sourceDir() + QStringLiteral("/runtime/layers/tests/data/kml/"));
 
 template<typename Loadable>
 bool waitLoaded(Loadable *object)

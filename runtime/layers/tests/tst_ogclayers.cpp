@@ -21,6 +21,7 @@
 #include "WmsLayerImpl.h"
 #include "WmtsLayerImpl.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -33,7 +34,7 @@ using namespace QGVImpl;
 
 namespace {
 
-const QString fixtures = QStringLiteral(PALLORA_SOURCE_DIR "/platform/mappingcore/tests/data");
+const QString fixtures = (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data"));
 
 bool waitLoadEnd(QmlLayer *layer)
 {

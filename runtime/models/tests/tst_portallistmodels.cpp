@@ -27,6 +27,7 @@
 #include "QmlPortalPrivilegeListModel.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -259,8 +260,8 @@ private slots:
     // An item that loads from a portal reports all of its row again, in the plain and the read-only model.
     void itemLoadsFromPortal()
     {
-        HttpTestServer server(
-            QString(), QString(), QStringLiteral(PALLORA_SOURCE_DIR "/runtime/portal/tests/data/portal"));
+        HttpTestServer server(QString(), QString(),
+            (TestPaths::sourceDir() + QStringLiteral("/runtime/portal/tests/data/portal")));
         QVERIFY(server.start());
         const QUrl portal = server.url(QStringLiteral("/portal"), QStringLiteral("main"));
         auto item = std::make_shared<QGVImpl::PortalItemImpl>();

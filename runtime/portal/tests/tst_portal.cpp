@@ -34,6 +34,7 @@
 #include "QmlUtility.h"
 #include "ServiceRequest.h"
 
+#include "TestPaths.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@
 
 namespace {
 
-const QString fixtures = QStringLiteral(PALLORA_TEST_DATA "/portal");
+const QString fixtures = (TestPaths::testData() + QStringLiteral("/portal"));
 const QString password = QStringLiteral("s3cret+&=pass");
 constexpr int timeout = 20000;
 

@@ -11,6 +11,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QBuffer>
 #include <QImage>
 #include <QQmlComponent>
@@ -231,7 +232,7 @@ private slots:
     void declaredCredential()
     {
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        engine.addImportPath(TestPaths::qmlDir());
         QQmlComponent component(&engine);
         component.setData("import Qelvo.TerrikRuntime 100.4\n"
                           "PictureMarkerSymbol { Credential { username: 'user'; password: 'secret' } }",

@@ -13,6 +13,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -131,7 +132,7 @@ void TestGeodatabaseSync::initTestCase()
     QVERIFY(m_dir.isValid());
     m_engine = TestQml::newEngine();
     m_server = std::make_unique<HttpTestServer>(
-        QString(), QString(), QString(), QStringLiteral(PALLORA_TEST_DATA "/syncservice.json"));
+        QString(), QString(), QString(), (TestPaths::testData() + QStringLiteral("/syncservice.json")));
     QVERIFY(m_server->start());
 }
 

@@ -10,6 +10,7 @@
 #include "QmlPoint.h"
 #include "TestHooks.h"
 
+#include "TestPaths.h"
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -71,7 +72,7 @@ void tst_Camera::placement()
         QSKIP("CartConvert (geographiclib-tools) is not installed");
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     std::unique_ptr<QmlCamera> declared(make(engine, camera));
     QVERIFY(declared);
     QmlCamera *placed = declared.get();
@@ -118,7 +119,7 @@ QObject *create(QQmlEngine &engine, const QByteArray &source, int minor = 4)
 void tst_Camera::orbitMoves()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     std::unique_ptr<QObject> object(create(engine,
         "OrbitGeoElementCameraController { maxCameraDistance: 5000\n"
         "  Graphic { geometry: Point { x: 10; y: 50; z: 100 } } }"));
@@ -187,7 +188,7 @@ void tst_Camera::orbitMoves()
 void tst_Camera::orbitTargetsAndRefusals()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     std::unique_ptr<QObject> root(create(engine,
         "QtObject { property var c: OrbitGeoElementCameraController { Graphic {} }\n"
         "  property var other: Graphic {}\n  property var map: Map {}\n"
@@ -235,7 +236,7 @@ void tst_Camera::orbitLocationStartsFromInitialCamera()
     if (program.isEmpty())
         QSKIP("CartConvert (geographiclib-tools) is not installed");
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     std::unique_ptr<QObject> object(create(engine,
         "OrbitLocationCameraController { targetLocation: Point { x: 10; y: 50; z: 0 }\n"
         "  initialCameraLocation: Point { x: 10.01; y: 49.99; z: 800 } }"));

@@ -1,6 +1,7 @@
 #include "QmlGeoView.h"
 #include "TestHooks.h"
 
+#include "TestPaths.h"
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -61,7 +62,7 @@ void tst_GeoViewDrawing::init()
     TestHooks::setAttributionText(QString());
     TestHooks::clearViewCalls();
     m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    m_engine->addImportPath(TestPaths::qmlDir());
 }
 
 void tst_GeoViewDrawing::cleanup()

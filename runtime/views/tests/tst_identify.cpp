@@ -23,6 +23,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -410,8 +411,9 @@ void tst_Identify::chartAndKmlLayers()
     auto *kmlLayer = make<QmlLayer>(QStringLiteral("KmlLayer { KmlDataset { url: '%1' } }")
                                         .arg(QUrl::fromLocalFile(kml).toString())
                                         .toUtf8());
-    auto *encLayer = make<QmlLayer>("EncLayer { EncCell { path: '" PALLORA_SOURCE_DIR
-                                    "/runtime/layers/tests/data/enc/ENC_ROOT/NO5TEST1/NO5TEST1.000' } }");
+    auto *encLayer = make<QmlLayer>(("EncLayer { EncCell { path: '" + TestPaths::sourceDir()
+        + "/runtime/layers/tests/data/enc/ENC_ROOT/NO5TEST1/NO5TEST1.000' } }")
+                                        .toUtf8());
     QVERIFY(kmlLayer && encLayer);
     for (QmlLayer *layer : { kmlLayer, encLayer }) {
         layer->load();

@@ -36,6 +36,7 @@
 #include "TestHooks.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -964,7 +965,7 @@ void tst_Map::basemapListModel()
 void tst_Map::exampleMapLoads()
 {
     QmlMapView *view
-        = viewOf(QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/examples/map/map.json")));
+        = viewOf(QUrl::fromLocalFile((TestPaths::sourceDir() + QStringLiteral("/examples/map/map.json"))));
     QVERIFY(view);
     QmlMap *map = view->map();
     QCOMPARE(map->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);

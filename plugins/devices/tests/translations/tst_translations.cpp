@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -59,7 +60,7 @@ int runChild(int argc, char **argv)
         return 1;
     }
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     std::unique_ptr<QObject> agent = createAgent(engine);
     if (!agent)
         return 1;
@@ -113,7 +114,7 @@ private slots:
     {
         // Loading the module brings its catalogues into the resources.
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        engine.addImportPath(TestPaths::qmlDir());
         QVERIFY(createAgent(engine));
 
         QStringList expected;

@@ -1,6 +1,7 @@
 #include "NmeaSourceWin7.h"
 #include "SerialPortDevice.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,8 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(PALLORA_SOURCE_DIR "/plugins/devices/tests/data/") + QLatin1String(name));
+    QFile file(
+        (TestPaths::sourceDir() + QStringLiteral("/plugins/devices/tests/data/")) + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,7 +12,7 @@ const char kUnavailable[] = "Bluetooth unavailable or powered off";
 
 std::unique_ptr<QObject> loadModule(QQmlEngine &engine)
 {
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+    engine.addImportPath(TestPaths::qmlDir());
     QQmlComponent component(&engine);
     component.setData("import QtQml 2.15\nimport Terrik.Corvala.DevicesWin7 1.0\nQtObject {}", QUrl());
     return std::unique_ptr<QObject>(component.create());

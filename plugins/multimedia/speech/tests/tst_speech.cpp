@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TestQml.h"
 
+#include "TestPaths.h"
 #include <QQmlListReference>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,8 +22,8 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Speech"),
             QStringLiteral("plugin CorvalaSpeechPlugin"), QStringLiteral("classname SpeechPlugin"),
             QStringLiteral("typeinfo CorvalaSpeechPlugin.qmltypes") };
-        QCOMPARE(
-            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Speech/qmldir")), expected);
+        QCOMPARE(TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Speech/qmldir"))),
+            expected);
 
         auto engine = TestQml::newEngine();
         std::unique_ptr<QObject> object(

@@ -3,6 +3,7 @@
 #include "MotionFilterRunnable.h"
 #include "VideoTestFrames.h"
 
+#include "TestPaths.h"
 #include <QAbstractVideoSurface>
 #include <QPointer>
 #include <QQmlContext>
@@ -111,7 +112,7 @@ private slots:
             view.engine()->setImportPathList(paths);
         }
         view.rootContext()->setContextProperty(QStringLiteral("frameSource"), &source);
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(PALLORA_TEST_DATA "/videooutput.qml")));
+        view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/videooutput.qml"))));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

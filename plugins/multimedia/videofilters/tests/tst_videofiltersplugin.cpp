@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QFile>
 #include <QPluginLoader>
 #include <QTest>
@@ -9,8 +10,8 @@ class TestVideoFiltersPlugin : public QObject
 private slots:
     void initTestCase()
     {
-        QPluginLoader loader(
-            QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so"));
+        QPluginLoader loader((TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so")));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
         QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
             QStringLiteral("VideoFiltersPlugin"));
@@ -20,7 +21,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("on disk") << QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/VideoFilters/qmldir");
+        QTest::newRow("on disk") << (TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/VideoFilters/qmldir"));
         QTest::newRow("in the resources")
             << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir");
     }

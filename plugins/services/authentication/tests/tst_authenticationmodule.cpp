@@ -3,6 +3,7 @@
 #include "AndroidTestHooks.h"
 #include "JniEnvironment.h"
 
+#include "TestPaths.h"
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +28,8 @@ private slots:
             QStringLiteral("plugin CorvalaAuthenticationPlugin"),
             QStringLiteral("classname AuthenticationPlugin"),
             QStringLiteral("typeinfo CorvalaAuthenticationPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Authentication/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Authentication/qmldir"))),
             expected);
         auto engine = TestQml::newEngine();
         QString errors;
@@ -99,8 +101,8 @@ private slots:
 
     void javaLoadsTheLibrary()
     {
-        const QString library = QStringLiteral(
-            PALLORA_QML_DIR "/Terrik/Corvala/Authentication/libCorvalaAuthenticationPlugin.so");
+        const QString library = (TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Authentication/libCorvalaAuthenticationPlugin.so"));
         const char dialogClass[] = "com/terrik/corvala/FingerprintAuthenticationDialogFragment";
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
         TestHooks::defineClass(dialogClass);

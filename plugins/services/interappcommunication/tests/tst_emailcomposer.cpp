@@ -3,6 +3,7 @@
 
 #include "AndroidTestHooks.h"
 
+#include "TestPaths.h"
 #include <QFile>
 #include <QJSValue>
 #include <QSignalSpy>
@@ -88,7 +89,7 @@ private slots:
     void qmldirAndCreation()
     {
         QCOMPARE(TestQml::fileLines(
-                     QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/InterAppCommunication/qmldir")),
+                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/InterAppCommunication/qmldir"))),
             (QStringList { QStringLiteral("module Terrik.Corvala.InterAppCommunication"),
                 QStringLiteral("plugin CorvalaInterAppCommunicationPlugin"),
                 QStringLiteral("classname InterAppCommunicationPlugin"),

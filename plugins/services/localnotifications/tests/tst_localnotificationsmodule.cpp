@@ -3,6 +3,7 @@
 #include "AndroidTestHooks.h"
 #include "JniEnvironment.h"
 
+#include "TestPaths.h"
 #include <QTest>
 
 #include <memory>
@@ -17,8 +18,8 @@ class TestLocalNotificationsModule : public QObject
 private slots:
     void qmldirAndCreation()
     {
-        QCOMPARE(
-            TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Notifications/Local/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/Local/qmldir"))),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications.Local"),
                 QStringLiteral("plugin CorvalaNotificationsLocalPlugin"),
                 QStringLiteral("classname LocalNotificationsPlugin"),
@@ -39,8 +40,8 @@ private slots:
 
     void javaLoadsTheLibrary()
     {
-        const QString library = QStringLiteral(
-            PALLORA_QML_DIR "/Terrik/Corvala/Notifications/Local/libCorvalaNotificationsLocalPlugin.so");
+        const QString library = (TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Notifications/Local/libCorvalaNotificationsLocalPlugin.so"));
         const char receiverClass[] = "com/terrik/corvala/NotificationReceiver";
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
         TestHooks::defineClass(receiverClass);

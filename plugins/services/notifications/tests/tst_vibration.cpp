@@ -6,6 +6,7 @@
 
 #include "AndroidTestHooks.h"
 
+#include "TestPaths.h"
 #include <QTest>
 
 #include <memory>
@@ -40,7 +41,8 @@ private slots:
 
     void moduleOnTheDesktop()
     {
-        QCOMPARE(TestQml::fileLines(QStringLiteral(PALLORA_QML_DIR "/Terrik/Corvala/Notifications/qmldir")),
+        QCOMPARE(TestQml::fileLines(
+                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/qmldir"))),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications"),
                 QStringLiteral("plugin CorvalaNotificationsPlugin"),
                 QStringLiteral("classname NotificationsPlugin"),
