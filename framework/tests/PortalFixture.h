@@ -3,9 +3,9 @@
 #include "FileUtility.h"
 #include "HttpTestServer.h"
 #include "TestFiles.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 
-#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,7 +49,7 @@ public:
         const QString &token = QStringLiteral("TOKEN"), bool signedIn = true)
     {
         QQmlComponent component(
-            engine, QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/portal/")) + file));
+            engine, QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/portal/") + file));
         QObject *portal = component.create();
         if (!portal) {
             qWarning() << component.errors();

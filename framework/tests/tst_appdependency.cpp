@@ -1,8 +1,8 @@
 #include "AppDependency.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -139,10 +139,10 @@ private slots:
 
     void fromFolder()
     {
-        AppDependency dependency((TestPaths::testData() + QStringLiteral("/apps/valid")));
+        AppDependency dependency(TestPaths::testData() + QStringLiteral("/apps/valid"));
         QVERIFY(!dependency.isValid());
         QVERIFY(dependency.itemId().isEmpty());
-        QCOMPARE(dependency.folderPath(), (TestPaths::testData() + QStringLiteral("/apps/valid")));
+        QCOMPARE(dependency.folderPath(), TestPaths::testData() + QStringLiteral("/apps/valid"));
         QCOMPARE(dependency.itemInfo().value(QStringLiteral("title")), QVariant(QStringLiteral("Valid App")));
     }
 };

@@ -4,8 +4,8 @@
 #include "JsonUtility.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QMetaMethod>
@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kApps = (TestPaths::testData() + QStringLiteral("/apps"));
+const QString kApps = TestPaths::testData() + QStringLiteral("/apps");
 
 // Records every signal of an AppInfo, so a test can state exactly which ones an operation emits.
 class SignalRecorder

@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,7 +26,7 @@ private slots:
         paths.append(resources);
         engine->setImportPathList(paths);
 
-        m_view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/CalloutScene.qml"))));
+        m_view.setSource(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/CalloutScene.qml")));
         QCOMPARE(m_view.status(), QQuickView::Ready);
         m_view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_view));

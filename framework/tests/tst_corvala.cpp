@@ -3,8 +3,8 @@
 #include "Corvala.h"
 #include "FileUtility.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>

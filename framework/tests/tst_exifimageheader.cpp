@@ -3,8 +3,8 @@
 #include "QExifImageHeader.h"
 #include "QExifValue.h"
 #include "TestFiles.h"
-
 #include "TestPaths.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -695,7 +695,7 @@ private slots:
 
     void cameraFile()
     {
-        const QString original = (TestPaths::testData() + QStringLiteral("/exif/camera.jpg"));
+        const QString original = TestPaths::testData() + QStringLiteral("/exif/camera.jpg");
         QExifImageHeader camera(original);
         QCOMPARE(camera.byteOrder(), QSysInfo::BigEndian);
         QCOMPARE(camera.value(ImageTag(0x010F)).toString(), QStringLiteral("Pallcam"));

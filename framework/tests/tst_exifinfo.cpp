@@ -5,8 +5,8 @@
 #include "PermissionUtility.h"
 #include "QExifImageHeader.h"
 #include "TestFiles.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -393,7 +393,7 @@ private slots:
     {
         const QString file = path(QStringLiteral("camera-values.jpg"));
         QFile::remove(file);
-        QVERIFY(QFile::copy((TestPaths::testData() + QStringLiteral("/exif/camera.jpg")), file));
+        QVERIFY(QFile::copy(TestPaths::testData() + QStringLiteral("/exif/camera.jpg"), file));
         ExifInfo info(file);
         QVERIFY(info.isExifValid());
         QCOMPARE(info.imageTags().first(), QVariant(0x000B));

@@ -3,8 +3,8 @@
 #include "FileUtility.h"
 #include "LogCapture.h"
 #include "PermissionUtility.h"
-
 #include "TestPaths.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<QQuickView> shownProbe()
 {
     auto view = std::make_unique<QQuickView>();
-    view->setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/GrabProbe.qml"))));
+    view->setSource(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/GrabProbe.qml")));
     if (view->status() != QQuickView::Ready)
         return nullptr;
     view->show();

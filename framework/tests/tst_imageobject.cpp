@@ -8,8 +8,8 @@
 #include "QExifImageHeader.h"
 #include "RepeatedDeflate.h"
 #include "ResidentMemory.h"
-
 #include "TestPaths.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "CorvalaRegistration.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QNetworkProxyFactory>
 #include <QQmlComponent>

@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>

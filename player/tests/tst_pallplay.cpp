@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +57,7 @@ private:
         process.setProcessEnvironment(playerEnvironment());
         process.setWorkingDirectory(workingDirectory);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start((TestPaths::binDir() + QStringLiteral("/Pallplay")), arguments);
+        process.start(TestPaths::binDir() + QStringLiteral("/Pallplay"), arguments);
         Run run;
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
@@ -88,7 +88,7 @@ private:
             }
             return true;
         };
-        process.start((TestPaths::binDir() + QStringLiteral("/Pallplay")), arguments);
+        process.start(TestPaths::binDir() + QStringLiteral("/Pallplay"), arguments);
         const bool settled
             = QTest::qWaitFor([&] { return seen() || process.state() == QProcess::NotRunning; }, 60000);
         const bool wasReady = settled && seen() && process.state() != QProcess::NotRunning;
@@ -265,7 +265,7 @@ Item {
     void sampleAppStarts()
     {
         // The sample app runs until its user quits; its start-up line tells it loaded cleanly.
-        const Run run = runUntil({ (TestPaths::sourceDir() + QStringLiteral("/examples/hello")) },
+        const Run run = runUntil({ TestPaths::sourceDir() + QStringLiteral("/examples/hello") },
             { QStringLiteral("Hello started: Hello Pallora 1.0.3 launch 1"),
                 QStringLiteral("QQuickView::Ready") });
         QVERIFY2(run.exitCode == 0, qPrintable(run.output.right(2000)));
@@ -389,7 +389,7 @@ Item {
         process.start(xvfbRun,
             QStringList { QStringLiteral("-a"), QStringLiteral("-s"),
                 QStringLiteral("-screen 0 1280x1024x24 -dpi 192"),
-                (TestPaths::binDir() + QStringLiteral("/Pallplay")), app }
+                TestPaths::binDir() + QStringLiteral("/Pallplay"), app }
                 + options);
         QVERIFY(process.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(process.readAll());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TestPaths.h"
 #include "TestPython.h"
 
-#include "TestPaths.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -25,7 +25,7 @@ public:
         const QString &mappingPortalRoot = QString(), const QString &featureService = QString(),
         const QString &locatorService = QString())
     {
-        QStringList arguments { (TestPaths::sourceDir() + QStringLiteral("/tests/servers/httpserver.py")) };
+        QStringList arguments { TestPaths::sourceDir() + QStringLiteral("/tests/servers/httpserver.py") };
         if (!locatorService.isEmpty())
             arguments << QStringLiteral("--locator") << locatorService;
         if (!featureService.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,9 +2,9 @@
 // module's lines, and the type information file it names is there, up to date and lists the module's
 // types.
 
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -184,7 +184,7 @@ private slots:
         const Module *expected = findModule(uri);
         QVERIFY2(expected, qPrintable(QStringLiteral("no qmldir lines known for ") + uri));
         const QString folder
-            = (TestPaths::qmlDir() + QStringLiteral("/")) + QString(uri).replace('.', '/') + '/';
+            = TestPaths::qmlDir() + QStringLiteral("/") + QString(uri).replace('.', '/') + '/';
 
         const QStringList lines = TestQml::fileLines(folder + QStringLiteral("qmldir"));
         QCOMPARE(lines, expected->qmldir);

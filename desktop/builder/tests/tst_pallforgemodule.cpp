@@ -1,7 +1,7 @@
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainterPath>
@@ -46,7 +46,7 @@ private slots:
 
     void qmldir()
     {
-        QCOMPARE(TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Pallforge/qmldir"))),
+        QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Pallforge/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Pallforge"),
                 QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin") }));
         // The module's own qmldir is not among the resources; the Controls module's is.

@@ -1,8 +1,8 @@
 #include "JsonUtility.h"
 #include "LogCapture.h"
 #include "SharedData.h"
-
 #include "TestPaths.h"
+
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSharedMemory>
@@ -66,7 +66,7 @@ void writeHeader(QSharedMemory &memory, qint32 counter, qint32 length, const QBy
 
 QString peerPath()
 {
-    return (TestPaths::binDir() + QStringLiteral("/../tests/shareddatapeer"));
+    return TestPaths::binDir() + QStringLiteral("/../tests/shareddatapeer");
 }
 
 // Runs the peer to its end and gives its output.

@@ -3,9 +3,9 @@
 // listens on a port of the system's choice, announces that port at once to the SSDP group and to
 // 127.0.0.1, and the QR code on the screen reads the syslog URL of that port.
 #include "PalloraVersion.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -58,7 +58,7 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString listener
-        = (TestPaths::sourceDir() + QStringLiteral("/desktop/launcher/pallterm/tests/peers/udp_listener.py"));
+        = TestPaths::sourceDir() + QStringLiteral("/desktop/launcher/pallterm/tests/peers/udp_listener.py");
     const QString script = dir.filePath(QStringLiteral("console.sh"));
     {
         QFile file(script);
@@ -79,7 +79,7 @@ void tst_GuiConsole::fallbackPortAnnouncedAndShown()
                            "> ssdp.json 2>&1 &\n"
                            "while [ ! -s hold.json ] || [ ! -s ssdp.json ]; do sleep 0.05; done\n"
                            "exec '%3' > console.log 2>&1\n")
-                .arg(dir.path(), listener, (TestPaths::binDir() + QStringLiteral("/Pallterm")),
+                .arg(dir.path(), listener, TestPaths::binDir() + QStringLiteral("/Pallterm"),
                     TestPython::interpreter())
                 .toUtf8());
     }

@@ -3,6 +3,7 @@
 // Every program runs with its own home and XDG folders and, where the system allows, in a network
 // namespace with no way out.
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,7 +20,7 @@ const int programTimeout = 30000;
 
 QString binPath(const QString &program)
 {
-    return (TestPaths::binDir() + QStringLiteral("/")) + program;
+    return TestPaths::binDir() + QStringLiteral("/") + program;
 }
 
 bool canIsolateNetwork()
@@ -155,7 +156,7 @@ void tst_GuiPrograms::urlSchemeRegistration()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         QSKIP("xdg-utils is not installed");
-    const QString entry = (TestPaths::binDir() + QStringLiteral("/../share/applications/pallora.desktop"));
+    const QString entry = TestPaths::binDir() + QStringLiteral("/../share/applications/pallora.desktop");
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), { entry });
     QVERIFY(validate.waitForFinished(programTimeout));
@@ -174,8 +175,8 @@ void tst_GuiPrograms::urlSchemeRegistration()
 
     QProcess script;
     script.setProcessEnvironment(env);
-    script.start((TestPaths::sourceDir() + QStringLiteral("/scripts/register-url-scheme.sh")),
-        { (TestPaths::binDir() + QStringLiteral("/..")) });
+    script.start(TestPaths::sourceDir() + QStringLiteral("/scripts/register-url-scheme.sh"),
+        { TestPaths::binDir() + QStringLiteral("/..") });
     QVERIFY(script.waitForFinished(programTimeout));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("data/applications/pallora.desktop"))));

@@ -3,6 +3,7 @@
 // What the build tool's program tests share: small apps, a Qt kit made from Debian's Qt, the installer
 // framework stand-in and a run of the real Pallbuild with a settings store of its own.
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

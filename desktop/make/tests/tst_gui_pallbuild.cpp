@@ -1,6 +1,7 @@
 // The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
 // window shows unless the build is silent, and option values never reach the log.
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

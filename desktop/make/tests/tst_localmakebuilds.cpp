@@ -1,8 +1,8 @@
 // Silent local builds of the real Pallbuild program that reach a runner (offscreen): a failing qmake and
 // the rerun, and an Android build with stand-ins of the Android tools.
 #include "LocalMakeFixture.h"
-
 #include "TestPaths.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QRegularExpression>

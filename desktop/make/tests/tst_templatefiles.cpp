@@ -5,8 +5,8 @@
 #include "TemplateTable.h"
 
 #include "TestFiles.h"
-
 #include "TestPaths.h"
+
 #include <QDirIterator>
 #include <QJSEngine>
 #include <QProcess>

@@ -13,8 +13,8 @@
 #include "SuggestResultImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TestFiles.h"
-
 #include "TestPaths.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -54,7 +54,7 @@ QString makeLocator(const QString &folder, const QString &fileName = QStringLite
         "CREATE TABLE locator_info(key TEXT PRIMARY KEY, value TEXT);\n"
         "INSERT INTO locator_info VALUES ('name', 'Coast addresses'), ('description', 'Made-up addresses'),"
         " ('version', '1.2');\n")
-                               .arg((TestPaths::testData() + QStringLiteral("/locator_addresses.csv")));
+                               .arg(TestPaths::testData() + QStringLiteral("/locator_addresses.csv"));
     const QString error = runSqlite(path, script);
     if (!error.isEmpty())
         qWarning() << error;

@@ -1,6 +1,7 @@
 #include "EnvelopeImpl.h"
 #include "OgcCapabilities.h"
 #include "SpatialReferenceImpl.h"
+#include "TestPaths.h"
 #include "WmsLayerInfoImpl.h"
 #include "WmsServiceInfoImpl.h"
 #include "WmtsLayerInfoImpl.h"
@@ -8,7 +9,6 @@
 #include "WmtsTileMatrixImpl.h"
 #include "WmtsTileMatrixSetImpl.h"
 
-#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +27,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
+    QFile file(TestPaths::testData() + QStringLiteral("/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -71,7 +71,7 @@ QJsonObject owslib(const QString &kind, const char *name)
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral("-c"), QString::fromUtf8(owslibScript), kind,
-            (TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name) });
+            TestPaths::testData() + QStringLiteral("/") + QLatin1String(name) });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();

@@ -15,8 +15,8 @@
 #include "SuggestParametersImpl.h"
 #include "SuggestResultImpl.h"
 #include "TaskWatcherImpl.h"
-
 #include "TestPaths.h"
+
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -56,7 +56,7 @@ private:
 void TestOnlineLocator::initTestCase()
 {
     m_server = std::make_unique<HttpTestServer>(QString(), QString(), QString(), QString(),
-        (TestPaths::testData() + QStringLiteral("/locatorservice.json")));
+        TestPaths::testData() + QStringLiteral("/locatorservice.json"));
     QVERIFY(m_server->start());
 }
 

@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QPluginLoader>
 #include <QTest>
@@ -11,7 +12,7 @@ private slots:
     void initTestCase()
     {
         QPluginLoader loader(
-            (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Barcodes/libCorvalaBarcodesPlugin.so")));
+            TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Barcodes/libCorvalaBarcodesPlugin.so"));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
         QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
             QStringLiteral("CorvalaBarcodesPlugin"));
@@ -21,7 +22,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("on disk") << (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Barcodes/qmldir"));
+        QTest::newRow("on disk") << TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Barcodes/qmldir");
         QTest::newRow("in the resources")
             << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Barcodes/qmldir");
     }

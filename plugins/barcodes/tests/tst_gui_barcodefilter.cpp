@@ -2,9 +2,9 @@
 #include "BarcodeFilterRunnable.h"
 #include "BarcodeImages.h"
 #include "GLTestTextures.h"
+#include "TestPaths.h"
 #include "VideoTestFrames.h"
 
-#include "TestPaths.h"
 #include <QAbstractVideoSurface>
 #include <QPointer>
 #include <QQmlContext>
@@ -163,7 +163,7 @@ private slots:
         QQuickView view;
         searchResourceImportsLast(view.engine());
         view.rootContext()->setContextProperty(QStringLiteral("frameSource"), &source);
-        view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/videooutput.qml"))));
+        view.setSource(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/videooutput.qml")));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

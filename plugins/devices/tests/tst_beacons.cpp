@@ -7,8 +7,8 @@
 #include "DevicesMessages.h"
 #include "JniEnvironment.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -107,7 +107,7 @@ private slots:
         // The Java side loads the plugin library, whose JNI_OnLoad registers the service's natives.
         TestHooks::defineClass(kService);
         const QString plugin
-            = (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Devices/libCorvalaDevicesPlugin.so"));
+            = TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Devices/libCorvalaDevicesPlugin.so");
         QCOMPARE(TestHooks::loadLibrary(plugin), JniVersion1_6);
         QCOMPARE(TestHooks::registeredNatives(kService),
             (QStringList { QStringLiteral("sendUpdate ") + kSendUpdate,

@@ -1,8 +1,8 @@
 #include "Device.h"
 #include "SerialBluetoothDevice.h"
 #include "SerialBluetoothDeviceOther.h"
-
 #include "TestPaths.h"
+
 #include <QBluetoothLocalDevice>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -8,8 +8,8 @@
 #include "LogCapture.h"
 #include "PseudoTerminal.h"
 #include "PtyDevice.h"
-
 #include "TestPaths.h"
+
 #include <QAbstractItemModelTester>
 #include <QBluetoothLocalDevice>
 #include <QElapsedTimer>

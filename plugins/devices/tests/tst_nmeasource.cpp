@@ -5,9 +5,9 @@
 #include "PseudoTerminal.h"
 #include "PtyDevice.h"
 #include "TcpLink.h"
+#include "TestPaths.h"
 #include "UdpSocket.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ QStringList lines(const QByteArray &text)
 
 QByteArray fixture(const char *name)
 {
-    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
+    QFile file(TestPaths::testData() + QStringLiteral("/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,8 +1,8 @@
 #include "DevicesLogging.h"
 #include "DevicesMessages.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>

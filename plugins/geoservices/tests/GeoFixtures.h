@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TestPaths.h"
 #include "TestPython.h"
 
-#include "TestPaths.h"
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -31,7 +31,7 @@ public:
         }
         QProcess script;
         script.start(TestPython::interpreter(),
-            { (TestPaths::testData() + QStringLiteral("/make_fixtures.py")), m_dir.path() });
+            { TestPaths::testData() + QStringLiteral("/make_fixtures.py"), m_dir.path() });
         if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit
             || script.exitCode() != 0) {
             error = QString::fromLocal8Bit(script.readAllStandardError());

@@ -4,9 +4,9 @@
 #include "GeoQml.h"
 #include "GeoTestServer.h"
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "Utility.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -50,7 +50,7 @@ private:
 void TestGeoPlugin::initTestCase()
 {
     m_server = std::make_unique<GeoTestServer>(
-        (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py")));
+        TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py"));
     QVERIFY(m_server->start());
     QVERIFY2(m_fixtures.make(), qPrintable(m_fixtures.error));
 }

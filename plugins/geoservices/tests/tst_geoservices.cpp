@@ -12,8 +12,8 @@
 #include "GeoFixtures.h"
 #include "GeoTestServer.h"
 #include "LogCapture.h"
-
 #include "TestPaths.h"
+
 #include <QtLocation/private/qabstractgeotilecache_p.h>
 #include <QtLocation/private/qgeocameradata_p.h>
 #include <QtLocation/private/qgeotilespec_p.h>
@@ -91,7 +91,7 @@ void TestGeoServices::initTestCase()
     qRegisterMetaType<QGeoCodeReply::Error>();
     qRegisterMetaType<QGeoRouteReply::Error>();
     m_server = std::make_unique<GeoTestServer>(
-        (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py")));
+        TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py"));
     QVERIFY(m_server->start());
     QVERIFY2(m_fixtures.make(), qPrintable(m_fixtures.error));
 }

@@ -1,8 +1,8 @@
 #include "GeoFixtures.h"
 #include "GeoQml.h"
 #include "GeoTestServer.h"
-
 #include "TestPaths.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,7 @@ void TestGuiGeoMap::drawsTiles()
     QFETCH(QString, requests);
 
     // A server of its own: no late request of another row counts here.
-    GeoTestServer server(
-        (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py")));
+    GeoTestServer server(TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/geoserver.py"));
     QVERIFY(server.start());
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);

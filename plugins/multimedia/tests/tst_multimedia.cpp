@@ -1,9 +1,9 @@
 #include "CorvalaMultimedia.h"
 
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QCamera>
 #include <QCameraExposure>
 #include <QQmlContext>
@@ -24,7 +24,7 @@ private slots:
             QStringLiteral("classname CorvalaMultimediaPlugin"),
             QStringLiteral("typeinfo CorvalaMultimediaPlugin.qmltypes") };
         QCOMPARE(
-            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Multimedia/qmldir"))),
+            TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Multimedia/qmldir")),
             expected);
 
         auto engine = TestQml::newEngine();

@@ -3,9 +3,9 @@
 #include "Networking.h"
 
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>

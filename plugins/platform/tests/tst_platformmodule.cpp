@@ -1,7 +1,7 @@
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QTest>
 
 #include <memory>
@@ -17,8 +17,7 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Platform"),
             QStringLiteral("plugin CorvalaPlatformPlugin"), QStringLiteral("classname PlatformPlugin"),
             QStringLiteral("typeinfo CorvalaPlatformPlugin.qmltypes") };
-        QCOMPARE(
-            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Platform/qmldir"))),
+        QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Platform/qmldir")),
             expected);
 
         // The plugin carries the same lines in its resources.

@@ -2,9 +2,9 @@
 
 #include "NmeaSource.h"
 #include "PseudoTerminal.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -218,7 +218,7 @@ void initTestData();
 // The path of a file under data/ beside the tests.
 inline QString dataFile(const char *name)
 {
-    return (TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name);
+    return TestPaths::testData() + QStringLiteral("/") + QLatin1String(name);
 }
 
 // Keeps the platform's own position plugins out of the process: Qt then finds no platform source.

@@ -2,9 +2,9 @@
 #include "PositioningLogging.h"
 #include "PositioningSingleton.h"
 #include "TestLogging.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QGeoPositionInfoSource>
 #include <QPointer>
 #include <QProcess>
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(qmldir.readAll(), expected);
         // The qmldir beside the plugin has the same lines.
         QCOMPARE(
-            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Positioning/qmldir"))),
+            TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Positioning/qmldir")),
             QString::fromLatin1(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
 
@@ -180,9 +180,9 @@ private slots:
     // The framework's utilities come from its library; the devices module is never linked.
     void linkedLibraries()
     {
-        const QString library = (TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaPositioning.so"));
-        const QString plugin = (TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/Positioning/libCorvalaPositioningPlugin.so"));
+        const QString library = TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaPositioning.so");
+        const QString plugin = TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Positioning/libCorvalaPositioningPlugin.so");
         for (const QString &file : { library, plugin }) {
             const QString defined = run(
                 QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });

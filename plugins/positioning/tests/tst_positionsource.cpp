@@ -188,11 +188,17 @@ private slots:
         QCOMPARE(validity.count(), 1);
         QTRY_VERIFY(source->isActive());
 
-        QSignalSpy changed(source, &PositionSource::positionChanged);
+        // Every fix as it comes: on a busy machine the next sentence's fix can follow before a look.
+        QList<double> latitudes;
+        QObject listening; // goes before the list does
+        connect(source, &PositionSource::positionChanged, &listening, [source, &latitudes] {
+            if (source->position()->isLatitudeValid())
+                latitudes.append(source->position()->coordinate().latitude());
+        });
         peer->write(kRmc + "\r\n" + kGga + "\r\n"
             + sentence("GPRMC,101512.00,A,4807.050,N,01131.010,E,10.0,84.4,150624,,") + "\r\n");
-        QTRY_VERIFY(source->position()->isLatitudeValid());
-        QTRY_COMPARE(source->position()->coordinate().latitude(), 48.0 + 7.040 / 60.0);
+        QTRY_VERIFY(!latitudes.isEmpty());
+        QTRY_COMPARE(latitudes.first(), 48.0 + 7.040 / 60.0);
 
         // The same endpoint again keeps the connection and says nothing.
         QSignalSpy nmeaChanged(source, &PositionSource::nmeaSourceChanged);

@@ -1,9 +1,9 @@
 #include "QPTimer.h"
 
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QJSEngine>
 #include <QTest>
 
@@ -140,8 +140,7 @@ private slots:
             QStringLiteral("plugin CorvalaPromisesPlugin"), QStringLiteral("classname PromisesPlugin"),
             QStringLiteral("typeinfo CorvalaPromisesPlugin.qmltypes"), QStringLiteral("depends QtQuick 2.7"),
             QStringLiteral("depends QtQml 2.2") };
-        QCOMPARE(
-            TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Promises/qmldir"))),
+        QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Promises/qmldir")),
             expected);
 
         LogCapture log;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
+
 #include <QJSValue>
 #include <QMetaMethod>
 #include <QProcess>

@@ -2,9 +2,9 @@
 #include "DbfTestSupport.h"
 #include "SQLiteModule.h"
 #include "SqlTestSupport.h"
+#include "TestPaths.h"
 #include "VirtualTableTestSupport.h"
 
-#include "TestPaths.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,7 +112,7 @@ void tst_CsvTable::missingFile()
     QFETCH(QStringList, files);
     const QString dbPath = m_dir.filePath(QStringLiteral("missing-%1.db").arg(module));
     const QList<DbfTest::Field> fields { { "A", 'C', 4 } };
-    const QString shapes = (TestPaths::testData() + QStringLiteral("/shapefiles/points."));
+    const QString shapes = TestPaths::testData() + QStringLiteral("/shapefiles/points.");
     for (const QString &name : files) {
         const QString path = m_dir.filePath(name);
         if (name.endsWith(QLatin1String(".csv")))

@@ -2,9 +2,9 @@
 #include "ShapeTestSupport.h"
 #include "Shapefile.h"
 #include "SqlTestSupport.h"
+#include "TestPaths.h"
 #include "VirtualTableTestSupport.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return (TestPaths::testData() + QStringLiteral("/shapefiles/")) + name;
+    return TestPaths::testData() + QStringLiteral("/shapefiles/") + name;
 }
 
 // The numbers of a WKT text, and its kind without Z/M suffixes, for comparing two writers.

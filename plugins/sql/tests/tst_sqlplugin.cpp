@@ -2,8 +2,8 @@
 #include "ST_Functions.h"
 #include "ST_Geometry.h"
 #include "SqlTestSupport.h"
-
 #include "TestPaths.h"
+
 #include <QDirIterator>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -154,7 +154,7 @@ private slots:
     void oneSqliteLibrary()
     {
         const QString plugin
-            = (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so"));
+            = TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so");
         const QString driver
             = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers/libqsqlite.so");
         const QString ours = resolvedSqlite(plugin);
@@ -165,9 +165,9 @@ private slots:
     // The framework's utilities come from its library, not a second copy.
     void noSecondCopyOfFrameworkUtilities()
     {
-        const QString library = (TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaSql.so"));
+        const QString library = TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaSql.so");
         const QString plugin
-            = (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so"));
+            = TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Sql/libCorvalaSqlPlugin.so");
         for (const QString &file : { library, plugin }) {
             const QString defined = run(
                 QStringLiteral("nm"), { QStringLiteral("-DC"), QStringLiteral("--defined-only"), file });

@@ -4,9 +4,9 @@
 #include "QtWebView.h"
 #include "TestPython.h"
 
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -114,7 +114,7 @@ private slots:
     void initTestCase()
     {
         m_server.start(
-            TestPython::interpreter(), { (TestPaths::testData() + QStringLiteral("/pageserver.py")) });
+            TestPython::interpreter(), { TestPaths::testData() + QStringLiteral("/pageserver.py") });
         QVERIFY2(m_server.waitForStarted(), "python3 is one of the build's dependencies");
         while (!m_server.canReadLine())
             QVERIFY(m_server.waitForReadyRead(10000));

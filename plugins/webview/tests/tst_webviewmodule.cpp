@@ -1,8 +1,8 @@
 // What the module carries and links: its qmldir on disk and in its resources, the browser panel's
 // files and icons, and the library whose natives Android registers.
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -106,7 +106,7 @@ private slots:
         const QByteArray dynamic = process.readAllStandardOutput();
         QVERIFY2(dynamic.contains("Shared library: [libCorvalaWebViewLib.so]"), dynamic.constData());
 
-        QFile file((TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaWebViewLib.so")));
+        QFile file(TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaWebViewLib.so"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray library = file.readAll();
         for (const char *text :

@@ -1,10 +1,10 @@
 #include "QmlEnums.h"
 #include "QmlError.h"
 #include "QmlObject.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -26,7 +26,7 @@ public:
     GeoprocessingService()
     {
         m_process.start(TestPython::interpreter(),
-            { (TestPaths::sourceDir() + QStringLiteral("/tests/servers/geoprocessingservice.py")) });
+            { TestPaths::sourceDir() + QStringLiteral("/tests/servers/geoprocessingservice.py") });
     }
     ~GeoprocessingService()
     {

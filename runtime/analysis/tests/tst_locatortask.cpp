@@ -3,9 +3,9 @@
 #include "QmlGeocodeParameters.h"
 #include "QmlPoint.h"
 #include "QmlSuggestResult.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QProcess>
 #include <QQmlListReference>
@@ -510,7 +510,7 @@ void TestLocatorTask::suggestions()
 void TestLocatorTask::onlineLocator()
 {
     HttpTestServer server(QString(), QString(), QString(), QString(),
-        (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data/locatorservice.json")));
+        TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data/locatorservice.json"));
     QVERIFY(server.start());
     auto engine = TestQml::newEngine();
     QString errors;

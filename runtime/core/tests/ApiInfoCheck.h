@@ -2,8 +2,8 @@
 
 #include "ApiInfo.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
-
 #include "TestPaths.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
+
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -3,8 +3,8 @@
 #include "QmlEnums.h"
 #include "QmlObject.h"
 #include "QmlUtils.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QMetaEnum>
@@ -38,7 +38,7 @@ namespace {
 
 QString pluginPath()
 {
-    return (TestPaths::qmlDir() + QStringLiteral("/Qelvo/TerrikRuntime/libTerrikRuntimePlugin.so"));
+    return TestPaths::qmlDir() + QStringLiteral("/Qelvo/TerrikRuntime/libTerrikRuntimePlugin.so");
 }
 
 std::unique_ptr<QObject> create(QQmlEngine *engine, const QByteArray &source, QString *errors = nullptr)
@@ -173,7 +173,7 @@ private slots:
     void enumerationsMatchTheList_data()
     {
         QTest::addColumn<QStringList>("keys");
-        QFile file((TestPaths::testData() + QStringLiteral("/enumerations.txt")));
+        QFile file(TestPaths::testData() + QStringLiteral("/enumerations.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         QMap<QString, QStringList> enumerations;
         QStringList order;

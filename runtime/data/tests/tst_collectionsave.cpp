@@ -6,8 +6,8 @@
 #include "QmlCredential.h"
 #include "QmlFeatureCollection.h"
 #include "QmlPortal.h"
-
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString portalFixtures = (TestPaths::sourceDir() + QStringLiteral("/runtime/portal/tests/data/portal"));
+const QString portalFixtures = TestPaths::sourceDir() + QStringLiteral("/runtime/portal/tests/data/portal");
 const QByteArray collectionJson
     = "{\"type\":\"featureCollection\",\"tables\":[{\"title\":\"towns\","
       "\"geometryType\":1,\"fields\":[{\"name\":\"name\",\"type\":7}],"

@@ -13,9 +13,9 @@
 #include "TaskWatcherImpl.h"
 #include "TerrikStore.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +50,7 @@ bool haveSqlite()
 QString writeGeodatabase(const QTemporaryDir &dir, const QString &extra = QString())
 {
     const QString path = dir.filePath(QStringLiteral("city.geodatabase"));
-    QFile file((TestPaths::testData() + QStringLiteral("/featureservice.json")));
+    QFile file(TestPaths::testData() + QStringLiteral("/featureservice.json"));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("no fixture");
     const QJsonObject zones = QJsonDocument::fromJson(file.readAll())

@@ -25,8 +25,8 @@
 #include "ServiceFeatureTableImpl.h"
 #include "TerrikFeatureImpl.h"
 #include "TestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ using TaskStatus = QmlEnums::TaskStatus;
 
 namespace {
 
-const QString fixture = (TestPaths::testData() + QStringLiteral("/featureservice.json"));
+const QString fixture = TestPaths::testData() + QStringLiteral("/featureservice.json");
 
 // The sqlite3 program's answer on a store file.
 QString sqlite(const QString &path, const QString &sql)

@@ -13,8 +13,8 @@
 #include "TerrikFeatureTableImpl.h"
 #include "TerrikStore.h"
 #include "TestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +44,7 @@ QString sqlite(const QString &path, const QString &sql)
 QString writeStore(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("store.geodatabase"));
-    QFile file((TestPaths::testData() + QStringLiteral("/featureservice.json")));
+    QFile file(TestPaths::testData() + QStringLiteral("/featureservice.json"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QJsonObject zones = QJsonDocument::fromJson(file.readAll())

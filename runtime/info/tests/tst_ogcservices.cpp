@@ -12,8 +12,8 @@
 #include "QmlWmtsServiceInfo.h"
 #include "QmlWmtsTileMatrix.h"
 #include "QmlWmtsTileMatrixSet.h"
-
 #include "TestPaths.h"
+
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,7 +25,7 @@
 namespace {
 
 // The capabilities fixtures of the mapping core's reader test.
-const QString fixtures = (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data"));
+const QString fixtures = TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data");
 
 template<typename Service>
 bool waitLoaded(Service *service)

@@ -22,9 +22,9 @@
 #include "TerrikImageServiceInfoImpl.h"
 #include "TerrikMapServiceInfoImpl.h"
 #include "TerrikMapServiceSublayerInfoImpl.h"
+#include "TestPaths.h"
 #include "TileInfoImpl.h"
 
-#include "TestPaths.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -43,7 +43,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    QFile file((TestPaths::testData() + QStringLiteral("/")) + QLatin1String(name));
+    QFile file(TestPaths::testData() + QStringLiteral("/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestPaths.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -21,7 +22,7 @@ public:
         const QString &script = QStringLiteral("mapservice_server.py"), const QStringList &arguments = {})
     {
         m_process.start(TestPython::interpreter(),
-            QStringList { (TestPaths::testData() + QStringLiteral("/")) + script } + arguments);
+            QStringList { TestPaths::testData() + QStringLiteral("/") + script } + arguments);
     }
     ~MapServiceServer()
     {

@@ -45,9 +45,9 @@
 #include "QmlWebTiledLayer.h"
 #include "TerrikSceneLayerImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 
-#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QImage>
@@ -95,7 +95,7 @@ bool loadLayer(QmlLayer *layer)
 // "places", one point above it, without renderer.
 QByteArray twoTableCollection()
 {
-    QFile file((TestPaths::testData() + QStringLiteral("/two_table_collection.json")));
+    QFile file(TestPaths::testData() + QStringLiteral("/two_table_collection.json"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -1041,7 +1041,7 @@ private slots:
         QTemporaryDir dir;
         QProcess fixtures;
         fixtures.start(TestPython::interpreter(),
-            { (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/data/make_fixtures.py")),
+            { TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/data/make_fixtures.py"),
                 dir.path() });
         QVERIFY(fixtures.waitForFinished(120000));
         QCOMPARE(fixtures.exitCode(), 0);

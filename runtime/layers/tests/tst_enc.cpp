@@ -20,9 +20,9 @@
 #include "QmlPoint.h"
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -43,7 +43,7 @@ using LoadStatus = QmlEnums::LoadStatus;
 
 namespace {
 
-const QString encRoot = (TestPaths::sourceDir() + QStringLiteral("/runtime/layers/tests/data/enc/ENC_ROOT/"));
+const QString encRoot = TestPaths::sourceDir() + QStringLiteral("/runtime/layers/tests/data/enc/ENC_ROOT/");
 const QString cell1 = encRoot + QStringLiteral("NO5TEST1/NO5TEST1.000");
 
 template<typename Loadable>
@@ -268,7 +268,7 @@ void tst_Enc::cell()
     // A forged object class number (the driver would size a table by it: gigabytes) is refused before the
     // driver reads the cell, also from an update file of a good cell.
     const QByteArray forged = readFile(
-        (TestPaths::sourceDir() + QStringLiteral("/fuzz/corpus/enc_cell/object-class-beyond-two-bytes.000")));
+        TestPaths::sourceDir() + QStringLiteral("/fuzz/corpus/enc_cell/object-class-beyond-two-bytes.000"));
     QVERIFY(!forged.isEmpty());
     writeFile(folder.filePath(QStringLiteral("FORGED.000")), forged);
     writeFile(folder.filePath(QStringLiteral("UPDATED.000")), readFile(cell1));

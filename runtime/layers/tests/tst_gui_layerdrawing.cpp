@@ -15,9 +15,9 @@
 #include "QmlWmsLayer.h"
 #include "QmlWmtsLayer.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "VectorTileFixture.h"
 
-#include "TestPaths.h"
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -297,7 +297,7 @@ void tst_LayerDrawing::vectorTiledLayer()
 void tst_LayerDrawing::wmsLayer()
 {
     HttpTestServer server(
-        QString(), (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data")));
+        QString(), TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data"));
     QVERIFY(server.start());
     QmlMapView *view = show();
     QVERIFY(view);
@@ -324,7 +324,7 @@ void tst_LayerDrawing::wmsLayer()
 void tst_LayerDrawing::wmtsLayer()
 {
     HttpTestServer server(
-        QString(), (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data")));
+        QString(), TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data"));
     QVERIFY(server.start());
     QmlMapView *view = show();
     QVERIFY(view);
@@ -350,7 +350,7 @@ void tst_LayerDrawing::wmtsLayer()
 
 void tst_LayerDrawing::featureCollectionLayer()
 {
-    QFile fixture((TestPaths::testData() + QStringLiteral("/two_table_collection.json")));
+    QFile fixture(TestPaths::testData() + QStringLiteral("/two_table_collection.json"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QmlFeatureCollection collection;
     collection.setJson(QJsonDocument::fromJson(fixture.readAll()).object());

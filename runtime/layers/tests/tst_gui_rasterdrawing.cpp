@@ -6,8 +6,8 @@
 #include "QmlRasterLayer.h"
 #include "QmlRenderer.h"
 #include "TestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>

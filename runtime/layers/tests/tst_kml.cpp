@@ -26,9 +26,9 @@
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
@@ -49,7 +49,7 @@ using RefreshStatus = QmlEnums::KmlRefreshStatus;
 
 namespace {
 
-const QString fixtures = (TestPaths::sourceDir() + QStringLiteral("/runtime/layers/tests/data/kml/"));
+const QString fixtures = TestPaths::sourceDir() + QStringLiteral("/runtime/layers/tests/data/kml/");
 
 template<typename Loadable>
 bool waitLoaded(Loadable *object)

@@ -13,6 +13,7 @@
 #include "QmlWmtsLayerInfo.h"
 #include "QmlWmtsTileMatrixSet.h"
 #include "SpatialReferenceImpl.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 #include "TestQml.h"
 #include "TileInfoImpl.h"
@@ -21,7 +22,6 @@
 #include "WmsLayerImpl.h"
 #include "WmtsLayerImpl.h"
 
-#include "TestPaths.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -34,7 +34,7 @@ using namespace QGVImpl;
 
 namespace {
 
-const QString fixtures = (TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data"));
+const QString fixtures = TestPaths::sourceDir() + QStringLiteral("/platform/mappingcore/tests/data");
 
 bool waitLoadEnd(QmlLayer *layer)
 {

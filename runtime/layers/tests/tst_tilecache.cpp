@@ -7,10 +7,10 @@
 #include "QmlTileInfo.h"
 #include "QmlVectorTileCache.h"
 #include "QmlVectorTileSourceInfo.h"
+#include "TestPaths.h"
 #include "TestPython.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QFileInfo>
 #include <QProcess>
 #include <QQuickImageProvider>
@@ -89,7 +89,7 @@ void tst_TileCache::initTestCase()
     m_engine = TestQml::newEngine();
     QProcess fixtures;
     fixtures.start(TestPython::interpreter(),
-        { (TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/data/make_fixtures.py")),
+        { TestPaths::sourceDir() + QStringLiteral("/plugins/geoservices/tests/data/make_fixtures.py"),
             m_dir.path() });
     QVERIFY(fixtures.waitForFinished(120000));
     QCOMPARE(fixtures.exitCode(), 0);

@@ -25,9 +25,9 @@
 #include "QmlPortalItemListModel.h"
 #include "QmlPortalPrivilege.h"
 #include "QmlPortalPrivilegeListModel.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -261,7 +261,7 @@ private slots:
     void itemLoadsFromPortal()
     {
         HttpTestServer server(QString(), QString(),
-            (TestPaths::sourceDir() + QStringLiteral("/runtime/portal/tests/data/portal")));
+            TestPaths::sourceDir() + QStringLiteral("/runtime/portal/tests/data/portal"));
         QVERIFY(server.start());
         const QUrl portal = server.url(QStringLiteral("/portal"), QStringLiteral("main"));
         auto item = std::make_shared<QGVImpl::PortalItemImpl>();

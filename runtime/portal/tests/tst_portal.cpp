@@ -33,8 +33,8 @@
 #include "QmlTerrikItemFactory.h"
 #include "QmlUtility.h"
 #include "ServiceRequest.h"
-
 #include "TestPaths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@
 
 namespace {
 
-const QString fixtures = (TestPaths::testData() + QStringLiteral("/portal"));
+const QString fixtures = TestPaths::testData() + QStringLiteral("/portal");
 const QString password = QStringLiteral("s3cret+&=pass");
 constexpr int timeout = 20000;
 

@@ -9,9 +9,9 @@
 #include "QmlSymbolFactory.h"
 #include "SymbolImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QBuffer>
 #include <QImage>
 #include <QQmlComponent>

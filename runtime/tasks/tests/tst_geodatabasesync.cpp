@@ -11,9 +11,9 @@
 #include "QueryParametersImpl.h"
 #include "TerrikFeatureImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -132,7 +132,7 @@ void TestGeodatabaseSync::initTestCase()
     QVERIFY(m_dir.isValid());
     m_engine = TestQml::newEngine();
     m_server = std::make_unique<HttpTestServer>(
-        QString(), QString(), QString(), (TestPaths::testData() + QStringLiteral("/syncservice.json")));
+        QString(), QString(), QString(), TestPaths::testData() + QStringLiteral("/syncservice.json"));
     QVERIFY(m_server->start());
 }
 

@@ -9,8 +9,8 @@
 #include "QmlOrbitLocationCameraController.h"
 #include "QmlPoint.h"
 #include "TestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>

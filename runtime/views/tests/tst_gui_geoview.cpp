@@ -1,7 +1,7 @@
 #include "QmlGeoView.h"
 #include "TestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>

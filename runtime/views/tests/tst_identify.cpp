@@ -21,9 +21,9 @@
 #include "QmlPopup.h"
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -34,9 +34,9 @@
 #include "QmlViewpointCenter.h"
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -965,7 +965,7 @@ void tst_Map::basemapListModel()
 void tst_Map::exampleMapLoads()
 {
     QmlMapView *view
-        = viewOf(QUrl::fromLocalFile((TestPaths::sourceDir() + QStringLiteral("/examples/map/map.json"))));
+        = viewOf(QUrl::fromLocalFile(TestPaths::sourceDir() + QStringLiteral("/examples/map/map.json")));
     QVERIFY(view);
     QmlMap *map = view->map();
     QCOMPARE(map->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded);

@@ -1,7 +1,7 @@
 #include "NmeaSourceWin7.h"
 #include "SerialPortDevice.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,8 +16,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(
-        (TestPaths::sourceDir() + QStringLiteral("/plugins/devices/tests/data/")) + QLatin1String(name));
+    QFile file(TestPaths::sourceDir() + QStringLiteral("/plugins/devices/tests/data/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>

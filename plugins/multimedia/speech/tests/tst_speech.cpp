@@ -1,9 +1,9 @@
 #include "TextToSpeech.h"
 
 #include "LogCapture.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
-#include "TestPaths.h"
 #include <QQmlListReference>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,7 +22,7 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Speech"),
             QStringLiteral("plugin CorvalaSpeechPlugin"), QStringLiteral("classname SpeechPlugin"),
             QStringLiteral("typeinfo CorvalaSpeechPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines((TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Speech/qmldir"))),
+        QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Speech/qmldir")),
             expected);
 
         auto engine = TestQml::newEngine();

@@ -1,9 +1,9 @@
 #include "GLTestTextures.h"
 #include "MotionFilter.h"
 #include "MotionFilterRunnable.h"
+#include "TestPaths.h"
 #include "VideoTestFrames.h"
 
-#include "TestPaths.h"
 #include <QAbstractVideoSurface>
 #include <QPointer>
 #include <QQmlContext>
@@ -112,7 +112,7 @@ private slots:
             view.engine()->setImportPathList(paths);
         }
         view.rootContext()->setContextProperty(QStringLiteral("frameSource"), &source);
-        view.setSource(QUrl::fromLocalFile((TestPaths::testData() + QStringLiteral("/videooutput.qml"))));
+        view.setSource(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/videooutput.qml")));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

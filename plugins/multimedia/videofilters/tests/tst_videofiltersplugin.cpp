@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QPluginLoader>
 #include <QTest>
@@ -10,8 +11,8 @@ class TestVideoFiltersPlugin : public QObject
 private slots:
     void initTestCase()
     {
-        QPluginLoader loader((TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so")));
+        QPluginLoader loader(TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/VideoFilters/libCorvalaVideoFiltersPlugin.so"));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
         QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(),
             QStringLiteral("VideoFiltersPlugin"));
@@ -21,8 +22,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("on disk") << (TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/VideoFilters/qmldir"));
+        QTest::newRow("on disk") << TestPaths::qmlDir()
+                + QStringLiteral("/Terrik/Corvala/VideoFilters/qmldir");
         QTest::newRow("in the resources")
             << QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/VideoFilters/qmldir");
     }

@@ -2,8 +2,8 @@
 
 #include "AndroidTestHooks.h"
 #include "JniEnvironment.h"
-
 #include "TestPaths.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,8 +28,8 @@ private slots:
             QStringLiteral("plugin CorvalaAuthenticationPlugin"),
             QStringLiteral("classname AuthenticationPlugin"),
             QStringLiteral("typeinfo CorvalaAuthenticationPlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(
-                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Authentication/qmldir"))),
+        QCOMPARE(
+            TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Authentication/qmldir")),
             expected);
         auto engine = TestQml::newEngine();
         QString errors;
@@ -101,8 +101,8 @@ private slots:
 
     void javaLoadsTheLibrary()
     {
-        const QString library = (TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/Authentication/libCorvalaAuthenticationPlugin.so"));
+        const QString library = TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Authentication/libCorvalaAuthenticationPlugin.so");
         const char dialogClass[] = "com/terrik/corvala/FingerprintAuthenticationDialogFragment";
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
         TestHooks::defineClass(dialogClass);

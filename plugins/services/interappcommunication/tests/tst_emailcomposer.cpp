@@ -2,8 +2,8 @@
 #include "TestQml.h"
 
 #include "AndroidTestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QFile>
 #include <QJSValue>
 #include <QSignalSpy>
@@ -89,7 +89,7 @@ private slots:
     void qmldirAndCreation()
     {
         QCOMPARE(TestQml::fileLines(
-                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/InterAppCommunication/qmldir"))),
+                     TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/InterAppCommunication/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.InterAppCommunication"),
                 QStringLiteral("plugin CorvalaInterAppCommunicationPlugin"),
                 QStringLiteral("classname InterAppCommunicationPlugin"),

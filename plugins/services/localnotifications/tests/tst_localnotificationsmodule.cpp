@@ -2,8 +2,8 @@
 
 #include "AndroidTestHooks.h"
 #include "JniEnvironment.h"
-
 #include "TestPaths.h"
+
 #include <QTest>
 
 #include <memory>
@@ -19,7 +19,7 @@ private slots:
     void qmldirAndCreation()
     {
         QCOMPARE(TestQml::fileLines(
-                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/Local/qmldir"))),
+                     TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/Local/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications.Local"),
                 QStringLiteral("plugin CorvalaNotificationsLocalPlugin"),
                 QStringLiteral("classname LocalNotificationsPlugin"),
@@ -40,8 +40,8 @@ private slots:
 
     void javaLoadsTheLibrary()
     {
-        const QString library = (TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/Notifications/Local/libCorvalaNotificationsLocalPlugin.so"));
+        const QString library = TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/Notifications/Local/libCorvalaNotificationsLocalPlugin.so");
         const char receiverClass[] = "com/terrik/corvala/NotificationReceiver";
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
         TestHooks::defineClass(receiverClass);

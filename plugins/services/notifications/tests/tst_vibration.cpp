@@ -5,8 +5,8 @@
 #include "TestQml.h"
 
 #include "AndroidTestHooks.h"
-
 #include "TestPaths.h"
+
 #include <QTest>
 
 #include <memory>
@@ -41,8 +41,8 @@ private slots:
 
     void moduleOnTheDesktop()
     {
-        QCOMPARE(TestQml::fileLines(
-                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/qmldir"))),
+        QCOMPARE(
+            TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Notifications/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications"),
                 QStringLiteral("plugin CorvalaNotificationsPlugin"),
                 QStringLiteral("classname NotificationsPlugin"),

@@ -2,8 +2,8 @@
 
 #include "AndroidTestHooks.h"
 #include "JniEnvironment.h"
-
 #include "TestPaths.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,8 +40,8 @@ private slots:
             QStringLiteral("plugin CorvalaSecureStoragePlugin"),
             QStringLiteral("classname SecureStoragePlugin"),
             QStringLiteral("typeinfo CorvalaSecureStoragePlugin.qmltypes") };
-        QCOMPARE(TestQml::fileLines(
-                     (TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/SecureStorage/qmldir"))),
+        QCOMPARE(
+            TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/SecureStorage/qmldir")),
             expected);
 
         auto engine = TestQml::newEngine();
@@ -134,8 +134,8 @@ private slots:
 
     void javaLoadsTheLibrary()
     {
-        const QString library = (TestPaths::qmlDir()
-            + QStringLiteral("/Terrik/Corvala/SecureStorage/libCorvalaSecureStoragePlugin.so"));
+        const QString library = TestPaths::qmlDir()
+            + QStringLiteral("/Terrik/Corvala/SecureStorage/libCorvalaSecureStoragePlugin.so");
         const char callbackClass[] = "com/terrik/corvala/SecureStorageCallback";
         // Without the Java class, JNI_OnLoad fails.
         QCOMPARE(TestHooks::loadLibrary(library), PalloraAndroid::JniError);
