@@ -1,4 +1,4 @@
-// Runs moc through a cache shared by the build folders of one checkout.
+// Runs moc through a cache shared by build folders, of one checkout or of several.
 //
 // The plain and the sanitizer build moc the same headers with the same options: only the build folder and
 // the compiler's predefined macros differ, and these leave moc's output for this project unchanged. So the
@@ -8,10 +8,10 @@
 // headers) teach it nothing about this project's classes and were two thirds of its time: they are left out
 // of its search path.
 //
-// An entry is found by moc's options (the build folder's own path taken out), the input's place relative to
-// the output and the input's content; it is used only while every file moc read for it is unchanged (the
-// content of the project's files, the size and time of the system's), as the dependency file moc wrote lists
-// them.
+// An entry is found by moc's options (the paths of the build folder and the checkout taken out), the input's
+// place relative to the output and the input's content; it is used only while every file moc read for it is
+// unchanged (the content of the project's files, the size and time of the system's), as the dependency file
+// moc wrote lists them.
 //
 // A compiled program rather than a script: moc runs about 1,200 times a build, and an interpreter's start
 // cost more than moc saved.
@@ -51,7 +51,7 @@ namespace {
 // The automatic step's and the test programs' "pallora_moc_predefs.h".
 constexpr const char *Predefs = "moc_predefs.h";
 constexpr int MaxAgeDays = 14;
-constexpr const char *Format = "pallora-moc-cache 2";
+constexpr const char *Format = "pallora-moc-cache 3";
 
 // SHA-256, enough of it for keys and file contents.
 class Sha256
@@ -431,8 +431,14 @@ int main(int argc, char **argv)
     if (!call)
         execMoc(moc, args);
 
-    const auto normal = [&](const std::string &text) { return replaceAll(text, buildRoot, "<build>"); };
-    const auto local = [&](const std::string &text) { return replaceAll(text, "<build>", buildRoot); };
+    // Both folders' paths taken out, the build folder first (it is most often inside the checkout): clones
+    // of the checkout share entries.
+    const auto normal = [&](const std::string &text) {
+        return replaceAll(replaceAll(text, buildRoot, "<build>"), sourceRoot, "<source>");
+    };
+    const auto local = [&](const std::string &text) {
+        return replaceAll(replaceAll(text, "<source>", sourceRoot), "<build>", buildRoot);
+    };
 
     const std::optional<std::string> source = readFile(call->input);
     struct stat mocStat;
@@ -502,7 +508,9 @@ int main(int argc, char **argv)
             return;
         const auto depsText = readFile(call->wantsDeps ? call->depPath : ownDeps);
         const auto produced = readFile(call->output);
-        if (!depsText || !produced)
+        // An output that names a folder of this clone serves no other.
+        if (!depsText || !produced || produced->find(sourceRoot + "/") != std::string::npos
+            || produced->find(buildRoot + "/") != std::string::npos)
             return;
         std::string list;
         for (const std::string &name : dependencies(*depsText)) {

@@ -106,9 +106,13 @@ configure_only() {
     [[ -f "$dir/CMakeCache.txt" ]] && return 0
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" \
+    local caches=()
+    if command -v ccache >/dev/null; then
+        # moc's cache beside the compiler cache: new clones find both filled.
+        caches=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+            -DPALLORA_MOC_CACHE="$(dirname "$(ccache -k cache_dir)")/pallora-moc")
+    fi
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${caches[@]}" \
         -DCMAKE_BUILD_TYPE="${PALLORA_BUILD_TYPE:-RelWithDebInfo}" "$@"
 }
 
