@@ -173,6 +173,26 @@ std::string replaceAll(std::string text, const std::string &from, const std::str
     return text;
 }
 
+// Replaces the folder's path where it stands whole: "/a/b" in "/a/b/c" and "-I/a/b", not in "/a/bc".
+std::string replaceFolder(std::string text, const std::string &folder, const std::string &to)
+{
+    if (folder.empty())
+        return text;
+    for (size_t at = text.find(folder); at != std::string::npos;) {
+        const size_t end = at + folder.size();
+        const bool whole = end == text.size()
+            || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == '_'
+                || text[end] == '-');
+        if (whole) {
+            text.replace(at, folder.size(), to);
+            at = text.find(folder, at + to.size());
+        } else {
+            at = text.find(folder, end);
+        }
+    }
+    return text;
+}
+
 bool startsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -434,7 +454,7 @@ int main(int argc, char **argv)
     // Both folders' paths taken out, the build folder first (it is most often inside the checkout): clones
     // of the checkout share entries.
     const auto normal = [&](const std::string &text) {
-        return replaceAll(replaceAll(text, buildRoot, "<build>"), sourceRoot, "<source>");
+        return replaceFolder(replaceFolder(text, buildRoot, "<build>"), sourceRoot, "<source>");
     };
     const auto local = [&](const std::string &text) {
         return replaceAll(replaceAll(text, "<source>", sourceRoot), "<build>", buildRoot);
