@@ -57,7 +57,7 @@ constexpr const char *Format = "pallora-moc-cache 3";
 class Sha256
 {
 public:
-    void add(const void *data, size_t size)
+    void update(const void *data, size_t size)
     {
         auto bytes = static_cast<const uint8_t *>(data);
         m_length += size;
@@ -73,20 +73,20 @@ public:
             }
         }
     }
-    void add(const std::string &text) { add(text.data(), text.size()); }
+    void update(const std::string &text) { update(text.data(), text.size()); }
 
-    std::string hex()
+    std::string hexDigest()
     {
         const uint64_t bits = m_length * 8;
         const uint8_t one = 0x80;
-        add(&one, 1);
+        update(&one, 1);
         const uint8_t zero = 0;
         while (m_used != 56)
-            add(&zero, 1);
+            update(&zero, 1);
         uint8_t length[8];
         for (int i = 0; i < 8; ++i)
             length[i] = uint8_t(bits >> (56 - 8 * i));
-        add(length, 8);
+        update(length, 8);
         static const char digits[] = "0123456789abcdef";
         std::string out;
         for (uint32_t word : m_state) {
@@ -152,7 +152,7 @@ private:
     uint64_t m_length = 0;
 };
 
-std::optional<std::string> readFile(const std::string &path)
+std::optional<std::string> readWhole(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -164,7 +164,7 @@ std::optional<std::string> readFile(const std::string &path)
     return out.str();
 }
 
-std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+std::string replaceText(std::string text, const std::string &from, const std::string &to)
 {
     if (from.empty())
         return text;
@@ -193,12 +193,12 @@ std::string replaceFolder(std::string text, const std::string &folder, const std
     return text;
 }
 
-bool startsWith(const std::string &text, const std::string &prefix)
+bool hasPrefix(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool endsWith(const std::string &text, const std::string &suffix)
+bool hasSuffix(const std::string &text, const std::string &suffix)
 {
     return text.size() >= suffix.size()
         && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -254,7 +254,7 @@ std::vector<std::string> withoutIncludes(
             ++i;
             continue;
         }
-        if (startsWith(arg, "-I") && arg.size() > 2 && skipped.count(normalFolder(arg.substr(2))))
+        if (hasPrefix(arg, "-I") && arg.size() > 2 && skipped.count(normalFolder(arg.substr(2))))
             continue;
         out.push_back(arg);
     }
@@ -270,7 +270,7 @@ struct Call
 };
 
 // The output, dependency file request and input of a moc call; nothing where the call is not one of these.
-std::optional<Call> parse(const std::vector<std::string> &args)
+std::optional<Call> parseCall(const std::vector<std::string> &args)
 {
     static const std::set<std::string> takesValue = { "-o", "-I", "-F", "-D", "-U", "-M", "-f", "-b", "-p",
         "--include", "--dep-file-path", "--dep-file-rule-name", "--compiler-flavor" };
@@ -280,7 +280,7 @@ std::optional<Call> parse(const std::vector<std::string> &args)
         const std::string &arg = args[i];
         if (arg == "-o" && i + 1 < args.size())
             call.output = args[i + 1];
-        else if (startsWith(arg, "-o") && arg.size() > 2)
+        else if (hasPrefix(arg, "-o") && arg.size() > 2)
             call.output = arg.substr(2);
         else if (arg == "--output-dep-file")
             call.wantsDeps = true;
@@ -304,9 +304,9 @@ std::optional<Call> parse(const std::vector<std::string> &args)
 }
 
 // The files a make-style dependency file lists after its rule.
-std::vector<std::string> dependencies(std::string text)
+std::vector<std::string> depFileNames(std::string text)
 {
-    text = replaceAll(replaceAll(text, "\\\r\n", " "), "\\\n", " ");
+    text = replaceText(replaceText(text, "\\\r\n", " "), "\\\n", " ");
     std::vector<std::string> names;
     std::string current;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -327,7 +327,7 @@ std::vector<std::string> dependencies(std::string text)
         names.push_back(current);
     // The rule ends at the first name that ends with a colon.
     for (size_t k = 0; k < names.size(); ++k) {
-        if (endsWith(names[k], ":"))
+        if (hasSuffix(names[k], ":"))
             return std::vector<std::string>(names.begin() + k + 1, names.end());
     }
     return {};
@@ -337,13 +337,13 @@ std::vector<std::string> dependencies(std::string text)
 std::optional<std::string> fingerprint(const std::string &path, const std::vector<std::string> &roots)
 {
     for (const std::string &root : roots) {
-        if (startsWith(path, root)) {
-            const auto content = readFile(path);
+        if (hasPrefix(path, root)) {
+            const auto content = readWhole(path);
             if (!content)
                 return std::nullopt;
             Sha256 hash;
-            hash.add(*content);
-            return hash.hex();
+            hash.update(*content);
+            return hash.hexDigest();
         }
     }
     struct stat st;
@@ -447,7 +447,7 @@ int main(int argc, char **argv)
     const std::string buildRoot = realPath(PALLORA_MOC_BUILD_ROOT);
     const std::string sourceRoot = realPath(PALLORA_MOC_SOURCE_ROOT);
     std::vector<std::string> args = withoutIncludes(readArguments(argc, argv), skippedFolders());
-    const std::optional<Call> call = parse(args);
+    const std::optional<Call> call = parseCall(args);
     if (!call)
         execMoc(moc, args);
 
@@ -457,15 +457,15 @@ int main(int argc, char **argv)
         return replaceFolder(replaceFolder(text, buildRoot, "<build>"), sourceRoot, "<source>");
     };
     const auto local = [&](const std::string &text) {
-        return replaceAll(replaceAll(text, "<source>", sourceRoot), "<build>", buildRoot);
+        return replaceText(replaceText(text, "<source>", sourceRoot), "<build>", buildRoot);
     };
 
-    const std::optional<std::string> source = readFile(call->input);
+    const std::optional<std::string> source = readWhole(call->input);
     struct stat mocStat;
     if (!source || ::stat(moc.c_str(), &mocStat) != 0)
         execMoc(moc, args);
     Sha256 sourceHash;
-    sourceHash.add(*source);
+    sourceHash.update(*source);
     const std::string output = realPath(call->output);
     std::vector<std::string> keyParts = { Format, moc, std::to_string(mocStat.st_size),
         std::to_string(int64_t(mocStat.st_mtim.tv_sec) * 1000000000 + mocStat.st_mtim.tv_nsec),
@@ -477,22 +477,22 @@ int main(int argc, char **argv)
             ++i;
             continue;
         }
-        if (startsWith(args[i], "-o") && args[i].size() > 2)
+        if (hasPrefix(args[i], "-o") && args[i].size() > 2)
             continue;
         keyParts.push_back(normal(args[i]));
     }
-    keyParts.push_back(sourceHash.hex());
+    keyParts.push_back(sourceHash.hexDigest());
     Sha256 keyHash;
     for (const std::string &part : keyParts) {
-        keyHash.add(part);
-        keyHash.add("", 1);
+        keyHash.update(part);
+        keyHash.update("", 1);
     }
-    const std::string key = keyHash.hex();
+    const std::string key = keyHash.hexDigest();
     const std::string entry = cacheDir + "/" + key.substr(0, 2) + "/" + key;
     const std::vector<std::string> roots = { sourceRoot + "/", buildRoot + "/" };
 
     // An entry is its output, its dependency file and, written last, the list of what moc read.
-    if (const auto list = readFile(entry + ".list")) {
+    if (const auto list = readWhole(entry + ".list")) {
         std::istringstream lines(*list);
         std::string line;
         bool current = true;
@@ -501,8 +501,8 @@ int main(int argc, char **argv)
             current = tab != std::string::npos
                 && fingerprint(local(line.substr(tab + 1)), roots) == line.substr(0, tab);
         }
-        const auto produced = current ? readFile(entry + ".out") : std::nullopt;
-        const auto deps = produced && call->wantsDeps ? readFile(entry + ".d") : std::nullopt;
+        const auto produced = current ? readWhole(entry + ".out") : std::nullopt;
+        const auto deps = produced && call->wantsDeps ? readWhole(entry + ".d") : std::nullopt;
         if (produced && (!call->wantsDeps || deps) && writeAtomically(call->output, *produced)
             && (!call->wantsDeps || writeAtomically(call->depPath, local(*deps)))) {
             ::utime((entry + ".list").c_str(), nullptr);
@@ -526,16 +526,16 @@ int main(int argc, char **argv)
     const auto store = [&] {
         if (status != 0 || (!call->wantsDeps && ownDeps.empty()))
             return;
-        const auto depsText = readFile(call->wantsDeps ? call->depPath : ownDeps);
-        const auto produced = readFile(call->output);
+        const auto depsText = readWhole(call->wantsDeps ? call->depPath : ownDeps);
+        const auto produced = readWhole(call->output);
         // An output that names a folder of this clone serves no other.
         if (!depsText || !produced || produced->find(sourceRoot + "/") != std::string::npos
             || produced->find(buildRoot + "/") != std::string::npos)
             return;
         std::string list;
-        for (const std::string &name : dependencies(*depsText)) {
+        for (const std::string &name : depFileNames(*depsText)) {
             const std::string path = realPath(name);
-            if (endsWith(fs::path(path).filename().string(), Predefs) && startsWith(path, buildRoot + "/"))
+            if (hasSuffix(fs::path(path).filename().string(), Predefs) && hasPrefix(path, buildRoot + "/"))
                 continue; // the compiler's macros: the same output for both compilers here
             const auto print = fingerprint(path, roots);
             if (!print || path.find_first_of("\t\n") != std::string::npos)
