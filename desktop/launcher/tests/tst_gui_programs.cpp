@@ -3,6 +3,7 @@
 // Every program runs with its own home and XDG folders and, where the system allows, in a network
 // namespace with no way out.
 #include "TestPaths.h"
+#include "XWindowTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,15 +29,6 @@ bool canIsolateNetwork()
     static const int result
         = QProcess::execute(QStringLiteral("unshare"), { QStringLiteral("-n"), QStringLiteral("true") });
     return result == 0;
-}
-
-// The names of the top-level windows on the display.
-QString windowTree()
-{
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
-    xwininfo.waitForFinished(10000);
-    return QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
 }
 
 } // namespace
@@ -120,7 +112,7 @@ void tst_GuiPrograms::showsWindow()
     QVERIFY(process->waitForStarted());
     const QString quoted = QLatin1Char('"') + title + QLatin1Char('"');
     QTRY_VERIFY_WITH_TIMEOUT(
-        windowTree().contains(quoted) || process->state() == QProcess::NotRunning, programTimeout);
+        xWindowTree().contains(quoted) || process->state() == QProcess::NotRunning, programTimeout);
     QVERIFY2(process->state() == QProcess::Running, process->readAllStandardError().constData());
     stop(process.get());
     // Help and version print nothing: the parser never ends or prints on its own.

@@ -1,6 +1,7 @@
 // Under Xvfb, a silent Linux build of the real Pallbuild program with a Qt kit made from Debian's Qt
 // and the installer framework stand-in; the built program opens its window.
 #include "LocalMakeFixture.h"
+#include "XWindowTree.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -15,22 +16,12 @@ private slots:
     void linuxBuild();
 
 private:
-    static QString windowTree();
-
     LocalMakeFixture m_fixture;
     QTemporaryDir &m_root = m_fixture.root;
     QString m_kit;
     QString m_ifw;
     QString m_desktopApp;
 };
-
-QString tst_GuiLinuxBuild::windowTree()
-{
-    QProcess xwininfo;
-    xwininfo.start("xwininfo", { "-root", "-tree" });
-    xwininfo.waitForFinished(10000);
-    return QString::fromUtf8(xwininfo.readAllStandardOutput());
-}
 
 void tst_GuiLinuxBuild::initTestCase()
 {
@@ -83,7 +74,7 @@ void tst_GuiLinuxBuild::linuxBuild()
     QProcess made;
     made.start(program, QStringList());
     QVERIFY(made.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("(\"MyAppbeta\" \"MyAppbeta\")"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(xWindowTree().contains("(\"MyAppbeta\" \"MyAppbeta\")"), 60000);
     made.terminate();
     QVERIFY(made.waitForFinished(30000));
 

@@ -1,6 +1,7 @@
 // The Pallbuild program under Xvfb: help, version and unknown options neither print nor end it, the
 // window shows unless the build is silent, and option values never reach the log.
 #include "TestPaths.h"
+#include "XWindowTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@ private slots:
 
 private:
     QString writeApp(const QString &name);
-    QString windowTree();
     void start(QProcess &process, QByteArray &output, const QStringList &arguments);
     QTemporaryDir m_home;
 };
@@ -32,14 +32,6 @@ private:
 void tst_GuiPallbuild::initTestCase()
 {
     QVERIFY(m_home.isValid());
-}
-
-QString tst_GuiPallbuild::windowTree()
-{
-    QProcess xwininfo;
-    xwininfo.start("xwininfo", { "-root", "-tree" });
-    xwininfo.waitForFinished(10000);
-    return QString::fromUtf8(xwininfo.readAllStandardOutput());
 }
 
 void tst_GuiPallbuild::start(QProcess &process, QByteArray &output, const QStringList &arguments)
@@ -61,7 +53,7 @@ void tst_GuiPallbuild::helpAndVersionShowTheWindow()
     QProcess pallbuild;
     QByteArray log;
     start(pallbuild, log, { "app", "--help", "--version", "--unknown", "-r", "secret-store-pass" });
-    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("\"Pallora Make\""), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(xWindowTree().contains("\"Pallora Make\""), 60000);
     QCOMPARE(pallbuild.state(), QProcess::Running);
     QCOMPARE(pallbuild.readAllStandardOutput(), QByteArray());
     // Written before the window showed; the pipe may still hold it.
@@ -83,7 +75,7 @@ void tst_GuiPallbuild::silentShowsNoWindow()
     QCOMPARE(pallbuild.exitCode(), 1);
     log += pallbuild.readAllStandardError();
     QVERIFY(log.contains("Folder does not contain a valid app project"));
-    QVERIFY(!windowTree().contains("\"Pallora Make\""));
+    QVERIFY(!xWindowTree().contains("\"Pallora Make\""));
 }
 
 QString tst_GuiPallbuild::writeApp(const QString &name)
@@ -110,7 +102,7 @@ void tst_GuiPallbuild::appWindowSize()
     start(pallbuild, log, { app });
     const QRegularExpression line("\"Pallora Make\": \\([^)]*\\)\\s+(\\d+)x(\\d+)");
     QRegularExpressionMatch match;
-    QTRY_VERIFY_WITH_TIMEOUT((match = line.match(windowTree())).hasMatch(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT((match = line.match(xWindowTree())).hasMatch(), 60000);
     QVERIFY2(
         match.captured(1).toInt() >= 800 && match.captured(2).toInt() >= 600, qPrintable(match.captured(0)));
     QVERIFY(!log.contains("qrc:/qml/"));

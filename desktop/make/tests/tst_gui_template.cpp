@@ -4,6 +4,7 @@
 #include "TemplateTable.h"
 
 #include "TestFiles.h"
+#include "XWindowTree.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,7 +29,6 @@ private:
     // Creates, fills and builds a project in `out`; the program's path, empty on failure.
     QString buildProject(const QString &out, const QVariantMap &values);
     QString program() const { return m_out.path() + "/with blank/Output/Linux/x64/DemoQuoteApp"; }
-    QString windowTree();
 
     QTemporaryDir m_out;
     QProcess m_first;
@@ -75,17 +75,9 @@ void tst_GuiTemplate::cleanupTestCase()
     }
 }
 
-QString tst_GuiTemplate::windowTree()
-{
-    QProcess xwininfo;
-    xwininfo.start("xwininfo", { "-root", "-tree" });
-    xwininfo.waitForFinished(10000);
-    return QString::fromUtf8(xwininfo.readAllStandardOutput());
-}
-
 void tst_GuiTemplate::showsWindowTitledAfterTheApp()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains("Demo \"Quote\" & App"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(xWindowTree().contains("Demo \"Quote\" & App"), 30000);
 }
 
 void tst_GuiTemplate::secondStartHandsItsUrlOver()
