@@ -51,7 +51,7 @@ namespace {
 // The automatic step's and the test programs' "pallora_moc_predefs.h".
 constexpr const char *Predefs = "moc_predefs.h";
 constexpr int MaxAgeDays = 14;
-constexpr const char *Format = "pallora-moc-cache 3";
+constexpr const char *Format = "pallora-moc-cache 4";
 
 // SHA-256, enough of it for keys and file contents.
 class Sha256
@@ -162,6 +162,13 @@ std::optional<std::string> readWhole(const std::string &path)
     if (in.bad())
         return std::nullopt;
     return out.str();
+}
+
+std::string sha256Of(const std::string &data)
+{
+    Sha256 hash;
+    hash.update(data);
+    return hash.hexDigest();
 }
 
 std::string replaceText(std::string text, const std::string &from, const std::string &to)
@@ -341,9 +348,7 @@ std::optional<std::string> fingerprint(const std::string &path, const std::vecto
             const auto content = readWhole(path);
             if (!content)
                 return std::nullopt;
-            Sha256 hash;
-            hash.update(*content);
-            return hash.hexDigest();
+            return sha256Of(*content);
         }
     }
     struct stat st;
@@ -464,8 +469,6 @@ int main(int argc, char **argv)
     struct stat mocStat;
     if (!source || ::stat(moc.c_str(), &mocStat) != 0)
         execMoc(moc, args);
-    Sha256 sourceHash;
-    sourceHash.update(*source);
     const std::string output = realPath(call->output);
     std::vector<std::string> keyParts = { Format, moc, std::to_string(mocStat.st_size),
         std::to_string(int64_t(mocStat.st_mtim.tv_sec) * 1000000000 + mocStat.st_mtim.tv_nsec),
@@ -481,7 +484,7 @@ int main(int argc, char **argv)
             continue;
         keyParts.push_back(normal(args[i]));
     }
-    keyParts.push_back(sourceHash.hexDigest());
+    keyParts.push_back(sha256Of(*source));
     Sha256 keyHash;
     for (const std::string &part : keyParts) {
         keyHash.update(part);
@@ -491,19 +494,22 @@ int main(int argc, char **argv)
     const std::string entry = cacheDir + "/" + key.substr(0, 2) + "/" + key;
     const std::vector<std::string> roots = { sourceRoot + "/", buildRoot + "/" };
 
-    // An entry is its output, its dependency file and, written last, the list of what moc read.
+    // An entry is its output, its dependency file and, written last, the list of what moc read, which
+    // begins with the other two files' hashes: an output and a list that two builds wrote at once for
+    // different files never pass for one entry.
     if (const auto list = readWhole(entry + ".list")) {
         std::istringstream lines(*list);
-        std::string line;
-        bool current = true;
+        std::string outHash, depsHash, line;
+        bool current = std::getline(lines, outHash) && std::getline(lines, depsHash);
         while (current && std::getline(lines, line)) {
             const size_t tab = line.find('\t');
             current = tab != std::string::npos
                 && fingerprint(local(line.substr(tab + 1)), roots) == line.substr(0, tab);
         }
         const auto produced = current ? readWhole(entry + ".out") : std::nullopt;
-        const auto deps = produced && call->wantsDeps ? readWhole(entry + ".d") : std::nullopt;
-        if (produced && (!call->wantsDeps || deps) && writeAtomically(call->output, *produced)
+        const auto deps = produced ? readWhole(entry + ".d") : std::nullopt;
+        if (produced && deps && sha256Of(*produced) == outHash && sha256Of(*deps) == depsHash
+            && writeAtomically(call->output, *produced)
             && (!call->wantsDeps || writeAtomically(call->depPath, local(*deps)))) {
             ::utime((entry + ".list").c_str(), nullptr);
             return 0;
@@ -532,7 +538,8 @@ int main(int argc, char **argv)
         if (!depsText || !produced || produced->find(sourceRoot + "/") != std::string::npos
             || produced->find(buildRoot + "/") != std::string::npos)
             return;
-        std::string list;
+        const std::string normalDeps = normal(*depsText);
+        std::string list = sha256Of(*produced) + "\n" + sha256Of(normalDeps) + "\n";
         for (const std::string &name : depFileNames(*depsText)) {
             const std::string path = realPath(name);
             if (hasSuffix(fs::path(path).filename().string(), Predefs) && hasPrefix(path, buildRoot + "/"))
@@ -542,7 +549,7 @@ int main(int argc, char **argv)
                 return;
             list += *print + "\t" + normal(path) + "\n";
         }
-        if (writeAtomically(entry + ".out", *produced) && writeAtomically(entry + ".d", normal(*depsText)))
+        if (writeAtomically(entry + ".out", *produced) && writeAtomically(entry + ".d", normalDeps))
             writeAtomically(entry + ".list", list);
         std::random_device random;
         if (random() % 200 == 0)
