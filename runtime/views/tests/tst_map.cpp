@@ -607,14 +607,16 @@ void tst_Map::legendFollowsNewDocument()
         legend->fetchLegendInfosStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
     QCOMPARE(layerNames(), QStringList { QStringLiteral("places") });
     QCOMPARE(holder->property("legendCount").toInt(), 1);
-    // The replaced document's legend no longer reaches the model.
+    // The replaced document's legend no longer reaches the model: it resets for the shown document's own
+    // fetches alone (a layer of that document that ends loading now starts one of them).
     const int resetsBefore = resets.count();
+    QSignalSpy shownCleared(map->rtMapImpl()->legendInfos().get(), &QGVImpl::LegendInfoListImpl::cleared);
     QSignalSpy oldFetched(
         replaced->legendInfos().get(), &QGVImpl::LegendInfoListImpl::fetchLegendInfosCompleted);
     replaced->legendInfos()->fetchLegendInfos(true);
     QVERIFY(oldFetched.wait(10000));
     QCOMPARE(replaced->legendInfos()->size(), 1);
-    QCOMPARE(resets.count(), resetsBefore);
+    QCOMPARE(resets.count() - resetsBefore, shownCleared.count());
     QCOMPARE(layerNames(), QStringList { QStringLiteral("places") });
 }
 
