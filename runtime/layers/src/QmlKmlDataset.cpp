@@ -188,7 +188,14 @@ void QmlKmlDataset::disconnectNotify(const QMetaMethod &signal)
 {
     if (!m_refreshRelay || signal != QMetaMethod::fromSignal(&QmlKmlDataset::kmlNodeRefreshStatusChanged))
         return;
-    if (!isSignalConnected(signal)) {
+    // Counting receivers here could take a signal lock Qt holds while it calls this hook: count later.
+    QMetaObject::invokeMethod(this, &QmlKmlDataset::dropUnwatchedRefreshRelay, Qt::QueuedConnection);
+}
+
+void QmlKmlDataset::dropUnwatchedRefreshRelay()
+{
+    if (m_refreshRelay
+        && !isSignalConnected(QMetaMethod::fromSignal(&QmlKmlDataset::kmlNodeRefreshStatusChanged))) {
         disconnect(m_refreshRelay);
         m_refreshRelay = QMetaObject::Connection();
     }

@@ -85,6 +85,8 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
+    void dropUnwatchedRefreshRelay();
+
     std::shared_ptr<QGVImpl::KmlDatasetImpl> m_impl;
     QList<std::shared_ptr<QGVImpl::KmlNodeImpl>> m_roots;
     // Each relayed event makes a node wrapper: connected only while QML listens.

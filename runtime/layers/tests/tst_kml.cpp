@@ -25,6 +25,7 @@
 #include "QmlPoint.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "SignalReceivers.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 #include "TestQml.h"
@@ -380,6 +381,8 @@ void tst_Kml::networkLinks()
     QmlKmlDataset dataset;
     dataset.setUrl(QUrl::fromLocalFile(folder.filePath(QStringLiteral("main.kml"))));
     QSignalSpy messages(&dataset, &QmlKmlDataset::kmlNetworkLinkMessageReceived);
+    // Receivers that come and go leave the refresh relay working for the next one.
+    connectAndDestroyReceivers(&dataset, &QmlKmlDataset::kmlNodeRefreshStatusChanged);
     QSignalSpy refreshes(&dataset, &QmlKmlDataset::kmlNodeRefreshStatusChanged);
     QVERIFY(waitLoaded(&dataset));
     auto roots = elements(dataset.rootNodes());

@@ -685,13 +685,19 @@ void QmlGeoView::connectNotify(const QMetaMethod &signal)
 
 void QmlGeoView::disconnectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&QmlGeoView::mousePositionChanged)
-        && receivers(SIGNAL(mousePositionChanged(QmlMouseEvent *))) == 0) {
+    // Counting receivers here could take a signal lock Qt holds while it calls this hook: count later.
+    if (signal == QMetaMethod::fromSignal(&QmlGeoView::mousePositionChanged) && m_mouseMovedConnection)
+        QMetaObject::invokeMethod(this, &QmlGeoView::dropUnwatchedMouseRelay, Qt::QueuedConnection);
+    QQuickFramebufferObject::disconnectNotify(signal);
+}
+
+void QmlGeoView::dropUnwatchedMouseRelay()
+{
+    if (m_mouseMovedConnection && receivers(SIGNAL(mousePositionChanged(QmlMouseEvent *))) == 0) {
         disconnect(m_mouseMovedConnection);
         m_mouseMovedConnection = {};
         setAcceptHoverEvents(false);
     }
-    QQuickFramebufferObject::disconnectNotify(signal);
 }
 
 void QmlGeoView::mousePressEvent(QMouseEvent *event)

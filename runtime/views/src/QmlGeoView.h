@@ -233,6 +233,7 @@ protected slots:
 
 private slots:
     void onMousePressed(QMouseEvent &event);
+    void dropUnwatchedMouseRelay();
     void onMouseReleased(QMouseEvent &event);
     void onMouseClicked(QMouseEvent &event);
     void onMouseDoubleClicked(QMouseEvent &event);

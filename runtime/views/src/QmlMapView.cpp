@@ -335,16 +335,25 @@ void QmlMapView::connectNotify(const QMetaMethod &signal)
 
 void QmlMapView::disconnectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&QmlMapView::mapScaleChanged)
-        && !isSignalConnected(QMetaMethod::fromSignal(&QmlMapView::mapScaleChanged))) {
+    // Qt calls this hook with a signal lock held that counting receivers can take again (a receiver's
+    // destructor holds its own, which may be this object's): count once the disconnection is over.
+    if ((signal == QMetaMethod::fromSignal(&QmlMapView::mapScaleChanged) && m_scaleConnection)
+        || (signal == QMetaMethod::fromSignal(&QmlMapView::mapRotationChanged) && m_rotationConnection))
+        QMetaObject::invokeMethod(this, &QmlMapView::dropUnwatchedRelays, Qt::QueuedConnection);
+    QmlGeoView::disconnectNotify(signal);
+}
+
+void QmlMapView::dropUnwatchedRelays()
+{
+    if (m_scaleConnection && !isSignalConnected(QMetaMethod::fromSignal(&QmlMapView::mapScaleChanged))) {
         disconnect(m_scaleConnection);
         m_scaleConnection = {};
-    } else if (signal == QMetaMethod::fromSignal(&QmlMapView::mapRotationChanged)
+    }
+    if (m_rotationConnection
         && !isSignalConnected(QMetaMethod::fromSignal(&QmlMapView::mapRotationChanged))) {
         disconnect(m_rotationConnection);
         m_rotationConnection = {};
     }
-    QmlGeoView::disconnectNotify(signal);
 }
 
 QQmlListProperty<QObject> QmlMapView::objects()

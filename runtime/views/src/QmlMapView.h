@@ -136,6 +136,7 @@ protected:
 private:
     static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);
     static int objectsCount(QQmlListProperty<QObject> *list);
+    void dropUnwatchedRelays();
 
     std::shared_ptr<QGVImpl::MapViewImpl> m_impl;
     QmlMap *m_parkedMap = nullptr;

@@ -327,8 +327,9 @@ void tst_GeoViewDrawing::mousePositionWiredWhileListened()
     QCOMPARE(view->property("second").toInt(), 2);
     QVERIFY(view->acceptHoverEvents());
 
+    // The view lets the mouse go once the disconnection is over.
     second.reset();
-    QVERIFY(!view->acceptHoverEvents());
+    QTRY_VERIFY(!view->acceptHoverEvents());
     auto third = listen("third");
     QVERIFY(view->acceptHoverEvents());
     drag();

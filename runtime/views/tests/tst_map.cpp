@@ -26,12 +26,14 @@
 #include "QmlMap.h"
 #include "QmlMapExportImage.h"
 #include "QmlMapView.h"
+#include "QmlMouseEvent.h"
 #include "QmlPoint.h"
 #include "QmlPolygon.h"
 #include "QmlScene.h"
 #include "QmlSpatialReference.h"
 #include "QmlViewLabelProperties.h"
 #include "QmlViewpointCenter.h"
+#include "SignalReceivers.h"
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
@@ -95,6 +97,7 @@ private slots:
     void serviceLayersInDocuments();
     void deferredFeatureLayerInsertedOnce();
     void viewpointOperations();
+    void relaysOutliveTheirReceivers();
     void fittingWithPadding();
     void layerViewStatesAndLabeling();
     void exportImage();
@@ -749,6 +752,31 @@ void tst_Map::viewpointOperations()
     QCOMPARE(view->mapRotation(), 30.0);
     QCOMPARE(rotationChanged.count(), 1);
     QCOMPARE(scaleChanged.count(), 0);
+}
+
+void tst_Map::relaysOutliveTheirReceivers()
+{
+    QmlMapView *view = viewOf(QUrl::fromLocalFile(m_document));
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->mapScale() > 0, 10000);
+    connectAndDestroyReceivers(view, &QmlMapView::mapScaleChanged);
+    connectAndDestroyReceivers(view, &QmlMapView::mapRotationChanged);
+    connectAndDestroyReceivers(view, &QmlGeoView::mousePositionChanged);
+    // Nobody follows the mouse any more: hover events stop, and start again for a new receiver.
+    QTRY_VERIFY(!view->acceptHoverEvents());
+    QSignalSpy mouse(view, &QmlGeoView::mousePositionChanged);
+    QVERIFY(view->acceptHoverEvents());
+
+    // Scale and rotation still reach new receivers.
+    QSignalSpy scaleChanged(view, &QmlMapView::mapScaleChanged);
+    QSignalSpy rotationChanged(view, &QmlMapView::mapRotationChanged);
+    QSignalSpy completed(view, &QmlGeoView::setViewpointCompleted);
+    view->setViewpointRotation(30);
+    QVERIFY(completed.wait(10000));
+    QCOMPARE(rotationChanged.count(), 1);
+    view->setViewpointScale(view->mapScale() / 2);
+    QVERIFY(completed.wait(10000));
+    QVERIFY(scaleChanged.count() >= 1);
 }
 
 void tst_Map::fittingWithPadding()
