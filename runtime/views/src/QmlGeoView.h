@@ -233,7 +233,6 @@ protected slots:
 
 private slots:
     void onMousePressed(QMouseEvent &event);
-    void dropUnwatchedMouseRelay();
     void onMouseReleased(QMouseEvent &event);
     void onMouseClicked(QMouseEvent &event);
     void onMouseDoubleClicked(QMouseEvent &event);
@@ -243,6 +242,8 @@ private slots:
     void onKeyReleased(QKeyEvent &event);
 
 private:
+    void dropUnwatchedMouseRelay();
+
     // One identify operation: its status and the task its running start began.
     struct IdentifyOperation
     {
