@@ -122,6 +122,9 @@ public:
 private:
     void readLines()
     {
+        // The script writes a request's line before it answers: whatever the client has seen answered is
+        // in the pipe already, though the event loop may not have read it yet.
+        while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(0)) { }
         m_buffer += m_process.readAllStandardOutput();
         int newline;
         while ((newline = m_buffer.indexOf('\n')) >= 0) {
