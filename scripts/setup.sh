@@ -12,6 +12,12 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # Keys from the compiler's own dependency list: a compilation the cache lacks is not preprocessed first
 # (CCACHE_NODEPEND=1 turns it off).
 [[ -n "${CCACHE_DEPEND+set}${CCACHE_NODEPEND+set}" ]] || export CCACHE_DEPEND=1
+# malloc asks the kernel for huge pages: a process then takes one page fault per 2 MiB of heap it first
+# touches, not one per 4 KiB. Faults are dear on virtual machines, and Clang and the tests start thousands
+# of processes that each touch hundreds of megabytes. Kernels that give huge pages only on request (THP
+# "madvise") honour it; elsewhere it changes nothing.
+[[ "${GLIBC_TUNABLES:-}" == *glibc.malloc.hugetlb* ]] ||
+    export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
 install_missing_packages() {
     local missing=()
