@@ -69,9 +69,21 @@ private:
         r->send(QVariant(body));
         if (!QTest::qWaitFor([r] { return r->readyState() == ReadyState::ReadyStateComplete; }, 30000))
             return {};
-        if (!QTest::qWaitFor([this] { return m_server->count() > 0; }, 10000))
-            return {};
-        return m_server->records().constLast();
+        // Only a record of this path: a request an earlier test abandoned mid-body can still be recorded now.
+        QJsonObject record;
+        QTest::qWaitFor(
+            [this, path, &record] {
+                const QList<QJsonObject> records = m_server->records();
+                for (auto it = records.crbegin(); it != records.crend(); ++it) {
+                    if (it->value("path").toString() == path) {
+                        record = *it;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return record;
     }
 
 private slots:
@@ -305,7 +317,7 @@ private slots:
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(64 * 1024 * 1024));
         }
-        NetworkRequest *r = request(QStringLiteral("/upload"));
+        NetworkRequest *r = request(QStringLiteral("/abandoned"));
         QSignalSpy errorSpy(r, &NetworkRequest::error);
         r->send(QVariant(QVariantMap { { "file", "@" + file(QStringLiteral("big.bin")) } }));
         QTRY_VERIFY(r->progress() > 0.01);
@@ -340,7 +352,7 @@ private slots:
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(64 * 1024 * 1024));
         }
-        NetworkRequest *r = request(QStringLiteral("/upload"));
+        NetworkRequest *r = request(QStringLiteral("/abandoned"));
         QSignalSpy finished(m_manager.get(), &QNetworkAccessManager::finished);
         r->send(QVariant(QVariantMap { { "file", "@" + file(QStringLiteral("big.bin")) } }));
         QTRY_VERIFY(r->progress() > 0.01);
