@@ -117,6 +117,17 @@ quint16 receiverFreePort()
     return ntohs(address.sin_port);
 }
 
+// Whether a socket is bound to 127.0.0.1:port.
+bool receiverPortBound(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local
+        = " 0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + ' ';
+    return table.readAll().contains(local);
+}
+
 ReceiverFigures receiverRsyslog(int count)
 {
     QTemporaryDir dir;
@@ -141,19 +152,10 @@ ReceiverFigures receiverRsyslog(int count)
             dir.filePath(QStringLiteral("pid")) });
     if (!rsyslogd.waitForStarted(10000))
         return {};
-    // Ready once its input holds the port.
-    for (int i = 0; i < 200; ++i) {
-        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool free = ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        ::close(s);
-        if (!free)
-            break;
+    // Ready once its input holds the port, as the system's socket table shows: a probe that bound the
+    // port itself could hold it just when rsyslogd binds, which then runs on without its input.
+    for (int i = 0; i < 500 && !receiverPortBound(port); ++i)
         QThread::msleep(20);
-    }
     QElapsedTimer timer;
     timer.start();
     std::thread sender(receiverSend, port, count);

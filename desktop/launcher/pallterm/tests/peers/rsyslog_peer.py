@@ -34,12 +34,7 @@ def end_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def main():
-    folder = os.path.abspath(sys.argv[1])
-    os.makedirs(folder, exist_ok=True)
-    output = os.path.join(folder, "rsyslog-fields.txt")
-    port = free_port()
-    config = os.path.join(folder, "rsyslog.conf")
+def write_config(config, folder, port, output):
     with open(config, "w") as f:
         f.write('global(workDirectory="%s")\n' % folder)
         f.write('module(load="imudp")\n')
@@ -47,20 +42,58 @@ def main():
         f.write('template(name="fields" type="string" string="%syslogfacility%#|#%syslogseverity%#|#'
                 '%hostname%#|#%app-name%#|#%procid%#|#%msgid%#|#%structured-data%#|#%msg%\\n")\n')
         f.write('*.* action(type="omfile" file="%s" template="fields")\n' % output)
-    process = subprocess.Popen(["rsyslogd", "-n", "-f", config, "-i", os.path.join(folder, "rsyslogd.pid")],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
-    # Ready once its input is bound: binding the port again then fails.
-    for _ in range(200):
-        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        try:
-            probe.bind(("127.0.0.1", port))
-            probe.close()
-            if process.poll() is not None:
-                break
-            time.sleep(0.05)
-        except OSError:
-            probe.close()
+
+
+def holds_port(pid, port):
+    """Whether one of the process's sockets is bound to 127.0.0.1:port. Looked up rather than tried by
+    binding the port: a probe that holds the port for a moment makes rsyslogd's own bind fail, and
+    rsyslogd then runs on without its input."""
+    try:
+        inodes = set()
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            if target.startswith("socket:["):
+                inodes.add(target[len("socket:["):-1])
+        with open("/proc/net/udp") as table:
+            rows = [line.split() for line in table.readlines()[1:]]
+    except OSError:
+        return False
+    local = "0100007F:%04X" % port
+    return any(row[1] == local and row[9] in inodes for row in rows if len(row) > 9)
+
+
+def wait_for_input(process, port, errors):
+    # A loaded machine can take seconds to start it.
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline and process.poll() is None:
+        if holds_port(process.pid, port):
+            return True
+        with open(errors) as f:
+            if "imudp" in f.read():
+                return False
+        time.sleep(0.05)
+    return False
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1])
+    os.makedirs(folder, exist_ok=True)
+    output = os.path.join(folder, "rsyslog-fields.txt")
+    port = free_port()
+    config = os.path.join(folder, "rsyslog.conf")
+    write_config(config, folder, port, output)
+    # A port another process takes first leaves rsyslogd running without its input: start again on another.
+    for _ in range(5):
+        errors = os.path.join(folder, "rsyslogd-errors.txt")
+        with open(errors, "w") as error_file:
+            process = subprocess.Popen(["rsyslogd", "-n", "-f", config, "-i", os.path.join(folder, "rsyslogd.pid")],
+                                       stdout=subprocess.DEVNULL, stderr=error_file, preexec_fn=end_with_parent)
+        if wait_for_input(process, port, errors):
             break
+        process.terminate()
+        process.wait(10)
+        port = free_port()
+        write_config(config, folder, port, output)
     print(json.dumps({"port": port, "output": output, "running": process.poll() is None}), flush=True)
     sys.stdin.read()
     process.terminate()
