@@ -79,12 +79,12 @@ def main():
     folder = os.path.abspath(sys.argv[1])
     os.makedirs(folder, exist_ok=True)
     output = os.path.join(folder, "rsyslog-fields.txt")
-    port = free_port()
     config = os.path.join(folder, "rsyslog.conf")
-    write_config(config, folder, port, output)
+    errors = os.path.join(folder, "rsyslogd-errors.txt")
     # A port another process takes first leaves rsyslogd running without its input: start again on another.
     for _ in range(5):
-        errors = os.path.join(folder, "rsyslogd-errors.txt")
+        port = free_port()
+        write_config(config, folder, port, output)
         with open(errors, "w") as error_file:
             process = subprocess.Popen(["rsyslogd", "-n", "-f", config, "-i", os.path.join(folder, "rsyslogd.pid")],
                                        stdout=subprocess.DEVNULL, stderr=error_file, preexec_fn=end_with_parent)
@@ -92,8 +92,6 @@ def main():
             break
         process.terminate()
         process.wait(10)
-        port = free_port()
-        write_config(config, folder, port, output)
     print(json.dumps({"port": port, "output": output, "running": process.poll() is None}), flush=True)
     sys.stdin.read()
     process.terminate()
