@@ -1,10 +1,18 @@
 // The sockets' read paths over what a peer sends: stream data in chunks as the socket receives them,
-// with text mode on and off, and datagrams, in every text encoding (the undefined ones too).
+// with text mode on and off, and datagrams, in every text encoding (the undefined ones too); the
+// datagrams also go over loopback to a bound socket whose queue is read in batches.
 // Input: an encoding byte, a flags byte, then chunks, each a length byte followed by its bytes.
+#include "DatagramBatch.h"
 #include "SocketReadPath.h"
 #include "SocketStreamBuffer.h"
 
 #include <QCoreApplication>
+#include <QUdpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +33,60 @@ void checkText(const QVariant &value, int encoding)
         fail("text mode gave something else than text");
     if (encoding != 3 && value.toString().contains(QChar(0)))
         fail("text holds a NUL character");
+}
+
+// More than two batches of the reader, few enough for the smallest system receive buffer.
+constexpr int kBatchGroup = 70;
+
+// Every datagram sent arrives whole, in order, from the sender, and the queue is left empty. Loopback
+// queues a datagram before sendto returns, so the batch finds them all.
+void checkBatch(const QList<QByteArray> &datagrams)
+{
+    static QUdpSocket *receiver = nullptr;
+    static int sender = -1;
+    static quint16 senderPort = 0;
+    static DatagramBatch batch;
+    if (!receiver) {
+        receiver = new QUdpSocket;
+        receiver->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
+        if (!receiver->bind(QHostAddress(QHostAddress::LocalHost), 0))
+            fail("cannot bind the receiving socket");
+        sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(sender, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::getsockname(sender, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            fail("cannot bind the sending socket");
+        senderPort = ntohs(address.sin_port);
+    }
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(receiver->localPort());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int start = 0; start < datagrams.size(); start += kBatchGroup) {
+        const int end = qMin(start + kBatchGroup, datagrams.size());
+        for (int i = start; i < end; ++i) {
+            const QByteArray &datagram = datagrams.at(i);
+            if (::sendto(sender, datagram.constData(), size_t(datagram.size()), 0,
+                    reinterpret_cast<sockaddr *>(&to), sizeof to)
+                != datagram.size())
+                fail("a datagram was not sent");
+        }
+        int index = start;
+        batch.drain(receiver->socketDescriptor(),
+            [&](const QByteArray &datagram, const QHostAddress &from, quint16 port) {
+                if (index >= end || datagram != datagrams.at(index))
+                    fail("a datagram came out of the batch changed or out of order");
+                if (from != QHostAddress(QHostAddress::LocalHost) || port != senderPort)
+                    fail("a datagram's sender came out wrong");
+                ++index;
+                return true;
+            });
+        if (index != end)
+            fail("the batch left datagrams in the queue");
+    }
 }
 
 } // namespace
@@ -66,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 checkText(value, encoding);
             }
         }
+        checkBatch(chunks);
         return 0;
     }
 

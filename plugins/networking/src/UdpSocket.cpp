@@ -52,7 +52,8 @@ void UdpSocket::onReadyRead()
     // system call less per datagram, which counts in a burst.
     if (m_readBuffer.size() != MaximumDatagramSize)
         m_readBuffer.resize(MaximumDatagramSize);
-    while (m_socket.hasPendingDatagrams()) {
+    // A handler may close the socket, or close and bind it again.
+    while (m_socket.state() == QAbstractSocket::BoundState && m_socket.hasPendingDatagrams()) {
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 read
@@ -62,6 +63,18 @@ void UdpSocket::onReadyRead()
         const QByteArray datagram(m_readBuffer.constData(), static_cast<int>(read));
         emit datagramReceived(
             SocketReadPath::datagramValue(datagram, textEncoding()), sender.toString(), senderPort);
+
+        // The rest of the burst, while the handlers leave this socket open.
+        if (m_socket.state() != QAbstractSocket::BoundState)
+            break;
+        const qintptr descriptor = m_socket.socketDescriptor();
+        m_batch.drain(
+            descriptor, [this, descriptor](const QByteArray &data, const QHostAddress &from, quint16 port) {
+                emit datagramReceived(
+                    SocketReadPath::datagramValue(data, textEncoding()), from.toString(), port);
+                return m_socket.state() == QAbstractSocket::BoundState
+                    && m_socket.socketDescriptor() == descriptor;
+            });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractSocket.h"
+#include "DatagramBatch.h"
 #include "SocketStreamBuffer.h"
 
 #include <QUdpSocket>
@@ -49,5 +50,6 @@ private:
     static constexpr int MaximumDatagramSize = 65536;
     QUdpSocket m_socket;
     QByteArray m_readBuffer;
+    DatagramBatch m_batch;
     SocketStreamBuffer m_stream;
 };

@@ -410,10 +410,21 @@ private slots:
         QCOMPARE(received.at(0).at(2).value<quint16>(), sender.localPort());
     }
 
+    void burstWaitsForABusyReceiver_data()
+    {
+        QTest::addColumn<QString>("address");
+
+        QTest::newRow("IPv4 socket") << "127.0.0.1";
+        QTest::newRow("any address of both protocols") << "";
+    }
+
     // A burst written while the receiver is busy (no event loop) waits in the system's buffer: the
-    // default buffer of about 200 KB drops most of 3,000 short datagrams.
+    // default buffer of about 200 KB drops most of 3,000 short datagrams. The first of a burst and the
+    // rest are read apart; all arrive whole, in order, each naming the same sender.
     void burstWaitsForABusyReceiver()
     {
+        QFETCH(QString, address);
+
         QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
         const int systemMaximum = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
         if (systemMaximum < 4 * 1024 * 1024)
@@ -421,19 +432,53 @@ private slots:
                 QStringLiteral("the system allows receive buffers of %1 bytes only (net.core.rmem_max)")
                     .arg(systemMaximum)));
         UdpSocket socket;
-        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        QVERIFY(address.isEmpty() ? socket.bind() : socket.bind(QJSValue(address)));
         QSignalSpy received(&socket, &UdpSocket::datagramReceived);
+        QSignalSpy errorChanged(&socket, &AbstractSocket::errorChanged);
         QUdpSocket sender;
+        QVERIFY(sender.bind(QHostAddress(QHostAddress::LocalHost), 0));
         const int count = 3000;
+        QList<QByteArray> sent;
         for (int i = 0; i < count; ++i) {
-            const QByteArray datagram
+            QByteArray datagram
                 = "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 - burst " + QByteArray::number(i);
+            // The largest datagram loopback carries, inside the burst.
+            if (i == 1500)
+                datagram = datagram.leftJustified(65507, 'x');
             QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, socket.localPort()),
                 qint64(datagram.size()));
+            sent.append(datagram);
         }
         QTRY_COMPARE_WITH_TIMEOUT(received.count(), count, 10000);
-        QCOMPARE(received.last().at(0).toString(),
-            QStringLiteral("<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 - burst 2999"));
+        const QString firstSender = received.at(0).at(1).toString();
+        QVERIFY(
+            QHostAddress(firstSender).isEqual(QHostAddress::LocalHost, QHostAddress::ConvertV4MappedToIPv4));
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(received.at(i).at(0).toString(), QString::fromLatin1(sent.at(i)));
+            QCOMPARE(received.at(i).at(1).toString(), firstSender);
+            QCOMPARE(received.at(i).at(2).value<quint16>(), sender.localPort());
+        }
+        QCOMPARE(errorChanged.count(), 0);
+    }
+
+    // A handler that closes the socket in the middle of a burst gets nothing more from it.
+    void closedInTheMiddleOfABurst()
+    {
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        const quint16 port = socket.localPort();
+        int received = 0;
+        connect(&socket, &UdpSocket::datagramReceived, this, [&socket, &received] {
+            if (++received == 10)
+                socket.close();
+        });
+        QUdpSocket sender;
+        for (int i = 0; i < 100; ++i)
+            sender.writeDatagram("datagram " + QByteArray::number(i), QHostAddress::LocalHost, port);
+        QTRY_COMPARE_WITH_TIMEOUT(received, 10, 10000);
+        QTest::qWait(200);
+        QCOMPARE(received, 10);
+        QCOMPARE(socket.state(), AbstractSocket::StateUnconnected);
     }
 
     void bindAddress_data()
