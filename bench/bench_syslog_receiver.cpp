@@ -1,6 +1,6 @@
 // The console's syslog receiver: bursts of 10,000 and 100,000 RFC 5424 datagrams over loopback to
-// SyslogService and to rsyslog's UDP input, each counted as received. Aim: at least 0.5x rsyslog's rate,
-// and no loss at 10,000.
+// SyslogService and to rsyslog's UDP input, each counted as received, first into a new receiver and then
+// into one that has been running. Aim: at least 0.5x rsyslog's rate, and no loss at 10,000.
 #include "DesktopLauncher.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QVector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -76,7 +77,8 @@ ReceiverFigures receiverWait(int count, Counter counted, const QElapsedTimer &ti
     return figures;
 }
 
-ReceiverFigures receiverOurs(QQmlEngine &engine, int count)
+// The bursts in order into one receiver, emptied between them.
+QVector<ReceiverFigures> receiverOurs(QQmlEngine &engine, const QVector<int> &counts)
 {
     QQmlComponent component(&engine);
     const QByteArray source = "import QtQuick 2.12\nimport \""
@@ -88,19 +90,23 @@ ReceiverFigures receiverOurs(QQmlEngine &engine, int count)
     std::unique_ptr<QObject> service(component.create());
     if (!service) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
+        return QVector<ReceiverFigures>(counts.size());
     }
     QVariant started;
     QMetaObject::invokeMethod(service.get(), "start", Q_RETURN_ARG(QVariant, started),
         Q_ARG(QVariant, QStringLiteral("127.0.0.1")), Q_ARG(QVariant, -1));
     const quint16 port = quint16(service->property("port").toInt());
     QObject *messages = service->property("messages").value<QObject *>();
-    QElapsedTimer timer;
-    timer.start();
-    std::thread sender(receiverSend, port, count);
-    const ReceiverFigures figures = receiverWait(
-        count, [messages] { return messages->property("count").toInt(); }, timer);
-    sender.join();
+    QVector<ReceiverFigures> figures;
+    for (const int count : counts) {
+        QMetaObject::invokeMethod(service.get(), "clear");
+        QElapsedTimer timer;
+        timer.start();
+        std::thread sender(receiverSend, port, count);
+        figures.append(receiverWait(
+            count, [messages] { return messages->property("count").toInt(); }, timer));
+        sender.join();
+    }
     return figures;
 }
 
@@ -128,14 +134,15 @@ bool receiverPortBound(quint16 port)
     return table.readAll().contains(local);
 }
 
-ReceiverFigures receiverRsyslog(int count)
+// The bursts in order into one rsyslogd.
+QVector<ReceiverFigures> receiverRsyslog(const QVector<int> &counts)
 {
     QTemporaryDir dir;
     const quint16 port = receiverFreePort();
     const QString output = dir.filePath(QStringLiteral("out.txt"));
     QFile config(dir.filePath(QStringLiteral("rsyslog.conf")));
     if (!config.open(QIODevice::WriteOnly))
-        return {};
+        return QVector<ReceiverFigures>(counts.size());
     config.write(
         QStringLiteral("global(workDirectory=\"%1\")\nmodule(load=\"imudp\")\n"
                        "input(type=\"imudp\" port=\"%2\" address=\"127.0.0.1\")\n"
@@ -151,28 +158,31 @@ ReceiverFigures receiverRsyslog(int count)
         { QStringLiteral("-n"), QStringLiteral("-f"), config.fileName(), QStringLiteral("-i"),
             dir.filePath(QStringLiteral("pid")) });
     if (!rsyslogd.waitForStarted(10000))
-        return {};
+        return QVector<ReceiverFigures>(counts.size());
     // Ready once its input holds the port, as the system's socket table shows: a probe that bound the
     // port itself could hold it just when rsyslogd binds, which then runs on without its input.
     for (int i = 0; i < 500 && !receiverPortBound(port); ++i)
         QThread::msleep(20);
-    QElapsedTimer timer;
-    timer.start();
-    std::thread sender(receiverSend, port, count);
     // Only what was written since the last look is read: reading the whole file each time took the
     // processor from rsyslog on a small machine.
     QFile file(output);
-    int lines = 0;
-    const ReceiverFigures figures = receiverWait(
-        count,
-        [&file, &lines] {
-            if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
-                return 0;
-            lines += int(file.readAll().count('\n'));
-            return lines;
-        },
-        timer);
-    sender.join();
+    QVector<ReceiverFigures> figures;
+    for (const int count : counts) {
+        int lines = 0;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread sender(receiverSend, port, count);
+        figures.append(receiverWait(
+            count,
+            [&file, &lines] {
+                if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+                    return 0;
+                lines += int(file.readAll().count('\n'));
+                return lines;
+            },
+            timer));
+        sender.join();
+    }
     rsyslogd.terminate();
     rsyslogd.waitForFinished(10000);
     return figures;
@@ -188,16 +198,19 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    for (const int count : { 10000, 100000 }) {
-        const ReceiverFigures ours = receiverOurs(engine, count);
-        const ReceiverFigures theirs = receiverRsyslog(count);
-        const double ourRate = ours.ms > 0 ? ours.received * 1000.0 / ours.ms : 0;
-        const double theirRate = theirs.ms > 0 ? theirs.received * 1000.0 / theirs.ms : 0;
-        std::printf(
-            "burst %d: SyslogService %d received in %lld ms (%.0f/s); rsyslog %d in %lld ms (%.0f/s); "
-            "rate ratio %.2f (aim >= 0.5)\n",
-            count, ours.received, ours.ms, ourRate, theirs.received, theirs.ms, theirRate,
-            theirRate > 0 ? ourRate / theirRate : 0.0);
+    // The first burst meets a new receiver (the script engine compiles as it goes and its heap grows);
+    // the next ones show the rate of a receiver that has been running.
+    const QVector<int> counts { 10000, 10000, 100000 };
+    const char *const labels[] = { "first burst of a new receiver", "receiver running", "receiver running" };
+    const QVector<ReceiverFigures> ours = receiverOurs(engine, counts);
+    const QVector<ReceiverFigures> theirs = receiverRsyslog(counts);
+    for (int i = 0; i < counts.size(); ++i) {
+        const double ourRate = ours[i].ms > 0 ? ours[i].received * 1000.0 / ours[i].ms : 0;
+        const double theirRate = theirs[i].ms > 0 ? theirs[i].received * 1000.0 / theirs[i].ms : 0;
+        std::printf("burst %d (%s): SyslogService %d received in %lld ms (%.0f/s); rsyslog %d in %lld ms "
+                    "(%.0f/s); rate ratio %.2f (aim >= 0.5)\n",
+            counts[i], labels[i], ours[i].received, ours[i].ms, ourRate, theirs[i].received, theirs[i].ms,
+            theirRate, theirRate > 0 ? ourRate / theirRate : 0.0);
     }
     return 0;
 }
