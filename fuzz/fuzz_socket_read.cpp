@@ -9,11 +9,6 @@
 #include <QCoreApplication>
 #include <QUdpSocket>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,39 +34,25 @@ void checkText(const QVariant &value, int encoding)
 constexpr int kBatchGroup = 70;
 
 // Every datagram sent arrives whole, in order, from the sender, and the queue is left empty. Loopback
-// queues a datagram before sendto returns, so the batch finds them all.
+// queues a datagram before its send returns, so the batch finds them all.
 void checkBatch(const QList<QByteArray> &datagrams)
 {
     static QUdpSocket *receiver = nullptr;
-    static int sender = -1;
-    static quint16 senderPort = 0;
+    static QUdpSocket *sender = nullptr;
     static DatagramBatch batch;
     if (!receiver) {
         receiver = new QUdpSocket;
+        sender = new QUdpSocket;
         receiver->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
-        if (!receiver->bind(QHostAddress(QHostAddress::LocalHost), 0))
-            fail("cannot bind the receiving socket");
-        sender = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(sender, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::getsockname(sender, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            fail("cannot bind the sending socket");
-        senderPort = ntohs(address.sin_port);
+        if (!receiver->bind(QHostAddress(QHostAddress::LocalHost), 0)
+            || !sender->bind(QHostAddress(QHostAddress::LocalHost), 0))
+            fail("cannot bind the sockets");
     }
-    sockaddr_in to {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(receiver->localPort());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (int start = 0; start < datagrams.size(); start += kBatchGroup) {
         const int end = qMin(start + kBatchGroup, datagrams.size());
         for (int i = start; i < end; ++i) {
-            const QByteArray &datagram = datagrams.at(i);
-            if (::sendto(sender, datagram.constData(), size_t(datagram.size()), 0,
-                    reinterpret_cast<sockaddr *>(&to), sizeof to)
-                != datagram.size())
+            if (sender->writeDatagram(datagrams.at(i), QHostAddress::LocalHost, receiver->localPort())
+                != datagrams.at(i).size())
                 fail("a datagram was not sent");
         }
         int index = start;
@@ -79,7 +60,7 @@ void checkBatch(const QList<QByteArray> &datagrams)
             [&](const QByteArray &datagram, const QHostAddress &from, quint16 port) {
                 if (index >= end || datagram != datagrams.at(index))
                     fail("a datagram came out of the batch changed or out of order");
-                if (from != QHostAddress(QHostAddress::LocalHost) || port != senderPort)
+                if (from != QHostAddress(QHostAddress::LocalHost) || port != sender->localPort())
                     fail("a datagram's sender came out wrong");
                 ++index;
                 return true;
