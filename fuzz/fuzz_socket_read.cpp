@@ -56,16 +56,21 @@ void checkBatch(const QList<QByteArray> &datagrams)
                 fail("a datagram was not sent");
         }
         int index = start;
-        batch.drain(receiver->socketDescriptor(),
-            [&](const QByteArray &datagram, const QHostAddress &from, quint16 port) {
-                if (index >= end || datagram != datagrams.at(index))
-                    fail("a datagram came out of the batch changed or out of order");
-                if (from != QHostAddress(QHostAddress::LocalHost) || port != sender->localPort())
-                    fail("a datagram's sender came out wrong");
-                ++index;
-                return true;
-            });
-        if (index != end)
+        const auto check = [&](const QByteArray &datagram, const QHostAddress &from, quint16 port) {
+            if (index >= end || datagram != datagrams.at(index))
+                fail("a datagram came out of the batch changed or out of order");
+            if (from != QHostAddress(QHostAddress::LocalHost) || port != sender->localPort())
+                fail("a datagram's sender came out wrong");
+            ++index;
+            return true;
+        };
+        // Read in two parts, the first stopping inside a batch: the rest stays queued, in order.
+        const int firstPart = (end - start) / 2;
+        if (batch.drain(receiver->socketDescriptor(), firstPart, check) != firstPart
+            || index != start + firstPart)
+            fail("the batch did not stop at its maximum");
+        if (batch.drain(receiver->socketDescriptor(), end - start, check) != end - start - firstPart
+            || index != end)
             fail("the batch left datagrams in the queue");
     }
 }

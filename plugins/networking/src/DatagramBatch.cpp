@@ -39,18 +39,20 @@ void datagramBatchSender(const sockaddr_storage &from, QHostAddress *address, qu
 
 } // namespace
 
-void DatagramBatch::drain(qintptr descriptor, const Handler &handler)
+int DatagramBatch::drain(qintptr descriptor, int maximum, const Handler &handler)
 {
-    if (descriptor < 0)
-        return;
+    if (descriptor < 0 || maximum <= 0)
+        return 0;
     if (m_storage.size() != SlotCount * SlotSize)
         m_storage.resize(SlotCount * SlotSize);
 
     mmsghdr headers[SlotCount];
     iovec vectors[SlotCount];
     sockaddr_storage senders[SlotCount];
-    while (true) {
-        for (int i = 0; i < SlotCount; ++i) {
+    int delivered = 0;
+    while (delivered < maximum) {
+        const int wanted = qMin(SlotCount, maximum - delivered);
+        for (int i = 0; i < wanted; ++i) {
             vectors[i].iov_base = m_storage.data() + i * SlotSize;
             vectors[i].iov_len = SlotSize;
             std::memset(&headers[i], 0, sizeof headers[i]);
@@ -59,27 +61,32 @@ void DatagramBatch::drain(qintptr descriptor, const Handler &handler)
             headers[i].msg_hdr.msg_name = &senders[i];
             headers[i].msg_hdr.msg_namelen = sizeof senders[i];
         }
-        const int count = ::recvmmsg(int(descriptor), headers, SlotCount, MSG_DONTWAIT, nullptr);
+        const int count = ::recvmmsg(int(descriptor), headers, unsigned(wanted), MSG_DONTWAIT, nullptr);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return;
+            return delivered;
         for (int i = 0; i < count; ++i) {
             QHostAddress sender;
             quint16 port = 0;
             datagramBatchSender(senders[i], &sender, &port);
             const QByteArray datagram(m_storage.constData() + i * SlotSize, int(headers[i].msg_len));
+            ++delivered;
             if (!handler(datagram, sender, port))
-                return;
+                return delivered;
         }
         // A short batch emptied the queue; asking again would only cost a call.
-        if (count < SlotCount)
-            return;
+        if (count < wanted)
+            return delivered;
     }
+    return delivered;
 }
 
 #else
 
-void DatagramBatch::drain(qintptr, const Handler &) { }
+int DatagramBatch::drain(qintptr, int, const Handler &)
+{
+    return 0;
+}
 
 #endif

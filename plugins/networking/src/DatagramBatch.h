@@ -16,10 +16,10 @@ public:
     // Returns whether to go on; false once the socket was closed or replaced by the handler.
     using Handler = std::function<bool(const QByteArray &datagram, const QHostAddress &sender, quint16 port)>;
 
-    // Hands over every queued datagram, in order, until the queue is empty, the handler says stop or
-    // the read fails (the caller's own read then meets the error). Reads nothing where the system has
-    // no batch read.
-    void drain(qintptr descriptor, const Handler &handler);
+    // Hands over the queued datagrams, in order, until the queue is empty, maximum were handed over,
+    // the handler says stop or the read fails (the caller's own read then meets the error). Returns how
+    // many were handed over; reads nothing where the system has no batch read.
+    int drain(qintptr descriptor, int maximum, const Handler &handler);
 
 private:
     static constexpr int SlotCount = 32;

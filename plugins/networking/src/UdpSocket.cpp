@@ -52,14 +52,19 @@ void UdpSocket::onReadyRead()
     // system call less per datagram, which counts in a burst.
     if (m_readBuffer.size() != MaximumDatagramSize)
         m_readBuffer.resize(MaximumDatagramSize);
+    // A flood that never pauses would keep this loop from returning: after a share of it the event loop
+    // runs again (the system's notifier still reports the rest), so the program stays responsive and
+    // what the handlers handed on elsewhere is taken up before more is read.
+    int left = MaximumDatagramsPerRead;
     // A handler may close the socket, or close and bind it again.
-    while (m_socket.state() == QAbstractSocket::BoundState && m_socket.hasPendingDatagrams()) {
+    while (left > 0 && m_socket.state() == QAbstractSocket::BoundState && m_socket.hasPendingDatagrams()) {
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 read
             = m_socket.readDatagram(m_readBuffer.data(), m_readBuffer.size(), &sender, &senderPort);
         if (read < 0)
             break;
+        --left;
         const QByteArray datagram(m_readBuffer.constData(), static_cast<int>(read));
         emit datagramReceived(
             SocketReadPath::datagramValue(datagram, textEncoding()), sender.toString(), senderPort);
@@ -68,8 +73,8 @@ void UdpSocket::onReadyRead()
         if (m_socket.state() != QAbstractSocket::BoundState)
             break;
         const qintptr descriptor = m_socket.socketDescriptor();
-        m_batch.drain(
-            descriptor, [this, descriptor](const QByteArray &data, const QHostAddress &from, quint16 port) {
+        left -= m_batch.drain(descriptor, left,
+            [this, descriptor](const QByteArray &data, const QHostAddress &from, quint16 port) {
                 emit datagramReceived(
                     SocketReadPath::datagramValue(data, textEncoding()), from.toString(), port);
                 return m_socket.state() == QAbstractSocket::BoundState

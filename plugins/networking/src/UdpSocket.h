@@ -48,6 +48,7 @@ private:
 
     // A UDP datagram's length field has 16 bits.
     static constexpr int MaximumDatagramSize = 65536;
+    static constexpr int MaximumDatagramsPerRead = 512;
     QUdpSocket m_socket;
     QByteArray m_readBuffer;
     DatagramBatch m_batch;

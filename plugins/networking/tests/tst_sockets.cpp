@@ -52,6 +52,17 @@ QByteArray nextDatagram(QUdpSocket &peer)
     return datagram;
 }
 
+// Why a burst of a few thousand short datagrams would not fit the system's receive buffer, or empty.
+QString receiveBufferTooSmall()
+{
+    QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
+    const int systemMaximum = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+    if (systemMaximum >= 4 * 1024 * 1024)
+        return QString();
+    return QStringLiteral("the system allows receive buffers of %1 bytes only (net.core.rmem_max)")
+        .arg(systemMaximum);
+}
+
 } // namespace
 
 class TestSockets : public QObject
@@ -425,12 +436,9 @@ private slots:
     {
         QFETCH(QString, address);
 
-        QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
-        const int systemMaximum = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
-        if (systemMaximum < 4 * 1024 * 1024)
-            QSKIP(qPrintable(
-                QStringLiteral("the system allows receive buffers of %1 bytes only (net.core.rmem_max)")
-                    .arg(systemMaximum)));
+        const QString tooSmall = receiveBufferTooSmall();
+        if (!tooSmall.isEmpty())
+            QSKIP(qPrintable(tooSmall));
         UdpSocket socket;
         QVERIFY(address.isEmpty() ? socket.bind() : socket.bind(QJSValue(address)));
         QSignalSpy received(&socket, &UdpSocket::datagramReceived);
@@ -459,6 +467,33 @@ private slots:
             QCOMPARE(received.at(i).at(2).value<quint16>(), sender.localPort());
         }
         QCOMPARE(errorChanged.count(), 0);
+    }
+
+    // A burst longer than one read takes is read in parts, the event loop running between them: what
+    // the first datagram's handler posted runs before the burst is through, and nothing is lost.
+    void longBurstLetsTheEventLoopRun()
+    {
+        const QString tooSmall = receiveBufferTooSmall();
+        if (!tooSmall.isEmpty())
+            QSKIP(qPrintable(tooSmall));
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        int received = 0;
+        int receivedWhenPostedRan = -1;
+        connect(&socket, &UdpSocket::datagramReceived, this, [this, &received, &receivedWhenPostedRan] {
+            if (++received == 1)
+                QMetaObject::invokeMethod(
+                    this, [&received, &receivedWhenPostedRan] { receivedWhenPostedRan = received; },
+                    Qt::QueuedConnection);
+        });
+        QUdpSocket sender;
+        const int count = 3000;
+        for (int i = 0; i < count; ++i)
+            sender.writeDatagram(
+                "datagram " + QByteArray::number(i), QHostAddress::LocalHost, socket.localPort());
+        QTRY_COMPARE_WITH_TIMEOUT(received, count, 10000);
+        QVERIFY2(receivedWhenPostedRan > 0 && receivedWhenPostedRan < count,
+            qPrintable(QString::number(receivedWhenPostedRan)));
     }
 
     // A handler that closes the socket in the middle of a burst gets nothing more from it.
