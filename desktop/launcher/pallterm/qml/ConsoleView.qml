@@ -124,11 +124,15 @@ Item {
 
     SyslogService {
         id: syslogService
+    }
 
-        // The table follows the newest message while no message is selected.
-        onMessageReceived: {
+    // The table follows the newest message while no message is selected.
+    Connections {
+        target: syslogService.messages
+
+        function onRowsInserted() {
             if (view.selectedRow < 0)
-                view.currentRow = messages.count - 1
+                view.currentRow = syslogService.messages.count - 1
         }
     }
 

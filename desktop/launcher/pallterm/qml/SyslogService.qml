@@ -18,12 +18,13 @@ Item {
     property int maximumMessages: 100000
     property bool limitWarned: false
     property alias socket: socket
+    // A burst is parsed on the parser's thread in runs of this many datagrams while this thread goes
+    // on reading; a stream that never pauses is still handed over every flushInterval milliseconds.
+    property int runLength: 128
     property int flushInterval: 100
-    property var pendingDatagrams: []
-    property var pendingAddresses: []
-    property var pendingTimes: []
-
-    signal messageReceived(var record)
+    // Datagrams read and not yet handed over, and the runs with the parser, oldest first.
+    property var pending: newRun()
+    property var parsing: []
 
     visible: false
 
@@ -75,44 +76,80 @@ Item {
         }
         // One insertion for the whole run: a row at a time costs the model and its views far more.
         messagesModel.append(records)
-        for (var i = 0; i < records.length; ++i)
-            messageReceived(records[i])
     }
 
-    // The socket's datagrams are only queued while it reads: a burst is taken off the system's buffer
-    // at once and parsed afterwards, so a slow parse does not make the system drop datagrams. A stream
-    // that never pauses is still shown at least every flushInterval milliseconds.
+    function newRun() {
+        return { datagrams: [], addresses: [], times: [], dropped: false }
+    }
+
+    // The socket's datagrams are only queued while it reads, and parsed on the parser's thread a run at
+    // a time: a burst is taken off the system's buffer as fast as it comes, so a slow parse does not make
+    // the system drop datagrams, and the parsing of one run overlaps the reading of the next.
     function queue(datagram, senderAddress) {
+        var run = pending
         var now = Date.now()
-        pendingDatagrams.push(datagram)
-        pendingAddresses.push(senderAddress)
-        pendingTimes.push(now)
-        if (pendingDatagrams.length === 1)
+        run.datagrams.push(typeof datagram === "string" ? datagram : String(datagram))
+        run.addresses.push(senderAddress)
+        run.times.push(now)
+        if (run.datagrams.length === 1)
             Qt.callLater(service.flushPending)
-        else if (now - pendingTimes[0] >= flushInterval)
+        else if (run.datagrams.length >= runLength || now - run.times[0] >= flushInterval)
             flushPending()
     }
 
     function flushPending() {
-        var datagrams = pendingDatagrams
-        var addresses = pendingAddresses
-        var times = pendingTimes
-        pendingDatagrams = []
-        pendingAddresses = []
-        pendingTimes = []
-        var records = new Array(datagrams.length)
-        for (var i = 0; i < datagrams.length; ++i)
-            records[i] = service.record(datagrams[i], addresses[i], new Date(times[i]))
-        if (records.length > 0)
-            appendRecords(records)
+        var run = pending
+        if (run.datagrams.length === 0)
+            return
+        pending = newRun()
+        parsing.push(run)
+        // One string crosses between the threads far cheaper than a list does. The socket never hands over
+        // a text that holds U+0000; a run with one comes back with more fields than it has datagrams.
+        parser.sendMessage({ datagrams: run.datagrams.join("\u0000") })
     }
 
+    // The parser answers the runs in the order they were sent.
+    function appendParsed(parsed) {
+        var run = parsing.shift()
+        if (!run || run.dropped)
+            return
+        var datagrams = run.datagrams
+        var addresses = run.addresses
+        var times = run.times
+        var fields = parsed.split("\u0000")
+        // Nine fields a datagram, an empty facility where the parser failed; anything else is parsed here.
+        var aligned = fields.length === datagrams.length * 9
+        var records = new Array(datagrams.length)
+        for (var i = 0, at = 0; i < datagrams.length; ++i, at += 9) {
+            if (!aligned || fields[at + 1] === "") {
+                records[i] = service.record(datagrams[i], addresses[i], new Date(times[i]))
+                continue
+            }
+            // All fields at once: adding them one by one reshapes the object each time.
+            records[i] = {
+                timestamp: fields[at], facility: +fields[at + 1], severity: +fields[at + 2], hostname: fields[at + 3],
+                appName: fields[at + 4], processId: fields[at + 5], messageId: fields[at + 6],
+                structuredData: fields[at + 7], message: fields[at + 8],
+                messageData: datagrams[i], dateTime: new Date(times[i]), address: addresses[i]
+            }
+        }
+        appendRecords(records)
+    }
+
+    // Runs still with the parser are dropped when they come back.
     function clear() {
-        pendingDatagrams = []
-        pendingAddresses = []
-        pendingTimes = []
+        pending = newRun()
+        for (var i = 0; i < parsing.length; ++i)
+            parsing[i].dropped = true
         messagesModel.clear()
         limitWarned = false
+    }
+
+    WorkerScript {
+        id: parser
+
+        source: "syslogworker.js"
+        onMessage: service.appendParsed(messageObject.fields)
     }
 
     ListModel {

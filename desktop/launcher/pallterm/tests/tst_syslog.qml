@@ -190,6 +190,41 @@ TestCase {
         compare(service.messages.get(2).message, "line 10")
     }
 
+    // Queued datagrams are parsed on the parser's thread; each row keeps its own fields, also next to a
+    // text that holds U+0000 (the separator between the threads).
+    function test_queuedRowsKeepTheirFields() {
+        var service = createService()
+        var lines = ["<13>Jan  5 10:20:30 myhost myapp: one", "two\u0000<191>x",
+                     "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 [a b=\"1\"] three"]
+        for (var i = 0; i < lines.length; ++i)
+            service.queue(lines[i], "127.0.0." + (i + 1))
+        tryCompare(service.messages, "count", lines.length, timeout)
+        for (i = 0; i < lines.length; ++i) {
+            var row = service.messages.get(i)
+            var expected = Syslog.parse(lines[i])
+            for (var key in expected)
+                compare(row[key], expected[key], key + " of line " + i)
+            compare(row.messageData, lines[i])
+            compare(row.address, "127.0.0." + (i + 1))
+            verify(row.dateTime instanceof Date)
+        }
+        compare(service.messages.get(2).structuredData, "a b=\"1\"")
+    }
+
+    function test_clearDropsWhatIsBeingParsed() {
+        var service = createService()
+        for (var i = 1; i <= 5; ++i)
+            service.queue("old " + i, "127.0.0.1")
+        service.flushPending()
+        service.clear()
+        service.queue("new", "127.0.0.1")
+        // Runs come back from the parser in order: once the new line is in, the cleared run came back before it.
+        tryVerify(function() { return service.messages.count > 0 }, timeout)
+        compare(service.messages.count, 1)
+        compare(service.messages.get(0).message, "new")
+        compare(service.messages.get(0).messageData, "new")
+    }
+
     // Console view ------------------------------------------------------------------------------------
 
     function createConsole() {
