@@ -117,20 +117,29 @@ Item {
         var addresses = run.addresses
         var times = run.times
         var fields = parsed.split("\u0000")
-        // Nine fields a datagram, an empty facility where the parser failed; anything else is parsed here.
-        var aligned = fields.length === datagrams.length * 9
+        // Eight fields a datagram, an empty priority where the parser failed; anything else is parsed here.
+        var aligned = fields.length === datagrams.length * 8
         var records = new Array(datagrams.length)
-        for (var i = 0, at = 0; i < datagrams.length; ++i, at += 9) {
+        // Datagrams of one millisecond share a date: the model keeps its own copy of each.
+        var time = NaN
+        var date = null
+        for (var i = 0, at = 0; i < datagrams.length; ++i, at += 8) {
+            if (times[i] !== time) {
+                time = times[i]
+                date = new Date(time)
+            }
             if (!aligned || fields[at + 1] === "") {
-                records[i] = service.record(datagrams[i], addresses[i], new Date(times[i]))
+                records[i] = service.record(datagrams[i], addresses[i], date)
                 continue
             }
+            var priority = fields[at + 1].charCodeAt(0) - 65
+            var facility = priority >> 3
             // All fields at once: adding them one by one reshapes the object each time.
             records[i] = {
-                timestamp: fields[at], facility: +fields[at + 1], severity: +fields[at + 2], hostname: fields[at + 3],
-                appName: fields[at + 4], processId: fields[at + 5], messageId: fields[at + 6],
-                structuredData: fields[at + 7], message: fields[at + 8],
-                messageData: datagrams[i], dateTime: new Date(times[i]), address: addresses[i]
+                timestamp: fields[at], facility: facility, severity: priority - 8 * facility, hostname: fields[at + 2],
+                appName: fields[at + 3], processId: fields[at + 4], messageId: fields[at + 5],
+                structuredData: fields[at + 6], message: fields[at + 7],
+                messageData: datagrams[i], dateTime: date, address: addresses[i]
             }
         }
         appendRecords(records)

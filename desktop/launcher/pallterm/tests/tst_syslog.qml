@@ -190,14 +190,21 @@ TestCase {
         compare(service.messages.get(2).message, "line 10")
     }
 
-    // Queued datagrams are parsed on the parser's thread; each row keeps its own fields, also next to a
-    // text that holds U+0000 (the separator between the threads).
+    // Queued datagrams are parsed on the parser's thread; each row keeps its own fields, also in a run
+    // with a text that holds U+0000 (the separator between the threads).
     function test_queuedRowsKeepTheirFields() {
         var service = createService()
-        var lines = ["<13>Jan  5 10:20:30 myhost myapp: one", "two\u0000<191>x",
-                     "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 [a b=\"1\"] three"]
-        for (var i = 0; i < lines.length; ++i)
-            service.queue(lines[i], "127.0.0." + (i + 1))
+        var runs = [["<13>Jan  5 10:20:30 myhost myapp: one", "<191>Mar  1 00:00:00 h a: m", "plain words",
+                     "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 [a b=\"1\"] three"],
+                    ["<13>Jan  5 10:20:30 h a: four", "five\u0000<191>x", "<0>Jan  1 00:00:00 h a: six"]]
+        var lines = []
+        for (var r = 0; r < runs.length; ++r) {
+            for (var i = 0; i < runs[r].length; ++i) {
+                service.queue(runs[r][i], "127.0.0." + (lines.length + 1))
+                lines.push(runs[r][i])
+            }
+            service.flushPending()
+        }
         tryCompare(service.messages, "count", lines.length, timeout)
         for (i = 0; i < lines.length; ++i) {
             var row = service.messages.get(i)
@@ -208,7 +215,10 @@ TestCase {
             compare(row.address, "127.0.0." + (i + 1))
             verify(row.dateTime instanceof Date)
         }
-        compare(service.messages.get(2).structuredData, "a b=\"1\"")
+        compare(service.messages.get(1).facility, 23)
+        compare(service.messages.get(1).severity, 7)
+        compare(service.messages.get(3).structuredData, "a b=\"1\"")
+        compare(service.messages.get(6).severity, 0)
     }
 
     function test_clearDropsWhatIsBeingParsed() {
