@@ -119,7 +119,8 @@ Item {
         var fields = parsed.split("\u0000")
         // Eight fields a datagram, an empty priority where the parser failed; anything else is parsed here.
         var aligned = fields.length === datagrams.length * 8
-        var records = new Array(datagrams.length)
+        // Pushed, not stored by index: the engine stores into an array by index far slower.
+        var records = []
         // Datagrams of one millisecond share a date: the model keeps its own copy of each.
         var time = NaN
         var date = null
@@ -129,18 +130,18 @@ Item {
                 date = new Date(time)
             }
             if (!aligned || fields[at + 1] === "") {
-                records[i] = service.record(datagrams[i], addresses[i], date)
+                records.push(service.record(datagrams[i], addresses[i], date))
                 continue
             }
             var priority = fields[at + 1].charCodeAt(0) - 65
             var facility = priority >> 3
             // All fields at once: adding them one by one reshapes the object each time.
-            records[i] = {
+            records.push({
                 timestamp: fields[at], facility: facility, severity: priority - 8 * facility, hostname: fields[at + 2],
                 appName: fields[at + 3], processId: fields[at + 4], messageId: fields[at + 5],
                 structuredData: fields[at + 6], message: fields[at + 7],
                 messageData: datagrams[i], dateTime: date, address: addresses[i]
-            }
+            })
         }
         appendRecords(records)
     }

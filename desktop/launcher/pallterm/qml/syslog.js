@@ -72,8 +72,9 @@ var parse = (function() {
         return code > 127 && space.test(text.charAt(at))
     }
 
+    // By length first: comparing texts makes the engine hash the whole of each.
     function emptyDash(value) {
-        return value === "-" ? "" : value
+        return value.length === 1 && value === "-" ? "" : value
     }
 
     // The record is made once with all its fields: adding them one by one reshapes the object each time.
@@ -89,7 +90,10 @@ var parse = (function() {
         var message = text
         var probe = versionProbe.exec(text)
         if (probe) {
-            var version = Number(probe[1])
+            // A single digit, the common case, without the engine's conversion of text to number.
+            var versionText = probe[1]
+            var first = versionText.length === 1 ? versionText.charCodeAt(0) : -1
+            var version = first >= 48 && first <= 57 ? first - 48 : Number(versionText)
             var match
             // A version that does not read as a number counts as 0.
             if (!(version >= 1)) {
@@ -134,7 +138,7 @@ var parse = (function() {
                     }
                     if (data !== null) {
                         priority = +match[1]
-                        timestamp = match[3] === "-" ? "" : match[3]
+                        timestamp = emptyDash(match[3])
                         hostname = match[4]
                         appName = match[5]
                         processId = match[6]

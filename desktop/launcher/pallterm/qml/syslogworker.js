@@ -8,21 +8,16 @@ Qt.include("syslog.js")
 
 WorkerScript.onMessage = function(run) {
     var datagrams = run.datagrams.split("\u0000")
-    var fields = new Array(datagrams.length * 8)
-    for (var i = 0, at = 0; i < datagrams.length; ++i, at += 8) {
+    // Pushed, not stored by index: the engine stores into an array by index far slower.
+    var fields = []
+    for (var i = 0; i < datagrams.length; ++i) {
         try {
             var record = parse(datagrams[i])
-            fields[at] = record.timestamp
-            fields[at + 1] = String.fromCharCode(65 + record.facility * 8 + record.severity)
-            fields[at + 2] = record.hostname
-            fields[at + 3] = record.appName
-            fields[at + 4] = record.processId
-            fields[at + 5] = record.messageId
-            fields[at + 6] = record.structuredData
-            fields[at + 7] = record.message
+            fields.push(record.timestamp, String.fromCharCode(65 + record.facility * 8 + record.severity),
+                record.hostname, record.appName, record.processId, record.messageId, record.structuredData,
+                record.message)
         } catch (error) {
-            for (var field = 0; field < 8; ++field)
-                fields[at + field] = ""
+            fields.push("", "", "", "", "", "", "", "")
         }
     }
     WorkerScript.sendMessage({ fields: fields.join("\u0000") })
