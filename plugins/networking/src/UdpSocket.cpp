@@ -67,7 +67,7 @@ void UdpSocket::onReadyRead()
         --left;
         const QByteArray datagram(m_readBuffer.constData(), static_cast<int>(read));
         emit datagramReceived(
-            SocketReadPath::datagramValue(datagram, textEncoding()), sender.toString(), senderPort);
+            SocketReadPath::datagramValue(datagram, textEncoding()), senderText(sender), senderPort);
 
         // The rest of the burst, while the handlers leave this socket open.
         if (m_socket.state() != QAbstractSocket::BoundState)
@@ -76,11 +76,21 @@ void UdpSocket::onReadyRead()
         left -= m_batch.drain(descriptor, left,
             [this, descriptor](const QByteArray &data, const QHostAddress &from, quint16 port) {
                 emit datagramReceived(
-                    SocketReadPath::datagramValue(data, textEncoding()), from.toString(), port);
+                    SocketReadPath::datagramValue(data, textEncoding()), senderText(from), port);
                 return m_socket.state() == QAbstractSocket::BoundState
                     && m_socket.socketDescriptor() == descriptor;
             });
     }
+}
+
+// A burst mostly comes from one sender: its text is made once.
+QString UdpSocket::senderText(const QHostAddress &sender)
+{
+    if (m_lastSenderText.isNull() || sender != m_lastSender || sender.scopeId() != m_lastSender.scopeId()) {
+        m_lastSender = sender;
+        m_lastSenderText = sender.toString();
+    }
+    return m_lastSenderText;
 }
 
 void UdpSocket::sendDatagram(const QJSValue &datagram, const QString &address, quint16 port)

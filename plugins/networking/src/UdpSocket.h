@@ -45,6 +45,7 @@ protected slots:
 
 private:
     bool changeGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface, bool join);
+    QString senderText(const QHostAddress &sender);
 
     // A UDP datagram's length field has 16 bits.
     static constexpr int MaximumDatagramSize = 65536;
@@ -52,5 +53,7 @@ private:
     QUdpSocket m_socket;
     QByteArray m_readBuffer;
     DatagramBatch m_batch;
+    QHostAddress m_lastSender;
+    QString m_lastSenderText;
     SocketStreamBuffer m_stream;
 };

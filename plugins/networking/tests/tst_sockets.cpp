@@ -496,6 +496,31 @@ private slots:
             qPrintable(QString::number(receivedWhenPostedRan)));
     }
 
+    // A burst from two senders in turn: each datagram names its own sender.
+    void burstFromTwoSenders()
+    {
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        QSignalSpy received(&socket, &UdpSocket::datagramReceived);
+        QUdpSocket first;
+        QUdpSocket second;
+        QVERIFY(first.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        if (!second.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+            QSKIP("no second loopback address here");
+        const int count = 40;
+        for (int i = 0; i < count; ++i) {
+            QUdpSocket &sender = i % 2 ? second : first;
+            sender.writeDatagram(
+                "datagram " + QByteArray::number(i), QHostAddress::LocalHost, socket.localPort());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), count, 10000);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(received.at(i).at(0).toString(), QStringLiteral("datagram %1").arg(i));
+            QCOMPARE(received.at(i).at(1).toString(), QLatin1String(i % 2 ? "127.0.0.2" : "127.0.0.1"));
+            QCOMPARE(received.at(i).at(2).value<quint16>(), (i % 2 ? second : first).localPort());
+        }
+    }
+
     // A handler that closes the socket in the middle of a burst gets nothing more from it.
     void closedInTheMiddleOfABurst()
     {
