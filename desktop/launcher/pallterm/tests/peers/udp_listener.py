@@ -8,15 +8,32 @@ also join the multicast group G on the loopback interface (for a network namespa
 leads to lo), and "to" is the datagram's destination address. The first line on stdout is
 {"port": port} (or {"port": 0, "error": text} when binding failed); then one JSON line per datagram:
 {"to": local address, "from": sender address, "data": text}. Exits when stdin closes.
+
+A fixed port that another process holds is tried again for a few seconds: a second run of the same tests
+at once then waits for the first one's listener instead of racing it.
 """
 
 import argparse
+import errno
 import json
 import os
 import select
 import socket
 import sys
 import threading
+import time
+
+
+def bind(s, address, port, patience=10.0):
+    deadline = time.monotonic() + patience
+    while True:
+        try:
+            s.bind((address, port))
+            return
+        except OSError as error:
+            if port == 0 or error.errno != errno.EADDRINUSE or time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
 
 
 def main():
@@ -34,7 +51,7 @@ def main():
     try:
         for address in arguments.addresses:
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-            s.bind((address, port))
+            bind(s, address, port)
             port = s.getsockname()[1]
             if arguments.group:
                 s.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
