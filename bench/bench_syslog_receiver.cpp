@@ -77,6 +77,18 @@ ReceiverFigures receiverWait(int count, Counter counted, const QElapsedTimer &ti
     return figures;
 }
 
+// One burst to 127.0.0.1:port, counted as counted() sees it.
+template<typename Counter>
+ReceiverFigures receiverBurst(quint16 port, int count, Counter counted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::thread sender(receiverSend, port, count);
+    const ReceiverFigures figures = receiverWait(count, counted, timer);
+    sender.join();
+    return figures;
+}
+
 // The bursts in order into one receiver, emptied between them.
 QVector<ReceiverFigures> receiverOurs(QQmlEngine &engine, const QVector<int> &counts)
 {
@@ -100,12 +112,8 @@ QVector<ReceiverFigures> receiverOurs(QQmlEngine &engine, const QVector<int> &co
     QVector<ReceiverFigures> figures;
     for (const int count : counts) {
         QMetaObject::invokeMethod(service.get(), "clear");
-        QElapsedTimer timer;
-        timer.start();
-        std::thread sender(receiverSend, port, count);
-        figures.append(receiverWait(
-            count, [messages] { return messages->property("count").toInt(); }, timer));
-        sender.join();
+        figures.append(
+            receiverBurst(port, count, [messages] { return messages->property("count").toInt(); }));
     }
     return figures;
 }
@@ -169,19 +177,12 @@ QVector<ReceiverFigures> receiverRsyslog(const QVector<int> &counts)
     QVector<ReceiverFigures> figures;
     for (const int count : counts) {
         int lines = 0;
-        QElapsedTimer timer;
-        timer.start();
-        std::thread sender(receiverSend, port, count);
-        figures.append(receiverWait(
-            count,
-            [&file, &lines] {
-                if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
-                    return 0;
-                lines += int(file.readAll().count('\n'));
-                return lines;
-            },
-            timer));
-        sender.join();
+        figures.append(receiverBurst(port, count, [&file, &lines] {
+            if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+                return 0;
+            lines += int(file.readAll().count('\n'));
+            return lines;
+        }));
     }
     rsyslogd.terminate();
     rsyslogd.waitForFinished(10000);

@@ -65,9 +65,7 @@ void UdpSocket::onReadyRead()
         if (read < 0)
             break;
         --left;
-        const QByteArray datagram(m_readBuffer.constData(), static_cast<int>(read));
-        emit datagramReceived(
-            SocketReadPath::datagramValue(datagram, textEncoding()), senderText(sender), senderPort);
+        deliver(QByteArray(m_readBuffer.constData(), static_cast<int>(read)), sender, senderPort);
 
         // The rest of the burst, while the handlers leave this socket open.
         if (m_socket.state() != QAbstractSocket::BoundState)
@@ -75,22 +73,21 @@ void UdpSocket::onReadyRead()
         const qintptr descriptor = m_socket.socketDescriptor();
         left -= m_batch.drain(descriptor, left,
             [this, descriptor](const QByteArray &data, const QHostAddress &from, quint16 port) {
-                emit datagramReceived(
-                    SocketReadPath::datagramValue(data, textEncoding()), senderText(from), port);
+                deliver(data, from, port);
                 return m_socket.state() == QAbstractSocket::BoundState
                     && m_socket.socketDescriptor() == descriptor;
             });
     }
 }
 
-// A burst mostly comes from one sender: its text is made once.
-QString UdpSocket::senderText(const QHostAddress &sender)
+// Both read paths hand a datagram on alike. A burst mostly comes from one sender: its text is made once.
+void UdpSocket::deliver(const QByteArray &datagram, const QHostAddress &sender, quint16 port)
 {
     if (m_lastSenderText.isNull() || sender != m_lastSender || sender.scopeId() != m_lastSender.scopeId()) {
         m_lastSender = sender;
         m_lastSenderText = sender.toString();
     }
-    return m_lastSenderText;
+    emit datagramReceived(SocketReadPath::datagramValue(datagram, textEncoding()), m_lastSenderText, port);
 }
 
 void UdpSocket::sendDatagram(const QJSValue &datagram, const QString &address, quint16 port)

@@ -45,7 +45,7 @@ protected slots:
 
 private:
     bool changeGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface, bool join);
-    QString senderText(const QHostAddress &sender);
+    void deliver(const QByteArray &datagram, const QHostAddress &sender, quint16 port);
 
     // A UDP datagram's length field has 16 bits.
     static constexpr int MaximumDatagramSize = 65536;
