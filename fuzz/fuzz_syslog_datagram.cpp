@@ -4,7 +4,6 @@
 #include "FuzzSupport.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJSEngine>
 #include <QJSValue>
 
@@ -21,17 +20,13 @@ const int kMaximumDatagram = 65507;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::initialize();
-    QFile file(QStringLiteral(PALLORA_SYSLOG_JS));
-    if (!file.open(QIODevice::ReadOnly))
-        FuzzSupport::fail("cannot read the parser library", file.fileName());
-    // The QML library pragma is no script statement.
-    QString source = QString::fromUtf8(file.readAll());
-    source.replace(QStringLiteral(".pragma library"), QString());
     syslogEngine = new QJSEngine;
-    const QJSValue result = syslogEngine->evaluate(source, file.fileName());
-    if (result.isError())
-        FuzzSupport::fail("the parser library does not load", result.toString());
-    syslogParse = syslogEngine->globalObject().property(QStringLiteral("parse"));
+    const QJSValue library = syslogEngine->importModule(QStringLiteral(PALLORA_SYSLOG_JS));
+    if (library.isError())
+        FuzzSupport::fail("the parser library does not load", library.toString());
+    syslogParse = library.property(QStringLiteral("parse"));
+    if (!syslogParse.isCallable())
+        FuzzSupport::fail("the parser library has no parse function", QStringLiteral(PALLORA_SYSLOG_JS));
     return 0;
 }
 

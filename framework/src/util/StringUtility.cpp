@@ -12,7 +12,9 @@ namespace {
 // Text ends at the first zero byte, as the C strings this data often comes from.
 int lengthToZero(const QByteArray &bytes)
 {
-    return static_cast<int>(qstrnlen(bytes.constData(), static_cast<uint>(bytes.size())));
+    // The library's search, not a loop over every byte: each datagram a socket reads comes through here.
+    const void *zero = std::memchr(bytes.constData(), 0, static_cast<size_t>(bytes.size()));
+    return zero ? static_cast<int>(static_cast<const char *>(zero) - bytes.constData()) : bytes.size();
 }
 
 } // namespace

@@ -2,7 +2,7 @@ import QtQuick 2.12
 import Terrik.Corvala 1.0
 import Terrik.Corvala.Networking 1.0
 
-import "syslog.js" as Syslog
+import "syslog.mjs" as Syslog
 
 // The console's syslog receiver: one UDP socket, its datagrams parsed and appended to messages.
 Item {
@@ -23,7 +23,7 @@ Item {
     property int runLength: 128
     property int flushInterval: 100
     // Datagrams read and not yet handed over, and the runs with the parser, oldest first.
-    property var pending: newRun()
+    readonly property var queueing: newQueue()
     property var parsing: []
 
     visible: false
@@ -86,61 +86,94 @@ Item {
     // a time: a burst is taken off the system's buffer as fast as it comes, so a slow parse does not make
     // the system drop datagrams, and the parsing of one run overlaps the reading of the next.
     function queue(datagram, senderAddress) {
-        var run = pending
-        var now = Date.now()
-        run.datagrams.push(typeof datagram === "string" ? datagram : String(datagram))
-        run.addresses.push(senderAddress)
-        run.times.push(now)
-        if (run.datagrams.length === 1)
-            Qt.callLater(service.flushPending)
-        else if (run.datagrams.length >= runLength || now - run.times[0] >= flushInterval)
-            flushPending()
+        queueing.add(datagram, senderAddress)
+    }
+
+    // The queue keeps its run in a closure: the socket calls add() for every datagram, and a property of
+    // this item read there would cost a call into the object each time. The limits are read at the first
+    // datagram of each run; read here, they would make this a binding that replaces the queue.
+    function newQueue() {
+        var run = newRun()
+        var limit = 0
+        var interval = 0
+        return {
+            add: function(datagram, senderAddress) {
+                var now = Date.now()
+                var count = run.datagrams.push(typeof datagram === "string" ? datagram : String(datagram))
+                run.addresses.push(senderAddress)
+                run.times.push(now)
+                if (count === 1) {
+                    limit = service.runLength
+                    interval = service.flushInterval
+                    Qt.callLater(service.flushPending)
+                } else if (count >= limit || now - run.times[0] >= interval) {
+                    service.flushPending()
+                }
+            },
+            take: function() {
+                var taken = run
+                run = newRun()
+                return taken
+            }
+        }
     }
 
     function flushPending() {
-        var run = pending
+        var run = queueing.take()
         if (run.datagrams.length === 0)
             return
-        pending = newRun()
         parsing.push(run)
         // One string crosses between the threads far cheaper than a list does. The socket never hands over
-        // a text that holds U+0000; a run with one comes back with more fields than it has datagrams.
+        // a text that holds U+0000; a run with one comes back with more texts than it has datagrams.
         parser.sendMessage({ datagrams: run.datagrams.join("\u0000") })
     }
 
     // The parser answers the runs in the order they were sent.
-    function appendParsed(parsed) {
+    function appendParsed(answer) {
         var run = parsing.shift()
         if (!run || run.dropped)
             return
         var datagrams = run.datagrams
         var addresses = run.addresses
         var times = run.times
-        var fields = parsed.split("\u0000")
-        // Eight fields a datagram, an empty priority where the parser failed; anything else is parsed here.
-        var aligned = fields.length === datagrams.length * 8
+        var fields = answer.fields.split("\u0000")
+        // A text that held U+0000 came back as two: the whole run is then parsed here.
+        var parsed = answer.count === datagrams.length
         // Pushed, not stored by index: the engine stores into an array by index far slower.
         var records = []
         // Datagrams of one millisecond share a date: the model keeps its own copy of each.
         var time = NaN
         var date = null
-        for (var i = 0, at = 0; i < datagrams.length; ++i, at += 8) {
+        // Fields the parser left out are the previous datagram's.
+        var hostname = "", appName = "", processId = "", messageId = ""
+        for (var i = 0, at = 0; i < datagrams.length; ++i) {
             if (times[i] !== time) {
                 time = times[i]
                 date = new Date(time)
             }
-            if (!aligned || fields[at + 1] === "") {
+            var header = parsed ? fields[at++] : ""
+            if (header === "") {
                 records.push(service.record(datagrams[i], addresses[i], date))
                 continue
             }
-            var priority = fields[at + 1].charCodeAt(0) - 65
+            var priority = header.charCodeAt(0) - 65
             var facility = priority >> 3
+            var mask = header.charCodeAt(1) - 65
+            var timestamp = fields[at++]
+            if (!(mask & 1))
+                hostname = fields[at++]
+            if (!(mask & 2))
+                appName = fields[at++]
+            if (!(mask & 4))
+                processId = fields[at++]
+            if (!(mask & 8))
+                messageId = fields[at++]
+            var data = fields[at++]
             // All fields at once: adding them one by one reshapes the object each time.
             records.push({
-                timestamp: fields[at], facility: facility, severity: priority - 8 * facility, hostname: fields[at + 2],
-                appName: fields[at + 3], processId: fields[at + 4], messageId: fields[at + 5],
-                structuredData: fields[at + 6], message: fields[at + 7],
-                messageData: datagrams[i], dateTime: date, address: addresses[i]
+                timestamp: timestamp, facility: facility, severity: priority - 8 * facility, hostname: hostname,
+                appName: appName, processId: processId, messageId: messageId, structuredData: data,
+                message: fields[at++], messageData: datagrams[i], dateTime: date, address: addresses[i]
             })
         }
         appendRecords(records)
@@ -148,7 +181,7 @@ Item {
 
     // Runs still with the parser are dropped when they come back.
     function clear() {
-        pending = newRun()
+        queueing.take()
         for (var i = 0; i < parsing.length; ++i)
             parsing[i].dropped = true
         messagesModel.clear()
@@ -158,8 +191,8 @@ Item {
     WorkerScript {
         id: parser
 
-        source: "syslogworker.js"
-        onMessage: service.appendParsed(messageObject.fields)
+        source: "syslogworker.mjs"
+        onMessage: service.appendParsed(messageObject)
     }
 
     ListModel {
@@ -169,6 +202,7 @@ Item {
     UdpSocket {
         id: socket
 
-        onDatagramReceived: service.queue(datagram, address)
+        // Straight to the queue: a handler here would cost a second call for every datagram.
+        Component.onCompleted: datagramReceived.connect(service.queueing.add)
     }
 }

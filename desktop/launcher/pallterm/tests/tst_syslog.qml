@@ -4,7 +4,7 @@ import QtQuick.Window 2.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
 
-import "../qml/syslog.js" as Syslog
+import "../qml/syslog.mjs" as Syslog
 
 // The console's syslog side: the datagram parser, the receiver on a loopback socket fed by logger and
 // compared field by field with rsyslog, and the console view's fallback port, QR code, table and saving.
@@ -191,12 +191,16 @@ TestCase {
     }
 
     // Queued datagrams are parsed on the parser's thread; each row keeps its own fields, also in a run
-    // with a text that holds U+0000 (the separator between the threads).
+    // with a text that holds U+0000 (the separator between the threads), and where fields repeat those
+    // of the datagram before, change and come back.
     function test_queuedRowsKeepTheirFields() {
         var service = createService()
         var runs = [["<13>Jan  5 10:20:30 myhost myapp: one", "<191>Mar  1 00:00:00 h a: m", "plain words",
                      "<134>1 2018-03-01T12:00:00.123Z host app 42 ID7 [a b=\"1\"] three"],
-                    ["<13>Jan  5 10:20:30 h a: four", "five\u0000<191>x", "<0>Jan  1 00:00:00 h a: six"]]
+                    ["<13>Jan  5 10:20:30 h a: four", "five\u0000<191>x", "<0>Jan  1 00:00:00 h a: six"],
+                    ["<13>Jan  5 10:20:30 h a: seven", "<14>Jan  5 10:20:31 h a: eight", "<14>Jan  5 10:20:31 h b: nine",
+                     "<134>1 - h b 42 - - ten", "<134>1 - h b 43 - [x] eleven", "<134>1 - g b 43 ID - twelve",
+                     "plain thirteen", "<134>1 - g b 43 ID - fourteen", "<13>Jan  5 10:20:30 h a: fifteen"]]
         var lines = []
         for (var r = 0; r < runs.length; ++r) {
             for (var i = 0; i < runs[r].length; ++i) {
