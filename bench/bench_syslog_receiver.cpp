@@ -1,6 +1,7 @@
 // The console's syslog receiver: bursts of 10,000 and 100,000 RFC 5424 datagrams over loopback to
 // SyslogService and to rsyslog's UDP input, each counted as received, first into a new receiver and then
-// into one that has been running. Aim: at least 0.5x rsyslog's rate, and no loss at 10,000.
+// into one that has been running (those bursts repeated, the median compared). Aim: at least 0.5x
+// rsyslog's rate, and no loss at 10,000.
 #include "DesktopLauncher.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -189,6 +191,40 @@ QVector<ReceiverFigures> receiverRsyslog(const QVector<int> &counts)
     return figures;
 }
 
+struct ReceiverSummary
+{
+    ReceiverFigures median;
+    double rate = 0;
+    qint64 fastest = 0;
+    qint64 slowest = 0;
+    int fewest = 0;
+};
+
+double receiverRate(const ReceiverFigures &figures)
+{
+    return figures.ms > 0 ? figures.received * 1000.0 / figures.ms : 0;
+}
+
+// The run of median rate among runs, and their spread.
+ReceiverSummary receiverSummary(QVector<ReceiverFigures> runs)
+{
+    ReceiverSummary summary;
+    if (runs.isEmpty())
+        return summary;
+    std::sort(runs.begin(), runs.end(),
+        [](const ReceiverFigures &a, const ReceiverFigures &b) { return receiverRate(a) < receiverRate(b); });
+    summary.median = runs.at(runs.size() / 2);
+    summary.rate = receiverRate(summary.median);
+    summary.fastest = summary.slowest = runs.first().ms;
+    summary.fewest = runs.first().received;
+    for (const ReceiverFigures &run : qAsConst(runs)) {
+        summary.fastest = qMin(summary.fastest, run.ms);
+        summary.slowest = qMax(summary.slowest, run.ms);
+        summary.fewest = qMin(summary.fewest, run.received);
+    }
+    return summary;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -200,18 +236,35 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
     // The first burst meets a new receiver (the script engine compiles as it goes and its heap grows);
-    // the next ones show the rate of a receiver that has been running.
-    const QVector<int> counts { 10000, 10000, 100000 };
-    const char *const labels[] = { "first burst of a new receiver", "receiver running", "receiver running" };
+    // the next ones show the rate of a receiver that has been running. A burst of 10,000 lasts about a
+    // tenth of a second, which a busy machine can double: the running bursts are repeated and each
+    // side's median rate compared, with the range of the runs beside it.
+    struct Group
+    {
+        int count;
+        int repeats;
+        const char *label;
+    };
+    const Group groups[] = { { 10000, 1, "first burst of a new receiver" }, { 10000, 5, "receiver running" },
+        { 100000, 3, "receiver running" } };
+    QVector<int> counts;
+    for (const Group &group : groups)
+        counts += QVector<int>(group.repeats, group.count);
     const QVector<ReceiverFigures> ours = receiverOurs(engine, counts);
     const QVector<ReceiverFigures> theirs = receiverRsyslog(counts);
-    for (int i = 0; i < counts.size(); ++i) {
-        const double ourRate = ours[i].ms > 0 ? ours[i].received * 1000.0 / ours[i].ms : 0;
-        const double theirRate = theirs[i].ms > 0 ? theirs[i].received * 1000.0 / theirs[i].ms : 0;
-        std::printf("burst %d (%s): SyslogService %d received in %lld ms (%.0f/s); rsyslog %d in %lld ms "
-                    "(%.0f/s); rate ratio %.2f (aim >= 0.5)\n",
-            counts[i], labels[i], ours[i].received, ours[i].ms, ourRate, theirs[i].received, theirs[i].ms,
-            theirRate, theirRate > 0 ? ourRate / theirRate : 0.0);
+    int first = 0;
+    for (const Group &group : groups) {
+        const ReceiverSummary our = receiverSummary(ours.mid(first, group.repeats));
+        const ReceiverSummary their = receiverSummary(theirs.mid(first, group.repeats));
+        first += group.repeats;
+        const QByteArray runs = group.repeats > 1 ? ", median of " + QByteArray::number(group.repeats) : "";
+        std::printf(
+            "burst %d (%s%s): SyslogService %d received in %lld ms (%.0f/s; runs %lld-%lld ms, fewest "
+            "received %d); rsyslog %d in %lld ms (%.0f/s; runs %lld-%lld ms, fewest received %d); rate "
+            "ratio %.2f (aim >= 0.5)\n",
+            group.count, group.label, runs.constData(), our.median.received, our.median.ms, our.rate,
+            our.fastest, our.slowest, our.fewest, their.median.received, their.median.ms, their.rate,
+            their.fastest, their.slowest, their.fewest, their.rate > 0 ? our.rate / their.rate : 0.0);
     }
     return 0;
 }
