@@ -145,7 +145,7 @@ Item {
         var time = NaN
         var date = null
         // Fields the parser left out are the previous datagram's.
-        var hostname = "", appName = "", processId = "", messageId = ""
+        var timestamp = "", hostname = "", appName = "", processId = "", messageId = ""
         for (var i = 0, at = 0; i < datagrams.length; ++i) {
             if (times[i] !== time) {
                 time = times[i]
@@ -159,14 +159,15 @@ Item {
             var priority = header.charCodeAt(0) - 65
             var facility = priority >> 3
             var mask = header.charCodeAt(1) - 65
-            var timestamp = fields[at++]
             if (!(mask & 1))
-                hostname = fields[at++]
+                timestamp = fields[at++]
             if (!(mask & 2))
-                appName = fields[at++]
+                hostname = fields[at++]
             if (!(mask & 4))
-                processId = fields[at++]
+                appName = fields[at++]
             if (!(mask & 8))
+                processId = fields[at++]
+            if (!(mask & 16))
                 messageId = fields[at++]
             var data = fields[at++]
             // All fields at once: adding them one by one reshapes the object each time.

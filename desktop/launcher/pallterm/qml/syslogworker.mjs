@@ -2,11 +2,11 @@
 // U+0000, and comes back as one string of fields separated the same way, with the number of texts read:
 // strings cross between the threads far cheaper than lists or records do. For each text in turn: a
 // header of two characters (code 65 + facility x 8 + severity, so no number is converted back, and code
-// 65 + a mask), the timestamp, those of host name, app name, process id and message id that differ from
-// the previous text's (bit n of the mask set: the nth of the four is the same and left out), the
-// structured data and the message. The texts of one app repeat those four, and a field left out costs the
-// receiving thread no new text. The header is empty, with no fields after it, where the parser failed; the
-// receiver then parses that text itself, so the error shows where it always did.
+// 65 + a mask), those of timestamp, host name, app name, process id and message id that differ from the
+// previous text's (bit n of the mask set: the nth of the five is the same and left out), the structured
+// data and the message. The texts of one app repeat those (timestamps to the second), and a field left
+// out costs the receiving thread no new text. The header is empty, with no fields after it, where the
+// parser failed; the receiver then parses that text itself, so the error shows where it always did.
 // A module, not an included script: the engine compiles a module with its fast property lookups.
 import { parse } from "syslog.mjs"
 
@@ -14,7 +14,7 @@ WorkerScript.onMessage = function(run) {
     var datagrams = run.datagrams.split("\u0000")
     // Pushed, not stored by index: the engine stores into an array by index far slower.
     var fields = []
-    var hostname = null, appName = null, processId = null, messageId = null
+    var timestamp = null, hostname = null, appName = null, processId = null, messageId = null
     for (var i = 0; i < datagrams.length; ++i) {
         var record
         try {
@@ -23,16 +23,19 @@ WorkerScript.onMessage = function(run) {
             fields.push("")
             continue
         }
-        var mask = (record.hostname === hostname ? 1 : 0) | (record.appName === appName ? 2 : 0)
-            | (record.processId === processId ? 4 : 0) | (record.messageId === messageId ? 8 : 0)
-        fields.push(String.fromCharCode(65 + record.facility * 8 + record.severity, 65 + mask), record.timestamp)
+        var mask = (record.timestamp === timestamp ? 1 : 0) | (record.hostname === hostname ? 2 : 0)
+            | (record.appName === appName ? 4 : 0) | (record.processId === processId ? 8 : 0)
+            | (record.messageId === messageId ? 16 : 0)
+        fields.push(String.fromCharCode(65 + record.facility * 8 + record.severity, 65 + mask))
         if (!(mask & 1))
-            fields.push(hostname = record.hostname)
+            fields.push(timestamp = record.timestamp)
         if (!(mask & 2))
-            fields.push(appName = record.appName)
+            fields.push(hostname = record.hostname)
         if (!(mask & 4))
-            fields.push(processId = record.processId)
+            fields.push(appName = record.appName)
         if (!(mask & 8))
+            fields.push(processId = record.processId)
+        if (!(mask & 16))
             fields.push(messageId = record.messageId)
         fields.push(record.structuredData, record.message)
     }
