@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::initialize();
     syslogEngine = new QJSEngine;
-    const QJSValue library = syslogEngine->importModule(QStringLiteral(PALLORA_SYSLOG_JS));
+    const QJSValue library = syslogEngine->importModule(QStringLiteral(PALLORA_SYSLOG_MODULE));
     if (library.isError())
         FuzzSupport::fail("the parser library does not load", library.toString());
     syslogParse = library.property(QStringLiteral("parse"));
     if (!syslogParse.isCallable())
-        FuzzSupport::fail("the parser library has no parse function", QStringLiteral(PALLORA_SYSLOG_JS));
+        FuzzSupport::fail("the parser library has no parse function", QStringLiteral(PALLORA_SYSLOG_MODULE));
     return 0;
 }
 
