@@ -1,7 +1,7 @@
 // The console's syslog receiver: bursts of 10,000 and 100,000 RFC 5424 datagrams over loopback to
-// SyslogService and to rsyslog's UDP input, each counted as received, first into a new receiver and then
-// into one that has been running (those bursts repeated, the median compared). Aim: at least 0.5x
-// rsyslog's rate, and no loss at 10,000.
+// SyslogService and to rsyslog's UDP input, each counted as received, first into new receivers and then
+// into ones that have been running; the two sides in turn, every burst repeated and the median of the
+// pairs' rate ratios compared. Aim: at least 0.5x rsyslog's rate, and no loss at 10,000.
 #include "DesktopLauncher.h"
 
 #include <QCoreApplication>
@@ -91,34 +91,47 @@ ReceiverFigures receiverBurst(quint16 port, int count, Counter counted)
     return figures;
 }
 
-// The bursts in order into one receiver, emptied between them.
-QVector<ReceiverFigures> receiverOurs(QQmlEngine &engine, const QVector<int> &counts)
+// SyslogService in an engine of its own (a new receiver compiles its script as it goes and grows its
+// heap), on a free port of 127.0.0.1; emptied before each burst.
+class OurReceiver
 {
-    QQmlComponent component(&engine);
-    const QByteArray source = "import QtQuick 2.12\nimport \""
-        + QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/qml/"))
-              .toString()
-              .toUtf8()
-        + "\"\nSyslogService {}\n";
-    component.setData(source, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/bench.qml")));
-    std::unique_ptr<QObject> service(component.create());
-    if (!service) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return QVector<ReceiverFigures>(counts.size());
+public:
+    bool start()
+    {
+        m_engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
+        QQmlComponent component(&m_engine);
+        const QByteArray source = "import QtQuick 2.12\nimport \""
+            + QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/qml/"))
+                  .toString()
+                  .toUtf8()
+            + "\"\nSyslogService {}\n";
+        component.setData(source, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/bench.qml")));
+        m_service.reset(component.create());
+        if (!m_service) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        QVariant started;
+        QMetaObject::invokeMethod(m_service.get(), "start", Q_RETURN_ARG(QVariant, started),
+            Q_ARG(QVariant, QStringLiteral("127.0.0.1")), Q_ARG(QVariant, -1));
+        m_port = quint16(m_service->property("port").toInt());
+        m_messages = m_service->property("messages").value<QObject *>();
+        return started.toBool() && m_messages;
     }
-    QVariant started;
-    QMetaObject::invokeMethod(service.get(), "start", Q_RETURN_ARG(QVariant, started),
-        Q_ARG(QVariant, QStringLiteral("127.0.0.1")), Q_ARG(QVariant, -1));
-    const quint16 port = quint16(service->property("port").toInt());
-    QObject *messages = service->property("messages").value<QObject *>();
-    QVector<ReceiverFigures> figures;
-    for (const int count : counts) {
-        QMetaObject::invokeMethod(service.get(), "clear");
-        figures.append(
-            receiverBurst(port, count, [messages] { return messages->property("count").toInt(); }));
+
+    ReceiverFigures burst(int count)
+    {
+        QMetaObject::invokeMethod(m_service.get(), "clear");
+        QObject *messages = m_messages;
+        return receiverBurst(m_port, count, [messages] { return messages->property("count").toInt(); });
     }
-    return figures;
-}
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_service;
+    QObject *m_messages = nullptr;
+    quint16 m_port = 0;
+};
 
 quint16 receiverFreePort()
 {
@@ -144,52 +157,68 @@ bool receiverPortBound(quint16 port)
     return table.readAll().contains(local);
 }
 
-// The bursts in order into one rsyslogd.
-QVector<ReceiverFigures> receiverRsyslog(const QVector<int> &counts)
+// rsyslogd with its UDP input on a free port of 127.0.0.1, writing a line per message to a file.
+class RsyslogReceiver
 {
-    QTemporaryDir dir;
-    const quint16 port = receiverFreePort();
-    const QString output = dir.filePath(QStringLiteral("out.txt"));
-    QFile config(dir.filePath(QStringLiteral("rsyslog.conf")));
-    if (!config.open(QIODevice::WriteOnly))
-        return QVector<ReceiverFigures>(counts.size());
-    config.write(
-        QStringLiteral("global(workDirectory=\"%1\")\nmodule(load=\"imudp\")\n"
-                       "input(type=\"imudp\" port=\"%2\" address=\"127.0.0.1\")\n"
-                       "template(name=\"fields\" type=\"string\" string=\"%syslogseverity% %app-name% "
-                       "%msgid% %msg%\\n\")\n*.* action(type=\"omfile\" file=\"%3\" template=\"fields\")\n")
-            .arg(dir.path())
-            .arg(port)
-            .arg(output)
-            .toUtf8());
-    config.close();
-    QProcess rsyslogd;
-    rsyslogd.start(QStringLiteral("rsyslogd"),
-        { QStringLiteral("-n"), QStringLiteral("-f"), config.fileName(), QStringLiteral("-i"),
-            dir.filePath(QStringLiteral("pid")) });
-    if (!rsyslogd.waitForStarted(10000))
-        return QVector<ReceiverFigures>(counts.size());
-    // Ready once its input holds the port, as the system's socket table shows: a probe that bound the
-    // port itself could hold it just when rsyslogd binds, which then runs on without its input.
-    for (int i = 0; i < 500 && !receiverPortBound(port); ++i)
-        QThread::msleep(20);
+public:
+    ~RsyslogReceiver()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool start()
+    {
+        m_port = receiverFreePort();
+        const QString output = m_dir.filePath(QStringLiteral("out.txt"));
+        QFile config(m_dir.filePath(QStringLiteral("rsyslog.conf")));
+        if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral(
+            "global(workDirectory=\"%1\")\nmodule(load=\"imudp\")\n"
+            "input(type=\"imudp\" port=\"%2\" address=\"127.0.0.1\")\n"
+            "template(name=\"fields\" type=\"string\" string=\"%syslogseverity% %app-name% "
+            "%msgid% %msg%\\n\")\n*.* action(type=\"omfile\" file=\"%3\" template=\"fields\")\n")
+                         .arg(m_dir.path())
+                         .arg(m_port)
+                         .arg(output)
+                         .toUtf8());
+        config.close();
+        m_process.start(QStringLiteral("rsyslogd"),
+            { QStringLiteral("-n"), QStringLiteral("-f"), config.fileName(), QStringLiteral("-i"),
+                m_dir.filePath(QStringLiteral("pid")) });
+        if (!m_process.waitForStarted(10000))
+            return false;
+        // Ready once its input holds the port, as the system's socket table shows: a probe that bound the
+        // port itself could hold it just when rsyslogd binds, which then runs on without its input.
+        for (int i = 0; i < 500 && !receiverPortBound(m_port); ++i)
+            QThread::msleep(20);
+        m_file.setFileName(output);
+        return receiverPortBound(m_port);
+    }
+
     // Only what was written since the last look is read: reading the whole file each time took the
     // processor from rsyslog on a small machine.
-    QFile file(output);
-    QVector<ReceiverFigures> figures;
-    for (const int count : counts) {
-        int lines = 0;
-        figures.append(receiverBurst(port, count, [&file, &lines] {
-            if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+    ReceiverFigures burst(int count)
+    {
+        const int before = m_lines;
+        return receiverBurst(m_port, count, [this, before] {
+            if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
                 return 0;
-            lines += int(file.readAll().count('\n'));
-            return lines;
-        }));
+            m_lines += int(m_file.readAll().count('\n'));
+            return m_lines - before;
+        });
     }
-    rsyslogd.terminate();
-    rsyslogd.waitForFinished(10000);
-    return figures;
-}
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QFile m_file;
+    int m_lines = 0;
+    quint16 m_port = 0;
+};
 
 struct ReceiverSummary
 {
@@ -225,6 +254,31 @@ ReceiverSummary receiverSummary(QVector<ReceiverFigures> runs)
     return summary;
 }
 
+// The median of the pairs' rate ratios (ours over rsyslog's), with the lowest and highest.
+struct RatioSummary
+{
+    double median = 0;
+    double lowest = 0;
+    double highest = 0;
+};
+
+RatioSummary receiverRatios(const QVector<ReceiverFigures> &ours, const QVector<ReceiverFigures> &theirs)
+{
+    QVector<double> ratios;
+    for (int i = 0; i < ours.size() && i < theirs.size(); ++i) {
+        const double their = receiverRate(theirs.at(i));
+        ratios.append(their > 0 ? receiverRate(ours.at(i)) / their : 0.0);
+    }
+    RatioSummary summary;
+    if (ratios.isEmpty())
+        return summary;
+    std::sort(ratios.begin(), ratios.end());
+    summary.median = ratios.at(ratios.size() / 2);
+    summary.lowest = ratios.first();
+    summary.highest = ratios.last();
+    return summary;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -233,38 +287,56 @@ int main(int argc, char *argv[])
     // The process as the console prepares it.
     DesktopLauncher::keepLocalTimeZone();
     QGuiApplication application(argc, argv);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
-    // The first burst meets a new receiver (the script engine compiles as it goes and its heap grows);
-    // the next ones show the rate of a receiver that has been running. A burst of 10,000 lasts about a
-    // tenth of a second, which a busy machine can double: the running bursts are repeated and each
-    // side's median rate compared, with the range of the runs beside it.
+    // A first burst meets a new receiver on each side (a new engine compiles as it goes and grows its
+    // heap); the next ones meet the last of those, running. A burst of 10,000 lasts about a tenth of a
+    // second, and this machine's speed can change by half from one second to the next: every run is a
+    // pair, the two sides one right after the other (which side goes first changes from pair to pair),
+    // and the median of the pairs' rate ratios is compared, with each side's median rate and the range
+    // of its runs beside it.
     struct Group
     {
         int count;
         int repeats;
+        bool fresh;
         const char *label;
     };
-    const Group groups[] = { { 10000, 1, "first burst of a new receiver" }, { 10000, 5, "receiver running" },
-        { 100000, 3, "receiver running" } };
-    QVector<int> counts;
-    for (const Group &group : groups)
-        counts += QVector<int>(group.repeats, group.count);
-    const QVector<ReceiverFigures> ours = receiverOurs(engine, counts);
-    const QVector<ReceiverFigures> theirs = receiverRsyslog(counts);
-    int first = 0;
+    const Group groups[] = { { 10000, 3, true, "first burst of a new receiver" },
+        { 10000, 5, false, "receiver running" }, { 100000, 5, false, "receiver running" } };
+    std::unique_ptr<OurReceiver> ours;
+    std::unique_ptr<RsyslogReceiver> theirs;
+    int pair = 0;
     for (const Group &group : groups) {
-        const ReceiverSummary our = receiverSummary(ours.mid(first, group.repeats));
-        const ReceiverSummary their = receiverSummary(theirs.mid(first, group.repeats));
-        first += group.repeats;
-        const QByteArray runs = group.repeats > 1 ? ", median of " + QByteArray::number(group.repeats) : "";
+        QVector<ReceiverFigures> ourRuns, theirRuns;
+        for (int repeat = 0; repeat < group.repeats; ++repeat, ++pair) {
+            if (group.fresh || !ours) {
+                // The old pair goes first: two engines and two rsyslogds would share the processors.
+                ours.reset();
+                theirs.reset();
+                ours = std::make_unique<OurReceiver>();
+                theirs = std::make_unique<RsyslogReceiver>();
+                if (!ours->start() || !theirs->start()) {
+                    std::fprintf(stderr, "A receiver did not start\n");
+                    return 1;
+                }
+            }
+            if (pair % 2 == 0) {
+                ourRuns.append(ours->burst(group.count));
+                theirRuns.append(theirs->burst(group.count));
+            } else {
+                theirRuns.append(theirs->burst(group.count));
+                ourRuns.append(ours->burst(group.count));
+            }
+        }
+        const ReceiverSummary our = receiverSummary(ourRuns);
+        const ReceiverSummary their = receiverSummary(theirRuns);
+        const RatioSummary ratio = receiverRatios(ourRuns, theirRuns);
         std::printf(
-            "burst %d (%s%s): SyslogService %d received in %lld ms (%.0f/s; runs %lld-%lld ms, fewest "
-            "received %d); rsyslog %d in %lld ms (%.0f/s; runs %lld-%lld ms, fewest received %d); rate "
-            "ratio %.2f (aim >= 0.5)\n",
-            group.count, group.label, runs.constData(), our.median.received, our.median.ms, our.rate,
+            "burst %d (%s, %d pairs): SyslogService median %d received in %lld ms (%.0f/s; runs %lld-%lld "
+            "ms, fewest received %d); rsyslog median %d in %lld ms (%.0f/s; runs %lld-%lld ms, fewest "
+            "received %d); rate ratio %.2f (median of the pairs, range %.2f-%.2f; aim >= 0.5)\n",
+            group.count, group.label, group.repeats, our.median.received, our.median.ms, our.rate,
             our.fastest, our.slowest, our.fewest, their.median.received, their.median.ms, their.rate,
-            their.fastest, their.slowest, their.fewest, their.rate > 0 ? our.rate / their.rate : 0.0);
+            their.fastest, their.slowest, their.fewest, ratio.median, ratio.lowest, ratio.highest);
     }
     return 0;
 }
