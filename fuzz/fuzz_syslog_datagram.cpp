@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QElapsedTimer timer;
     timer.start();
-    const QJSValue record = syslogParse.call({ text });
+    QJSValue details = syslogEngine->newObject();
+    const QJSValue record = syslogParse.call({ text, details });
     // Generous even for a sanitizer build; a pattern that backtracks over the whole text takes minutes.
     FUZZ_CHECK(
         timer.elapsed() < 3000, QStringLiteral("%1 ms for %2 bytes").arg(timer.elapsed()).arg(bytes.size()));
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (key != QLatin1String("hostname") && key != QLatin1String("message"))
             FUZZ_CHECK(value.toString() != QLatin1String("-"), key);
     }
+    // The header the fields were read from is a part of the datagram that starts with the priority.
+    const QString header = details.property(QStringLiteral("header")).toString();
+    FUZZ_CHECK(header.isEmpty() || (header.startsWith(QLatin1Char('<')) && text.contains(header)), header);
     // The message is the whole datagram or its tail.
     const QString message = record.property(QStringLiteral("message")).toString();
     FUZZ_CHECK(text.endsWith(message), message);

@@ -5,7 +5,7 @@
 var versionProbe = /<\d{1,3}>(.{0,3}?)\s/
 var rfc3164 = /<(\d{1,3})>\d?\s?([A-Z][a-z]{2}\s{1,2}\d{1,2}\s\d{2}:\d{2}:\d{2})\s(\w[\w.@-]*)\s(\w[\w.@-]*):?\s*([\s\S]*)$/
 // The RFC 5424 header up to the message id; the structured data that follows is found by hand.
-var rfc5424Header = /<(\d{1,3})>(\d{1,3})\s?(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,6})?(?:Z|[+-]\d{2}:\d{2})?|-)\s(\S+)\s(\S+)\s(\S+)\s(\S+)\s/g
+var rfc5424Header = /<(\d{1,3})>\d{1,3}\s?(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,6})?(?:Z|[+-]\d{2}:\d{2})?|-)\s(\S+)\s(\S+)\s(\S+)\s(\S+)\s/g
 var space = /\s/
 // Characters compared by code: taking one out as a string costs a new string each time.
 var dashCode = 45
@@ -67,13 +67,12 @@ function isSpaceAt(text, at) {
     return code > 127 && space.test(text.charAt(at))
 }
 
-// By length first: comparing texts makes the engine hash the whole of each.
-function emptyDash(value) {
-    return value.length === 1 && value === "-" ? "" : value
-}
-
 // The record is made once with all its fields: adding them one by one reshapes the object each time.
-export function parse(text) {
+// details, where given, receives the header the fields were read from: the text of the RFC 5424
+// header from "<" to the white space after the message id, or "" for any other text. Texts with equal
+// headers have equal priority, timestamp, host name, app name, process id and message id: the header
+// pattern takes each of them whole from the header's own characters.
+export function parse(text, details) {
     text = text === undefined || text === null ? "" : String(text)
     var priority = 11
     var timestamp = ""
@@ -83,6 +82,7 @@ export function parse(text) {
     var messageId = ""
     var structuredData = ""
     var message = text
+    var header = ""
     var probe = versionProbe.exec(text)
     if (probe) {
         // A single digit, the common case, without the engine's conversion of text to number.
@@ -108,7 +108,7 @@ export function parse(text) {
             var brackets = null
             rfc5424Header.lastIndex = 0
             while ((match = rfc5424Header.exec(text)) !== null) {
-                var at = match.index + match[0].length
+                var at = rfc5424Header.lastIndex
                 var data = null
                 var rest = -1
                 var first = text.charCodeAt(at)
@@ -132,14 +132,25 @@ export function parse(text) {
                     }
                 }
                 if (data !== null) {
+                    // A field of "-" is empty. Compared by length first: comparing texts makes the engine
+                    // hash the whole of each. Written out: a function call costs more than the test.
                     priority = +match[1]
-                    timestamp = emptyDash(match[3])
-                    hostname = match[4]
-                    appName = match[5]
-                    processId = match[6]
-                    messageId = match[7]
-                    structuredData = data
+                    timestamp = match[2]
+                    if (timestamp.length === 1)
+                        timestamp = ""
+                    hostname = match[3]
+                    appName = match[4]
+                    if (appName.length === 1 && appName === "-")
+                        appName = ""
+                    processId = match[5]
+                    if (processId.length === 1 && processId === "-")
+                        processId = ""
+                    messageId = match[6]
+                    if (messageId.length === 1 && messageId === "-")
+                        messageId = ""
+                    structuredData = data.length === 1 && data === "-" ? "" : data
                     message = text.substring(rest)
+                    header = match[0]
                     break
                 }
                 rfc5424Header.lastIndex = match.index + 1
@@ -147,10 +158,12 @@ export function parse(text) {
             rfc5424Header.lastIndex = 0
         }
     }
+    if (details)
+        details.header = header
     var facility = priority >> 3
     return {
         timestamp: timestamp, facility: facility, severity: priority - 8 * facility, hostname: hostname,
-        appName: emptyDash(appName), processId: emptyDash(processId), messageId: emptyDash(messageId),
-        structuredData: emptyDash(structuredData), message: message
+        appName: appName, processId: processId, messageId: messageId, structuredData: structuredData,
+        message: message
     }
 }

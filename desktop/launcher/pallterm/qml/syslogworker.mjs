@@ -15,17 +15,26 @@ WorkerScript.onMessage = function(run) {
     // Pushed, not stored by index: the engine stores into an array by index far slower.
     var fields = []
     var timestamp = null, hostname = null, appName = null, processId = null, messageId = null
+    // A header equal to the previous text's means all five fields are: one comparison instead of five.
+    var details = { header: "" }
+    var header = ""
     for (var i = 0; i < datagrams.length; ++i) {
         var record
         try {
-            record = parse(datagrams[i])
+            record = parse(datagrams[i], details)
         } catch (error) {
             fields.push("")
+            header = ""
             continue
         }
-        var mask = (record.timestamp === timestamp ? 1 : 0) | (record.hostname === hostname ? 2 : 0)
-            | (record.appName === appName ? 4 : 0) | (record.processId === processId ? 8 : 0)
-            | (record.messageId === messageId ? 16 : 0)
+        var mask = 31
+        // By length first: comparing texts makes the engine hash the whole of each.
+        if (details.header.length === 0 || header.length !== details.header.length || details.header !== header) {
+            mask = (record.timestamp === timestamp ? 1 : 0) | (record.hostname === hostname ? 2 : 0)
+                | (record.appName === appName ? 4 : 0) | (record.processId === processId ? 8 : 0)
+                | (record.messageId === messageId ? 16 : 0)
+        }
+        header = details.header
         fields.push(String.fromCharCode(65 + record.facility * 8 + record.severity, 65 + mask))
         if (!(mask & 1))
             fields.push(timestamp = record.timestamp)

@@ -200,7 +200,8 @@ TestCase {
                     ["<13>Jan  5 10:20:30 h a: four", "five\u0000<191>x", "<0>Jan  1 00:00:00 h a: six"],
                     ["<13>Jan  5 10:20:30 h a: seven", "<14>Jan  5 10:20:31 h a: eight", "<14>Jan  5 10:20:31 h b: nine",
                      "<134>1 - h b 42 - - ten", "<134>1 - h b 43 - [x] eleven", "<134>1 - g b 43 ID - twelve",
-                     "plain thirteen", "<134>1 - g b 43 ID - fourteen", "<13>Jan  5 10:20:30 h a: fifteen"]]
+                     "<134>1 - g b 43 ID [y] twelve again", "<134>1 - g c 43 ID - twelve once more", "plain thirteen",
+                     "<134>1 - g b 43 ID - fourteen", "<13>Jan  5 10:20:30 h a: fifteen"]]
         var lines = []
         for (var r = 0; r < runs.length; ++r) {
             for (var i = 0; i < runs[r].length; ++i) {
