@@ -5,7 +5,13 @@
 var versionProbe = /<\d{1,3}>(.{0,3}?)\s/
 var rfc3164 = /<(\d{1,3})>\d?\s?([A-Z][a-z]{2}\s{1,2}\d{1,2}\s\d{2}:\d{2}:\d{2})\s(\w[\w.@-]*)\s(\w[\w.@-]*):?\s*([\s\S]*)$/
 // The RFC 5424 header up to the message id; the structured data that follows is found by hand.
-var rfc5424Header = /<(\d{1,3})>\d{1,3}\s?(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,6})?(?:Z|[+-]\d{2}:\d{2})?|-)\s(\S+)\s(\S+)\s(\S+)\s(\S+)\s/g
+var headerFields = "(\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(?:\\.\\d{1,6})?(?:Z|[+-]\\d{2}:\\d{2})?|-)\\s(\\S+)\\s(\\S+)\\s(\\S+)\\s(\\S+)\\s"
+var rfc5424Header = new RegExp("<(\\d{1,3})>\\d{1,3}\\s?" + headerFields, "g")
+// The common line: that header at the text's start, its version not 0 and followed by white space. Where
+// it matches, the version probe would find that version there and the header search that same header
+// first, so neither runs: one pattern instead of two, and a probe's match less for the engine to collect.
+// Anchored by "^", not the sticky flag: the engine's sticky search misses matches that need backtracking.
+var leadingHeader = new RegExp("^<(\\d{1,3})>(?!0{1,3}\\s)\\d{1,3}\\s" + headerFields)
 var space = /\s/
 // Characters compared by code: taking one out as a string costs a new string each time.
 var dashCode = 45
@@ -83,12 +89,16 @@ export function parse(text, details) {
     var structuredData = ""
     var message = text
     var header = ""
-    var probe = versionProbe.exec(text)
-    if (probe) {
-        // A single digit, the common case, without the engine's conversion of text to number.
-        var versionText = probe[1]
-        var first = versionText.length === 1 ? versionText.charCodeAt(0) : -1
-        var version = first >= 48 && first <= 57 ? first - 48 : Number(versionText)
+    var leading = leadingHeader.exec(text)
+    var probe = leading ? null : versionProbe.exec(text)
+    if (leading || probe) {
+        var version = 1
+        if (!leading) {
+            // A single digit, the common case, without the engine's conversion of text to number.
+            var versionText = probe[1]
+            var first = versionText.length === 1 ? versionText.charCodeAt(0) : -1
+            version = first >= 48 && first <= 57 ? first - 48 : Number(versionText)
+        }
         var match
         // A version that does not read as a number counts as 0.
         if (!(version >= 1)) {
@@ -106,8 +116,14 @@ export function parse(text, details) {
             var singleLine = !anyLineBreak.test(text)
             var lastRun = -2
             var brackets = null
-            rfc5424Header.lastIndex = 0
-            while ((match = rfc5424Header.exec(text)) !== null) {
+            match = leading
+            if (leading) {
+                rfc5424Header.lastIndex = leading[0].length
+            } else {
+                rfc5424Header.lastIndex = 0
+                match = rfc5424Header.exec(text)
+            }
+            while (match !== null) {
                 var at = rfc5424Header.lastIndex
                 var data = null
                 var rest = -1
@@ -154,6 +170,7 @@ export function parse(text, details) {
                     break
                 }
                 rfc5424Header.lastIndex = match.index + 1
+                match = rfc5424Header.exec(text)
             }
             rfc5424Header.lastIndex = 0
         }

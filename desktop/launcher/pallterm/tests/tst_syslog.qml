@@ -77,6 +77,13 @@ TestCase {
             { tag: "priority only", text: "<191>", expected: { facility: 1, severity: 3, message: "<191>" } },
             { tag: "RFC 5424 that does not match", text: "<13>1 garbage here",
               expected: { facility: 1, severity: 3, message: "<13>1 garbage here" } },
+            { tag: "version 0 is not RFC 5424", text: "<13>0 - h a p m - x",
+              expected: { facility: 1, severity: 3, hostname: "", message: "<13>0 - h a p m - x" } },
+            { tag: "version 01", text: "<13>01 - h a p m - x", expected: { severity: 5, hostname: "h", message: "x" } },
+            { tag: "version without white space after it", text: "<13>12018-03-01T12:00:00Z h a p m - x",
+              expected: { severity: 3, timestamp: "", message: "<13>12018-03-01T12:00:00Z h a p m - x" } },
+            { tag: "header without structured data, a later one with", text: "<13>1 - h a p m x <14>1 - q r s t - y",
+              expected: { severity: 6, hostname: "q", messageId: "t", message: "y" } },
             { tag: "markup stays text", text: "<11>Jan  1 00:00:00 h a: <img src=x><b>bold</b>",
               expected: { message: "<img src=x><b>bold</b>", severity: 3 } },
         ]
