@@ -292,7 +292,7 @@ int main(int argc, char *argv[])
     // second, and this machine's speed can change by half from one second to the next: every run is a
     // pair, the two sides one right after the other (which side goes first changes from pair to pair),
     // and the median of the pairs' rate ratios is compared, with each side's median rate and the range
-    // of its runs beside it.
+    // of its runs beside it. Every group has five pairs: the median of three moved with one slow pair.
     struct Group
     {
         int count;
@@ -300,7 +300,7 @@ int main(int argc, char *argv[])
         bool fresh;
         const char *label;
     };
-    const Group groups[] = { { 10000, 3, true, "first burst of a new receiver" },
+    const Group groups[] = { { 10000, 5, true, "first burst of a new receiver" },
         { 10000, 5, false, "receiver running" }, { 100000, 5, false, "receiver running" } };
     std::unique_ptr<OurReceiver> ours;
     std::unique_ptr<RsyslogReceiver> theirs;
