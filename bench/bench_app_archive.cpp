@@ -1,5 +1,7 @@
 // The upload tool's archive: AppUploader.makeArchive over an app of 2,000 small files and a few large
 // ones, against `zip -r -9 -q` of the same folder. Aim: within 3x zip's time and 1.1x its size.
+#include "BenchQmlSource.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,12 +75,10 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
     QQmlComponent component(&engine);
-    const QByteArray source = "import QtQuick 2.12\nimport Terrik.Corvala 1.0\nimport \""
-        + QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallship/qml/"))
-              .toString()
-              .toUtf8()
-        + "\"\nItem {\n property alias uploader: uploader\n AppInfo { id: info; path: \"" + app.toUtf8()
-        + "\" }\n AppUploader { id: uploader; appInfo: info }\n}\n";
+    const QByteArray source = benchQmlSource(
+        QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallship/qml/"), "import Terrik.Corvala 1.0\n",
+        "Item {\n property alias uploader: uploader\n AppInfo { id: info; path: \"" + app.toUtf8()
+            + "\" }\n AppUploader { id: uploader; appInfo: info }\n}\n");
     component.setData(source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("bench.qml"))));
     std::unique_ptr<QObject> root(component.create());
     if (!root) {

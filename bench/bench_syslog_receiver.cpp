@@ -2,6 +2,7 @@
 // SyslogService and to rsyslog's UDP input, each counted as received, first into new receivers and then
 // into ones that have been running; the two sides in turn, every burst repeated and the median of the
 // pairs' rate ratios compared. Aim: at least 0.5x rsyslog's rate, and no loss at 10,000.
+#include "BenchQmlSource.h"
 #include "DesktopLauncher.h"
 
 #include <QCoreApplication>
@@ -100,11 +101,8 @@ public:
     {
         m_engine.addImportPath(QStringLiteral(PALLORA_QML_DIR));
         QQmlComponent component(&m_engine);
-        const QByteArray source = "import QtQuick 2.12\nimport \""
-            + QUrl::fromLocalFile(QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/qml/"))
-                  .toString()
-                  .toUtf8()
-            + "\"\nSyslogService {}\n";
+        const QByteArray source = benchQmlSource(
+            QStringLiteral(PALLORA_SOURCE_DIR "/desktop/launcher/pallterm/qml/"), {}, "SyslogService {}\n");
         component.setData(source, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/bench.qml")));
         m_service.reset(component.create());
         if (!m_service) {
