@@ -96,8 +96,8 @@ export function parse(text, details) {
         if (!leading) {
             // A single digit, the common case, without the engine's conversion of text to number.
             var versionText = probe[1]
-            var first = versionText.length === 1 ? versionText.charCodeAt(0) : -1
-            version = first >= 48 && first <= 57 ? first - 48 : Number(versionText)
+            var digit = versionText.length === 1 ? versionText.charCodeAt(0) : -1
+            version = digit >= 48 && digit <= 57 ? digit - 48 : Number(versionText)
         }
         var match
         // A version that does not read as a number counts as 0.
