@@ -14,7 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -191,10 +191,9 @@ public:
             return false;
         // Ready once its input holds the port, as the system's socket table shows: a probe that bound the
         // port itself could hold it just when rsyslogd binds, which then runs on without its input.
-        for (int i = 0; i < 500 && !receiverPortBound(m_port); ++i)
-            QThread::msleep(20);
+        const quint16 port = m_port;
         m_file.setFileName(output);
-        return receiverPortBound(m_port);
+        return QTest::qWaitFor([port] { return receiverPortBound(port); }, 10000);
     }
 
     // Only what was written since the last look is read: reading the whole file each time took the
