@@ -162,6 +162,30 @@ private slots:
         QVERIFY(!settings.contains(QStringLiteral("g/k")));
     }
 
+    void sectionsThatExtendAnother_data()
+    {
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<QByteArray>("content");
+
+        // Qt alone reads a/z as missing in both files until something rewrites them.
+        const QByteArray subsection("[a]\nz=1\n[a\\b]\nk=2\n");
+        const QByteArray damaged("[a\\\nx=3]\n[a]\nz=1\n");
+        QTest::newRow("subsection") << false << subsection;
+        QTest::newRow("damaged section line") << false << damaged;
+        QTest::newRow("base: subsection") << true << subsection;
+        QTest::newRow("base: damaged section line") << true << damaged;
+    }
+
+    void sectionsThatExtendAnother()
+    {
+        QFETCH(bool, base);
+        QFETCH(QByteArray, content);
+        if (base)
+            checkSections<SettingsBase>(content);
+        else
+            checkSections<Settings>(content);
+    }
+
     void colorValues_data()
     {
         QTest::addColumn<QColor>("color");
@@ -537,6 +561,32 @@ private slots:
     }
 
 private:
+    // Every key in the file reads when opened, when re-read after a change, and after an unrelated write.
+    template<typename Store>
+    void checkSections(const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("sections.ini"));
+        QFile::remove(path);
+        QVERIFY(writeBytes(path, content));
+        const auto read
+            = [&path](const QString &key) { return Store(path, QSettings::IniFormat).value(key).toString(); };
+        QCOMPARE(read(QStringLiteral("a/z")), QStringLiteral("1"));
+
+        Store open(path, QSettings::IniFormat);
+        QVERIFY(writeBytes(path, content + "[c]\nn=4\n"));
+        open.synchronize();
+        QCOMPARE(open.value(QStringLiteral("a/z")).toString(), QStringLiteral("1"));
+        QCOMPARE(open.value(QStringLiteral("c/n")).toString(), QStringLiteral("4"));
+
+        {
+            Settings writer(path, QSettings::IniFormat);
+            writer.setValue(QStringLiteral("other/k"), true);
+        }
+        QCOMPARE(read(QStringLiteral("a/z")), QStringLiteral("1"));
+        if (content.contains("[a\\b]"))
+            QCOMPARE(read(QStringLiteral("a/b/k")), QStringLiteral("2"));
+    }
+
     QTemporaryDir m_dir;
     QString m_file;
 };

@@ -6,6 +6,7 @@
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
 #include "SettingsPermission.h"
+#include "SettingsSections.h"
 
 #include <QDebug>
 #include <QFile>
@@ -37,31 +38,41 @@ void keepDamagedFile(QIODevice &device)
 
 Settings::Settings(QObject *parent)
     : QSettings(parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 Settings::Settings(const QString &organization, const QString &application, QObject *parent)
     : QSettings(organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 Settings::Settings(Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(scope, organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 Settings::Settings(
     Format format, Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(format, scope, organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 Settings::Settings(const QString &fileName, Format format, QObject *parent)
     : QSettings(fileName, format, parent)
 {
     if (format == NativeFormat || format == IniFormat)
         SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+    SettingsSections::parseAll(*this);
 }
 
 void Settings::synchronize()
 {
     sync();
+    SettingsSections::parseAll(*this);
 }
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue) const

@@ -3,6 +3,7 @@
 #include "ColorUtility.h"
 #include "PermissionUtility.h"
 #include "SettingsPermission.h"
+#include "SettingsSections.h"
 
 namespace {
 
@@ -31,32 +32,42 @@ bool isBlank(const QVariant &value)
 
 SettingsBase::SettingsBase(QObject *parent)
     : QSettings(parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 SettingsBase::SettingsBase(const QString &organization, const QString &application, QObject *parent)
     : QSettings(organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 SettingsBase::SettingsBase(
     Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(scope, organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 SettingsBase::SettingsBase(
     Format format, Scope scope, const QString &organization, const QString &application, QObject *parent)
     : QSettings(format, scope, organization, application, parent)
-{ }
+{
+    SettingsSections::parseAll(*this);
+}
 
 SettingsBase::SettingsBase(const QString &fileName, Format format, QObject *parent)
     : QSettings(fileName, format, parent)
 {
     if (format == NativeFormat || format == IniFormat)
         SettingsPermission::ask(this, Q_FUNC_INFO, PermissionUtility::WRITE_EXTERNAL_STORAGE);
+    SettingsSections::parseAll(*this);
 }
 
 void SettingsBase::synchronize()
 {
     sync();
+    SettingsSections::parseAll(*this);
 }
 
 QVariant SettingsBase::value(const QString &key, const QVariant &defaultValue) const
