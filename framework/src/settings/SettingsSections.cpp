@@ -12,7 +12,8 @@ void SettingsSections::parseAll(QSettings &settings)
     const bool sections
         = settings.format() == QSettings::NativeFormat || settings.format() == QSettings::IniFormat;
 #endif
-    // Listing the keys parses every section.
+    // Listing the keys parses every section, where no group is open (as when the stores open or re-read
+    // their file; inside a group Qt parses only that group's section).
     if (sections)
         settings.allKeys();
 }
