@@ -154,6 +154,7 @@ std::shared_ptr<GraphicsOverlayImpl> GraphicsOverlayImpl::create()
 GraphicsOverlayImpl::GraphicsOverlayImpl()
     : m_graphics(std::make_shared<GraphicListImpl>(this))
     , m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
+    , m_sceneProperties(std::make_shared<LayerScenePropertiesImpl>())
 { }
 
 GraphicsOverlayImpl::~GraphicsOverlayImpl() = default;

@@ -46,8 +46,8 @@ private:
 };
 
 // A layer of application graphics above a view's layers. Defaults: visible, opacity 1, no scale range
-// (0 and 0), selection colour cyan, dynamic rendering (0), labels off, no renderer, no scene properties, an
-// empty id, popups enabled.
+// (0 and 0), selection colour cyan, dynamic rendering (0), labels off, no renderer, scene properties of its
+// own (draped), an empty id, popups enabled.
 //
 // Drawing: each visible graphic with a geometry, by z-index and then in list order, with its own symbol,
 // else the renderer's symbol for it, else nothing. Selected graphics get a halo 3 DIPs wide in the selection

@@ -110,7 +110,7 @@ TestCase {
         compare(g2.graphicsOverlay, g1.graphicsOverlay)
         const extent = overlay.extent
         compare([extent.xMin, extent.yMin, extent.xMax, extent.yMax], [1, 2, 3, 5])
-        verify(overlay.sceneProperties === null)
+        verify(overlay.sceneProperties !== null)
         overlay.sceneProperties = make("LayerSceneProperties {}")
         verify(overlay.sceneProperties !== overlay.sceneProperties)
         // A graphic appended after completion goes to the end at once.
@@ -118,6 +118,29 @@ TestCase {
         overlay.graphics.append(late)
         compare(overlay.graphics.count, 4)
         verify(overlay.graphics.get(3).equals(late))
+    }
+
+    function test_sceneProperties_data() {
+        return [
+            { tag: "declared bare", source: "GraphicsOverlay {}" },
+            { tag: "declared with graphics", source: "GraphicsOverlay { Graphic { Point { x: 1; y: 2 } } }" },
+        ]
+    }
+
+    // Without declared scene properties the overlay still has its own, draped: a new wrapper per read over
+    // one placement.
+    function test_sceneProperties(data) {
+        const overlay = make(data.source)
+        const first = overlay.sceneProperties
+        const second = overlay.sceneProperties
+        verify(first !== null && second !== null)
+        verify(first !== second)
+        compare(first.surfacePlacement, Enums.SurfacePlacementDraped)
+        first.surfacePlacement = Enums.SurfacePlacementRelative
+        compare(second.surfacePlacement, Enums.SurfacePlacementRelative)
+        compare(overlay.sceneProperties.surfacePlacement, Enums.SurfacePlacementRelative)
+        // Another overlay's are its own.
+        compare(make("GraphicsOverlay {}").sceneProperties.surfacePlacement, Enums.SurfacePlacementDraped)
     }
 
     function test_selection() {
