@@ -218,7 +218,8 @@ NetworkDatabase::Location NetworkDatabase::locate(
         const QPointF a = edge.path.at(i - 1);
         const QPointF b = edge.path.at(i);
         const double t = networkSegmentFraction(a, b, point);
-        const QPointF nearest = a + (b - a) * t;
+        // At a vertex exactly, so that a place on a node is at the very end of the edge, not a hair off it.
+        const QPointF nearest = t <= 0 ? a : t >= 1 ? b : a + (b - a) * t;
         const double dx = point.x() - nearest.x();
         const double dy = point.y() - nearest.y();
         const double squared = dx * dx + dy * dy;
@@ -226,9 +227,12 @@ NetworkDatabase::Location NetworkDatabase::locate(
             bestSquared = squared;
             best.edge = e;
             const double total = edge.along.last();
-            best.fraction = total > 0
-                ? (edge.along.at(i - 1) + t * (edge.along.at(i) - edge.along.at(i - 1))) / total
-                : 0;
+            if (total > 0 && t >= 1 && i == edge.path.size() - 1)
+                best.fraction = 1;
+            else
+                best.fraction = total > 0
+                    ? (edge.along.at(i - 1) + t * (edge.along.at(i) - edge.along.at(i - 1))) / total
+                    : 0;
             best.point = nearest;
             // The point is on the right of the edge's direction when the turn to it is clockwise.
             best.rightSide

@@ -159,7 +159,10 @@ bool NetworkSolver::isOpen(int edge) const
 
 double NetworkSolver::pieceWeight(int edge, double from, double to) const
 {
-    const double base = to >= from ? m_forward.at(edge) : m_backward.at(edge);
+    // Staying put has no direction: a place on a node reaches the node whichever way the edge is open.
+    if (from == to)
+        return 0;
+    const double base = to > from ? m_forward.at(edge) : m_backward.at(edge);
     if (!std::isfinite(base))
         return unreachable;
     double weight = std::abs(to - from) * base;

@@ -29,6 +29,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <random>
 
 using TaskStatus = QmlEnums::TaskStatus;
 
@@ -49,9 +50,9 @@ QString runSql(const QString &path, const QString &sql)
 // A 4 x 4 street grid "Town" in web mercator metres, 100 m apart: node r*4+c+1 at (100c, 100r). Rows are
 // "Row <r> Street", columns "Column <c> Avenue"; lengths and minutes are uneven so that paths do not tie.
 // Edge 5 (Row 1, node 6 -> 7) is one-way forward, edge 17 (Column 0, node 5 -> 9) one-way backward.
-QString gridSql()
+QString gridSchemaSql()
 {
-    QString sql = QStringLiteral(
+    return QStringLiteral(
         "CREATE TABLE qgv_network_datasets(name TEXT PRIMARY KEY, alias TEXT, srid INTEGER, "
         "default_travel_mode "
         "TEXT);"
@@ -62,6 +63,11 @@ QString gridSql()
         "REAL, "
         "geometry BLOB, PRIMARY KEY(network, id));"
         "INSERT INTO qgv_network_datasets VALUES ('Town', 'Town streets', 3857, NULL);");
+}
+
+QString gridSql()
+{
+    QString sql = gridSchemaSql();
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c)
             sql += QStringLiteral("INSERT INTO qgv_network_nodes VALUES ('Town', %1, %2, %3);")
@@ -172,6 +178,76 @@ QHash<int, QPair<double, double>> peerTree(const QString &database, int from)
         tree.insert(fields.at(0).toInt(), qMakePair(fields.at(1).toDouble(), fields.at(2).toDouble()));
     }
     return tree;
+}
+
+// A random grid of randomGridSize x randomGridSize nodes 100 m apart (node r*size+c+1 at (100c, 100r)), rows
+// first, then columns; a quarter of the streets one-way forward, a quarter backward, minutes at random. Edge
+// 1 (node 1 -> 2) is one-way backward, so nodes 1 and 2 lie on a lowest-numbered edge closed in its own
+// direction, as a place located on the node is; the seed gives many more such nodes. edgesAtNode gets each
+// node's edges as (id, oneway).
+constexpr int randomGridSize = 12;
+
+QString randomGridSql(quint32 seed, QHash<int, QVector<QPair<int, int>>> *edgesAtNode)
+{
+    std::mt19937 random(seed);
+    QString sql = gridSchemaSql();
+    const int size = randomGridSize;
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c)
+            sql += QStringLiteral("INSERT INTO qgv_network_nodes VALUES ('Town', %1, %2, %3);")
+                       .arg(r * size + c + 1)
+                       .arg(c * 100)
+                       .arg(r * 100);
+    }
+    int id = 0;
+    auto edge = [&](int from, int to) {
+        ++id;
+        const int draw = int(random() % 4);
+        const int oneway = id == 1 ? -1 : draw == 0 ? 1 : draw == 1 ? -1 : 0;
+        const double minutes = 0.2 + int(random() % 1000) / 1000.0;
+        (*edgesAtNode)[from].append(qMakePair(id, oneway));
+        (*edgesAtNode)[to].append(qMakePair(id, oneway));
+        sql += QStringLiteral(
+            "INSERT INTO qgv_network_edges(network, id, from_node, to_node, oneway, length, "
+            "minutes) VALUES ('Town', %1, %2, %3, %4, %5, %6);")
+                   .arg(id)
+                   .arg(from)
+                   .arg(to)
+                   .arg(oneway)
+                   .arg(100 + int(random() % 23))
+                   .arg(minutes, 0, 'f', 3);
+    };
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c + 1 < size; ++c)
+            edge(r * size + c + 1, r * size + c + 2);
+    }
+    for (int c = 0; c < size; ++c) {
+        for (int r = 0; r + 1 < size; ++r)
+            edge(r * size + c + 1, (r + 1) * size + c + 1);
+    }
+    return sql;
+}
+
+QPointF randomGridPoint(int node)
+{
+    return QPointF(((node - 1) % randomGridSize) * 100, ((node - 1) / randomGridSize) * 100);
+}
+
+// The peer's minutes of the cheapest path between every two nodes it connects: (from, to) -> minutes.
+QHash<QPair<int, int>, double> peerAllPairs(const QString &database)
+{
+    QHash<QPair<int, int>, double> costs;
+    const QString printed
+        = peerRun(QStringLiteral("for a, reached in nx.all_pairs_dijkstra_path_length(g, weight='minutes'):\n"
+                                 "    for b, c in reached.items():\n"
+                                 "        print('%d %d %.9f' % (a, b, c))\n"),
+            { database, QStringLiteral("0") });
+    for (const QString &line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() == 3)
+            costs.insert(qMakePair(fields.at(0).toInt(), fields.at(1).toInt()), fields.at(2).toDouble());
+    }
+    return costs;
 }
 
 // One service area line: the edge id, the fractions of its ends and the named costs at them.
@@ -321,6 +397,9 @@ private slots:
     void routeInputsFromAFeatureTable();
     void facilityInputsFromAFeatureTable_data();
     void facilityInputsFromAFeatureTable();
+    void randomGridRoutesAsThePeer();
+    void randomGridClosestFacilitiesAsThePeer();
+    void randomGridServiceAreasAsThePeer();
 
 private:
     // The "inputs" table of a new store (see writeInputStore) with points named at grid nodes, loaded; the
@@ -336,8 +415,16 @@ private:
     // Solves the service area task of root with facilities at the grid nodes; the result, null on failure.
     QmlServiceAreaResult *solveAreas(QObject *root, const QList<int> &nodes);
 
+    // Places of the component at the random grid's nodes, named prefix + node.
+    QVariantList placeOnRandomGrid(QObject *root, const char *component, const QString &prefix);
+
     QTemporaryDir m_folder;
     QString m_path;
+    // The random grid (see randomGridSql), the peer's costs on it (empty without networkx) and its nodes
+    // whose lowest-numbered edge is closed in its own direction.
+    QString m_randomPath;
+    QHash<QPair<int, int>, double> m_randomPeer;
+    QVector<int> m_againstNodes;
 };
 
 void TestRouteTask::initTestCase()
@@ -345,6 +432,30 @@ void TestRouteTask::initTestCase()
     QVERIFY(m_folder.isValid());
     m_path = m_folder.filePath(QStringLiteral("town.sqlite"));
     QCOMPARE(runSql(m_path, gridSql()), QString());
+    m_randomPath = m_folder.filePath(QStringLiteral("random.sqlite"));
+    QHash<int, QVector<QPair<int, int>>> edgesAtNode;
+    QCOMPARE(runSql(m_randomPath, randomGridSql(97, &edgesAtNode)), QString());
+    for (auto it = edgesAtNode.constBegin(); it != edgesAtNode.constEnd(); ++it) {
+        const auto lowest = *std::min_element(it.value().begin(), it.value().end());
+        if (lowest.second == -1)
+            m_againstNodes.append(it.key());
+    }
+    std::sort(m_againstNodes.begin(), m_againstNodes.end());
+    m_randomPeer = peerAllPairs(m_randomPath);
+}
+
+QVariantList TestRouteTask::placeOnRandomGrid(QObject *root, const char *component, const QString &prefix)
+{
+    QVariantList places;
+    for (int node = 1; node <= randomGridSize * randomGridSize; ++node) {
+        const QPointF at = randomGridPoint(node);
+        QVariant placed;
+        QMetaObject::invokeMethod(root, "placeAt", Q_RETURN_ARG(QVariant, placed),
+            Q_ARG(QVariant, root->property(component)), Q_ARG(QVariant, prefix + QString::number(node)),
+            Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
+        places.append(placed);
+    }
+    return places;
 }
 
 QObject *TestRouteTask::makeRoot(
@@ -374,6 +485,8 @@ QObject *TestRouteTask::makeRoot(
                 " property Component areaFacility: Component { ServiceAreaFacility {} }\n"
                 " function nodePoint(id) { return point(((id - 1) % 4) * 100, Math.floor((id - 1) / 4) * "
                 "100); }\n"
+                " function placeAt(component, name, x, y) { return component.createObject(null, {name: name, "
+                "geometry: point(x, y)}); }\n"
                 " function place(component, name, id) { return component.createObject(null, {name: name, "
                 "geometry: nodePoint(id)}); }\n"
                 " function covers(polygon, id) { return GeometryEngine.contains(polygon, nodePoint(id)); }\n"
@@ -1726,4 +1839,209 @@ void TestRouteTask::facilityInputsFromAFeatureTable()
 }
 
 QTEST_MAIN(TestRouteTask)
+// One route of 300 legs through the nodes of the random grid that all reach one another (pairs not yet taken
+// first, nodes on an edge closed in its own direction first): each leg costs what the peer's cheapest path
+// costs.
+void TestRouteTask::randomGridRoutesAsThePeer()
+{
+    if (m_randomPeer.isEmpty())
+        QSKIP("networkx is not installed");
+    QVERIFY2(m_againstNodes.size() >= 10, qPrintable(QString::number(m_againstNodes.size())));
+    const int nodes = randomGridSize * randomGridSize;
+    // The largest set of nodes that all reach one another, so that a walk through it never ends.
+    QVector<int> strong;
+    for (int centre = 1; centre <= nodes; ++centre) {
+        QVector<int> set;
+        for (int node = 1; node <= nodes; ++node) {
+            if (m_randomPeer.contains(qMakePair(centre, node))
+                && m_randomPeer.contains(qMakePair(node, centre)))
+                set.append(node);
+        }
+        if (set.size() > strong.size())
+            strong = set;
+    }
+    QVERIFY2(strong.size() >= 40, qPrintable(QString::number(strong.size())));
+    std::mt19937 random(5);
+    QVector<int> sequence { strong.first() };
+    QSet<QPair<int, int>> taken;
+    int againstLegs = 0;
+    while (sequence.size() <= 300) {
+        const int at = sequence.last();
+        int best = -1;
+        int bestRank = -1;
+        for (int tries = 0; tries < 4 * strong.size(); ++tries) {
+            const int next = strong.at(int(random() % strong.size()));
+            if (next == at)
+                continue;
+            const int rank = (taken.contains(qMakePair(at, next)) ? 0 : 2)
+                + (m_againstNodes.contains(next) || m_againstNodes.contains(at) ? 1 : 0);
+            if (rank > bestRank) {
+                best = next;
+                bestRank = rank;
+            }
+        }
+        taken.insert(qMakePair(at, best));
+        againstLegs += m_againstNodes.contains(at) || m_againstNodes.contains(best) ? 1 : 0;
+        sequence.append(best);
+    }
+    QVERIFY2(againstLegs >= 50, qPrintable(QString::number(againstLegs)));
+
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_randomPath));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    root->property("parameters").value<QObject *>()->setProperty("returnDirections", false);
+    QVariantList stops;
+    for (int node : qAsConst(sequence)) {
+        const QPointF at = randomGridPoint(node);
+        QVariant stop;
+        QMetaObject::invokeMethod(root.get(), "stop", Q_RETURN_ARG(QVariant, stop),
+            Q_ARG(QVariant, QStringLiteral("Node %1").arg(node)), Q_ARG(QVariant, at.x()),
+            Q_ARG(QVariant, at.y()));
+        stops.append(stop);
+    }
+    QVariant id;
+    QMetaObject::invokeMethod(root.get(), "solve", Q_RETURN_ARG(QVariant, id), Q_ARG(QVariant, stops));
+    QObject *route = routeTestFirstRoute(task);
+    QVERIFY2(route, qPrintable(errorText(task)));
+    const QList<QObject *> solved = listed(route, "stops");
+    QCOMPARE(solved.size(), sequence.size());
+    double before = 0;
+    for (int k = 1; k < solved.size(); ++k) {
+        double after = 0;
+        QMetaObject::invokeMethod(
+            solved.at(k), "cumulativeCost", Q_RETURN_ARG(double, after), Q_ARG(QString, "Minutes"));
+        const double peer = m_randomPeer.value(qMakePair(sequence.at(k - 1), sequence.at(k)));
+        QVERIFY2(std::abs(after - before - peer) <= 1e-6,
+            qPrintable(QStringLiteral("node %1 to %2: %3 against %4")
+                           .arg(sequence.at(k - 1))
+                           .arg(sequence.at(k))
+                           .arg(after - before)
+                           .arg(peer)));
+        before = after;
+    }
+}
+
+// Every node a facility and an incident: each facility's cost to each incident is the peer's where the peer
+// connects them, and there is no route where it does not.
+void TestRouteTask::randomGridClosestFacilitiesAsThePeer()
+{
+    if (m_randomPeer.isEmpty())
+        QSKIP("networkx is not installed");
+    const int nodes = randomGridSize * randomGridSize;
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_randomPath, true, "ClosestFacilityTask"));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters
+        = qobject_cast<QmlClosestFacilityParameters *>(root->property("parameters").value<QObject *>());
+    QVERIFY(parameters);
+    parameters->setProperty("defaultTargetFacilityCount", nodes);
+    parameters->setProperty("returnDirections", false);
+    QMetaObject::invokeMethod(
+        parameters, "setFacilities", Q_ARG(QVariant, placeOnRandomGrid(root.get(), "facility", "F")));
+    QMetaObject::invokeMethod(
+        parameters, "setIncidents", Q_ARG(QVariant, placeOnRandomGrid(root.get(), "incident", "I")));
+    QString id;
+    QMetaObject::invokeMethod(task, "solveClosestFacility", Q_RETURN_ARG(QString, id),
+        Q_ARG(QmlClosestFacilityParameters *, parameters));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveClosestFacilityStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 60000);
+    auto *result = task->property("solveClosestFacilityResult").value<QObject *>();
+    QVERIFY(result);
+    int connected = 0;
+    for (int f = 0; f < nodes; ++f) {
+        QList<double> costs;
+        QMetaObject::invokeMethod(result, "facilityCosts", Q_RETURN_ARG(QList<double>, costs),
+            Q_ARG(QString, "Minutes"), Q_ARG(int, f));
+        QCOMPARE(costs.size(), nodes);
+        for (int i = 0; i < nodes; ++i) {
+            const auto pair = qMakePair(f + 1, i + 1);
+            const QString why = QStringLiteral("facility at node %1, incident at node %2: %3 against %4")
+                                    .arg(f + 1)
+                                    .arg(i + 1)
+                                    .arg(costs.at(i))
+                                    .arg(m_randomPeer.value(pair, qQNaN()));
+            QmlClosestFacilityRoute *route = nullptr;
+            QMetaObject::invokeMethod(result, "route", Q_RETURN_ARG(QmlClosestFacilityRoute *, route),
+                Q_ARG(int, f), Q_ARG(int, i));
+            std::unique_ptr<QmlClosestFacilityRoute> owned(route);
+            if (!m_randomPeer.contains(pair)) {
+                QVERIFY2(std::isnan(costs.at(i)) && !route, qPrintable(why));
+                continue;
+            }
+            ++connected;
+            QVERIFY2(std::abs(costs.at(i) - m_randomPeer.value(pair)) <= 1e-6, qPrintable(why));
+            QVERIFY2(
+                route && std::abs(route->cost(QStringLiteral("Minutes")) - m_randomPeer.value(pair)) <= 1e-6,
+                qPrintable(why));
+        }
+    }
+    QCOMPARE(connected, m_randomPeer.size());
+}
+
+// Every node a facility of an area reaching the whole grid: the lines reach each node the peer reaches from
+// the facility, at the peer's cost, and no other.
+void TestRouteTask::randomGridServiceAreasAsThePeer()
+{
+    if (m_randomPeer.isEmpty())
+        QSKIP("networkx is not installed");
+    const int nodes = randomGridSize * randomGridSize;
+    auto engine = TestQml::newEngine();
+    std::unique_ptr<QObject> root(makeRoot(*engine, m_randomPath, true, "ServiceAreaTask"));
+    QVERIFY(root);
+    QObject *task = root->property("task").value<QObject *>();
+    auto *parameters
+        = qobject_cast<QmlServiceAreaParameters *>(root->property("parameters").value<QObject *>());
+    QVERIFY(parameters);
+    parameters->setProperty("defaultImpedanceCutoffs", QVariant::fromValue(QList<double> { 10000 }));
+    parameters->setProperty("returnPolylines", true);
+    parameters->setProperty("returnPolygons", false);
+    QMetaObject::invokeMethod(
+        parameters, "setFacilities", Q_ARG(QVariant, placeOnRandomGrid(root.get(), "areaFacility", "F")));
+    QString id;
+    QMetaObject::invokeMethod(
+        task, "solveServiceArea", Q_RETURN_ARG(QString, id), Q_ARG(QmlServiceAreaParameters *, parameters));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        task->property("solveServiceAreaStatus").toInt(), int(TaskStatus::TaskStatusCompleted), 60000);
+    auto *result
+        = qobject_cast<QmlServiceAreaResult *>(task->property("solveServiceAreaResult").value<QObject *>());
+    QVERIFY(result);
+    // The nodes of a random grid edge: rows first, then columns (see randomGridSql).
+    const int perLine = randomGridSize - 1;
+    auto nodeAt = [perLine](int edge, double fraction) {
+        const int index = edge - 1;
+        const bool row = index < randomGridSize * perLine;
+        const int from = row ? (index / perLine) * randomGridSize + index % perLine + 1
+                             : (index - randomGridSize * perLine) % perLine * randomGridSize
+                + (index - randomGridSize * perLine) / perLine + 1;
+        const int to = from + (row ? 1 : randomGridSize);
+        return fraction == 0 ? from : fraction == 1 ? to : 0;
+    };
+    for (int f = 0; f < nodes; ++f) {
+        QHash<int, double> reached;
+        for (const RouteTestAreaLine &line : routeTestAreaLines(result, f)) {
+            for (const auto &end :
+                { qMakePair(line.from, line.minutesFrom), qMakePair(line.to, line.minutesTo) }) {
+                const int node = nodeAt(line.edge, end.first);
+                if (node > 0)
+                    reached[node] = std::min(reached.value(node, qInf()), end.second);
+            }
+        }
+        for (int node = 1; node <= nodes; ++node) {
+            if (node == f + 1)
+                continue;
+            const auto pair = qMakePair(f + 1, node);
+            const QString why = QStringLiteral("facility at node %1, node %2: %3 against %4")
+                                    .arg(f + 1)
+                                    .arg(node)
+                                    .arg(reached.value(node, qQNaN()))
+                                    .arg(m_randomPeer.value(pair, qQNaN()));
+            QVERIFY2(reached.contains(node) == m_randomPeer.contains(pair), qPrintable(why));
+            if (reached.contains(node))
+                QVERIFY2(std::abs(reached.value(node) - m_randomPeer.value(pair)) <= 1e-6, qPrintable(why));
+        }
+    }
+}
+
 #include "tst_routetask.moc"
