@@ -2,6 +2,9 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
+
 namespace QGVImpl {
 
 using Qelvo::TerrikRuntime::MapServiceImageFormat;
@@ -37,17 +40,41 @@ QStringList ogcKeywords(QXmlStreamReader &xml)
     return keywords;
 }
 
-bool ogcFlag(const QXmlStreamReader &xml, const char *attribute)
+// An attribute the element does not state keeps the value inherited.
+bool ogcFlag(const QXmlStreamReader &xml, const char *attribute, bool inherited)
 {
+    if (!xml.attributes().hasAttribute(QLatin1String(attribute)))
+        return inherited;
     const QString value = xml.attributes().value(QLatin1String(attribute)).toString().trimmed();
     return value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-int ogcNumber(const QXmlStreamReader &xml, const char *attribute)
+int ogcNumber(const QXmlStreamReader &xml, const char *attribute, int inherited)
 {
+    if (!xml.attributes().hasAttribute(QLatin1String(attribute)))
+        return inherited;
     bool ok = false;
     const int value = xml.attributes().value(QLatin1String(attribute)).toString().trimmed().toInt(&ok);
     return ok && value > 0 ? value : 0;
+}
+
+// One box per reference: a later one for the same reference replaces the earlier.
+void ogcPutBox(QVector<WmsBoundingBox> *boxes, const WmsBoundingBox &box)
+{
+    auto same = std::find_if(boxes->begin(), boxes->end(),
+        [&box](const WmsBoundingBox &other) { return other.spatialReference == box.spatialReference; });
+    if (same != boxes->end())
+        *same = box;
+    else
+        boxes->append(box);
+}
+
+// A positive finite number, else 0 (none).
+double ogcScale(QXmlStreamReader &xml)
+{
+    bool ok = false;
+    const double value = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? value : 0;
 }
 
 void ogcAppendOnce(QVector<int> *codes, int code)
@@ -135,18 +162,19 @@ QString ogcExceptions(QXmlStreamReader &xml)
                            : texts.join(QLatin1Char('\n'));
 }
 
-// A Layer's own values and its sublayers; what it inherits comes after the whole tree is read.
-bool ogcReadWmsLayer(
-    QXmlStreamReader &xml, WmsVersion version, int depth, WmsLayerCapabilities *layer, QString *error)
+// A Layer's own values and its sublayers. Its attributes fall back on its parent's at once (they come
+// first); what else it inherits comes after the whole tree is read.
+bool ogcReadWmsLayer(QXmlStreamReader &xml, WmsVersion version, int depth, WmsLayerCapabilities *layer,
+    const WmsLayerCapabilities *parent, QString *error)
 {
     if (depth > OgcCapabilities::maxDepth) {
         *error = ogcDepthFailure();
         return false;
     }
-    layer->queryable = ogcFlag(xml, "queryable");
-    layer->opaque = ogcFlag(xml, "opaque");
-    layer->fixedWidth = ogcNumber(xml, "fixedWidth");
-    layer->fixedHeight = ogcNumber(xml, "fixedHeight");
+    layer->queryable = ogcFlag(xml, "queryable", parent && parent->queryable);
+    layer->opaque = ogcFlag(xml, "opaque", parent && parent->opaque);
+    layer->fixedWidth = ogcNumber(xml, "fixedWidth", parent ? parent->fixedWidth : 0);
+    layer->fixedHeight = ogcNumber(xml, "fixedHeight", parent ? parent->fixedHeight : 0);
     const bool v130 = version == WmsVersion::WmsVersionV130;
     while (xml.readNextStartElement()) {
         if (ogcIs(xml, "Name")) {
@@ -201,6 +229,23 @@ bool ogcReadWmsLayer(
             if (ok[0] && ok[1] && ok[2] && ok[3])
                 layer->extent = { true, xMin, yMin, xMax, yMax };
             xml.skipCurrentElement();
+        } else if (ogcIs(xml, "BoundingBox")) {
+            const auto attributes = xml.attributes();
+            WmsBoundingBox box;
+            box.spatialReference
+                = OgcCapabilities::epsgCode(attributes.value(QLatin1String(v130 ? "CRS" : "SRS")).toString());
+            bool ok[4] = {};
+            box.box = { true, attributes.value(QLatin1String("minx")).toDouble(&ok[0]),
+                attributes.value(QLatin1String("miny")).toDouble(&ok[1]),
+                attributes.value(QLatin1String("maxx")).toDouble(&ok[2]),
+                attributes.value(QLatin1String("maxy")).toDouble(&ok[3]) };
+            if (box.spatialReference > 0 && ok[0] && ok[1] && ok[2] && ok[3])
+                ogcPutBox(&layer->boundingBoxes, box);
+            xml.skipCurrentElement();
+        } else if (v130 && ogcIs(xml, "MinScaleDenominator")) {
+            layer->minScaleDenominator = ogcScale(xml);
+        } else if (v130 && ogcIs(xml, "MaxScaleDenominator")) {
+            layer->maxScaleDenominator = ogcScale(xml);
         } else if (ogcIs(xml, v130 ? "Dimension" : "Extent")
             && xml.attributes()
                     .value(QLatin1String("name"))
@@ -209,7 +254,7 @@ bool ogcReadWmsLayer(
             layer->timeExtent = ogcText(xml).trimmed();
         } else if (ogcIs(xml, "Layer")) {
             WmsLayerCapabilities sublayer;
-            if (!ogcReadWmsLayer(xml, version, depth + 1, &sublayer, error))
+            if (!ogcReadWmsLayer(xml, version, depth + 1, &sublayer, layer, error))
                 return false;
             layer->sublayers.append(std::move(sublayer));
         } else {
@@ -219,7 +264,8 @@ bool ogcReadWmsLayer(
     return !xml.hasError();
 }
 
-// Styles and references add to the parent's; an extent, when missing, is the parent's.
+// Styles, references and boxes add to the parent's; an extent, scale or time, when missing, is the
+// parent's.
 void ogcInherit(WmsLayerCapabilities *layer, const WmsLayerCapabilities *parent)
 {
     if (parent) {
@@ -237,6 +283,14 @@ void ogcInherit(WmsLayerCapabilities *layer, const WmsLayerCapabilities *parent)
             layer->extent = parent->extent;
         if (layer->timeExtent.isEmpty())
             layer->timeExtent = parent->timeExtent;
+        QVector<WmsBoundingBox> boxes = parent->boundingBoxes;
+        for (const WmsBoundingBox &box : qAsConst(layer->boundingBoxes))
+            ogcPutBox(&boxes, box);
+        layer->boundingBoxes = boxes;
+        if (layer->minScaleDenominator == 0)
+            layer->minScaleDenominator = parent->minScaleDenominator;
+        if (layer->maxScaleDenominator == 0)
+            layer->maxScaleDenominator = parent->maxScaleDenominator;
     }
     for (auto &sublayer : layer->sublayers)
         ogcInherit(&sublayer, layer);
@@ -264,7 +318,7 @@ void ogcReadWmsCapability(QXmlStreamReader &xml, WmsCapabilities *capabilities, 
             }
         } else if (ogcIs(xml, "Layer")) {
             WmsLayerCapabilities layer;
-            if (!ogcReadWmsLayer(xml, capabilities->version, 1, &layer, error))
+            if (!ogcReadWmsLayer(xml, capabilities->version, 1, &layer, nullptr, error))
                 return;
             capabilities->layers.append(std::move(layer));
         } else {

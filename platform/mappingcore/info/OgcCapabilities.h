@@ -22,6 +22,16 @@ struct OgcBox
     double yMax = 0;
 };
 
+// A bounding box of a WMS layer in one of its references.
+struct WmsBoundingBox
+{
+    int spatialReference = 0;
+    OgcBox box;
+};
+
+// Inheritance as WMS 1.3.0 has it: styles, references and bounding boxes add to the parent's (a box
+// replaces the parent's of the same reference), the attributes, the geographic box, the scale
+// denominators and the time dimension are the parent's unless the layer states its own.
 struct WmsLayerCapabilities
 {
     QString name;
@@ -38,6 +48,11 @@ struct WmsLayerCapabilities
     QVector<int> spatialReferences;
     // Longitudes and latitudes (WGS 84), own or inherited.
     OgcBox extent;
+    // Boxes in the layer's EPSG references (corners as written), own and inherited.
+    QVector<WmsBoundingBox> boundingBoxes;
+    // The scale range the layer is drawn in (1.3.0); 0 where it states none.
+    double minScaleDenominator = 0;
+    double maxScaleDenominator = 0;
     // The values of the time dimension as written (1.3.0: Dimension name="time"; 1.1.x: Extent
     // name="time"), own or inherited; empty without one.
     QString timeExtent;
@@ -121,10 +136,10 @@ struct WmtsCapabilities
 //   A ServiceExceptionReport fails with its exceptions' texts; any other root fails. The service's Name,
 //   Title, Abstract and keywords; GetMap's formats that are image/png, png8, png24, png32, jpeg (or jpg),
 //   gif, tiff or bmp, each once, in order, others left out. Each Layer's Name, Title, Abstract, keywords,
-//   Style names and the queryable, opaque, fixedWidth and fixedHeight attributes (not inherited); CRS (1.3.0)
-//   or SRS (1.1.x, also several in one element) and styles added to the parent's; EX_GeographicBoundingBox
-//   (1.3.0) or LatLonBoundingBox (1.1.x) replacing the parent's, inherited when missing. "EPSG:n" and
-//   "CRS:84" give references; other references are skipped.
+//   Style names, the queryable, opaque, fixedWidth and fixedHeight attributes, CRS (1.3.0) or SRS (1.1.x,
+//   also several in one element), EX_GeographicBoundingBox (1.3.0) or LatLonBoundingBox (1.1.x),
+//   BoundingBox, Min/MaxScaleDenominator (1.3.0) and the time dimension, inherited as WmsLayerCapabilities
+//   says. "EPSG:n" and "CRS:84" give references; other references are skipped.
 // - WMTS: ServiceIdentification's Title, Abstract, Keywords and ServiceTypeVersion; each Contents Layer's
 //   Identifier, Title, Abstract, Keywords, Style identifiers, Formats (image/png, png8, png24, png32, jpeg or
 //   jpg, others left out) and TileMatrixSetLink names; each TileMatrixSet's Identifier, Title, Abstract,

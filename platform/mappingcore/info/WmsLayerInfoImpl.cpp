@@ -19,6 +19,8 @@ WmsLayerInfoImpl::WmsLayerInfoImpl(const WmsLayerCapabilities &layer, References
     , m_fixedImageWidth(layer.fixedWidth)
     , m_fixedImageHeight(layer.fixedHeight)
     , m_timeExtent(layer.timeExtent)
+    , m_minScaleDenominator(layer.minScaleDenominator)
+    , m_maxScaleDenominator(layer.maxScaleDenominator)
 {
     for (int code : layer.spatialReferences) {
         auto &reference = (*references)[code];

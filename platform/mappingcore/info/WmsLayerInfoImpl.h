@@ -44,6 +44,9 @@ public:
     QList<std::shared_ptr<WmsLayerInfoImpl>> sublayerInfos() const { return m_sublayerInfos; }
     // The time dimension's values as the capabilities write them; empty without one.
     QString timeExtent() const { return m_timeExtent; }
+    // The scale denominators the service draws the layer between; 0 where it states none.
+    double minScaleDenominator() const { return m_minScaleDenominator; }
+    double maxScaleDenominator() const { return m_maxScaleDenominator; }
 
 private:
     QString m_name;
@@ -59,6 +62,8 @@ private:
     std::shared_ptr<EnvelopeImpl> m_extent;
     QList<std::shared_ptr<WmsLayerInfoImpl>> m_sublayerInfos;
     QString m_timeExtent;
+    double m_minScaleDenominator = 0;
+    double m_maxScaleDenominator = 0;
 };
 
 } // namespace QGVImpl

@@ -145,6 +145,9 @@ WmsSublayerImpl::WmsSublayerImpl(const std::shared_ptr<WmsLayerInfoImpl> &info)
     if (!info)
         return;
     setName(info->title().isEmpty() ? info->name() : info->title());
+    // The largest denominator is the smallest scale shown, the map's minimum scale.
+    setMinScale(info->maxScaleDenominator());
+    setMaxScale(info->minScaleDenominator());
     m_currentStyle = info->styles().value(0);
     QList<std::shared_ptr<LayerContentImpl>> contents;
     for (const auto &childInfo : info->sublayerInfos()) {

@@ -21,8 +21,8 @@ class WmsServiceInfoImpl;
 struct WmsCapabilities;
 
 // One layer of a WMS shown inside a WMS layer: the service layer it stands for, named by its title (else
-// its name), its styles (the first is current) and its nested layers as served. Visibility changes
-// redraw the layer that holds it.
+// its name), its styles (the first is current), the scale range the service states and its nested layers
+// as served. Visibility changes redraw the layer that holds it.
 class WmsSublayerImpl : public LayerContentImpl
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "OgcCapabilities.h"
 #include "SpatialReferenceImpl.h"
 #include "TestPaths.h"
+#include "WmsLayerImpl.h"
 #include "WmsLayerInfoImpl.h"
 #include "WmsServiceInfoImpl.h"
 #include "WmtsLayerInfoImpl.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace QGVImpl;
 using Qelvo::TerrikRuntime::MapServiceImageFormat;
@@ -24,6 +26,9 @@ using Qelvo::TerrikRuntime::TileImageFormat;
 using Qelvo::TerrikRuntime::WmsVersion;
 
 namespace {
+
+// Per reference, in order, a box's first x.
+using WmsBoxes = QList<QPair<int, double>>;
 
 QByteArray fixture(const char *name)
 {
@@ -193,6 +198,112 @@ private slots:
         old.replace("version=\"1.1.1\"", "version=\"1.1.0\"");
         QVERIFY(OgcCapabilities::readWms(old, &capabilities, &error));
         QCOMPARE(capabilities.version, WmsVersion::WmsVersionV110);
+    }
+
+    // WMS 1.3.0's inheritance of nested layers: styles, references and boxes add to the parent's (a box of
+    // the same reference replaces it), attributes, geographic box, scale denominators and time are the
+    // parent's unless stated.
+    void wms130Inheritance_data()
+    {
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<bool>("queryable");
+        QTest::addColumn<bool>("opaque");
+        QTest::addColumn<int>("fixedWidth");
+        QTest::addColumn<int>("fixedHeight");
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QList<int>>("references");
+        QTest::addColumn<WmsBoxes>("boxes");
+        QTest::addColumn<double>("west");
+        QTest::addColumn<double>("minScaleDenominator");
+        QTest::addColumn<double>("maxScaleDenominator");
+        QTest::addColumn<QString>("time");
+        const QString year = QStringLiteral("2020-01-01/2020-12-31/P1M");
+        QTest::newRow("root") << "" << true << true << 800 << 600 << QStringList { "default" }
+                              << QList<int> { 4326 } << WmsBoxes { { 4326, 35.0 }, { 3857, -1113194.0 } }
+                              << -10.0 << 1000.0 << 1000000.0 << year;
+        QTest::newRow("child states nothing")
+            << "rivers" << true << true << 800 << 600 << QStringList { "default", "blue" }
+            << QList<int> { 4326, 32633 } << WmsBoxes { { 4326, 35.0 }, { 3857, 0.0 }, { 32633, 166021.0 } }
+            << -10.0 << 5000.0 << 1000000.0 << year;
+        QTest::newRow("grandchild states some")
+            << "rivers_major" << false << true << 0 << 600 << QStringList { "default", "blue" }
+            << QList<int> { 4326, 32633 } << WmsBoxes { { 4326, 35.0 }, { 3857, 0.0 }, { 32633, 166021.0 } }
+            << 0.0 << 5000.0 << 1000000.0 << year;
+        QTest::newRow("child states others")
+            << "roads" << false << false << 800 << 300 << QStringList { "default" } << QList<int> { 4326 }
+            << WmsBoxes { { 4326, 35.0 }, { 3857, -1113194.0 } } << -10.0 << 1000.0 << 250000.0
+            << "2021-06-01";
+    }
+
+    void wms130Inheritance()
+    {
+        QFETCH(QString, layer);
+        QFETCH(bool, queryable);
+        QFETCH(bool, opaque);
+        QFETCH(int, fixedWidth);
+        QFETCH(int, fixedHeight);
+        QFETCH(QStringList, styles);
+        QFETCH(QList<int>, references);
+        QFETCH(WmsBoxes, boxes);
+        QFETCH(double, west);
+        QFETCH(double, minScaleDenominator);
+        QFETCH(double, maxScaleDenominator);
+        QFETCH(QString, time);
+        WmsCapabilities capabilities;
+        QString error;
+        QVERIFY2(OgcCapabilities::readWms(fixture("wms130_inherit.xml"), &capabilities, &error),
+            qPrintable(error));
+        QCOMPARE(capabilities.layers.size(), 1);
+        const std::function<const WmsLayerCapabilities *(const WmsLayerCapabilities &)> find
+            = [&](const WmsLayerCapabilities &at) -> const WmsLayerCapabilities * {
+            if (at.name == layer)
+                return &at;
+            for (const auto &sublayer : at.sublayers) {
+                if (const auto *found = find(sublayer))
+                    return found;
+            }
+            return nullptr;
+        };
+        const WmsLayerCapabilities *read = find(capabilities.layers.first());
+        QVERIFY(read);
+        WmsBoxes readBoxes;
+        for (const WmsBoundingBox &box : read->boundingBoxes)
+            readBoxes.append({ box.spatialReference, box.box.xMin });
+        QCOMPARE(readBoxes, boxes);
+        QCOMPARE(read->minScaleDenominator, minScaleDenominator);
+        QCOMPARE(read->maxScaleDenominator, maxScaleDenominator);
+
+        // The descriptions and the sublayers made of them carry the same.
+        const auto service = std::make_shared<WmsServiceInfoImpl>(capabilities);
+        const std::function<std::shared_ptr<WmsLayerInfoImpl>(const std::shared_ptr<WmsLayerInfoImpl> &)> info
+            = [&](const std::shared_ptr<WmsLayerInfoImpl> &at) -> std::shared_ptr<WmsLayerInfoImpl> {
+            if (at->name() == layer)
+                return at;
+            for (const auto &sublayer : at->sublayerInfos()) {
+                if (auto found = info(sublayer))
+                    return found;
+            }
+            return nullptr;
+        };
+        const auto described = info(service->layerInfos().first());
+        QVERIFY(described);
+        QCOMPARE(described->queryable(), queryable);
+        QCOMPARE(described->opaque(), opaque);
+        QCOMPARE(described->fixedImageWidth(), fixedWidth);
+        QCOMPARE(described->fixedImageHeight(), fixedHeight);
+        QCOMPARE(described->styles(), styles);
+        QList<int> codes;
+        for (const auto &reference : described->spatialReferences())
+            codes.append(reference->wkid());
+        QCOMPARE(codes, references);
+        QVERIFY(described->extent());
+        QCOMPARE(described->extent()->xMin(), west);
+        QCOMPARE(described->timeExtent(), time);
+        WmsSublayerImpl sublayer(described);
+        QVERIFY(sublayer.isVisibleAtScale(maxScaleDenominator));
+        QVERIFY(sublayer.isVisibleAtScale(minScaleDenominator));
+        QVERIFY(!sublayer.isVisibleAtScale(maxScaleDenominator * 1.01));
+        QVERIFY(!sublayer.isVisibleAtScale(minScaleDenominator * 0.99));
     }
 
     void wmtsMatchesOwslib()
