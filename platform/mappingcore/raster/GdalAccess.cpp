@@ -2,6 +2,7 @@
 
 #include "EncCatalogReader.h"
 #include "FileUtility.h"
+#include "RasterSideFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,12 +29,13 @@ namespace QGVImpl {
 
 namespace {
 
-// Sets GDAL up once: its drivers, and no side files next to the rasters it reads.
+// Sets GDAL up once: its drivers, and no folder listing or network for any of them. Side files (.aux.xml)
+// are read, but never written: nothing the core does marks a dataset's side information changed.
 void gdalSetUp()
 {
     static const bool done = [] {
-        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-        // No sibling listing on open, and no network for any driver.
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "YES");
+        // No sibling listing on open: the side files GDAL may read are the ones gdalSideFiles names.
         CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
         CPLSetConfigOption("CPL_VSIL_CURL_ALLOWED_EXTENSIONS", "none");
         CPLSetConfigOption("GDAL_HTTP_TIMEOUT", "1");
@@ -75,7 +77,8 @@ struct DatasetCloser
 };
 using Dataset = std::unique_ptr<void, DatasetCloser>;
 
-std::vector<const char *> gdalDriverList(const QList<QByteArray> &names)
+// A list of names as GDAL takes it (null-terminated); the names must outlive it.
+std::vector<const char *> gdalNameList(const QList<QByteArray> &names)
 {
     std::vector<const char *> list;
     for (const QByteArray &name : names)
@@ -116,12 +119,54 @@ bool gdalCheckPath(const QString &path, QString *error)
     return true;
 }
 
+// The file names GDAL may read beside a raster: its own, then those of its side files that exist (a fixed
+// list of names, each checked first). Never empty, so that GDAL neither lists the folder nor probes for
+// other files (overviews, masks). False with the reason when a side file is unfit.
+bool gdalSideFiles(const QByteArray &name, QList<QByteArray> *siblings, QString *error)
+{
+    const QString path = QFile::decodeName(name);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    const QString own = path.mid(slash + 1);
+    siblings->append(QFile::encodeName(own));
+    for (const QString &side : RasterSideFiles::names(own)) {
+        const QByteArray sidePath = QFile::encodeName(folder + side);
+        VSIStatBufL stat;
+        if (VSIStatExL(sidePath.constData(), &stat, VSI_STAT_EXISTS_FLAG | VSI_STAT_NATURE_FLAG) != 0
+            || !VSI_ISREG(stat.st_mode))
+            continue;
+        QByteArray bytes;
+        VSILFILE *file = VSIFOpenL(sidePath.constData(), "rb");
+        if (file) {
+            const qint64 limit = RasterSideFiles::maximumBytes(side) + 1;
+            bytes.resize(int(limit));
+            bytes.resize(int(VSIFReadL(bytes.data(), 1, size_t(limit), file)));
+            VSIFCloseL(file);
+        }
+        QString reason;
+        if (!file)
+            reason = QStringLiteral("it cannot be opened");
+        else
+            RasterSideFiles::check(side, bytes, &reason);
+        if (!reason.isEmpty()) {
+            *error = QStringLiteral("the side file %1 cannot be used: %2").arg(folder + side, reason);
+            return false;
+        }
+        siblings->append(QFile::encodeName(side));
+    }
+    return true;
+}
+
 Dataset gdalOpenAllowed(const QByteArray &name, GdalMessages &messages, QString *error)
 {
+    QList<QByteArray> siblings;
+    if (!gdalSideFiles(name, &siblings, error))
+        return nullptr;
+    const std::vector<const char *> siblingList = gdalNameList(siblings);
     const QList<QByteArray> names = gdalAllowedNames();
-    const std::vector<const char *> drivers = gdalDriverList(names);
-    Dataset dataset(
-        GDALOpenEx(name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
+    const std::vector<const char *> drivers = gdalNameList(names);
+    Dataset dataset(GDALOpenEx(
+        name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, siblingList.data()));
     if (!dataset) {
         const QString detail = messages.text();
         *error = detail.isEmpty() ? QStringLiteral("not a raster this core reads") : detail;
@@ -459,11 +504,15 @@ bool GdalAccess::readGeoPackageTable(
     }
     gdalSetUp();
     GdalMessages messages;
+    QList<QByteArray> siblings;
+    if (!gdalSideFiles(QFile::encodeName(path), &siblings, error))
+        return false;
+    const std::vector<const char *> siblingList = gdalNameList(siblings);
     const QByteArray option = QByteArrayLiteral("TABLE=") + table.toUtf8();
     const char *const drivers[] = { "GPKG", nullptr };
     const char *const options[] = { option.constData(), nullptr };
-    Dataset dataset(GDALOpenEx(
-        QFile::encodeName(path).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, options, nullptr));
+    Dataset dataset(GDALOpenEx(QFile::encodeName(path).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+        drivers, options, siblingList.data()));
     if (!dataset) {
         const QString detail = messages.text();
         *error = detail.isEmpty() ? QStringLiteral("not a GeoPackage tile table: %1").arg(table) : detail;
@@ -711,22 +760,44 @@ bool GdalAccess::readMosaic(const QStringList &files, RasterContent *content, QS
 
 bool GdalAccess::readBytes(const QByteArray &bytes, RasterContent *content, QString *error)
 {
+    return readBytes(QStringLiteral("raster"), bytes, {}, content, error);
+}
+
+bool GdalAccess::readBytes(const QString &fileName, const QByteArray &bytes,
+    const QList<QPair<QString, QByteArray>> &sideFiles, RasterContent *content, QString *error)
+{
     gdalSetUp();
     GdalMessages messages;
-    const QByteArray name = "/vsimem/pallora-raster-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    VSILFILE *file = VSIFileFromMemBuffer(name.constData(),
-        reinterpret_cast<GByte *>(const_cast<char *>(bytes.constData())), vsi_l_offset(bytes.size()), FALSE);
-    if (!file) {
-        *error = QStringLiteral("no memory file");
-        return false;
+    const QByteArray folder
+        = "/vsimem/pallora-raster-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '/';
+    QList<QPair<QString, QByteArray>> files { { fileName, bytes } };
+    files += sideFiles;
+    QList<QByteArray> written;
+    bool ok = true;
+    for (const auto &file : qAsConst(files)) {
+        if (file.first.isEmpty() || file.first.contains(QLatin1Char('/'))) {
+            *error = QStringLiteral("no file name: %1").arg(file.first);
+            ok = false;
+            break;
+        }
+        const QByteArray name = folder + file.first.toUtf8();
+        VSILFILE *memory = VSIFileFromMemBuffer(name.constData(),
+            reinterpret_cast<GByte *>(const_cast<char *>(file.second.constData())),
+            vsi_l_offset(file.second.size()), FALSE);
+        if (!memory) {
+            *error = QStringLiteral("no memory file");
+            ok = false;
+            break;
+        }
+        VSIFCloseL(memory);
+        written.append(name);
     }
-    VSIFCloseL(file);
-    bool ok = false;
-    {
-        Dataset dataset = gdalOpenAllowed(name, messages, error);
+    if (ok) {
+        Dataset dataset = gdalOpenAllowed(folder + fileName.toUtf8(), messages, error);
         ok = dataset && gdalReadDataset(dataset.get(), content, messages, error);
     }
-    VSIUnlink(name.constData());
+    for (const QByteArray &name : qAsConst(written))
+        VSIUnlink(name.constData());
     return ok;
 }
 

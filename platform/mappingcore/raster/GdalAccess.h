@@ -82,11 +82,12 @@ struct MosaicItem
 // The mapping core's only door to GDAL. Files open read-only through a written-down list of file drivers:
 // GeoTIFF, PNG, JPEG, GIF, BMP, ASCII grid, Erdas Imagine and GeoPackage rasters, and S-57 chart cells. Never
 // VRT files, network or "/vsi" paths (which could read other files or the network): a path must name an
-// existing local file. Raster functions are applied through an in-memory VRT that the core writes itself from
-// files that passed the same check. GDAL's messages go into the returned error, never to the terminal, and
-// GDAL writes no side files (.aux.xml). Rasters larger than MaximumCells cells per band or MaximumBands bands
-// are refused before any cell is read. Safe to call from any thread; each call opens and closes its own
-// datasets.
+// existing local file. A raster's world file and .aux.xml of its own name are read with it, after
+// RasterSideFiles has checked them; GDAL never lists a folder and reads no other file beside a raster.
+// Raster functions are applied through an in-memory VRT that the core writes itself from files that passed
+// the same check. GDAL's messages go into the returned error, never to the terminal, and GDAL writes no side
+// files (.aux.xml). Rasters larger than MaximumCells cells per band or MaximumBands bands are refused before
+// any cell is read. Safe to call from any thread; each call opens and closes its own datasets.
 class GdalAccess
 {
 public:
@@ -124,6 +125,10 @@ public:
     static bool readMosaic(const QStringList &files, RasterContent *content, QString *error);
     // Reads a raster from bytes through the same drivers (an in-memory file of GDAL's own); for fuzzing.
     static bool readBytes(const QByteArray &bytes, RasterContent *content, QString *error);
+    // The same for a raster of that file name with side files (name, bytes) beside it in an in-memory
+    // folder.
+    static bool readBytes(const QString &fileName, const QByteArray &bytes,
+        const QList<QPair<QString, QByteArray>> &sideFiles, RasterContent *content, QString *error);
 
     // Reads an S-57 chart cell (".000") through GDAL's S57 driver only; false with GDAL's message. Update
     // files next to the cell are applied as the driver does.

@@ -15,16 +15,23 @@
 #include "RasterImpl.h"
 #include "RasterRendererImpl.h"
 #include "RasterStretch.h"
+#include "SpatialReferenceImpl.h"
 #include "StretchParametersImpl.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -97,6 +104,25 @@ double statistic(const QString &info, const QString &key)
     if (at < 0)
         return std::nan("");
     return info.mid(at + key.size() + 1).section(QLatin1Char('\n'), 0, 0).toDouble();
+}
+
+// A 6 x 4 picture in a new folder of its own, written by Qt in the format its name gives; its path.
+QString writePicture(const QTemporaryDir &dir, const QString &folder, const QString &name)
+{
+    QDir(dir.path()).mkpath(folder);
+    QImage image(6, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x)
+            image.setPixel(x, y, qRgb(x * 40, y * 60, 100));
+    }
+    const QString path = dir.filePath(folder + QLatin1Char('/') + name);
+    return image.save(path) ? path : QString();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 std::shared_ptr<RasterImpl> loaded(
@@ -317,6 +343,144 @@ private slots:
         QmlColorRampElevation elevation;
         renderer.setColorRamp(&elevation);
         QCOMPARE(renderer.colorRamp(), &elevation);
+    }
+
+    // Side files of the raster's own name place it as gdalinfo places it; another raster's are not read.
+    void sideFilesPlaceTheRaster_data()
+    {
+        QTest::addColumn<QString>("raster");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<bool>("referenced");
+        const QByteArray world = "0.5\n0\n0\n-0.25\n10.25\n41.875\n";
+        const QByteArray aux
+            = "<PAMDataset><SRS>EPSG:32633</SRS><GeoTransform> 500000, 30, 0, 5000000, 0, -30 "
+              "</GeoTransform></PAMDataset>";
+        QTest::newRow("png, pgw") << "a.png"
+                                  << "a.pgw" << world << true << false;
+        QTest::newRow("png, pngw") << "a.png"
+                                   << "a.pngw" << world << true << false;
+        QTest::newRow("png, WLD") << "a.png"
+                                  << "a.WLD" << QByteArray("2\r\n0\r\n0\r\n-2\r\n-7\r\n9\r\n") << true
+                                  << false;
+        QTest::newRow("jpg, jgw with blank lines")
+            << "a.jpg"
+            << "a.jgw" << QByteArray("\n0.5\n0\n\n0\n-0.25\n 10 \n42\n") << true << false;
+        QTest::newRow("rotated png") << "a.png"
+                                     << "a.pgw" << QByteArray("0.5\n0.1\n0.2\n-0.25\n10\n42\n") << true
+                                     << false;
+        QTest::newRow("png, aux.xml") << "a.png"
+                                      << "a.png.aux.xml" << aux << true << true;
+        QTest::newRow("another raster's world file") << "a.png"
+                                                     << "b.pgw" << world << false << false;
+        QTest::newRow("aux.xml of the name without extension") << "a.png"
+                                                               << "a.aux.xml" << aux << false << false;
+    }
+
+    void sideFilesPlaceTheRaster()
+    {
+        QFETCH(QString, raster);
+        QFETCH(QString, side);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, placed);
+        QFETCH(bool, referenced);
+        const QString folder
+            = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString path = writePicture(m_dir, folder, raster);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(writeFile(m_dir.filePath(folder + QLatin1Char('/') + side), content));
+        const QStringList before = QDir(m_dir.filePath(folder)).entryList(QDir::Files);
+
+        const auto loadedRaster = loaded(path);
+        QVERIFY(loadedRaster);
+        QVERIFY2(loadedRaster->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded,
+            qPrintable(loadedRaster->loadError() ? loadedRaster->loadError()->message() : QString()));
+        // Read, never written.
+        QCOMPARE(QDir(m_dir.filePath(folder)).entryList(QDir::Files), before);
+        const auto &transform = loadedRaster->content()->geoTransform;
+        QCOMPARE(transform != (std::array<double, 6> { { 0, 1, 0, 0, 0, -1 } }), placed);
+        QCOMPARE(bool(loadedRaster->spatialReference()), referenced);
+
+        const QJsonObject info = QJsonDocument::fromJson(
+            runPeer(QStringLiteral("gdalinfo"), { QStringLiteral("-json"), path }).toUtf8())
+                                     .object();
+        QVERIFY(!info.isEmpty());
+        QCOMPARE(info.contains(QStringLiteral("geoTransform")), placed);
+        if (!placed)
+            return;
+        const QJsonArray peer = info.value(QStringLiteral("geoTransform")).toArray();
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(transform[size_t(i)], peer.at(i).toDouble());
+        // The extent holds the corners gdalinfo reports.
+        const QJsonObject corners = info.value(QStringLiteral("cornerCoordinates")).toObject();
+        double xMin = qInf(), yMin = qInf(), xMax = -qInf(), yMax = -qInf();
+        for (const QString &corner : corners.keys()) {
+            if (corner == QLatin1String("center"))
+                continue;
+            const QJsonArray at = corners.value(corner).toArray();
+            xMin = std::min(xMin, at.at(0).toDouble());
+            xMax = std::max(xMax, at.at(0).toDouble());
+            yMin = std::min(yMin, at.at(1).toDouble());
+            yMax = std::max(yMax, at.at(1).toDouble());
+        }
+        const auto extent = loadedRaster->extent();
+        QVERIFY(qAbs(extent->xMin() - xMin) < 1e-9 && qAbs(extent->xMax() - xMax) < 1e-9);
+        QVERIFY(qAbs(extent->yMin() - yMin) < 1e-9 && qAbs(extent->yMax() - yMax) < 1e-9);
+        if (referenced) {
+            QVERIFY(info.contains(QStringLiteral("coordinateSystem")));
+            QCOMPARE(loadedRaster->spatialReference()->wkid(), 32633);
+        }
+    }
+
+    // A side file of the raster's own name that is unfit fails the raster, naming the file and why.
+    void unfitSideFilesFail_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("words") << "a.pgw" << QByteArray("one\n0\n0\n-1\n10\n42\n") << "line 1 is no number";
+        QTest::newRow("number with a tail")
+            << "a.pgw" << QByteArray("1\n0\n0\n-1m\n10\n42\n") << "line 4 is no number";
+        QTest::newRow("five numbers") << "a.wld" << QByteArray("1\n0\n0\n-1\n10\n") << "5 numbers, not six";
+        QTest::newRow("not finite") << "a.pgw" << QByteArray("1\n0\n0\n-1\n1e999\n42\n")
+                                    << "line 5 is no number";
+        QTest::newRow("cells without area") << "a.pgw" << QByteArray("1\n1\n1\n1\n10\n42\n") << "no area";
+        QTest::newRow("binary") << "a.pgw" << QByteArray("1\n0\n\0\n-1\n10\n42\n", 14) << "no plain text";
+        QTest::newRow("too large") << "a.pngw" << QByteArray(70000, '1') << "larger than 65536 bytes";
+        QTest::newRow("aux not XML") << "a.png.aux.xml" << QByteArray("<PAMDataset><SRS>") << "is no XML";
+        QTest::newRow("aux of another kind")
+            << "a.png.aux.xml" << QByteArray("<html/>") << "root element is html";
+        QTest::newRow("aux SRS naming a file")
+            << "a.png.aux.xml" << QByteArray("<PAMDataset><SRS>/etc/passwd</SRS></PAMDataset>")
+            << "neither WKT nor an EPSG code";
+        QTest::newRow("aux GeoTransform of five")
+            << "a.png.aux.xml"
+            << QByteArray("<PAMDataset><GeoTransform>1,2,3,4,5</GeoTransform>"
+                          "</PAMDataset>")
+            << "GeoTransform is not six numbers";
+        QTest::newRow("aux with a document type")
+            << "a.png.aux.xml"
+            << QByteArray("<!DOCTYPE PAMDataset [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><PAMDataset/>")
+            << "declares a document type";
+    }
+
+    void unfitSideFilesFail()
+    {
+        QFETCH(QString, side);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString folder = QStringLiteral("unfit_")
+            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString path = writePicture(m_dir, folder, QStringLiteral("a.png"));
+        QVERIFY(!path.isEmpty());
+        const QString sidePath = m_dir.filePath(folder + QLatin1Char('/') + side);
+        QVERIFY(writeFile(sidePath, content));
+        const auto raster = loaded(path);
+        QVERIFY(raster);
+        QCOMPARE(raster->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusFailedToLoad);
+        const QString message = raster->loadError()->message();
+        QVERIFY2(message.contains(sidePath) && message.contains(reason), qPrintable(message));
     }
 
     void rasterFunctions()
