@@ -1,10 +1,10 @@
 #include "ExifInfo.h"
 
-#include "AndroidStandIn.h"
 #include "EnumUtility.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -357,7 +357,7 @@ void ExifInfo::loadExif()
     const QString path = filePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                          << " false";

@@ -1,12 +1,12 @@
 #include "ImageObject.h"
 
-#include "AndroidStandIn.h"
 #include "CorvalaObject.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "ImageProvider.h"
 #include "ImageRegistry.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -276,7 +276,7 @@ bool ImageObject::isJpeg(const QString &path) const
     QFile file(path);
     if (!file.exists())
         return false;
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                          << " false";

@@ -1,9 +1,9 @@
 #include "NetworkFormData.h"
 
-#include "AndroidStandIn.h"
 #include "FrameworkLogging.h"
 #include "NetworkFilePart.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,7 +39,7 @@ bool NetworkFormData::appendDevice(QIODevice *device)
 
 bool NetworkFormData::appendPath(const QString &path, qint64 offset, qint64 size)
 {
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                          << " false";

@@ -1,7 +1,8 @@
 #pragma once
 
-// The one place that decides whether the framework behaves as on Android or as on a desktop: the
-// platform back-end factories and every Android-only step (permission asks, hidden environment) ask it.
+// The one place that decides whether the framework and its modules behave as on Android or as on a
+// desktop: the platform back-end factories and every Android-only step (permission asks, hidden
+// environment) ask it.
 class RunningPlatform
 {
 public:

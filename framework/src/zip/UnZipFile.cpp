@@ -1,8 +1,8 @@
 #include "UnZipFile.h"
 
-#include "AndroidStandIn.h"
 #include "FileUtility.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 #include "ZipUtility.h"
 
 #include <QDebug>
@@ -20,7 +20,7 @@ UnZipFile::~UnZipFile()
 
 bool UnZipFile::open(const QString &path)
 {
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, path))
         qDebug() << Q_FUNC_INFO << "PermissionUtility::READ_EXTERNAL_STORAGE"
                  << "false";
@@ -141,7 +141,7 @@ bool UnZipFile::extractAll(const QString &folder)
         // Folder entries only make their folder; the files inside come as entries of their own.
         const bool isFolder = ZipUtility::isFolderName(ZipUtility::portableName(storedName));
         const QString entryFolder = isFolder ? target : QFileInfo(target).path();
-        if (PalloraAndroid::isEmulated()
+        if (RunningPlatform::isAndroid()
             && !PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, entryFolder))
             qDebug() << Q_FUNC_INFO << "PermissionUtility::WRITE_EXTERNAL_STORAGE"
                      << "false";

@@ -1,10 +1,10 @@
 #include "ZipReader.h"
 
-#include "AndroidStandIn.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 #include "ZipFileInfo.h"
 #include "ZipUtility.h"
 
@@ -67,7 +67,7 @@ bool ZipReader::open(const char *function)
         return true;
 
     if (!m_path.isEmpty() && QFileInfo(m_path).isFile()) {
-        if (PalloraAndroid::isEmulated()
+        if (RunningPlatform::isAndroid()
             && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, m_path))
             qmlWarning(this) << function << " PermissionUtility::READ_EXTERNAL_STORAGE"
                              << " false";
@@ -247,7 +247,7 @@ bool ZipReader::extractAll(const QString &outputPath, const QString &basePath)
         return false;
 
     const QDir outputFolder(outputPath);
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, outputFolder))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
                          << " false";

@@ -1,9 +1,9 @@
 #include "ZipWriter.h"
 
-#include "AndroidStandIn.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "PermissionUtility.h"
+#include "RunningPlatform.h"
 #include "ZipUtility.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ bool ZipWriter::addFile(
     const QString &filePath, const QString &archivedFilePath, const QString &comment, bool append)
 {
     if (!m_zip) {
-        if (PalloraAndroid::isEmulated()
+        if (RunningPlatform::isAndroid()
             && !PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, m_path))
             qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
                              << " false";
@@ -80,7 +80,7 @@ bool ZipWriter::addEntry(const QString &filePath, const QString &archivedFilePat
         qCCritical(FRAMEWORK_FILE) << Q_FUNC_INFO << "File not found:" << filePath;
         return false;
     }
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::READ_EXTERNAL_STORAGE, filePath))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::READ_EXTERNAL_STORAGE"
                          << " false";
@@ -93,7 +93,7 @@ bool ZipWriter::addEntry(const QString &filePath, const QString &archivedFilePat
     QString name = archivedFilePath.isEmpty() ? source.fileName() : archivedFilePath;
     name = QDir::cleanPath(ZipUtility::portableName(name));
     qCDebug(FRAMEWORK_FILE) << Q_FUNC_INFO << "Adding as:" << name;
-    if (PalloraAndroid::isEmulated()
+    if (RunningPlatform::isAndroid()
         && !PermissionUtility::requestPermission(PermissionUtility::WRITE_EXTERNAL_STORAGE, name))
         qmlWarning(this) << Q_FUNC_INFO << " PermissionUtility::WRITE_EXTERNAL_STORAGE"
                          << " false";

@@ -1,12 +1,12 @@
 #include "DocumentDialogFactory.h"
 
-#include "AndroidStandIn.h"
 #include "DocumentDialogAndroid.h"
 #include "DocumentDialogUWP.h"
+#include "RunningPlatform.h"
 
 DocumentDialogPrivate *DocumentDialogFactory::getDocumentDialogController()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new DocumentDialogAndroid;
     return new DocumentDialogUWP;
 }

@@ -3,6 +3,7 @@
 #include "AndroidStandIn.h"
 #include "DisplayRequest.h"
 #include "PlatformUtility.h"
+#include "RunningPlatform.h"
 
 #include <QDebug>
 
@@ -29,7 +30,7 @@ int PlatformPrivate::setStayAwake(bool stayAwake)
         return Success;
     if (stayAwake && !PlatformUtility::isApplicationForeground())
         return ApplicationHidden;
-    return PalloraAndroid::isEmulated() ? setStayAwakeAndroid(stayAwake)
+    return RunningPlatform::isAndroid() ? setStayAwakeAndroid(stayAwake)
                                         : setStayAwakeDisplayRequest(stayAwake);
 }
 

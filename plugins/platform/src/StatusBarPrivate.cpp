@@ -1,6 +1,7 @@
 #include "StatusBarPrivate.h"
 
 #include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 using PalloraAndroid::JniObject;
 
@@ -47,7 +48,7 @@ void changeSystemUiFlags(int flags, bool set)
 bool StatusBarPrivate::supported()
 {
     // Android 5.0 and later colour the status bar; the Windows store has none to change.
-    return PalloraAndroid::isEmulated() && PalloraAndroid::androidSdkVersion() > 20;
+    return RunningPlatform::isAndroid() && PalloraAndroid::androidSdkVersion() > 20;
 }
 
 bool StatusBarPrivate::supportedOperation(StatusBarPrivateOperation operation)

@@ -7,6 +7,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <functional>
 
 using namespace VTableTest;
 
@@ -21,6 +24,8 @@ private slots:
     void samePathForms();
     void missingFile_data();
     void missingFile();
+    void queryReadsFilesAsTheyAreNow_data();
+    void queryReadsFilesAsTheyAreNow();
     void dequote_data();
     void dequote();
     void parameters();
@@ -140,6 +145,66 @@ void tst_CsvTable::missingFile()
     QCOMPARE(rows(*db, QStringLiteral("SELECT count(*) FROM x")), QStringLiteral("0"));
     QCOMPARE(rows(*db, QStringLiteral("SELECT * FROM x")), QString());
     QCOMPARE(rows(*db, QStringLiteral("SELECT v FROM plain")), QStringLiteral("7"));
+}
+
+void tst_CsvTable::queryReadsFilesAsTheyAreNow_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("columns");
+    QTest::newRow("CSV") << "CSV"
+                         << "rowid, a, b";
+    QTest::newRow("DBF") << "DBF"
+                         << "rowid, A";
+    QTest::newRow("SHAPEFILE") << "SHAPEFILE"
+                               << "rowid, hex(Shape)";
+}
+
+// A table made before its file changed answers the next query as a table made after the change does.
+void tst_CsvTable::queryReadsFilesAsTheyAreNow()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, columns);
+    const QString base = m_dir.filePath(QStringLiteral("now-%1.").arg(module));
+    QString path;
+    // Form 1 of a file differs from form 0 in one value, at the same place.
+    std::function<bool(int)> write;
+    if (module == QLatin1String("CSV")) {
+        path = base + QStringLiteral("csv");
+        write = [path](int form) { return writeFile(path, form ? "a,b\n3,4\n" : "a,b\n1,2\n"); };
+    } else if (module == QLatin1String("DBF")) {
+        path = base + QStringLiteral("dbf");
+        const QList<DbfTest::Field> fields { { "A", 'C', 4 } };
+        write = [path, fields](int form) {
+            return writeFile(path, DbfTest::file(fields, { DbfTest::record(fields, { form ? "y" : "x" }) }));
+        };
+    } else {
+        path = base + QStringLiteral("shp");
+        const QString points = TestPaths::testData() + QStringLiteral("/shapefiles/points.");
+        QVERIFY(QFile::copy(points + QStringLiteral("shx"), base + QStringLiteral("shx")));
+        QVERIFY(QFile::copy(points + QStringLiteral("dbf"), base + QStringLiteral("dbf")));
+        QFile source(points + QStringLiteral("shp"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray main = source.readAll();
+        write = [path, main](int form) {
+            QByteArray bytes = main;
+            // The first point's x, after the file header, the record header and the shape type.
+            if (form)
+                qToLittleEndian<double>(7.25, bytes.data() + 100 + 8 + 4);
+            return writeFile(path, bytes);
+        };
+    }
+    QVERIFY(write(0));
+    QCOMPARE(
+        exec(*m_db, QStringLiteral("CREATE VIRTUAL TABLE x USING %1('%2')").arg(module, path)), QString());
+    const QString before = rows(*m_db, QStringLiteral("SELECT %1 FROM x").arg(columns));
+    QVERIFY(!before.startsWith(QLatin1String("error:")));
+
+    QVERIFY(write(1));
+    QCOMPARE(
+        exec(*m_db, QStringLiteral("CREATE VIRTUAL TABLE y USING %1('%2')").arg(module, path)), QString());
+    const QString after = rows(*m_db, QStringLiteral("SELECT %1 FROM y").arg(columns));
+    QVERIFY(after != before);
+    QCOMPARE(rows(*m_db, QStringLiteral("SELECT %1 FROM x").arg(columns)), after);
 }
 
 void tst_CsvTable::dequote_data()

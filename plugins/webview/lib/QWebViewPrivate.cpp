@@ -4,7 +4,7 @@
 #include "QWebEngineWebViewPrivate.h"
 #include "QWebView.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 QWebViewPrivate::QWebViewPrivate(QObject *parent)
     : QObject(parent)
@@ -12,7 +12,7 @@ QWebViewPrivate::QWebViewPrivate(QObject *parent)
 
 QWebViewPrivate *QWebViewPrivate::create(QWebView *view)
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new QAndroidWebViewPrivate(view);
     return new QWebEngineWebViewPrivate(view);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QQmlEngine>
 #include <QString>
 #include <qqml.h>
+
+#include <type_traits>
 
 // How the mapping module registers a type: major version 100, the minor version that introduced the name
 // or added members to it (0 to 4), and for a later registration the revision equal to that minor version.
@@ -36,11 +40,30 @@ public:
     static void uncreatableMetaObject(
         const QMetaObject &metaObject, const char *uri, int minor, const char *qmlName);
 
+    // A singleton served by singletonProvider<T>.
     template<typename T>
-    static void singleton(
-        const char *uri, int minor, const char *qmlName, QObject *(*provider)(QQmlEngine *, QJSEngine *))
+    static void singleton(const char *uri, int minor, const char *qmlName)
     {
-        qmlRegisterSingletonType<T>(uri, majorVersion, minor, qmlName, provider);
+        qmlRegisterSingletonType<T>(uri, majorVersion, minor, qmlName, &singletonProvider<T>);
+    }
+
+    // The provider of a QML singleton of class T. Each engine gets an object of its own: QML deletes a
+    // singleton with the engine that received it, so one object shared by several engines would dangle in
+    // the others once the first is gone. The object has the engine as parent; a class constructed from the
+    // engine and the script engine is made without parent. The holder is a guarded pointer, so an object
+    // that is gone is made again for whichever engine asks next.
+    template<typename T>
+    static QObject *singletonProvider(QQmlEngine *engine, QJSEngine *scriptEngine)
+    {
+        static SingletonHolder holder;
+        if (!holder.object || holder.engine != engine) {
+            if constexpr (std::is_constructible<T, QQmlEngine *, QJSEngine *>::value)
+                holder.object = new T(engine, scriptEngine);
+            else
+                holder.object = new T(engine);
+            holder.engine = engine;
+        }
+        return holder.object;
     }
 
     // Known to the engine as a property type only, without a QML name.
@@ -49,4 +72,11 @@ public:
     {
         qmlRegisterAnonymousType<T>(uri, majorVersion);
     }
+
+private:
+    struct SingletonHolder
+    {
+        QPointer<QObject> object;
+        QPointer<QQmlEngine> engine;
+    };
 };

@@ -2,6 +2,7 @@
 #include "ModuleEngine.h"
 #include "QmlEnums.h"
 #include "QmlObject.h"
+#include "QmlRegistration.h"
 #include "QmlUtils.h"
 #include "TestPaths.h"
 
@@ -71,8 +72,8 @@ class TestPlugin : public QObject
 private slots:
     void initTestCase()
     {
-        QmlUtils::registerSingleton<QmlProbe>("Qelvo.TerrikRuntime.Tests", 0, "Probe");
-        QmlUtils::registerSingleton<QmlProbeEnvironment>("Qelvo.TerrikRuntime.Tests", 0, "ProbeEnvironment");
+        QmlRegistration::singleton<QmlProbe>("Qelvo.TerrikRuntime.Tests", 0, "Probe");
+        QmlRegistration::singleton<QmlProbeEnvironment>("Qelvo.TerrikRuntime.Tests", 0, "ProbeEnvironment");
     }
 
     void pluginMetaData()
@@ -105,7 +106,8 @@ private slots:
         QVERIFY(!qobject_cast<QmlObject *>(firstProbe)->isInstantiating());
 
         // The same engine asking again gets the object it has.
-        QCOMPARE(QmlUtils::singletonProvider<QmlProbe>(second.get(), second.get()), secondProbe.data());
+        QCOMPARE(
+            QmlRegistration::singletonProvider<QmlProbe>(second.get(), second.get()), secondProbe.data());
 
         first.reset();
         QVERIFY(!firstProbe);

@@ -31,11 +31,11 @@
 #include "QmlPoint.h"
 #include "QmlPointCollection.h"
 #include "QmlPolygon.h"
+#include "QmlRegistration.h"
 #include "QmlSegmentFactory.h"
 #include "QmlSpatialReference.h"
 #include "QmlUnitFactory.h"
 #include "QmlUtility.h"
-#include "QmlUtils.h"
 #include "SegmentImpl.h"
 #include "SpatialReferenceImpl.h"
 
@@ -266,7 +266,7 @@ private slots:
     {
         QQmlEngine engine;
         auto *sr = qobject_cast<QmlSpatialReference *>(
-            QmlUtils::singletonProvider<QmlSpatialReference>(&engine, &engine));
+            QmlRegistration::singletonProvider<QmlSpatialReference>(&engine, &engine));
         QVERIFY(sr);
         QCOMPARE(sr->parent(), &engine);
         QSignalSpy errors(sr, &QmlObject::errorChanged);
@@ -277,8 +277,8 @@ private slots:
         QCOMPARE(sr->createWgs84(), QmlSpatialReference::createWgs84());
         QCOMPARE(sr->createWgs84()->parent(), QmlObject::globalLifetimeParent());
 
-        auto *segment
-            = qobject_cast<QmlLineSegment *>(QmlUtils::singletonProvider<QmlLineSegment>(&engine, &engine));
+        auto *segment = qobject_cast<QmlLineSegment *>(
+            QmlRegistration::singletonProvider<QmlLineSegment>(&engine, &engine));
         QVERIFY(segment);
         QmlPoint start(std::make_shared<PointImpl>(0, 0, wgs84()), nullptr);
         std::unique_ptr<QmlLineSegment> line(segment->createLineAtAngleFromStartPoint(&start, 0, 3));

@@ -12,7 +12,6 @@
 #include "QmlEncTextGroupVisibilitySettings.h"
 #include "QmlEncViewingGroupSettings.h"
 #include "QmlRegistration.h"
-#include "QmlUtils.h"
 
 void QmlEncRegistration::registerTypes(const char *uri)
 {
@@ -30,5 +29,5 @@ void QmlEncRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlEncFeature>(uri, 2, "EncFeature");
     // The uncreatable twin first: the later registration wins, and scripts must reach the singleton.
     R::uncreatable<QmlEncEnvironmentSettings>(uri, 2, "EncEnvironmentSettings");
-    QmlUtils::registerSingleton<QmlEncEnvironmentSettings>(uri, 2, "EncEnvironmentSettings");
+    R::singleton<QmlEncEnvironmentSettings>(uri, 2, "EncEnvironmentSettings");
 }

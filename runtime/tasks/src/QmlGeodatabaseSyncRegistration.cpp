@@ -10,7 +10,6 @@
 #include "QmlSyncGeodatabaseParameters.h"
 #include "QmlSyncLayerOption.h"
 #include "QmlSyncLayerResult.h"
-#include "QmlUtils.h"
 
 void QmlGeodatabaseSyncRegistration::registerTypes(const char *uri)
 {
@@ -30,5 +29,5 @@ void QmlGeodatabaseSyncRegistration::registerTypes(const char *uri)
     R::uncreatable<QmlSyncLayerResult, 3>(uri, 3, "SyncLayerResult");
     R::creatable<QmlGenerateGeodatabaseJob>(uri, 0, "GenerateGeodatabaseJob");
     R::creatable<QmlSyncGeodatabaseJob>(uri, 0, "SyncGeodatabaseJob");
-    QmlUtils::registerSingleton<QmlGeodatabaseSyncTaskUtility>(uri, 3, "GeodatabaseSyncTaskUtility");
+    R::singleton<QmlGeodatabaseSyncTaskUtility>(uri, 3, "GeodatabaseSyncTaskUtility");
 }

@@ -17,7 +17,6 @@
 #include "QmlRegistration.h"
 #include "QmlSceneView.h"
 #include "QmlSceneViewUtility.h"
-#include "QmlUtils.h"
 
 void QmlSceneRegistration::registerTypes(const char *uri)
 {
@@ -29,8 +28,8 @@ void QmlSceneRegistration::registerTypes(const char *uri)
     R::creatable<QmlSceneView, 4>(uri, 4, "SceneView");
 
     R::creatable<QmlMobileMapPackage>(uri, 0, "MobileMapPackage");
-    QmlUtils::registerSingleton<QmlMobileMapPackageUtility>(uri, 2, "MobileMapPackageUtility");
-    QmlUtils::registerSingleton<QmlSceneViewUtility>(uri, 3, "SceneViewUtility");
+    R::singleton<QmlMobileMapPackageUtility>(uri, 2, "MobileMapPackageUtility");
+    R::singleton<QmlSceneViewUtility>(uri, 3, "SceneViewUtility");
 
     R::uncreatable<QmlCameraController>(uri, 1, "CameraController");
     R::creatable<QmlGlobeCameraController>(uri, 1, "GlobeCameraController");
@@ -50,6 +49,6 @@ void QmlSceneRegistration::registerTypes(const char *uri)
     R::creatable<QmlLocationDistanceMeasurement>(uri, 3, "LocationDistanceMeasurement");
     R::uncreatable<QmlLineOfSight>(uri, 2, "LineOfSight");
     R::uncreatable<QmlViewshed>(uri, 2, "Viewshed");
-    QmlUtils::registerSingleton<QmlLineOfSight>(uri, 2, "LineOfSight");
-    QmlUtils::registerSingleton<QmlViewshed>(uri, 2, "Viewshed");
+    R::singleton<QmlLineOfSight>(uri, 2, "LineOfSight");
+    R::singleton<QmlViewshed>(uri, 2, "Viewshed");
 }

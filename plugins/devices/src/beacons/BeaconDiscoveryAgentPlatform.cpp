@@ -1,12 +1,12 @@
 #include "BeaconDiscoveryAgentPlatform.h"
 
-#include "AndroidStandIn.h"
 #include "BeaconDiscoveryAgentAndroid.h"
 #include "BeaconDiscoveryAgentDesktop.h"
+#include "RunningPlatform.h"
 
 BeaconDiscoveryAgentInterface *BeaconDiscoveryAgentPlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new BeaconDiscoveryAgentAndroid(nullptr);
     return new BeaconDiscoveryAgentDesktop(nullptr);
 }

@@ -3,11 +3,11 @@
 #include "BiometricAuthenticatorAndroid.h"
 #include "BiometricAuthenticatorDesktop.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 BiometricAuthenticatorInterface *BiometricPlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new BiometricAuthenticatorAndroid();
     return new BiometricAuthenticatorDesktop();
 }

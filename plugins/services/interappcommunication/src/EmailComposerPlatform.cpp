@@ -3,11 +3,11 @@
 #include "EmailComposerAndroid.h"
 #include "EmailComposerDesktop.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 EmailComposerInterface *EmailComposerPlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new EmailComposerAndroid();
     return new EmailComposerDesktop();
 }

@@ -3,11 +3,11 @@
 #include "LocalNotificationsAndroid.h"
 #include "LocalNotificationsDesktop.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 LocalNotificationsInterface *LocalNotificationsPlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new LocalNotificationsAndroid();
     return new LocalNotificationsDesktop();
 }

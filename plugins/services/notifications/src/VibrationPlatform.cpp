@@ -3,11 +3,11 @@
 #include "VibrationAndroid.h"
 #include "VibrationDesktop.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 VibrationInterface *VibrationPlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new VibrationAndroid();
     return new VibrationDesktop();
 }

@@ -3,11 +3,11 @@
 #include "SecureStorageAndroid.h"
 #include "SecureStorageDesktop.h"
 
-#include "AndroidStandIn.h"
+#include "RunningPlatform.h"
 
 SecureStorageInterface *SecureStoragePlatform::getPlatform()
 {
-    if (PalloraAndroid::isEmulated())
+    if (RunningPlatform::isAndroid())
         return new SecureStorageAndroid();
     return new SecureStorageDesktop();
 }

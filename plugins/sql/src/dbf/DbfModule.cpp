@@ -1,28 +1,10 @@
 #include "DbfModule.h"
 
-#include "SQLiteModule.h"
 #include "SQLiteUtility.h"
-#include "SqlLogging.h"
 
 #include <cmath>
 
-const sqlite3_module DbfModule::m_Module = {
-    1, // iVersion
-    &DbfModule::xCreate, &DbfModule::xConnect, &DbfModule::xBestIndex, &SQLiteModule::xDisconnect,
-    &SQLiteModule::xDestroy, &DbfModule::xOpen, &SQLiteModule::xClose, &DbfModule::xFilter, &DbfModule::xNext,
-    &DbfModule::xEof, &DbfModule::xColumn, &DbfModule::xRowid,
-    nullptr, // xUpdate
-    nullptr, // xBegin
-    nullptr, // xSync
-    nullptr, // xCommit
-    nullptr, // xRollback
-    nullptr, // xFindFunction
-    nullptr, // xRename
-    nullptr, // xSavepoint
-    nullptr, // xRelease
-    nullptr, // xRollbackTo
-    nullptr, // xShadowName
-};
+const sqlite3_module DbfModule::m_Module = moduleTable();
 
 DbfVTab::DbfVTab(sqlite3 *db)
     : SQLiteVTab(db)
@@ -98,6 +80,11 @@ bool DbfVTabCursor::next()
     return false;
 }
 
+int DbfVTabCursor::columnCount() const
+{
+    return m_Table ? m_Table->m_DbfFile.m_Fields.size() : 0;
+}
+
 void DbfVTabCursor::setResult(sqlite3_context *context, int i) const
 {
     const DbfField &field = m_Table->m_DbfFile.m_Fields.at(i);
@@ -140,83 +127,14 @@ void DbfModule::registerModule(sqlite3 *db)
 int DbfModule::xCreate(
     sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
 {
-    qCDebug(SQL_DBF) << Q_FUNC_INFO;
-    SQLiteModule::restrictToDirectUse(db);
-    const SQLiteModule::Parameters parameters(argc, argv, 1, SQLiteModule::kParamFilePath);
-    if (parameters.m_Error) {
-        *pzErr = parameters.toError();
-        return SQLITE_ERROR;
-    }
-    if (pAux && !parameters.checkFilePath(db, ppVTab))
-        return SQLITE_OK;
-
-    auto *table = new DbfVTab(db);
-    qCDebug(SQL_DBF) << Q_FUNC_INFO << "filePath:" << parameters.m_FilePath;
-    if (!table->m_DbfFile.open(parameters.m_FilePath)) {
-        delete table;
-        return SQLITE_CANTOPEN;
-    }
-    QStringList columns;
-    table->addFields(columns);
-    const int result = SQLiteModule::declare(db, parameters.m_TableName, columns, SQL_DBF(), Q_FUNC_INFO);
-    if (result != SQLITE_OK) {
-        delete table;
-        return result;
-    }
-    *ppVTab = table;
-    return SQLITE_OK;
-}
-
-int DbfModule::xConnect(
-    sqlite3 *db, void *, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
-{
-    qCDebug(SQL_DBF) << Q_FUNC_INFO;
-    return xCreate(db, SQLiteModule::connectClientData(), argc, argv, ppVTab, pzErr);
-}
-
-int DbfModule::xBestIndex(sqlite3_vtab *, sqlite3_index_info *)
-{
-    qCDebug(SQL_DBF) << Q_FUNC_INFO;
-    return SQLITE_OK;
-}
-
-int DbfModule::xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor)
-{
-    qCDebug(SQL_DBF) << Q_FUNC_INFO;
-    *ppCursor = new DbfVTabCursor(dynamic_cast<DbfVTab *>(static_cast<SQLiteVTab *>(pVTab)));
-    return SQLITE_OK;
-}
-
-int DbfModule::xFilter(sqlite3_vtab_cursor *pCursor, int, const char *, int, sqlite3_value **)
-{
-    qCDebug(SQL_DBF) << Q_FUNC_INFO;
-    static_cast<DbfVTabCursor *>(pCursor)->rewind();
-    return SQLITE_OK;
-}
-
-int DbfModule::xNext(sqlite3_vtab_cursor *pCursor)
-{
-    static_cast<DbfVTabCursor *>(pCursor)->next();
-    return SQLITE_OK;
-}
-
-int DbfModule::xEof(sqlite3_vtab_cursor *pCursor)
-{
-    return static_cast<DbfVTabCursor *>(pCursor)->atEnd() ? 1 : 0;
-}
-
-int DbfModule::xColumn(sqlite3_vtab_cursor *pCursor, sqlite3_context *context, int i)
-{
-    auto *cursor = static_cast<DbfVTabCursor *>(pCursor);
-    const int count = cursor->m_Table ? cursor->m_Table->m_DbfFile.m_Fields.size() : 0;
-    if (i < 0 || i >= count)
-        return SQLiteModule::columnOutOfRange(context, i, count);
-    cursor->setResult(context, i);
-    return SQLITE_OK;
-}
-
-int DbfModule::xRowid(sqlite3_vtab_cursor *pCursor, sqlite3_int64 *pRowid)
-{
-    *pRowid = static_cast<DbfVTabCursor *>(pCursor)->m_Row;
-    return SQLITE_OK;
+    const char *function = Q_FUNC_INFO;
+    qCDebug(SQL_DBF) << function;
+    return create(db, pAux, argc, argv, ppVTab, pzErr, function,
+        [function](DbfVTab &table, const SQLiteModule::Parameters &parameters, QStringList &columns) {
+            qCDebug(SQL_DBF) << function << "filePath:" << parameters.m_FilePath;
+            if (!table.m_DbfFile.open(parameters.m_FilePath))
+                return false;
+            table.addFields(columns);
+            return true;
+        });
 }

@@ -2,8 +2,10 @@
 
 #include "DbfFile.h"
 #include "DbfRecord.h"
+#include "SQLiteModule.h"
 #include "SQLiteVTab.h"
 #include "SQLiteVTabCursor.h"
+#include "SqlLogging.h"
 
 #include <QStringList>
 
@@ -34,6 +36,7 @@ public:
     // Moves to the next record that is not deleted; false at the end.
     bool next();
     bool atEnd() const { return m_Row >= m_RowCount; }
+    int columnCount() const;
     // Sets attribute column i of the current record as the result.
     void setResult(sqlite3_context *context, int i) const;
 
@@ -46,7 +49,7 @@ private:
     static DbfFile &fileOf(DbfVTab *table);
 };
 
-class DbfModule
+class DbfModule : public SQLiteModule::Callbacks<DbfModule, DbfVTab, DbfVTabCursor, SQL_DBF>
 {
 public:
     DbfModule() = delete;
@@ -55,16 +58,6 @@ public:
 
     static int xCreate(
         sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xConnect(
-        sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xBestIndex(sqlite3_vtab *pVTab, sqlite3_index_info *info);
-    static int xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor);
-    static int xFilter(
-        sqlite3_vtab_cursor *cursor, int idxNum, const char *idxStr, int argc, sqlite3_value **argv);
-    static int xNext(sqlite3_vtab_cursor *cursor);
-    static int xEof(sqlite3_vtab_cursor *cursor);
-    static int xColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int i);
-    static int xRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *pRowid);
 
     static const sqlite3_module m_Module;
 };

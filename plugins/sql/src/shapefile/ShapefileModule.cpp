@@ -1,27 +1,8 @@
 #include "ShapefileModule.h"
 
-#include "SQLiteModule.h"
 #include "ST_Projection.h"
-#include "SqlLogging.h"
 
-const sqlite3_module ShapefileModule::m_Module = {
-    1, // iVersion
-    &ShapefileModule::xCreate, &ShapefileModule::xConnect, &ShapefileModule::xBestIndex,
-    &SQLiteModule::xDisconnect, &SQLiteModule::xDestroy, &ShapefileModule::xOpen, &SQLiteModule::xClose,
-    &ShapefileModule::xFilter, &ShapefileModule::xNext, &ShapefileModule::xEof, &ShapefileModule::xColumn,
-    &ShapefileModule::xRowid,
-    nullptr, // xUpdate
-    nullptr, // xBegin
-    nullptr, // xSync
-    nullptr, // xCommit
-    nullptr, // xRollback
-    nullptr, // xFindFunction
-    nullptr, // xRename
-    nullptr, // xSavepoint
-    nullptr, // xRelease
-    nullptr, // xRollbackTo
-    nullptr, // xShadowName
-};
+const sqlite3_module ShapefileModule::m_Module = moduleTable();
 
 ShapefileVTab::ShapefileVTab(sqlite3 *db)
     : DbfVTab(db)
@@ -52,6 +33,29 @@ ShapefileVTabCursor::~ShapefileVTabCursor()
     qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
 }
 
+void ShapefileVTabCursor::rewind()
+{
+    m_ShapeRow = -1;
+    if (m_ShapeTable) {
+        m_ShapeTable->m_Shapefile.m_File.dropCache();
+        m_ShapeTable->m_Shapefile.m_File.m_IndexFile.dropCache();
+    }
+    DbfVTabCursor::rewind();
+}
+
+int ShapefileVTabCursor::columnCount() const
+{
+    return m_ShapeTable ? DbfVTabCursor::columnCount() + 1 : 0;
+}
+
+void ShapefileVTabCursor::setResult(sqlite3_context *context, int i)
+{
+    if (i < DbfVTabCursor::columnCount())
+        DbfVTabCursor::setResult(context, i);
+    else
+        setShapeResult(context);
+}
+
 void ShapefileVTabCursor::setShapeResult(sqlite3_context *context)
 {
     if (m_ShapeRow != m_Row) {
@@ -73,111 +77,33 @@ void ShapefileModule::registerModule(sqlite3 *db)
 int ShapefileModule::xCreate(
     sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
 {
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
-    SQLiteModule::restrictToDirectUse(db);
-    const SQLiteModule::Parameters parameters(argc, argv, 1, SQLiteModule::kParamFilePath);
-    if (parameters.m_Error) {
-        *pzErr = parameters.toError();
-        return SQLITE_ERROR;
-    }
-    if (pAux && !parameters.checkFilePath(db, ppVTab))
-        return SQLITE_OK;
+    const char *function = Q_FUNC_INFO;
+    qCDebug(SQL_SHAPEFILE) << function;
+    return create(db, pAux, argc, argv, ppVTab, pzErr, function,
+        [function](ShapefileVTab &table, const SQLiteModule::Parameters &parameters, QStringList &columns) {
+            const QString shapeFieldName = parameters.value(QStringLiteral("shapefieldname"));
+            if (!shapeFieldName.isEmpty())
+                table.m_ShapeFieldName = shapeFieldName;
+            qCDebug(SQL_SHAPEFILE) << function << "filePath:" << parameters.m_FilePath;
+            if (!table.m_Shapefile.open(parameters.m_FilePath)) {
+                qCWarning(SQL_SHAPEFILE) << function << "Unable to open:" << parameters.m_FilePath;
+                return false;
+            }
 
-    auto *table = new ShapefileVTab(db);
-    const QString shapeFieldName = parameters.value(QStringLiteral("shapefieldname"));
-    if (!shapeFieldName.isEmpty())
-        table->m_ShapeFieldName = shapeFieldName;
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO << "filePath:" << parameters.m_FilePath;
-    if (!table->m_Shapefile.open(parameters.m_FilePath)) {
-        qCWarning(SQL_SHAPEFILE) << Q_FUNC_INFO << "Unable to open:" << parameters.m_FilePath;
-        delete table;
-        return SQLITE_CANTOPEN;
-    }
+            bool given = false;
+            const int srid = parameters.value(QStringLiteral("srid")).toInt(&given);
+            if (given) {
+                table.m_Srid = srid;
+            } else {
+                table.m_Srid = table.m_Shapefile.m_Srid;
+                const int lookedUp = ST_Projection::lookupSrid(table.m_Shapefile.m_SpatialReference);
+                if (lookedUp > 0 && parameters.value(QStringLiteral("srid")).isEmpty())
+                    table.m_Srid = lookedUp;
+            }
 
-    bool given = false;
-    const int srid = parameters.value(QStringLiteral("srid")).toInt(&given);
-    if (given) {
-        table->m_Srid = srid;
-    } else {
-        table->m_Srid = table->m_Shapefile.m_Srid;
-        const int lookedUp = ST_Projection::lookupSrid(table->m_Shapefile.m_SpatialReference);
-        if (lookedUp > 0 && parameters.value(QStringLiteral("srid")).isEmpty())
-            table->m_Srid = lookedUp;
-    }
-
-    QStringList columns;
-    table->addFields(columns);
-    columns.append(SQLiteModule::quoteIdentifier(table->m_ShapeFieldName) + QLatin1Char(' ')
-        + QString::fromLatin1(Shape::shapeTypeName(table->m_Shapefile.m_ShapeType)));
-    const int result
-        = SQLiteModule::declare(db, parameters.m_TableName, columns, SQL_SHAPEFILE(), Q_FUNC_INFO);
-    if (result != SQLITE_OK) {
-        delete table;
-        return result;
-    }
-    *ppVTab = table;
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xConnect(
-    sqlite3 *db, void *, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
-{
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
-    return xCreate(db, SQLiteModule::connectClientData(), argc, argv, ppVTab, pzErr);
-}
-
-int ShapefileModule::xBestIndex(sqlite3_vtab *, sqlite3_index_info *)
-{
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor)
-{
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
-    *ppCursor = new ShapefileVTabCursor(dynamic_cast<ShapefileVTab *>(static_cast<SQLiteVTab *>(pVTab)));
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xFilter(sqlite3_vtab_cursor *pCursor, int, const char *, int, sqlite3_value **)
-{
-    qCDebug(SQL_SHAPEFILE) << Q_FUNC_INFO;
-    auto *cursor = static_cast<ShapefileVTabCursor *>(pCursor);
-    cursor->m_ShapeRow = -1;
-    if (cursor->m_ShapeTable) {
-        cursor->m_ShapeTable->m_Shapefile.m_File.dropCache();
-        cursor->m_ShapeTable->m_Shapefile.m_File.m_IndexFile.dropCache();
-    }
-    cursor->rewind();
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xNext(sqlite3_vtab_cursor *pCursor)
-{
-    static_cast<ShapefileVTabCursor *>(pCursor)->next();
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xEof(sqlite3_vtab_cursor *pCursor)
-{
-    return static_cast<ShapefileVTabCursor *>(pCursor)->atEnd() ? 1 : 0;
-}
-
-int ShapefileModule::xColumn(sqlite3_vtab_cursor *pCursor, sqlite3_context *context, int i)
-{
-    auto *cursor = static_cast<ShapefileVTabCursor *>(pCursor);
-    const int fields = cursor->m_ShapeTable ? cursor->m_ShapeTable->m_DbfFile.m_Fields.size() : 0;
-    if (!cursor->m_ShapeTable || i < 0 || i > fields)
-        return SQLiteModule::columnOutOfRange(context, i, cursor->m_ShapeTable ? fields + 1 : 0);
-    if (i < fields)
-        cursor->setResult(context, i);
-    else
-        cursor->setShapeResult(context);
-    return SQLITE_OK;
-}
-
-int ShapefileModule::xRowid(sqlite3_vtab_cursor *pCursor, sqlite3_int64 *pRowid)
-{
-    *pRowid = static_cast<ShapefileVTabCursor *>(pCursor)->m_Row;
-    return SQLITE_OK;
+            table.addFields(columns);
+            columns.append(SQLiteModule::quoteIdentifier(table.m_ShapeFieldName) + QLatin1Char(' ')
+                + QString::fromLatin1(Shape::shapeTypeName(table.m_Shapefile.m_ShapeType)));
+            return true;
+        });
 }

@@ -24,6 +24,12 @@ public:
     explicit ShapefileVTabCursor(ShapefileVTab *table);
     ~ShapefileVTabCursor() override;
 
+    // These stand for the DBF cursor's own in the module's functions, which see the cursor's own class:
+    // the main and index files are read as they are now, and the geometry column follows the attributes.
+    void rewind();
+    int columnCount() const;
+    void setResult(sqlite3_context *context, int i);
+
     // The current row's geometry as the result: NULL when its record does not read or decode.
     void setShapeResult(sqlite3_context *context);
 
@@ -38,6 +44,7 @@ private:
 };
 
 class ShapefileModule
+    : public SQLiteModule::Callbacks<ShapefileModule, ShapefileVTab, ShapefileVTabCursor, SQL_SHAPEFILE>
 {
 public:
     ShapefileModule() = delete;
@@ -46,16 +53,6 @@ public:
 
     static int xCreate(
         sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xConnect(
-        sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xBestIndex(sqlite3_vtab *pVTab, sqlite3_index_info *info);
-    static int xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor);
-    static int xFilter(
-        sqlite3_vtab_cursor *cursor, int idxNum, const char *idxStr, int argc, sqlite3_value **argv);
-    static int xNext(sqlite3_vtab_cursor *cursor);
-    static int xEof(sqlite3_vtab_cursor *cursor);
-    static int xColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int i);
-    static int xRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *pRowid);
 
     static const sqlite3_module m_Module;
 };

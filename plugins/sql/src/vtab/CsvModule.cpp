@@ -1,8 +1,6 @@
 #include "CsvModule.h"
 
-#include "SQLiteModule.h"
 #include "SQLiteUtility.h"
-#include "SqlLogging.h"
 
 namespace {
 
@@ -29,30 +27,9 @@ QString csvEscape(const QString &text)
     return escaped;
 }
 
-CsvTable *csvTable(sqlite3_vtab *pVTab)
-{
-    return dynamic_cast<CsvTable *>(static_cast<SQLiteVTab *>(pVTab));
-}
-
 } // namespace
 
-const sqlite3_module CsvModule::m_Module = {
-    1, // iVersion
-    &CsvModule::xCreate, &CsvModule::xConnect, &CsvModule::xBestIndex, &SQLiteModule::xDisconnect,
-    &SQLiteModule::xDestroy, &CsvModule::xOpen, &SQLiteModule::xClose, &CsvModule::xFilter, &CsvModule::xNext,
-    &CsvModule::xEof, &CsvModule::xColumn, &CsvModule::xRowid,
-    nullptr, // xUpdate
-    nullptr, // xBegin
-    nullptr, // xSync
-    nullptr, // xCommit
-    nullptr, // xRollback
-    nullptr, // xFindFunction
-    nullptr, // xRename
-    nullptr, // xSavepoint
-    nullptr, // xRelease
-    nullptr, // xRollbackTo
-    nullptr, // xShadowName
-};
+const sqlite3_module CsvModule::m_Module = moduleTable();
 
 CsvTable::CsvTable(sqlite3 *db)
     : SQLiteVTab(db)
@@ -187,6 +164,45 @@ CsvCursor::~CsvCursor()
     qCDebug(SQL_CSV) << Q_FUNC_INFO;
 }
 
+void CsvCursor::rewind()
+{
+    m_Row = 0;
+    m_Fields.clear();
+    if (!m_Table || !m_File.isOpen() || !m_File.seek(0)) {
+        m_Eof = true;
+        return;
+    }
+    m_File.readLine();
+    m_Eof = m_File.atEnd();
+    next();
+}
+
+bool CsvCursor::next()
+{
+    if (m_Eof)
+        return false;
+    if (m_File.atEnd()) {
+        m_Eof = true;
+        return false;
+    }
+    ++m_Row;
+    m_Fields = m_Table->readLine(m_File);
+    return true;
+}
+
+int CsvCursor::columnCount() const
+{
+    return m_Table ? m_Table->m_Columns.size() : 0;
+}
+
+void CsvCursor::setResult(sqlite3_context *context, int i) const
+{
+    if (i < m_Fields.size())
+        SQLiteUtility::setResult(context, m_Fields.at(i));
+    else
+        SQLiteUtility::setResultNull(context);
+}
+
 void CsvModule::registerModule(sqlite3 *db)
 {
     SQLiteModule::createModule(db, QStringLiteral("CSV"), &m_Module, nullptr);
@@ -195,120 +211,31 @@ void CsvModule::registerModule(sqlite3 *db)
 int CsvModule::xCreate(
     sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
 {
-    qCDebug(SQL_CSV) << Q_FUNC_INFO;
-    SQLiteModule::restrictToDirectUse(db);
-    const SQLiteModule::Parameters parameters(argc, argv, 1, SQLiteModule::kParamFilePath);
-    if (parameters.m_Error) {
-        *pzErr = parameters.toError();
-        return SQLITE_ERROR;
-    }
-    if (pAux && !parameters.checkFilePath(db, ppVTab))
-        return SQLITE_OK;
-
-    auto *table = new CsvTable(db);
-    const QString separator = parameters.value(QStringLiteral("separator"));
-    if (!separator.isEmpty() && separator != table->m_Separator) {
-        table->m_Separator = separator;
-        table->updateRegEx();
-    }
-    const QString quote = parameters.value(QStringLiteral("quote"));
-    if (!quote.isEmpty() && quote != table->m_Quote) {
-        table->m_Quote = quote;
-        table->updateRegEx();
-    }
-    table->m_FilePath = parameters.m_FilePath;
-    QFile file(table->m_FilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        delete table;
-        qCWarning(SQL_CSV) << Q_FUNC_INFO << "Error opening:" << file.error() << file.errorString()
-                           << parameters.m_FilePath;
-        return SQLITE_CANTOPEN;
-    }
-    table->m_Columns = table->readLine(file);
-
-    QStringList columns;
-    columns.reserve(table->m_Columns.size());
-    for (const QString &name : qAsConst(table->m_Columns))
-        columns.append(SQLiteModule::quoteIdentifier(name) + QLatin1String(" TEXT"));
-    const int result = SQLiteModule::declare(db, parameters.m_TableName, columns, SQL_CSV(), Q_FUNC_INFO);
-    if (result != SQLITE_OK) {
-        delete table;
-        return result;
-    }
-    *ppVTab = table;
-    return SQLITE_OK;
-}
-
-int CsvModule::xConnect(
-    sqlite3 *db, void *, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr)
-{
-    qCDebug(SQL_CSV) << Q_FUNC_INFO;
-    return xCreate(db, SQLiteModule::connectClientData(), argc, argv, ppVTab, pzErr);
-}
-
-int CsvModule::xBestIndex(sqlite3_vtab *, sqlite3_index_info *)
-{
-    qCDebug(SQL_CSV) << Q_FUNC_INFO;
-    return SQLITE_OK;
-}
-
-int CsvModule::xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor)
-{
-    qCDebug(SQL_CSV) << Q_FUNC_INFO;
-    *ppCursor = new CsvCursor(csvTable(pVTab));
-    return SQLITE_OK;
-}
-
-int CsvModule::xFilter(sqlite3_vtab_cursor *pCursor, int, const char *, int, sqlite3_value **)
-{
-    qCDebug(SQL_CSV) << Q_FUNC_INFO;
-    auto *cursor = static_cast<CsvCursor *>(pCursor);
-    cursor->m_Row = 0;
-    cursor->m_Fields.clear();
-    if (!cursor->m_Table || !cursor->m_File.isOpen() || !cursor->m_File.seek(0)) {
-        cursor->m_Eof = true;
-        return SQLITE_OK;
-    }
-    cursor->m_File.readLine();
-    cursor->m_Eof = cursor->m_File.atEnd();
-    return xNext(pCursor);
-}
-
-int CsvModule::xNext(sqlite3_vtab_cursor *pCursor)
-{
-    auto *cursor = static_cast<CsvCursor *>(pCursor);
-    if (cursor->m_Eof)
-        return SQLITE_OK;
-    if (cursor->m_File.atEnd()) {
-        cursor->m_Eof = true;
-        return SQLITE_OK;
-    }
-    ++cursor->m_Row;
-    cursor->m_Fields = cursor->m_Table->readLine(cursor->m_File);
-    return SQLITE_OK;
-}
-
-int CsvModule::xEof(sqlite3_vtab_cursor *pCursor)
-{
-    return static_cast<CsvCursor *>(pCursor)->m_Eof ? 1 : 0;
-}
-
-int CsvModule::xColumn(sqlite3_vtab_cursor *pCursor, sqlite3_context *context, int i)
-{
-    auto *cursor = static_cast<CsvCursor *>(pCursor);
-    const int count = cursor->m_Table ? cursor->m_Table->m_Columns.size() : 0;
-    if (i < 0 || i >= count)
-        return SQLiteModule::columnOutOfRange(context, i, count);
-    // A short line has no value for the columns it lacks.
-    if (i < cursor->m_Fields.size())
-        SQLiteUtility::setResult(context, cursor->m_Fields.at(i));
-    else
-        SQLiteUtility::setResultNull(context);
-    return SQLITE_OK;
-}
-
-int CsvModule::xRowid(sqlite3_vtab_cursor *pCursor, sqlite3_int64 *pRowid)
-{
-    *pRowid = static_cast<CsvCursor *>(pCursor)->m_Row;
-    return SQLITE_OK;
+    const char *function = Q_FUNC_INFO;
+    qCDebug(SQL_CSV) << function;
+    return create(db, pAux, argc, argv, ppVTab, pzErr, function,
+        [function](CsvTable &table, const SQLiteModule::Parameters &parameters, QStringList &columns) {
+            const QString separator = parameters.value(QStringLiteral("separator"));
+            if (!separator.isEmpty() && separator != table.m_Separator) {
+                table.m_Separator = separator;
+                table.updateRegEx();
+            }
+            const QString quote = parameters.value(QStringLiteral("quote"));
+            if (!quote.isEmpty() && quote != table.m_Quote) {
+                table.m_Quote = quote;
+                table.updateRegEx();
+            }
+            table.m_FilePath = parameters.m_FilePath;
+            QFile file(table.m_FilePath);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                qCWarning(SQL_CSV) << function << "Error opening:" << file.error() << file.errorString()
+                                   << parameters.m_FilePath;
+                return false;
+            }
+            table.m_Columns = table.readLine(file);
+            columns.reserve(table.m_Columns.size());
+            for (const QString &name : qAsConst(table.m_Columns))
+                columns.append(SQLiteModule::quoteIdentifier(name) + QLatin1String(" TEXT"));
+            return true;
+        });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "SQLiteModule.h"
 #include "SQLiteVTab.h"
 #include "SQLiteVTabCursor.h"
+#include "SqlLogging.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -46,6 +48,15 @@ public:
     explicit CsvCursor(CsvTable *table);
     ~CsvCursor() override;
 
+    // Reads from the top of the file as it is now: the header is skipped, the first row read.
+    void rewind();
+    // Reads the next line as the current row; false at the end.
+    bool next();
+    bool atEnd() const { return m_Eof; }
+    int columnCount() const;
+    // Sets field i of the current row as the text result; a short line has no value for the columns it lacks.
+    void setResult(sqlite3_context *context, int i) const;
+
     // Null for the table of a missing file, which has no rows.
     CsvTable *m_Table = nullptr;
     QFile m_File;
@@ -54,7 +65,7 @@ public:
     bool m_Eof = false;
 };
 
-class CsvModule
+class CsvModule : public SQLiteModule::Callbacks<CsvModule, CsvTable, CsvCursor, SQL_CSV>
 {
 public:
     CsvModule() = delete;
@@ -63,16 +74,6 @@ public:
 
     static int xCreate(
         sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xConnect(
-        sqlite3 *db, void *pAux, int argc, const char *const *argv, sqlite3_vtab **ppVTab, char **pzErr);
-    static int xBestIndex(sqlite3_vtab *pVTab, sqlite3_index_info *info);
-    static int xOpen(sqlite3_vtab *pVTab, sqlite3_vtab_cursor **ppCursor);
-    static int xFilter(
-        sqlite3_vtab_cursor *cursor, int idxNum, const char *idxStr, int argc, sqlite3_value **argv);
-    static int xNext(sqlite3_vtab_cursor *cursor);
-    static int xEof(sqlite3_vtab_cursor *cursor);
-    static int xColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int i);
-    static int xRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *pRowid);
 
     static const sqlite3_module m_Module;
 };

@@ -44,7 +44,6 @@
 #include "QmlSuggestParameters.h"
 #include "QmlSuggestResult.h"
 #include "QmlTravelMode.h"
-#include "QmlUtils.h"
 
 void QmlUtils2::registerTypes(const char *uri)
 {
@@ -105,7 +104,7 @@ void QmlUtils2::registerTypes(const char *uri)
     QmlRegistration::uncreatable<QmlServiceAreaResult>(uri, 1, "ServiceAreaResult");
     QmlRegistration::uncreatable<QmlServiceAreaPolygon>(uri, 1, "ServiceAreaPolygon");
     QmlRegistration::uncreatable<QmlServiceAreaPolyline>(uri, 1, "ServiceAreaPolyline");
-    QmlUtils::registerSingleton<QmlRouteTaskUtility>(uri, 3, "RouteTaskUtility");
+    QmlRegistration::singleton<QmlRouteTaskUtility>(uri, 3, "RouteTaskUtility");
 
     // Geoprocessing.
     QmlRegistration::uncreatable<QmlGeoprocessingParameter>(uri, 0, "GeoprocessingParameter");

@@ -17,6 +17,7 @@
 #include "QmlOrderBy.h"
 #include "QmlPkcs12Info.h"
 #include "QmlQueryParameters.h"
+#include "QmlRegistration.h"
 #include "QmlRequestConfiguration.h"
 #include "QmlTerrikDataRegistration.h"
 #include "QmlTerrikItem.h"
@@ -167,9 +168,9 @@ void QmlUtils::registerTypes(const char *uri)
     // The environment's uncreatable twin comes first: the later registration wins, and the singleton
     // must be the one scripts reach.
     R::uncreatable<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
-    registerSingleton<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
+    R::singleton<QmlTerrikRuntimeEnvironment>(uri, 0, "TerrikRuntimeEnvironment");
     R::uncreatable<QmlAuthenticationManager>(uri, 0, "AuthenticationManager");
-    registerSingleton<QmlAuthenticationManager>(uri, 0, "AuthenticationManager");
+    R::singleton<QmlAuthenticationManager>(uri, 0, "AuthenticationManager");
     R::creatable<QmlAuthenticationChallenge>(uri, 0, "AuthenticationChallenge");
     R::creatable<QmlCredential>(uri, 0, "Credential");
     R::creatable<QmlCredential, 1>(uri, 1, "Credential");
@@ -203,7 +204,7 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlPolyline>(uri, 0, "Polyline");
     R::creatable<QmlPolygon>(uri, 0, "Polygon");
     R::creatable<QmlPolygon, 3>(uri, 3, "Polygon");
-    registerSingleton<QmlSpatialReference>(uri, 0, "SpatialReference");
+    R::singleton<QmlSpatialReference>(uri, 0, "SpatialReference");
     R::creatable<QmlSpatialReference>(uri, 0, "SpatialReference");
     R::uncreatable<QmlUnit>(uri, 0, "Unit");
     R::uncreatable<QmlUnit, 4>(uri, 4, "Unit");
@@ -223,7 +224,7 @@ void QmlUtils::registerTypes(const char *uri)
     R::uncreatable<QmlImmutablePartCollection>(uri, 0, "ImmutablePartCollection");
     R::uncreatable<QmlSegment>(uri, 0, "Segment");
     R::uncreatable<QmlSegment, 4>(uri, 4, "Segment");
-    registerSingleton<QmlLineSegment>(uri, 0, "LineSegment");
+    R::singleton<QmlLineSegment>(uri, 0, "LineSegment");
     R::creatable<QmlLineSegment>(uri, 0, "LineSegment");
 
     // Geometry builders and the geometry engine.
@@ -237,18 +238,18 @@ void QmlUtils::registerTypes(const char *uri)
     R::creatable<QmlPolylineBuilder>(uri, 0, "PolylineBuilder");
     R::creatable<QmlPolygonBuilder>(uri, 0, "PolygonBuilder");
     R::uncreatable<QmlProximityResult>(uri, 0, "ProximityResult");
-    registerSingleton<QmlGeometryEngine>(uri, 0, "GeometryEngine");
+    R::singleton<QmlGeometryEngine>(uri, 0, "GeometryEngine");
     R::creatable<QmlGeodesicEllipseParameters>(uri, 0, "GeodesicEllipseParameters");
     R::creatable<QmlGeodesicSectorParameters>(uri, 0, "GeodesicSectorParameters");
     R::uncreatable<QmlGeodeticDistanceResult>(uri, 0, "GeodeticDistanceResult");
     R::uncreatable<QmlDistance>(uri, 3, "Distance");
-    registerSingleton<QmlCoordinateFormatter>(uri, 1, "CoordinateFormatter");
+    R::singleton<QmlCoordinateFormatter>(uri, 1, "CoordinateFormatter");
     R::uncreatable<QmlDatumTransformation, 2>(uri, 2, "DatumTransformation");
     R::creatable<QmlGeographicTransformation, 2>(uri, 2, "GeographicTransformation");
     R::creatable<QmlGeographicTransformationStep, 2>(uri, 2, "GeographicTransformationStep");
     // The uncreatable twin first: the later registration wins, and scripts must reach the singleton.
     R::uncreatable<QmlTransformationCatalog, 2>(uri, 2, "TransformationCatalog");
-    registerSingleton<QmlTransformationCatalog>(uri, 2, "TransformationCatalog");
+    R::singleton<QmlTransformationCatalog>(uri, 2, "TransformationCatalog");
 
     // Service descriptions and time.
     R::creatable<QmlTimeExtent>(uri, 3, "TimeExtent");
