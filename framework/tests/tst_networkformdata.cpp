@@ -71,7 +71,8 @@ private:
             return {};
         // Only a record of this path: a request an earlier test abandoned mid-body can still be recorded now.
         QJsonObject record;
-        QTest::qWaitFor(
+        // An empty record when none comes: the caller's comparisons then say what is missing.
+        (void)QTest::qWaitFor(
             [this, path, &record] {
                 const QList<QJsonObject> records = m_server->records();
                 for (auto it = records.crbegin(); it != records.crend(); ++it) {
