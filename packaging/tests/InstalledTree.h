@@ -26,6 +26,10 @@ public:
             return QStringLiteral("cmake is not on the path");
         const QString first = m_dir.filePath(QStringLiteral("installed"));
         QProcess process;
+        // Into the prefix itself, whatever staging folder the environment names.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DESTDIR"));
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(
             cmake, { QStringLiteral("--install"), TestPaths::buildDir(), QStringLiteral("--prefix"), first });
