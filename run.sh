@@ -2,7 +2,8 @@
 # Builds everything and opens an app folder in the desktop player (default: examples/hello).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
-install_missing_packages
+# What building and running need; not the tests' peers.
+install_missing_packages build run
 configure_and_build "$BUILD_DIR"
 
 APP="${1:-$ROOT/examples/hello}"

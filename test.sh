@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer and runs the tests once more (PALLORA_SANITIZE_PASS=0 skips that pass).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
-install_missing_packages
+install_missing_packages build run test
 "$ROOT/scripts/check-format.sh"
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 

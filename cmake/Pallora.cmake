@@ -1,6 +1,7 @@
 # Build helpers shared by every component.
 
 include("${CMAKE_CURRENT_LIST_DIR}/PalloraQmlTypes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/PalloraInstall.cmake")
 
 # Writes <text> to <path> only when it differs, so a new configure run leaves the file's time alone and
 # nothing that depends on it (resources, plugins, type information) is built again.
@@ -68,25 +69,35 @@ function(_pallora_qmldir_qrc out_var dir name prefix qmldir_file)
 endfunction()
 
 # pallora_add_qml_module(TARGET <plugin target> URI <dotted uri> CLASSNAME <plugin class>
-#     SOURCES ... [LIBS ...] [TYPEINFO <file> [TYPEINFO_DEPENDS "<module> <version>" ...]]
+#     SOURCES ... [LIBS ...] [VERSION <version>] [TYPEINFO_DEPENDS "<module> <version>" ...]
 #     [RESOURCE_QMLDIR] [QML_FILES ...] [QML_VERSION <version>] [DEPENDS "<module> <version>" ...]
 #     [QMLDIR_LINES ...])
 # Builds a thin QML plugin into build/qml/<uri as path>/ and writes its qmldir there.
 # RESOURCE_QMLDIR also compiles the same qmldir (and the QML files) into the plugin's resources under
 # ":/qt-project.org/imports/<uri as path>/". QML_FILES are copied beside the plugin; each *.qml file
 # whose name starts with a capital becomes a type of QML_VERSION (default 1.0).
-# TYPEINFO names the type information file in both qmldirs; the build writes it beside the plugin with
-# qmlplugindump each time the plugin links (see PalloraQmlTypes.cmake). TYPEINFO_DEPENDS names further
-# modules ("<module> <version>") that the plugin's own QML imports without a "depends" line: the dump
-# loads them first, so a QML type of the plugin is described, not silently left out.
+# Both qmldirs name the type information file "plugins.qmltypes" (the one name Qt 5's qmllint reads; Qt
+# Creator follows the "typeinfo" line), which the build writes beside the plugin with qmlplugindump each
+# time the plugin links (see PalloraQmlTypes.cmake), importing the module at VERSION (default 1.0), a
+# version the module registers. TYPEINFO_DEPENDS names further modules ("<module> <version>") that the
+# plugin's own QML imports without a "depends" line: the dump loads them first, so a QML type of the
+# plugin is described, not silently left out.
+# The module installs into its folder under PALLORA_QML_INSTALL_DIR (see PalloraInstall.cmake).
 function(pallora_add_qml_module)
-    cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;TYPEINFO;QML_VERSION"
+    cmake_parse_arguments(ARG "RESOURCE_QMLDIR" "TARGET;URI;CLASSNAME;VERSION;QML_VERSION"
         "SOURCES;LIBS;QML_FILES;DEPENDS;QMLDIR_LINES;TYPEINFO_DEPENDS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "pallora_add_qml_module(${ARG_URI}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_VERSION)
+        set(ARG_VERSION 1.0)
+    endif()
+    set(typeinfo plugins.qmltypes)
     string(REPLACE "." "/" uri_path "${ARG_URI}")
     set(out_dir "${PALLORA_QML_OUTPUT_DIR}/${uri_path}")
 
     set(qmldir_arguments URI ${ARG_URI} PLUGIN ${ARG_TARGET} CLASSNAME ${ARG_CLASSNAME}
-        TYPEINFO "${ARG_TYPEINFO}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
+        TYPEINFO "${typeinfo}" QML_VERSION "${ARG_QML_VERSION}" QML_FILES ${ARG_QML_FILES}
         DEPENDS ${ARG_DEPENDS} QMLDIR_LINES ${ARG_QMLDIR_LINES})
     _pallora_qmldir_text(qmldir_text ${qmldir_arguments})
     set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_qmldir")
@@ -114,10 +125,15 @@ function(pallora_add_qml_module)
         AUTOMOC_MOC_OPTIONS "-Muri=${ARG_URI}")
     # Another module's type information dump finds this plugin by its URI.
     add_library(PalloraQml::${ARG_URI} ALIAS ${ARG_TARGET})
-    if(ARG_TYPEINFO)
-        _pallora_qml_typeinfo(${ARG_TARGET} ${ARG_URI} "${out_dir}/${ARG_TYPEINFO}"
-            DEPENDS ${ARG_DEPENDS} ${ARG_TYPEINFO_DEPENDS})
-    endif()
+    _pallora_qml_typeinfo(${ARG_TARGET} ${ARG_URI} ${ARG_VERSION} "${out_dir}/${typeinfo}"
+        DEPENDS ${ARG_DEPENDS} ${ARG_TYPEINFO_DEPENDS})
+
+    set(installed_files "${out_dir}/qmldir" "${out_dir}/${typeinfo}")
+    foreach(file ${ARG_QML_FILES})
+        get_filename_component(name "${file}" NAME)
+        list(APPEND installed_files "${out_dir}/${name}")
+    endforeach()
+    _pallora_install_qml_module(${ARG_TARGET} "${uri_path}" FILES ${installed_files})
 endfunction()
 
 # pallora_add_qml_resources(<target> URI <dotted uri> PREFIX <resource folder>

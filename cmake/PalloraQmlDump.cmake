@@ -1,11 +1,11 @@
 # Writes one QML module's type information file with qmlplugindump. The build runs it as
-#   cmake -DQMLPLUGINDUMP=<tool> -DURI=<module> -DIMPORT_PATH=<build>/qml -DOUTPUT=<file>
-#         -DDEPENDENCIES=<modules it depends on, as JSON> [-DPRELOAD=<runtime>:<runtime>]
-#         -P PalloraQmlDump.cmake
+#   cmake -DQMLPLUGINDUMP=<tool> -DURI=<module> -DVERSION=<version it registers> -DIMPORT_PATH=<build>/qml
+#         -DOUTPUT=<file> -DDEPENDENCIES=<modules it depends on, as JSON> [-DPRELOAD=<runtime>:<runtime>]
+#         -DPYTHON=<python3> -DTWINS=qmltypes_twins.py -P PalloraQmlDump.cmake
 # The file is written only from a dump that succeeded and describes the module; otherwise the build
 # stops with the tool's messages and no file is left behind, so no tool reads a stale or empty one.
 
-foreach(var QMLPLUGINDUMP URI IMPORT_PATH DEPENDENCIES OUTPUT)
+foreach(var QMLPLUGINDUMP URI VERSION IMPORT_PATH DEPENDENCIES OUTPUT)
     if(NOT ${var})
         message(FATAL_ERROR "PalloraQmlDump.cmake: ${var} is not set")
     endif()
@@ -29,7 +29,7 @@ file(REMOVE "${OUTPUT}")
 # -noinstantiate: the C++ types are described from their registrations alone, so none is created (no
 # database, device or web engine is touched) and the file is the same on every run.
 execute_process(COMMAND "${QMLPLUGINDUMP}" -nonrelocatable -noinstantiate -dependencies "${DEPENDENCIES}"
-        "${URI}" 1.0
+        "${URI}" "${VERSION}"
     OUTPUT_VARIABLE types
     ERROR_VARIABLE errors
     RESULT_VARIABLE result
@@ -50,10 +50,26 @@ if(problem)
     # The tool's own messages as they came (FATAL_ERROR would rewrap them), then the verdict.
     string(STRIP "${errors}" errors)
     message(NOTICE "qmlplugindump -nonrelocatable -noinstantiate -dependencies ${DEPENDENCIES} "
-        "${URI} 1.0\n  with QT_QPA_PLATFORM=offscreen QML2_IMPORT_PATH=${IMPORT_PATH} "
+        "${URI} ${VERSION}\n  with QT_QPA_PLATFORM=offscreen QML2_IMPORT_PATH=${IMPORT_PATH} "
         "LD_PRELOAD=${PRELOAD}\n${errors}")
     message(FATAL_ERROR "Cannot write the type information of ${URI} (${OUTPUT}): ${problem}.")
 endif()
 
 file(WRITE "${OUTPUT}.tmp" "${types}")
+# An export that two types list (an uncreatable twin and its namesake) goes to the one the engine gives.
+string(REGEX MATCHALL "exports: \\[[^]]*\\]" export_lists "${types}")
+string(REGEX MATCHALL "\"[^\"]+\"" exports "${export_lists}")
+list(LENGTH exports count)
+list(REMOVE_DUPLICATES exports)
+list(LENGTH exports distinct)
+if(NOT count EQUAL distinct)
+    if(NOT PYTHON)
+        message(FATAL_ERROR "Python 3 is needed to write the type information of ${URI}")
+    endif()
+    execute_process(COMMAND "${PYTHON}" "${TWINS}" "${OUTPUT}.tmp" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        file(REMOVE "${OUTPUT}.tmp")
+        message(FATAL_ERROR "Cannot write the type information of ${URI}: ${TWINS} ended with ${result}")
+    endif()
+endif()
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -1,8 +1,9 @@
-# Type information files of the QML modules: qmlplugindump writes <plugin>.qmltypes beside the plugin
-# after it links, so tools that read a module's types without loading it (editors, linters) find it
-# through the qmldir's "typeinfo" line.
+# Type information files of the QML modules: qmlplugindump writes plugins.qmltypes beside the plugin
+# after it links, so tools that read a module's types without loading it find it: Qt Creator through the
+# qmldir's "typeinfo" line, Qt 5's qmllint by that file name.
 
 set(_PALLORA_QMLTYPES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/PalloraQmlDump.cmake")
+set(_PALLORA_QMLTYPES_TWINS "${CMAKE_CURRENT_LIST_DIR}/qmltypes_twins.py")
 
 # The sanitizer runtimes an unsanitized program must load first to load a sanitized plugin.
 function(_pallora_sanitizer_preload out_var)
@@ -29,11 +30,11 @@ function(_pallora_sanitizer_preload out_var)
     set(${out_var} "${preload}" PARENT_SCOPE)
 endfunction()
 
-# _pallora_qml_typeinfo(<plugin target> <uri> <output file> [DEPENDS "<module> <version>" ...])
-# Writes <output file> with qmlplugindump once <plugin target> has linked, and again whenever it
-# relinks. A DEPENDS module that is one of ours has its plugin built first, since the dump loads it,
-# and the dump runs again when that plugin relinks.
-function(_pallora_qml_typeinfo target uri output)
+# _pallora_qml_typeinfo(<plugin target> <uri> <version> <output file> [DEPENDS "<module> <version>" ...])
+# Writes <output file> with qmlplugindump, importing the module at <version>, once <plugin target> has
+# linked, and again whenever it relinks. A DEPENDS module that is one of ours has its plugin built first,
+# since the dump loads it, and the dump runs again when that plugin relinks.
+function(_pallora_qml_typeinfo target uri version output)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     if(NOT PALLORA_QMLPLUGINDUMP)
         set(hints "")
@@ -83,10 +84,11 @@ function(_pallora_qml_typeinfo target uri output)
     get_filename_component(name "${output}" NAME)
     add_custom_command(OUTPUT "${output}"
         COMMAND "${CMAKE_COMMAND}" "-DQMLPLUGINDUMP=${PALLORA_QMLPLUGINDUMP}" "-DURI=${uri}"
-            "-DIMPORT_PATH=${PALLORA_QML_OUTPUT_DIR}" "-DDEPENDENCIES=${dependencies}" "-DOUTPUT=${output}"
-            "-DPRELOAD=${preload}" -P "${_PALLORA_QMLTYPES_SCRIPT}"
+            "-DVERSION=${version}" "-DIMPORT_PATH=${PALLORA_QML_OUTPUT_DIR}" "-DDEPENDENCIES=${dependencies}"
+            "-DOUTPUT=${output}" "-DPRELOAD=${preload}" "-DPYTHON=${Python3_EXECUTABLE}"
+            "-DTWINS=${_PALLORA_QMLTYPES_TWINS}" -P "${_PALLORA_QMLTYPES_SCRIPT}"
         DEPENDS ${target} "${out_dir}/qmldir" "${dependencies}" "${_PALLORA_QMLTYPES_SCRIPT}"
-            ${module_targets}
+            "${_PALLORA_QMLTYPES_TWINS}" ${module_targets}
         COMMENT "Writing the type information of ${uri} (${name})"
         VERBATIM)
     add_custom_target(${target}_qmltypes ALL DEPENDS "${output}")

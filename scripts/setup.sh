@@ -19,19 +19,26 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 [[ "${GLIBC_TUNABLES:-}" == *glibc.malloc.hugetlb* ]] ||
     export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
+# install_missing_packages SET...: installs what is missing of the Debian packages listed in
+# scripts/deps/<SET>.txt: "build" (what building needs), "run" (what the programs and modules need when
+# they run), "test" (what only the tests, benchmarks and fuzzing use).
 install_missing_packages() {
     local missing=()
-    local pkg
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done < "$ROOT/scripts/deps.txt"
+    local set pkg
+    for set in "$@"; do
+        while read -r pkg; do
+            [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+            dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+        done < "$ROOT/scripts/deps/$set.txt"
+    done
     if ((${#missing[@]})); then
         echo "Installing missing packages: ${missing[*]}"
         local sudo=""
         [[ $(id -u) -ne 0 ]] && sudo="sudo"
         $sudo apt-get update
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+        # A build folder configured before finds the programs these brought (test peers) when configured again.
+        PACKAGES_INSTALLED=1
     fi
     fetch_qtlocation_private_headers
 }
@@ -105,11 +112,15 @@ CONF
     echo "$ver" >"$cache/VERSION"
 )
 
-# configure_only BUILD_DIR [CMAKE_ARGS...]: configures BUILD_DIR when it has no cache yet.
+# configure_only BUILD_DIR [CMAKE_ARGS...]: configures BUILD_DIR when it has no cache yet, and again, as it
+# stands, when install_missing_packages has just installed packages.
 configure_only() {
     local dir="$1"
     shift
-    [[ -f "$dir/CMakeCache.txt" ]] && return 0
+    if [[ -f "$dir/CMakeCache.txt" ]]; then
+        [[ "${PACKAGES_INSTALLED:-0}" == 1 ]] && cmake "$dir" >/dev/null
+        return 0
+    fi
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
     local caches=()

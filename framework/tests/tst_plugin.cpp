@@ -71,7 +71,7 @@ private slots:
             create(*engine, "import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {}"));
         QVERIFY(object);
         const QStringList expected { "module Terrik.Corvala", "plugin CorvalaPlugin",
-            "classname CorvalaPlugin", "typeinfo CorvalaPlugin.qmltypes" };
+            "classname CorvalaPlugin", "typeinfo plugins.qmltypes" };
         for (const QString &path : { QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/qmldir"),
                  TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/qmldir") }) {
             QFile file(path);

@@ -2,6 +2,8 @@
 
 #include "TestPaths.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -38,6 +40,20 @@ inline QObject *create(QQmlEngine &engine, const QByteArray &source, QString *er
     if (errors)
         *errors = component.errorString();
     return object;
+}
+
+// The URIs of the modules the build made: each folder under its qml folder that holds a qmldir.
+inline QStringList builtModules()
+{
+    const QDir root(TestPaths::qmlDir());
+    QStringList uris;
+    QDirIterator it(root.path(), { QStringLiteral("qmldir") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        uris << root.relativeFilePath(it.fileInfo().path()).replace(QLatin1Char('/'), QLatin1Char('.'));
+    }
+    uris.sort();
+    return uris;
 }
 
 // The lines of a text file; none when it cannot be read.

@@ -1,6 +1,6 @@
 // Every QML module of the build as a tool finds it on disk: the qmldir beside the plugin has exactly the
 // module's lines, and the type information file it names is there, up to date and lists the module's
-// types.
+// types, each exported name once.
 
 #include "TestPaths.h"
 #include "TestQml.h"
@@ -19,17 +19,16 @@ struct Module
 {
     const char *uri;
     QStringList qmldir;
-    // Registered QML type names the type information must export at version 1.0.
+    // Registered QML type names the type information must export at the module's first version.
     QStringList types;
+    const char *version = "1.0";
 };
 
-QStringList pluginLines(const QString &uri, const QString &plugin, const QString &classname, bool typeinfo)
+// Qt 5's qmllint reads a module's type information only under this name.
+QStringList pluginLines(const QString &uri, const QString &plugin, const QString &classname)
 {
-    QStringList lines { QStringLiteral("module ") + uri, QStringLiteral("plugin ") + plugin,
-        QStringLiteral("classname ") + classname };
-    if (typeinfo)
-        lines << QStringLiteral("typeinfo %1.qmltypes").arg(plugin);
-    return lines;
+    return { QStringLiteral("module ") + uri, QStringLiteral("plugin ") + plugin,
+        QStringLiteral("classname ") + classname, QStringLiteral("typeinfo plugins.qmltypes") };
 }
 
 const QList<Module> &modules()
@@ -37,98 +36,101 @@ const QList<Module> &modules()
     static const QList<Module> table {
         { "Terrik.Corvala",
             pluginLines(QStringLiteral("Terrik.Corvala"), QStringLiteral("CorvalaPlugin"),
-                QStringLiteral("CorvalaPlugin"), true),
+                QStringLiteral("CorvalaPlugin")),
             { "Corvala", "App", "AppInfo", "Settings", "Environment", "Logging", "NetworkRequest", "File",
                 "FileFolder", "ZipReader", "ZipWriter", "ImageObject", "Clipboard" } },
         { "Terrik.Corvala.Networking",
             pluginLines(QStringLiteral("Terrik.Corvala.Networking"),
-                QStringLiteral("CorvalaNetworkingPlugin"), QStringLiteral("NetworkingPlugin"), true),
+                QStringLiteral("CorvalaNetworkingPlugin"), QStringLiteral("NetworkingPlugin")),
             { "Networking", "NetworkAddress", "NetworkHost", "NetworkInterface", "NetworkConfiguration",
                 "AbstractSocket", "TcpSocket", "UdpSocket" } },
         { "Terrik.Corvala.WebView",
             pluginLines(QStringLiteral("Terrik.Corvala.WebView"), QStringLiteral("CorvalaWebViewPlugin"),
-                QStringLiteral("WebViewPlugin"), true),
+                QStringLiteral("WebViewPlugin")),
             { "WebView", "WebViewLoadRequest", "BrowserView" } },
         { "Terrik.Corvala.Sql",
             pluginLines(QStringLiteral("Terrik.Corvala.Sql"), QStringLiteral("CorvalaSqlPlugin"),
-                QStringLiteral("SqlPlugin"), true),
+                QStringLiteral("SqlPlugin")),
             { "Sql", "ST", "Coordinate", "SqlDatabase", "SqlQuery", "SqlQueryModel", "SqlTable",
                 "SqlTableModel", "SqlIndex", "SqlFieldList", "SqlAbstractFunction", "SqlScalarFunction",
                 "SqlAggregateFunction" } },
         { "Terrik.Corvala.Positioning",
             pluginLines(QStringLiteral("Terrik.Corvala.Positioning"),
-                QStringLiteral("CorvalaPositioningPlugin"), QStringLiteral("PositioningPlugin"), true),
+                QStringLiteral("CorvalaPositioningPlugin"), QStringLiteral("PositioningPlugin")),
             { "Positioning", "PositionSource", "Position", "SatelliteInfoSource", "SatelliteListModel",
                 "SatelliteInfo" } },
         { "Terrik.Corvala.Barcodes",
             pluginLines(QStringLiteral("Terrik.Corvala.Barcodes"), QStringLiteral("CorvalaBarcodesPlugin"),
-                QStringLiteral("CorvalaBarcodesPlugin"), true),
+                QStringLiteral("CorvalaBarcodesPlugin")),
             { "BarcodeDecoder", "BarcodeFilter" } },
         { "Terrik.Corvala.VideoFilters",
             pluginLines(QStringLiteral("Terrik.Corvala.VideoFilters"),
-                QStringLiteral("CorvalaVideoFiltersPlugin"), QStringLiteral("VideoFiltersPlugin"), true),
+                QStringLiteral("CorvalaVideoFiltersPlugin"), QStringLiteral("VideoFiltersPlugin")),
             { "MotionFilter", "VideoInfoFilter" } },
         { "Terrik.Corvala.Multimedia",
             pluginLines(QStringLiteral("Terrik.Corvala.Multimedia"),
-                QStringLiteral("CorvalaMultimediaPlugin"), QStringLiteral("CorvalaMultimediaPlugin"), true),
+                QStringLiteral("CorvalaMultimediaPlugin"), QStringLiteral("CorvalaMultimediaPlugin")),
             { "CorvalaMultimedia", "AudioRecorder" } },
         { "Terrik.Corvala.Speech",
             pluginLines(QStringLiteral("Terrik.Corvala.Speech"), QStringLiteral("CorvalaSpeechPlugin"),
-                QStringLiteral("SpeechPlugin"), true),
+                QStringLiteral("SpeechPlugin")),
             { "Speech", "Voice", "TextToSpeech" } },
         { "Terrik.Corvala.InterAppCommunication",
             pluginLines(QStringLiteral("Terrik.Corvala.InterAppCommunication"),
                 QStringLiteral("CorvalaInterAppCommunicationPlugin"),
-                QStringLiteral("InterAppCommunicationPlugin"), true),
+                QStringLiteral("InterAppCommunicationPlugin")),
             { "EmailComposer" } },
         { "Terrik.Corvala.SecureStorage",
             pluginLines(QStringLiteral("Terrik.Corvala.SecureStorage"),
-                QStringLiteral("CorvalaSecureStoragePlugin"), QStringLiteral("SecureStoragePlugin"), true),
+                QStringLiteral("CorvalaSecureStoragePlugin"), QStringLiteral("SecureStoragePlugin")),
             { "SecureStorage" } },
         { "Terrik.Corvala.Authentication",
             pluginLines(QStringLiteral("Terrik.Corvala.Authentication"),
-                QStringLiteral("CorvalaAuthenticationPlugin"), QStringLiteral("AuthenticationPlugin"), true),
+                QStringLiteral("CorvalaAuthenticationPlugin"), QStringLiteral("AuthenticationPlugin")),
             { "BiometricAuthenticator" } },
         { "Terrik.Corvala.Notifications.Local",
             pluginLines(QStringLiteral("Terrik.Corvala.Notifications.Local"),
-                QStringLiteral("CorvalaNotificationsLocalPlugin"), QStringLiteral("LocalNotificationsPlugin"),
-                true),
+                QStringLiteral("CorvalaNotificationsLocalPlugin"),
+                QStringLiteral("LocalNotificationsPlugin")),
             { "LocalNotification" } },
         { "Terrik.Corvala.Notifications",
             pluginLines(QStringLiteral("Terrik.Corvala.Notifications"),
-                QStringLiteral("CorvalaNotificationsPlugin"), QStringLiteral("NotificationsPlugin"), true),
+                QStringLiteral("CorvalaNotificationsPlugin"), QStringLiteral("NotificationsPlugin")),
             { "Vibration", "HapticFeedback" } },
         { "Terrik.Corvala.Platform",
             pluginLines(QStringLiteral("Terrik.Corvala.Platform"), QStringLiteral("CorvalaPlatformPlugin"),
-                QStringLiteral("PlatformPlugin"), true),
+                QStringLiteral("PlatformPlugin")),
             { "StatusBar", "Platform", "DocumentDialog" } },
         { "Terrik.Corvala.Promises",
             pluginLines(QStringLiteral("Terrik.Corvala.Promises"), QStringLiteral("CorvalaPromisesPlugin"),
-                QStringLiteral("PromisesPlugin"), true)
+                QStringLiteral("PromisesPlugin"))
                 << QStringLiteral("depends QtQuick 2.7") << QStringLiteral("depends QtQml 2.2"),
             { "QPTimer", "Promise", "Promises" } },
-        // The modules whose qmldir lies only on disk and names no type information.
+        // The modules whose qmldir lies only on disk.
         { "Qelvo.TerrikRuntime",
             pluginLines(QStringLiteral("Qelvo.TerrikRuntime"), QStringLiteral("TerrikRuntimePlugin"),
-                QStringLiteral("TerrikRuntimePlugin"), false),
-            {} },
+                QStringLiteral("TerrikRuntimePlugin")),
+            { "MapView", "Map", "Basemap", "FeatureLayer", "GraphicsOverlay", "Point", "SpatialReference",
+                "SimpleFillSymbol", "Portal", "LocatorTask", "Enums" },
+            "100.0" },
         { "Terrik.Corvala.Devices",
             pluginLines(QStringLiteral("Terrik.Corvala.Devices"), QStringLiteral("CorvalaDevicesPlugin"),
-                QStringLiteral("DevicesPlugin"), false),
-            {} },
+                QStringLiteral("DevicesPlugin")),
+            { "Devices", "Device", "DeviceDiscoveryAgent", "DataSource", "NmeaSource", "SerialPortDevice",
+                "BeaconDiscoveryAgent" } },
         { "Terrik.Corvala.DevicesWin7",
             pluginLines(QStringLiteral("Terrik.Corvala.DevicesWin7"),
-                QStringLiteral("CorvalaDevicesPluginWin7"), QStringLiteral("DevicesPlugin"), false),
-            {} },
+                QStringLiteral("CorvalaDevicesPluginWin7"), QStringLiteral("DevicesPlugin")),
+            { "Devices", "Device", "DeviceDiscoveryAgent", "DataSource", "NmeaSource", "SerialPortDevice" } },
         { "Terrik.Corvala.Desktop",
             pluginLines(QStringLiteral("Terrik.Corvala.Desktop"), QStringLiteral("CorvalaDesktopPlugin"),
-                QStringLiteral("CorvalaDesktopPlugin"), false)
+                QStringLiteral("CorvalaDesktopPlugin"))
                 << QStringLiteral("DesktopInfo 1.0 DesktopInfo.qml"),
-            {} },
+            { "FileSystemWatcher" } },
         { "Terrik.Pallforge",
             pluginLines(QStringLiteral("Terrik.Pallforge"), QStringLiteral("PallforgePlugin"),
-                QStringLiteral("PallforgePlugin"), false),
-            {} },
+                QStringLiteral("PallforgePlugin")),
+            { "Pallforge", "Process", "SynchronousProcess", "SharedData", "CorvalaObject" } },
     };
     return table;
 }
@@ -142,20 +144,6 @@ const Module *findModule(const QString &uri)
     return nullptr;
 }
 
-// The URIs of the modules that have a qmldir under the build's qml folder.
-QStringList builtModules()
-{
-    const QDir root(TestPaths::qmlDir());
-    QStringList uris;
-    QDirIterator it(root.path(), { QStringLiteral("qmldir") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        uris << root.relativeFilePath(it.fileInfo().path()).replace(QLatin1Char('/'), QLatin1Char('.'));
-    }
-    uris.sort();
-    return uris;
-}
-
 } // namespace
 
 class TestQmlModules : public QObject
@@ -166,14 +154,14 @@ private slots:
     void initTestCase()
     {
         // Without the built modules every row below would be missing and the test would prove nothing.
-        QVERIFY2(builtModules().contains(QStringLiteral("Terrik.Corvala")),
+        QVERIFY2(TestQml::builtModules().contains(QStringLiteral("Terrik.Corvala")),
             qPrintable("build the modules first: no Terrik.Corvala under " + TestPaths::qmlDir()));
     }
 
     void module_data()
     {
         QTest::addColumn<QString>("uri");
-        const QStringList uris = builtModules();
+        const QStringList uris = TestQml::builtModules();
         for (const QString &uri : uris)
             QTest::newRow(qPrintable(uri)) << uri;
     }
@@ -207,8 +195,7 @@ private slots:
             return;
         }
         QVERIFY2(QFileInfo::exists(plugin), qPrintable(plugin));
-        if (typeinfo.isEmpty())
-            return;
+        QVERIFY2(!typeinfo.isEmpty(), qPrintable(uri + QStringLiteral(": no type information")));
 
         QFile file(typeinfo);
         QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(typeinfo));
@@ -224,16 +211,29 @@ private slots:
         static const QRegularExpression exportPattern(QStringLiteral("\"([\\w.]+)/(\\w+) (\\d+\\.\\d+)\""));
         QSet<QString> exports;
         QStringList foreign;
-        for (auto it = exportPattern.globalMatch(text); it.hasNext();) {
+        QStringList twice;
+        // Only the export lists: a QML type of the module is named by its export as well.
+        static const QRegularExpression exportList(QStringLiteral("exports: \\[([^\\]]*)\\]"));
+        QString lists;
+        for (auto it = exportList.globalMatch(text); it.hasNext();)
+            lists += it.next().captured(1);
+        for (auto it = exportPattern.globalMatch(lists); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            if (match.captured(1) == uri)
-                exports.insert(match.captured(2) + QLatin1Char(' ') + match.captured(3));
-            else
+            const QString name = match.captured(2) + QLatin1Char(' ') + match.captured(3);
+            if (match.captured(1) != uri)
                 foreign << match.captured(0);
+            else if (exports.contains(name))
+                twice << name;
+            exports.insert(name);
         }
         QCOMPARE(foreign, QStringList());
-        for (const QString &type : expected->types)
-            QVERIFY2(exports.contains(type + QStringLiteral(" 1.0")), qPrintable(type));
+        // A tool that looks a type up by its name (qmllint) takes either of two that export it: the name
+        // goes only to the type the engine gives for it, not to an uncreatable twin registered before it.
+        QCOMPARE(twice, QStringList());
+        for (const QString &type : expected->types) {
+            QVERIFY2(exports.contains(type + QLatin1Char(' ') + QLatin1String(expected->version)),
+                qPrintable(type));
+        }
     }
 };
 

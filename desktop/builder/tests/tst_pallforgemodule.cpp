@@ -48,7 +48,8 @@ private slots:
     {
         QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Pallforge/qmldir")),
             (QStringList { QStringLiteral("module Terrik.Pallforge"),
-                QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin") }));
+                QStringLiteral("plugin PallforgePlugin"), QStringLiteral("classname PallforgePlugin"),
+                QStringLiteral("typeinfo plugins.qmltypes") }));
         // The module's own qmldir is not among the resources; the Controls module's is.
         QVERIFY(!QFile::exists(QStringLiteral(":/qt-project.org/imports/Terrik/Pallforge/qmldir")));
         QVERIFY(!QFile::exists(QStringLiteral(":/imports/Terrik/Pallforge/qmldir")));

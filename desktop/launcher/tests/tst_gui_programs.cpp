@@ -3,6 +3,7 @@
 // Every program runs with its own home and XDG folders and, where the system allows, in a network
 // namespace with no way out.
 #include "TestPaths.h"
+#include "TestXdg.h"
 #include "XWindowTree.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -155,14 +155,8 @@ void tst_GuiPrograms::urlSchemeRegistration()
     QCOMPARE(validate.exitCode(), 0);
     QCOMPARE(validate.readAllStandardOutput(), QByteArray());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home.filePath(QStringLiteral("system")));
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
+    QProcessEnvironment env = TestXdg::session(
+        QProcessEnvironment::systemEnvironment(), m_home.path(), m_home.filePath(QStringLiteral("system")));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
 
     QProcess script;
@@ -173,27 +167,13 @@ void tst_GuiPrograms::urlSchemeRegistration()
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("data/applications/pallora.desktop"))));
 
-    QProcess query;
-    query.setProcessEnvironment(env);
-    query.start(QStringLiteral("xdg-mime"),
-        { QStringLiteral("query"), QStringLiteral("default"),
-            QStringLiteral("x-scheme-handler/terrik-pallora") });
-    QVERIFY(query.waitForFinished(programTimeout));
-    QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("pallora.desktop"));
+    QCOMPARE(TestXdg::defaultHandler(env, QStringLiteral("x-scheme-handler/terrik-pallora"), programTimeout),
+        QByteArray("pallora.desktop"));
 
-    // xdg-open starts the built Pallora with the link, which reaches setOpenUrl. In a process group of its
-    // own, so that the Pallora it started ends with it rather than running on after the test.
-    QProcess open;
-    open.setProcessEnvironment(env);
-    open.start(QStringLiteral("setsid"),
-        { QStringLiteral("xdg-open"), QStringLiteral("terrik-pallora://ann@127.0.0.1?id=abc") });
-    QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (log += open.readAllStandardError()).contains("setOpenUrl") || open.state() == QProcess::NotRunning,
-        programTimeout);
+    // xdg-open starts the built Pallora with the link, which reaches setOpenUrl.
+    const QByteArray log = TestXdg::openLink(
+        env, QStringLiteral("terrik-pallora://ann@127.0.0.1?id=abc"), "setOpenUrl", programTimeout);
     QVERIFY2(log.contains("QUrl(\"terrik-pallora://ann@127.0.0.1?id=abc\")"), log.constData());
-    ::kill(-static_cast<pid_t>(open.processId()), SIGTERM);
-    QVERIFY(open.waitForFinished(programTimeout));
 }
 
 QTEST_GUILESS_MAIN(tst_GuiPrograms)

@@ -34,7 +34,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Barcodes"),
             QStringLiteral("plugin CorvalaBarcodesPlugin"), QStringLiteral("classname CorvalaBarcodesPlugin"),
-            QStringLiteral("typeinfo CorvalaBarcodesPlugin.qmltypes") };
+            QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     }
 

@@ -22,7 +22,7 @@ private slots:
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Multimedia"),
             QStringLiteral("plugin CorvalaMultimediaPlugin"),
             QStringLiteral("classname CorvalaMultimediaPlugin"),
-            QStringLiteral("typeinfo CorvalaMultimediaPlugin.qmltypes") };
+            QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(
             TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Multimedia/qmldir")),
             expected);

@@ -159,7 +159,7 @@ private slots:
         SingletonUser user;
         QVERIFY(user.networking());
         const QStringList expected = { "module Terrik.Corvala.Networking", "plugin CorvalaNetworkingPlugin",
-            "classname NetworkingPlugin", "typeinfo CorvalaNetworkingPlugin.qmltypes" };
+            "classname NetworkingPlugin", "typeinfo plugins.qmltypes" };
         QCOMPARE(TestQml::fileLines(path), expected);
     }
 

@@ -16,7 +16,7 @@ private slots:
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Platform"),
             QStringLiteral("plugin CorvalaPlatformPlugin"), QStringLiteral("classname PlatformPlugin"),
-            QStringLiteral("typeinfo CorvalaPlatformPlugin.qmltypes") };
+            QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Platform/qmldir")),
             expected);
 

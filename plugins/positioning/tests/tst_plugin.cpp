@@ -139,9 +139,8 @@ private slots:
         QVERIFY(create(*engine, "QtObject {}"));
         QFile qmldir(QStringLiteral(":/qt-project.org/imports/Terrik/Corvala/Positioning/qmldir"));
         QVERIFY(qmldir.open(QIODevice::ReadOnly));
-        const QByteArray expected
-            = "module Terrik.Corvala.Positioning\nplugin CorvalaPositioningPlugin\n"
-              "classname PositioningPlugin\ntypeinfo CorvalaPositioningPlugin.qmltypes\n";
+        const QByteArray expected = "module Terrik.Corvala.Positioning\nplugin CorvalaPositioningPlugin\n"
+                                    "classname PositioningPlugin\ntypeinfo plugins.qmltypes\n";
         QCOMPARE(qmldir.readAll(), expected);
         // The qmldir beside the plugin has the same lines.
         QCOMPARE(

@@ -138,7 +138,7 @@ private slots:
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Promises"),
             QStringLiteral("plugin CorvalaPromisesPlugin"), QStringLiteral("classname PromisesPlugin"),
-            QStringLiteral("typeinfo CorvalaPromisesPlugin.qmltypes"), QStringLiteral("depends QtQuick 2.7"),
+            QStringLiteral("typeinfo plugins.qmltypes"), QStringLiteral("depends QtQuick 2.7"),
             QStringLiteral("depends QtQml 2.2") };
         QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Promises/qmldir")),
             expected);

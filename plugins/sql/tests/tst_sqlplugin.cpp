@@ -130,7 +130,7 @@ private slots:
         QVERIFY(qmldir.open(QIODevice::ReadOnly));
         QCOMPARE(qmldir.readAll(),
             QByteArray("module Terrik.Corvala.Sql\nplugin CorvalaSqlPlugin\nclassname SqlPlugin\n"
-                       "typeinfo CorvalaSqlPlugin.qmltypes\n"));
+                       "typeinfo plugins.qmltypes\n"));
     }
 
     // On any SQLite handle, not only the module's own: the code of the last registration.

@@ -15,7 +15,7 @@
 namespace {
 
 const QStringList kQmldir = { "module Terrik.Corvala.WebView", "plugin CorvalaWebViewPlugin",
-    "classname WebViewPlugin", "typeinfo CorvalaWebViewPlugin.qmltypes" };
+    "classname WebViewPlugin", "typeinfo plugins.qmltypes" };
 
 } // namespace
 
@@ -104,7 +104,8 @@ private slots:
                 TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/WebView/libCorvalaWebViewPlugin.so") });
         QVERIFY(process.waitForFinished());
         const QByteArray dynamic = process.readAllStandardOutput();
-        QVERIFY2(dynamic.contains("Shared library: [libCorvalaWebViewLib.so]"), dynamic.constData());
+        // By the library's versioned name (its SONAME).
+        QVERIFY2(dynamic.contains("Shared library: [libCorvalaWebViewLib.so."), dynamic.constData());
 
         QFile file(TestPaths::binDir() + QStringLiteral("/../lib/libCorvalaWebViewLib.so"));
         QVERIFY(file.open(QIODevice::ReadOnly));

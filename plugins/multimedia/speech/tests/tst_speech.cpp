@@ -21,7 +21,7 @@ private slots:
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Speech"),
             QStringLiteral("plugin CorvalaSpeechPlugin"), QStringLiteral("classname SpeechPlugin"),
-            QStringLiteral("typeinfo CorvalaSpeechPlugin.qmltypes") };
+            QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Speech/qmldir")),
             expected);
 

@@ -35,8 +35,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList expected { QStringLiteral("module Terrik.Corvala.VideoFilters"),
             QStringLiteral("plugin CorvalaVideoFiltersPlugin"),
-            QStringLiteral("classname VideoFiltersPlugin"),
-            QStringLiteral("typeinfo CorvalaVideoFiltersPlugin.qmltypes") };
+            QStringLiteral("classname VideoFiltersPlugin"), QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     }
 };

@@ -26,8 +26,7 @@ private slots:
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.Authentication"),
             QStringLiteral("plugin CorvalaAuthenticationPlugin"),
-            QStringLiteral("classname AuthenticationPlugin"),
-            QStringLiteral("typeinfo CorvalaAuthenticationPlugin.qmltypes") };
+            QStringLiteral("classname AuthenticationPlugin"), QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(
             TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/Authentication/qmldir")),
             expected);

@@ -93,7 +93,7 @@ private slots:
             (QStringList { QStringLiteral("module Terrik.Corvala.InterAppCommunication"),
                 QStringLiteral("plugin CorvalaInterAppCommunicationPlugin"),
                 QStringLiteral("classname InterAppCommunicationPlugin"),
-                QStringLiteral("typeinfo CorvalaInterAppCommunicationPlugin.qmltypes") }));
+                QStringLiteral("typeinfo plugins.qmltypes") }));
         auto engine = TestQml::newEngine();
         QString errors;
         std::unique_ptr<QObject> composer(TestQml::create(*engine,

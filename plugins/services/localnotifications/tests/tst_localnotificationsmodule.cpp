@@ -23,7 +23,7 @@ private slots:
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications.Local"),
                 QStringLiteral("plugin CorvalaNotificationsLocalPlugin"),
                 QStringLiteral("classname LocalNotificationsPlugin"),
-                QStringLiteral("typeinfo CorvalaNotificationsLocalPlugin.qmltypes") }));
+                QStringLiteral("typeinfo plugins.qmltypes") }));
         auto engine = TestQml::newEngine();
         QString errors;
         std::unique_ptr<QObject> notification(TestQml::create(*engine,

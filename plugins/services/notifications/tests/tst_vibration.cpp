@@ -46,7 +46,7 @@ private slots:
             (QStringList { QStringLiteral("module Terrik.Corvala.Notifications"),
                 QStringLiteral("plugin CorvalaNotificationsPlugin"),
                 QStringLiteral("classname NotificationsPlugin"),
-                QStringLiteral("typeinfo CorvalaNotificationsPlugin.qmltypes") }));
+                QStringLiteral("typeinfo plugins.qmltypes") }));
 
         LogCapture log;
         auto engine = TestQml::newEngine();

@@ -38,8 +38,7 @@ private slots:
     {
         const QStringList expected { QStringLiteral("module Terrik.Corvala.SecureStorage"),
             QStringLiteral("plugin CorvalaSecureStoragePlugin"),
-            QStringLiteral("classname SecureStoragePlugin"),
-            QStringLiteral("typeinfo CorvalaSecureStoragePlugin.qmltypes") };
+            QStringLiteral("classname SecureStoragePlugin"), QStringLiteral("typeinfo plugins.qmltypes") };
         QCOMPARE(
             TestQml::fileLines(TestPaths::qmlDir() + QStringLiteral("/Terrik/Corvala/SecureStorage/qmldir")),
             expected);
