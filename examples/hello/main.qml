@@ -10,7 +10,7 @@ App {
     height: 360
 
     property int launchCount: 0
-    readonly property var logging: Corvala.logging
+    readonly property Logging logging: Corvala.logging
 
     Component.onCompleted: {
         launchCount = app.settings.numberValue("launchCount", 0) + 1

@@ -13,15 +13,6 @@
 
 namespace {
 
-// Qt 5.15's qmllint cannot follow a property that its own file declares "var" (it passes over "variant"
-// only): what such a property holds is the script's to know, not the type information's.
-bool untypedProperty(const QString &line)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^Warning: Type \"var\" of member \"\\w+\" not found"));
-    return pattern.match(line).hasMatch();
-}
-
 struct Lint
 {
     int exitCode = -1;
@@ -91,15 +82,12 @@ private slots:
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         const Lint result = lint(file);
         QVERIFY2(result.exitCode >= 0, "qmllint did not finish");
-        QStringList findings = result.findings;
-        findings.erase(std::remove_if(findings.begin(), findings.end(), untypedProperty), findings.end());
         if (clean) {
-            QCOMPARE(findings, QStringList());
-            // Nothing but untyped properties may have made it fail.
-            QVERIFY(result.exitCode == 0 || !result.findings.isEmpty());
+            QCOMPARE(result.findings, QStringList());
+            QCOMPARE(result.exitCode, 0);
         } else {
             QVERIFY(result.exitCode != 0);
-            QVERIFY(!findings.isEmpty());
+            QVERIFY(!result.findings.isEmpty());
         }
     }
 };
