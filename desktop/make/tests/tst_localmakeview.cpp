@@ -253,7 +253,8 @@ void tst_LocalMakeView::networkSecurityConfiguration()
     QObject *local = view(
         app, "targetFolder: \"" + out.toUtf8() + "\"", R"({"deployment": {"android": )" + android + "}}");
     QVERIFY(local);
-    QMetaObject::invokeMethod(local, "applyNetworkSecurity");
+    auto pipeline = local->property("pipeline").value<QObject *>();
+    QMetaObject::invokeMethod(pipeline, "applyNetworkSecurity");
     QFile result(out + relative);
     if (expected.isEmpty()) {
         QVERIFY(!result.exists());
@@ -261,7 +262,7 @@ void tst_LocalMakeView::networkSecurityConfiguration()
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(result.readAll()), expected);
     }
-    auto properties = local->property("projectProperties").value<QObject *>();
+    auto properties = pipeline->property("projectProperties").value<QObject *>();
     QVariant value;
     QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
         Q_ARG(QVariant, "androidNetworkConfig"), Q_ARG(QVariant, ""));
@@ -300,7 +301,8 @@ void tst_LocalMakeView::scriptSetsFilled()
     QVERIFY(local);
     QFile makeInfo(":/qml/makeinfo.json");
     QVERIFY(makeInfo.open(QIODevice::ReadOnly));
-    local->setProperty("makeInfo", QJsonDocument::fromJson(makeInfo.readAll()).toVariant());
+    auto pipeline = local->property("pipeline").value<QObject *>();
+    pipeline->setProperty("makeInfo", QJsonDocument::fromJson(makeInfo.readAll()).toVariant());
     QMetaObject::invokeMethod(
         local, "setPassword", Q_ARG(QVariant, "windows"), Q_ARG(QVariant, 0), Q_ARG(QVariant, "Secret-Win1"));
     QMetaObject::invokeMethod(
@@ -308,14 +310,15 @@ void tst_LocalMakeView::scriptSetsFilled()
     local->setProperty("windowsSignOn", true);
     local->setProperty("uwpSignOn", true);
     local->setProperty("selectedTarget", target);
-    QMetaObject::invokeMethod(local, "selectedPlatform");
-    auto properties = local->property("projectProperties").value<QObject *>();
+    QMetaObject::invokeMethod(pipeline, "selectedPlatform");
+    auto properties = pipeline->property("projectProperties").value<QObject *>();
     QVERIFY(properties);
     // The import scanner sets the plugin keys first; this app imports nothing.
     QMetaObject::invokeMethod(properties, "setPluginKeys", Q_ARG(QVariant, QVariantMap()));
     QMetaObject::invokeMethod(properties, "fill");
     QVariant keys;
-    QMetaObject::invokeMethod(local, "iOSPlistKeys", Q_RETURN_ARG(QVariant, keys));
+    QMetaObject::invokeMethod(
+        pipeline->property("runners").value<QObject *>(), "iOSPlistKeys", Q_RETURN_ARG(QVariant, keys));
     QVariantMap plistKeys = keys.userType() == qMetaTypeId<QJSValue>()
         ? keys.value<QJSValue>().toVariant().toMap()
         : keys.toMap();
@@ -324,8 +327,8 @@ void tst_LocalMakeView::scriptSetsFilled()
         QMetaObject::invokeMethod(
             properties, "setValue", Q_ARG(QVariant, it.key()), Q_ARG(QVariant, it.value()));
     const QString folder = m_dir.filePath("scripts of " + set);
-    QVariant scripts = local->property("makeInfo").toMap().value(set).toMap().value("scripts");
-    QMetaObject::invokeMethod(local, "copyFiles", Q_ARG(QVariant, scripts), Q_ARG(QVariant, folder));
+    QVariant scripts = pipeline->property("makeInfo").toMap().value(set).toMap().value("scripts");
+    QMetaObject::invokeMethod(pipeline, "copyFiles", Q_ARG(QVariant, scripts), Q_ARG(QVariant, folder));
 
     const QStringList files = QDir(folder).entryList(QDir::Files);
     QCOMPARE(files.size(), scripts.toList().size());
