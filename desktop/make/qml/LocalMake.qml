@@ -5,6 +5,7 @@ import QtQuick.Dialogs 1.3 as FileDialogs
 import Terrik.Corvala 1.0
 
 import "LocalTargets.js" as Targets
+import Terrik.Pallforge.Controls 1.0
 
 // Local Make: the configuration view, the command line, the build log and the result. The pipeline
 // (LocalMakePipeline) builds what is configured here. One instance lives for the window's life; a
@@ -509,7 +510,7 @@ Item {
                 text: qsTr("Output folder")
             }
 
-            TextField {
+            ThemeTextField {
                 objectName: "outputFolderField"
                 Layout.fillWidth: true
                 text: localMake.targetFolder
@@ -578,7 +579,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            TextArea {
+            ThemeTextArea {
                 id: logArea
 
                 readOnly: true

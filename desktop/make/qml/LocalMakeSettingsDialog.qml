@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Dialogs 1.3 as FileDialogs
 import Terrik.Corvala 1.0
+import Terrik.Pallforge.Controls 1.0
 
 // The qmake executable of every target this host can build and the Qt installer framework folder.
 // OK stores every listed row, empty ones too; Cancel stores nothing.
@@ -78,7 +79,7 @@ Dialog {
                     text: model.label
                 }
 
-                TextField {
+                ThemeTextField {
                     objectName: "qmake_" + model.key
                     Layout.preferredWidth: 320
                     text: model.path
@@ -101,7 +102,7 @@ Dialog {
         }
 
         RowLayout {
-            TextField {
+            ThemeTextField {
                 id: ifwField
 
                 objectName: "ifwField"

@@ -126,7 +126,7 @@ SettingsTab {
                     }
                 }
 
-                Text {
+                Label {
                     width: parent.width
                     text: qsTr("Click thumbnail to change image")
                     wrapMode: Text.WordWrap
@@ -138,23 +138,23 @@ SettingsTab {
                     }
                 }
 
-                Text {
+                Label {
                     visible: tab.appInfo !== null && tab.appInfo.itemId !== ""
                     text: qsTr("Item ID:") + " " + (tab.appInfo ? tab.appInfo.itemId : "")
                     width: parent.width
                     wrapMode: Text.WrapAnywhere
                 }
 
-                Text {
+                Label {
                     visible: tab.appInfo !== null && !!tab.appInfo.itemInfo.owner
                     text: qsTr("Owner:") + " " + (tab.appInfo && tab.appInfo.itemInfo.owner ? tab.appInfo.itemInfo.owner : "")
                 }
 
-                Text {
+                Label {
                     text: qsTr("Created:") + " " + (tab.appInfo ? tab.appInfo.created.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
                 }
 
-                Text {
+                Label {
                     text: qsTr("Modified:") + " " + (tab.appInfo ? tab.appInfo.modified.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
                 }
 
@@ -165,7 +165,7 @@ SettingsTab {
                     onClicked: Qt.openUrlExternally(tab.portal.owningSystemUrl + "/home/item.html?id=" + tab.appInfo.itemId)
                 }
 
-                Text { text: qsTr("Version") }
+                Label { text: qsTr("Version") }
 
                 Row {
                     spacing: tab.sf(4)
@@ -204,7 +204,7 @@ SettingsTab {
                 width: content.width - tab.sf(230)
                 spacing: tab.sf(6)
 
-                Text { text: qsTr("Title") }
+                Label { text: qsTr("Title") }
                 ThemeTextField {
                     id: titleField
 
@@ -215,7 +215,7 @@ SettingsTab {
                     onEditingFinished: tab.appInfo.title = text
                 }
 
-                Text { text: qsTr("Summary") }
+                Label { text: qsTr("Summary") }
                 ThemeTextField {
                     id: snippetField
 
@@ -226,7 +226,7 @@ SettingsTab {
                     onEditingFinished: tab.appInfo.snippet = text
                 }
 
-                Text { text: qsTr("Description") }
+                Label { text: qsTr("Description") }
                 ThemeTextArea {
                     id: descriptionArea
 
@@ -240,7 +240,7 @@ SettingsTab {
                     onLinkActivated: Qt.openUrlExternally(link)
                 }
 
-                Text { text: qsTr("Tags") }
+                Label { text: qsTr("Tags") }
                 ThemeTextField {
                     id: tagsField
 
@@ -250,12 +250,12 @@ SettingsTab {
                     readOnly: !tab.editable
                     onEditingFinished: tab.storeTags(text)
                 }
-                Text {
+                Label {
                     text: qsTr("Separate tags with ,")
                     color: PalloraTheme.secondaryForeground
                 }
 
-                Text { text: qsTr("Access and Use Constraints") }
+                Label { text: qsTr("Access and Use Constraints") }
                 ThemeTextArea {
                     id: licenseArea
 
@@ -269,7 +269,7 @@ SettingsTab {
                     onLinkActivated: Qt.openUrlExternally(link)
                 }
 
-                Text { text: qsTr("Credits") }
+                Label { text: qsTr("Credits") }
                 ThemeTextField {
                     id: creditsField
 

@@ -42,7 +42,7 @@ Pane {
         anchors.fill: parent
         visible: panel.hasApp
 
-        TextField {
+        ThemeTextField {
             id: titleField
 
             objectName: "sidePanelTitle"
