@@ -24,6 +24,12 @@ SettingsTab {
         return value * Corvala.displayScaleFactor
     }
 
+    // An app without the date (read as the start of 1970) has none to show.
+    function dateText(date) {
+        return date && !isNaN(date.getTime()) && date.getTime() > 0
+            ? date.toLocaleString(Qt.locale(), Locale.ShortFormat) : qsTr("unknown")
+    }
+
     function storeVersion(which, text) {
         var number = parseInt(text, 10)
         appInfo[which + "Version"] = isNaN(number) ? 0 : number
@@ -151,11 +157,11 @@ SettingsTab {
                 }
 
                 Label {
-                    text: qsTr("Created:") + " " + (tab.appInfo ? tab.appInfo.created.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
+                    text: qsTr("Created:") + " " + tab.dateText(tab.appInfo ? tab.appInfo.created : null)
                 }
 
                 Label {
-                    text: qsTr("Modified:") + " " + (tab.appInfo ? tab.appInfo.modified.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
+                    text: qsTr("Modified:") + " " + tab.dateText(tab.appInfo ? tab.appInfo.modified : null)
                 }
 
                 MaterialButton {
