@@ -90,8 +90,7 @@ Item {
 
     function refreshIndicators() {
         var target = Targets.find(selectedTarget);
-        qmakeIndicatorPath = target && selectedTarget !== "iossim"
-                ? String(Corvala.settings.value("QMAKE/" + target.key, "") || "") : "";
+        qmakeIndicatorPath = target && selectedTarget !== "iossim" ? pipeline.storedQmakePath(target.key) : "";
         ifwIndicatorPath = String(Corvala.settings.value("IFW/installPath", "") || "");
     }
 

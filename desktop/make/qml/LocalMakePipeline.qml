@@ -119,9 +119,15 @@ Item {
     }
 
     function qmakePathFor(key) {
-        if (qmakePathOverride.length)
-            return qmakePathOverride;
-        return String(Corvala.settings.value("QMAKE/" + key, "") || "");
+        return qmakePathOverride.length ? qmakePathOverride : storedQmakePath(key);
+    }
+
+    // The stored one; a Linux build on Linux falls back to the system's Qt 5 qmake.
+    function storedQmakePath(key) {
+        var stored = String(Corvala.settings.value("QMAKE/" + key, "") || "");
+        if (!stored.length && key === "Linux64" && hostName === "linux")
+            return pallbuildObject.defaultQmakePath();
+        return stored;
     }
 
     function buildApp() {
@@ -135,11 +141,17 @@ Item {
             return;
         }
         var platform = selectedPlatform();
-        if (!pallbuildObject.checkPreRequisites(platform)) {
-            fail("The required developer tools are not installed. Please refer to the Help for more details.",
-                 qsTr("Error"));
+        var linux = platform === Pallbuild.Linux;
+        var missing = pallbuildObject.missingTools(platform, linux ? qmakePathFor(qmakeKey) : "");
+        // The installer framework is no Debian package: a Linux build makes the program without it.
+        var needed = missing.filter(function (tool) { return !(linux && tool === "binarycreator"); });
+        if (needed.length) {
+            fail("The required developer tools are not installed: " + needed.join(", ")
+                 + ". Please refer to the Help for more details.", qsTr("Error"));
             return;
         }
+        if (missing.length)
+            logFile("The Qt installer framework (binarycreator) is not installed: the program is built without its installer.");
         createProject(false);
     }
 
