@@ -69,9 +69,9 @@ QColor blended(const QColor &color, double alpha, const QColor &background)
 bool namedPair(const QColor &text, const QColor &background)
 {
     static const QList<QPair<QColor, QColor>> severities { { Qt::white, QColor("red") },
-        { Qt::white, QColor("orangered") }, { Qt::white, QColor("darkorange") }, { Qt::black, QColor("orange") },
-        { Qt::black, QColor("gold") }, { Qt::black, QColor("greenyellow") }, { Qt::white, QColor("dodgerblue") },
-        { Qt::black, QColor("lightgrey") } };
+        { Qt::white, QColor("orangered") }, { Qt::white, QColor("darkorange") },
+        { Qt::black, QColor("orange") }, { Qt::black, QColor("gold") }, { Qt::black, QColor("greenyellow") },
+        { Qt::white, QColor("dodgerblue") }, { Qt::black, QColor("lightgrey") } };
     for (const auto &pair : severities) {
         if (pair.first.rgb() == text.rgb() && pair.second.rgb() == background.rgb())
             return true;
@@ -182,8 +182,8 @@ QString describe(QQuickItem *item)
 {
     QString path;
     for (QQuickItem *i = item; i && path.count('/') < 4; i = i->parentItem()) {
-        const QString name = i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className())
-                                                       : i->objectName();
+        const QString name
+            = i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName();
         path = path.isEmpty() ? name : name + "/" + path;
     }
     return path;
@@ -191,9 +191,8 @@ QString describe(QQuickItem *item)
 
 bool interactive(QQuickItem *item)
 {
-    if (isA(item, "QQuickAbstractButton") || isA(item, "QQuickComboBox")
-        || isA(item, "QQuickSpinBox") || isA(item, "QQuickSlider") || isA(item, "QQuickTextField")
-        || isA(item, "QQuickTextArea"))
+    if (isA(item, "QQuickAbstractButton") || isA(item, "QQuickComboBox") || isA(item, "QQuickSpinBox")
+        || isA(item, "QQuickSlider") || isA(item, "QQuickTextField") || isA(item, "QQuickTextArea"))
         return true;
     if (isA(item, "QQuickMouseArea"))
         return item->acceptedMouseButtons() != Qt::NoButton;
@@ -298,14 +297,13 @@ void tst_GuiLooks::cleanupTestCase()
 QString tst_GuiLooks::writeApp(const QString &folder, const QJsonObject &appInfo)
 {
     QDir().mkpath(folder);
-    const QList<QPair<QString, QByteArray>> files {
-        { "appinfo.json", QJsonDocument(appInfo).toJson() },
+    const QList<QPair<QString, QByteArray>> files { { "appinfo.json", QJsonDocument(appInfo).toJson() },
         { "iteminfo.json",
-            QJsonDocument(QJsonObject { { "title", appInfo.value("title") }, { "snippet", "An app to look at." },
-                              { "type", "Native Application" }, { "tags", QJsonArray { "look" } } })
+            QJsonDocument(
+                QJsonObject { { "title", appInfo.value("title") }, { "snippet", "An app to look at." },
+                    { "type", "Native Application" }, { "tags", QJsonArray { "look" } } })
                 .toJson() },
-        { "main.qml", "import QtQuick 2.15\nItem {}\n" }
-    };
+        { "main.qml", "import QtQuick 2.15\nItem {}\n" } };
     for (const auto &entry : files) {
         QFile out(folder + "/" + entry.first);
         if (!out.open(QIODevice::WriteOnly) || out.write(entry.second) != entry.second.size())
@@ -404,7 +402,8 @@ void tst_GuiLooks::sendSeverities(QQuickWindow *console)
                                         .toUtf8();
         QCOMPARE(socket.writeDatagram(datagram, QHostAddress::LocalHost, quint16(port)), datagram.size());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(console, "consoleBody.service.messages.count").toInt(), 8, loadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(console, "consoleBody.service.messages.count").toInt(), 8, loadTimeout);
 }
 
 // The window at its start size: the tools' start size is 1000 x 650, the smallest 800 x 600, both
@@ -442,11 +441,10 @@ void tst_GuiLooks::pages_data()
                                     << ""
                                     << "sidePanel.visible && sidePanel.appInfo !== null";
     // Dialogs: inside the window or, as a window of their own, centred over it.
-    QTest::newRow("studio duplicate dialog")
-        << "studio"
-        << "duplicate"
-        << "duplicateAction.trigger()"
-        << "#duplicateAppDialog";
+    QTest::newRow("studio duplicate dialog") << "studio"
+                                             << "duplicate"
+                                             << "duplicateAction.trigger()"
+                                             << "#duplicateAppDialog";
     QTest::newRow("studio delete dialog") << "studio"
                                           << "delete"
                                           << "deleteAction.trigger()"
@@ -456,8 +454,8 @@ void tst_GuiLooks::pages_data()
                                          << "aboutDialog.open()"
                                          << "#aboutDialog";
 
-    const QStringList settingsPages { "details", "resources", "properties", "capabilities", "devices", "android",
-        "ios", "macos", "windows", "uwp", "advanced", "environment" };
+    const QStringList settingsPages { "details", "resources", "properties", "capabilities", "devices",
+        "android", "ios", "macos", "windows", "uwp", "advanced", "environment" };
     for (const QString &page : settingsPages) {
         const bool platform = QStringList { "android", "ios", "macos", "windows", "uwp" }.contains(page);
         const QString parent = platform ? "platforms" : (page == "environment" ? "advanced" : QString());
@@ -482,31 +480,31 @@ void tst_GuiLooks::pages_data()
     const QString chooser = "stack.pop(null); localMake.reset(); ";
     QTest::newRow("build chooser") << "build"
                                    << "chooser" << chooser << "stack.currentItem === chooser && !stack.busy";
-    QTest::newRow("build local make")
-        << "build"
-        << "localmake" << chooser + "chooser.localMakeRequested()"
-        << "stack.currentItem === localMake && !stack.busy";
-    QTest::newRow("build cloud make")
-        << "build"
-        << "cloudmake" << chooser + "enterCloudMake()"
-        << "stack.currentItem.objectName === 'cloudMake' && !stack.busy";
+    QTest::newRow("build local make") << "build"
+                                      << "localmake" << chooser + "chooser.localMakeRequested()"
+                                      << "stack.currentItem === localMake && !stack.busy";
+    QTest::newRow("build cloud make") << "build"
+                                      << "cloudmake" << chooser + "enterCloudMake()"
+                                      << "stack.currentItem.objectName === 'cloudMake' && !stack.busy";
     QTest::newRow("build log") << "build"
                                << "log"
                                << chooser
             + "chooser.localMakeRequested(); localMake.pipeline.logFile('targetPlatform: 4');"
               " localMake.showLog()"
                                << "stack.currentItem === localMake && !stack.busy && localMake.logVisible";
-    QTest::newRow("build failed") << "build"
-                                  << "failed"
-                                  << chooser
+    QTest::newRow("build failed")
+        << "build"
+        << "failed"
+        << chooser
             + "chooser.localMakeRequested(); localMake.showResult(false, 'Build failed',"
               " 'Build Failed. \\nLog has been saved to /tmp/out/Intermediate/Linux/buildLog.txt')"
-                                  << "stack.currentItem === localMake && !stack.busy && localMake.resultVisible";
-    QTest::newRow("build success") << "build"
-                                   << "success"
-                                   << chooser
+        << "stack.currentItem === localMake && !stack.busy && localMake.resultVisible";
+    QTest::newRow("build success")
+        << "build"
+        << "success"
+        << chooser
             + "chooser.localMakeRequested(); localMake.showResult(true, 'Build success!', 'Build Successful')"
-                                   << "stack.currentItem === localMake && !stack.busy && localMake.resultVisible";
+        << "stack.currentItem === localMake && !stack.busy && localMake.resultVisible";
 }
 
 void tst_GuiLooks::pages()
@@ -522,7 +520,8 @@ void tst_GuiLooks::pages()
     if (QTest::currentTestFailed())
         return;
     const double scale = evaluate(w, "sf(1)").toDouble();
-    const QList<QSize> sizes { QSize(int(1000 * scale), int(650 * scale)), QSize(1280, 800), w->minimumSize() };
+    const QList<QSize> sizes { QSize(int(1000 * scale), int(650 * scale)), QSize(1280, 800),
+        w->minimumSize() };
     for (const QSize &size : sizes) {
         w->resize(size);
         QTRY_COMPARE_WITH_TIMEOUT(w->size(), size, loadTimeout);
@@ -596,8 +595,8 @@ void tst_GuiLooks::look(QQuickWindow *w, const QString &name)
                           .arg(item->width())
                           .arg(item->height());
 
-        const bool isText = isA(item, "QQuickText") || isA(item, "QQuickTextInput")
-            || isA(item, "QQuickTextEdit");
+        const bool isText
+            = isA(item, "QQuickText") || isA(item, "QQuickTextInput") || isA(item, "QQuickTextEdit");
         const QString text = item->property("text").toString().trimmed();
         if (!isText || text.isEmpty())
             continue;
@@ -608,7 +607,8 @@ void tst_GuiLooks::look(QQuickWindow *w, const QString &name)
         if (!item->isEnabled())
             continue;
         const QRectF shown = shownRect(item, sceneRect(item, paintedTextRect(item)), size);
-        const QRect pixels = QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect() & image.rect();
+        const QRect pixels
+            = QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect() & image.rect();
         if (pixels.width() < 2 || pixels.height() < 2)
             continue;
         QColor color = item->property("color").value<QColor>();
