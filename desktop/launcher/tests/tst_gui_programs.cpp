@@ -58,6 +58,8 @@ private:
 void tst_GuiPrograms::initTestCase()
 {
     QVERIFY(m_home.isValid());
+    // The programs started here share their sign-in state under the test's key, never a user's session.
+    QVERIFY(qEnvironmentVariableIsSet("PALLORA_SHARED_DATA_KEY"));
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("Needs an X display (run under xvfb-run)");
 }

@@ -22,7 +22,8 @@ QString QmakeLocator::find(const QStringList &searchPath)
         const QString program = QStandardPaths::findExecutable(QLatin1String(name), searchPath);
         if (program.isEmpty())
             continue;
-        const QString qmake = qmakeIn(binariesFolder(ask(program, { QStringLiteral("-query"), QStringLiteral("QT_INSTALL_BINS") })));
+        const QString qmake = qmakeIn(
+            binariesFolder(ask(program, { QStringLiteral("-query"), QStringLiteral("QT_INSTALL_BINS") })));
         if (!qmake.isEmpty())
             return qmake;
         if (fallback.isEmpty())
