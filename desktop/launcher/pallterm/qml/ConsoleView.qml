@@ -13,7 +13,6 @@ Item {
     id: view
 
     property bool autoStart: true
-    property string productVersion: ""
     property alias service: syslogService
     property alias notifier: notifierObject
     property alias qrCode: qrCodeObject
@@ -141,7 +140,6 @@ Item {
 
         syslogService: syslogService
         productName: "Pallora Console"
-        productVersion: view.productVersion
     }
 
     QRCodeDialog {
