@@ -154,9 +154,10 @@ void tst_CloudMake::storedServiceUrlWins()
     if (!baseGiven)
         object->setProperty("baseUrl", QString());
     QQmlComponent settings(&m_engine);
-    settings.setData("import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {\n"
-                     "function store(url) { if (url) Corvala.settings.setValue(\"CloudMake/serviceUrl\", url);"
-                     " else Corvala.settings.remove(\"CloudMake/serviceUrl\") } }",
+    settings.setData(
+        "import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {\n"
+        "function store(url) { if (url) Corvala.settings.setValue(\"CloudMake/serviceUrl\", url);"
+        " else Corvala.settings.remove(\"CloudMake/serviceUrl\") } }",
         QUrl("qrc:/qml/Store.qml"));
     QScopedPointer<QObject> store(settings.create());
     QVERIFY2(store, qPrintable(settings.errorString()));

@@ -2,6 +2,7 @@
 // the qmake and installer framework indicators with the settings dialog, the signing read from
 // "appinfo.user" and the main button's rules.
 #include "ItemSearch.h"
+#include "Pallbuild.h"
 #include "PallbuildTypes.h"
 
 #include <QDirIterator>
@@ -126,7 +127,10 @@ void tst_LocalMakeView::settingsDialogAndIndicators()
     auto ifw = findNamed(local, "ifwIndicator");
     QVERIFY(qmake && ifw);
     QVERIFY(qmake->isVisible() && ifw->isVisible());
-    QCOMPARE(findNamed<QObject>(qmake, "pathText")->property("text").toString(), QString("path not set"));
+    // Nothing stored: a Linux build takes the system's Qt 5 qmake, where there is one.
+    const QString systemQmake = Pallbuild().defaultQmakePath();
+    QCOMPARE(findNamed<QObject>(qmake, "pathText")->property("text").toString(),
+        systemQmake.isEmpty() ? QString("path not set") : systemQmake);
     QCOMPARE(qmake->property("label").toString(), QString("Linux qmake executable"));
 
     auto dialog = local->property("settingsDialog").value<QObject *>();
