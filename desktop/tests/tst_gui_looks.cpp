@@ -384,8 +384,11 @@ bool tst_GuiLooks::shown(QQuickWindow *window, const QString &condition)
 {
     if (!condition.startsWith('#'))
         return evaluate(window, condition).toBool();
-    QObject *object = find(window, condition.mid(1));
-    return object && object->property("visible").toBool();
+    const QString name = condition.mid(1).section(' ', 0, 0);
+    const QString also = condition.section(' ', 1);
+    QObject *object = find(window, name);
+    return object && object->property("visible").toBool()
+        && (also.isEmpty() || evaluate(window, also).toBool());
 }
 
 // One datagram of each severity, so the console shows its header and every kind of row.
@@ -432,7 +435,7 @@ void tst_GuiLooks::pages_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("page");
     // Opens the page (an expression in the window's QML scope), then says when it shows: an expression,
-    // or "#" and the object name of an item or popup that must be visible.
+    // or "#" and the object name of an item or popup that must be visible, then maybe an expression too.
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("shown");
 
@@ -486,6 +489,16 @@ void tst_GuiLooks::pages_data()
     QTest::newRow("build cloud make") << "build"
                                       << "cloudmake" << chooser + "enterCloudMake()"
                                       << "stack.currentItem.objectName === 'cloudMake' && !stack.busy";
+    QTest::newRow("build local make settings") << "build"
+                                               << "localsettings"
+                                               << chooser
+            + "chooser.localMakeRequested(); localMake.settingsDialog.refresh(); "
+              "localMake.settingsDialog.open()"
+                                               << "#localMakeSettingsDialog !stack.busy";
+    QTest::newRow("build cloud make settings")
+        << "build"
+        << "cloudsettings" << chooser + "enterCloudMake(); stack.currentItem.settingsDialog.open()"
+        << "#cloudMakeSettingsDialog !stack.busy";
     QTest::newRow("build log") << "build"
                                << "log"
                                << chooser
@@ -533,7 +546,7 @@ void tst_GuiLooks::pages()
         if (QTest::currentTestFailed())
             return;
         // A dialog of its own window: that window too, and where it shows.
-        QObject *dialog = shown.startsWith('#') ? find(w, shown.mid(1)) : nullptr;
+        QObject *dialog = shown.startsWith('#') ? find(w, shown.mid(1).section(' ', 0, 0)) : nullptr;
         auto content = dialog && dialog->inherits("QQuickAbstractDialog")
             ? qvariant_cast<QQuickItem *>(dialog->property("contentItem"))
             : nullptr;
@@ -558,7 +571,7 @@ void tst_GuiLooks::pages()
         }
     }
     if (shown.startsWith('#'))
-        QMetaObject::invokeMethod(find(w, shown.mid(1)), "close");
+        QMetaObject::invokeMethod(find(w, shown.mid(1).section(' ', 0, 0)), "close");
 }
 
 // The grab and the item tree of what the window shows now.
