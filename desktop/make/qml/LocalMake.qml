@@ -219,6 +219,10 @@ Item {
         return false;
     }
 
+    function fallbackQmakePath(key) {
+        return pipeline.fallbackQmakePath(key);
+    }
+
     function invalidTargetText(value) {
         if (value === "win32" && pipeline.pallbuild.isWin64Host())
             return "32bit windows apps cannot be built with 64bit Windows Pallora build";

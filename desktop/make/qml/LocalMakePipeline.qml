@@ -122,12 +122,14 @@ Item {
         return qmakePathOverride.length ? qmakePathOverride : storedQmakePath(key);
     }
 
-    // The stored one; a Linux build on Linux falls back to the system's Qt 5 qmake.
     function storedQmakePath(key) {
         var stored = String(Corvala.settings.value("QMAKE/" + key, "") || "");
-        if (!stored.length && key === "Linux64" && hostName === "linux")
-            return pallbuildObject.defaultQmakePath();
-        return stored;
+        return stored.length ? stored : fallbackQmakePath(key);
+    }
+
+    // Without a stored one, a Linux build on Linux takes the system's Qt 5 qmake.
+    function fallbackQmakePath(key) {
+        return key === "Linux64" && hostName === "linux" ? pallbuildObject.defaultQmakePath() : "";
     }
 
     function buildApp() {

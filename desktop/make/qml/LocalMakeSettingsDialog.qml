@@ -11,7 +11,7 @@ Dialog {
     id: dialog
 
     // What the host builds: an object with hostCan(capability), capabilities "android", "ios", "linux",
-    // "macos", "win32", "win64", "uwp".
+    // "macos", "win32", "win64", "uwp", and fallbackQmakePath(key), the qmake a target takes when none is set.
     property var host: null
     property string ifwPath: ""
 
@@ -37,7 +37,8 @@ Dialog {
             if (!host || !host.hostCan(allRows[i].needs))
                 continue;
             rowModel.append({ label: allRows[i].label, key: allRows[i].key,
-                              path: String(Corvala.settings.value("QMAKE/" + allRows[i].key, "") || "") });
+                              path: String(Corvala.settings.value("QMAKE/" + allRows[i].key, "") || ""),
+                              fallback: host.fallbackQmakePath(allRows[i].key) });
         }
         ifwField.text = String(Corvala.settings.value("IFW/installPath", "") || "");
     }
@@ -83,6 +84,8 @@ Dialog {
                     objectName: "qmake_" + model.key
                     Layout.preferredWidth: 320
                     text: model.path
+                    // What an empty row builds with.
+                    placeholderText: model.fallback
                     onTextChanged: rowModel.setProperty(index, "path", text)
                 }
 

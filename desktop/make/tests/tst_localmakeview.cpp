@@ -141,6 +141,9 @@ void tst_LocalMakeView::settingsDialogAndIndicators()
     QVERIFY(findNamed<QObject>(dialog, "qmake_Androidx86"));
     QVERIFY(!findNamed<QObject>(dialog, "qmake_IOS"));
     QVERIFY(!findNamed<QObject>(dialog, "qmake_Win64"));
+    // An empty Linux row names the qmake the build takes then.
+    QCOMPARE(
+        findNamed<QObject>(dialog, "qmake_Linux64")->property("placeholderText").toString(), systemQmake);
     findNamed<QObject>(dialog, "qmake_Linux64")->setProperty("text", "/kit/bin/qmake");
     findNamed<QObject>(dialog, "ifwField")->setProperty("text", "/ifw");
     QMetaObject::invokeMethod(dialog, "accept");
