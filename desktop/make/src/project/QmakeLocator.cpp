@@ -45,13 +45,15 @@ QString QmakeLocator::binariesFolder(const QByteArray &answer)
 {
     const int end = answer.indexOf('\n');
     const QString line = QString::fromLocal8Bit(answer.left(end < 0 ? answer.size() : end)).trimmed();
-    if (line.isEmpty() || !QDir::isAbsolutePath(line) || line.contains(QChar(0)))
+    // A folder on disk: Qt also counts a resource path (":/...") as absolute.
+    if (line.isEmpty() || line.startsWith(QLatin1Char(':')) || !QDir::isAbsolutePath(line))
         return QString();
     for (const QChar c : line) {
         if (c.category() == QChar::Other_Control)
             return QString();
     }
-    return QDir::cleanPath(line);
+    const QString folder = QDir::cleanPath(line);
+    return QDir::isAbsolutePath(folder) ? folder : QString();
 }
 
 QByteArray QmakeLocator::ask(const QString &program, const QStringList &arguments)
