@@ -283,6 +283,10 @@ void tst_GuiLooks::initTestCase()
     QVERIFY(!m_app.isEmpty());
     m_grabs = qEnvironmentVariable("PALLORA_GRAB_FOLDER", m_home.filePath("grabs"));
     QVERIFY(QDir().mkpath(m_grabs));
+    // Only this run's grabs stay there.
+    QDir grabs(m_grabs);
+    for (const QString &old : grabs.entryList({ "*.png" }, QDir::Files))
+        grabs.remove(old);
 }
 
 void tst_GuiLooks::cleanupTestCase()
