@@ -10,7 +10,8 @@ PalloraDialog {
 
     title: qsTr("Item Details")
 
-    contentItem: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         implicitWidth: 420
         implicitHeight: 220
         color: PalloraTheme.secondaryBackground

@@ -53,12 +53,34 @@ ApplicationWindow {
     signal iconPressAndHold(var button)
     signal failedToLogin()
 
-    width: 1000
-    height: 700
-    minimumWidth: 600
-    minimumHeight: 400
+    width: sf(1000)
+    height: sf(650)
+    minimumWidth: sf(800)
+    minimumHeight: sf(600)
     color: PalloraTheme.primaryBackground
     title: appTitle
+
+    // Every plain control of every tool (labels, radio buttons, check boxes, fields, buttons, dialogs
+    // and popups) takes the theme's colours from here, not Qt's light default palette.
+    palette.window: PalloraTheme.primaryBackground
+    palette.windowText: PalloraTheme.primaryForeground
+    palette.base: PalloraTheme.inputBackground
+    palette.alternateBase: PalloraTheme.secondaryBackground
+    palette.text: PalloraTheme.primaryForeground
+    palette.button: PalloraTheme.buttonBackground
+    palette.buttonText: PalloraTheme.buttonForeground
+    palette.brightText: PalloraTheme.primaryButtonForeground
+    palette.highlight: PalloraTheme.primaryButtonBackground
+    palette.highlightedText: PalloraTheme.primaryButtonForeground
+    palette.light: PalloraTheme.buttonPressedBackground
+    palette.midlight: PalloraTheme.secondaryDividerColor
+    palette.mid: PalloraTheme.secondaryBorderColor
+    palette.dark: PalloraTheme.primaryBorderColor
+    palette.shadow: PalloraTheme.primaryDividerColor
+    palette.toolTipBase: PalloraTheme.tertiaryBackground
+    palette.toolTipText: PalloraTheme.primaryForeground
+    palette.link: PalloraTheme.hyperlinkColor
+    palette.linkVisited: PalloraTheme.hyperlinkColor
 
     onAutoRefreshAppGalleryChanged: Corvala.settings.setValue("autoRefreshAppGallery", autoRefreshAppGallery, true)
 

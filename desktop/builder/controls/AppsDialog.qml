@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQuick.Dialogs 1.3
+import QtQuick.Controls 2.12
 import Terrik.Corvala 1.0
 
 // Picks one app from the gallery; a double click on a card picks it at once.
@@ -13,7 +13,7 @@ PalloraDialog {
     title: qsTr("Apps")
     width: 600
     height: 400
-    standardButtons: StandardButton.Ok | StandardButton.Cancel
+    standardButtons: Dialog.Ok | Dialog.Cancel
 
     onVisibleChanged: {
         if (visible && appInfoList)
@@ -23,8 +23,7 @@ PalloraDialog {
     AppsGridView {
         id: grid
 
-        width: 600
-        height: 360
+        anchors.fill: parent
         appInfoList: dialog.appInfoList
         onDoubleClicked: {
             dialog.accept()

@@ -101,6 +101,7 @@ Rectangle {
             objectName: "downloadButton"
             width: 28 * card.unit
             height: 24 * card.unit
+            backgroundColor: PalloraTheme.buttonBackground
             action: PalloraAction {
                 text: card.isUpdateAvailable ? qsTr("Update") : qsTr("Download")
                 tooltip: card.isUpdateAvailable ? qsTr("Update Available") : text
@@ -117,6 +118,7 @@ Rectangle {
             objectName: "uploadButton"
             width: 28 * card.unit
             height: 24 * card.unit
+            backgroundColor: PalloraTheme.buttonBackground
             action: PalloraActionWithTool {
                 text: qsTr("Upload")
                 tooltip: text

@@ -1,7 +1,10 @@
 import QtQuick 2.12
-import QtQuick.Dialogs 1.3
+import QtQuick.Controls 2.12
 
-// A dialog window of the tools, modal to the whole application.
+// A dialog of the tools: modal, centred in its window and drawn in the window's theme colours, with its
+// title in the header. Escape or a press outside rejects it. Its content is a child that fills it: a
+// layout given as the content item loops on its implicit width.
 Dialog {
-    modality: Qt.ApplicationModal
+    modal: true
+    anchors.centerIn: Overlay.overlay
 }

@@ -89,6 +89,11 @@ Item {
     readonly property color primaryButtonBackground: brandPurple200
     readonly property color primaryButtonForeground: marluneGray100
     readonly property color hyperlinkColor: brandBlue200
+    // The plain controls' palette (AppWindow): fields, buttons and placeholders.
+    readonly property color inputBackground: useDarkTheme ? palloraGray700 : marluneGray050
+    readonly property color buttonBackground: useDarkTheme ? palloraGray650 : marluneGray300
+    readonly property color buttonPressedBackground: useDarkTheme ? palloraGray600 : palloraGray100
+    readonly property color buttonForeground: useDarkTheme ? marluneGray050 : marluneGray700
 
     // Button styles.
     readonly property color disabledGray: useDarkTheme ? "#5a5a5a" : "#c7c7c7"

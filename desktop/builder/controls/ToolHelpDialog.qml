@@ -12,7 +12,8 @@ PalloraDialog {
     width: 500
     height: 400
 
-    contentItem: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         implicitWidth: 500
         implicitHeight: 400
         color: PalloraTheme.secondaryBackground

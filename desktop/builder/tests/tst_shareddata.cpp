@@ -1,5 +1,6 @@
 #include "JsonUtility.h"
 #include "LogCapture.h"
+#include "Pallforge.h"
 #include "SharedData.h"
 #include "TestPaths.h"
 
@@ -98,6 +99,24 @@ private slots:
         const Header header = readSegment(key);
         QCOMPARE(header.counter, 0);
         QCOMPARE(header.length, 0);
+    }
+
+    // The tools' segment: the one PALLORA_SHARED_DATA_KEY names (every test run has a key of its own), else
+    // the product's.
+    void toolsKeyFromEnvironment()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PALLORA_SHARED_DATA_KEY"), "each test has a key of its own");
+        const QByteArray given = qgetenv("PALLORA_SHARED_DATA_KEY");
+        qunsetenv("PALLORA_SHARED_DATA_KEY");
+        QCOMPARE(Pallforge::sharedDataKeyInUse(), QStringLiteral(" Pallora"));
+        const QString key = uniqueKey();
+        qputenv("PALLORA_SHARED_DATA_KEY", key.toUtf8());
+        {
+            Pallforge pallforge;
+            pallforge.sharedData()->setObject({ { QStringLiteral("signedIn"), true } });
+            QCOMPARE(readSegment(key).text, QByteArray("{\"signedIn\":true}"));
+        }
+        qputenv("PALLORA_SHARED_DATA_KEY", given);
     }
 
     // Counter, length and compact JSON at offsets 0, 4 and 8, as another program finds them.

@@ -23,6 +23,7 @@
 #include <QSplashScreen>
 #include <QtWebEngine>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -326,12 +327,46 @@ void DesktopLauncher::keepLocalTimeZone()
 #endif
 }
 
+QString DesktopLauncher::missingDisplay(const QString &programName)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // Each entry of a list such as "wayland;xcb" is tried in turn; one that can start is enough.
+    const QStringList platforms
+        = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &entry : platforms.isEmpty() ? QStringList { QStringLiteral("xcb") } : platforms) {
+        const QString platform = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (platform == QLatin1String("xcb")) {
+            if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+                return QString();
+        } else if (platform.startsWith(QLatin1String("wayland"))) {
+            if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+                return QString();
+        } else {
+            return QString();
+        }
+    }
+    return QStringLiteral(
+        "No display: %1 shows a window, and neither DISPLAY nor WAYLAND_DISPLAY names a display "
+        "to show it on.")
+        .arg(programName);
+#else
+    Q_UNUSED(programName)
+    return QString();
+#endif
+}
+
 int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
 {
     const LauncherProgram *program = launcherProgram(programName);
     Q_ASSERT(program);
     if (!program)
         return -1;
+
+    const QString noDisplay = missingDisplay(programName);
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+        return 1;
+    }
 
     qDebug() << "Initializing application";
     keepLocalTimeZone();

@@ -51,6 +51,11 @@ public:
     // True when an argument is "-nosplash" in any case (the main GUI then shows no splash screen).
     static bool splashSuppressed(const QStringList &arguments);
 
+    // Why no window can show, as one line beginning "No display: ", or an empty text when one can: the
+    // X11 or Wayland platform (Qt's choice when QT_QPA_PLATFORM names none) needs DISPLAY or
+    // WAYLAND_DISPLAY, and Qt aborts the process without it. Read before the application object exists.
+    static QString missingDisplay(const QString &programName);
+
     // The whole start-up and run of Pallora, Pallconf, Pallship or Pallterm, so that a program's main()
     // is one call; the process exit status (-1 when the root object is not a window).
     static int run(int &argc, char **argv, const QString &programName);

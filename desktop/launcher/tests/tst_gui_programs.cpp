@@ -44,6 +44,8 @@ private slots:
     void palloraStartUp_data();
     void palloraStartUp();
     void urlSchemeRegistration();
+    void noDisplay_data();
+    void noDisplay();
 
 private:
     // Starts a program; its output collects into the process's channels.
@@ -56,6 +58,8 @@ private:
 void tst_GuiPrograms::initTestCase()
 {
     QVERIFY(m_home.isValid());
+    // The programs started here share their sign-in state under the test's key, never a user's session.
+    QVERIFY(qEnvironmentVariableIsSet("PALLORA_SHARED_DATA_KEY"));
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("Needs an X display (run under xvfb-run)");
 }
@@ -174,6 +178,38 @@ void tst_GuiPrograms::urlSchemeRegistration()
     const QByteArray log = TestXdg::openLink(
         env, QStringLiteral("terrik-pallora://ann@127.0.0.1?id=abc"), "setOpenUrl", programTimeout);
     QVERIFY2(log.contains("QUrl(\"terrik-pallora://ann@127.0.0.1?id=abc\")"), log.constData());
+}
+
+// Without a display each program says so in one line and ends with 1, where Qt would abort.
+void tst_GuiPrograms::noDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("Pallora") << "Pallora" << QStringList { "-nosplash" };
+    QTest::newRow("Pallconf") << "Pallconf" << QStringList { m_home.path() };
+    QTest::newRow("Pallship") << "Pallship" << QStringList();
+    QTest::newRow("Pallterm") << "Pallterm" << QStringList();
+}
+
+void tst_GuiPrograms::noDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(env);
+    process.start(binPath(program), arguments);
+    QVERIFY(process.waitForFinished(programTimeout));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    QCOMPARE(errors.count(QLatin1Char('\n')), 0);
+    QVERIFY2(errors.startsWith(QStringLiteral("No display: ") + program), qPrintable(errors));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_GuiPrograms)

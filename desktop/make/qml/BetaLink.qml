@@ -5,7 +5,7 @@ import "MakeRules.js" as Rules
 
 // The "(beta)" mark of preview targets, linking to the page about preview features.
 Label {
-    textFormat: Text.RichText
+    textFormat: Text.StyledText
     text: Rules.link(Rules.previewPage, qsTr("(beta)"))
     onLinkActivated: Qt.openUrlExternally(link)
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Terrik.Corvala 1.0
+import Terrik.Pallforge.Controls 1.0
 
 // The cloud build service's base URL: a stored one, or empty for the default.
 Dialog {
@@ -36,7 +37,7 @@ Dialog {
             text: qsTr("Cloud Make Service URL")
         }
 
-        TextField {
+        ThemeTextField {
             id: urlField
 
             objectName: "serviceUrlField"

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Dialogs 1.3 as FileDialogs
 import Terrik.Corvala 1.0
+import Terrik.Pallforge.Controls 1.0
 
 // The qmake executable of every target this host can build and the Qt installer framework folder.
 // OK stores every listed row, empty ones too; Cancel stores nothing.
@@ -10,7 +11,7 @@ Dialog {
     id: dialog
 
     // What the host builds: an object with hostCan(capability), capabilities "android", "ios", "linux",
-    // "macos", "win32", "win64", "uwp".
+    // "macos", "win32", "win64", "uwp", and fallbackQmakePath(key), the qmake a target takes when none is set.
     property var host: null
     property string ifwPath: ""
 
@@ -36,7 +37,8 @@ Dialog {
             if (!host || !host.hostCan(allRows[i].needs))
                 continue;
             rowModel.append({ label: allRows[i].label, key: allRows[i].key,
-                              path: String(Corvala.settings.value("QMAKE/" + allRows[i].key, "") || "") });
+                              path: String(Corvala.settings.value("QMAKE/" + allRows[i].key, "") || ""),
+                              fallback: host.fallbackQmakePath(allRows[i].key) });
         }
         ifwField.text = String(Corvala.settings.value("IFW/installPath", "") || "");
     }
@@ -78,10 +80,12 @@ Dialog {
                     text: model.label
                 }
 
-                TextField {
+                ThemeTextField {
                     objectName: "qmake_" + model.key
                     Layout.preferredWidth: 320
                     text: model.path
+                    // What an empty row builds with.
+                    placeholderText: model.fallback
                     onTextChanged: rowModel.setProperty(index, "path", text)
                 }
 
@@ -101,7 +105,7 @@ Dialog {
         }
 
         RowLayout {
-            TextField {
+            ThemeTextField {
                 id: ifwField
 
                 objectName: "ifwField"

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Terrik.Pallforge.Controls 1.0
 
 // The passwords of one target's signing, in fields that do not echo. The values live only in memory,
 // in `passwords` (label order).
@@ -25,7 +26,7 @@ Popup {
                     text: modelData
                 }
 
-                TextField {
+                ThemeTextField {
                     objectName: "password" + index
                     Layout.preferredWidth: 260
                     echoMode: TextInput.Password

@@ -45,10 +45,6 @@ AppWindow {
     }
     property bool enableUWP: Corvala.settings.boolValue("Pallbuild/enableUWP", false)
 
-    width: 960
-    height: 680
-    minimumWidth: 800
-    minimumHeight: 600
     title: "Pallora " + toolName
     // The header names the tool, then, once the app is known, the app.
     appTitle: appInfo && appInfo.isValid ? toolName + " | " + appInfo.title : toolName
@@ -110,6 +106,10 @@ AppWindow {
         id: localMake
 
         objectName: "localMake"
+        // Sized by the stack, also when pushed again after the window changed size: the stack sizes
+        // only an item without a size of its own.
+        width: stack.width
+        height: stack.height
         visible: false
         appFolder: app.appFolder
         appInfo: app.appInfo

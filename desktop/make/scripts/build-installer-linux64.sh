@@ -1,6 +1,8 @@
 #!/bin/bash
 # Packs the built Linux program with the kit's and the SDK's libraries and modules into an installer.
-set -e
+# Every command is traced and none ends the script: the program is built already, and a missing
+# installer is reported below, not by the exit status.
+set -x
 
 INSTALL_NAME="@installName@"
 QMAKE_PATH="@qmakePath@"
@@ -104,12 +106,16 @@ for FILE in "$PROJECT_PATH"/Installer/Linux/*.sh; do
 done
 
 mkdir -p "$SETUPS_DIR"
-"$IFW_PATH/bin/binarycreator" --offline-only -t "$IFW_PATH/bin/installerbase" \
-    -c "$PROJECT_PATH/Installer/config/config.xml" -p "$STAGING_DIR/packages" -v "$INSTALLER"
+if [ -x "$IFW_PATH/bin/binarycreator" ]; then
+    "$IFW_PATH/bin/binarycreator" -r "$PALLORA_SDK_DIR/installer/translations/translations.qrc" \
+        --offline-only -t "$IFW_PATH/bin/installerbase" -p "$STAGING_DIR/packages" \
+        -c "$PROJECT_PATH/Installer/config/config.xml" -v "$INSTALLER"
+else
+    echo "Installer not made: the Qt installer framework's binarycreator was not found${IFW_PATH:+ in $IFW_PATH/bin}"
+fi
 if [ -e "$INSTALLER" ]; then
     chmod +x "$INSTALLER"
     echo "Installer created : $INSTALLER"
 else
     echo "Installer create failed"
-    exit 1
 fi

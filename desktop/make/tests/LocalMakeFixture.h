@@ -26,6 +26,8 @@ public:
 
     QTemporaryDir root;
     QProcessEnvironment extraEnvironment;
+    // Variables the runs go without (DISPLAY, for a silent build without a display).
+    QStringList removedEnvironment;
 
     static bool debianQtPresent()
     {
@@ -105,6 +107,14 @@ public:
         return true;
     }
 
+    // An installer framework whose binarycreator fails and makes no installer.
+    bool makeFailingInstallerFramework(const QString &ifw)
+    {
+        return writeFile(ifw + "/bin/binarycreator",
+                   "#!/bin/sh\necho binarycreator stand-in failing\nexit 1\n", true)
+            && writeFile(ifw + "/bin/installerbase", "#!/bin/sh\n", true);
+    }
+
     // The real program, silent runs end by themselves; each run has a fresh settings store.
     Run pallbuild(
         const QStringList &arguments, const QString &ifw, const QByteArray &qtCreator = QByteArray())
@@ -121,6 +131,8 @@ public:
         environment.insert("XDG_CONFIG_HOME", home + "/config");
         environment.insert("XDG_DATA_HOME", home + "/data");
         environment.insert(extraEnvironment);
+        for (const QString &name : removedEnvironment)
+            environment.remove(name);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(TestPaths::binDir() + "/Pallbuild", arguments);

@@ -19,6 +19,8 @@ private slots:
     void noBuilds();
     void droppedConnection();
     void requeryWhileBuildsRun();
+    void storedServiceUrlWins_data();
+    void storedServiceUrlWins();
 
 private:
     QObject *liaison(CloudService &service, bool autoRequery = false);
@@ -128,6 +130,46 @@ void tst_CloudMake::requeryWhileBuildsRun()
     QCOMPARE(builds.count(), 2);
     QCOMPARE(service.requests.size(), 3);
     QCOMPARE(object->property("requerying").toBool(), false);
+}
+
+// The stored service URL reaches the service whether or not the window hands in a base, and wins over
+// one it does.
+void tst_CloudMake::storedServiceUrlWins_data()
+{
+    QTest::addColumn<bool>("baseGiven");
+    QTest::newRow("no base handed in") << false;
+    QTest::newRow("another base handed in") << true;
+}
+
+void tst_CloudMake::storedServiceUrlWins()
+{
+    QFETCH(bool, baseGiven);
+    CloudService stored;
+    stored.answers << "[]";
+    QVERIFY(stored.listen(QHostAddress::LocalHost));
+    CloudService given;
+    given.answers << "[]";
+    QObject *object = liaison(given);
+    QVERIFY(object);
+    if (!baseGiven)
+        object->setProperty("baseUrl", QString());
+    QQmlComponent settings(&m_engine);
+    settings.setData(
+        "import QtQml 2.15\nimport Terrik.Corvala 1.0\nQtObject {\n"
+        "function store(url) { if (url) Corvala.settings.setValue(\"CloudMake/serviceUrl\", url);"
+        " else Corvala.settings.remove(\"CloudMake/serviceUrl\") } }",
+        QUrl("qrc:/qml/Store.qml"));
+    QScopedPointer<QObject> store(settings.create());
+    QVERIFY2(store, qPrintable(settings.errorString()));
+    QMetaObject::invokeMethod(store.data(), "store", Q_ARG(QVariant, stored.baseUrl()));
+    QSignalSpy none(object, SIGNAL(noBuildsInProgress()));
+    QMetaObject::invokeMethod(object, "getBuildStatusByItemId", Q_ARG(QVariant, "item 2"));
+    const bool answered = none.wait(10000);
+    QMetaObject::invokeMethod(store.data(), "store", Q_ARG(QVariant, QString()));
+    QVERIFY(answered);
+    QCOMPARE(stored.requests.size(), 1);
+    QCOMPARE(stored.requests.first().url.path(), QString("/api/status"));
+    QCOMPARE(given.requests.size(), 0);
 }
 
 QTEST_MAIN(tst_CloudMake)

@@ -1,6 +1,7 @@
 // Under Xvfb, a silent Linux build of the real Pallbuild program with a Qt kit made from Debian's Qt
 // and the installer framework stand-in; the built program opens its window.
 #include "LocalMakeFixture.h"
+#include "TestPaths.h"
 #include "XWindowTree.h"
 
 #include <QImage>
@@ -14,6 +15,8 @@ class tst_GuiLinuxBuild : public QObject
 private slots:
     void initTestCase();
     void linuxBuild();
+    void systemQmakeAndInstallerStep_data();
+    void systemQmakeAndInstallerStep();
 
 private:
     LocalMakeFixture m_fixture;
@@ -85,6 +88,8 @@ void tst_GuiLinuxBuild::linuxBuild()
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
     QVERIFY(arguments.contains("--offline-only"));
+    QCOMPARE(arguments.value(arguments.indexOf("-r") + 1),
+        TestPaths::buildDir() + "/sdk/installer/translations/translations.qrc");
     QCOMPARE(arguments.value(arguments.indexOf("-t") + 1), m_ifw + "/bin/installerbase");
     QCOMPARE(arguments.value(arguments.indexOf("-c") + 1), folder + "/Project/Installer/config/config.xml");
 
@@ -131,6 +136,47 @@ void tst_GuiLinuxBuild::linuxBuild()
         QVERIFY(shellcheck.waitForFinished(60000));
         QVERIFY2(shellcheck.exitCode() == 0, shellcheck.readAll().constData());
     }
+}
+
+// Without a display, without a qmake given or set and with the installer framework missing or failing:
+// the system's Qt 5 qmake builds the program, and the installer step is reported as not done.
+void tst_GuiLinuxBuild::systemQmakeAndInstallerStep_data()
+{
+    QTest::addColumn<QString>("ifw");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("no installer framework")
+        << QString()
+        << QStringList { "The Qt installer framework (binarycreator) is not installed: the program is "
+                         "built without its installer.",
+               "Installer not made: the Qt installer framework's binarycreator was not found",
+               "Installer create failed", "Build Successful" };
+    QTest::newRow("failing binarycreator")
+        << "failing"
+        << QStringList { "binarycreator stand-in failing", "Installer create failed", "Build Successful" };
+}
+
+void tst_GuiLinuxBuild::systemQmakeAndInstallerStep()
+{
+    QFETCH(QString, ifw);
+    QFETCH(QStringList, lines);
+    if (QStandardPaths::findExecutable("qmake").isEmpty()
+        && QStandardPaths::findExecutable("qmake-qt5").isEmpty())
+        QSKIP("No qmake on the search path");
+    if (!ifw.isEmpty()) {
+        ifw = m_root.filePath("failing-ifw");
+        QVERIFY(m_fixture.makeFailingInstallerFramework(ifw));
+    }
+    const QString folder = m_root.filePath("system " + QString(QTest::currentDataTag()));
+    m_fixture.removedEnvironment = QStringList { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
+    const LocalMakeFixture::Run run
+        = m_fixture.pallbuild({ m_desktopApp, "-s", "-p", "linux64", "-o", folder }, ifw);
+    m_fixture.removedEnvironment.clear();
+    const QString log = LocalMakeFixture::readLog(folder, "Linux");
+    QVERIFY2(run.status == 0, qPrintable(run.output.right(2000) + log.right(3000)));
+    for (const QString &line : lines)
+        QVERIFY2(log.contains(line + "\r\n") || log.contains(line + "\n"), qPrintable(line));
+    QVERIFY(QFileInfo(folder + "/Output/Linux/x64/MyAppbeta").isExecutable());
+    QVERIFY(!QFileInfo::exists(folder + "/Output/Setups/MyAppbeta-Setup-x64.run"));
 }
 
 QTEST_GUILESS_MAIN(tst_GuiLinuxBuild)

@@ -22,6 +22,8 @@ private slots:
     void chooserPanelsDrawn();
     void rootMustBeAWindow_data();
     void rootMustBeAWindow();
+    void noDisplay_data();
+    void noDisplay();
 
 private:
     QString writeApp(const QString &name);
@@ -158,6 +160,36 @@ void tst_GuiPallbuild::rootMustBeAWindow()
     QVERIFY(pallbuild.waitForFinished(60000));
     QCOMPARE(pallbuild.exitCode(), exitCode);
     QCOMPARE(pallbuild.readAll().contains("Error: Your root item has to be a Window."), exitCode == 255);
+}
+
+// Without a display the tool says so in one line and ends with 1; a silent build needs none and runs.
+void tst_GuiPallbuild::noDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("window")
+        << QStringList { "app" }
+        << "No display: Pallbuild shows a window, and neither DISPLAY nor WAYLAND_DISPLAY "
+           "names a display to show it on.";
+    QTest::newRow("silent") << QStringList { "app", "-s" } << "Folder does not contain a valid app project";
+}
+
+void tst_GuiPallbuild::noDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QProcess pallbuild;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    pallbuild.setProcessEnvironment(environment);
+    pallbuild.start(TestPaths::binDir() + "/Pallbuild", arguments);
+    QVERIFY(pallbuild.waitForFinished(60000));
+    QCOMPARE(pallbuild.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(pallbuild.exitCode(), 1);
+    QVERIFY2(pallbuild.readAllStandardError().contains(error.toUtf8()), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(tst_GuiPallbuild)

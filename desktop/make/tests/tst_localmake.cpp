@@ -21,6 +21,7 @@ private:
     QTemporaryDir &m_root = m_fixture.root;
     QString m_kit;
     QString m_failingKit;
+    QString m_bareKit;
     QString m_ifw;
     QString m_desktopApp;
     QString m_phoneApp;
@@ -37,6 +38,10 @@ void tst_LocalMake::initTestCase()
     QVERIFY(m_fixture.makeKit(m_kit, false));
     m_failingKit = m_root.filePath("failing/gcc_64");
     QVERIFY(m_fixture.makeFailingKit(m_failingKit));
+    // A qmake without qmlimportscanner beside it.
+    m_bareKit = m_root.filePath("bare/gcc_64");
+    QVERIFY(QDir().mkpath(m_bareKit + "/bin") && QDir().mkpath(m_root.filePath("empty")));
+    QVERIFY(QFile::link(QString(LocalMakeFixture::qtBin) + "/qmake", m_bareKit + "/bin/qmake"));
     m_ifw = m_root.filePath("ifw");
     QVERIFY(m_fixture.makeInstallerFramework(m_ifw));
 
@@ -61,8 +66,6 @@ void tst_LocalMake::refusals_data()
     QTest::addColumn<bool>("ifwSet");
     QTest::addColumn<QString>("targetOS");
     QTest::addColumn<QString>("text");
-    const QString linuxTools
-        = "The required developer tools are not installed. Please refer to the Help for more details.";
     QTest::newRow("-p foo") << "desktop" << QStringList { "-s", "-p", "foo" } << false << ""
                             << "Unknown Target Platform";
     QTest::newRow("--targetplatform foo, not silent")
@@ -77,10 +80,13 @@ void tst_LocalMake::refusals_data()
         << "uwparm apps cannot be built on linux";
     QTest::newRow("iossim") << "desktop" << QStringList { "-s", "-p", "iossim" } << false << ""
                             << "iOS Simulator build is not supported";
-    QTest::newRow("linux64 without installer framework")
-        << "desktop" << QStringList { "-s", "-p", "linux64" } << false << "Linux" << linuxTools;
-    QTest::newRow("linux64 without qmake")
-        << "desktop" << QStringList { "-s", "-p", "linux64" } << true << "Linux"
+    // A search path without qmake or make (and no qmake given or set): the missing tools are named.
+    QTest::newRow("linux64 without qmake or make")
+        << "desktop" << QStringList { "-s", "-p", "linux64", "EMPTYPATH" } << false << "Linux"
+        << "The required developer tools are not installed: qmake, make. Please refer to the Help for more "
+           "details.";
+    QTest::newRow("linux64, qmake without its scanner")
+        << "desktop" << QStringList { "-s", "-p", "linux64", "-q", "BAREQMAKE" } << true << "Linux"
         << "QML import scanner error: could not find qmlimportscanner";
     QTest::newRow("old runtime module")
         << "runtime" << QStringList { "-s", "-p", "linux64", "-q", "KIT" } << true << "Linux"
@@ -98,9 +104,14 @@ void tst_LocalMake::refusals()
     QFETCH(QString, text);
     const QString folder = m_root.filePath(QString("refusal %1").arg(m_fixture.runs()));
     options.replaceInStrings(QRegularExpression("^KIT$"), m_kit + "/bin/qmake");
+    options.replaceInStrings(QRegularExpression("^BAREQMAKE$"), m_bareKit + "/bin/qmake");
+    const bool emptyPath = options.removeAll("EMPTYPATH") > 0;
+    if (emptyPath)
+        m_fixture.extraEnvironment.insert("PATH", m_root.filePath("empty"));
     const QString appFolder = app == "desktop" ? m_desktopApp : (app == "phone" ? m_phoneApp : m_runtimeApp);
     const LocalMakeFixture::Run run
         = m_fixture.pallbuild(QStringList { appFolder, "-o", folder } + options, ifwSet ? m_ifw : QString());
+    m_fixture.extraEnvironment.remove("PATH");
     QCOMPARE(run.status, 1);
     QVERIFY2(LocalMakeFixture::readLog(folder, targetOS).contains(text + "\r\n"),
         run.output.right(2000).constData());

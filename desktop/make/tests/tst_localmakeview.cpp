@@ -2,6 +2,7 @@
 // the qmake and installer framework indicators with the settings dialog, the signing read from
 // "appinfo.user" and the main button's rules.
 #include "ItemSearch.h"
+#include "Pallbuild.h"
 #include "PallbuildTypes.h"
 
 #include <QDirIterator>
@@ -126,7 +127,10 @@ void tst_LocalMakeView::settingsDialogAndIndicators()
     auto ifw = findNamed(local, "ifwIndicator");
     QVERIFY(qmake && ifw);
     QVERIFY(qmake->isVisible() && ifw->isVisible());
-    QCOMPARE(findNamed<QObject>(qmake, "pathText")->property("text").toString(), QString("path not set"));
+    // Nothing stored: a Linux build takes the system's Qt 5 qmake, where there is one.
+    const QString systemQmake = Pallbuild().defaultQmakePath();
+    QCOMPARE(findNamed<QObject>(qmake, "pathText")->property("text").toString(),
+        systemQmake.isEmpty() ? QString("path not set") : systemQmake);
     QCOMPARE(qmake->property("label").toString(), QString("Linux qmake executable"));
 
     auto dialog = local->property("settingsDialog").value<QObject *>();
@@ -137,6 +141,9 @@ void tst_LocalMakeView::settingsDialogAndIndicators()
     QVERIFY(findNamed<QObject>(dialog, "qmake_Androidx86"));
     QVERIFY(!findNamed<QObject>(dialog, "qmake_IOS"));
     QVERIFY(!findNamed<QObject>(dialog, "qmake_Win64"));
+    // An empty Linux row names the qmake the build takes then.
+    QCOMPARE(
+        findNamed<QObject>(dialog, "qmake_Linux64")->property("placeholderText").toString(), systemQmake);
     findNamed<QObject>(dialog, "qmake_Linux64")->setProperty("text", "/kit/bin/qmake");
     findNamed<QObject>(dialog, "ifwField")->setProperty("text", "/ifw");
     QMetaObject::invokeMethod(dialog, "accept");
@@ -253,7 +260,8 @@ void tst_LocalMakeView::networkSecurityConfiguration()
     QObject *local = view(
         app, "targetFolder: \"" + out.toUtf8() + "\"", R"({"deployment": {"android": )" + android + "}}");
     QVERIFY(local);
-    QMetaObject::invokeMethod(local, "applyNetworkSecurity");
+    auto pipeline = local->property("pipeline").value<QObject *>();
+    QMetaObject::invokeMethod(pipeline, "applyNetworkSecurity");
     QFile result(out + relative);
     if (expected.isEmpty()) {
         QVERIFY(!result.exists());
@@ -261,7 +269,7 @@ void tst_LocalMakeView::networkSecurityConfiguration()
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(result.readAll()), expected);
     }
-    auto properties = local->property("projectProperties").value<QObject *>();
+    auto properties = pipeline->property("projectProperties").value<QObject *>();
     QVariant value;
     QMetaObject::invokeMethod(properties, "value", Q_RETURN_ARG(QVariant, value),
         Q_ARG(QVariant, "androidNetworkConfig"), Q_ARG(QVariant, ""));
@@ -300,7 +308,8 @@ void tst_LocalMakeView::scriptSetsFilled()
     QVERIFY(local);
     QFile makeInfo(":/qml/makeinfo.json");
     QVERIFY(makeInfo.open(QIODevice::ReadOnly));
-    local->setProperty("makeInfo", QJsonDocument::fromJson(makeInfo.readAll()).toVariant());
+    auto pipeline = local->property("pipeline").value<QObject *>();
+    pipeline->setProperty("makeInfo", QJsonDocument::fromJson(makeInfo.readAll()).toVariant());
     QMetaObject::invokeMethod(
         local, "setPassword", Q_ARG(QVariant, "windows"), Q_ARG(QVariant, 0), Q_ARG(QVariant, "Secret-Win1"));
     QMetaObject::invokeMethod(
@@ -308,14 +317,15 @@ void tst_LocalMakeView::scriptSetsFilled()
     local->setProperty("windowsSignOn", true);
     local->setProperty("uwpSignOn", true);
     local->setProperty("selectedTarget", target);
-    QMetaObject::invokeMethod(local, "selectedPlatform");
-    auto properties = local->property("projectProperties").value<QObject *>();
+    QMetaObject::invokeMethod(pipeline, "selectedPlatform");
+    auto properties = pipeline->property("projectProperties").value<QObject *>();
     QVERIFY(properties);
     // The import scanner sets the plugin keys first; this app imports nothing.
     QMetaObject::invokeMethod(properties, "setPluginKeys", Q_ARG(QVariant, QVariantMap()));
     QMetaObject::invokeMethod(properties, "fill");
     QVariant keys;
-    QMetaObject::invokeMethod(local, "iOSPlistKeys", Q_RETURN_ARG(QVariant, keys));
+    QMetaObject::invokeMethod(
+        pipeline->property("runners").value<QObject *>(), "iOSPlistKeys", Q_RETURN_ARG(QVariant, keys));
     QVariantMap plistKeys = keys.userType() == qMetaTypeId<QJSValue>()
         ? keys.value<QJSValue>().toVariant().toMap()
         : keys.toMap();
@@ -324,8 +334,8 @@ void tst_LocalMakeView::scriptSetsFilled()
         QMetaObject::invokeMethod(
             properties, "setValue", Q_ARG(QVariant, it.key()), Q_ARG(QVariant, it.value()));
     const QString folder = m_dir.filePath("scripts of " + set);
-    QVariant scripts = local->property("makeInfo").toMap().value(set).toMap().value("scripts");
-    QMetaObject::invokeMethod(local, "copyFiles", Q_ARG(QVariant, scripts), Q_ARG(QVariant, folder));
+    QVariant scripts = pipeline->property("makeInfo").toMap().value(set).toMap().value("scripts");
+    QMetaObject::invokeMethod(pipeline, "copyFiles", Q_ARG(QVariant, scripts), Q_ARG(QVariant, folder));
 
     const QStringList files = QDir(folder).entryList(QDir::Files);
     QCOMPARE(files.size(), scripts.toList().size());

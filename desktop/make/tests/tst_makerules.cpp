@@ -311,7 +311,13 @@ void tst_MakeRules::scriptTexts()
         QVERIFY(script.contains("rm -rf \"$DEPLOY_DIR\""));
         QVERIFY(script.contains("--verbose@androidSignOptions@"));
     }
-    QVERIFY(text("build-installer-linux64.sh").contains("echo \"Installer create failed\"\n    exit 1"));
+    // The Linux installer script traces its commands and reports a missing installer without failing the
+    // build, which made the program already; binarycreator gets the installer translations as on macOS.
+    const QString linuxInstaller = text("build-installer-linux64.sh");
+    QVERIFY(linuxInstaller.contains("\nset -x\n") && !linuxInstaller.contains("set -e"));
+    QVERIFY(linuxInstaller.contains("echo \"Installer create failed\"\nfi\n"));
+    QVERIFY(!linuxInstaller.contains("exit 1"));
+    QVERIFY(linuxInstaller.contains("-r \"$PALLORA_SDK_DIR/installer/translations/translations.qrc\""));
     for (const QString &name : QStringList { "build-android-armv7.bat", "build-android-armv8.bat",
              "build-android-x86.bat", "build-uwp.bat" }) {
         const QString script = text(name);

@@ -2,6 +2,7 @@
 #include "DesktopLauncher.h"
 #include "Pallbuild.h"
 #include "PallbuildTypes.h"
+#include "QmakeLocator.h"
 
 #include "TestFiles.h"
 
@@ -11,6 +12,7 @@
 #include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +42,10 @@ private slots:
     void androidPrerequisites_data();
     void androidPrerequisites();
     void desktopPrerequisites();
+    void missingToolsNamed_data();
+    void missingToolsNamed();
+    void systemQmake_data();
+    void systemQmake();
     void parseOutput_data();
     void parseOutput();
     void exitApp();
@@ -472,6 +478,87 @@ void tst_Pallbuild::desktopPrerequisites()
         QVERIFY(!build.checkPreRequisites(platform));
     QVERIFY(!build.checkPreRequisites(Pallbuild::UWP));
     QVERIFY(!build.checkPreRequisites(Pallbuild::Platform(42)));
+}
+
+// What a build misses, by name; a Linux build needs its qmake and make, its installer framework not.
+void tst_Pallbuild::missingToolsNamed_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("qmake");
+    QTest::addColumn<bool>("ifw");
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("Linux, nothing") << int(Pallbuild::Linux) << "" << false
+                                    << QStringList { "qmake", "binarycreator" };
+    QTest::newRow("Linux, a file that is no program")
+        << int(Pallbuild::Linux) << "plain" << true << QStringList { "qmake" };
+    QTest::newRow("Linux, all there") << int(Pallbuild::Linux) << "program" << true << QStringList();
+    QTest::newRow("macOS") << int(Pallbuild::MacOS) << "" << false << QStringList { "binarycreator" };
+    QTest::newRow("Android") << int(Pallbuild::Android) << "" << true
+                             << QStringList { "Android NDK", "Android SDK", "Java development kit" };
+    QTest::newRow("iOS") << int(Pallbuild::IOS) << "" << false << QStringList();
+}
+
+void tst_Pallbuild::missingToolsNamed()
+{
+    QFETCH(int, platform);
+    QFETCH(QString, qmake);
+    QFETCH(bool, ifw);
+    QFETCH(QStringList, missing);
+    if (QStandardPaths::findExecutable("make").isEmpty())
+        QSKIP("make is needed");
+    QTemporaryDir folder;
+    const QString plain = folder.filePath("qmake-plain");
+    writeFile(plain, "text");
+    const QString program = folder.filePath("qmake");
+    writeFile(program, "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qelvo", "Pallora");
+        settings.setValue("IFW/installPath", ifw ? folder.path() : QString());
+    }
+    Pallbuild build;
+    const QString path = qmake == "plain" ? plain : (qmake == "program" ? program : QString());
+    QCOMPARE(build.missingTools(Pallbuild::Platform(platform), path), missing);
+}
+
+// The system's qmake: the one of the Qt binaries folder that the qmake on the path (often qtchooser's
+// front end) names, else the one qtpaths names, else the qmake on the path itself.
+void tst_Pallbuild::systemQmake_data()
+{
+    QTest::addColumn<QByteArray>("qmakeAnswer");
+    QTest::addColumn<QByteArray>("qtpathsAnswer");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("qmake names the kit") << QByteArray("KIT\n") << QByteArray() << "KIT/qmake";
+    QTest::newRow("qmake fails, qtpaths names the kit") << QByteArray() << QByteArray("KIT\n") << "KIT/qmake";
+    QTest::newRow("a relative answer") << QByteArray("bin\n") << QByteArray("bin\n") << "PATH/qmake";
+    QTest::newRow("nothing on the path") << QByteArray("none") << QByteArray("none") << "";
+}
+
+void tst_Pallbuild::systemQmake()
+{
+    QFETCH(QByteArray, qmakeAnswer);
+    QFETCH(QByteArray, qtpathsAnswer);
+    QFETCH(QString, found);
+    QTemporaryDir folder;
+    const QString kit = folder.filePath("kit/bin");
+    const QString path = folder.filePath("path");
+    QVERIFY(QDir().mkpath(path));
+    auto program = [](const QString &file, const QByteArray &answer) {
+        // An empty answer is a failing program.
+        writeFile(file,
+            answer.isEmpty() ? QByteArray("#!/bin/sh\nexit 1\n")
+                             : "#!/bin/sh\nprintf '%s' '" + answer + "'\n");
+        return QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    qmakeAnswer.replace("KIT", kit.toUtf8());
+    qtpathsAnswer.replace("KIT", kit.toUtf8());
+    QVERIFY(program(kit + "/qmake", "kit's own"));
+    if (qmakeAnswer != "none")
+        QVERIFY(program(path + "/qmake", qmakeAnswer));
+    if (qtpathsAnswer != "none")
+        QVERIFY(program(path + "/qtpaths", qtpathsAnswer));
+    found.replace("KIT", kit).replace("PATH", path);
+    QCOMPARE(QmakeLocator::find({ path }), found);
 }
 
 void tst_Pallbuild::parseOutput_data()

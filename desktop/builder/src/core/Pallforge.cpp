@@ -28,10 +28,16 @@ Pallforge::~Pallforge()
     qCDebug(PALLFORGE_CORE) << Q_FUNC_INFO;
 }
 
+QString Pallforge::sharedDataKeyInUse()
+{
+    const QString given = qEnvironmentVariable("PALLORA_SHARED_DATA_KEY");
+    return given.isEmpty() ? sharedDataKey : given;
+}
+
 SharedData *Pallforge::sharedData()
 {
     if (!m_sharedData)
-        m_sharedData = new SharedData(sharedDataKey, sharedDataSize, sharedDataPollInterval, this);
+        m_sharedData = new SharedData(sharedDataKeyInUse(), sharedDataSize, sharedDataPollInterval, this);
     return m_sharedData;
 }
 

@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE QVariantMap qrCode(const QString &text, const QString &level = QString()) const;
 
     static const QString sharedDataKey;
+    // The key of the tools' shared sign-in state: sharedDataKey, unless the environment variable
+    // PALLORA_SHARED_DATA_KEY names another, so that tools started by a test (or side by side for any
+    // other reason) share a state of their own and never a user's.
+    static QString sharedDataKeyInUse();
     static constexpr int sharedDataSize = 65536;
     static constexpr int sharedDataPollInterval = 1000;
 

@@ -59,9 +59,9 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(6)
 
-            Text { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
 
-            Text { text: qsTr("Publisher Display Name") }
+            Label { text: qsTr("Publisher Display Name") }
             ThemeTextField {
                 id: publisherField
 
@@ -69,8 +69,8 @@ SettingsTab {
                 width: Math.min(parent.width, tab.sf(400))
             }
 
-            Text { text: qsTr("Short Name") }
-            Text {
+            Label { text: qsTr("Short Name") }
+            Label {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 color: PalloraTheme.secondaryForeground
@@ -84,7 +84,7 @@ SettingsTab {
                 maximumLength: 50
             }
 
-            Text { text: qsTr("URL Scheme") }
+            Label { text: qsTr("URL Scheme") }
             ThemeTextField {
                 id: urlSchemeField
 
@@ -93,7 +93,7 @@ SettingsTab {
                 placeholderText: qsTr("URL Scheme")
                 color: tab.urlSchemeAccepted ? PalloraTheme.primaryForeground : "red"
             }
-            Text {
+            Label {
                 objectName: "urlSchemeError"
                 visible: !tab.urlSchemeAccepted
                 text: qsTr("The URL scheme is not valid.")
@@ -101,7 +101,7 @@ SettingsTab {
                 font.bold: true
             }
 
-            Text { text: qsTr("Launch URL Schemes") }
+            Label { text: qsTr("Launch URL Schemes") }
             ThemeTextField {
                 id: launchField
 

@@ -68,15 +68,15 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(6)
 
-            Text { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
-            Text {
+            Label { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label {
                 text: qsTr("Learn more about <a href=\"%1\">signing Android apps</a>.").arg("https://doc.pallora.qelvo.com/signing-android.html")
                 textFormat: Text.StyledText
                 linkColor: PalloraTheme.hyperlinkColor
                 onLinkActivated: Qt.openUrlExternally(link)
             }
 
-            Text { text: qsTr("Package Name") }
+            Label { text: qsTr("Package Name") }
             ThemeTextField {
                 id: packageField
 
@@ -108,7 +108,7 @@ SettingsTab {
                     fileExtensions: [".keystore"]
                 }
 
-                Text { text: qsTr("Key Alias") }
+                Label { text: qsTr("Key Alias") }
                 ThemeTextField {
                     id: aliasField
 

@@ -122,7 +122,7 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(4)
 
-            Text {
+            Label {
                 width: parent.width
                 text: tab.title
                 maximumLineCount: 2
@@ -131,7 +131,7 @@ SettingsTab {
                 font.pointSize: PalloraTheme.mediumFontSizePoint
             }
 
-            Text {
+            Label {
                 width: parent.width
                 text: qsTr("Learn more about <a href=\"%1\">capabilities</a>.").arg(tab.documentationUrl)
                 textFormat: Text.StyledText
@@ -157,7 +157,7 @@ SettingsTab {
                         onToggled: tab.toggle(modelData.key, checked)
                     }
 
-                    Text {
+                    Label {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: modelData.beta === true
                         text: "<a href=\"%1\">%2</a>".arg(tab.previewUrl).arg(qsTr("Beta"))

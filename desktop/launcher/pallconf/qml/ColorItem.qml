@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3 as Dialogs
 import Terrik.Corvala 1.0
 import Terrik.Pallforge.Controls 1.0
@@ -41,7 +42,7 @@ Item {
         }
     }
 
-    Text {
+    Label {
         id: labelText
 
         anchors.top: box.bottom

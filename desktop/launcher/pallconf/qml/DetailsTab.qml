@@ -24,6 +24,12 @@ SettingsTab {
         return value * Corvala.displayScaleFactor
     }
 
+    // An app without the date (read as the start of 1970) has none to show.
+    function dateText(date) {
+        return date && !isNaN(date.getTime()) && date.getTime() > 0
+            ? date.toLocaleString(Qt.locale(), Locale.ShortFormat) : qsTr("unknown")
+    }
+
     function storeVersion(which, text) {
         var number = parseInt(text, 10)
         appInfo[which + "Version"] = isNaN(number) ? 0 : number
@@ -126,7 +132,7 @@ SettingsTab {
                     }
                 }
 
-                Text {
+                Label {
                     width: parent.width
                     text: qsTr("Click thumbnail to change image")
                     wrapMode: Text.WordWrap
@@ -138,24 +144,24 @@ SettingsTab {
                     }
                 }
 
-                Text {
+                Label {
                     visible: tab.appInfo !== null && tab.appInfo.itemId !== ""
                     text: qsTr("Item ID:") + " " + (tab.appInfo ? tab.appInfo.itemId : "")
                     width: parent.width
                     wrapMode: Text.WrapAnywhere
                 }
 
-                Text {
+                Label {
                     visible: tab.appInfo !== null && !!tab.appInfo.itemInfo.owner
                     text: qsTr("Owner:") + " " + (tab.appInfo && tab.appInfo.itemInfo.owner ? tab.appInfo.itemInfo.owner : "")
                 }
 
-                Text {
-                    text: qsTr("Created:") + " " + (tab.appInfo ? tab.appInfo.created.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
+                Label {
+                    text: qsTr("Created:") + " " + tab.dateText(tab.appInfo ? tab.appInfo.created : null)
                 }
 
-                Text {
-                    text: qsTr("Modified:") + " " + (tab.appInfo ? tab.appInfo.modified.toLocaleString(Qt.locale(), Locale.ShortFormat) : "")
+                Label {
+                    text: qsTr("Modified:") + " " + tab.dateText(tab.appInfo ? tab.appInfo.modified : null)
                 }
 
                 MaterialButton {
@@ -165,7 +171,7 @@ SettingsTab {
                     onClicked: Qt.openUrlExternally(tab.portal.owningSystemUrl + "/home/item.html?id=" + tab.appInfo.itemId)
                 }
 
-                Text { text: qsTr("Version") }
+                Label { text: qsTr("Version") }
 
                 Row {
                     spacing: tab.sf(4)
@@ -204,7 +210,7 @@ SettingsTab {
                 width: content.width - tab.sf(230)
                 spacing: tab.sf(6)
 
-                Text { text: qsTr("Title") }
+                Label { text: qsTr("Title") }
                 ThemeTextField {
                     id: titleField
 
@@ -215,7 +221,7 @@ SettingsTab {
                     onEditingFinished: tab.appInfo.title = text
                 }
 
-                Text { text: qsTr("Summary") }
+                Label { text: qsTr("Summary") }
                 ThemeTextField {
                     id: snippetField
 
@@ -226,7 +232,7 @@ SettingsTab {
                     onEditingFinished: tab.appInfo.snippet = text
                 }
 
-                Text { text: qsTr("Description") }
+                Label { text: qsTr("Description") }
                 ThemeTextArea {
                     id: descriptionArea
 
@@ -240,7 +246,7 @@ SettingsTab {
                     onLinkActivated: Qt.openUrlExternally(link)
                 }
 
-                Text { text: qsTr("Tags") }
+                Label { text: qsTr("Tags") }
                 ThemeTextField {
                     id: tagsField
 
@@ -250,12 +256,12 @@ SettingsTab {
                     readOnly: !tab.editable
                     onEditingFinished: tab.storeTags(text)
                 }
-                Text {
+                Label {
                     text: qsTr("Separate tags with ,")
                     color: PalloraTheme.secondaryForeground
                 }
 
-                Text { text: qsTr("Access and Use Constraints") }
+                Label { text: qsTr("Access and Use Constraints") }
                 ThemeTextArea {
                     id: licenseArea
 
@@ -269,7 +275,7 @@ SettingsTab {
                     onLinkActivated: Qt.openUrlExternally(link)
                 }
 
-                Text { text: qsTr("Credits") }
+                Label { text: qsTr("Credits") }
                 ThemeTextField {
                     id: creditsField
 

@@ -66,6 +66,7 @@ SettingsTab {
         else
             list.forEach(function(name) { if (json.hasOwnProperty(name)) json[name] = true })
         typeSet.json = json
+        showTypes()
 
         var display = SettingsUtil.copyObject(appInfo.value("display", {}))
         var desktopJson = SettingsUtil.copyObject(display.desktop)
@@ -80,6 +81,14 @@ SettingsTab {
         windowModeBox.currentIndex = windowModeIndex(desktopSet.windowMode)
         var multiple = appInfo.value("multipleInstances", true)
         multipleInstances = typeof multiple === "boolean" ? multiple : true
+    }
+
+    // The switches show the stored types: set here, not bound, since a binding made before the set
+    // holds its keys never learns of them, and a toggle would end it.
+    function showTypes() {
+        desktopSwitch.checked = typeSet.desktop === true
+        tabletSwitch.checked = typeSet.tablet === true
+        phoneSwitch.checked = typeSet.phone === true
     }
 
     onUpdate: load()
@@ -103,7 +112,13 @@ SettingsTab {
         function onPathChanged() { tab.load() }
     }
 
-    PropertySet { id: typeSet; json: ({ desktop: true, tablet: true, phone: true }) }
+    PropertySet {
+        id: typeSet
+
+        json: ({ desktop: true, tablet: true, phone: true })
+        onValueChanged: tab.showTypes()
+        Component.onCompleted: tab.showTypes()
+    }
     PropertySet { id: desktopSet; json: ({ minimumWidth: 0, minimumHeight: 0, windowMode: "default" }) }
     PropertySet { id: tabletSet; json: tab.mobileDefaults() }
     PropertySet { id: phoneSet; json: tab.mobileDefaults() }
@@ -120,20 +135,29 @@ SettingsTab {
                 text: qsTr("Portrait")
                 checked: !!set && set.portrait === true
                 enabled: !!set && !(checked && set.landscape !== true)
-                onToggled: set.json = { portrait: checked }
+                onToggled: {
+                    set.json = { portrait: checked }
+                    checked = Qt.binding(function() { return !!set && set.portrait === true })
+                }
             }
             ThemeSwitch {
                 objectName: prefix + "_landscape"
                 text: qsTr("Landscape")
                 checked: !!set && set.landscape === true
                 enabled: !!set && !(checked && set.portrait !== true)
-                onToggled: set.json = { landscape: checked }
+                onToggled: {
+                    set.json = { landscape: checked }
+                    checked = Qt.binding(function() { return !!set && set.landscape === true })
+                }
             }
             ThemeSwitch {
                 objectName: prefix + "_statusBar"
                 text: qsTr("Status Bar")
                 checked: !!set && set.showStatusBar === true
-                onToggled: set.json = { showStatusBar: checked }
+                onToggled: {
+                    set.json = { showStatusBar: checked }
+                    checked = Qt.binding(function() { return !!set && set.showStatusBar === true })
+                }
             }
         }
     }
@@ -150,21 +174,22 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(6)
 
-            Text { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
 
             ThemeSwitch {
+                id: desktopSwitch
+
                 objectName: "desktopSwitch"
                 text: qsTr("Desktop")
-                checked: typeSet.desktop === true
                 onToggled: typeSet.json = { desktop: checked }
             }
 
             Column {
-                visible: typeSet.desktop === true
+                visible: desktopSwitch.checked
                 leftPadding: tab.sf(30)
                 spacing: tab.sf(4)
 
-                Text { text: qsTr("Minimum Size [width x height]") }
+                Label { text: qsTr("Minimum Size [width x height]") }
                 Row {
                     spacing: tab.sf(6)
 
@@ -176,7 +201,7 @@ SettingsTab {
                         validator: IntValidator { bottom: 0 }
                         onEditingFinished: desktopSet.json = { minimumWidth: tab.numberOf(text) }
                     }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "x" }
+                    Label { anchors.verticalCenter: parent.verticalCenter; text: "x" }
                     ThemeTextField {
                         objectName: "minimumHeightField"
                         width: tab.sf(80)
@@ -187,7 +212,7 @@ SettingsTab {
                     }
                 }
 
-                Text { text: qsTr("Window Mode") }
+                Label { text: qsTr("Window Mode") }
                 ThemeComboBox {
                     id: windowModeBox
 
@@ -207,14 +232,15 @@ SettingsTab {
             }
 
             ThemeSwitch {
+                id: tabletSwitch
+
                 objectName: "tabletSwitch"
                 text: qsTr("Tablet")
-                checked: typeSet.tablet === true
                 onToggled: typeSet.json = { tablet: checked }
             }
 
             Loader {
-                active: typeSet.tablet === true
+                active: tabletSwitch.checked
                 visible: active
                 x: tab.sf(30)
                 sourceComponent: orientationComponent
@@ -222,14 +248,15 @@ SettingsTab {
             }
 
             ThemeSwitch {
+                id: phoneSwitch
+
                 objectName: "phoneSwitch"
                 text: qsTr("Phone")
-                checked: typeSet.phone === true
                 onToggled: typeSet.json = { phone: checked }
             }
 
             Loader {
-                active: typeSet.phone === true
+                active: phoneSwitch.checked
                 visible: active
                 x: tab.sf(30)
                 sourceComponent: orientationComponent

@@ -69,13 +69,13 @@ SettingsTab {
         anchors.fill: parent
         spacing: tab.sf(6)
 
-        Text { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
+        Label { text: tab.title; font.pointSize: PalloraTheme.mediumFontSizePoint }
 
         Row {
             width: parent.width
 
-            Text { width: parent.width / 2; text: qsTr("Variable"); font.bold: true }
-            Text { width: parent.width / 2; text: qsTr("Value"); font.bold: true }
+            Label { width: parent.width / 2; text: qsTr("Variable"); font.bold: true }
+            Label { width: parent.width / 2; text: qsTr("Value"); font.bold: true }
         }
 
         ListView {
@@ -103,7 +103,7 @@ SettingsTab {
                     Repeater {
                         model: [{ role: "name", placeholder: qsTr("Variable") }, { role: "value", placeholder: qsTr("Value") }]
 
-                        delegate: TextField {
+                        delegate: ThemeTextField {
                             width: table.width / 2
                             height: parent.height
                             text: rowItem.cells[modelData.role]

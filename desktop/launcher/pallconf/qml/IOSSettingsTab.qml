@@ -103,15 +103,15 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(6)
 
-            Text { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
-            Text {
+            Label { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label {
                 text: qsTr("Learn more about <a href=\"%1\">signing iOS apps</a>.").arg("https://doc.pallora.qelvo.com/signing-ios.html")
                 textFormat: Text.StyledText
                 linkColor: PalloraTheme.hyperlinkColor
                 onLinkActivated: Qt.openUrlExternally(link)
             }
 
-            Text { text: qsTr("Bundle Id") }
+            Label { text: qsTr("Bundle Id") }
             ThemeTextField {
                 id: bundleField
 
@@ -130,7 +130,7 @@ SettingsTab {
                 fileExtensions: [".mobileprovision"]
             }
 
-            Text { text: qsTr("Distribution Method") }
+            Label { text: qsTr("Distribution Method") }
             Row {
                 spacing: tab.sf(10)
 
@@ -143,14 +143,14 @@ SettingsTab {
                     textRole: "text"
                 }
 
-                Text {
+                Label {
                     objectName: "distributionDescription"
                     anchors.verticalCenter: parent.verticalCenter
                     text: tab.distributionDescription
                 }
             }
 
-            Text { text: qsTr("Cloud Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: qsTr("Cloud Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
             PathField {
                 id: certificateField
 
@@ -165,19 +165,19 @@ SettingsTab {
                 visible: tab.onMacOS
                 spacing: tab.sf(6)
 
-                Text { text: qsTr("Local Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
-                Text { text: qsTr("Code Signing Identity") }
+                Label { text: qsTr("Local Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+                Label { text: qsTr("Code Signing Identity") }
                 ThemeTextField { id: identityField; width: tab.sf(400) }
-                Text { text: qsTr("Team ID") }
+                Label { text: qsTr("Team ID") }
                 ThemeTextField { id: teamField; width: tab.sf(400) }
             }
 
-            Text {
+            Label {
                 text: qsTr("Platform Specific Settings and Capabilities")
                 font.pointSize: PalloraTheme.mediumFontSizePoint
             }
-            Text { text: qsTr("External Accessory Protocol Strings") }
-            Text {
+            Label { text: qsTr("External Accessory Protocol Strings") }
+            Label {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 color: PalloraTheme.secondaryForeground
@@ -189,8 +189,8 @@ SettingsTab {
                 objectName: "protocolStringsField"
                 width: Math.min(parent.width, tab.sf(400))
             }
-            Text { text: qsTr("Enable Background External Accessories") }
-            Text {
+            Label { text: qsTr("Enable Background External Accessories") }
+            Label {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 color: PalloraTheme.secondaryForeground

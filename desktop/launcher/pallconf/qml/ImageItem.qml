@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3 as Dialogs
 import Terrik.Corvala 1.0
 import Terrik.Pallforge.Controls 1.0
@@ -64,7 +65,7 @@ Item {
             cache: false
         }
 
-        Text {
+        Label {
             anchors.centerIn: parent
             width: parent.width - item.sf(8)
             horizontalAlignment: Text.AlignHCenter
@@ -94,13 +95,13 @@ Item {
         anchors.top: box.bottom
         width: parent.width
 
-        Text {
+        Label {
             width: parent.width
             text: item.label
             horizontalAlignment: Text.AlignHCenter
         }
 
-        Text {
+        Label {
             width: parent.width
             visible: image.status === Image.Ready
             text: "(" + image.sourceSize.width + " x " + image.sourceSize.height + ")"

@@ -64,15 +64,15 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(6)
 
-            Text { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
-            Text {
+            Label { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label {
                 text: qsTr("Learn more about <a href=\"%1\">signing macOS apps</a>.").arg("https://doc.pallora.qelvo.com/signing-macos.html")
                 textFormat: Text.StyledText
                 linkColor: PalloraTheme.hyperlinkColor
                 onLinkActivated: Qt.openUrlExternally(link)
             }
 
-            Text { text: qsTr("Bundle Id") }
+            Label { text: qsTr("Bundle Id") }
             ThemeTextField {
                 id: bundleField
 
@@ -92,7 +92,7 @@ SettingsTab {
                 visible: signBox.checked
                 spacing: tab.sf(6)
 
-                Text { text: qsTr("Cloud Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+                Label { text: qsTr("Cloud Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
                 PathField {
                     id: certificateField
 
@@ -107,8 +107,8 @@ SettingsTab {
                     visible: tab.onMacOS
                     spacing: tab.sf(6)
 
-                    Text { text: qsTr("Local Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
-                    Text { text: qsTr("Code Signing Identity") }
+                    Label { text: qsTr("Local Make"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+                    Label { text: qsTr("Code Signing Identity") }
                     ThemeTextField { id: identityField; width: tab.sf(400) }
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3 as Dialogs
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
@@ -27,7 +28,7 @@ Column {
 
     spacing: sf(4)
 
-    Text { text: pathField.label }
+    Label { text: pathField.label }
 
     Row {
         spacing: pathField.sf(6)

@@ -148,7 +148,7 @@ SettingsTab {
         anchors.fill: parent
         spacing: tab.sf(6)
 
-        Text {
+        Label {
             objectName: "propertiesTitle"
             text: tab.title
             font.pointSize: PalloraTheme.mediumFontSizePoint
@@ -229,7 +229,7 @@ SettingsTab {
             ColumnLayout {
                 objectName: "otherProperties"
 
-                Text {
+                Label {
                     visible: tab.categories.length === 0
                     text: qsTr("Other Properties")
                     font.bold: true
@@ -240,7 +240,7 @@ SettingsTab {
 
                     Repeater {
                         model: [{ t: qsTr("Name"), w: 0.3 }, { t: qsTr("Type"), w: 0.2 }, { t: qsTr("Value"), w: 0.5 }]
-                        delegate: Text { width: table.width * modelData.w; text: modelData.t; font.bold: true }
+                        delegate: Label { width: table.width * modelData.w; text: modelData.t; font.bold: true }
                     }
                 }
 
@@ -276,7 +276,7 @@ SettingsTab {
                                     width: table.width * modelData.w
                                     height: parent.height
 
-                                    TextField {
+                                    ThemeTextField {
                                         width: parent.width - (modelData.role === "value" ? tab.sf(70) : 0)
                                         height: parent.height
                                         text: rowItem.cells[modelData.role]

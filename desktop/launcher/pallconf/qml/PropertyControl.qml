@@ -114,7 +114,7 @@ Item {
             width: parent.width - control.sf(16)
             spacing: control.sf(4)
 
-            Text {
+            Label {
                 visible: control.grouped && text !== ""
                 width: parent.width
                 text: control.info.label || ""
@@ -124,7 +124,7 @@ Item {
                 onLinkActivated: Qt.openUrlExternally(link)
             }
 
-            Text {
+            Label {
                 visible: control.grouped && text !== ""
                 width: parent.width
                 text: control.info.hint || ""
@@ -153,7 +153,7 @@ Item {
     Component {
         id: noteComponent
 
-        Text {
+        Label {
             text: control.info.text || ""
             textFormat: Text.RichText
             wrapMode: Text.WordWrap
@@ -164,7 +164,7 @@ Item {
     Component {
         id: notImplementedComponent
 
-        Text {
+        Label {
             objectName: "notImplemented"
             text: control.type === "webmap" ? qsTr("WebMap Control Not Impleted Yet") : qsTr("Group Control Not Impleted Yet")
             color: "red"
@@ -204,13 +204,13 @@ Item {
                 onEditingFinished: control.store(text)
             }
 
-            Text {
+            Label {
                 visible: parent.compiled === undefined
                 text: qsTr("Invalid regular expression %1").arg(parent.pattern)
                 color: "red"
             }
 
-            Text {
+            Label {
                 visible: !field.acceptableInput
                 text: control.info.error || qsTr("Invalid value")
                 color: "red"
@@ -251,7 +251,7 @@ Item {
 
             }
 
-            Text {
+            Label {
                 visible: !field.acceptableInput
                 text: control.info.error || qsTr("Value is out of the range %1 to %2").arg(parent.numberValidator.bottom).arg(parent.numberValidator.top)
                 color: "red"
@@ -273,13 +273,13 @@ Item {
             }
 
             Column {
-                Text {
+                Label {
                     text: control.info.label || ""
                     textFormat: Text.RichText
                     font.pointSize: 14
                     onLinkActivated: Qt.openUrlExternally(link)
                 }
-                Text {
+                Label {
                     text: control.info.hint || ""
                     textFormat: Text.RichText
                     font.pointSize: 12
@@ -299,7 +299,7 @@ Item {
             color: "white"
             border.color: PalloraTheme.primaryDividerColor
 
-            TextArea {
+            ThemeTextArea {
                 id: area
 
                 objectName: "richTextArea"
@@ -314,7 +314,7 @@ Item {
                 }
             }
 
-            Text {
+            Label {
                 anchors { left: parent.left; top: parent.top; margins: control.sf(6) }
                 visible: area.length === 0
                 text: control.info.placeholder || ""

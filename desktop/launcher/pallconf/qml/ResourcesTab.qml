@@ -84,7 +84,7 @@ SettingsTab {
             width: parent.width
             spacing: tab.sf(10)
 
-            Text { text: qsTr("App Icon"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: qsTr("App Icon"); font.pointSize: PalloraTheme.mediumFontSizePoint }
 
             ImageItem {
                 id: appIconItem
@@ -95,7 +95,7 @@ SettingsTab {
                 messageBox: messageBoxObject
             }
 
-            Text { text: qsTr("Launch Image"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: qsTr("Launch Image"); font.pointSize: PalloraTheme.mediumFontSizePoint }
 
             Row {
                 spacing: tab.sf(20)
@@ -126,7 +126,7 @@ SettingsTab {
                 }
             }
 
-            Text { text: qsTr("Launch Image Preview"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+            Label { text: qsTr("Launch Image Preview"); font.pointSize: PalloraTheme.mediumFontSizePoint }
 
             Row {
                 spacing: tab.sf(20)
@@ -171,7 +171,7 @@ SettingsTab {
                 }
             }
 
-            Text {
+            Label {
                 text: qsTr("Double right-click on images to reset to default")
                 color: PalloraTheme.secondaryForeground
             }

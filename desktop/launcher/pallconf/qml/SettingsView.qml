@@ -158,26 +158,37 @@ Item {
         }
     }
 
-    Column {
+    // Scrolls when the open sub-entries take more height than the window has.
+    Flickable {
         id: navigation
 
         objectName: "navigation"
         anchors { left: parent.left; top: parent.top; bottom: bottomBar.top; topMargin: view.sf(10) }
         width: view.sf(250)
+        contentHeight: entries.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
-        Repeater {
-            model: view.tabList
+        Column {
+            id: entries
 
-            delegate: ItemDelegate {
-                objectName: "tab_" + modelData.internalName
-                width: navigation.width
-                visible: view.isEntryVisible(modelData)
-                height: visible ? view.sf(40) : 0
-                leftPadding: view.sf(modelData.level === 0 ? 16 : 36)
-                highlighted: view.currentPage === modelData.internalName
-                text: modelData.displayName
-                font.family: PalloraTheme.uiFont
-                onClicked: view.select(modelData.internalName)
+            width: navigation.width
+
+            Repeater {
+                model: view.tabList
+
+                delegate: ItemDelegate {
+                    objectName: "tab_" + modelData.internalName
+                    width: entries.width
+                    visible: view.isEntryVisible(modelData)
+                    height: visible ? view.sf(40) : 0
+                    leftPadding: view.sf(modelData.level === 0 ? 16 : 36)
+                    highlighted: view.currentPage === modelData.internalName
+                    text: modelData.displayName
+                    font.family: PalloraTheme.uiFont
+                    onClicked: view.select(modelData.internalName)
+                }
             }
         }
     }

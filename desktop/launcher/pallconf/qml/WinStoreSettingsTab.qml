@@ -69,9 +69,9 @@ SettingsTab {
         width: parent.width
         spacing: tab.sf(6)
 
-        Text { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+        Label { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
 
-        Text { text: qsTr("Package Name") }
+        Label { text: qsTr("Package Name") }
         ThemeTextField {
             id: packageField
 
@@ -80,7 +80,7 @@ SettingsTab {
             placeholderText: text === "" ? tab.packageDefault : ""
         }
 
-        Text { text: qsTr("Product ID") }
+        Label { text: qsTr("Product ID") }
         Row {
             spacing: tab.sf(6)
 
@@ -103,7 +103,7 @@ SettingsTab {
             }
         }
 
-        Text { text: qsTr("Publisher ID") }
+        Label { text: qsTr("Publisher ID") }
         ThemeTextField {
             id: publisherField
 

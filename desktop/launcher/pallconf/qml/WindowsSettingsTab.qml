@@ -72,7 +72,7 @@ SettingsTab {
         width: parent.width
         spacing: tab.sf(6)
 
-        Text { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
+        Label { text: qsTr("Deployment"); font.pointSize: PalloraTheme.mediumFontSizePoint }
 
         ThemeCheckBox {
             id: signBox
@@ -92,11 +92,11 @@ SettingsTab {
             fileExtensions: [".p12", ".pfx"]
         }
 
-        Text {
+        Label {
             text: qsTr("Platform Specific Settings and Capabilities")
             font.pointSize: PalloraTheme.mediumFontSizePoint
         }
-        Text { text: qsTr("Graphics Rendering Engine") }
+        Label { text: qsTr("Graphics Rendering Engine") }
         ThemeComboBox {
             id: engineBox
 

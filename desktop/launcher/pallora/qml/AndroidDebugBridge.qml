@@ -14,8 +14,10 @@ QtObject {
 
     property var sdk: null
     property string playerPackage: "com.qelvo.pallora.player"
-    // The folder holding the player packages PalloraPlayer_<armv7|x86>.apk.
-    property string packagesPath: typeof toolsPath !== "undefined" ? String(toolsPath) : ""
+    // The folder holding the player packages PalloraPlayer_<armv7|x86>.apk: the installation's
+    // "tools/Android" beside the programs' folder (inside the application bundle on macOS).
+    property string packagesPath: typeof toolsPath === "undefined" ? ""
+        : String(toolsPath) + (Qt.platform.os === "osx" ? "/tools/Android" : "/../tools/Android")
     readonly property string program: sdk ? sdk.path + "/platform-tools/adb" : ""
 
     // The sync queue: {type (1 copy, 2 delete), serial, localPath, remotePath}, one action every 25 ms.

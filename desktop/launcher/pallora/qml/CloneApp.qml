@@ -10,8 +10,8 @@ Item {
 
     property AppInfo sourceAppInfo: null
     property var portal: null
-    // The apps folder; the main window passes its app list's folderPath(AppInfoList.Apps).
-    property string appsFolderPath
+    // The apps folder: the app list's folderPath(AppInfoList.Apps), the one the gallery shows.
+    property string appsFolderPath: appsList.folderPath(AppInfoList.Apps)
     property string title
     property alias newAppInfo: newAppInfoObject
     property bool busy: false
@@ -26,6 +26,10 @@ Item {
     signal started()
     signal created()
     signal failed(string reason)
+
+    AppInfoList {
+        id: appsList
+    }
 
     function appsFolder() {
         return Corvala.fileFolder(appsFolderPath)

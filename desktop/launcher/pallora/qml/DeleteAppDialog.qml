@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
@@ -22,7 +21,7 @@ PalloraDialog {
     signal onlineItemDeleteError(var error)
 
     title: qsTr("Delete App")
-    standardButtons: StandardButton.NoButton
+    standardButtons: Dialog.NoButton
 
     onVisibleChanged: {
         localAndCloud = false
@@ -47,7 +46,8 @@ PalloraDialog {
         return false
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         Label {
             text: qsTr("Delete %1 from:").arg(dialog.currentAppInfo ? dialog.currentAppInfo.title : "")
         }

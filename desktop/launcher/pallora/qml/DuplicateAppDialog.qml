@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
@@ -20,7 +19,7 @@ PalloraDialog {
     signal appStarted()
 
     title: qsTr("Duplicate App")
-    standardButtons: StandardButton.NoButton
+    standardButtons: Dialog.NoButton
 
     onVisibleChanged: if (visible) titleField.text = appInfo ? appInfo.title : ""
 
@@ -34,7 +33,8 @@ PalloraDialog {
             createCopy(appInfo, newTitle)
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         Label {
             text: dialog.appInfo ? dialog.appInfo.title : ""
         }
@@ -42,7 +42,7 @@ PalloraDialog {
             textFormat: Text.RichText
             text: !dialog.appInfo ? "" : (dialog.appInfo.description || dialog.appInfo.snippet || qsTr("<No description>"))
         }
-        TextField {
+        ThemeTextField {
             id: titleField
 
             placeholderText: qsTr("Enter title")

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
 import Terrik.Corvala.Networking 1.0
@@ -34,7 +33,7 @@ PalloraDialog {
     signal appCreated()
 
     title: qsTr("New App")
-    standardButtons: StandardButton.NoButton
+    standardButtons: Dialog.NoButton
 
     onVisibleChanged: {
         if (!visible)
@@ -118,7 +117,8 @@ PalloraDialog {
         onRefreshComplete: contentView.currentIndex = contentView.noFilteredApps ? -1 : 0
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         RowLayout {
             Repeater {
                 model: [
@@ -143,7 +143,7 @@ PalloraDialog {
                 currentIndex: dialog.sampleCategory
                 onActivated: dialog.chooseSampleCategory(index)
             }
-            TextField {
+            ThemeTextField {
                 id: searchField
 
                 visible: dialog.searchMode
@@ -192,7 +192,7 @@ PalloraDialog {
                 Layout.fillHeight: true
 
                 Label { text: qsTr("TITLE") }
-                TextField {
+                ThemeTextField {
                     id: titleField
 
                     Layout.fillWidth: true

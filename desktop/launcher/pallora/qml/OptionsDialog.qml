@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Layouts 1.12
 import Terrik.Corvala 1.0
 import Terrik.Pallforge 1.0
@@ -19,7 +18,7 @@ PalloraDialog {
     property string failureText
 
     title: qsTr("Options")
-    standardButtons: StandardButton.NoButton
+    standardButtons: Dialog.NoButton
 
     function choosePortal(info) {
         toolConfig.portalUrl = info.url
@@ -87,22 +86,25 @@ PalloraDialog {
         id: credentialDialog
 
         objectName: "credentialDialog"
+        // Beside this dialog, not in it: it opens also while this one is closed.
+        parent: dialog.parent
         property bool invalidShown: false
         property alias usernameField: usernameField
         property alias passwordField: passwordField
 
         title: qsTr("Portal Credential")
-        standardButtons: StandardButton.NoButton
+        standardButtons: Dialog.NoButton
 
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             Label { text: qsTr("Username") }
-            TextField {
+            ThemeTextField {
                 id: usernameField
 
                 Layout.fillWidth: true
             }
             Label { text: qsTr("Password") }
-            TextField {
+            ThemeTextField {
                 id: passwordField
 
                 Layout.fillWidth: true
@@ -130,7 +132,8 @@ PalloraDialog {
         id: messageBox
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         TabBar {
             id: tabs
 
@@ -162,7 +165,7 @@ PalloraDialog {
                         onClicked: dialog.deletePortal()
                     }
                     RowLayout {
-                        TextField {
+                        ThemeTextField {
                             id: urlField
 
                             Layout.fillWidth: true
@@ -192,22 +195,22 @@ PalloraDialog {
                 columns: 2
 
                 Label { text: qsTr("Content Portal URL") }
-                TextField {
+                ThemeTextField {
                     text: dialog.toolConfig ? dialog.toolConfig.contentPortalUrl : ""
                     onTextEdited: dialog.setContent("contentPortalUrl", text)
                 }
                 Label { text: qsTr("Templates Group ID") }
-                TextField {
+                ThemeTextField {
                     text: dialog.toolConfig ? dialog.toolConfig.proFormaGroupId : ""
                     onTextEdited: dialog.setContent("proFormaGroupId", text)
                 }
                 Label { text: qsTr("Samples Group ID") }
-                TextField {
+                ThemeTextField {
                     text: dialog.toolConfig ? dialog.toolConfig.samplesGroupId : ""
                     onTextEdited: dialog.setContent("samplesGroupId", text)
                 }
                 Label { text: qsTr("Featured Apps Group ID") }
-                TextField {
+                ThemeTextField {
                     text: dialog.toolConfig ? dialog.toolConfig.featuredGroupId : ""
                     onTextEdited: dialog.setContent("featuredGroupId", text)
                 }

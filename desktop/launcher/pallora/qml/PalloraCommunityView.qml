@@ -185,7 +185,7 @@ Pane {
 
             Label {
                 Layout.fillWidth: true
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 font.family: view.fontFamily
                 font.bold: true
                 text: view.groupUrl !== "" ? '<a href="%1">%2</a>'.arg(Community.escapeHtml(view.groupUrl))

@@ -23,8 +23,10 @@ Pane {
     signal titleEdited(string title)
     signal showQrCode()
 
+    // An app without the date (read as the start of 1970) has none to show.
     function shortDate(date) {
-        return date && !isNaN(date.getTime()) ? date.toLocaleDateString(Qt.locale(), Locale.ShortFormat) : ""
+        return date && !isNaN(date.getTime()) && date.getTime() > 0
+            ? date.toLocaleDateString(Qt.locale(), Locale.ShortFormat) : qsTr("unknown")
     }
 
     // A non-empty new title is written to the app's description.
@@ -42,7 +44,7 @@ Pane {
         anchors.fill: parent
         visible: panel.hasApp
 
-        TextField {
+        ThemeTextField {
             id: titleField
 
             objectName: "sidePanelTitle"

@@ -654,7 +654,7 @@ AppWindow {
                 RowLayout {
                     Layout.fillWidth: true
 
-                    TextField {
+                    ThemeTextField {
                         id: searchField
 
                         objectName: "searchField"
@@ -1050,14 +1050,15 @@ AppWindow {
             }
         }
 
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             Label {
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: qsTr("Pallora for Terrik <b>%1</b>").arg(productVersion)
             }
             Label { text: Deployment.value(Corvala, "copyright", "") }
             Label {
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: '<a href="%1">%2</a> · <a href="%3">%4</a>'
                     .arg(Deployment.value(Corvala, "legalUrl", "")).arg(qsTr("Legal"))
                     .arg(Deployment.value(Corvala, "acknowledgementsUrl", "")).arg(qsTr("Acknowledgements"))
@@ -1075,7 +1076,7 @@ AppWindow {
             Label { text: qsTr("SSL library build version:") + " " + Corvala.sslLibraryBuildVersion }
             Label {
                 readonly property string installDir: String(Corvala.settings.value("installDir", ""))
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: qsTr("Install location:") + " " + (installDir !== ""
                     ? '<a href="%1">%2</a>'.arg(Community.escapeHtml(Corvala.fileFolder(installDir).url))
                                            .arg(Community.escapeHtml(installDir)) : "")

@@ -71,6 +71,25 @@ TestCase {
         return clone
     }
 
+    // Without a folder given, the copy lands in the apps folder the gallery shows, not in the process's
+    // current folder.
+    function test_appsFolderFoundByItself() {
+        var source = makeSource()
+        var component = Qt.createComponent(Qt.resolvedUrl("../qml/CloneApp.qml"))
+        var clone = createTemporaryObject(component, testCase, { sourceAppInfo: source, portal: peerPortal })
+        var list = createTemporaryQmlObject("import Terrik.Corvala 1.0; AppInfoList {}", testCase)
+        compare(clone.appsFolderPath, list.folderPath(AppInfoList.Apps))
+        createdSpy.clear()
+        createdSpy.target = clone
+        clone.clone("Found Title")
+        tryCompare(createdSpy, "count", 1, timeout)
+        var copy = Corvala.fileInfo(clone.newAppInfo.path)
+        compare(copy.folder.path, Corvala.fileFolder(list.folderPath(AppInfoList.Apps)).path)
+        verify(copy.folder.path !== Corvala.fileFolder(".").path)
+        compare(clone.newAppInfo.title, "Found Title")
+        Corvala.fileFolder(list.folderPath(AppInfoList.Apps)).removeFolder(copy.fileName, true)
+    }
+
     function test_localCopy() {
         var source = makeSource()
         verify(source.isLocal)

@@ -100,6 +100,22 @@ TestCase {
         }, timeout)
     }
 
+    // Without a folder of its own the bridge takes the packages from "tools/Android" beside the programs.
+    function test_playerPackageBesideTheTools() {
+        var tools = Corvala.fileFolder(toolsPath)
+        tools.makePath("../tools/Android")
+        verify(tools.writeTextFile("../tools/Android/PalloraPlayer_x86.apk", "apk"))
+        verify(!tools.fileExists("PalloraPlayer_x86.apk"))
+        var own = createTemporaryObject(Qt.createComponent(Qt.resolvedUrl("../qml/AndroidDebugBridge.qml")),
+                                        testCase, { sdk: sdk })
+        verify(own.installPlayer({ serial: "emulator-5554", "ro.product.cpu.abi": "x86" }))
+        tryVerify(function() {
+            return calls().some(function(line) {
+                return line.indexOf("-s|emulator-5554|install|" + toolsPath + "/../tools/Android/PalloraPlayer_x86.apk|") === 0
+            })
+        }, timeout)
+    }
+
     function test_remotePathsAreQuoted() {
         var listed = null
         adb.listRemote("emulator-5554", "/sdcard/My Apps", function(files) { listed = files })

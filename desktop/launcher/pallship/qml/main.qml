@@ -131,7 +131,7 @@ AppWindow {
             color: PalloraTheme.primaryDividerColor
         }
 
-        Text {
+        Label {
             text: qsTr("Sharing options")
             font.pointSize: PalloraTheme.mediumFontSizePoint
             color: PalloraTheme.primaryForeground
@@ -176,7 +176,7 @@ AppWindow {
             Layout.preferredHeight: appWindow.sf(50)
             spacing: appWindow.sf(10)
 
-            Text {
+            Label {
                 objectName: "warningText"
                 Layout.fillWidth: true
                 text: appWindow.warningText()

@@ -13,7 +13,6 @@ Item {
     id: view
 
     property bool autoStart: true
-    property string productVersion: ""
     property alias service: syslogService
     property alias notifier: notifierObject
     property alias qrCode: qrCodeObject
@@ -141,7 +140,6 @@ Item {
 
         syslogService: syslogService
         productName: "Pallora Console"
-        productVersion: view.productVersion
     }
 
     QRCodeDialog {
@@ -195,14 +193,14 @@ Item {
             }
 
             ColumnLayout {
-                Text { text: qsTr("Host name"); color: PalloraTheme.secondaryForeground }
-                TextField {
+                Label { text: qsTr("Host name"); color: PalloraTheme.secondaryForeground }
+                ThemeTextField {
                     objectName: "hostNameField"
                     Layout.preferredWidth: view.sf(200)
                     readOnly: true
                     text: syslogService.hostname
                 }
-                Text {
+                Label {
                     text: qsTr("%1 IPv4 address(es)").arg(view.hostAddresses.length)
                     color: PalloraTheme.secondaryForeground
                 }
@@ -216,7 +214,7 @@ Item {
             }
 
             ColumnLayout {
-                Text { text: qsTr("Listen address"); color: PalloraTheme.secondaryForeground }
+                Label { text: qsTr("Listen address"); color: PalloraTheme.secondaryForeground }
                 ComboBox {
                     objectName: "listenAddressBox"
                     Layout.preferredWidth: view.sf(220)
@@ -225,8 +223,8 @@ Item {
                     currentIndex: view.listenIndex
                     onActivated: view.listenIndex = index
                 }
-                Text { text: qsTr("Listen port"); color: PalloraTheme.secondaryForeground }
-                TextField {
+                Label { text: qsTr("Listen port"); color: PalloraTheme.secondaryForeground }
+                ThemeTextField {
                     id: portField
 
                     objectName: "portField"
@@ -297,7 +295,7 @@ Item {
                     Repeater {
                         model: [{ t: "", w: 20 }, { t: "", w: 20 }, { t: qsTr("Timestamp"), w: 120 }, { t: qsTr("Address"), w: 80 },
                                 { t: qsTr("Host"), w: 80 }, { t: qsTr("App"), w: 100 }, { t: qsTr("Message"), w: 500 }]
-                        delegate: Text { width: view.sf(modelData.w); text: modelData.t; font.bold: true; font.pointSize: 9 }
+                        delegate: Label { width: view.sf(modelData.w); text: modelData.t; font.bold: true; font.pointSize: 9 }
                     }
                 }
 
@@ -342,7 +340,7 @@ Item {
                             width: view.sf(20)
                             height: parent.height
                             color: messageRow.colors.background
-                            Text {
+                            Label {
                                 anchors.centerIn: parent
                                 text: messageRow.severity
                                 color: messageRow.colors.text
@@ -351,7 +349,7 @@ Item {
                         }
                         Repeater {
                             model: messageRow.cells
-                            delegate: Text {
+                            delegate: Label {
                                 width: view.sf(modelData.w)
                                 height: parent.height
                                 verticalAlignment: Text.AlignVCenter

@@ -53,7 +53,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
 
-            Text {
+            Label {
                 objectName: "headerLine"
                 Layout.fillWidth: true
                 text: view.headerText()
@@ -76,8 +76,8 @@ Rectangle {
             Layout.fillWidth: true
             visible: view.message !== null && view.field(view.message.structuredData) !== ""
 
-            Text { text: qsTr("Data"); color: PalloraTheme.secondaryForeground }
-            Text {
+            Label { text: qsTr("Data"); color: PalloraTheme.secondaryForeground }
+            Label {
                 objectName: "dataLine"
                 Layout.fillWidth: true
                 text: "<b>[%1]</b>".arg(view.message ? view.escaped(view.message.structuredData) : "")
@@ -87,14 +87,14 @@ Rectangle {
             }
         }
 
-        Text { text: qsTr("Message"); color: PalloraTheme.secondaryForeground }
+        Label { text: qsTr("Message"); color: PalloraTheme.secondaryForeground }
 
         ScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
 
-            TextArea {
+            ThemeTextArea {
                 objectName: "messageArea"
                 readOnly: true
                 selectByMouse: true

@@ -31,7 +31,7 @@ Popup {
             anchors.fill: parent
             spacing: dialog.sf(8)
 
-            Text {
+            Label {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -48,7 +48,7 @@ Popup {
                 value: dialog.url
             }
 
-            TextField {
+            ThemeTextField {
                 width: parent.width
                 horizontalAlignment: TextInput.AlignHCenter
                 selectByMouse: true

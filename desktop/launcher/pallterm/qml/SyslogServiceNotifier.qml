@@ -13,7 +13,8 @@ SSDPSender {
     readonly property string usn: "uuid:" + uuid + "::" + nt
     property int maxAge: 10
     property string productName: "Syslog Service"
-    property string productVersion: ""
+    // The launcher's product version, the one every tool announces (no property of this type shadows it).
+    readonly property string launcherVersion: typeof productVersion !== "undefined" ? String(productVersion) : ""
     property var syslogService: null
     readonly property string osName: Corvala.osName
     readonly property string osVersion: Corvala.osVersion
@@ -25,7 +26,7 @@ SSDPSender {
         }
         var headers = {}
         headers["NTS"] = "ssdp:alive"
-        headers["SERVER"] = "%1/%2, UPnP/1.0, %3/%4".arg(osName).arg(osVersion).arg(productName).arg(productVersion)
+        headers["SERVER"] = "%1/%2, UPnP/1.0, %3/%4".arg(osName).arg(osVersion).arg(productName).arg(launcherVersion)
         headers["NT"] = nt
         headers["USN"] = usn
         headers["CACHE-CONTROL"] = "max-age=%1".arg(maxAge)
@@ -41,7 +42,7 @@ SSDPSender {
     onSyslogServiceChanged: buildMessage()
     onUsnChanged: buildMessage()
     onProductNameChanged: buildMessage()
-    onProductVersionChanged: buildMessage()
+    onLauncherVersionChanged: buildMessage()
     Component.onCompleted: buildMessage()
 
     Connections {

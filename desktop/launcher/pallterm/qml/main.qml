@@ -9,8 +9,6 @@ AppWindow {
     id: appWindow
 
     property alias consoleBody: consoleView
-    // The launcher's root-context name, read here where no property of ours shadows it.
-    readonly property string launcherVersion: typeof productVersion !== "undefined" ? productVersion : ""
 
     appTitle: "Pallora " + qsTr("Console")
     appDisplayTitle: qsTr("Console")
@@ -24,7 +22,6 @@ AppWindow {
 
         objectName: "consoleView"
         anchors.fill: parent
-        productVersion: appWindow.launcherVersion
     }
 
     Component {

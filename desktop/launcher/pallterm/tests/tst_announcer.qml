@@ -65,7 +65,7 @@ TestCase {
     function createPair(interval) {
         var service = createTemporaryObject(serviceComponent, testCase)
         var notifier = createTemporaryObject(notifierComponent, testCase, {
-            productName: "Pallora Console", productVersion: "3.2.79", address: "127.0.0.2", port: listenerPort,
+            productName: "Pallora Console", address: "127.0.0.2", port: listenerPort,
             syslogService: service })
         if (interval)
             notifier.interval = interval
@@ -74,8 +74,8 @@ TestCase {
 
     function test_datagramLayout() {
         var service = createTemporaryObject(serviceComponent, testCase)
-        var notifier = createTemporaryObject(notifierComponent, testCase, { productName: "Pallora Console",
-                                                                             productVersion: "3.2.79" })
+        // Loaded alone, it announces the product version the launcher gives every tool.
+        var notifier = createTemporaryObject(notifierComponent, testCase, { productName: "Pallora Console" })
         compare(notifier.datagram, "")
         notifier.syslogService = service
         compare(notifier.interval, 10000)
@@ -85,7 +85,7 @@ TestCase {
             "NOTIFY * HTTP/1.1",
             "HOST: 239.255.255.250:1900",
             "NTS: ssdp:alive",
-            "SERVER: %1/%2, UPnP/1.0, Pallora Console/3.2.79".arg(Corvala.osName).arg(Corvala.osVersion),
+            "SERVER: %1/%2, UPnP/1.0, Pallora Console/%3".arg(Corvala.osName).arg(Corvala.osVersion).arg(productVersion),
             "NT: urn:pallora.qelvo.com:service:syslog:0",
             "USN: uuid:" + notifier.uuid + "::urn:pallora.qelvo.com:service:syslog:0",
             "CACHE-CONTROL: max-age=10",

@@ -253,7 +253,7 @@ TestCase {
         var component = Qt.createComponent(Qt.resolvedUrl("../qml/ConsoleView.qml"))
         compare(component.status, Component.Ready, component.errorString())
         // On the window's content item: the test case itself is an invisible item.
-        var view = createTemporaryObject(component, testCase.Window.contentItem, { autoStart: false, productVersion: "9.9.9", width: 1000, height: 700 })
+        var view = createTemporaryObject(component, testCase.Window.contentItem, { autoStart: false, width: 1000, height: 700 })
         // Nothing leaves the machine: announcements go to a loopback address.
         view.notifier.address = "127.0.0.2"
         return view

@@ -5,6 +5,7 @@
 
 #include "AndroidConfig.h"
 #include "PallbuildLogging.h"
+#include "QmakeLocator.h"
 #include "WindowsRegistry.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegExp>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -502,13 +504,49 @@ bool Pallbuild::checkPreRequisites(Platform platform)
     switch (platform) {
     case Android:
     case AndroidArmv8:
+    case AndroidX86:
+    case IOS:
+    case Linux:
+    case MacOS:
+    case Win32:
+    case Win64:
+    case UWP:
+        return missingKits(platform).isEmpty();
+    }
+    return false;
+}
+
+QStringList Pallbuild::missingTools(Platform platform, const QString &qmakePath)
+{
+    QStringList missing;
+    if (platform == Linux) {
+        const QFileInfo qmake(qmakePath);
+        if (qmakePath.isEmpty() || !qmake.isFile() || !qmake.isExecutable())
+            missing << QStringLiteral("qmake");
+        if (QStandardPaths::findExecutable(QStringLiteral("make")).isEmpty())
+            missing << QStringLiteral("make");
+    }
+    return missing + missingKits(platform);
+}
+
+QStringList Pallbuild::missingKits(Platform platform)
+{
+    QStringList missing;
+    switch (platform) {
+    case Android:
+    case AndroidArmv8:
     case AndroidX86: {
         AndroidConfig *config = androidconfig();
-        return !config->ndkLocation().isEmpty() && !config->sdkLocation().isEmpty()
-            && !config->openJDKLocation().isEmpty();
+        if (config->ndkLocation().isEmpty())
+            missing << QStringLiteral("Android NDK");
+        if (config->sdkLocation().isEmpty())
+            missing << QStringLiteral("Android SDK");
+        if (config->openJDKLocation().isEmpty())
+            missing << QStringLiteral("Java development kit");
+        break;
     }
     case IOS:
-        return true;
+        break;
     case Linux:
     case MacOS:
     case Win32:
@@ -516,7 +554,9 @@ bool Pallbuild::checkPreRequisites(Platform platform)
         const QSettings settings(
             QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Qelvo"), QStringLiteral("Pallora"));
         const QString path = settings.value(QStringLiteral("IFW/installPath")).toString();
-        return !path.isEmpty() && QFileInfo(path).isDir();
+        if (path.isEmpty() || !QFileInfo(path).isDir())
+            missing << QStringLiteral("binarycreator");
+        break;
     }
     case UWP: {
         const QString key = QStringLiteral(
@@ -524,13 +564,25 @@ bool Pallbuild::checkPreRequisites(Platform platform)
         for (const char *edition : { "ultimate/Install", "premium/Install", "professional/Install" }) {
             quint32 value = 0;
             if (PalloraWindows::WindowsRegistry::readDword(key, QLatin1String(edition), &value) && value == 1)
-                return true;
+                return missing;
         }
         // The Universal build script takes a newer Visual Studio through vswhere.
-        return PalloraWindows::WindowsRegistry::hasVisualStudioWithMsBuild();
+        if (!PalloraWindows::WindowsRegistry::hasVisualStudioWithMsBuild())
+            missing << QStringLiteral("Visual Studio");
+        break;
     }
+    default:
+        missing << QStringLiteral("a known target platform");
+        break;
     }
-    return false;
+    return missing;
+}
+
+QString Pallbuild::defaultQmakePath() const
+{
+    static const QString path
+        = QmakeLocator::find(qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts));
+    return path;
 }
 
 bool Pallbuild::parseOutput(const QString &line)

@@ -43,6 +43,12 @@ public:
     Q_INVOKABLE bool createProject(
         const QString &outputLocation, const QVariantMap &appInfo, Pallbuild::Platform platform);
     Q_INVOKABLE bool checkPreRequisites(Pallbuild::Platform platform);
+    // The tools a local build for the platform needs and does not find, by the names users know them by:
+    // "binarycreator" (the Qt installer framework), "Android SDK", "Android NDK", "Java development kit",
+    // "Visual Studio"; for Linux also "qmake" (qmakePath, the one the build will use) and "make".
+    Q_INVOKABLE QStringList missingTools(Pallbuild::Platform platform, const QString &qmakePath = QString());
+    // The system's Qt 5 qmake (QmakeLocator), found once per run; empty when there is none.
+    Q_INVOKABLE QString defaultQmakePath() const;
     Q_INVOKABLE bool parseOutput(const QString &line);
     Q_INVOKABLE void copyDependencies(
         const QString &outputLocation, Pallbuild::Platform platform, bool usesVelmoraRuntime = false);
@@ -94,6 +100,8 @@ private:
     bool excludedByPattern(
         const QString &folderPath, const QString &name, const QStringList &patterns, bool appMode) const;
     QString installationFolder(const QString &name) const;
+    // What checkPreRequisites asks for: the installer framework, the Android kits, Visual Studio.
+    QStringList missingKits(Platform platform);
 
     ResourceFile m_resourceFile;
     QString m_outputFolder;

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QtWebEngine>
 
+#include <cstdio>
+
 namespace {
 
 const QString pallbuildProgram = QStringLiteral("Pallbuild");
@@ -34,14 +36,6 @@ int PallbuildStartup::run(int argc, char *argv[])
 
 int PallbuildStartup::run(int argc, char *argv[], const QUrl &mainFile)
 {
-    qDebug() << "Initializing application";
-    qputenv("QML_DISABLE_DISK_CACHE", "1");
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    // Qt 5.15 reads this before the application object exists; Debian's Qt is desktop OpenGL.
-#if defined(Q_OS_WIN) || defined(Q_OS_ANDROID)
-    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
-#endif
-
     // The web engine must start before the application object; a silent build needs none, so the same
     // table is parsed once ahead to find out.
     bool silent = false;
@@ -51,6 +45,23 @@ int PallbuildStartup::run(int argc, char *argv[], const QUrl &mainFile)
         preParser.parse(pallbuildRawArguments(argc, argv));
         silent = preParser.isSet(QStringLiteral("silent"));
     }
+    // A silent build shows no window and needs no display: without one it runs on the offscreen platform.
+    const QString noDisplay = DesktopLauncher::missingDisplay(pallbuildProgram);
+    if (!noDisplay.isEmpty()) {
+        if (!silent) {
+            std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    qDebug() << "Initializing application";
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // Qt 5.15 reads this before the application object exists; Debian's Qt is desktop OpenGL.
+#if defined(Q_OS_WIN) || defined(Q_OS_ANDROID)
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+#endif
     if (!silent)
         QtWebEngine::initialize();
 
