@@ -24,6 +24,10 @@
 // when the list signals it. The element signals (`…Added`, `…Removed`) follow the end of each change, once
 // per element, and countChanged follows every change of count.
 //
+// Sequences (the portal models, signalAsSequence): the own edits signal in the order of a plain sequence
+// instead: an added element after countChanged, each removed one inside its removal, a clear as a model
+// reset followed by each former row's removal and countChanged from the last row.
+//
 // Moves: the core list signals a move as a removal and an addition. The frame filters them: a move through
 // the model is announced as a move and passes on no element signal and starts no load watch.
 //
@@ -63,6 +67,13 @@ protected:
     bool hasList() const override { return m_list != nullptr; }
     int rows() const override { return m_rows.size(); }
     Element elementAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : Element(); }
+
+    // Own edits signal as a plain sequence; removeRows then signals its elements only when asked.
+    void signalAsSequence(bool removeRowsSignalsElements)
+    {
+        m_sequence = true;
+        m_removeRowsSignals = removeRowsSignalsElements;
+    }
 
     // The element's registered wrapper (not created), else one the factory makes and registers (created).
     template<typename Wrapper, typename Factory>
@@ -168,6 +179,18 @@ protected:
         const int n = m_rows.size();
         if (!m_list || n < 1)
             return;
+        if (m_sequence) {
+            this->beginResetModel();
+            quietly([&] { ownChange([&] { m_list->clear(); }); });
+            this->endResetModel();
+            for (int i = n - 1; i >= 0; --i) {
+                emitRemoved(i);
+                emit this->countChanged();
+            }
+            if (m_rows.size() != m_list->size())
+                resync();
+            return;
+        }
         this->beginRemoveRows(QModelIndex(), 0, n - 1);
         ownChange([&] { m_list->clear(); });
         this->endRemoveRows();
@@ -194,8 +217,27 @@ protected:
             emit this->countChanged();
     }
 
+public:
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (!m_sequence || m_removeRowsSignals)
+            return Frame::removeRows(row, count, parent);
+        bool removed = false;
+        quietly([&] { removed = Frame::removeRows(row, count, parent); });
+        return removed;
+    }
+
 private:
     enum class Change { None, Own, Move };
+
+    // The own edit signals no element.
+    template<typename Edit>
+    void quietly(Edit &&edit)
+    {
+        const bool quiet = std::exchange(m_quiet, true);
+        edit();
+        m_quiet = quiet;
+    }
 
     void follow()
     {
@@ -253,7 +295,12 @@ private:
         if (isOwnChange()) {
             if (index >= 0 && index < m_rows.size())
                 m_rows.removeAt(index);
-            m_pending.append({ false, index });
+            if (m_sequence) {
+                if (!m_quiet)
+                    emitRemoved(index);
+            } else {
+                m_pending.append({ false, index });
+            }
             return;
         }
         if (index < 0 || index >= m_rows.size()) {
@@ -268,16 +315,20 @@ private:
     }
 
     // After the model's own change has been announced and ended: the element signals it collected, then
-    // count.
+    // count (a sequence: count first).
     void finishChange(int previousCount, int expectedCount)
     {
         const QVector<Pending> pending = std::exchange(m_pending, {});
-        for (const Pending &change : pending) {
-            if (change.added)
-                emitAdded(change.index);
-            else
-                emitRemoved(change.index);
-        }
+        const auto emitPending = [&] {
+            for (const Pending &change : pending) {
+                if (change.added)
+                    emitAdded(change.index);
+                else
+                    emitRemoved(change.index);
+            }
+        };
+        if (!m_sequence)
+            emitPending();
         // Should the core refuse a change, or make another than asked, the views start again from the list.
         if (m_rows.size() != expectedCount || m_rows.size() != m_list->size()) {
             this->beginResetModel();
@@ -286,6 +337,8 @@ private:
         }
         if (m_rows.size() != previousCount)
             emit this->countChanged();
+        if (m_sequence)
+            emitPending();
     }
 
     // The copy no longer follows the list: start again from it. Never inside a begin and end of the model's.
@@ -334,6 +387,9 @@ private:
     QList<Element> m_rows;
     Change m_change = Change::None;
     QVector<Pending> m_pending;
+    bool m_sequence = false;
+    bool m_removeRowsSignals = true;
+    bool m_quiet = false;
     bool m_loadWatch = false;
     QVector<int> m_loadRoles;
 };
