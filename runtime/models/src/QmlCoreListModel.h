@@ -111,13 +111,16 @@ protected:
     }
 
     // Many elements with one core call, announced as one range of rows; empty elements are left out.
-    void appendElements(QList<Element> elements)
+    template<typename Elements>
+    void appendElements(Elements elements)
     {
         elements.removeAll(Element());
         if (!m_list || elements.isEmpty())
             return;
         const int n = m_rows.size();
         this->beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
+        m_rows.reserve(n + elements.size());
+        m_pending.reserve(elements.size());
         ownChange([&] { m_list->appendAll(elements); });
         this->endInsertRows();
         finishChange(n, n + elements.size());
@@ -243,7 +246,7 @@ private:
     {
         if (!m_list)
             return;
-        m_rows = m_list->elements();
+        m_rows = QVector<Element>::fromList(m_list->elements());
         // The list changes in its own thread (the model's), so both handlers run inside the core's change.
         QObject::connect(m_list.get(), m_addedSignal, this, [this](int index) { listAdded(index); });
         QObject::connect(
@@ -268,12 +271,12 @@ private:
     {
         if (m_change == Change::Move)
             return;
-        const Element element = m_list->at(index);
+        Element element = m_list->at(index);
         if (element)
             watchLoad(element);
         if (isOwnChange()) {
             if (element && index <= m_rows.size())
-                m_rows.insert(index, element);
+                m_rows.insert(index, std::move(element));
             m_pending.append({ true, index });
             return;
         }
@@ -332,7 +335,7 @@ private:
         // Should the core refuse a change, or make another than asked, the views start again from the list.
         if (m_rows.size() != expectedCount || m_rows.size() != m_list->size()) {
             this->beginResetModel();
-            m_rows = m_list->elements();
+            m_rows = QVector<Element>::fromList(m_list->elements());
             this->endResetModel();
         }
         if (m_rows.size() != previousCount)
@@ -346,7 +349,7 @@ private:
     {
         const int n = m_rows.size();
         this->beginResetModel();
-        m_rows = m_list->elements();
+        m_rows = QVector<Element>::fromList(m_list->elements());
         this->endResetModel();
         if (m_rows.size() != n)
             emit this->countChanged();
@@ -384,7 +387,8 @@ private:
     std::shared_ptr<ListImpl> m_list;
     ListSignal m_addedSignal;
     ListSignal m_removedSignal;
-    QList<Element> m_rows;
+    // A vector: a list would allocate each row of a long list on its own.
+    QVector<Element> m_rows;
     Change m_change = Change::None;
     QVector<Pending> m_pending;
     bool m_sequence = false;

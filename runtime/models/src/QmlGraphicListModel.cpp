@@ -38,7 +38,7 @@ void QmlGraphicListModel::appendAll(const QVariant &graphics)
 {
     if (!hasList())
         return;
-    appendElements(QmlUtility::toImplList<QGVImpl::GraphicImpl, QmlGraphic>(graphics));
+    appendElements(QmlUtility::toImplList<QGVImpl::GraphicImpl, QmlGraphic, QVector<Element>>(graphics));
 }
 
 void QmlGraphicListModel::clear()

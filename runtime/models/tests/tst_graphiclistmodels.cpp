@@ -362,6 +362,24 @@ private slots:
             QStringList({ "+rows 1..1", "added 1", "count", "move 1..1 before 4", "-rows 0..1", "removed 0",
                 "removed 0", "count", "-rows 0..1", "removed 1", "removed 0", "count" }));
     }
+
+    // A graphic the list holds twice stays in the overlay until its last row goes.
+    void graphicInTwoRows()
+    {
+        GraphicsFixture f(1);
+        QmlGraphic twice(graphicWithZ(5), nullptr);
+        f.model->append(&twice);
+        f.model->append(&twice);
+        const auto graphic = twice.rtGraphicImplSP();
+        QCOMPARE(graphic->graphicsOverlay(), f.overlay);
+        f.model->remove(1);
+        QCOMPARE(graphic->graphicsOverlay(), f.overlay);
+        f.model->remove(1);
+        QVERIFY(!graphic->graphicsOverlay());
+        QVERIFY(f.overlay->graphics()->at(0)->graphicsOverlay());
+        f.model->clear();
+        QVERIFY(!f.overlay->graphics()->size());
+    }
 };
 
 QTEST_MAIN(tst_GraphicListModels)
