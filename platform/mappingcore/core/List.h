@@ -40,10 +40,12 @@ public:
 
     void append(const Element &element) { insert(size(), element); }
 
-    // Many elements in one call, each signalled as it joins; empty ones are skipped.
-    void appendAll(const QList<Element> &elements)
+    // Many elements in one call (any container of them), each signalled as it joins; empty ones are skipped.
+    template<typename Elements>
+    void appendAll(const Elements &elements)
     {
         ApiChange change(this);
+        m_elements.reserve(m_elements.size() + int(elements.size()));
         for (const Element &element : elements)
             doInsert(m_elements.size(), element);
     }
@@ -81,6 +83,18 @@ public:
 protected:
     virtual void elementAdded(int index) = 0;
     virtual void elementRemoved(int index) = 0;
+    // For a list that keeps something per element: the element that joined at index, or left from there,
+    // told just before elementAdded or elementRemoved.
+    virtual void elementJoined(int index, const Element &element)
+    {
+        Q_UNUSED(index)
+        Q_UNUSED(element)
+    }
+    virtual void elementLeft(int index, const Element &element)
+    {
+        Q_UNUSED(index)
+        Q_UNUSED(element)
+    }
 
     // Changes the core makes itself, for instance while it reads a document.
     void coreInsert(int index, const Element &element)
@@ -131,6 +145,7 @@ private:
         if (!element || index < 0 || index > m_elements.size())
             return;
         m_elements.insert(index, element);
+        elementJoined(index, element);
         elementAdded(index);
     }
 
@@ -138,7 +153,8 @@ private:
     {
         if (!isIndex(index))
             return;
-        m_elements.removeAt(index);
+        const Element element = m_elements.takeAt(index);
+        elementLeft(index, element);
         elementRemoved(index);
     }
 

@@ -2,6 +2,7 @@
 
 #include "AttributeListImpl.h"
 #include "GeometryImpl.h"
+#include "GraphicsOverlayImpl.h"
 #include "SymbolImpl.h"
 
 namespace QGVImpl {
@@ -15,13 +16,13 @@ GraphicImpl::~GraphicImpl() = default;
 void GraphicImpl::setGeometry(const std::shared_ptr<GeometryImpl> &geometry)
 {
     m_geometry = geometry;
-    emit drawingChanged();
+    drawingChange();
 }
 
 void GraphicImpl::setSymbol(const std::shared_ptr<SymbolImpl> &symbol)
 {
     m_symbol = symbol;
-    emit drawingChanged();
+    drawingChange();
 }
 
 void GraphicImpl::setSelected(bool selected)
@@ -29,7 +30,7 @@ void GraphicImpl::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    emit drawingChanged();
+    drawingChange();
 }
 
 void GraphicImpl::setVisible(bool visible)
@@ -37,7 +38,7 @@ void GraphicImpl::setVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
-    emit drawingChanged();
+    drawingChange();
 }
 
 void GraphicImpl::setZIndex(int zIndex)
@@ -45,7 +46,41 @@ void GraphicImpl::setZIndex(int zIndex)
     if (zIndex == m_zIndex)
         return;
     m_zIndex = zIndex;
+    drawingChange();
+}
+
+namespace {
+
+// Compared by the overlay object, without taking it (no count changes): lists of many graphics fill fast.
+bool sameOverlay(const std::weak_ptr<GraphicsOverlayImpl> &a, const std::weak_ptr<GraphicsOverlayImpl> &b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+void GraphicImpl::joinGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay)
+{
+    if (m_overlayRows > 0 && sameOverlay(overlay, m_overlay)) {
+        ++m_overlayRows;
+        return;
+    }
+    m_overlay = overlay;
+    m_overlayRows = 1;
+}
+
+void GraphicImpl::leaveGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay)
+{
+    if (m_overlayRows <= 0 || !sameOverlay(overlay, m_overlay) || --m_overlayRows > 0)
+        return;
+    m_overlay.reset();
+}
+
+void GraphicImpl::drawingChange()
+{
     emit drawingChanged();
+    if (const auto overlay = m_overlay.lock())
+        emit overlay->drawingChanged();
 }
 
 } // namespace QGVImpl

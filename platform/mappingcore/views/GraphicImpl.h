@@ -18,7 +18,7 @@ class SymbolImpl;
 // overlay's renderer chooses), a selection state, a visibility flag and a z-index (0 at first; higher draws
 // above). A new graphic is visible, unselected and in no overlay. The overlay that holds it is kept weakly,
 // so a graphic never keeps its overlay alive. Two graphics are equal only when they are the same object.
-// Every change that shows emits drawingChanged.
+// Every change that shows emits drawingChanged, and the overlay's.
 class GraphicImpl : public ObjectImpl, public GeoElementImpl
 {
     Q_OBJECT
@@ -41,8 +41,11 @@ public:
     void setZIndex(int zIndex);
 
     std::shared_ptr<GraphicsOverlayImpl> graphicsOverlay() const { return m_overlay.lock(); }
-    // Set by the overlay's list as the graphic joins or leaves it.
-    void setGraphicsOverlay(const std::shared_ptr<GraphicsOverlayImpl> &overlay) { m_overlay = overlay; }
+    // Told by an overlay's list for each row that takes the graphic or lets it go. The graphic belongs to
+    // the overlay that took it last until the last of that overlay's rows holding it goes, and tells that
+    // overlay of its changes (without a connection per graphic: lists of many graphics fill fast).
+    void joinGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay);
+    void leaveGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay);
 
     bool equals(const std::shared_ptr<GraphicImpl> &other) const { return other.get() == this; }
 
@@ -50,10 +53,13 @@ signals:
     void drawingChanged();
 
 private:
+    void drawingChange();
+
     std::shared_ptr<AttributeListImpl> m_attributes;
     std::shared_ptr<GeometryImpl> m_geometry;
     std::shared_ptr<SymbolImpl> m_symbol;
     std::weak_ptr<GraphicsOverlayImpl> m_overlay;
+    int m_overlayRows = 0;
     bool m_selected = false;
     bool m_visible = true;
     int m_zIndex = 0;

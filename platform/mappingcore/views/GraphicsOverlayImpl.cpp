@@ -120,26 +120,30 @@ GraphicListImpl::GraphicListImpl(GraphicsOverlayImpl *overlay)
 
 GraphicListImpl::~GraphicListImpl() = default;
 
+void GraphicListImpl::elementJoined(int, const std::shared_ptr<GraphicImpl> &graphic)
+{
+    graphic->joinGraphicsOverlay(m_overlay->m_self);
+}
+
 void GraphicListImpl::elementAdded(int index)
 {
-    const auto graphic = at(index);
-    graphic->setGraphicsOverlay(m_overlay->m_self.lock());
-    m_members.insert(index, graphic);
-    m_connections.insert(index,
-        connect(
-            graphic.get(), &GraphicImpl::drawingChanged, m_overlay, &GraphicsOverlayImpl::drawingChanged));
     emit graphicAdded(index);
+    if (!m_appendingAll)
+        emit m_overlay->drawingChanged();
+}
+
+void GraphicListImpl::allAppended()
+{
     emit m_overlay->drawingChanged();
+}
+
+void GraphicListImpl::elementLeft(int, const std::shared_ptr<GraphicImpl> &graphic)
+{
+    graphic->leaveGraphicsOverlay(m_overlay->m_self);
 }
 
 void GraphicListImpl::elementRemoved(int index)
 {
-    if (index >= 0 && index < m_members.size()) {
-        disconnect(m_connections.takeAt(index));
-        const auto graphic = m_members.takeAt(index);
-        if (!contains(graphic))
-            graphic->setGraphicsOverlay(nullptr);
-    }
     emit graphicRemoved(index);
     emit m_overlay->drawingChanged();
 }

@@ -30,6 +30,16 @@ public:
     explicit GraphicListImpl(GraphicsOverlayImpl *overlay);
     ~GraphicListImpl() override;
 
+    // Each graphic is signalled as it joins; the overlay's drawing changes once for them all.
+    template<typename Graphics>
+    void appendAll(const Graphics &graphics)
+    {
+        m_appendingAll = true;
+        List::appendAll(graphics);
+        m_appendingAll = false;
+        allAppended();
+    }
+
 signals:
     void graphicAdded(int index);
     void graphicRemoved(int index);
@@ -37,12 +47,14 @@ signals:
 protected:
     void elementAdded(int index) override;
     void elementRemoved(int index) override;
+    void elementJoined(int index, const std::shared_ptr<GraphicImpl> &graphic) override;
+    void elementLeft(int index, const std::shared_ptr<GraphicImpl> &graphic) override;
 
 private:
+    void allAppended();
+
     GraphicsOverlayImpl *m_overlay;
-    // The graphics as the list holds them, with their connections, to let go of a removed one.
-    QList<std::shared_ptr<GraphicImpl>> m_members;
-    QList<QMetaObject::Connection> m_connections;
+    bool m_appendingAll = false;
 };
 
 // A layer of application graphics above a view's layers. Defaults: visible, opacity 1, no scale range

@@ -59,11 +59,12 @@ public:
     // The implementation objects of the Wrapper elements of a script value, in order: a QML list property
     // (a list reference), a script array or anything that converts to a variant list. Other elements
     // (numbers, strings, null, nested arrays, objects of other classes) are left out; any other value, a
-    // single object included, gives the empty list. The objects passed in stay as they are.
-    template<typename Impl, typename Wrapper>
-    static QList<std::shared_ptr<Impl>> toImplList(const QVariant &value)
+    // single object included, gives the empty list. The objects passed in stay as they are. Long lists are
+    // better made as a QVector (Impls), which does not allocate each element on its own.
+    template<typename Impl, typename Wrapper, typename Impls = QList<std::shared_ptr<Impl>>>
+    static Impls toImplList(const QVariant &value)
     {
-        QList<std::shared_ptr<Impl>> impls;
+        Impls impls;
         const auto append = [&impls](QObject *object) {
             if (auto *wrapper = qobject_cast<Wrapper *>(object))
                 impls.append(toTypeImplSP<Impl, Wrapper>(wrapper));
@@ -81,7 +82,15 @@ public:
         QVariant listValue = value;
         if (value.userType() == qMetaTypeId<QJSValue>()) {
             const QJSValue script = value.value<QJSValue>();
-            if (!script.isArray() && !script.isVariant())
+            // Read in place: a variant list of a long array costs an allocation per element.
+            if (script.isArray()) {
+                const quint32 length = script.property(QStringLiteral("length")).toUInt();
+                impls.reserve(int(qMin<quint32>(length, INT_MAX)));
+                for (quint32 i = 0; i < length; ++i)
+                    append(script.property(i).toQObject());
+                return impls;
+            }
+            if (!script.isVariant())
                 return impls;
             listValue = script.toVariant();
         }

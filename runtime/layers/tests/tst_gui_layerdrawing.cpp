@@ -423,9 +423,13 @@ void tst_LayerDrawing::imageServiceRaster()
     QCOMPARE(query.queryItemValue(QStringLiteral("f")), QStringLiteral("image"));
     QCOMPARE(query.queryItemValue(QStringLiteral("renderingRule"), QUrl::FullyDecoded),
         QStringLiteral("{\"rasterFunction\":\"Hillshade\"}"));
-    // A settled view is asked once.
+    // A settled view is asked once. A map image layer added on top asks its own image after the frames that
+    // would have asked the raster's again, and the server writes down a request before it answers it.
     const int asked = requests.size();
-    QTest::qWait(300);
+    QmlTerrikMapImageLayer later;
+    later.setUrl(server.url(QStringLiteral("/dynamic")));
+    impl->setLayers({ layer->rtLayerImplSP(), later.rtLayerImplSP() });
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 160, 0)));
     QCOMPARE(server.records(QStringLiteral("/imageservice/exportImage")).size(), asked);
 }
 

@@ -24,6 +24,10 @@
 // when the list signals it. The element signals (`…Added`, `…Removed`) follow the end of each change, once
 // per element, and countChanged follows every change of count.
 //
+// Sequences (the portal models, signalAsSequence): the own edits signal in the order of a plain sequence
+// instead: an added element after countChanged, each removed one inside its removal, a clear as a model
+// reset followed by each former row's removal and countChanged from the last row.
+//
 // Moves: the core list signals a move as a removal and an addition. The frame filters them: a move through
 // the model is announced as a move and passes on no element signal and starts no load watch.
 //
@@ -64,6 +68,13 @@ protected:
     int rows() const override { return m_rows.size(); }
     Element elementAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : Element(); }
 
+    // Own edits signal as a plain sequence; removeRows then signals its elements only when asked.
+    void signalAsSequence(bool removeRowsSignalsElements)
+    {
+        m_sequence = true;
+        m_removeRowsSignals = removeRowsSignalsElements;
+    }
+
     // The element's registered wrapper (not created), else one the factory makes and registers (created).
     template<typename Wrapper, typename Factory>
     static Wrapper *oneToOneWrapper(
@@ -100,13 +111,16 @@ protected:
     }
 
     // Many elements with one core call, announced as one range of rows; empty elements are left out.
-    void appendElements(QList<Element> elements)
+    template<typename Elements>
+    void appendElements(Elements elements)
     {
         elements.removeAll(Element());
         if (!m_list || elements.isEmpty())
             return;
         const int n = m_rows.size();
         this->beginInsertRows(QModelIndex(), n, n + elements.size() - 1);
+        m_rows.reserve(n + elements.size());
+        m_pending.reserve(elements.size());
         ownChange([&] { m_list->appendAll(elements); });
         this->endInsertRows();
         finishChange(n, n + elements.size());
@@ -168,6 +182,18 @@ protected:
         const int n = m_rows.size();
         if (!m_list || n < 1)
             return;
+        if (m_sequence) {
+            this->beginResetModel();
+            quietly([&] { ownChange([&] { m_list->clear(); }); });
+            this->endResetModel();
+            for (int i = n - 1; i >= 0; --i) {
+                emitRemoved(i);
+                emit this->countChanged();
+            }
+            if (m_rows.size() != m_list->size())
+                resync();
+            return;
+        }
         this->beginRemoveRows(QModelIndex(), 0, n - 1);
         ownChange([&] { m_list->clear(); });
         this->endRemoveRows();
@@ -194,14 +220,33 @@ protected:
             emit this->countChanged();
     }
 
+public:
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (!m_sequence || m_removeRowsSignals)
+            return Frame::removeRows(row, count, parent);
+        bool removed = false;
+        quietly([&] { removed = Frame::removeRows(row, count, parent); });
+        return removed;
+    }
+
 private:
     enum class Change { None, Own, Move };
+
+    // The own edit signals no element.
+    template<typename Edit>
+    void quietly(Edit &&edit)
+    {
+        const bool quiet = std::exchange(m_quiet, true);
+        edit();
+        m_quiet = quiet;
+    }
 
     void follow()
     {
         if (!m_list)
             return;
-        m_rows = m_list->elements();
+        m_rows = QVector<Element>::fromList(m_list->elements());
         // The list changes in its own thread (the model's), so both handlers run inside the core's change.
         QObject::connect(m_list.get(), m_addedSignal, this, [this](int index) { listAdded(index); });
         QObject::connect(
@@ -226,12 +271,12 @@ private:
     {
         if (m_change == Change::Move)
             return;
-        const Element element = m_list->at(index);
+        Element element = m_list->at(index);
         if (element)
             watchLoad(element);
         if (isOwnChange()) {
             if (element && index <= m_rows.size())
-                m_rows.insert(index, element);
+                m_rows.insert(index, std::move(element));
             m_pending.append({ true, index });
             return;
         }
@@ -253,7 +298,12 @@ private:
         if (isOwnChange()) {
             if (index >= 0 && index < m_rows.size())
                 m_rows.removeAt(index);
-            m_pending.append({ false, index });
+            if (m_sequence) {
+                if (!m_quiet)
+                    emitRemoved(index);
+            } else {
+                m_pending.append({ false, index });
+            }
             return;
         }
         if (index < 0 || index >= m_rows.size()) {
@@ -268,24 +318,30 @@ private:
     }
 
     // After the model's own change has been announced and ended: the element signals it collected, then
-    // count.
+    // count (a sequence: count first).
     void finishChange(int previousCount, int expectedCount)
     {
         const QVector<Pending> pending = std::exchange(m_pending, {});
-        for (const Pending &change : pending) {
-            if (change.added)
-                emitAdded(change.index);
-            else
-                emitRemoved(change.index);
-        }
+        const auto emitPending = [&] {
+            for (const Pending &change : pending) {
+                if (change.added)
+                    emitAdded(change.index);
+                else
+                    emitRemoved(change.index);
+            }
+        };
+        if (!m_sequence)
+            emitPending();
         // Should the core refuse a change, or make another than asked, the views start again from the list.
         if (m_rows.size() != expectedCount || m_rows.size() != m_list->size()) {
             this->beginResetModel();
-            m_rows = m_list->elements();
+            m_rows = QVector<Element>::fromList(m_list->elements());
             this->endResetModel();
         }
         if (m_rows.size() != previousCount)
             emit this->countChanged();
+        if (m_sequence)
+            emitPending();
     }
 
     // The copy no longer follows the list: start again from it. Never inside a begin and end of the model's.
@@ -293,7 +349,7 @@ private:
     {
         const int n = m_rows.size();
         this->beginResetModel();
-        m_rows = m_list->elements();
+        m_rows = QVector<Element>::fromList(m_list->elements());
         this->endResetModel();
         if (m_rows.size() != n)
             emit this->countChanged();
@@ -331,9 +387,13 @@ private:
     std::shared_ptr<ListImpl> m_list;
     ListSignal m_addedSignal;
     ListSignal m_removedSignal;
-    QList<Element> m_rows;
+    // A vector: a list would allocate each row of a long list on its own.
+    QVector<Element> m_rows;
     Change m_change = Change::None;
     QVector<Pending> m_pending;
+    bool m_sequence = false;
+    bool m_removeRowsSignals = true;
+    bool m_quiet = false;
     bool m_loadWatch = false;
     QVector<int> m_loadRoles;
 };

@@ -115,13 +115,18 @@ void QmlDistanceSymbolRangeListModel::writeRole(
             return;
         break;
     case SymbolRole: {
-        // Any object that is no symbol clears the range's symbol; nothing on both sides writes nothing.
+        // A symbol is written, null clears the range's symbol; anything else (an object that is no symbol,
+        // a number, a text) changes nothing, as does null on a range without a symbol.
         QObject *object = value.value<QObject *>();
         if (!object && value.canConvert<QmlSymbol *>())
             object = value.value<QmlSymbol *>();
         auto *symbol = qobject_cast<QmlSymbol *>(object);
-        if (!symbol && !w->rtDistanceSymbolRangeImplSP()->symbol())
-            return;
+        if (!symbol) {
+            const bool null
+                = !object && (value.userType() == QMetaType::Nullptr || value.canConvert<QObject *>());
+            if (!null || !w->rtDistanceSymbolRangeImplSP()->symbol())
+                return;
+        }
         w->setSymbol(symbol);
         break;
     }

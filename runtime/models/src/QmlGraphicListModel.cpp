@@ -38,7 +38,7 @@ void QmlGraphicListModel::appendAll(const QVariant &graphics)
 {
     if (!hasList())
         return;
-    appendElements(QmlUtility::toImplList<QGVImpl::GraphicImpl, QmlGraphic>(graphics));
+    appendElements(QmlUtility::toImplList<QGVImpl::GraphicImpl, QmlGraphic, QVector<Element>>(graphics));
 }
 
 void QmlGraphicListModel::clear()
@@ -126,21 +126,19 @@ void QmlGraphicListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
     auto *graphic = static_cast<QmlGraphic *>(wrapper);
+    using G = QmlGraphic;
     switch (role) {
     case SelectedRole:
-        if (value.toBool() == graphic->isSelected())
+        if (!writeConvertedWhenChanged(graphic, &G::isSelected, &G::setSelected, value))
             return;
-        graphic->setSelected(value.toBool());
         break;
     case GraphicVisibleRole:
-        if (value.toBool() == graphic->isVisible())
+        if (!writeConvertedWhenChanged(graphic, &G::isVisible, &G::setVisible, value))
             return;
-        graphic->setVisible(value.toBool());
         break;
     case ZIndexRole:
-        if (value.toInt() == graphic->zIndex())
+        if (!writeConvertedWhenChanged(graphic, &G::zIndex, &G::setZIndex, value))
             return;
-        graphic->setZIndex(value.toInt());
         break;
     case AttributesRole: {
         // Models made here never reach a script: they go with the call.

@@ -117,42 +117,30 @@ void QmlGraphicsOverlayListModel::writeRole(
     QObject *wrapper, const QModelIndex &index, const QVariant &value, int role)
 {
     auto *overlay = static_cast<QmlGraphicsOverlay *>(wrapper);
+    using O = QmlGraphicsOverlay;
+    bool written = false;
     switch (role) {
     case MinScaleRole:
-        if (value.toDouble() == overlay->minScale())
-            return;
-        overlay->setMinScale(value.toDouble());
+        written = writeConvertedWhenChanged(overlay, &O::minScale, &O::setMinScale, value);
         break;
     case MaxScaleRole:
-        if (value.toDouble() == overlay->maxScale())
-            return;
-        overlay->setMaxScale(value.toDouble());
+        written = writeConvertedWhenChanged(overlay, &O::maxScale, &O::setMaxScale, value);
         break;
     case GraphicsOverlayOpacityRole:
-        if (value.toFloat() == overlay->opacity())
-            return;
-        overlay->setOpacity(value.toFloat());
+        written = writeConvertedWhenChanged(overlay, &O::opacity, &O::setOpacity, value);
         break;
     case GraphicsOverlayVisibleRole:
-        if (value.toBool() == overlay->isVisible())
-            return;
-        overlay->setVisible(value.toBool());
+        written = writeConvertedWhenChanged(overlay, &O::isVisible, &O::setVisible, value);
         break;
-    case SelectionColorRole: {
-        QVariant converted = value;
-        const QColor color = converted.convert(QMetaType::QColor) ? converted.value<QColor>() : QColor();
-        if (color == overlay->selectionColor())
-            return;
-        overlay->setSelectionColor(color);
+    case SelectionColorRole:
+        written = writeConvertedWhenChanged(overlay, &O::selectionColor, &O::setSelectionColor, value);
         break;
-    }
     case OverlayIdRole:
-        if (value.toString() == overlay->overlayId())
-            return;
-        overlay->setOverlayId(value.toString());
+        written = writeConvertedWhenChanged(overlay, &O::overlayId, &O::setOverlayId, value);
         break;
     default:
-        return;
+        break;
     }
-    roleChanged(index, role);
+    if (written)
+        roleChanged(index, role);
 }

@@ -5,6 +5,7 @@
 #include <QJSValue>
 
 #include <memory>
+#include <type_traits>
 
 namespace QGVImpl {
 class ErrorImpl;
@@ -21,6 +22,18 @@ bool writeWhenChanged(Wrapper *wrapper, Getter get, Setter set, const Value &val
         return false;
     (wrapper->*set)(value);
     return true;
+}
+
+// writeWhenChanged with the value converted to the getter's type first. A value that does not convert (a text
+// that is no number, a number for a colour) writes nothing, rather than the conversion's empty result.
+template<typename Wrapper, typename Getter, typename Setter>
+bool writeConvertedWhenChanged(Wrapper *wrapper, Getter get, Setter set, const QVariant &value)
+{
+    using Value = std::decay_t<decltype((wrapper->*get)())>;
+    QVariant converted = value;
+    if (converted.userType() != qMetaTypeId<Value>() && !converted.convert(qMetaTypeId<Value>()))
+        return false;
+    return writeWhenChanged(wrapper, get, set, converted.value<Value>());
 }
 
 // The frame every list model of the mapping module shares: the Qt model interface, `count`, and the script

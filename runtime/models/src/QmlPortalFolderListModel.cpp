@@ -9,6 +9,7 @@ QmlPortalFolderListModel::QmlPortalFolderListModel(
     : QmlCoreListModel(list, &QGVImpl::PortalFolderListImpl::portalFolderAdded,
         &QGVImpl::PortalFolderListImpl::portalFolderRemoved, parent)
 {
+    signalAsSequence(false);
     addRole(CreatedRole, "created");
     addRole(FolderIdRole, "folderId");
     addRole(TitleRole, "title");

@@ -9,6 +9,7 @@ QmlPortalGroupListModel::QmlPortalGroupListModel(
     : QmlCoreListModel(list, &QGVImpl::PortalGroupListImpl::portalGroupAdded,
         &QGVImpl::PortalGroupListImpl::portalGroupRemoved, parent)
 {
+    signalAsSequence(false);
     addRole(AccessRole, "access");
     addRole(AdminsRole, "admins");
     addRole(CreatedRole, "created");

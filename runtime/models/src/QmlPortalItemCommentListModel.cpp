@@ -9,6 +9,7 @@ QmlPortalItemCommentListModel::QmlPortalItemCommentListModel(
     : QmlCoreListModel(list, &QGVImpl::PortalItemCommentListImpl::portalItemCommentAdded,
         &QGVImpl::PortalItemCommentListImpl::portalItemCommentRemoved, parent)
 {
+    signalAsSequence(false);
     addRole(CommentRole, "comment");
     addRole(CommentIdRole, "commentId");
     addRole(CreatedRole, "created");

@@ -15,6 +15,7 @@ QmlPortalItemListModel::QmlPortalItemListModel(
     : QmlCoreListModel(list, &QGVImpl::PortalItemListImpl::portalItemAdded,
         &QGVImpl::PortalItemListImpl::portalItemRemoved, parent)
 {
+    signalAsSequence(false);
     followItems();
     setupRoles();
 }

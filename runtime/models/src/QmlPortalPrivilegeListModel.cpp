@@ -9,6 +9,8 @@ QmlPortalPrivilegeListModel::QmlPortalPrivilegeListModel(
     : QmlCoreListModel(list, &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeAdded,
         &QGVImpl::PortalPrivilegeListImpl::portalPrivilegeRemoved, parent)
 {
+    // Removing rows tells each removed privilege, as remove() does.
+    signalAsSequence(true);
     addRole(RealmRole, "portalPrivilegeRealm");
     addRole(RoleRole, "portalPrivilegeRole");
     addRole(TypeRole, "portalPrivilegeType");

@@ -330,7 +330,8 @@ private slots:
         m.log->take();
         QVERIFY(m.model->deleteAttachmentWithIndex(0) != QmlCancelable::invalidTaskId());
         QTRY_COMPARE(m.model->deleteAttachmentStatus(), AttachmentTaskStatus::TaskStatusCompleted);
-        QTest::qWait(50);
+        // A fetch the completed delete started would be on its way, queued: deliver it before looking.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(m.log->take(), QStringList({ "status delete 1", "status delete 2" }));
         QCOMPARE(m.model->count(), 2);
         QCOMPARE(m.model->fetchAttachments(true), QmlCancelable::invalidTaskId());
@@ -356,7 +357,8 @@ private slots:
             QStringList({ "status delete 1", "about", "status fetch 1", "status delete 0", "count", "reset",
                 "status fetch 0" }));
         TestHooks::releaseCompletions();
-        QTest::qWait(50);
+        // The released completions are queued: deliver them before looking.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(m.log->take(), QStringList());
         QCOMPARE(m.model->count(), 2);
     }

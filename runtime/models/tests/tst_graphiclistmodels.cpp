@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("graphicVisible") << 258 << QVariant(true) << QVariant(false);
         QTest::newRow("zIndex") << 259 << QVariant(1) << QVariant(12);
         QTest::newRow("zIndex from text")
-            << 259 << QVariant(QStringLiteral("1")) << QVariant(QStringLiteral("x"));
+            << 259 << QVariant(QStringLiteral("1")) << QVariant(QStringLiteral("12"));
     }
 
     void graphicSetData()
@@ -192,6 +192,53 @@ private slots:
         const QVariant now = f.model->data(f.model->index(1), role);
         QCOMPARE(
             now, QVariant(now.type() == QVariant::Int ? QVariant(other.toInt()) : QVariant(other.toBool())));
+    }
+
+    void writesThatDoNotConvert_data()
+    {
+        QTest::addColumn<bool>("overlays");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("zIndex from a text that is no number")
+            << false << 259 << QVariant(QStringLiteral("not a number"));
+        QTest::newRow("zIndex from nothing") << false << 259 << QVariant();
+        QTest::newRow("selected from a map") << false << 257 << QVariant(QVariantMap({ { "a", 1 } }));
+        QTest::newRow("minScale from a text") << true << 257 << QVariant(QStringLiteral("far"));
+        QTest::newRow("opacity from a text") << true << 259 << QVariant(QStringLiteral("half"));
+        QTest::newRow("selectionColor from a number") << true << 261 << QVariant(42);
+        QTest::newRow("selectionColor from a text that is no colour")
+            << true << 261 << QVariant(QStringLiteral("no colour"));
+        QTest::newRow("overlayId from an object") << true << 262 << QVariant::fromValue(new QObject(this));
+    }
+
+    // A value that does not convert to the role's type changes nothing, and the row still answers true.
+    void writesThatDoNotConvert()
+    {
+        QFETCH(bool, overlays);
+        QFETCH(int, role);
+        QFETCH(QVariant, value);
+        std::unique_ptr<GraphicsFixture> graphics;
+        std::unique_ptr<OverlaysFixture> overlayList;
+        QAbstractItemModel *model = nullptr;
+        ModelLog *log = nullptr;
+        if (overlays) {
+            overlayList = std::make_unique<OverlaysFixture>(1);
+            overlayList->list->at(0)->setSelectionColor(QColor(Qt::cyan));
+            overlayList->list->at(0)->setMinScale(5000);
+            model = overlayList->model;
+            log = overlayList->log.get();
+        } else {
+            graphics = std::make_unique<GraphicsFixture>(1);
+            graphics->overlay->graphics()->at(0)->setZIndex(7);
+            graphics->overlay->graphics()->at(0)->setSelected(true);
+            model = graphics->model;
+            log = graphics->log.get();
+        }
+        const QVariant before = model->data(model->index(0, 0), role);
+        QVERIFY(before.isValid());
+        QVERIFY(model->setData(model->index(0, 0), value, role));
+        QCOMPARE(log->take(), QStringList());
+        QCOMPARE(model->data(model->index(0, 0), role), before);
     }
 
     void graphicGetMakesNewWrappers()
@@ -252,8 +299,8 @@ private slots:
         QTest::newRow("visible") << 260 << QVariant(true) << QVariant(false) << QVariant(false);
         QTest::newRow("colour by name") << 261 << QVariant(QColor(0, 255, 255))
                                         << QVariant(QStringLiteral("red")) << QVariant(QColor(Qt::red));
-        QTest::newRow("colour from a number")
-            << 261 << QVariant(QStringLiteral("#00ffff")) << QVariant(42) << QVariant(QColor());
+        QTest::newRow("colour by code") << 261 << QVariant(QStringLiteral("#00ffff"))
+                                        << QVariant(QStringLiteral("#102030")) << QVariant(QColor(0x102030));
         QTest::newRow("overlayId") << 262 << QVariant(QStringLiteral("o0")) << QVariant(QStringLiteral("top"))
                                    << QVariant(QStringLiteral("top"));
     }
@@ -314,6 +361,24 @@ private slots:
         QCOMPARE(f.log->take(),
             QStringList({ "+rows 1..1", "added 1", "count", "move 1..1 before 4", "-rows 0..1", "removed 0",
                 "removed 0", "count", "-rows 0..1", "removed 1", "removed 0", "count" }));
+    }
+
+    // A graphic the list holds twice stays in the overlay until its last row goes.
+    void graphicInTwoRows()
+    {
+        GraphicsFixture f(1);
+        QmlGraphic twice(graphicWithZ(5), nullptr);
+        f.model->append(&twice);
+        f.model->append(&twice);
+        const auto graphic = twice.rtGraphicImplSP();
+        QCOMPARE(graphic->graphicsOverlay(), f.overlay);
+        f.model->remove(1);
+        QCOMPARE(graphic->graphicsOverlay(), f.overlay);
+        f.model->remove(1);
+        QVERIFY(!graphic->graphicsOverlay());
+        QVERIFY(f.overlay->graphics()->at(0)->graphicsOverlay());
+        f.model->clear();
+        QVERIFY(!f.overlay->graphics()->size());
     }
 };
 

@@ -276,7 +276,13 @@ private slots:
         QTRY_COMPARE(legendRows(model), QStringList({ "Trees|parks|5000|symbol", "streets|streets|0|none" }));
         map.setAutoFetchLegendInfos(false);
         map.operationalLayers()->append(std::make_shared<WebTiledLayerImpl>());
-        QTest::qWait(50);
+        // A map that follows its layers fetches its legend the same way: its rows come after any fetch of
+        // the first map's would have.
+        MapImpl later;
+        auto *laterModel = new QmlLegendInfoListModel(later.legendInfos(), &f.owner);
+        later.setAutoFetchLegendInfos(true);
+        later.operationalLayers()->append(std::make_shared<WebTiledLayerImpl>());
+        QTRY_COMPARE(laterModel->count(), 1);
         QCOMPARE(model->count(), 2);
     }
 
@@ -302,7 +308,8 @@ private slots:
         QVERIFY(!f.model->cancelTask(taskId));
         QCOMPARE(f.take(), QStringList({ "status 1", "status 0" }));
         TestHooks::releaseCompletions();
-        QTest::qWait(50);
+        // The released completion is queued: deliver it before looking.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(f.model->count(), 0);
         TestHooks::returnInvalidWatcherNext();
         QCOMPARE(f.model->fetchLegendInfos(), QmlCancelable::invalidTaskId());

@@ -35,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,6 +68,84 @@ QJsonObject portalJson(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
 }
+
+// One of the folder, group, comment and privilege models ("folder", "group", "comment", "privilege") over
+// three elements, with Qt's model tester and a log of its signals.
+struct ContentModel
+{
+    ContentModel(const QString &kind, QObject *owner)
+    {
+        if (kind == QLatin1String("folder")) {
+            auto list = std::make_shared<QGVImpl::PortalFolderListImpl>();
+            for (int i = 0; i < 3; ++i)
+                list->append(std::make_shared<QGVImpl::PortalFolderImpl>(
+                    portalJson(QStringLiteral("{\"id\":\"f%1\",\"title\":\"F%1\"}").arg(i).toUtf8())));
+            auto *folders = new QmlPortalFolderListModel(list, owner);
+            model = folders;
+            log = std::make_unique<ModelLog>(folders, &QmlPortalFolderListModel::portalFolderAdded,
+                &QmlPortalFolderListModel::portalFolderRemoved);
+            get = [folders](int i) { return folders->get(i); };
+            appendNew = [folders] {
+                QmlPortalFolder folder(std::make_shared<QGVImpl::PortalFolderImpl>(), nullptr);
+                folders->append(&folder);
+            };
+            coreOuter = [list] { return list->at(0)->outer(); };
+        } else if (kind == QLatin1String("group")) {
+            auto list = std::make_shared<QGVImpl::PortalGroupListImpl>();
+            for (int i = 0; i < 3; ++i)
+                list->append(std::make_shared<QGVImpl::PortalGroupImpl>(
+                    portalJson(QStringLiteral("{\"id\":\"g%1\",\"title\":\"G%1\"}").arg(i).toUtf8()),
+                    nullptr));
+            auto *groups = new QmlPortalGroupListModel(list, owner);
+            model = groups;
+            log = std::make_unique<ModelLog>(groups, &QmlPortalGroupListModel::portalGroupAdded,
+                &QmlPortalGroupListModel::portalGroupRemoved);
+            get = [groups](int i) { return groups->get(i); };
+            appendNew = [groups] {
+                QmlPortalGroup group(std::make_shared<QGVImpl::PortalGroupImpl>(), nullptr);
+                groups->append(&group);
+            };
+            coreOuter = [list] { return list->at(0)->outer(); };
+        } else if (kind == QLatin1String("comment")) {
+            auto list = std::make_shared<QGVImpl::PortalItemCommentListImpl>();
+            for (int i = 0; i < 3; ++i)
+                list->append(std::make_shared<QGVImpl::PortalItemCommentImpl>(
+                    portalJson(QStringLiteral("{\"id\":\"c%1\",\"comment\":\"C%1\"}").arg(i).toUtf8())));
+            auto *comments = new QmlPortalItemCommentListModel(list, owner);
+            model = comments;
+            log = std::make_unique<ModelLog>(comments, &QmlPortalItemCommentListModel::portalItemCommentAdded,
+                &QmlPortalItemCommentListModel::portalItemCommentRemoved);
+            get = [comments](int i) { return comments->get(i); };
+            appendNew = [comments] {
+                QmlPortalItemComment comment(std::make_shared<QGVImpl::PortalItemCommentImpl>(), nullptr);
+                comments->append(&comment);
+            };
+            coreOuter = [list] { return list->at(0)->outer(); };
+        } else {
+            auto list = std::make_shared<QGVImpl::PortalPrivilegeListImpl>();
+            for (int i = 0; i < 3; ++i)
+                list->append(std::make_shared<QGVImpl::PortalPrivilegeImpl>(
+                    portalJson("{\"realm\":\"features\",\"role\":\"publisher\",\"typeName\":\"t\"}")));
+            auto *privileges = new QmlPortalPrivilegeListModel(list, owner);
+            model = privileges;
+            log = std::make_unique<ModelLog>(privileges, &QmlPortalPrivilegeListModel::portalPrivilegeAdded,
+                &QmlPortalPrivilegeListModel::portalPrivilegeRemoved);
+            get = [privileges](int i) { return privileges->get(i); };
+            appendNew = [privileges] {
+                QmlPortalPrivilege privilege(std::make_shared<QGVImpl::PortalPrivilegeImpl>(), nullptr);
+                privileges->append(&privilege);
+            };
+            coreOuter = [list] { return list->at(0)->outer(); };
+        }
+        ModelTesterLog::attach(model);
+    }
+
+    QmlListModel *model = nullptr;
+    std::unique_ptr<ModelLog> log;
+    std::function<QObject *(int)> get;
+    std::function<void()> appendNew;
+    std::function<QObject *()> coreOuter;
+};
 
 } // namespace
 
@@ -125,28 +204,29 @@ private slots:
         QTest::addColumn<QStringList>("log");
         QTest::newRow("insert at count appends")
             << "insert 5" << QStringList({ "p0", "p1", "p2", "p3", "p4", "x" })
-            << QStringList({ "+rows 5..5", "added 5", "count" });
+            << QStringList({ "+rows 5..5", "count", "added 5" });
         QTest::newRow("insert past count")
             << "insert 6" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList();
         QTest::newRow("insert before the list")
             << "insert -1" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList();
         QTest::newRow("remove two") << "remove 1 2" << QStringList({ "p0", "p3", "p4" })
-                                    << QStringList({ "-rows 1..2", "removed 1", "removed 1", "count" });
+                                    << QStringList({ "removed 1", "removed 1", "-rows 1..2", "count" });
         QTest::newRow("remove past the end")
             << "remove 4 2" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList();
         QTest::newRow("move down") << "move 0 3" << QStringList({ "p1", "p2", "p3", "p0", "p4" })
                                    << QStringList({ "move 0..0 before 4" });
         QTest::newRow("move up") << "move 3 0" << QStringList({ "p3", "p0", "p1", "p2", "p4" })
                                  << QStringList({ "move 3..3 before 0" });
+        // Qt refuses a move onto itself: an empty reset.
         QTest::newRow("move onto itself")
-            << "move 2 2" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList();
+            << "move 2 2" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList({ "reset" });
         QTest::newRow("move out of the list")
             << "move 0 5" << QStringList({ "p0", "p1", "p2", "p3", "p4" }) << QStringList();
         QTest::newRow("clear") << "clear" << QStringList()
-                               << QStringList({ "-rows 0..4", "removed 4", "removed 3", "removed 2",
-                                      "removed 1", "removed 0", "count" });
+                               << QStringList({ "reset", "removed 4", "count", "removed 3", "count",
+                                      "removed 2", "count", "removed 1", "count", "removed 0", "count" });
         QTest::newRow("removeRows") << "removeRows 1 2" << QStringList({ "p0", "p3", "p4" })
-                                    << QStringList({ "-rows 1..2", "removed 1", "removed 1", "count" });
+                                    << QStringList({ "-rows 1..2", "count" });
     }
 
     void itemEdits()
@@ -161,7 +241,6 @@ private slots:
         ModelLog modelSignals(
             model, &QmlPortalItemListModel::portalItemAdded, &QmlPortalItemListModel::portalItemRemoved);
         QmlPortalItem added(portalListItem(QStringLiteral("x")), nullptr);
-        QStringList entries;
         const QStringList words = edit.split(QLatin1Char(' '));
         const auto number = [&](int i) { return words.value(i).toInt(); };
         if (words.at(0) == QLatin1String("insert"))
@@ -174,10 +253,7 @@ private slots:
             model->move(number(1), number(2));
         else
             model->clear();
-        // A move onto itself is announced as an empty reset: only the reset is left out of the comparison.
-        entries = modelSignals.take();
-        entries.removeAll(QStringLiteral("reset"));
-        QCOMPARE(entries, log);
+        QCOMPARE(modelSignals.take(), log);
         QCOMPARE(portalTitles(model), titles);
         QCOMPARE(list->size(), titles.size());
         if (words.at(0) == QLatin1String("insert") && !log.isEmpty()) {
@@ -358,65 +434,11 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, roles);
         QObject owner;
-        QmlListModel *model = nullptr;
-        std::function<QObject *(int)> get;
-        std::function<void()> appendNew;
-        std::function<QObject *()> coreOuter;
-        if (kind == QLatin1String("folder")) {
-            auto list = std::make_shared<QGVImpl::PortalFolderListImpl>();
-            for (int i = 0; i < 3; ++i)
-                list->append(std::make_shared<QGVImpl::PortalFolderImpl>(
-                    portalJson(QStringLiteral("{\"id\":\"f%1\",\"title\":\"F%1\"}").arg(i).toUtf8())));
-            auto *folders = new QmlPortalFolderListModel(list, &owner);
-            model = folders;
-            get = [folders](int i) { return folders->get(i); };
-            appendNew = [folders] {
-                QmlPortalFolder folder(std::make_shared<QGVImpl::PortalFolderImpl>(), nullptr);
-                folders->append(&folder);
-            };
-            coreOuter = [list] { return list->at(0)->outer(); };
-        } else if (kind == QLatin1String("group")) {
-            auto list = std::make_shared<QGVImpl::PortalGroupListImpl>();
-            for (int i = 0; i < 3; ++i)
-                list->append(std::make_shared<QGVImpl::PortalGroupImpl>(
-                    portalJson(QStringLiteral("{\"id\":\"g%1\",\"title\":\"G%1\"}").arg(i).toUtf8()),
-                    nullptr));
-            auto *groups = new QmlPortalGroupListModel(list, &owner);
-            model = groups;
-            get = [groups](int i) { return groups->get(i); };
-            appendNew = [groups] {
-                QmlPortalGroup group(std::make_shared<QGVImpl::PortalGroupImpl>(), nullptr);
-                groups->append(&group);
-            };
-            coreOuter = [list] { return list->at(0)->outer(); };
-        } else if (kind == QLatin1String("comment")) {
-            auto list = std::make_shared<QGVImpl::PortalItemCommentListImpl>();
-            for (int i = 0; i < 3; ++i)
-                list->append(std::make_shared<QGVImpl::PortalItemCommentImpl>(
-                    portalJson(QStringLiteral("{\"id\":\"c%1\",\"comment\":\"C%1\"}").arg(i).toUtf8())));
-            auto *comments = new QmlPortalItemCommentListModel(list, &owner);
-            model = comments;
-            get = [comments](int i) { return comments->get(i); };
-            appendNew = [comments] {
-                QmlPortalItemComment comment(std::make_shared<QGVImpl::PortalItemCommentImpl>(), nullptr);
-                comments->append(&comment);
-            };
-            coreOuter = [list] { return list->at(0)->outer(); };
-        } else {
-            auto list = std::make_shared<QGVImpl::PortalPrivilegeListImpl>();
-            for (int i = 0; i < 3; ++i)
-                list->append(std::make_shared<QGVImpl::PortalPrivilegeImpl>(
-                    portalJson("{\"realm\":\"features\",\"role\":\"publisher\",\"typeName\":\"t\"}")));
-            auto *privileges = new QmlPortalPrivilegeListModel(list, &owner);
-            model = privileges;
-            get = [privileges](int i) { return privileges->get(i); };
-            appendNew = [privileges] {
-                QmlPortalPrivilege privilege(std::make_shared<QGVImpl::PortalPrivilegeImpl>(), nullptr);
-                privileges->append(&privilege);
-            };
-            coreOuter = [list] { return list->at(0)->outer(); };
-        }
-        ModelTesterLog::attach(model);
+        ContentModel content(kind, &owner);
+        QmlListModel *model = content.model;
+        const auto &get = content.get;
+        const auto &appendNew = content.appendNew;
+        const auto &coreOuter = content.coreOuter;
 
         const auto names = model->roleNames();
         QCOMPARE(names.size(), roles.size());
@@ -447,6 +469,50 @@ private slots:
         QVERIFY(model->removeRows(0, 2));
         QCOMPARE(model->count(), 2);
         QVERIFY(!model->removeRows(1, 2));
+    }
+
+    void contentEdits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("log");
+        for (const char *kind : { "folder", "group", "comment", "privilege" }) {
+            const bool privilege = qstrcmp(kind, "privilege") == 0;
+            QTest::addRow("%s append", kind)
+                << kind << "append" << QStringList({ "+rows 3..3", "count", "added 3" });
+            QTest::addRow("%s remove", kind)
+                << kind << "remove" << QStringList({ "removed 0", "removed 0", "-rows 0..1", "count" });
+            QTest::addRow("%s clear", kind)
+                << kind << "clear"
+                << QStringList({ "reset", "removed 2", "count", "removed 1", "count", "removed 0", "count" });
+            // Only the privilege model tells the elements removeRows takes.
+            QTest::addRow("%s removeRows", kind)
+                << kind << "removeRows"
+                << (privilege ? QStringList({ "removed 0", "removed 0", "-rows 0..1", "count" })
+                              : QStringList({ "-rows 0..1", "count" }));
+        }
+    }
+
+    // The four models signal their own edits in the order of a plain sequence.
+    void contentEdits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, log);
+        QObject owner;
+        ContentModel content(kind, &owner);
+        QmlListModel *model = content.model;
+        const int rows = edit == QLatin1String("append") ? 4 : edit == QLatin1String("clear") ? 0 : 1;
+        if (edit == QLatin1String("append"))
+            content.appendNew();
+        else if (edit == QLatin1String("removeRows"))
+            QVERIFY(model->removeRows(0, 2));
+        else
+            QVERIFY(QMetaObject::invokeMethod(model, edit.toLatin1(),
+                edit == QLatin1String("clear") ? QGenericArgument() : Q_ARG(int, 0),
+                edit == QLatin1String("clear") ? QGenericArgument() : Q_ARG(int, 2)));
+        QCOMPARE(content.log->take(), log);
+        QCOMPARE(model->count(), rows);
     }
 
     void privilegeValues()

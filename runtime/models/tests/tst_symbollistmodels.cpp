@@ -176,12 +176,38 @@ private slots:
         QVERIFY(model->setData(model->index(0), QVariant::fromValue(symbol.get()), role));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(bare->symbol(), symbol->rtSymbolImplSP());
-        // An object that is no symbol clears the range's symbol.
-        QObject notASymbol;
-        QVERIFY(model->setData(model->index(1), QVariant::fromValue(&notASymbol), role));
+        // Null clears the range's symbol.
+        QVERIFY(model->setData(model->index(0), QVariant::fromValue<QmlSymbol *>(nullptr), role));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(symbologyChangedRoles(changed), QVector<int>({ role }));
-        QVERIFY(!withSymbol->symbol());
+        QVERIFY(!bare->symbol());
+    }
+
+    void distanceRangeSymbolThatIsNone_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("an object that is no symbol") << QVariant::fromValue(new QObject(this));
+        QTest::newRow("a number") << QVariant(5);
+        QTest::newRow("a text") << QVariant(QStringLiteral("symbol"));
+        QTest::newRow("nothing") << QVariant();
+    }
+
+    // A value that gives no symbol and is not null keeps the range's symbol: true, and nothing changes.
+    void distanceRangeSymbolThatIsNone()
+    {
+        QFETCH(QVariant, value);
+        QObject owner;
+        auto list = std::make_shared<QGVImpl::DistanceSymbolRangeListImpl>();
+        auto range = std::make_shared<QGVImpl::DistanceSymbolRangeImpl>();
+        const auto symbol = QGVImpl::TestHooks::makeSymbol(2);
+        range->setSymbol(symbol);
+        list->append(range);
+        auto *model = new QmlDistanceSymbolRangeListModel(list, &owner);
+        ModelTesterLog::attach(model);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model->setData(model->index(0), value, QmlDistanceSymbolRangeListModel::SymbolRole));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(range->symbol(), symbol);
     }
 
     void labelDefinitions()

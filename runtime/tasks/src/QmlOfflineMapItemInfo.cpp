@@ -86,12 +86,8 @@ QmlOfflineMapItemInfoThumbnailHelper::QmlOfflineMapItemInfoThumbnailHelper(QmlOf
 {
     connect(info->rtOfflineMapItemInfoImpl(), &QGVImpl::OfflineMapItemInfoImpl::thumbnailBytesChanged, this,
         [this]() {
-            {
-                const QMutexLocker lock(&m_mutex);
-                m_fetched = false;
-                m_image = QImage();
-            }
-            url();
+            fetch();
+            emit urlChanged();
         });
 }
 
@@ -100,22 +96,18 @@ QmlOfflineMapItemInfoThumbnailHelper::~QmlOfflineMapItemInfoThumbnailHelper()
     unregisterImageSource();
 }
 
-bool QmlOfflineMapItemInfoThumbnailHelper::fetch()
+void QmlOfflineMapItemInfoThumbnailHelper::fetch()
 {
+    const QImage image = m_info->rtOfflineMapItemInfoImpl()->thumbnail();
     const QMutexLocker lock(&m_mutex);
-    if (m_fetched)
-        return false;
-    m_fetched = true;
-    m_image = m_info->rtOfflineMapItemInfoImpl()->thumbnail();
-    return true;
+    m_image = image;
 }
 
 QUrl QmlOfflineMapItemInfoThumbnailHelper::url()
 {
-    if (fetch()) {
-        if (m_url.isEmpty())
-            m_url = requestImageUrl(offlineItemThumbnailId);
-        emit urlChanged();
+    if (m_url.isEmpty()) {
+        fetch();
+        m_url = requestImageUrl(offlineItemThumbnailId);
     }
     return m_url;
 }
@@ -125,12 +117,8 @@ QImage QmlOfflineMapItemInfoThumbnailHelper::requestImage(
 {
     if (id != offlineItemThumbnailId)
         return defaultImage(id, size, requestedSize);
+    // The image provider's thread reads what this object's thread fetched.
     const QMutexLocker lock(&m_mutex);
-    // The image provider's thread reads what the GUI thread fetched; a first request fetches it here.
-    if (!m_fetched) {
-        m_fetched = true;
-        m_image = m_info->rtOfflineMapItemInfoImpl()->thumbnail();
-    }
     if (size)
         *size = m_image.size();
     return m_image;

@@ -75,9 +75,9 @@ private:
 };
 
 // Serves an item info's thumbnail through the mapping image provider under the image id "thumbnail". The
-// URL stays the same for the helper's life. The thumbnail is fetched once per change of the core's bytes:
-// only that fetch announces the URL, so a handler that reads the URL on its change does not run without end.
-// The provider may ask from its own thread, so the image is guarded.
+// URL is made on the first read and stays the same for the helper's life. Reading it never tells of a
+// change (a binding on it would loop): only new bytes in the core do, after they were fetched. The image is
+// fetched in this object's thread; the provider reads it from its own, so the image is guarded.
 class QmlOfflineMapItemInfoThumbnailHelper : public QmlObject, public QmlImageSource
 {
     Q_OBJECT
@@ -93,12 +93,11 @@ signals:
     void urlChanged();
 
 private:
-    // Fetches the thumbnail when it has not been since the last change; true when this call did.
-    bool fetch();
+    // Takes the core's thumbnail as it is now.
+    void fetch();
 
     QmlOfflineMapItemInfo *const m_info;
     QMutex m_mutex;
-    bool m_fetched = false;
     QImage m_image;
     QUrl m_url;
 };

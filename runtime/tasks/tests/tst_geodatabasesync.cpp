@@ -2125,7 +2125,9 @@ void TestGeodatabaseSync::generationPausesInsideExport()
     // The export stops after the request in flight, not after its last one.
     QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2, 3000);
     const int taken = exportRequests().size();
-    QTest::qWait(800);
+    // What the paused export could still send goes out on this thread, at the latest on its 20 ms poll:
+    // a request sent now and answered only after 200 ms is answered after any of those arrived.
+    QCOMPARE(serviceBytes(QStringLiteral("/slow?ms=200")), QByteArray("{}"));
     QCOMPARE(exportRequests().size(), taken);
     QCOMPARE(run(offline, QStringLiteral("job.jobStatus")).toInt(), 2);
     const QString file = QDir(target).filePath(output);

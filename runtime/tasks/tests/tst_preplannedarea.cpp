@@ -1,6 +1,7 @@
 #include "DownloadPreplannedOfflineMapImpl.h"
 #include "HttpTestServer.h"
 #include "ItemImpl.h"
+#include "LogCapture.h"
 #include "MapImpl.h"
 #include "MobileMapPackageImpl.h"
 #include "OfflineMapTaskImpl.h"
@@ -717,10 +718,13 @@ void TestPreplannedArea::generationParameters()
 
 void TestPreplannedArea::offlineItemInfo()
 {
+    // A binding on the image URL reads it without telling of a change, so it does not loop.
+    LogCapture log;
     QObject *root
         = make("property var info: OfflineMapItemInfo { title: \"Harbour\"; tags: [\"a\", \"b\"] }\n"
-               " property var other: OfflineMapItemInfo {}");
+               " property var other: OfflineMapItemInfo {}\n property url shown: info.thumbnailImage");
     QVERIFY(root);
+    QVERIFY2(!log.contains(QStringLiteral("Binding loop")), qPrintable(log.lines().join(QLatin1Char('\n'))));
     auto *info = run(root, QStringLiteral("info")).value<QmlOfflineMapItemInfo *>();
     QVERIFY(info);
     QSignalSpy title(info, SIGNAL(titleChanged()));
@@ -730,11 +734,12 @@ void TestPreplannedArea::offlineItemInfo()
     run(root, QStringLiteral("info.title = 'Harbour'; info.tags = ['b', 'a']"));
     QCOMPARE(title.count(), 0);
     QCOMPARE(tags.count(), 1);
-    // Without a thumbnail the URL is still the provider's; reading it again does not tell again.
+    // Without a thumbnail the URL is still the provider's, the same on every read; reads tell nothing.
     const QUrl url = info->thumbnailImage();
     QCOMPARE(url.scheme(), QStringLiteral("image"));
     QCOMPARE(info->thumbnailImage(), url);
-    QCOMPARE(image.count(), 1);
+    QCOMPARE(run(root, QStringLiteral("shown")).toUrl(), url);
+    QCOMPARE(image.count(), 0);
     QVERIFY(run(root, QStringLiteral("other.thumbnailImage.toString()")).toString() != url.toString());
     // A new picture file is told once and served under the same URL.
     QTemporaryDir directory;
@@ -744,7 +749,7 @@ void TestPreplannedArea::offlineItemInfo()
     QVERIFY(picture.save(file));
     info->setThumbnailUrl(QUrl::fromLocalFile(file));
     QCOMPARE(path.count(), 1);
-    QCOMPARE(image.count(), 2);
+    QCOMPARE(image.count(), 1);
     QCOMPARE(info->thumbnailImage(), url);
     QSize size;
     auto *helper = info->findChild<QmlOfflineMapItemInfoThumbnailHelper *>();

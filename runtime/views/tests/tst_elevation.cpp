@@ -11,6 +11,7 @@
 #include "QmlTerrikTiledElevationSource.h"
 #include "QmlTileCache.h"
 #include "SpatialReferenceImpl.h"
+#include "SurfaceImpl.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -343,9 +344,11 @@ void tst_Elevation::oneQueryAtATime()
     const QString secondId = surface->locationToElevation(second.get());
     QVERIFY(secondId != QmlCancelable::invalidTaskId());
     QTRY_COMPARE_WITH_TIMEOUT(TestHooks::heldCompletionCount(), 2, 20000);
+    // The cancelled query's late end arrives from the core; the wrapper must not take it for the second's.
+    QSignalSpy coreEnds(surface->rtSurfaceImpl(), &QGVImpl::SurfaceImpl::locationToElevationCompleted);
     QVERIFY(TestHooks::releaseCompletion(QUuid(firstId)));
-    QCoreApplication::sendPostedEvents();
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(coreEnds.count(), 1, 20000);
+    QCOMPARE(coreEnds.first().first().toUuid(), QUuid(firstId));
     QCOMPARE(surface->locationToElevationStatus(), TaskStatus::TaskStatusInProgress);
     QVERIFY(std::isnan(surface->locationToElevationResult()));
     QVERIFY(TestHooks::releaseCompletion(QUuid(secondId)));

@@ -7,6 +7,7 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <thread>
@@ -278,9 +279,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!port.device->isConnected(), 10000);
         QCOMPARE(port.device->error(), QStringLiteral("SerialPortError: 8"));
         QCOMPARE(order, (QStringList { "connected", "error" }));
-        // The port is closed: no error storm follows.
+        // The port is closed: no error storm follows. A storm would come from the port's notifier on every
+        // pass of the event loop: two passes go by (a zero timer that starts another) before looking.
         QSignalSpy errors(port.device, &Device::errorChanged);
-        QTest::qWait(50);
+        bool passed = false;
+        QTimer::singleShot(
+            0, this, [this, &passed] { QTimer::singleShot(0, this, [&passed] { passed = true; }); });
+        QVERIFY(QTest::qWaitFor([&passed] { return passed; }, 10000));
         QCOMPARE(errors.count(), 0);
     }
 };

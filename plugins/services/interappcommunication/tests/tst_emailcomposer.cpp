@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QJSValue>
+#include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,8 +131,10 @@ private slots:
             QVERIFY2(uri.contains(QLatin1String(part)), qPrintable(uri));
         QVERIFY2(uri.contains(QStringLiteral("attach=") + m_existing), qPrintable(uri));
         QVERIFY2(!uri.contains(QStringLiteral("missing.pdf")), qPrintable(uri));
-        // The mail program ended well: no further report.
-        QTest::qWait(50);
+        // The mail program ended well: no further report once its end was handled (the composer lets go of
+        // the process then).
+        QPointer<QProcess> mail(composer->findChild<QProcess *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!mail, 20000);
         QCOMPARE(composer->property("reasons").toList(), QVariantList { 1 });
     }
 
