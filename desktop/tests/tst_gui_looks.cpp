@@ -12,7 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -710,11 +710,12 @@ void tst_GuiLooks::deviceSwitchesShowTheFile()
 
 int main(int argc, char **argv)
 {
-    // The tools as the users see them: 96 dots per inch.
+    // The tools as their users see them on a common screen: 96 dots per inch.
     qputenv("QT_FONT_DPI", "96");
     QtWebView::initialize();
-    QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QGuiApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // An application of the kind the tools run in (the test library's mouse events take it for one).
+    QApplication app(argc, argv);
     tst_GuiLooks test;
     return QTest::qExec(&test, argc, argv);
 }
