@@ -2,6 +2,7 @@
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
+#include "ContentDecoder.h"
 #include "CredentialImpl.h"
 #include "ErrorImpl.h"
 #include "RemoteResourceImpl.h"
@@ -174,10 +175,13 @@ private:
             if (!m_credential->referer().isEmpty())
                 request.setRawHeader("Referer", m_credential->referer().toUtf8());
         }
+        m_decode = ContentDecoder::prepare(request);
+        m_decoder.reset();
         m_body.clear();
         m_received = 0;
         m_receiveFailed = false;
         m_tooLarge = false;
+        m_damaged = false;
         m_sslErrors.clear();
         QNetworkReply *reply;
         if (m_request.post && m_request.json.isEmpty() && !m_request.files.isEmpty()) {
@@ -222,7 +226,7 @@ private:
                 reply->ignoreSslErrors(errors);
         });
         connect(reply, &QIODevice::readyRead, this, [this, reply] {
-            if (m_tooLarge || m_receiveFailed)
+            if (m_tooLarge || m_receiveFailed || m_damaged)
                 return;
             if (!take(reply, reply->readAll()))
                 reply->abort();
@@ -244,14 +248,16 @@ private:
             return;
         }
         // Read what arrived after the last readyRead.
-        if (!m_tooLarge && !m_receiveFailed && reply->isOpen())
+        if (!m_tooLarge && !m_receiveFailed && !m_damaged && reply->isOpen())
             take(reply, reply->readAll());
         ServiceRequest::Answer answer;
         answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.networkFailure = true;
         bool hasLength = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
-        answer.contentLength = hasLength && length >= 0 ? length : -1;
+        // The length of a compressed answer says nothing of the answer (Qt left it out when it inflated).
+        const bool decoded = m_decoder && m_decoder->isEncoded();
+        answer.contentLength = hasLength && length >= 0 && !decoded ? length : -1;
         const QString where = ServiceRequest::displayUrl(m_current);
         if (reply->error() == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
             handshakeFailed(answer, where);
@@ -264,6 +270,11 @@ private:
         }
         if (m_receiveFailed) {
             answer.error = QStringLiteral("The answer of %1 could not be kept").arg(where);
+            return answerWith(answer);
+        }
+        if (m_damaged) {
+            answer.error = QStringLiteral("The answer of %1 is damaged: its compressed data cannot be read")
+                               .arg(where);
             return answerWith(answer);
         }
         if (answer.httpStatus >= 300 && answer.httpStatus < 400) {
@@ -320,9 +331,23 @@ private:
         answerWith(answer);
     }
 
-    // A block of the answer: to the receiver when the answer is a success, else kept. False when the
-    // answer is too large or the receiver refused it.
+    // A block of the answer as it came over the wire, inflated here when it is compressed. False when
+    // the answer is too large, the receiver refused it or its compressed data is damaged.
     bool take(QNetworkReply *reply, const QByteArray &block)
+    {
+        if (!m_decoder) {
+            m_decoder = std::make_unique<ContentDecoder>(
+                m_decode ? reply->rawHeader("Content-Encoding") : QByteArray());
+        }
+        if (m_decoder->decode(block, [this, reply](const QByteArray &piece) { return keep(reply, piece); }))
+            return true;
+        m_damaged = m_decoder->isDamaged();
+        return false;
+    }
+
+    // A piece of the answer: to the receiver when the answer is a success, else kept. False when the
+    // answer is too large or the receiver refused it.
+    bool keep(QNetworkReply *reply, const QByteArray &block)
     {
         if (block.isEmpty())
             return true;
@@ -427,9 +452,13 @@ private:
     ServiceRequest::Done m_done;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    // The request asked for compressed answers itself; m_decoder inflates the reply's body.
+    bool m_decode = false;
+    std::unique_ptr<ContentDecoder> m_decoder;
     qint64 m_received = 0;
     bool m_receiveFailed = false;
     bool m_tooLarge = false;
+    bool m_damaged = false;
     int m_redirects = 0;
     int m_attemptsLeft = 1;
 };

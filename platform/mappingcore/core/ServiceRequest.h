@@ -28,7 +28,9 @@ class RemoteResourceImpl;
 // - A file part is read from disk as it is sent (never held whole), or sent from the bytes the caller
 //   already holds; a file that cannot be opened fails the request before anything is sent. Part names and
 //   file names are quoted with '"', CR and LF left out, so a name cannot add a header or a part.
-// - An answer larger than maxBytes is cut off and fails; the request times out after the configuration's
+// - Compressed answers (gzip, deflate) are asked for and inflated here, not by Qt, so that maxBytes
+//   counts what they inflate to. An answer larger than maxBytes is cut off and fails, as does one whose
+//   compressed data is damaged; the request times out after the configuration's
 //   timeout. Only a GET is tried again on connection failures, up to the configuration's attempts: a
 //   POST may have changed something already. forcePost sends a GET's query as a form POST.
 // - Every request carries the configuration's user headers and the core's user agent, followed by the
