@@ -25,6 +25,7 @@
 #include "QmlPoint.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "ResidentMemory.h"
 #include "SignalReceivers.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
@@ -465,9 +466,15 @@ void tst_Kml::brokenInput_data()
         bomb += QByteArray("<!ENTITY ") + name + " \"&" + char(name - 1) + ";&" + char(name - 1) + ";&"
             + char(name - 1) + ";&" + char(name - 1) + ";&" + char(name - 1) + ";&" + char(name - 1) + ";\">";
     bomb += "]><kml><Placemark><name>&k;</name></Placemark></kml>";
+    // Refused by the total bound before Qt's per-entity limit sees it.
     QTest::newRow("entity bomb") << bomb
                                  << QStringLiteral(
-                                        "Entity expands to more characters than the entity expansion limit.");
+                                        "Entity references expand to more than 4194304 characters");
+    // One entity of 4,000 characters referenced 300,000 times: 1.2 billion characters, which aborted.
+    QTest::newRow("quadratic entities")
+        << "<?xml version=\"1.0\"?><!DOCTYPE kml [<!ENTITY e \"" + QByteArray(4000, 'x')
+            + "\">]><kml><Placemark><name>" + QByteArray("&e;").repeated(300000) + "</name></Placemark></kml>"
+        << QStringLiteral("Entity references expand to more than 4194304 characters");
     QByteArray deep = "<kml>";
     for (int i = 0; i < 150; ++i)
         deep += "<Folder>";
@@ -485,7 +492,11 @@ void tst_Kml::brokenInput()
     writeFile(folder.filePath(QStringLiteral("broken.kml")), bytes);
     QmlKmlDataset dataset;
     dataset.setUrl(QUrl::fromLocalFile(folder.filePath(QStringLiteral("broken.kml"))));
+    const ResidentMemory memory;
     QVERIFY(!waitLoaded(&dataset));
+    QVERIFY2(memory.peakGrowth() < 500 * 1024 * 1024,
+        qPrintable(
+            QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(memory.peakGrowth()))));
     QCOMPARE(dataset.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
     const QString message = loadErrorText(&dataset);
     QVERIFY(!message.isEmpty());
