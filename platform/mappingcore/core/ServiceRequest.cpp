@@ -26,6 +26,8 @@ namespace QGVImpl {
 namespace {
 
 constexpr int serviceRequestMaxRedirects = 5;
+// A handshake failed for another request of the same connection is tried again this often.
+constexpr int serviceRequestMaxHandshakeRetries = 2;
 // Longer GET URLs go as a form POST: servers commonly refuse request lines beyond a few kilobytes.
 constexpr int serviceRequestMaxGetUrlLength = 2000;
 
@@ -183,6 +185,14 @@ private:
         m_tooLarge = false;
         m_damaged = false;
         m_sslErrors.clear();
+        // A certificate trusted for this request only: a manager of its own, gone with the request, so
+        // that no later request finds its connection (or its TLS session) trusted already.
+        QNetworkAccessManager *network = serviceRequestNetwork();
+        if (m_trustedOnce) {
+            if (!m_ownNetwork)
+                m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+            network = m_ownNetwork.get();
+        }
         QNetworkReply *reply;
         if (m_request.post && m_request.json.isEmpty() && !m_request.files.isEmpty()) {
             QString error;
@@ -200,21 +210,21 @@ private:
                     Qt::QueuedConnection);
                 return;
             }
-            reply = serviceRequestNetwork()->post(request, multipart);
+            reply = network->post(request, multipart);
             multipart->setParent(reply);
         } else if (m_request.post && !m_request.json.isEmpty()) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            reply = serviceRequestNetwork()->post(request, m_request.json);
+            reply = network->post(request, m_request.json);
         } else if (m_request.post) {
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-            reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
+            reply = network->post(request, ServiceRequest::encodeForm(m_request.form));
         } else if (m_request.head) {
-            reply = serviceRequestNetwork()->head(request);
+            reply = network->head(request);
         } else if (m_request.deleteResource) {
-            reply = serviceRequestNetwork()->deleteResource(request);
+            reply = network->deleteResource(request);
         } else {
-            reply = serviceRequestNetwork()->get(request);
+            reply = network->get(request);
         }
         m_reply = reply;
         // Exactly the errors the user trusted for this request, never more.
@@ -261,6 +271,14 @@ private:
         const QString where = ServiceRequest::displayUrl(m_current);
         if (reply->error() == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
             handshakeFailed(answer, where);
+            return;
+        }
+        // Requests that share a connection fail together on the certificate errors only one of them is
+        // told about. Nothing went out before the handshake, so this one may try again and hear its own.
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError && answer.httpStatus == 0
+            && m_handshakeRetries < serviceRequestMaxHandshakeRetries) {
+            ++m_handshakeRetries;
+            send(m_current);
             return;
         }
         if (m_tooLarge) {
@@ -421,6 +439,8 @@ private:
                     if (!error.certificate().isNull())
                         trust.trusted.insert(serviceRequestTrustKey(current, error));
                 }
+            } else {
+                m_trustedOnce = true;
             }
             m_expectedSslErrors = errors;
             if (m_context)
@@ -444,6 +464,10 @@ private:
     QList<QSslError> m_sslErrors;
     QList<QSslError> m_expectedSslErrors;
     std::shared_ptr<AuthenticationChallengeImpl> m_challenge;
+    // The user trusted the certificate for this request without remembering it; its requests then go
+    // through m_ownNetwork.
+    bool m_trustedOnce = false;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     QUrl m_current;
     QUrl m_origin;
     std::shared_ptr<CredentialImpl> m_credential;
@@ -461,6 +485,7 @@ private:
     bool m_damaged = false;
     int m_redirects = 0;
     int m_attemptsLeft = 1;
+    int m_handshakeRetries = 0;
 };
 
 } // namespace
@@ -492,9 +517,13 @@ void ServiceRequest::post(QObject *context, const QUrl &url, const RemoteResourc
 
 void ServiceRequest::forgetTrustedCertificates()
 {
-    auto &trust = serviceRequestTrust();
-    QMutexLocker lock(&trust.mutex);
-    trust.trusted.clear();
+    {
+        auto &trust = serviceRequestTrust();
+        QMutexLocker lock(&trust.mutex);
+        trust.trusted.clear();
+    }
+    // Connections made under a remembered trust would keep it.
+    serviceRequestNetwork()->clearConnectionCache();
 }
 
 QString ServiceRequest::displayUrl(const QUrl &url)

@@ -38,7 +38,9 @@ class RemoteResourceImpl;
 // - TLS errors are never ignored wholesale. A handshake that fails on certificate errors raises an
 //   SslHandshake challenge through AuthenticationManagerImpl when the configuration issues challenges;
 //   trust sends the request again expecting exactly those errors, remember keeps that trust for the host
-//   and certificate until the process ends. Anything else fails, naming the TLS failure.
+//   and certificate until the process ends. Trust without remember ends with the request: it is sent
+//   over connections of its own, which go with it, so the next request asks again. Anything else fails,
+//   naming the TLS failure.
 // - Errors name the URL without its query and user information, and the reason.
 class ServiceRequest
 {
@@ -109,7 +111,8 @@ public:
     static void post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
         const QByteArray &json, qint64 maxBytes, Done done);
 
-    // Forgets every remembered trust of a certificate; for tests.
+    // Forgets every remembered trust of a certificate, and the calling thread's connections made under
+    // one; for tests.
     static void forgetTrustedCertificates();
 
     // The URL as errors show it.
