@@ -123,10 +123,11 @@ bool ContentDecoder::inflateBlock(const QByteArray &block, const Sink &sink)
         z.avail_out = uInt(PieceSize);
         const int result = inflate(&z, Z_NO_FLUSH);
         const int produced = PieceSize - int(z.avail_out);
-        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-            return fail();
+        // What came out before damaged data goes on first, however the body was cut into blocks.
         if (produced > 0 && !sink(QByteArray(piece.constData(), produced)))
             return false;
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            return fail();
         if (result == Z_STREAM_END)
             stream.ended = true;
         // Done with this block once its input is taken and no output waits behind a full piece.
