@@ -1,7 +1,7 @@
 // XML documents through the total bound on entity expansion (XmlEntityBound), with a small bound so that
 // inputs reach it: a document it lets through must not make Qt's stream reader build more than the bound
-// beyond its own text (the check may overstate, never understate), the text and byte forms agree, and the
-// check itself takes time in proportion to the document.
+// (or the document's size, when larger) beyond its own text (the check may overstate, never understate),
+// and the text and byte forms agree.
 #include "FuzzSupport.h"
 #include "XmlEntityBound.h"
 
@@ -20,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::initialize();
     const QByteArray document(reinterpret_cast<const char *>(data), int(size));
     const QString error = XmlEntityBound::check(document, entitiesBound);
-    FUZZ_CHECK(error.isEmpty() || error == XmlEntityBound::errorText(entitiesBound), error);
-    // The text form, for documents without a byte order mark or zero bytes (the bytes are then UTF-8).
-    if (!document.contains('\0') && !document.startsWith("\xfe\xff") && !document.startsWith("\xff\xfe")
-        && QString::fromUtf8(document).toUtf8() == document)
+    const qint64 bound = qMax<qint64>(entitiesBound, document.size());
+    FUZZ_CHECK(error.isEmpty() || error == XmlEntityBound::errorText(bound), error);
+    // The text form, for documents without a byte order mark or zero bytes (the bytes are then UTF-8), as
+    // long as the bound does not grow with them (counted in bytes, then in characters).
+    if (document.size() <= entitiesBound && !document.contains('\0') && !document.startsWith("\xfe\xff")
+        && !document.startsWith("\xff\xfe") && QString::fromUtf8(document).toUtf8() == document)
         FUZZ_CHECK(XmlEntityBound::check(QString::fromUtf8(document), entitiesBound) == error, error);
     if (!error.isEmpty())
         return 0;
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QXmlStreamAttributes attributes = reader.attributes();
         for (const QXmlStreamAttribute &attribute : attributes)
             built += attribute.value().size();
-        FUZZ_CHECK(built <= entitiesBound + document.size(), QString::number(built));
+        FUZZ_CHECK(built <= bound + document.size(), QString::number(built));
     }
     return 0;
 }

@@ -451,18 +451,20 @@ QString XmlEntityBound::check(const QByteArray &document, qint64 maximum)
             const uchar low = bytes[2 * k + (bigEndian ? 1 : 0)];
             text[k] = QChar(ushort(high << 8 | low));
         }
-        return check(text, maximum);
+        // Bounded by the bytes read, as any other document.
+        return check(text, qMax<qint64>(maximum, document.size()));
     }
     // Nothing can expand without a declaration, and every declaration is spelt out somewhere.
     if (!document.contains("<!ENTITY"))
         return QString();
-    return xmlCheck(XmlText<char>(document.constData(), document.size()), maximum);
+    return xmlCheck(
+        XmlText<char>(document.constData(), document.size()), qMax<qint64>(maximum, document.size()));
 }
 
 QString XmlEntityBound::check(const QString &document, qint64 maximum)
 {
     if (!document.contains(QLatin1String("<!ENTITY")))
         return QString();
-    return xmlCheck(
-        XmlText<char16_t>(reinterpret_cast<const char16_t *>(document.utf16()), document.size()), maximum);
+    return xmlCheck(XmlText<char16_t>(reinterpret_cast<const char16_t *>(document.utf16()), document.size()),
+        qMax<qint64>(maximum, document.size()));
 }

@@ -103,6 +103,9 @@ void tst_XmlEntityBound::documents_data()
         << document("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "&a;") << true << false;
     QTest::newRow("an external entity referenced often")
         << document("<!ENTITY e SYSTEM \"file:///etc/hostname\">", repeated("&e;", 100000)) << false << true;
+    // A large document may expand by its own size: here 120,000 characters for 150 KB of it.
+    QTest::newRow("a large document")
+        << document(entity, QByteArray(150000, 'y') + repeated("&e;", 30)) << false << true;
     QTest::newRow("the first declaration of a name wins")
         << document("<!ENTITY e \"a\"><!ENTITY e \"" + big + "\">", repeated("&e;", 30)) << false << true;
 
@@ -137,7 +140,8 @@ void tst_XmlEntityBound::documents()
         if (refused)
             QVERIFY2(built > testBound, qPrintable(QString::number(built)));
         else
-            QVERIFY2(built <= testBound + xml.size(), qPrintable(QString::number(built)));
+            QVERIFY2(built <= qMax<qint64>(testBound, xml.size()) + xml.size(),
+                qPrintable(QString::number(built)));
     }
 }
 
