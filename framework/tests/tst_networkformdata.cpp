@@ -70,8 +70,9 @@ private:
         if (!QTest::qWaitFor([r] { return r->readyState() == ReadyState::ReadyStateComplete; }, 30000))
             return {};
         // Only a record of this path: a request an earlier test abandoned mid-body can still be recorded now.
+        // None in time leaves the record empty, which the caller's checks refuse.
         QJsonObject record;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [this, path, &record] {
                 const QList<QJsonObject> records = m_server->records();
                 for (auto it = records.crbegin(); it != records.crend(); ++it) {
