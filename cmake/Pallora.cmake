@@ -462,16 +462,24 @@ function(pallora_add_translations out_var)
     set(${out_var} ${rcc_sources} PARENT_SCOPE)
 endfunction()
 
-# pallora_add_fuzz_target(NAME <name> SOURCES ... [LIBS ...] [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
+# pallora_add_fuzz_target(NAME <name> SOURCES ... [LIBS ...] [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...]
+#                         [MAX_LEN <bytes>])
 # A LLVMFuzzerTestOneInput target. With PALLORA_FUZZ=ON (clang) it is the libFuzzer program "fuzz_<name>"
 # in build/bin. Otherwise the target's code goes into a replay program shared by the targets over the same
 # libraries (pallora_add_fuzz_replay_program, called once after the last target), and the CTest test
 # "fuzz_<name>" replays fuzz/corpus/<name>/ through it. DEFINITIONS are the target's own macros, INCLUDES
-# its extra include folders, DEPENDS what must be built before it runs.
+# its extra include folders, DEPENDS what must be built before it runs. MAX_LEN is the largest input the
+# fuzzer makes (libFuzzer's -max_len, written to build/bin/fuzz_<name>.max_len for scripts/fuzz.sh): what
+# the format needs to reach its bounds; without it, libFuzzer's own (4 KB, or the largest seed).
 function(pallora_add_fuzz_target)
-    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;MAX_LEN" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
     set(target fuzz_${ARG_NAME})
     if(PALLORA_FUZZ)
+        if(ARG_MAX_LEN)
+            file(WRITE "${CMAKE_BINARY_DIR}/bin/${target}.max_len" "${ARG_MAX_LEN}\n")
+        else()
+            file(REMOVE "${CMAKE_BINARY_DIR}/bin/${target}.max_len")
+        endif()
         add_executable(${target} ${ARG_SOURCES})
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(${target} PRIVATE ${ARG_LIBS})

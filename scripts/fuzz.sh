@@ -41,8 +41,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     seeds=()
     [[ -d "$ROOT/fuzz/corpus/$name" ]] && seeds=("$ROOT/fuzz/corpus/$name")
-    echo "== $target for $SECONDS_EACH s"
+    # The largest input the format needs, when the target names one (pallora_add_fuzz_target's MAX_LEN).
+    limits=()
+    [[ -f "$FUZZ_DIR/bin/$target.max_len" ]] && limits=(-max_len="$(cat "$FUZZ_DIR/bin/$target.max_len")")
+    echo "== $target for $SECONDS_EACH s ${limits[*]}"
     "$FUZZ_DIR/bin/$target" -max_total_time="$SECONDS_EACH" -print_final_stats=1 -timeout=25 \
-        -rss_limit_mb=4096 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" || status=1
+        -rss_limit_mb=4096 "${limits[@]}" -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" || status=1
 done
 exit $status

@@ -1,3 +1,4 @@
+#include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "Logging.h"
 
@@ -8,6 +9,8 @@
 #include <QHostInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -437,6 +440,54 @@ private slots:
         const QStringList lines = readLines(path);
         QCOMPARE(lines.filter(QStringLiteral("while enabled")).size(), 1);
         QCOMPARE(lines.filter(QStringLiteral("after disabling")).size(), 0);
+    }
+
+    // Access tokens and passwords are masked in every message passed on, to the output and to the
+    // handler before, Qt's own included: a picture that fails names its whole URL.
+    void secretsAreMasked()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("secrets.log"));
+        HttpTestServer server;
+        QVERIFY(server.start());
+        LogCapture capture;
+        Logging logging;
+        logging.setOutputLocation(QUrl::fromLocalFile(path));
+        logging.setEnabled(true);
+
+        qWarning("GET https://host/a?f=json&token=t0ken1&access_token=t0ken2 form refresh_token=t0ken3&"
+                 "Password=t0ken4 https://user:t0ken5@host/ tokens=kept");
+        const QUrl thumbnail = server.url(QStringLiteral(
+            "/status/404?token=t0ken6&access_token=t0ken7&refresh_token=t0ken8&password=t0ken9"));
+        {
+            QQmlEngine engine;
+            QQmlComponent component(&engine);
+            component.setData(QStringLiteral("import QtQuick 2.12\nImage { source: \"%1\" }")
+                                  .arg(thumbnail.toString())
+                                  .toUtf8(),
+                QUrl(QStringLiteral("qrc:/thumbnail.qml")));
+            std::unique_ptr<QObject> image(component.create());
+            QVERIFY2(image, qPrintable(component.errorString()));
+            // Image.Error; the warning about it is written before the status changes.
+            QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 3, 10000);
+        }
+        logging.setEnabled(false);
+
+        const QStringList written = readLines(path);
+        const QStringList passedOn = capture.lines();
+        QCOMPARE(written.filter(QStringLiteral("404")).size(), 1);
+        QCOMPARE(passedOn.filter(QStringLiteral("404")).size(), 1);
+        for (const QStringList &lines : { written, passedOn }) {
+            const QString text = lines.join(QLatin1Char('\n'));
+            QVERIFY2(!text.contains(QStringLiteral("t0ken")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral(
+                         "?f=json&token=****&access_token=**** form refresh_token=****&Password=**** "
+                         "https://user:****@host/ tokens=kept")),
+                qPrintable(text));
+            QVERIFY2(text.contains(
+                         QStringLiteral("?token=****&access_token=****&refresh_token=****&password=****")),
+                qPrintable(text));
+        }
     }
 
     void messagePatternApplies()

@@ -70,8 +70,8 @@ private:
         if (!QTest::qWaitFor([r] { return r->readyState() == ReadyState::ReadyStateComplete; }, 30000))
             return {};
         // Only a record of this path: a request an earlier test abandoned mid-body can still be recorded now.
+        // None in time leaves the record empty, which the caller's checks refuse.
         QJsonObject record;
-        // An empty record when none comes: the caller's comparisons then say what is missing.
         (void)QTest::qWaitFor(
             [this, path, &record] {
                 const QList<QJsonObject> records = m_server->records();

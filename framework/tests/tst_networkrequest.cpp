@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "NetworkRequest.h"
 #include "NetworkRequestHeaders.h"
+#include "RepeatedDeflate.h"
 #include "ResidentMemory.h"
 #include "TestEngine.h"
 #include "TestFiles.h"
@@ -24,14 +25,22 @@ using ReadyState = NetworkRequest::ReadyState;
 namespace {
 
 // A peer on 127.0.0.1 that answers every request with `size` bytes of "a", or with a body that never
-// ends when the size is negative, written as fast as the connection takes it.
+// ends when the size is negative, written as fast as the connection takes it. With an encoding, the
+// body is those bytes compressed so (gzip or deflate), sent with its Content-Encoding; the request's
+// own headers are kept.
 class BodyServer : public QTcpServer
 {
 public:
-    BodyServer(qint64 size, bool declared)
+    BodyServer(qint64 size, bool declared, const QByteArray &encoding = QByteArray())
         : m_size(size)
         , m_declared(declared)
+        , m_encoding(encoding)
     {
+        if (!encoding.isEmpty()) {
+            const RepeatedDeflate compressed('a', size);
+            m_body = encoding == "gzip" ? compressed.gzip() : compressed.zlib();
+            m_size = m_body.size();
+        }
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection())
@@ -40,17 +49,21 @@ public:
     }
 
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/body").arg(serverPort()); }
+    QByteArray lastRequest() const { return m_lastRequest; }
 
 private:
     void serve(QTcpSocket *socket)
     {
         auto request = std::make_shared<QByteArray>();
         auto left = std::make_shared<qint64>(m_size);
-        const auto feed = [socket, left] {
+        const auto feed = [this, socket, left] {
             static const QByteArray block(1024 * 1024, 'a');
             while (*left != 0 && socket->bytesToWrite() < 4 * block.size()) {
                 const qint64 count = *left < 0 ? block.size() : qMin<qint64>(*left, block.size());
-                socket->write(block.constData(), count);
+                if (m_body.isEmpty())
+                    socket->write(block.constData(), count);
+                else
+                    socket->write(m_body.constData() + (m_body.size() - *left), count);
                 if (*left > 0)
                     *left -= count;
             }
@@ -63,7 +76,10 @@ private:
             *request += socket->readAll();
             if (!request->contains("\r\n\r\n"))
                 return;
+            m_lastRequest = *request;
             QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+            if (!m_encoding.isEmpty())
+                header += "Content-Encoding: " + m_encoding + "\r\n";
             if (m_declared)
                 header += "Content-Length: " + QByteArray::number(m_size) + "\r\n";
             socket->write(header + "\r\n");
@@ -75,6 +91,9 @@ private:
 
     qint64 m_size = -1;
     bool m_declared = false;
+    QByteArray m_encoding;
+    QByteArray m_body;
+    QByteArray m_lastRequest;
 };
 
 } // namespace
@@ -481,18 +500,25 @@ private slots:
     {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("declared");
+        QTest::addColumn<QByteArray>("encoding");
         constexpr qint64 bound = NetworkRequest::kMaximumResponseSize;
-        QTest::newRow("at the bound") << bound << false;
-        QTest::newRow("one byte over") << bound + 1 << false;
-        QTest::newRow("declared beyond the bound") << (qint64(1) << 40) << true;
-        QTest::newRow("endless") << qint64(-1) << false;
+        QTest::newRow("at the bound") << bound << false << QByteArray();
+        QTest::newRow("one byte over") << bound + 1 << false << QByteArray();
+        QTest::newRow("declared beyond the bound") << (qint64(1) << 40) << true << QByteArray();
+        QTest::newRow("endless") << qint64(-1) << false << QByteArray();
+        // Sizes inflated: the wire carries a thousandth of them.
+        QTest::newRow("gzip at the bound") << bound << true << QByteArray("gzip");
+        QTest::newRow("gzip one byte over") << bound + 1 << true << QByteArray("gzip");
+        QTest::newRow("gzip bomb") << (qint64(8) << 30) << true << QByteArray("gzip");
+        QTest::newRow("deflate bomb") << (qint64(8) << 30) << false << QByteArray("deflate");
     }
 
     void responseInMemoryIsBounded()
     {
         QFETCH(qint64, size);
         QFETCH(bool, declared);
-        BodyServer server(size, declared);
+        QFETCH(QByteArray, encoding);
+        BodyServer server(size, declared, encoding);
         QVERIFY(server.isListening());
         NetworkRequest *request
             = create(QStringLiteral("responseType: \"xml\"; url: \"%1\"").arg(server.url()));
@@ -505,6 +531,7 @@ private slots:
         if (size >= 0 && size <= NetworkRequest::kMaximumResponseSize) {
             QCOMPARE(request->errorCode(), 0);
             QCOMPARE(request->responseText().size(), int(size));
+            QVERIFY(request->responseText().startsWith(QLatin1String("aaaa")));
             return;
         }
         QCOMPARE(request->errorCode(), int(QNetworkReply::UnknownContentError));
@@ -517,6 +544,87 @@ private slots:
         // which keeps freed blocks a while; without a bound an endless body takes gigabytes.
         QVERIFY2(growth < 6 * NetworkRequest::kMaximumResponseSize,
             qPrintable(QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(growth))));
+    }
+
+    // Compressed answers are inflated by the request itself, which asked for them: in memory and into a
+    // file alike, the headers as Qt gave them when it inflated (no compressed length); an app that names
+    // its own encodings gets the body as it came; damaged data fails.
+    void compressedResponses_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QString>("ownEncodings");
+        QTest::newRow("gzip in memory") << QByteArray("gzip") << false << QString();
+        QTest::newRow("deflate in memory") << QByteArray("deflate") << false << QString();
+        QTest::newRow("gzip into a file") << QByteArray("gzip") << true << QString();
+        QTest::newRow("the app's own encodings") << QByteArray("gzip") << true << QStringLiteral("gzip");
+    }
+
+    void compressedResponses()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, toFile);
+        QFETCH(QString, ownEncodings);
+        constexpr qint64 size = 5 * 1000 * 1000;
+        BodyServer server(size, true, encoding);
+        const QString target = m_dir->filePath(QStringLiteral("body.bin"));
+        NetworkRequest *request = create(QStringLiteral("url: \"%1\"").arg(server.url()));
+        if (toFile)
+            request->setResponsePath(target);
+        if (!ownEncodings.isEmpty())
+            request->headers()->setJson({ { QStringLiteral("Accept-Encoding"), ownEncodings } });
+        request->send();
+        QVERIFY(waitDone(request));
+        QCOMPARE(request->errorCode(), 0);
+        QVERIFY(server.lastRequest().contains("\r\nAccept-Encoding: "
+            + (ownEncodings.isEmpty() ? QByteArray("gzip, deflate") : ownEncodings.toUtf8())));
+
+        QByteArray body = request->responseText().toUtf8();
+        if (toFile) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            body = file.readAll();
+        }
+        const QVariantMap headers = request->responseHeaders();
+        QCOMPARE(headers.value(QStringLiteral("Content-Encoding")).toByteArray(), encoding);
+        if (!ownEncodings.isEmpty()) {
+            // As it came: the compressed bytes and their length.
+            QCOMPARE(body, RepeatedDeflate('a', size).gzip());
+            QCOMPARE(headers.value(QStringLiteral("Content-Length")).toLongLong(), qint64(body.size()));
+            return;
+        }
+        QCOMPARE(body.size(), int(size));
+        QCOMPARE(body.count('a'), int(size));
+        QVERIFY(!headers.contains(QStringLiteral("Content-Length")));
+    }
+
+    void damagedCompressedResponse()
+    {
+        // Plain text labelled gzip.
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        connect(&plain, &QTcpServer::newConnection, this, [&plain] {
+            QTcpSocket *socket = plain.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 20\r\n"
+                              "Connection: close\r\n\r\nthis is no gzip data");
+                socket->disconnectFromHost();
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+        NetworkRequest *request
+            = create(QStringLiteral("url: \"http://127.0.0.1:%1/\"").arg(plain.serverPort()));
+        QSignalSpy errorSpy(request, &NetworkRequest::error);
+        request->send();
+        QVERIFY(waitDone(request));
+        QCOMPARE(request->errorCode(), int(QNetworkReply::ProtocolFailure));
+        QCOMPARE(request->errorText(),
+            QStringLiteral("Response damaged: its gzip compressed data cannot be read"));
+        QCOMPARE(errorSpy.count(), 1);
+        QCOMPARE(request->responseText(), QString());
+        QVERIFY(!request->response().isValid());
     }
 
     void responseFileThatCannotBeOpened()

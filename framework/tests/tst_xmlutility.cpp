@@ -94,6 +94,20 @@ private slots:
         QVERIFY(log.contains(message));
     }
 
+    // One entity of 4,000 characters referenced 300,000 times builds 1.2 billion characters, which
+    // aborted; it is refused before it is read.
+    void entitiesBeyondTheBound()
+    {
+        const QString xml = "<!DOCTYPE a [<!ENTITY e \"" + QString(4000, 'x') + "\">]><a b=\""
+            + QStringLiteral("&e;").repeated(300000) + "\"/>";
+        LogCapture log;
+        QCOMPARE(XmlUtility::toVariantMap(xml), QVariantMap());
+        QVERIFY2(log.contains(QStringLiteral("Terrik.Corvala.Utility|warning|static QVariantMap "
+                                             "XmlUtility::toVariantMap(")),
+            qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(QStringLiteral("Entity references expand to more than 4194304 characters")));
+    }
+
     void unhandledNodeIsSkipped()
     {
         LogCapture log;

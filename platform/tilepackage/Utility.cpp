@@ -1,5 +1,7 @@
 #include "Utility.h"
 
+#include "XmlEntityBound.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +44,11 @@ QJsonObject Utility::parseJsonObject(const QByteArray &bytes)
 
 QDomDocument Utility::parseXml(const QByteArray &bytes)
 {
+    const QString refusal = XmlEntityBound::check(bytes);
+    if (!refusal.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << refusal;
+        return QDomDocument();
+    }
     QDomDocument document(QStringLiteral("xml"));
     QString message;
     int line = 0;

@@ -53,6 +53,16 @@ public:
         qToBigEndian<quint32>(quint32(m_adler), adler);
         return QByteArray("\x78\xda", 2) + m_raw + QByteArray(reinterpret_cast<const char *>(adler), 4);
     }
+    // The gzip form (header, stream, CRC-32 and size), as an HTTP answer with "Content-Encoding: gzip"
+    // holds it.
+    QByteArray gzip() const
+    {
+        uchar trailer[8];
+        qToLittleEndian<quint32>(quint32(m_crc), trailer);
+        qToLittleEndian<quint32>(quint32(m_size), trailer + 4);
+        return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10) + m_raw
+            + QByteArray(reinterpret_cast<const char *>(trailer), 8);
+    }
 
 private:
     static QByteArray piece(z_stream &stream, const QByteArray &data, int flush)

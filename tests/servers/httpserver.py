@@ -19,6 +19,9 @@ Paths (every listener):
     /auth/<user>/<pass>     Basic authentication, realm "pallora"
     /drop                   closes the connection without an answer
     /slow?ms=N              200 "{}" after N ms (at most 20000), to hold a client while it waits
+    /compressed/<enc>/<N>[/anything]  N zero bytes compressed as enc (gzip or deflate), sent with that
+                            Content-Encoding whatever the request asked for, and chunked: a few MB on the
+                            wire stand for gigabytes (a compression bomb); any path below it is the same
     /bing/Imagery/Metadata/<style>?key=K    Bing Maps imagery metadata: key "good-key" gives one resource
                                             (imageUrl /bing/tiles/{subdomain}/{quadkey}?mkt={culture} on this
                                             listener, subdomains t0-t3, zoom 1-19, the style in "style");
@@ -126,6 +129,7 @@ import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compression  # noqa: E402 - beside this script
 import tiledservice  # noqa: E402 - beside this script
 import vectortileservice  # noqa: E402 - beside this script
 
@@ -356,6 +360,9 @@ class Handler(BaseHTTPRequestHandler):
             if self.headers.get("Authorization") != expected:
                 return self.send(401, b"who are you", headers={"WWW-Authenticate": 'Basic realm="pallora"'})
             return self.send(200, ("welcome %s" % user).encode())
+        if path.startswith("/compressed/"):
+            encoding, size = path.split("/")[2:4]
+            return compression.send_zeros(self, encoding, int(size), "application/json")
         if path == "/slow":
             time.sleep(min(20000, int(query.get("ms", ["1000"])[0])) / 1000)
             return self.send_json({})

@@ -2,6 +2,7 @@
 
 #include "PalloraVersion.h"
 #include "QmlApplication.h"
+#include "SecretMask.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,6 +28,13 @@
 #include <memory>
 
 namespace {
+
+QtMessageHandler launcherPreviousHandler = nullptr;
+
+void launcherMaskingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    launcherPreviousHandler(type, context, SecretMask::text(message));
+}
 
 const char launcherShowDescription[] = "Show option maximized | minimized | fullscreen | normal | default";
 const char launcherLocaleDescription[] = "Locale option. Overrides the system language.";
@@ -355,6 +363,12 @@ QString DesktopLauncher::missingDisplay(const QString &programName)
 #endif
 }
 
+void DesktopLauncher::maskSecretsInMessages()
+{
+    if (!launcherPreviousHandler)
+        launcherPreviousHandler = qInstallMessageHandler(launcherMaskingHandler);
+}
+
 int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
 {
     const LauncherProgram *program = launcherProgram(programName);
@@ -368,6 +382,7 @@ int DesktopLauncher::run(int &argc, char **argv, const QString &programName)
         return 1;
     }
 
+    maskSecretsInMessages();
     qDebug() << "Initializing application";
     keepLocalTimeZone();
     qputenv("QML_DISABLE_DISK_CACHE", "1");

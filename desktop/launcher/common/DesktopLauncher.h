@@ -33,6 +33,11 @@ public:
     // the user set stays as it is. Call before any thread starts.
     static void keepLocalTimeZone();
 
+    // No access token or password reaches the program's output: every message of the process, Qt's own
+    // included (a picture that fails to load, such as the signed-in user's, names its whole URL), is
+    // masked before the handler installed before it receives it. Once per process, at start-up.
+    static void maskSecretsInMessages();
+
     // Application identity: the one settings store all desktop tools share.
     static void setApplicationIdentity();
 

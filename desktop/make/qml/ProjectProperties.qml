@@ -239,7 +239,7 @@ QtObject {
             v.winOpenGL = engine === "opengl" ? "" : "#";
         }
         set.json = v;
-        var certificate = text(value("windowsCertificate", ""));
+        var certificate = text(value("windowsCertificateFile", ""));
         var signOn = value("windowsSignApp", "") === "rem ";
         if (signOn)
             make.logFile("Windows Certificate: " + certificate);
@@ -312,7 +312,7 @@ QtObject {
             return true;
         if (text(value("uwpPublisherId", "")).length)
             make.logFile("Publisher ID set to " + text(value("uwpPublisherId", "")));
-        var certificate = text(value("uwpCertPath", ""));
+        var certificate = text(value("uwpCertFile", ""));
         if (make.outputType === "build" && value("signUWPApp", "") === "rem " && !pallbuild.fileExists(certificate)) {
             make.logFile("Certificate not found at " + certificate);
             return false;
@@ -408,21 +408,24 @@ QtObject {
         var v = {};
         var windowsOn = make.windowsSignOn || text(signing.wincertpath).length > 0;
         v.windowsSignApp = windowsOn ? "rem " : "";
-        v.windowsCertificate = text(signing.wincertpath) || userText("Windows/certificate");
+        // The paths as given for the checks, escaped for the scripts as the other signing values are.
+        v.windowsCertificateFile = text(signing.wincertpath) || userText("Windows/certificate");
+        v.windowsCertificate = batchSafe(v.windowsCertificateFile);
         var target = make.selectedTarget;
         v.uwpArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "arm" : "x64");
         v.uwpVCvarsArch = target === "uwp32" ? "x86" : (target === "uwparm" ? "x86_arm" : "x64");
         v.copyVelmoraRuntimePlugin = flags.usesVelmoraRuntimePlugin && target !== "uwparm" ? "true" : "false";
         var uwpOn = make.silentBuild ? text(signing.uwpcertpath).length > 0 : make.uwpSignOn;
         v.signUWPApp = uwpOn ? "rem " : "";
-        v.uwpCertPath = text(signing.uwpcertpath);
+        v.uwpCertFile = text(signing.uwpcertpath);
+        v.uwpCertPath = batchSafe(v.uwpCertFile);
         v.uwpPublisherId = text(signing.uwppublisherid);
         v.uwpPublisherName = text(signing.uwppublishername);
         var macOn = user ? user.boolValue("MacOS/signApp", false) : false;
         macOn = macOn || text(signing.macidentity).length > 0;
         v.macSignApp = macOn ? "" : "#";
         v.macCodeSignIdentity = shellSafe(text(signing.macidentity) || userText("MacOS/codeSignIdentity"));
-        v.iOSProvisioningProfilePath = text(signing.iosprovisioningprofile) || userText("IOS/provisioningProfile");
+        v.iOSProvisioningProfilePath = shellSafe(text(signing.iosprovisioningprofile) || userText("IOS/provisioningProfile"));
         v.iOSCodeSignIdentity = shellSafe(text(signing.identity) || userText("IOS/codeSignIdentity"));
         v.iOSTeamId = safeIdentifier(text(signing.iosteamid) || userText("IOS/teamId"), "iOS team id");
         v.iOSPlistPath = make.projectPath + "/iOS/Info.plist";
@@ -434,6 +437,12 @@ QtObject {
     // Text placed inside double quotes of a shell script: no quote, backslash, dollar or backtick.
     function shellSafe(value) {
         return text(value).replace(/["\\$`]/g, "");
+    }
+
+    // Text placed inside double quotes of a batch script: no quote or line end, and "%" doubled so that
+    // it names no variable (a Windows path holds neither of the first two).
+    function batchSafe(value) {
+        return text(value).replace(/["\r\n]/g, "").replace(/%/g, "%%");
     }
 
     function fillGeneral() {

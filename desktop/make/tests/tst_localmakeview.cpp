@@ -316,6 +316,11 @@ void tst_LocalMakeView::scriptSetsFilled()
         local, "setPassword", Q_ARG(QVariant, "uwp"), Q_ARG(QVariant, 0), Q_ARG(QVariant, "Secret-Uwp1"));
     local->setProperty("windowsSignOn", true);
     local->setProperty("uwpSignOn", true);
+    // Signing paths that would end their quotes or expand in a script were they written as they are.
+    local->setProperty("signing",
+        QVariantMap { { "iosprovisioningprofile", "/p/$(touch pwned)\"; rm -rf x; \"`id`\\.mobileprovision" },
+            { "wincertpath", "C:\\certs\\100%PATH% \"&calc&\".pfx" },
+            { "uwpcertpath", "C:\\u\\%OS%\"|calc.pfx" } });
     local->setProperty("selectedTarget", target);
     QMetaObject::invokeMethod(pipeline, "selectedPlatform");
     auto properties = pipeline->property("projectProperties").value<QObject *>();
@@ -366,6 +371,31 @@ void tst_LocalMakeView::scriptSetsFilled()
         } else {
             QVERIFY2(text.contains("chcp 65001"), qPrintable(name));
         }
+    }
+    // The signing paths reach the scripts escaped as the other signing values are: a shell script reads
+    // the profile as one word with nothing run, a batch script the certificates with no variable named.
+    if (set == "ios") {
+        QFile ios(folder + "/build-ios.sh");
+        QVERIFY(ios.open(QIODevice::ReadOnly));
+        const QString line
+            = QString::fromUtf8(ios.readAll()).split('\n').filter(QRegularExpression("^PROFILE=")).value(0);
+        QCOMPARE(line, QString("PROFILE=\"/p/(touch pwned); rm -rf x; id.mobileprovision\""));
+        QProcess bash;
+        bash.setWorkingDirectory(folder);
+        bash.start("bash", { "-c", line + "; printf %s \"$PROFILE\"" });
+        QVERIFY(bash.waitForFinished(30000));
+        QCOMPARE(bash.readAllStandardOutput(), QByteArray("/p/(touch pwned); rm -rf x; id.mobileprovision"));
+        QVERIFY(!QFileInfo::exists(folder + "/pwned"));
+    }
+    if (set == "win32" || set == "win64") {
+        QFile bat(folder + "/build-" + set + ".bat");
+        QVERIFY(bat.open(QIODevice::ReadOnly));
+        QVERIFY(bat.readAll().contains(" /f \"C:\\certs\\100%%PATH%% &calc&.pfx\" /p "));
+    }
+    if (set == "uwp") {
+        QFile bat(folder + "/build-uwp.bat");
+        QVERIFY(bat.open(QIODevice::ReadOnly));
+        QVERIFY(bat.readAll().contains(" /f \"C:\\u\\%%OS%%|calc.pfx\" /p "));
     }
     if (set == "uwp") {
         QFile uwp(folder + "/build-uwp.bat");

@@ -80,6 +80,11 @@ void tst_ResourceFile::failures_data()
     QTest::addRow("missing file") << QByteArray() << false << "No such file or directory";
     QTest::addRow("malformed") << QByteArray("<RCC><qresource>") << false << "XML error on line 1, col ";
     QTest::addRow("no RCC root") << QByteArray("<TS/>") << true << "The <RCC> root element is missing.";
+    // One entity of 4,000 characters referenced 300,000 times: 1.2 billion characters.
+    QTest::addRow("entities beyond the bound")
+        << "<!DOCTYPE RCC [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><RCC><qresource prefix=\"/\">"
+            + QByteArray("&e;").repeated(300000) + "</qresource></RCC>"
+        << false << "XML error: Entity references expand to more than 4194304 characters";
     QTest::addRow("no qresource") << QByteArray("<RCC><other/></RCC>") << true
                                   << "The <qresource> element is missing.";
 }

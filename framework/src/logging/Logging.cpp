@@ -2,6 +2,7 @@
 
 #include "FileUtility.h"
 #include "PalloraVersion.h"
+#include "SecretMask.h"
 #include "SyslogFormat.h"
 
 #include <QCoreApplication>
@@ -392,8 +393,10 @@ void Logging::flush()
         m_file->flush();
 }
 
-void Logging::messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void Logging::messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &rawMessage)
 {
+    // No access token or password reaches a log, whoever logged it (Qt's own warnings name whole URLs).
+    const QString message = SecretMask::text(rawMessage);
     QtMessageHandler previous = nullptr;
     if (t_writing) {
         // Raised by the write of another message on this thread, which holds the lock already.

@@ -1,5 +1,6 @@
 #include "NetworkRequest.h"
 
+#include "ContentDecoder.h"
 #include "FileUtility.h"
 #include "FrameworkLogging.h"
 #include "JsonUtility.h"
@@ -544,6 +545,7 @@ void NetworkRequest::send(
     m_statusText.clear();
     m_abort = false;
     m_responseTooLarge = false;
+    m_responseDamaged = false;
     m_responseAttributes.clear();
     m_responseFileError.clear();
     emit responseHeadersChanged();
@@ -580,6 +582,7 @@ void NetworkRequest::send(
     m_sentBody = body;
     m_sentContentType = requestHeaders.value(kContentType).toString().toUtf8();
     m_redirectCount = 0;
+    m_decodeContent = ContentDecoder::prepare(*m_request);
     QNetworkReply *reply = issue(m_sentMethod, body);
     if (!reply) {
         qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "UNEXPECTED";
@@ -612,6 +615,7 @@ QNetworkReply *NetworkRequest::issue(const QString &method, const QVariant &body
 void NetworkRequest::attachReply(QNetworkReply *reply)
 {
     m_reply = reply;
+    m_decoder.reset();
     reply->setReadBufferSize(kReplyBufferSize);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { handleReadyRead(reply); });
 }
@@ -636,20 +640,54 @@ void NetworkRequest::handleReadyRead(QNetworkReply *reply)
         m_statusText = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString()
             + QLatin1Char(' ') + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         m_responseHeaders.clear();
+        // The compressed length says nothing of the response; Qt leaves it out when it inflates.
+        const bool decoding = decodesContent(reply);
         const QList<QNetworkReply::RawHeaderPair> pairs = reply->rawHeaderPairs();
-        for (const auto &pair : pairs)
-            m_responseHeaders.insert(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
+        for (const auto &pair : pairs) {
+            if (!decoding || pair.first.compare("Content-Length", Qt::CaseInsensitive) != 0)
+                m_responseHeaders.insert(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
+        }
         emit responseHeadersChanged();
         setReadyState(ReadyState::ReadyStateProcessing);
     }
 
-    m_expectedLength = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    m_expectedLength
+        = decodesContent(reply) ? 0 : reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     // A declared length beyond the bound fails before any of it is read.
     if (m_responsePath.isEmpty() && m_expectedLength > kMaximumResponseSize) {
         refuseResponse();
         return;
     }
-    appendResponse(reply->readAll());
+    receive(reply, reply->readAll());
+}
+
+bool NetworkRequest::decodesContent(const QNetworkReply *reply) const
+{
+    return m_decodeContent && ContentDecoder(reply->rawHeader("Content-Encoding")).isEncoded();
+}
+
+// A block of the body as it came over the wire: inflated here when it is compressed, each piece
+// counted against the bound as it comes out.
+void NetworkRequest::receive(QNetworkReply *reply, const QByteArray &block)
+{
+    if (m_responseTooLarge || m_responseDamaged)
+        return;
+    if (!m_decoder) {
+        m_decoder = std::make_unique<ContentDecoder>(
+            m_decodeContent ? reply->rawHeader("Content-Encoding") : QByteArray());
+    }
+    m_decoder->decode(block, [this](const QByteArray &piece) {
+        appendResponse(piece);
+        return !m_responseTooLarge;
+    });
+    if (m_decoder->isDamaged() && !m_responseDamaged) {
+        qCWarning(FRAMEWORK_NETWORK) << Q_FUNC_INFO
+                                     << "Compressed response damaged:" << SecretMask::url(reply->url());
+        m_responseDamaged = true;
+        m_responseBytes.clear();
+        emit responseTextChanged();
+        reply->abort();
+    }
 }
 
 void NetworkRequest::appendResponse(const QByteArray &bytes)
@@ -802,6 +840,7 @@ bool NetworkRequest::followRedirect(QNetworkReply *reply, int status)
     ++m_redirectCount;
 
     m_request = newRequest(target);
+    m_decodeContent = ContentDecoder::prepare(*m_request);
 
     QNetworkReply *next = nullptr;
     if (status == 307 || status == 308) {
@@ -835,10 +874,11 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
     }
     const bool refusedRedirect = !m_refusedRedirect.isEmpty();
 
-    m_expectedLength = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    m_expectedLength
+        = decodesContent(reply) ? 0 : reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     setProgress(1);
-    if (!m_abort && !m_responseTooLarge && !tooManyRedirects && !refusedRedirect)
-        appendResponse(reply->readAll());
+    if (!m_abort && !m_responseTooLarge && !m_responseDamaged && !tooManyRedirects && !refusedRedirect)
+        receive(reply, reply->readAll());
 
     if (m_responseTooLarge) {
         setErrorCode(QNetworkReply::UnknownContentError);
@@ -846,6 +886,10 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
             QStringLiteral("Response larger than %1 bytes, the most kept in memory: set responsePath "
                            "to receive it into a file")
                 .arg(kMaximumResponseSize));
+    } else if (m_responseDamaged) {
+        setErrorCode(QNetworkReply::ProtocolFailure);
+        setErrorText(QStringLiteral("Response damaged: its %1 compressed data cannot be read")
+                         .arg(QString::fromLatin1(reply->rawHeader("Content-Encoding"))));
     } else if (tooManyRedirects) {
         qCDebug(FRAMEWORK_NETWORK) << Q_FUNC_INFO << "url: " << SecretMask::url(reply->url());
         setErrorCode(QNetworkReply::TooManyRedirectsError);
@@ -893,8 +937,9 @@ void NetworkRequest::onFinished(QNetworkReply *reply)
         if (m_abort)
             QFile::remove(path);
     } else {
-        m_response
-            = m_abort || m_responseTooLarge ? QVariant() : decodeResponse(m_responseBytes, m_responseType);
+        m_response = m_abort || m_responseTooLarge || m_responseDamaged
+            ? QVariant()
+            : decodeResponse(m_responseBytes, m_responseType);
         emit responseChanged();
     }
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class ContentDecoder;
 class QAuthenticator;
 class QFile;
 class QNetworkAccessManager;
@@ -155,8 +156,8 @@ public:
 
     // Redirects followed for one send before it fails with TooManyRedirectsError.
     static constexpr int kMaximumRedirects = 50;
-    // The most a response kept in memory may hold; a larger one fails with UnknownContentError. A
-    // response received into responsePath has no bound.
+    // The most a response kept in memory may hold, counted as it inflates when it comes compressed; a
+    // larger one fails with UnknownContentError. A response received into responsePath has no bound.
     static constexpr qint64 kMaximumResponseSize = 64 * 1024 * 1024;
 
     explicit NetworkRequest(QObject *parent = nullptr);
@@ -257,6 +258,8 @@ private:
     void setProgress(double progress);
     bool followRedirect(QNetworkReply *reply, int status);
     void refuseResponse();
+    void receive(QNetworkReply *reply, const QByteArray &block);
+    bool decodesContent(const QNetworkReply *reply) const;
     QNetworkReply *issue(const QString &method, const QVariant &body);
     std::unique_ptr<QNetworkRequest> newRequest(const QUrl &url) const;
     void attachReply(QNetworkReply *reply);
@@ -292,6 +295,11 @@ private:
     bool m_abort = false;
     // The response outgrew memory's bound: its reply was aborted and what it sent dropped.
     bool m_responseTooLarge = false;
+    // The request asked for compressed answers itself, so the reply's body is inflated here, by
+    // m_decoder (made at the reply's first data); damaged compressed data fails the request.
+    bool m_decodeContent = false;
+    std::unique_ptr<ContentDecoder> m_decoder;
+    bool m_responseDamaged = false;
     NetworkFormData *m_formData = nullptr;
     QString m_user;
     QString m_password;

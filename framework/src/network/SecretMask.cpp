@@ -11,7 +11,11 @@ namespace {
 
 bool isSecretKey(const QString &key)
 {
-    return key.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0;
+    for (const char *secret : { "token", "access_token", "refresh_token", "password" }) {
+        if (key.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -35,10 +39,14 @@ QString SecretMask::url(const QUrl &url)
 
 QString SecretMask::text(const QString &text)
 {
-    // "token=..." in a query or form text, and "user:password@" in a URL.
+    // "token=..." and its kin in a query or form text, and "user:password@" in a URL.
     static const QRegularExpression tokenPattern(
-        QStringLiteral("((?:^|[?&;\\s\"'])token=)[^&\\s\"']*"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("((?:^|[?&;\\s\"'])(?:access_token|refresh_token|token|password)=)[^&\\s\"']*"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression passwordPattern(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
+    // Every message of the process comes here: most have neither form.
+    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('@')))
+        return text;
     QString masked = text;
     masked.replace(tokenPattern, QStringLiteral("\\1") + kMask);
     masked.replace(passwordPattern, QStringLiteral("\\1") + kMask + QLatin1Char('@'));

@@ -4,8 +4,10 @@
 #include <QUrl>
 #include <QVariant>
 
-// Log forms of URLs, texts and maps with access tokens and URL passwords masked, so that no log line
-// carries a credential. The real values stay where they are used.
+// Log forms of URLs, texts and maps with access tokens and passwords masked, so that no log line carries
+// a credential: the values of "token", "access_token", "refresh_token" and "password" (query items, form
+// fields, map keys) and the password of "user:password@" in a URL. The real values stay where they are
+// used. Logging's message handler passes every message of the process on through text().
 class SecretMask
 {
 public:
@@ -15,6 +17,6 @@ public:
 
     static QString url(const QUrl &url);
     static QString text(const QString &text);
-    // Maps and lists at every depth: a "token" key's value is masked, texts are masked as by text().
+    // Maps and lists at every depth: a secret key's value is masked, texts are masked as by text().
     static QVariant value(const QVariant &value);
 };

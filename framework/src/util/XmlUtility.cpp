@@ -1,6 +1,7 @@
 #include "XmlUtility.h"
 
 #include "FrameworkLogging.h"
+#include "XmlEntityBound.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -24,6 +25,11 @@ QVariantMap XmlUtility::toVariantMap(const QString &xml, const QVariantMap &opti
     settings.rootProperty = options.value(QStringLiteral("rootProperty"), false).toBool();
     settings.preserveNamespaces = options.value(QStringLiteral("preserveNamespaces"), false).toBool();
 
+    const QString refusal = XmlEntityBound::check(xml);
+    if (!refusal.isEmpty()) {
+        qCWarning(FRAMEWORK_UTILITY) << Q_FUNC_INFO << refusal;
+        return QVariantMap();
+    }
     QDomDocument document;
     QString errorText;
     int line = 0;

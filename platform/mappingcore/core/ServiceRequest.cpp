@@ -2,6 +2,7 @@
 
 #include "AuthenticationChallengeImpl.h"
 #include "AuthenticationManagerImpl.h"
+#include "ContentDecoder.h"
 #include "CredentialImpl.h"
 #include "ErrorImpl.h"
 #include "RemoteResourceImpl.h"
@@ -25,6 +26,8 @@ namespace QGVImpl {
 namespace {
 
 constexpr int serviceRequestMaxRedirects = 5;
+// A handshake failed for another request of the same connection is tried again this often.
+constexpr int serviceRequestMaxHandshakeRetries = 2;
 // Longer GET URLs go as a form POST: servers commonly refuse request lines beyond a few kilobytes.
 constexpr int serviceRequestMaxGetUrlLength = 2000;
 
@@ -174,11 +177,22 @@ private:
             if (!m_credential->referer().isEmpty())
                 request.setRawHeader("Referer", m_credential->referer().toUtf8());
         }
+        m_decode = ContentDecoder::prepare(request);
+        m_decoder.reset();
         m_body.clear();
         m_received = 0;
         m_receiveFailed = false;
         m_tooLarge = false;
+        m_damaged = false;
         m_sslErrors.clear();
+        // A certificate trusted for this request only: a manager of its own, gone with the request, so
+        // that no later request finds its connection (or its TLS session) trusted already.
+        QNetworkAccessManager *network = serviceRequestNetwork();
+        if (m_trustedOnce) {
+            if (!m_ownNetwork)
+                m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+            network = m_ownNetwork.get();
+        }
         QNetworkReply *reply;
         if (m_request.post && m_request.json.isEmpty() && !m_request.files.isEmpty()) {
             QString error;
@@ -196,21 +210,21 @@ private:
                     Qt::QueuedConnection);
                 return;
             }
-            reply = serviceRequestNetwork()->post(request, multipart);
+            reply = network->post(request, multipart);
             multipart->setParent(reply);
         } else if (m_request.post && !m_request.json.isEmpty()) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            reply = serviceRequestNetwork()->post(request, m_request.json);
+            reply = network->post(request, m_request.json);
         } else if (m_request.post) {
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-            reply = serviceRequestNetwork()->post(request, ServiceRequest::encodeForm(m_request.form));
+            reply = network->post(request, ServiceRequest::encodeForm(m_request.form));
         } else if (m_request.head) {
-            reply = serviceRequestNetwork()->head(request);
+            reply = network->head(request);
         } else if (m_request.deleteResource) {
-            reply = serviceRequestNetwork()->deleteResource(request);
+            reply = network->deleteResource(request);
         } else {
-            reply = serviceRequestNetwork()->get(request);
+            reply = network->get(request);
         }
         m_reply = reply;
         // Exactly the errors the user trusted for this request, never more.
@@ -222,7 +236,7 @@ private:
                 reply->ignoreSslErrors(errors);
         });
         connect(reply, &QIODevice::readyRead, this, [this, reply] {
-            if (m_tooLarge || m_receiveFailed)
+            if (m_tooLarge || m_receiveFailed || m_damaged)
                 return;
             if (!take(reply, reply->readAll()))
                 reply->abort();
@@ -244,17 +258,27 @@ private:
             return;
         }
         // Read what arrived after the last readyRead.
-        if (!m_tooLarge && !m_receiveFailed && reply->isOpen())
+        if (!m_tooLarge && !m_receiveFailed && !m_damaged && reply->isOpen())
             take(reply, reply->readAll());
         ServiceRequest::Answer answer;
         answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.networkFailure = true;
         bool hasLength = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
-        answer.contentLength = hasLength && length >= 0 ? length : -1;
+        // The length of a compressed answer says nothing of the answer (Qt left it out when it inflated).
+        const bool decoded = m_decoder && m_decoder->isEncoded();
+        answer.contentLength = hasLength && length >= 0 && !decoded ? length : -1;
         const QString where = ServiceRequest::displayUrl(m_current);
         if (reply->error() == QNetworkReply::SslHandshakeFailedError && !m_sslErrors.isEmpty()) {
             handshakeFailed(answer, where);
+            return;
+        }
+        // Requests that share a connection fail together on the certificate errors only one of them is
+        // told about. Nothing went out before the handshake, so this one may try again and hear its own.
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError && answer.httpStatus == 0
+            && m_handshakeRetries < serviceRequestMaxHandshakeRetries) {
+            ++m_handshakeRetries;
+            send(m_current);
             return;
         }
         if (m_tooLarge) {
@@ -264,6 +288,11 @@ private:
         }
         if (m_receiveFailed) {
             answer.error = QStringLiteral("The answer of %1 could not be kept").arg(where);
+            return answerWith(answer);
+        }
+        if (m_damaged) {
+            answer.error = QStringLiteral("The answer of %1 is damaged: its compressed data cannot be read")
+                               .arg(where);
             return answerWith(answer);
         }
         if (answer.httpStatus >= 300 && answer.httpStatus < 400) {
@@ -320,9 +349,23 @@ private:
         answerWith(answer);
     }
 
-    // A block of the answer: to the receiver when the answer is a success, else kept. False when the
-    // answer is too large or the receiver refused it.
+    // A block of the answer as it came over the wire, inflated here when it is compressed. False when
+    // the answer is too large, the receiver refused it or its compressed data is damaged.
     bool take(QNetworkReply *reply, const QByteArray &block)
+    {
+        if (!m_decoder) {
+            m_decoder = std::make_unique<ContentDecoder>(
+                m_decode ? reply->rawHeader("Content-Encoding") : QByteArray());
+        }
+        if (m_decoder->decode(block, [this, reply](const QByteArray &piece) { return keep(reply, piece); }))
+            return true;
+        m_damaged = m_decoder->isDamaged();
+        return false;
+    }
+
+    // A piece of the answer: to the receiver when the answer is a success, else kept. False when the
+    // answer is too large or the receiver refused it.
+    bool keep(QNetworkReply *reply, const QByteArray &block)
     {
         if (block.isEmpty())
             return true;
@@ -396,6 +439,8 @@ private:
                     if (!error.certificate().isNull())
                         trust.trusted.insert(serviceRequestTrustKey(current, error));
                 }
+            } else {
+                m_trustedOnce = true;
             }
             m_expectedSslErrors = errors;
             if (m_context)
@@ -419,6 +464,10 @@ private:
     QList<QSslError> m_sslErrors;
     QList<QSslError> m_expectedSslErrors;
     std::shared_ptr<AuthenticationChallengeImpl> m_challenge;
+    // The user trusted the certificate for this request without remembering it; its requests then go
+    // through m_ownNetwork.
+    bool m_trustedOnce = false;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     QUrl m_current;
     QUrl m_origin;
     std::shared_ptr<CredentialImpl> m_credential;
@@ -427,11 +476,16 @@ private:
     ServiceRequest::Done m_done;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    // The request asked for compressed answers itself; m_decoder inflates the reply's body.
+    bool m_decode = false;
+    std::unique_ptr<ContentDecoder> m_decoder;
     qint64 m_received = 0;
     bool m_receiveFailed = false;
     bool m_tooLarge = false;
+    bool m_damaged = false;
     int m_redirects = 0;
     int m_attemptsLeft = 1;
+    int m_handshakeRetries = 0;
 };
 
 } // namespace
@@ -463,9 +517,13 @@ void ServiceRequest::post(QObject *context, const QUrl &url, const RemoteResourc
 
 void ServiceRequest::forgetTrustedCertificates()
 {
-    auto &trust = serviceRequestTrust();
-    QMutexLocker lock(&trust.mutex);
-    trust.trusted.clear();
+    {
+        auto &trust = serviceRequestTrust();
+        QMutexLocker lock(&trust.mutex);
+        trust.trusted.clear();
+    }
+    // Connections made under a remembered trust would keep it.
+    serviceRequestNetwork()->clearConnectionCache();
 }
 
 QString ServiceRequest::displayUrl(const QUrl &url)

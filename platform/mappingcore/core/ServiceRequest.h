@@ -28,7 +28,9 @@ class RemoteResourceImpl;
 // - A file part is read from disk as it is sent (never held whole), or sent from the bytes the caller
 //   already holds; a file that cannot be opened fails the request before anything is sent. Part names and
 //   file names are quoted with '"', CR and LF left out, so a name cannot add a header or a part.
-// - An answer larger than maxBytes is cut off and fails; the request times out after the configuration's
+// - Compressed answers (gzip, deflate) are asked for and inflated here, not by Qt, so that maxBytes
+//   counts what they inflate to. An answer larger than maxBytes is cut off and fails, as does one whose
+//   compressed data is damaged; the request times out after the configuration's
 //   timeout. Only a GET is tried again on connection failures, up to the configuration's attempts: a
 //   POST may have changed something already. forcePost sends a GET's query as a form POST.
 // - Every request carries the configuration's user headers and the core's user agent, followed by the
@@ -36,7 +38,9 @@ class RemoteResourceImpl;
 // - TLS errors are never ignored wholesale. A handshake that fails on certificate errors raises an
 //   SslHandshake challenge through AuthenticationManagerImpl when the configuration issues challenges;
 //   trust sends the request again expecting exactly those errors, remember keeps that trust for the host
-//   and certificate until the process ends. Anything else fails, naming the TLS failure.
+//   and certificate until the process ends. Trust without remember ends with the request: it is sent
+//   over connections of its own, which go with it, so the next request asks again. Anything else fails,
+//   naming the TLS failure.
 // - Errors name the URL without its query and user information, and the reason.
 class ServiceRequest
 {
@@ -107,7 +111,8 @@ public:
     static void post(QObject *context, const QUrl &url, const RemoteResourceImpl *resource,
         const QByteArray &json, qint64 maxBytes, Done done);
 
-    // Forgets every remembered trust of a certificate; for tests.
+    // Forgets every remembered trust of a certificate, and the calling thread's connections made under
+    // one; for tests.
     static void forgetTrustedCertificates();
 
     // The URL as errors show it.

@@ -1,5 +1,6 @@
 #include "ShapefileInfoImpl.h"
 #include "FileUtility.h"
+#include "XmlEntityBound.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,9 @@ std::shared_ptr<ShapefileInfoImpl> ShapefileInfoImpl::read(
 std::shared_ptr<ShapefileInfoImpl> ShapefileInfoImpl::parse(
     const QByteArray &xml, const QString &shapefileFolder)
 {
+    // Entities beyond the total bound: no metadata, as for a document that cannot be read.
+    if (!XmlEntityBound::check(xml).isEmpty())
+        return nullptr;
     auto info = std::make_shared<ShapefileInfoImpl>();
     QXmlStreamReader reader(xml);
     // Local names of the gmd elements open around the current one.

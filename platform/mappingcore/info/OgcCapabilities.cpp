@@ -1,5 +1,7 @@
 #include "OgcCapabilities.h"
 
+#include "XmlEntityBound.h"
+
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -452,6 +454,16 @@ void ogcReadWmtsLayer(QXmlStreamReader &xml, WmtsLayerCapabilities *layer)
     }
 }
 
+// Entities that would expand beyond the total bound refuse the document before it is read.
+bool ogcEntitiesBounded(const QByteArray &document, QString *error)
+{
+    const QString refusal = XmlEntityBound::check(document);
+    if (refusal.isEmpty())
+        return true;
+    *error = QStringLiteral("The capabilities cannot be read: %1").arg(refusal);
+    return false;
+}
+
 } // namespace
 
 bool OgcCapabilities::readWms(const QByteArray &document, WmsCapabilities *capabilities, QString *error)
@@ -465,6 +477,8 @@ bool OgcCapabilities::readWms(const QByteArray &document, WmsCapabilities *capab
         *error = QStringLiteral("The capabilities document is empty");
         return false;
     }
+    if (!ogcEntitiesBounded(document, error))
+        return false;
     QXmlStreamReader xml(document);
     if (!xml.readNextStartElement()) {
         *error = xml.hasError() ? ogcReadFailure(xml) : QStringLiteral("The capabilities document is empty");
@@ -528,6 +542,8 @@ bool OgcCapabilities::readWmts(const QByteArray &document, WmtsCapabilities *cap
         *error = QStringLiteral("The capabilities document is empty");
         return false;
     }
+    if (!ogcEntitiesBounded(document, error))
+        return false;
     QXmlStreamReader xml(document);
     if (!xml.readNextStartElement()) {
         *error = xml.hasError() ? ogcReadFailure(xml) : QStringLiteral("The capabilities document is empty");

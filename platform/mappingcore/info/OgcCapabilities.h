@@ -146,8 +146,9 @@ struct WmtsCapabilities
 //   Keywords, SupportedCRS ("urn:ogc:def:crs:EPSG:<version>:n", "EPSG:n", or CRS84), WellKnownScaleSet,
 //   BoundingBox corners and each TileMatrix's Identifier, ScaleDenominator, TopLeftCorner, TileWidth,
 //   TileHeight, MatrixWidth and MatrixHeight; a layer's ResourceURL templates of resourceType "tile".
-// - Limits: at most maxBytes of document and maxDepth nested layers; Qt's entity expansion limit holds, and
-//   external entities are never fetched (QXmlStreamReader reads them as nothing).
+// - Limits: at most maxBytes of document and maxDepth nested layers; Qt's entity expansion limit holds, as
+//   does XmlEntityBound's total (checked before reading), and external entities are never fetched
+//   (QXmlStreamReader reads them as nothing).
 // Failures answer false with a sentence in error.
 class OgcCapabilities
 {

@@ -206,7 +206,7 @@ QString KmlDatasetImpl::readBytes(const QByteArray &bytes, const QUrl &base)
     if (!content.error.isEmpty())
         return content.error;
     m_roots = content.roots;
-    loadIcons(m_roots, false);
+    loadIcons(m_roots, false, kmlIsRemote(base));
     return QString();
 }
 
@@ -240,14 +240,14 @@ void KmlDatasetImpl::loadContent(const LoadDone &done)
             return;
         }
         m_roots = content.roots;
-        loadIcons(m_roots, false);
+        loadIcons(m_roots, false, fetched.remote);
         done(nullptr);
         // After the load has ended (it ends queued): links and remote icons.
         QTimer::singleShot(0, this, [this, generation, source, remote = fetched.remote] {
             if (generation != m_generation)
                 return;
             startLinks(m_roots, { source }, remote);
-            loadIcons(m_roots, true);
+            loadIcons(m_roots, true, remote);
         });
     });
 }
@@ -326,12 +326,12 @@ void KmlDatasetImpl::refreshLink(
             for (const auto &child : qAsConst(content.roots))
                 child->setParentNode(link);
             link->setChildNodes(content.roots);
-            loadIcons(content.roots, false);
+            loadIcons(content.roots, false, fetched.remote);
             setLinkStatus(link, KmlRefreshStatus::KmlRefreshStatusCompleted, nullptr);
             if (!content.linkControlMessage.isEmpty())
                 emit kmlNetworkLinkMessageReceived(link, content.linkControlMessage);
             startLinks(content.roots, chain + QList<QUrl> { target }, fetched.remote);
-            loadIcons(content.roots, true);
+            loadIcons(content.roots, true, fetched.remote);
         }
         if (link->refreshInterval() > 0) {
             QTimer *&timer = m_linkTimers[link.get()];
@@ -349,7 +349,8 @@ void KmlDatasetImpl::refreshLink(
     });
 }
 
-void KmlDatasetImpl::loadIcons(const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote)
+void KmlDatasetImpl::loadIcons(
+    const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote)
 {
     QList<std::shared_ptr<KmlNodeImpl>> all;
     kmlCollect(nodes, &all);
@@ -358,6 +359,8 @@ void KmlDatasetImpl::loadIcons(const QList<std::shared_ptr<KmlNodeImpl>> &nodes,
         if (node->iconHref().isEmpty())
             continue;
         const QUrl icon(node->iconHref());
+        if (remote && !kmlIsRemote(icon) && icon.scheme() != kmzScheme)
+            continue;
         if (m_icons.contains(icon)) {
             if (!m_icons.value(icon).isNull())
                 node->setIconImage(m_icons.value(icon));

@@ -84,7 +84,9 @@ private:
     void setLinkStatus(const std::shared_ptr<KmlNetworkLinkImpl> &link,
         Qelvo::TerrikRuntime::KmlRefreshStatus status, const std::shared_ptr<ErrorImpl> &error);
     void startLinks(const QList<std::shared_ptr<KmlNodeImpl>> &nodes, const QList<QUrl> &chain, bool remote);
-    void loadIcons(const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote);
+    // The nodes' icons, local or remote ones by fetchRemote. A document fetched over HTTP (remote) never
+    // opens a local file as an icon, as it never follows a link to one.
+    void loadIcons(const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote);
 
     QList<std::shared_ptr<KmlNodeImpl>> m_roots;
     // Archives met while loading, by index: kmz://<index>/ names an entry of one.

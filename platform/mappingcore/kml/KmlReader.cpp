@@ -11,6 +11,7 @@
 #include "KmlViewpointImpl.h"
 #include "PointImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "XmlEntityBound.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -945,6 +946,12 @@ void KmlParser::applyStyles()
 
 KmlDocumentContent KmlReader::read(const QByteArray &kml, const QUrl &base)
 {
+    const QString refusal = XmlEntityBound::check(kml);
+    if (!refusal.isEmpty()) {
+        KmlDocumentContent content;
+        content.error = refusal;
+        return content;
+    }
     return KmlParser(kml, base).run();
 }
 

@@ -40,7 +40,7 @@ struct KmlDocumentContent
 //   dropped.
 // - Bounds: elements nest at most MaximumDepth deep and a document makes at most MaximumNodes nodes; the
 //   reader fails beyond either. Entities are Qt's: an undeclared one or an expansion bomb fails with
-//   Qt's message.
+//   Qt's message; a document whose entities expand beyond XmlEntityBound's total fails before it is read.
 class KmlReader
 {
 public:

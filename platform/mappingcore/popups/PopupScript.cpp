@@ -11,6 +11,312 @@
 
 namespace QGVImpl {
 
+namespace {
+
+// Called with the bound before a script runs: the built-in functions that make a long text in one call,
+// out of reach of the watchdog (it only stops script code) and with no bound of their own, take their
+// place checked. A string that would pass the bound throws a RangeError instead; Qt's engine would
+// allocate it (seconds for a few hundred million characters) or abort the process (a billion).
+// Concatenation stays as it is: each step is script code the watchdog stops. The originals stay in this
+// closure, out of the script's reach.
+const QString popupScriptBounds = QStringLiteral(R"js((function (limit) {
+    'use strict';
+    function tooLong() {
+        return new RangeError('String longer than ' + limit + ' characters');
+    }
+    function checked(text) {
+        if (text.length > limit)
+            throw tooLong();
+        return text;
+    }
+    function toLength(value) {
+        var number = Number(value);
+        if (!(number > 0))
+            return 0;
+        return Math.min(Math.floor(number), 9007199254740991);
+    }
+    function install(object, name, value) {
+        Object.defineProperty(object, name, { value: value, writable: true, enumerable: false, configurable: true });
+    }
+    var stringPrototype = String.prototype;
+    var repeat = stringPrototype.repeat;
+    var padStart = stringPrototype.padStart;
+    var padEnd = stringPrototype.padEnd;
+    var concat = stringPrototype.concat;
+    var replace = stringPrototype.replace;
+    var regExpReplace = RegExp.prototype[Symbol.replace];
+    var split = stringPrototype.split;
+    var match = stringPrototype.match;
+    var stringify = JSON.stringify;
+    var apply = Function.prototype.apply;
+    function call(method, self, args) {
+        return apply.call(method, self, args);
+    }
+    function thisText(self) {
+        if (self === undefined || self === null)
+            throw new TypeError('String.prototype method called on null or undefined');
+        return String(self);
+    }
+
+    install(stringPrototype, 'repeat', function repeat_(count) {
+        var text = thisText(this);
+        var times = Number(count);
+        if (text.length > 0 && times >= 0 && times !== Infinity && text.length * Math.floor(times) > limit)
+            throw tooLong();
+        return call(repeat, text, [count]);
+    });
+    function pad(original) {
+        return function (maxLength, fillString) {
+            var text = thisText(this);
+            if (toLength(maxLength) > Math.max(limit, text.length) && (fillString === undefined || String(fillString) !== ''))
+                throw tooLong();
+            return call(original, text, arguments);
+        };
+    }
+    install(stringPrototype, 'padStart', pad(padStart));
+    install(stringPrototype, 'padEnd', pad(padEnd));
+    install(stringPrototype, 'concat', function concat_() {
+        var text = thisText(this);
+        var total = text.length;
+        var parts = [];
+        for (var i = 0; i < arguments.length; ++i) {
+            var part = String(arguments[i]);
+            total += part.length;
+            if (total > limit)
+                throw tooLong();
+            parts.push(part);
+        }
+        return call(concat, text, parts);
+    });
+
+    // Joins as the specification says, counting; an array that holds itself joins to nothing there.
+    var joining = [];
+    function joined(self, separator, each) {
+        var object = Object(self);
+        if (joining.indexOf(object) >= 0)
+            return '';
+        var length = toLength(object.length);
+        if (length > 0 && (length - 1) * separator.length > limit)
+            throw tooLong();
+        var text = '';
+        joining.push(object);
+        try {
+            for (var k = 0; k < length; ++k) {
+                if (k > 0)
+                    text += separator;
+                var element = object[k];
+                if (element !== undefined && element !== null)
+                    text += each(element);
+                if (text.length > limit)
+                    throw tooLong();
+            }
+        } finally {
+            joining.pop();
+        }
+        return text;
+    }
+    function join(separator) {
+        return joined(this, separator === undefined ? ',' : String(separator), String);
+    }
+    function toLocaleString() {
+        return joined(this, ',', function (element) { return String(element.toLocaleString()); });
+    }
+    var typedArrayPrototype = Object.getPrototypeOf(Int8Array.prototype);
+    install(Array.prototype, 'join', join);
+    install(Array.prototype, 'toLocaleString', toLocaleString);
+    install(typedArrayPrototype, 'join', join);
+    install(typedArrayPrototype, 'toLocaleString', toLocaleString);
+
+    install(String, 'raw', function raw(callSite) {
+        var strings = Object(Object(callSite).raw);
+        var length = toLength(strings.length);
+        var text = '';
+        for (var i = 0; i < length; ++i) {
+            text += String(strings[i]);
+            if (i + 1 < length && i + 1 < arguments.length)
+                text += String(arguments[i + 1]);
+            if (text.length > limit)
+                throw tooLong();
+        }
+        return text;
+    });
+
+    // A replacement text's "$" forms, as the specification's GetSubstitution reads them.
+    function substitution(replacement, matched, position, text, captures, groups) {
+        var result = '';
+        for (var i = 0; i < replacement.length; ++i) {
+            var c = replacement.charAt(i);
+            var next = replacement.charAt(i + 1);
+            if (c !== '$' || i + 1 >= replacement.length) {
+                result += c;
+            } else if (next === '$') {
+                result += '$';
+                ++i;
+            } else if (next === '&') {
+                result += matched;
+                ++i;
+            } else if (next === '`') {
+                result += text.slice(0, position);
+                ++i;
+            } else if (next === "'") {
+                result += text.slice(Math.min(position + matched.length, text.length));
+                ++i;
+            } else if (next >= '0' && next <= '9') {
+                var two = replacement.substr(i + 1, 2);
+                var index = Number(two);
+                var digits = 2;
+                if (!(two.length === 2 && two.charAt(1) >= '0' && two.charAt(1) <= '9' && index >= 1 && index <= captures.length)) {
+                    index = Number(next);
+                    digits = 1;
+                }
+                if (index >= 1 && index <= captures.length) {
+                    var capture = captures[index - 1];
+                    result += capture === undefined ? '' : capture;
+                    i += digits;
+                } else {
+                    result += c;
+                }
+            } else if (next === '<' && groups !== undefined) {
+                var end = replacement.indexOf('>', i + 2);
+                if (end < 0) {
+                    result += c;
+                } else {
+                    var value = Object(groups)[replacement.slice(i + 2, end)];
+                    result += value === undefined ? '' : String(value);
+                    i = end;
+                }
+            } else {
+                result += c;
+            }
+            if (result.length > limit)
+                throw tooLong();
+        }
+        return result;
+    }
+    // A replacement that counts what it puts in; text is the string searched, every whether the pattern
+    // may match more than once.
+    var counting = new WeakSet();
+    function countingReplacement(text, replacement, every) {
+        if (typeof replacement === 'function' && counting.has(replacement))
+            return replacement;
+        var total = text.length;
+        var template = typeof replacement === 'function' ? null : String(replacement);
+        // Small enough that no replacement can pass the bound: left as it is.
+        if (template !== null) {
+            var dollars = template.split('$').length - 1;
+            var matches = every ? text.length + 1 : 1;
+            if (text.length + matches * (template.length + dollars * text.length) <= limit)
+                return replacement;
+        }
+        // Qt's engine may go on calling after a throw: each later call throws again at once.
+        var counter = function (matched) {
+            if (total > limit)
+                throw tooLong();
+            var last = arguments.length - 1;
+            var groups = typeof arguments[last] === 'object' ? arguments[last] : undefined;
+            if (groups !== undefined)
+                --last;
+            var position = arguments[last - 1];
+            var captures = Array.prototype.slice.call(arguments, 1, last - 1);
+            var piece = template === null ? String(call(replacement, undefined, arguments))
+                                           : substitution(template, matched, position, text, captures, groups);
+            total += piece.length - matched.length;
+            if (total > limit)
+                throw tooLong();
+            return piece;
+        };
+        counting.add(counter);
+        return counter;
+    }
+    install(stringPrototype, 'replace', function replace_(pattern, replacement) {
+        var text = thisText(this);
+        var every = pattern instanceof RegExp ? pattern.global : typeof pattern === 'object' && pattern !== null;
+        return call(replace, text, [pattern, countingReplacement(text, replacement, every)]);
+    });
+    install(RegExp.prototype, Symbol.replace, function replace_(string, replacement) {
+        var text = String(string);
+        return call(regExpReplace, this, [text, countingReplacement(text, replacement, Boolean(this.global))]);
+    });
+
+    // A text as JSON writes it: quoted, a character that must be escaped taking up to six.
+    function quoted(text) {
+        var escaped = call(match, text, [/[\u0000-\u001f"\\]/g]);
+        return text.length + 2 + 5 * (escaped === null ? 0 : escaped.length);
+    }
+    // Qt's engine overflows its own stack splitting a text by a pattern into about a million pieces; the
+    // pieces are counted first when there can be that many.
+    var maximumPieces = 1 << 18;
+    function countPieces(text, pattern) {
+        if (!(pattern instanceof RegExp) || text.length <= maximumPieces)
+            return;
+        var flags = 'g' + (pattern.ignoreCase ? 'i' : '') + (pattern.multiline ? 'm' : '') + (pattern.unicode ? 'u' : '');
+        var each = new RegExp(pattern.source, flags);
+        var pieces = 1;
+        for (var found = each.exec(text); found !== null; found = each.exec(text)) {
+            pieces += found.length;
+            if (pieces > maximumPieces)
+                throw new RangeError('More than ' + maximumPieces + ' pieces');
+            if (found[0].length === 0)
+                ++each.lastIndex;
+        }
+    }
+    install(stringPrototype, 'split', function split_(separator, count) {
+        var text = thisText(this);
+        if (count === undefined || Number(count) >>> 0 > maximumPieces)
+            countPieces(text, separator);
+        return call(split, text, arguments);
+    });
+    install(stringPrototype, 'match', function match_(pattern) {
+        var text = thisText(this);
+        if (pattern instanceof RegExp && pattern.global)
+            countPieces(text, pattern);
+        return call(match, text, arguments);
+    });
+
+    // Counts what each value adds to the text, with the indentation of its depth, as it is written.
+    install(JSON, 'stringify', function stringify_(value, replacer, space) {
+        var gap = typeof space === 'number' ? Math.min(10, Math.max(0, Math.floor(space)))
+                : typeof space === 'string' ? Math.min(10, space.length) : 0;
+        var properties = Array.isArray(replacer) ? replacer.map(String) : null;
+        var user = typeof replacer === 'function' ? replacer : null;
+        var depths = new Map();
+        var total = 0;
+        var first = true;
+        var counter = function (key, item) {
+            if (total > limit)
+                throw tooLong();
+            var root = first;
+            first = false;
+            if (!root && properties !== null && !Array.isArray(this) && properties.indexOf(key) < 0)
+                return undefined;
+            if (user !== null)
+                item = call(user, this, [key, item]);
+            var depth = root ? 0 : (depths.get(this) || 0) + 1;
+            // A separator, a line end and the indentation, and the key of an object's member.
+            total += 2 + gap * depth + (root || Array.isArray(this) ? 0 : quoted(String(key)) + 2);
+            if (typeof item === 'string' || item instanceof String) {
+                // Past the bound without a look at its characters, when its length alone is.
+                if (total + String(item).length > limit)
+                    throw tooLong();
+                total += quoted(String(item));
+            } else if (item !== null && typeof item === 'object') {
+                depths.set(item, depth);
+                // Each element takes two characters at least; they need not come through here.
+                if (Array.isArray(item) || ArrayBuffer.isView(item))
+                    total += 2 * toLength(item.length);
+            } else {
+                total += 24;
+            }
+            if (total > limit)
+                throw tooLong();
+            return item;
+        };
+        return call(stringify, JSON, [value, counter, space]);
+    });
+}))js");
+
+} // namespace
+
 QVariant PopupScript::run(
     const QString &script, const QVariantMap &attributes, bool numberWanted, QString *error, int timeoutMs)
 {
@@ -25,16 +331,21 @@ QVariant PopupScript::run(
         else
             feature.setProperty(it.key(), engine.toScriptValue(value));
     }
+    const QJSValue bounded = engine.evaluate(popupScriptBounds).call({ QJSValue(maximumStringLength) });
     // Frozen and bound read-only, so a script changes neither the values nor the binding. The script runs
     // through eval, which gives the last statement's value; its own directive prologue makes it strict, and
-    // the "void 0" after it keeps a script of declarations only from answering "use strict".
-    QJSValue setUp = engine.evaluate(
-        QStringLiteral("(function (f) { Object.freeze(f); Object.defineProperty(this, 'feature', { value: f, "
-                       "writable: false, enumerable: true, configurable: false }); "
-                       "return function (popupScriptText) { return eval(\"'use strict'; void 0;\\n\" + "
-                       "popupScriptText); }; })"));
-    QJSValue runner = setUp.callWithInstance(engine.globalObject(), { feature });
-    if (!runner.isCallable()) {
+    // the "void 0" after it keeps a script of declarations only from answering "use strict". A text made
+    // by concatenation is checked here, before it is read out of the engine.
+    QJSValue setUp = engine.evaluate(QStringLiteral(
+        "(function (f, limit) { Object.freeze(f); Object.defineProperty(this, 'feature', { value: f, "
+        "writable: false, enumerable: true, configurable: false }); "
+        "return function (popupScriptText) { var popupScriptResult = eval(\"'use strict'; void 0;\\n\" + "
+        "popupScriptText); if (typeof popupScriptResult === 'string' && popupScriptResult.length > limit) "
+        "throw new RangeError('String longer than ' + limit + ' characters'); return popupScriptResult; }; "
+        "})"));
+    QJSValue runner
+        = setUp.callWithInstance(engine.globalObject(), { feature, QJSValue(maximumStringLength) });
+    if (bounded.isError() || !runner.isCallable()) {
         *error = QStringLiteral("the script engine could not be prepared");
         return QVariant();
     }

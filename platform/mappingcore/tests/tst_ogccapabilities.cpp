@@ -391,6 +391,15 @@ private slots:
                    "<WMS_Capabilities version=\"1.3.0\"><Service><Title>&c;</Title></Service>"
                    "</WMS_Capabilities>")
             << "Entity expands to more characters than the entity expansion limit.";
+        for (const bool wmts : { false, true }) {
+            const QByteArray root = wmts ? "Capabilities" : "WMS_Capabilities";
+            QTest::addRow("quadratic entities, %s", wmts ? "WMTS" : "WMS")
+                << wmts
+                << "<!DOCTYPE " + root + " [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><" + root
+                    + "><Title>" + QByteArray("&e;").repeated(300000) + "</Title></" + root + ">"
+                << "The capabilities cannot be read: Entity references expand to more than 4194304 "
+                   "characters";
+        }
     }
 
     void failures()

@@ -1,6 +1,7 @@
 #include "NetworkGeoTiledMapReply.h"
 
 #include "MapSource.h"
+#include "NetworkReplyBody.h"
 
 #include <QDebug>
 
@@ -8,6 +9,7 @@ NetworkGeoTiledMapReply::NetworkGeoTiledMapReply(
     QNetworkReply *networkReply, const QGeoTileSpec &tileSpec, QObject *parent)
     : QGeoTiledMapReply(tileSpec, parent)
     , m_NetworkReply(networkReply)
+    , m_Body(new NetworkReplyBody(networkReply, MaximumTileBytes, this))
 {
     connect(networkReply, &QNetworkReply::finished, this, &NetworkGeoTiledMapReply::networkReplyFinished);
     connect(networkReply, &QNetworkReply::errorOccurred, this, &NetworkGeoTiledMapReply::networkReplyError);
@@ -30,7 +32,7 @@ void NetworkGeoTiledMapReply::networkReplyFinished()
 {
     if (!m_NetworkReply || m_NetworkReply->error() != QNetworkReply::NoError)
         return;
-    const QByteArray data = m_NetworkReply->readAll();
+    const QByteArray data = m_Body->take();
     const QString format = MapSource::imageFormat(data);
     if (!format.isEmpty()) {
         setMapImageFormat(format);
@@ -46,11 +48,13 @@ void NetworkGeoTiledMapReply::networkReplyError(QNetworkReply::NetworkError erro
 {
     if (!m_NetworkReply)
         return;
-    const QString errorString = m_NetworkReply->errorString();
+    // A body refused as it arrived cancelled the reply: the refusal is the error.
+    const QString refusal = m_Body->error();
+    const QString errorString = refusal.isEmpty() ? m_NetworkReply->errorString() : refusal;
     releaseNetworkReply();
     setCached(false);
     // setError finishes the reply itself; finishing it again would announce it twice.
-    if (error != QNetworkReply::OperationCanceledError)
+    if (error != QNetworkReply::OperationCanceledError || !refusal.isEmpty())
         setError(CommunicationError, errorString);
     else
         setFinished(true);

@@ -1,5 +1,7 @@
 #include "TerrikGeoCodeReply.h"
 
+#include "NetworkReplyBody.h"
+
 #include "TerrikGeoCodingManagerEngine.h"
 
 #include <QDebug>
@@ -12,6 +14,7 @@
 TerrikGeoCodeReply::TerrikGeoCodeReply(QNetworkReply *networkReply, OperationType operation, QObject *parent)
     : QGeoCodeReply(parent)
     , m_NetworkReply(networkReply)
+    , m_Body(new NetworkReplyBody(networkReply, MaximumAnswerBytes, this))
     , m_Operation(operation)
 {
     connect(networkReply, &QNetworkReply::finished, this, &TerrikGeoCodeReply::networkReplyFinished);
@@ -61,7 +64,7 @@ void TerrikGeoCodeReply::networkReplyFinished()
     if (!m_NetworkReply || m_NetworkReply->error() != QNetworkReply::NoError)
         return;
 
-    const QJsonDocument document = QJsonDocument::fromJson(m_NetworkReply->readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(m_Body->take());
     releaseNetworkReply();
     if (debug())
         qDebug() << Q_FUNC_INFO << document;
@@ -92,7 +95,8 @@ void TerrikGeoCodeReply::networkReplyError(QNetworkReply::NetworkError error)
     Q_UNUSED(error)
     if (!m_NetworkReply)
         return;
-    const QString errorString = m_NetworkReply->errorString();
+    // A body refused as it arrived cancelled the reply: the refusal is the error.
+    const QString errorString = m_Body->error().isEmpty() ? m_NetworkReply->errorString() : m_Body->error();
     releaseNetworkReply();
     setError(QGeoCodeReply::CommunicationError, errorString);
 }

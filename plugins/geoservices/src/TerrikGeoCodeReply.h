@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+class NetworkReplyBody;
+
 class TerrikGeoCodingManagerEngine;
 
 // The answer to one geocoding request: the service's candidates, or its one reverse-geocoding result.
@@ -14,6 +16,9 @@ class TerrikGeoCodeReply : public QGeoCodeReply
     Q_OBJECT
 
 public:
+    // A service's answer is JSON of a few kilobytes; what is far larger is refused as it arrives.
+    static constexpr qint64 MaximumAnswerBytes = 16 * 1024 * 1024;
+
     enum OperationType { GeocodeOperation = 0, ReverseGeocodeOperation = 1 };
 
     TerrikGeoCodeReply(QNetworkReply *networkReply, OperationType operation, QObject *parent = nullptr);
@@ -38,5 +43,6 @@ private:
 
     // Guarded: the engine's network access manager may delete it first when the engine goes.
     QPointer<QNetworkReply> m_NetworkReply;
+    NetworkReplyBody *m_Body = nullptr;
     OperationType m_Operation;
 };

@@ -1,5 +1,6 @@
 #include "TerrikGeoCodingManagerEngine.h"
 
+#include "ContentDecoder.h"
 #include "PalloraVersion.h"
 #include "TerrikGeoCodeReply.h"
 #include "TerrikGeoTiledMappingManagerEngine.h"
@@ -118,6 +119,7 @@ QGeoCodeReply *TerrikGeoCodingManagerEngine::sendRequest(const QUrl &url, int op
 {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("User-Agent"), m_UserAgent);
+    ContentDecoder::prepare(request);
     auto *reply = new TerrikGeoCodeReply(
         m_NetworkAccessManager->get(request), TerrikGeoCodeReply::OperationType(operation), this);
     connect(reply, &QGeoCodeReply::finished, this, &TerrikGeoCodingManagerEngine::replyFinished);

@@ -1,5 +1,7 @@
 #include "TerrikGeoRouteReply.h"
 
+#include "NetworkReplyBody.h"
+
 #include <QGeoRoute>
 #include <QJsonDocument>
 
@@ -7,6 +9,7 @@ TerrikGeoRouteReply::TerrikGeoRouteReply(
     QNetworkReply *networkReply, const QGeoRouteRequest &request, QObject *parent)
     : QGeoRouteReply(request, parent)
     , m_NetworkReply(networkReply)
+    , m_Body(new NetworkReplyBody(networkReply, MaximumAnswerBytes, this))
 {
     connect(networkReply, &QNetworkReply::finished, this, &TerrikGeoRouteReply::networkReplyFinished);
     connect(networkReply, &QNetworkReply::errorOccurred, this, &TerrikGeoRouteReply::networkReplyError);
@@ -41,13 +44,14 @@ void TerrikGeoRouteReply::networkReplyFinished()
     if (!m_NetworkReply)
         return;
     if (m_NetworkReply->error() != QNetworkReply::NoError) {
-        const QString errorString = m_NetworkReply->errorString();
+        const QString errorString
+            = m_Body->error().isEmpty() ? m_NetworkReply->errorString() : m_Body->error();
         releaseNetworkReply();
         setError(QGeoRouteReply::CommunicationError, errorString);
         return;
     }
 
-    const QJsonDocument document = QJsonDocument::fromJson(m_NetworkReply->readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(m_Body->take());
     releaseNetworkReply();
     if (!document.isObject()) {
         setError(QGeoRouteReply::ParseError, QStringLiteral("Error"));
@@ -62,7 +66,8 @@ void TerrikGeoRouteReply::networkReplyError(QNetworkReply::NetworkError error)
     Q_UNUSED(error)
     if (!m_NetworkReply)
         return;
-    const QString errorString = m_NetworkReply->errorString();
+    // A body refused as it arrived cancelled the reply: the refusal is the error.
+    const QString errorString = m_Body->error().isEmpty() ? m_NetworkReply->errorString() : m_Body->error();
     releaseNetworkReply();
     setError(QGeoRouteReply::CommunicationError, errorString);
 }

@@ -1,5 +1,6 @@
 #include "TerrikGeoRoutingManagerEngine.h"
 
+#include "ContentDecoder.h"
 #include "GeoServicesTestHooks.h"
 #include "PalloraVersion.h"
 #include "TerrikGeoCodingManagerEngine.h"
@@ -52,6 +53,7 @@ QGeoRouteReply *TerrikGeoRoutingManagerEngine::calculateRoute(const QGeoRouteReq
 
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader(QByteArrayLiteral("User-Agent"), m_UserAgent);
+    ContentDecoder::prepare(networkRequest);
     auto *reply = new TerrikGeoRouteReply(m_NetworkAccessManager->get(networkRequest), request, this);
     connect(reply, &QGeoRouteReply::finished, this, &TerrikGeoRoutingManagerEngine::replyFinished);
     connect(reply, QOverload<QGeoRouteReply::Error, const QString &>::of(&QGeoRouteReply::error), this,

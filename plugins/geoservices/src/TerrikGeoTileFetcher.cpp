@@ -1,5 +1,6 @@
 #include "TerrikGeoTileFetcher.h"
 
+#include "ContentDecoder.h"
 #include "NetworkGeoTiledMapReply.h"
 #include "NetworkMapSource.h"
 #include "PalloraVersion.h"
@@ -45,6 +46,7 @@ QGeoTiledMapReply *TerrikGeoTileFetcher::getTileImage(const QGeoTileSpec &spec)
     if (auto *network = qobject_cast<NetworkMapSource *>(source)) {
         QNetworkRequest request(network->url(spec, m_Token));
         request.setRawHeader(QByteArrayLiteral("User-Agent"), m_UserAgent);
+        ContentDecoder::prepare(request);
         return new NetworkGeoTiledMapReply(m_NetworkAccessManager->get(request), spec);
     }
 

@@ -14,9 +14,13 @@ Answers (GET):
     anything else               a 256 x 256 PNG of one colour, chosen by the first path segment:
                                 "t" and "osm" red (220, 40, 40), "item" green (40, 160, 60), "wmts" magenta
                                 (200, 40, 200), else gray (128, 128, 128)
+Compressed answers, sent with their Content-Encoding whatever the request asked for: singleLine, token or
+first path segment "gzip" or "deflate" gives the answer compressed so; "gzip-bomb" or "deflate-bomb" gives
+8 GiB of zeros compressed so (8 MB on the wire) instead.
 """
 
 import json
+import os
 import struct
 import sys
 import threading
@@ -24,6 +28,11 @@ import time
 import urllib.parse
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "servers"))
+import compression  # noqa: E402 - the shared peers' helper
+
+BOMB_SIZE = 8 << 30
 
 COLOURS = {'t': (220, 40, 40), 'osm': (220, 40, 40), 'item': (40, 160, 60), 'wmts': (200, 40, 200)}
 GRAY = (128, 128, 128)
@@ -71,13 +80,21 @@ def reverse_answer(items):
             'location': {'x': float(location[0]), 'y': float(location[1] if len(location) > 1 else 0)}}
 
 
+def encoding(word):
+    return word if word in ('gzip', 'deflate', 'gzip-bomb', 'deflate-bomb') else ''
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
 
     def log_message(self, *args):
         pass
 
-    def send(self, body, content_type):
+    def send(self, body, content_type, encoding=''):
+        if encoding.endswith('-bomb'):
+            return compression.send_zeros(self, encoding[:-5], BOMB_SIZE, content_type)
+        if encoding:
+            return compression.send_pieces(self, encoding, [compression.compressed(encoding, body)], content_type)
         self.send_response(200)
         self.send_header('Content-Type', content_type)
         self.send_header('Content-Length', str(len(body)))
@@ -97,7 +114,7 @@ class Handler(BaseHTTPRequestHandler):
             if kind == 'hang':
                 time.sleep(60)
             body = b'{"candidates": [' if kind == 'broken' else json.dumps(CANDIDATES).encode()
-            self.send(body, 'application/json')
+            self.send(body, 'application/json', encoding(kind))
         elif parsed.path.endswith('/reverseGeocode'):
             self.send(json.dumps(reverse_answer(items)).encode(), 'application/json')
         elif parsed.path.endswith('/solve'):
@@ -105,10 +122,10 @@ class Handler(BaseHTTPRequestHandler):
             if kind == 'hang':
                 time.sleep(60)
             body = {'broken': b'{"routes": ', 'array': b'[]'}.get(kind, b'{"routes": {"features": []}}')
-            self.send(body, 'application/json')
+            self.send(body, 'application/json', encoding(kind))
         else:
             segment = parsed.path.strip('/').split('/')[0]
-            self.send(png(COLOURS.get(segment, GRAY)), 'image/png')
+            self.send(png(COLOURS.get(segment, GRAY)), 'image/png', encoding(segment))
 
 
 class Server(ThreadingHTTPServer):

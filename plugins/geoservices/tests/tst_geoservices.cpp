@@ -26,6 +26,7 @@
 #include <QGeoRectangle>
 #include <QGeoRouteRequest>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -60,6 +61,8 @@ private slots:
     void routeAnswers_data();
     void routeAnswers();
     void abortReleasesOnce();
+    void compressedAnswers_data();
+    void compressedAnswers();
 
     void tileRequests();
     void unknownMapId();
@@ -406,6 +409,83 @@ void TestGeoServices::abortReleasesOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!routeNetwork && !geocodeNetwork, 5000);
     QCOMPARE(routeFinished.count(), 1);
     QCOMPARE(geocodeFinished.count(), 1);
+}
+
+// Every engine asks for compressed answers itself and inflates them as they arrive, bounded: a tile at
+// 32 MiB, a geocoding or route answer at 16 MiB, whatever the wire carries.
+void TestGeoServices::compressedAnswers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("errorString");
+
+    const QString answerRefused = QStringLiteral("Response larger than %1 bytes").arg(16 * 1024 * 1024);
+    const QString tileRefused = QStringLiteral("Response larger than %1 bytes").arg(32 * 1024 * 1024);
+    QTest::newRow("geocoding, gzip") << "geocode"
+                                     << "gzip" << QString();
+    QTest::newRow("geocoding, gzip bomb") << "geocode"
+                                          << "gzip-bomb" << answerRefused;
+    QTest::newRow("route, deflate") << "route"
+                                    << "deflate" << QString();
+    QTest::newRow("route, deflate bomb") << "route"
+                                         << "deflate-bomb" << answerRefused;
+    QTest::newRow("tile, gzip") << "tile"
+                                << "gzip" << QString();
+    QTest::newRow("tile, gzip bomb") << "tile"
+                                     << "gzip-bomb" << tileRefused;
+}
+
+void TestGeoServices::compressedAnswers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, word);
+    QFETCH(QString, errorString);
+
+    QString error;
+    if (kind == QLatin1String("geocode")) {
+        TerrikGeoCodingManagerEngine engine(
+            { { "Terrik.geocoding.serviceurl", m_server->url("/geo") } }, nullptr, nullptr);
+        std::unique_ptr<QGeoCodeReply> reply(engine.geocode(word, -1, 0, QGeoShape()));
+        QSignalSpy finished(reply.get(), &QGeoCodeReply::finished);
+        QVERIFY(finished.wait(30000));
+        error = reply->errorString();
+        if (errorString.isEmpty()) {
+            QCOMPARE(reply->error(), QGeoCodeReply::NoError);
+            QCOMPARE(reply->locations().size(), 2);
+        } else {
+            QCOMPARE(reply->error(), QGeoCodeReply::CommunicationError);
+        }
+    } else if (kind == QLatin1String("route")) {
+        GeoServicesTestHooks::setSolveUrl(QUrl(m_server->url(QString())));
+        TerrikGeoRoutingManagerEngine engine({ { "token", word } }, nullptr, nullptr);
+        std::unique_ptr<QGeoRouteReply> reply(
+            engine.calculateRoute(QGeoRouteRequest(QGeoCoordinate(10, 20), QGeoCoordinate(11.5, 21))));
+        QSignalSpy finished(reply.get(), &QGeoRouteReply::finished);
+        QVERIFY(finished.wait(30000));
+        error = reply->errorString();
+        QCOMPARE(reply->error(),
+            errorString.isEmpty() ? QGeoRouteReply::NoError : QGeoRouteReply::CommunicationError);
+    } else {
+        auto engine = mappingEngine({ { "Terrik.mapping.mapTypes.mapSources",
+            QVariantList {
+                QVariantMap { { "url", m_server->url("/" + word + "/${z}/${x}/${y}.png") } } } } });
+        const int mapId = engine->supportedMapTypes().at(0).mapId();
+        QSignalSpy finished(engine->tileFetcher(), &QGeoTileFetcher::tileFinished);
+        QSignalSpy failed(engine->tileFetcher(), &QGeoTileFetcher::tileError);
+        engine->tileFetcher()->updateTileRequests({ QGeoTileSpec("Pallora", mapId, 3, 2, 1) }, {});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 30000);
+        if (errorString.isEmpty()) {
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(finished.at(0).at(2).toString(), QStringLiteral("png"));
+            QCOMPARE(
+                QImage::fromData(finished.at(0).at(1).toByteArray()).pixelColor(5, 5), QColor(128, 128, 128));
+        } else {
+            QCOMPARE(failed.count(), 1);
+            error = failed.at(0).at(1).toString();
+        }
+    }
+    if (!errorString.isEmpty())
+        QCOMPARE(error, errorString);
 }
 
 void TestGeoServices::tileRequests()

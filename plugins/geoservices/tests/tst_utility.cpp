@@ -81,13 +81,20 @@ void TestUtility::parseXml_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("level");
 
     QTest::newRow("document") << QByteArray("<?xml version=\"1.0\"?><CacheInfo><a>1</a></CacheInfo>")
-                              << "CacheInfo" << QStringList();
+                              << "CacheInfo" << QStringList() << QString();
     QTest::newRow("empty") << QByteArray() << QString()
-                           << QStringList { "unexpected end of file", "Line:", "Column:" };
+                           << QStringList { "unexpected end of file", "Line:", "Column:" } << "debug";
     QTest::newRow("unclosed element")
-        << QByteArray("<a><b></a>") << QString() << QStringList { "Line: 1", "Column:" };
+        << QByteArray("<a><b></a>") << QString() << QStringList { "Line: 1", "Column:" } << "debug";
+    // One entity of 4,000 characters referenced 300,000 times: 1.2 billion characters, which aborted.
+    QTest::newRow("entities beyond the bound")
+        << "<!DOCTYPE CacheInfo [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><CacheInfo>"
+            + QByteArray("&e;").repeated(300000) + "</CacheInfo>"
+        << QString() << QStringList { "Entity references expand to more than 4194304 characters" }
+        << "warning";
 }
 
 void TestUtility::parseXml()
@@ -95,6 +102,7 @@ void TestUtility::parseXml()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, root);
     QFETCH(QStringList, log);
+    QFETCH(QString, level);
 
     LogCapture capture;
     const QDomDocument document = Utility::parseXml(bytes);
@@ -106,7 +114,8 @@ void TestUtility::parseXml()
     }
     QCOMPARE(capture.lines().size(), 1);
     const QString line = capture.lines().constFirst();
-    QVERIFY2(line.startsWith("default|debug|static QDomDocument Utility::parseXml(const QByteArray&) "),
+    QVERIFY2(
+        line.startsWith("default|" + level + "|static QDomDocument Utility::parseXml(const QByteArray&) "),
         qPrintable(line));
     for (const QString &part : log)
         QVERIFY2(line.contains(part), qPrintable(line));

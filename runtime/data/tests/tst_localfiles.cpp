@@ -968,6 +968,24 @@ private slots:
         QCOMPARE(urlChanged.count(), 0);
     }
 
+    // Metadata whose entities would expand to 1.2 billion characters is no metadata; the table loads.
+    void metadataEntitiesBeyondTheBound()
+    {
+        if (!havePeers({ QStringLiteral("shpcreate") }))
+            QSKIP("shapelib's tools are not installed");
+        QTemporaryDir dir;
+        const QString path = makeTowns(dir);
+        QVERIFY(!path.isEmpty());
+        QByteArray xml = metadataXml(QStringLiteral("towns.png"));
+        xml.replace("<gmd:MD_Metadata",
+            "<!DOCTYPE gmd:MD_Metadata [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><gmd:MD_Metadata");
+        xml.replace("Towns of the valley", QByteArray("&e;").repeated(300000));
+        QVERIFY(writeFile(path + QStringLiteral(".xml"), xml));
+        auto table = shapefileTable(path);
+        QVERIFY(loadAndWait(table.get()));
+        QVERIFY(!std::unique_ptr<QmlShapefileInfo>(table->info()));
+    }
+
     void shapefileFailures_data()
     {
         QTest::addColumn<QString>("broken");

@@ -270,6 +270,46 @@ private slots:
                                   << "object";
         QTest::newRow("no number") << "'ten'" << 1 << ""
                                    << "no number";
+
+        // Texts the built-in functions make in one call are bounded; the process lives.
+        const QString tooLong = QStringLiteral("RangeError: String longer than 4194304 characters");
+        QTest::newRow("repeat, 2^30") << "'x'.repeat(1 << 30)" << 0 << "" << tooLong;
+        QTest::newRow("repeat, 2^29") << "'x'.repeat(1 << 29).length" << 1 << "" << tooLong;
+        QTest::newRow("padEnd") << "''.padEnd(2 ** 30, 'z')" << 0 << "" << tooLong;
+        QTest::newRow("padStart") << "'a'.padStart(2 ** 30)" << 0 << "" << tooLong;
+        QTest::newRow("concat") << "var s = 'x'.repeat(1 << 22); s.concat(s, s)" << 0 << "" << tooLong;
+        QTest::newRow("join of a long array")
+            << "var a = []; a.length = 1 << 28; a.join('ab')" << 0 << "" << tooLong;
+        QTest::newRow("join of long texts")
+            << "Array(300).fill('x'.repeat(1 << 20)).join('')" << 0 << "" << tooLong;
+        QTest::newRow("array as text")
+            << "String(Array(300).fill('x'.repeat(1 << 20)))" << 0 << "" << tooLong;
+        QTest::newRow("typed array join") << "new Uint8Array(1 << 20).join('abcdefgh')" << 0 << "" << tooLong;
+        QTest::newRow("replace with the text before")
+            << "'x'.repeat(5000).replace(/x/g, '$`'.repeat(100))" << 0 << "" << tooLong;
+        QTest::newRow("replace by a function")
+            << "'xx'.replace(/x/g, function () { return 'y'.repeat(1 << 22); })" << 0 << "" << tooLong;
+        QTest::newRow("replace through the pattern")
+            << "/x/g[Symbol.replace]('x'.repeat(5000), '$\\''.repeat(100))" << 0 << "" << tooLong;
+        // Here the watchdog may end it first: an error all the same.
+        QTest::newRow("String.raw") << "String.raw({ raw: { length: 1 << 28 } })" << 0 << ""
+                                    << "failed: ";
+        QTest::newRow("JSON of long texts")
+            << "JSON.stringify(Array(300).fill('x'.repeat(1 << 20)))" << 0 << "" << tooLong;
+        QTest::newRow("JSON of a long array") << "JSON.stringify(new Array(1 << 26))" << 0 << "" << tooLong;
+        QTest::newRow("concatenated result") << "var s = 'x'.repeat(1 << 22); s + s" << 0 << "" << tooLong;
+        // Qt's engine overflowed its stack and crashed here; counting the pieces first may meet the watchdog.
+        QTest::newRow("split into a million pieces") << "'x'.repeat(1 << 20).split(/x/).length" << 1 << ""
+                                                     << "failed: ";
+        QTest::newRow("split within the pieces") << "'x'.repeat(1 << 17).split(/x/).length" << 1 << "131.073"
+                                                 << "";
+        // Within the bound they work as ever.
+        QTest::newRow("bounded functions at work")
+            << "['ab'.repeat(2), 'a'.padStart(3, '-'), 'a'.concat(1, null), [1, [2, 3], null].join('/'), "
+               "'a-b'.replace('-', '$$$&'), 'John Smith'.replace(/(\\w+) (\\w+)/, '$2, $1'), "
+               "String.raw`x${1}y`, JSON.stringify({ a: [1, 'b'] }), 'a1b'.split(/\\d/)].join(' ')"
+            << 0 << "abab --a a1null 1/2,3/ a$-b Smith, John x1y {\"a\":[1,\"b\"]} a,b"
+            << "";
     }
 
     void expressions()

@@ -25,6 +25,7 @@
 #include "QmlPoint.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "ResidentMemory.h"
 #include "SignalReceivers.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
@@ -81,6 +82,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// An 8 x 8 picture of one colour, as a KML icon.
+void savePicture(const QString &path, const QColor &colour)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
 // ogrinfo's extent of a file's first layer ("Extent: (x1, y1) - (x2, y2)"); empty without the peer.
 QList<double> ogrinfoExtent(const QString &path)
 {
@@ -114,6 +123,8 @@ private slots:
     void datasetSetters();
     void handMadeDocument();
     void networkLinks();
+    void localIconsOfRemoteDocuments_data();
+    void localIconsOfRemoteDocuments();
     void brokenInput_data();
     void brokenInput();
     void coordinateTuples_data();
@@ -344,9 +355,7 @@ void tst_Kml::networkLinks()
     QTemporaryDir folder;
     HttpTestServer server(QString(), folder.path());
     QVERIFY(server.start());
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QVERIFY(image.save(folder.filePath(QStringLiteral("pin.png"))));
+    savePicture(folder.filePath(QStringLiteral("pin.png")), Qt::red);
     writeFile(folder.filePath(QStringLiteral("child.kml")),
         "<kml><Folder><name>children</name><Placemark><name>far</name><Point><coordinates>30,40</coordinates>"
         "</Point></Placemark></Folder></kml>");
@@ -452,6 +461,58 @@ void tst_Kml::networkLinks()
         delete arguments.at(0).value<QmlKmlNode *>();
 }
 
+void tst_Kml::localIconsOfRemoteDocuments_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("document over HTTP: no local file") << true;
+    QTest::newRow("local document: its local icon") << false;
+}
+
+// A document fetched over HTTP never has the app open a local file as an icon, as it never follows a
+// network link to one; a local document may.
+void tst_Kml::localIconsOfRemoteDocuments()
+{
+    QFETCH(bool, remote);
+    QTemporaryDir folder;
+    HttpTestServer server(QString(), folder.path());
+    QVERIFY(server.start());
+    savePicture(folder.filePath(QStringLiteral("private.png")), Qt::blue);
+    savePicture(folder.filePath(QStringLiteral("pin.png")), Qt::red);
+    const QString document
+        = QStringLiteral(R"(<kml><Document>
+<Style id="local"><IconStyle><Icon><href>%1</href></Icon></IconStyle></Style>
+<Style id="remote"><IconStyle><Icon><href>%2</href></Icon></IconStyle></Style>
+<Placemark><name>local</name><styleUrl>#local</styleUrl><Point><coordinates>1,1</coordinates></Point></Placemark>
+<Placemark><name>remote</name><styleUrl>#remote</styleUrl><Point><coordinates>2,2</coordinates></Point></Placemark>
+</Document></kml>)")
+              .arg(QUrl::fromLocalFile(folder.filePath(QStringLiteral("private.png"))).toString(),
+                  server.url(QStringLiteral("/files/pin.png")).toString());
+    writeFile(folder.filePath(QStringLiteral("doc.kml")), document.toUtf8());
+
+    QmlKmlDataset dataset;
+    dataset.setUrl(remote ? server.url(QStringLiteral("/files/doc.kml"))
+                          : QUrl::fromLocalFile(folder.filePath(QStringLiteral("doc.kml"))));
+    QVERIFY(waitLoaded(&dataset));
+    auto roots = elements(dataset.rootNodes());
+    auto nodes = elements(qobject_cast<QmlKmlDocument *>(roots.at(0).get())->childNodes());
+    QCOMPARE(nodes.size(), size_t(2));
+    // Local icons are read before remote ones: once the remote one is there, the local one had its turn.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        nodes.at(1)->rtKmlNodeImpl()->uxIcon().pixelColor(2, 2), QColor(Qt::red), 20000);
+    const QColor local = nodes.at(0)->rtKmlNodeImpl()->uxIcon().pixelColor(2, 2);
+    if (remote)
+        QVERIFY(local != QColor(Qt::blue));
+    else
+        QCOMPARE(local, QColor(Qt::blue));
+    if (remote) {
+        // The server was asked for the document and the remote icon, nothing else.
+        QStringList paths;
+        for (const QJsonObject &record : server.records())
+            paths << record.value(QStringLiteral("path")).toString();
+        QCOMPARE(paths, QStringList({ "/files/doc.kml", "/files/pin.png" }));
+    }
+}
+
 void tst_Kml::brokenInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -465,9 +526,15 @@ void tst_Kml::brokenInput_data()
         bomb += QByteArray("<!ENTITY ") + name + " \"&" + char(name - 1) + ";&" + char(name - 1) + ";&"
             + char(name - 1) + ";&" + char(name - 1) + ";&" + char(name - 1) + ";&" + char(name - 1) + ";\">";
     bomb += "]><kml><Placemark><name>&k;</name></Placemark></kml>";
+    // Refused by the total bound before Qt's per-entity limit sees it.
     QTest::newRow("entity bomb") << bomb
                                  << QStringLiteral(
-                                        "Entity expands to more characters than the entity expansion limit.");
+                                        "Entity references expand to more than 4194304 characters");
+    // One entity of 4,000 characters referenced 300,000 times: 1.2 billion characters, which aborted.
+    QTest::newRow("quadratic entities")
+        << "<?xml version=\"1.0\"?><!DOCTYPE kml [<!ENTITY e \"" + QByteArray(4000, 'x')
+            + "\">]><kml><Placemark><name>" + QByteArray("&e;").repeated(300000) + "</name></Placemark></kml>"
+        << QStringLiteral("Entity references expand to more than 4194304 characters");
     QByteArray deep = "<kml>";
     for (int i = 0; i < 150; ++i)
         deep += "<Folder>";
@@ -485,7 +552,11 @@ void tst_Kml::brokenInput()
     writeFile(folder.filePath(QStringLiteral("broken.kml")), bytes);
     QmlKmlDataset dataset;
     dataset.setUrl(QUrl::fromLocalFile(folder.filePath(QStringLiteral("broken.kml"))));
+    const ResidentMemory memory;
     QVERIFY(!waitLoaded(&dataset));
+    QVERIFY2(memory.peakGrowth() < 500 * 1024 * 1024,
+        qPrintable(
+            QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(memory.peakGrowth()))));
     QCOMPARE(dataset.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
     const QString message = loadErrorText(&dataset);
     QVERIFY(!message.isEmpty());

@@ -12,6 +12,7 @@
 #include "QmlWmtsLayer.h"
 #include "QmlWmtsLayerInfo.h"
 #include "QmlWmtsTileMatrixSet.h"
+#include "ResidentMemory.h"
 #include "SpatialReferenceImpl.h"
 #include "TestPaths.h"
 #include "TestPython.h"
@@ -75,6 +76,11 @@ bool writeDocuments(const QTemporaryDir &dir)
             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
             "<WMS_Capabilities><Service><Title>&c;</Title></Service></WMS_Capabilities>" },
+        // One entity of 4,000 characters referenced 300,000 times: 1.2 billion characters.
+        { "quadratic.xml",
+            "<?xml version=\"1.0\"?><!DOCTYPE WMS_Capabilities [<!ENTITY e \"" + QByteArray(4000, 'x')
+                + "\">]><WMS_Capabilities version=\"1.3.0\"><Service><Title>"
+                + QByteArray("&e;").repeated(300000) + "</Title></Service></WMS_Capabilities>" },
         { "cut.xml",
             "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Capability><Layer><Name>ro" },
         { "nbsp.xml", "<WMS_Capabilities><Service><Title>a&nbsp;b</Title></Service></WMS_Capabilities>" },
@@ -439,6 +445,8 @@ private slots:
         QTest::newRow("404") << "/ogc/none.xml" << QStringList { "roads" } << "404";
         QTest::newRow("exception") << "/ogc/wms_exception.xml" << QStringList { "roads" } << "";
         QTest::newRow("bomb") << "/ogc/bomb.xml" << QStringList { "roads" } << "entity expansion limit";
+        QTest::newRow("quadratic entities") << "/ogc/quadratic.xml" << QStringList { "roads" }
+                                            << "Entity references expand to more than 4194304 characters";
         QTest::newRow("cut") << "/ogc/cut.xml" << QStringList { "roads" } << "cannot be read";
         QTest::newRow("undeclared entity")
             << "/ogc/nbsp.xml" << QStringList { "roads" } << "Entity 'nbsp' not declared";
@@ -457,7 +465,11 @@ private slots:
         QmlWmsLayer layer;
         layer.setUrl(server.url(path));
         layer.setlayerNames(names);
+        const ResidentMemory memory;
         QVERIFY(waitLoadEnd(&layer));
+        QVERIFY2(memory.peakGrowth() < 500 * 1024 * 1024,
+            qPrintable(
+                QStringLiteral("peak grew by %1 MiB").arg(ResidentMemory::megabytes(memory.peakGrowth()))));
         QCOMPARE(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusFailedToLoad);
         const QString text = loadErrorText(&layer);
         QVERIFY2(text.startsWith(QLatin1String("Failed to load the WMS layer"))

@@ -1,4 +1,5 @@
 #include "DesktopLauncher.h"
+#include "LogCapture.h"
 
 #include "PalloraVersion.h"
 
@@ -28,6 +29,7 @@ private slots:
     void locale();
     void localTimeZoneKept_data();
     void localTimeZoneKept();
+    void secretsMaskedInMessages();
 };
 
 namespace {
@@ -316,6 +318,22 @@ void tst_DesktopLauncher::localTimeZoneKept()
     QCOMPARE(isSet, !expected.isNull());
     QCOMPARE(now, expected);
     QCOMPARE(after, before);
+}
+
+// What the programs print has no token or password, also in Qt's own messages.
+void tst_DesktopLauncher::secretsMaskedInMessages()
+{
+    LogCapture printed;
+    DesktopLauncher::maskSecretsInMessages();
+    qWarning(
+        "QML Image: Error transferring https://portal/info/me.png?token=t0ken1 - server replied: Not Found");
+    qDebug() << "grant"
+             << "refresh_token=t0ken2&access_token=t0ken3&password=t0ken4";
+    const QString text = printed.lines().join(QLatin1Char('\n'));
+    QVERIFY2(!text.contains(QStringLiteral("t0ken")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("me.png?token=**** - server replied")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("refresh_token=****&access_token=****&password=****")),
+        qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopLauncher)

@@ -13,10 +13,21 @@ Item {
     readonly property string address: active && socket.localAddress ? socket.localAddress.address : ""
     readonly property int port: active ? socket.localPort : 0
     readonly property string hostname: Networking.hostName
-    // Rows carry the record's fields; the oldest go first beyond maximumMessages.
+    // Rows carry the record's fields; the oldest go first beyond maximumMessages or maximumCharacters.
     property alias messages: messagesModel
     property int maximumMessages: 100000
+    // Each text of a row (the datagram, its message, structured data and the other fields) keeps at most
+    // this many characters, a longer one cut to end in "\u2026": a 65,000-byte datagram kept whole cost
+    // about 280 KB resident, so that 100,000 of them would take some 28 GB; a row now costs at most
+    // about 100 KiB.
+    property int maximumFieldLength: 16384
+    // What the kept rows' texts hold together: 64 Mi characters, 128 MiB of text.
+    property int maximumCharacters: 64 * 1024 * 1024
     property bool limitWarned: false
+    // The characters of each kept row in the model's order, from keptStart on, and their sum.
+    property var keptSizes: []
+    property int keptStart: 0
+    property real keptCharacters: 0
     property alias socket: socket
     // A burst is parsed on the parser's thread in runs of this many datagrams while this thread goes
     // on reading; a stream that never pauses is still handed over every flushInterval milliseconds.
@@ -61,19 +72,61 @@ Item {
         return parsed
     }
 
+    // The characters a record keeps, its long texts cut first. A field is part of its datagram (or the
+    // same text as in the one before), so a short datagram needs no look at its fields.
+    function keptSize(record, limit) {
+        var data = record.messageData
+        if (data.length <= limit)
+            return 2 * data.length + 64
+        var size = 64
+        for (var key in record) {
+            var value = record[key]
+            if (typeof value === "string") {
+                if (value.length > limit)
+                    record[key] = value = value.substring(0, limit - 1) + "\u2026"
+                size += value.length
+            }
+        }
+        return size
+    }
+
     function appendRecords(records) {
-        var excess = messagesModel.count + records.length - maximumMessages
+        var sizes = keptSizes
+        var total = keptCharacters
+        var limit = maximumFieldLength
+        for (var i = 0; i < records.length; ++i) {
+            var size = keptSize(records[i], limit)
+            sizes.push(size)
+            total += size
+        }
+        // The oldest go first, the model's rows and then the run's own, until both bounds hold.
+        var byCount = messagesModel.count + records.length - maximumMessages
+        var bySize = 0
+        for (var first = keptStart; total > maximumCharacters && bySize < sizes.length - first - 1; ++bySize)
+            total -= sizes[first + bySize]
+        var excess = Math.max(byCount, bySize)
         if (excess > 0) {
             if (!limitWarned) {
-                console.warn("Syslog service: more than", maximumMessages, "messages; dropping the oldest")
+                if (bySize > byCount)
+                    console.warn("Syslog service: more than", maximumCharacters, "characters of messages; dropping the oldest")
+                else
+                    console.warn("Syslog service: more than", maximumMessages, "messages; dropping the oldest")
                 limitWarned = true
             }
+            for (i = bySize; i < excess; ++i)
+                total -= sizes[keptStart + i]
+            keptStart += excess
             var fromModel = Math.min(excess, messagesModel.count)
             if (fromModel > 0)
                 messagesModel.remove(0, fromModel)
             if (excess > fromModel)
                 records = records.slice(excess - fromModel)
+            if (keptStart > 4096 && keptStart * 2 > sizes.length) {
+                keptSizes = sizes.slice(keptStart)
+                keptStart = 0
+            }
         }
+        keptCharacters = total
         // One insertion for the whole run: a row at a time costs the model and its views far more.
         messagesModel.append(records)
     }
@@ -186,6 +239,9 @@ Item {
         for (var i = 0; i < parsing.length; ++i)
             parsing[i].dropped = true
         messagesModel.clear()
+        keptSizes = []
+        keptStart = 0
+        keptCharacters = 0
         limitWarned = false
     }
 

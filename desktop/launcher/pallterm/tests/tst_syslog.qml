@@ -197,6 +197,118 @@ TestCase {
         compare(service.messages.get(2).message, "line 10")
     }
 
+    // Long texts are cut in every field, through both ways in, so that a row costs at most about 100 KiB.
+    function test_longTextsAreCut_data() {
+        var longText = ""
+        while (longText.length < 65000)
+            longText += "0123456789"
+        return [
+            { tag: "plain text", datagram: longText, fields: ["message", "messageData"] },
+            { tag: "RFC 5424 structured data", datagram: "<134>1 - h a - - [x y=\"" + longText + "\"] m",
+              fields: ["structuredData", "messageData"] },
+            { tag: "RFC 3164 host", datagram: "<13>Jan  5 10:20:30 h" + longText + " app: m", fields: ["hostname", "messageData"] },
+            { tag: "short", datagram: "<13>Jan  5 10:20:30 h app: m", fields: [] }
+        ]
+    }
+
+    function test_longTextsAreCut(data) {
+        var service = createService()
+        service.receive(data.datagram, "127.0.0.1")
+        service.queue(data.datagram, "127.0.0.1")
+        service.flushPending()
+        tryCompare(service.messages, "count", 2, timeout)
+        var limit = service.maximumFieldLength
+        compare(limit, 16384)
+        var expected = Syslog.parse(data.datagram)
+        expected.messageData = data.datagram
+        for (var row = 0; row < 2; ++row) {
+            var kept = service.messages.get(row)
+            for (var key in expected) {
+                var value = expected[key]
+                if (data.fields.indexOf(key) >= 0) {
+                    verify(value.length > limit, key)
+                    compare(kept[key].length, limit, key)
+                    compare(kept[key], value.substring(0, limit - 1) + "\u2026", key)
+                } else {
+                    compare(kept[key], value, key)
+                }
+            }
+        }
+    }
+
+    // Beyond the characters all rows may hold together the oldest go first, as beyond the count; the
+    // warning comes once.
+    function test_keepsAtMostTheCharacters() {
+        var service = createService()
+        service.maximumCharacters = 1000
+        ignoreWarning("Syslog service: more than 1000 characters of messages; dropping the oldest")
+        var text = ""
+        while (text.length < 100)
+            text += "abcdefghij"
+        for (var i = 0; i < 20; ++i)
+            service.receive(i + " " + text, "127.0.0.1")
+        // A row of a 103-character datagram counts 2 x 103 + 64 characters: three fit.
+        compare(service.messages.count, 3)
+        compare(service.messages.get(0).message, "17 " + text)
+        compare(service.messages.get(2).message, "19 " + text)
+        verify(service.keptCharacters <= 1000)
+        service.clear()
+        compare(service.keptCharacters, 0)
+        service.receive("after clearing", "127.0.0.1")
+        compare(service.messages.count, 1)
+    }
+
+    // A flood of 65,000-byte datagrams over the socket: every row within its bound, the rows together
+    // within theirs, the newest kept, and the process's memory bounded.
+    function test_floodOfLargeDatagrams() {
+        var service = createService()
+        verify(service.start("127.0.0.1", -1))
+        var status = Qt.createQmlObject("import Terrik.Corvala 1.0; File { path: \"/proc/self/status\" }", testCase)
+        var resident = function(name) {
+            verify(status.open(File.OpenModeReadOnly))
+            var text = String(status.readAll())
+            status.close()
+            var match = new RegExp(name + ":\\s+(\\d+) kB").exec(text)
+            return match ? Number(match[1]) * 1024 : -1
+        }
+        var before = resident("VmRSS")
+        // Linux restarts the peak at the current figure.
+        var peak = Qt.createQmlObject("import Terrik.Corvala 1.0; File { path: \"/proc/self/clear_refs\" }", testCase)
+        if (peak.open(File.OpenModeWriteOnly)) {
+            peak.write("5")
+            peak.close()
+        }
+        var count = 3000
+        // Sent while this event loop runs, as a program's does; held, or the collector ends it.
+        var flood = Pallforge.run("/usr/bin/python3", [Qt.resolvedUrl("peers/udp_flood.py").toString().replace("file://", ""),
+                                           String(service.port), String(count), "65000"])
+        tryVerify(function() {
+            var last = service.messages.count - 1
+            return last >= 0 && service.messages.get(last).messageData === "<14>done"
+        }, 60000)
+        verify(flood)
+        var rows = 0
+        while (rows < service.messages.count && service.messages.get(rows).messageData !== "<14>done")
+            ++rows
+        // About 2,000 of the 3,000 fit; under load the system drops some on the way.
+        verify(rows > 0 && rows < count, rows)
+        verify(service.keptCharacters <= service.maximumCharacters)
+        // The newest rows, in order (a datagram the system dropped under load may be missing).
+        var previous = -1
+        for (var i = 0; i < rows; ++i) {
+            var row = service.messages.get(i)
+            var number = parseInt(row.messageData.substring(4))
+            verify(number > previous, "row " + i)
+            previous = number
+            compare(row.messageData.length, service.maximumFieldLength)
+            compare(row.message.length, service.maximumFieldLength)
+        }
+        var growth = resident("VmHWM") - before
+        // The rows hold 128 MiB of text at most (here about 2,000 of the 3,000 rows); the datagrams on their
+        // way come and go. Kept whole, 3,000 rows took 810 MB.
+        verify(growth < 600 * 1024 * 1024, "peak grew by " + Math.round(growth / 1048576) + " MiB")
+    }
+
     // Queued datagrams are parsed on the parser's thread; each row keeps its own fields, also in a run
     // with a text that holds U+0000 (the separator between the threads), and where fields repeat those
     // of the datagram before, change and come back.

@@ -1,6 +1,7 @@
 #include "ResourceFile.h"
 
 #include "PallbuildLogging.h"
+#include "XmlEntityBound.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,17 @@ bool ResourceFile::load(const QString &fileName)
         return false;
     }
 
+    const QByteArray xml = file.readAll();
+    const QString refusal = XmlEntityBound::check(xml);
+    if (!refusal.isEmpty()) {
+        m_errorString = tr("XML error: %1").arg(refusal);
+        return false;
+    }
     QString message;
     int line = 0;
     int column = 0;
     QDomDocument document;
-    if (!document.setContent(file.readAll(), &message, &line, &column)) {
+    if (!document.setContent(xml, &message, &line, &column)) {
         m_errorString = tr("XML error on line %1, col %2: %3").arg(line).arg(column).arg(message);
         return false;
     }

@@ -262,6 +262,23 @@ void SerialPortDevice::readLines()
             break;
         emit readDataChanged();
     }
+    if (serialPort && serialPort->isOpen() && serialPort->bytesAvailable() > kMaximumLineLength
+        && !serialPort->canReadLine())
+        refuseLine();
+}
+
+void SerialPortDevice::refuseLine()
+{
+    QSerialPort *serialPort = port();
+    qCWarning(DEVICES_SERIALPORT) << Q_FUNC_INFO << "Line longer than" << kMaximumLineLength << "bytes from"
+                                  << serialPort->portName();
+    // Dropped, and closed first: a handler of the error may connect again, and must find the new
+    // connection kept.
+    serialPort->skip(serialPort->bytesAvailable());
+    m_openCount = 0;
+    serialPort->close();
+    setError(QStringLiteral("Line longer than %1 bytes without a line end: connection closed")
+                 .arg(kMaximumLineLength));
 }
 
 void SerialPortDevice::readyRead()

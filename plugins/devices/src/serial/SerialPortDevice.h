@@ -24,6 +24,11 @@ class SerialPortDevice : public SerialDevice
     Q_PROPERTY(bool isSupported READ isSupported CONSTANT)
 
 public:
+    // What the unfinished last line may hold while it waits for its end, as for a TCP socket in text
+    // mode: a line is a sentence of a few hundred bytes, and a peer that never ends one must not fill
+    // memory. Past it the port is closed and error() names the bound.
+    static constexpr qint64 kMaximumLineLength = 1024 * 1024;
+
     enum class PortHandling {
         None, // Terrik.Corvala.Devices
         QtSerialPort // Terrik.Corvala.DevicesWin7
@@ -90,6 +95,7 @@ private:
 
     QSerialPort *port() const;
     void readLines();
+    void refuseLine();
 
     PortHandling m_handling = PortHandling::None;
     bool m_connected = false;

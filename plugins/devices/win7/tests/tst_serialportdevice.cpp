@@ -203,6 +203,58 @@ private slots:
         QCOMPARE(values.last(), QStringLiteral("next\n"));
     }
 
+    // A peer that never ends its line: the port is closed past 1 MiB waiting for the end, what came is
+    // dropped and the error names the bound, as a TCP socket does; a connection made again reads anew.
+    // A line that ends within the bound comes whole, in its pieces.
+    void lineWithoutEndIsBounded_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("ended");
+        constexpr int bound = int(SerialPortDevice::kMaximumLineLength);
+        QTest::newRow("ended at the bound") << bound << true;
+        QTest::newRow("no end past the bound") << bound + 4096 << false;
+    }
+
+    void lineWithoutEndIsBounded()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, ended);
+        PortFixture port;
+        QVERIFY(port.device->connect());
+        QStringList order;
+        connect(port.device, &Device::connectedChanged, this, [&order] { order << "connected"; });
+        connect(port.device, &Device::errorChanged, this, [&order] { order << "error"; });
+        QByteArray line(size, 'z');
+        if (ended)
+            line.back() = '\n';
+        int pieces = 0;
+        qint64 received = 0;
+        connect(port.device, &Device::readDataChanged, this, [&] {
+            ++pieces;
+            received += port.device->readData().size();
+        });
+        // The line holds a few kilobytes: the peer writes while the device reads. What is left when the
+        // port closes fits in the line.
+        std::thread peer([&port, &line] { port.terminal.write(line); });
+        if (ended)
+            QTRY_COMPARE_WITH_TIMEOUT(received, qint64(size), 30000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!port.device->isConnected(), 30000);
+        peer.join();
+        if (ended) {
+            QCOMPARE(pieces, (size + 1022) / 1023);
+            QVERIFY(port.device->isConnected());
+            QVERIFY(order.isEmpty());
+            return;
+        }
+        QCOMPARE(pieces, 0);
+        QCOMPARE(port.device->error(),
+            QStringLiteral("Line longer than 1048576 bytes without a line end: connection closed"));
+        QCOMPARE(order, (QStringList { "connected", "error" }));
+        QVERIFY(port.device->connect());
+        QCOMPARE(port.linesFor("fresh\n", 1), QStringList { "fresh\n" });
+    }
+
     void writesReachThePeer_data()
     {
         QTest::addColumn<bool>("binary");

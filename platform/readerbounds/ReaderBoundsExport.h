@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(PALLORA_READERBOUNDS_LIBRARY)
+#define PALLORA_READERBOUNDS_EXPORT Q_DECL_EXPORT
+#else
+#define PALLORA_READERBOUNDS_EXPORT Q_DECL_IMPORT
+#endif
