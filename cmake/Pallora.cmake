@@ -176,15 +176,20 @@ set(PALLORA_TEST_PCH_HEADERS <memory> <QDir> <QFile> <QJsonDocument> <QQmlCompon
 # leaves, and a program a test starts just then cannot connect ("could not connect to display").
 set(PALLORA_XVFB_SERVER_ARGS "-screen 0 1280x1024x24 -noreset")
 
+# Another base (the environment's PALLORA_TEST_DISPLAY_BASE when CMake runs) keeps two checkouts' window
+# tests apart on one machine. It is kept in the cache: the re-runs of CMake that the build starts by itself
+# see no such environment, and must not fall back to the base every other checkout uses.
+if(DEFINED ENV{PALLORA_TEST_DISPLAY_BASE})
+    set(PALLORA_TEST_DISPLAY_BASE "$ENV{PALLORA_TEST_DISPLAY_BASE}" CACHE STRING "First X display of window tests"
+        FORCE)
+else()
+    set(PALLORA_TEST_DISPLAY_BASE 300 CACHE STRING "First X display of window tests")
+endif()
+
 function(pallora_test_display out_var)
     get_property(display GLOBAL PROPERTY PALLORA_NEXT_TEST_DISPLAY)
     if(NOT display)
-        # Another base (the environment's PALLORA_TEST_DISPLAY_BASE at configure time) keeps two checkouts'
-        # window tests apart on one machine.
-        set(display 300)
-        if(DEFINED ENV{PALLORA_TEST_DISPLAY_BASE})
-            set(display "$ENV{PALLORA_TEST_DISPLAY_BASE}")
-        endif()
+        set(display ${PALLORA_TEST_DISPLAY_BASE})
         if(PALLORA_SANITIZE)
             math(EXPR display "${display} + 300")
         endif()
