@@ -273,7 +273,7 @@ public:
     virtual void rotateAt(const QPointF &screenPoint, double degrees);
     void setNavigating(bool navigating);
 
-    // The text every view reports as its attribution (test hook); empty ends it.
+    // The text every live and later view reports as its attribution (for tests); empty ends it.
     static void setAttributionTextForAll(const QString &text);
 
 public slots:
@@ -392,6 +392,8 @@ private:
     void magnifierPanFrame();
 
     void setAttributionText(const QString &text);
+    // The text setAttributionTextForAll gave, empty when none is in force.
+    static QString attributionForAll();
     void updateAttributionRect();
     // Publishes what draw() paints next and asks for a draw.
     void changed();
