@@ -10,7 +10,7 @@
 #include "GeodatabaseSyncParametersImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "LayerListImpl.h"
-#include "MapDocument.h"
+#include "LoadableImpl.h"
 #include "MapImpl.h"
 
 #include <QDir>
@@ -226,7 +226,7 @@ void OfflineMapSyncJobImpl::openSaved()
     }
     QPointer<OfflineMapSyncJobImpl> self(this);
     const int run = m_run;
-    MapDocument::loadAll(this, loadables, [self, run, geodatabases]() {
+    LoadableImpl::loadAll(this, loadables, [self, run, geodatabases]() {
         if (!self || self->isFinished() || run != self->m_run)
             return;
         auto map = std::make_shared<MapImpl>();

@@ -602,7 +602,7 @@ namespace {
 void omtWhenLoaded(QObject *context, const std::shared_ptr<LoadableImpl> &task,
     const std::function<void(const QString &error)> &then)
 {
-    MapDocument::loadAll(context, { task }, [task, then]() {
+    LoadableImpl::loadAll(context, { task }, [task, then]() {
         const auto error = task->loadError();
         then(task->loadStatus() == Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded
                 ? QString()

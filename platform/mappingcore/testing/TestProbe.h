@@ -29,7 +29,8 @@ public:
 
     // What a viewshed computed at a WGS 84 position: 0 visible, 1 obstructed, -1 not analysed or not
     // computed (also for an analysis that is no viewshed).
-    static int viewshedState(const std::shared_ptr<AnalysisImpl> &viewshed, double longitude, double latitude);
+    static int viewshedState(
+        const std::shared_ptr<AnalysisImpl> &viewshed, double longitude, double latitude);
 
     // The authentication manager raises this challenge now.
     static void raiseChallenge(const std::shared_ptr<AuthenticationChallengeImpl> &challenge);

@@ -100,7 +100,6 @@ QMutex s_attributionMutex;
 QString s_attributionForAll;
 int s_animationSerial = 0;
 
-constexpr double metresPerDegree = 111319.49079327357;
 constexpr double webMercatorHalfWorld = 20037508.342789244;
 
 QEasingCurve::Type easingOf(Qelvo::TerrikRuntime::AnimationCurve curve)

@@ -122,6 +122,9 @@ public:
     using DrawStatus = Qelvo::TerrikRuntime::DrawStatus;
     using GeoViewType = Qelvo::TerrikRuntime::GeoViewType;
 
+    // The metres a degree of a geographic spatial reference counts for scales.
+    static constexpr double metresPerDegree = 111319.49079327357;
+
     GeoViewImpl(GeoViewType type, int width, int height);
     ~GeoViewImpl() override;
 

@@ -138,7 +138,6 @@ namespace {
 std::atomic<quint64> sceneMemoryLimit { 0 };
 int s_cameraSerial = 0;
 
-constexpr double metresPerDegree = 111319.49079327357;
 constexpr int meshSide = 64;
 
 const GeographicLib::Geocentric &earth()
