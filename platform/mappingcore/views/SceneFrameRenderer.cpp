@@ -160,8 +160,8 @@ QColor SceneFrameRenderer::Drape::over(const QColor &base, double lon, double la
         return QColor(drawn);
     const double a = alpha / 255.0;
     return QColor::fromRgbF(qRed(drawn) / 255.0 * a + base.redF() * (1 - a),
-        qGreen(drawn) / 255.0 * a + base.greenF() * (1 - a), qBlue(drawn) / 255.0 * a + base.blueF() * (1 - a),
-        base.alphaF());
+        qGreen(drawn) / 255.0 * a + base.greenF() * (1 - a),
+        qBlue(drawn) / 255.0 * a + base.blueF() * (1 - a), base.alphaF());
 }
 
 SceneFrameRenderer::SceneFrameRenderer(const SceneViewImpl &view)
@@ -176,7 +176,8 @@ SceneFrameRenderer::SceneFrameRenderer(const SceneViewImpl &view)
 {
     sunDirection(view.m_sunTime, m_sun);
     double cameraLat;
-    earth().Reverse(m_eye.position[0], m_eye.position[1], m_eye.position[2], cameraLat, m_cameraLon, m_cameraHeight);
+    earth().Reverse(
+        m_eye.position[0], m_eye.position[1], m_eye.position[2], cameraLat, m_cameraLon, m_cameraHeight);
 }
 
 SceneFrameRenderer::~SceneFrameRenderer() = default;
@@ -249,7 +250,8 @@ bool SceneFrameRenderer::polygon(const QVector<QVector3D> &ring, const QColor &f
     return true;
 }
 
-SceneFrameRenderer::Drape SceneFrameRenderer::drapeOver(const QVector<QPointF> &ground, double centerLon) const
+SceneFrameRenderer::Drape SceneFrameRenderer::drapeOver(
+    const QVector<QPointF> &ground, double centerLon) const
 {
     using Qelvo::TerrikRuntime::LoadStatus;
     Drape drape;
@@ -387,7 +389,8 @@ void SceneFrameRenderer::shadeBlocks(Blocks &blocks) const
                 if (!m_drape.image.isNull()) {
                     blocks.texels[index] = m_drape.texel(place.x(), place.y());
                     const QColor white = light(Qt::white, normal);
-                    blocks.shades[index] = { float(white.redF()), float(white.greenF()), float(white.blueF()) };
+                    blocks.shades[index]
+                        = { float(white.redF()), float(white.greenF()), float(white.blueF()) };
                 }
             } else {
                 double direction[3];
@@ -466,8 +469,8 @@ QRgb SceneFrameRenderer::rimPixel(const Blocks &blocks, const QPoint &pixel, con
     }
     const QColor colour = m_drape.over(earthColour, lon, lat);
     const auto &shade = blocks.shades[lit];
-    return qRgb(qBound(0, qRound(colour.red() * shade[0]), 255), qBound(0, qRound(colour.green() * shade[1]), 255),
-        qBound(0, qRound(colour.blue() * shade[2]), 255));
+    return qRgb(qBound(0, qRound(colour.red() * shade[0]), 255),
+        qBound(0, qRound(colour.green() * shade[1]), 255), qBound(0, qRound(colour.blue() * shade[2]), 255));
 }
 
 QRgb SceneFrameRenderer::drapedPixel(const Blocks &blocks, const int corners[4], double fu, double fv) const
@@ -494,9 +497,10 @@ QRgb SceneFrameRenderer::drapedPixel(const Blocks &blocks, const int corners[4],
     const auto &s11 = blocks.shades[corners[3]];
     float shade[3];
     for (int k = 0; k < 3; ++k)
-        shade[k] = float((s00[k] * (1 - fu) + s10[k] * fu) * (1 - fv) + (s01[k] * (1 - fu) + s11[k] * fu) * fv);
-    return qRgb(qBound(0, qRound(qRed(drawn) * shade[0]), 255), qBound(0, qRound(qGreen(drawn) * shade[1]), 255),
-        qBound(0, qRound(qBlue(drawn) * shade[2]), 255));
+        shade[k]
+            = float((s00[k] * (1 - fu) + s10[k] * fu) * (1 - fv) + (s01[k] * (1 - fu) + s11[k] * fu) * fv);
+    return qRgb(qBound(0, qRound(qRed(drawn) * shade[0]), 255),
+        qBound(0, qRound(qGreen(drawn) * shade[1]), 255), qBound(0, qRound(qBlue(drawn) * shade[2]), 255));
 }
 
 void SceneFrameRenderer::paintGraticule()
@@ -573,9 +577,9 @@ void SceneFrameRenderer::addMeshQuads(const SceneTerrain &terrain, const SceneTe
                 / (terrain.exaggeration != 0 ? terrain.exaggeration : 1.0);
             const int centre = (row * mesh.columns + column) * 3;
             const int opposite = ((row + 1) * mesh.columns + column + 1) * 3;
-            const QColor ground = m_drape.over(heightColour(h),
-                (mesh.samples[centre] + mesh.samples[opposite]) / 2.0,
-                (mesh.samples[centre + 1] + mesh.samples[opposite + 1]) / 2.0);
+            const QColor ground
+                = m_drape.over(heightColour(h), (mesh.samples[centre] + mesh.samples[opposite]) / 2.0,
+                    (mesh.samples[centre + 1] + mesh.samples[opposite + 1]) / 2.0);
             m_quads.append(Quad { std::sqrt(dot(middle, middle)), shape, light(ground, normal),
                 { m_eye.depthOf(corners[0]), m_eye.depthOf(corners[1]), m_eye.depthOf(corners[2]),
                     m_eye.depthOf(corners[3]) } });
@@ -624,8 +628,8 @@ void SceneFrameRenderer::paintGraphics()
     }
 }
 
-void SceneFrameRenderer::paintGraphic(
-    const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic, const QColor &viewSelection)
+void SceneFrameRenderer::paintGraphic(const GraphicsOverlayImpl &overlay,
+    const std::shared_ptr<GraphicImpl> &graphic, const QColor &viewSelection)
 {
     const std::shared_ptr<GeometryImpl> geometry = drawnGeometry(graphic);
     if (!geometry)
@@ -650,8 +654,8 @@ void SceneFrameRenderer::paintGraphic(
         const QPen pen(colour, qMax(1.0, size), Qt::SolidLine, Qt::RoundCap);
         for (const auto &part : model.parts()) {
             for (int i = 0; i + 1 < part.size(); ++i) {
-                line(part[i].x, part[i].y, heightAt(part[i]), part[i + 1].x, part[i + 1].y, heightAt(part[i + 1]),
-                    pen);
+                line(part[i].x, part[i].y, heightAt(part[i]), part[i + 1].x, part[i + 1].y,
+                    heightAt(part[i + 1]), pen);
             }
         }
     } else if (model.dimension() == 2) {
@@ -723,7 +727,8 @@ void SceneFrameRenderer::addSolid(
         } else {
             // Without the sun, faces turned from the eye darken a little so the shape reads.
             const double f = 0.6 + 0.4 * face.facing;
-            shade = QColor::fromRgbF(colour.redF() * f, colour.greenF() * f, colour.blueF() * f, colour.alphaF());
+            shade = QColor::fromRgbF(
+                colour.redF() * f, colour.greenF() * f, colour.blueF() * f, colour.alphaF());
         }
         solid.faces << qMakePair(face.outline, shade);
         QVector<double> depths;
@@ -950,8 +955,8 @@ void SceneFrameRenderer::paintViewshed(const ViewshedImpl &viewshed)
         const double h = qDegreesToRadians(observer.heading + hs[k == 1 || k == 2]);
         const double p = qDegreesToRadians(observer.pitch + ps[k >= 2]);
         double lat, lon, z;
-        frame.Reverse(reach * std::sin(p) * std::sin(h), reach * std::sin(p) * std::cos(h), -reach * std::cos(p),
-            lat, lon, z);
+        frame.Reverse(reach * std::sin(p) * std::sin(h), reach * std::sin(p) * std::cos(h),
+            -reach * std::cos(p), lat, lon, z);
         toEcef(lon, lat, z, corners[k]);
     }
     const QPen outline(ViewshedImpl::frustumOutlineColor(), 1.0);

@@ -112,7 +112,8 @@ private:
         const QColor &viewSelection);
     void paintPoint(const std::shared_ptr<SymbolImpl> &symbol, const Vertex &vertex, double height,
         const QColor &selection);
-    void addSolid(MarkerSceneSymbolImpl &marker, const Vertex &vertex, const double p[3], const QColor &selection);
+    void addSolid(
+        MarkerSceneSymbolImpl &marker, const Vertex &vertex, const double p[3], const QColor &selection);
     void castShadow(const QVector<std::array<double, 3>> &corners, const Vertex &vertex);
     void paintShadows();
     void paintSolids();

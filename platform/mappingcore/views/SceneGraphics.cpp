@@ -28,7 +28,8 @@ using namespace SceneGeometry;
 
 namespace {
 
-std::shared_ptr<SymbolImpl> symbolAtDepth(const std::shared_ptr<SymbolImpl> &symbol, double distance, int depth)
+std::shared_ptr<SymbolImpl> symbolAtDepth(
+    const std::shared_ptr<SymbolImpl> &symbol, double distance, int depth)
 {
     auto composite = std::dynamic_pointer_cast<DistanceCompositeSceneSymbolImpl>(symbol);
     if (!composite)
@@ -168,7 +169,8 @@ std::shared_ptr<GeometryImpl> drawnGeometry(const std::shared_ptr<GraphicImpl> &
     return geometry;
 }
 
-std::shared_ptr<SymbolImpl> symbolOf(const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)
+std::shared_ptr<SymbolImpl> symbolOf(
+    const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic)
 {
     std::shared_ptr<SymbolImpl> symbol = graphic->symbol();
     if (!symbol && overlay.renderer())
@@ -267,7 +269,8 @@ QVector<SolidFace> solidFaces(const MarkerSceneSymbolImpl &marker, double lon, d
         if (dot(normal, normal) <= 0)
             continue;
         normalize(normal);
-        double toFace[3] = { centre[0] - eye.position[0], centre[1] - eye.position[1], centre[2] - eye.position[2] };
+        double toFace[3]
+            = { centre[0] - eye.position[0], centre[1] - eye.position[1], centre[2] - eye.position[2] };
         if (dot(normal, toFace) >= 0)
             continue;
         for (const auto &c : qAsConst(corners)) {

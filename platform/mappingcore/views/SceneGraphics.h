@@ -38,7 +38,8 @@ Qelvo::TerrikRuntime::SurfacePlacement placement(const GraphicsOverlayImpl &over
 // does not project).
 std::shared_ptr<GeometryImpl> drawnGeometry(const std::shared_ptr<GraphicImpl> &graphic);
 // The graphic's own symbol, else the one its overlay's renderer gives it.
-std::shared_ptr<SymbolImpl> symbolOf(const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic);
+std::shared_ptr<SymbolImpl> symbolOf(
+    const GraphicsOverlayImpl &overlay, const std::shared_ptr<GraphicImpl> &graphic);
 
 // The symbol a point shows with the camera this far (metres) away: a distance composite gives the symbol of
 // its first range holding the distance (a maximum of 0 or less has no upper limit), null when none does.

@@ -69,7 +69,8 @@ bool SceneHitTest::operator()(
                     continue;
                 const double away[3]
                     = { p[0] - m_eye.position[0], p[1] - m_eye.position[1], p[2] - m_eye.position[2] };
-                const std::shared_ptr<SymbolImpl> shown = symbolAtDistance(symbol, std::sqrt(dot(away, away)));
+                const std::shared_ptr<SymbolImpl> shown
+                    = symbolAtDistance(symbol, std::sqrt(dot(away, away)));
                 if (symbol && !shown)
                     continue;
                 if (auto marker = std::dynamic_pointer_cast<MarkerSceneSymbolImpl>(shown)) {
@@ -110,7 +111,8 @@ bool SceneHitTest::operator()(
                     break;
                 outline << screen;
             }
-            if (outline.size() == part.size() && outline.size() > 2 && outlineReaches(outline, m_at, m_tolerance))
+            if (outline.size() == part.size() && outline.size() > 2
+                && outlineReaches(outline, m_at, m_tolerance))
                 return true;
         }
     }
