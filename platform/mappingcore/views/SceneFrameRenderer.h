@@ -24,6 +24,7 @@ class LineOfSightImpl;
 class LocationDistanceMeasurementImpl;
 class MarkerSceneSymbolImpl;
 class SceneViewImpl;
+class SymbolImpl;
 class ViewshedImpl;
 struct Vertex;
 

@@ -3,6 +3,7 @@
 #include "DistanceCompositeSceneSymbolImpl.h"
 #include "FillSymbolImpl.h"
 #include "GeometryEngineImpl.h"
+#include "GeometryImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
 #include "LayerScenePropertiesImpl.h"
