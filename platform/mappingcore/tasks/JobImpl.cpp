@@ -5,10 +5,10 @@
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
+#include "GenerateOfflineMapJobImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
 #include "OfflineMapSyncTaskImpl.h"
-#include "OfflineMapTaskImpl.h"
 #include "TaskWatcherImpl.h"
 
 #include <QJsonArray>
