@@ -1,5 +1,6 @@
 #include "TerrikStore.h"
 
+#include "GeoPackageGeometry.h"
 #include "RelationshipInfoImpl.h"
 #include "SqlText.h"
 #include "SqliteStatement.h"
@@ -26,22 +27,6 @@ bool storeExec(sqlite3 *db, const QString &sql, QString *error)
     *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     return false;
-}
-
-QString storeGeometryName(GeometryType type)
-{
-    switch (type) {
-    case GeometryType::GeometryTypePoint:
-        return QStringLiteral("POINT");
-    case GeometryType::GeometryTypeMultipoint:
-        return QStringLiteral("MULTIPOINT");
-    case GeometryType::GeometryTypePolyline:
-        return QStringLiteral("MULTILINESTRING");
-    case GeometryType::GeometryTypePolygon:
-        return QStringLiteral("POLYGON");
-    default:
-        return QStringLiteral("GEOMETRY");
-    }
 }
 
 EditOperation storeOperation(const QString &name)
@@ -193,7 +178,7 @@ bool TerrikStore::addLayer(
         SqliteStatement geometry(
             db, QStringLiteral("INSERT INTO gpkg_geometry_columns VALUES (?1, 'shape', ?2, ?3, ?4, ?5)"));
         geometry.bindText(1, tableName);
-        geometry.bindText(2, storeGeometryName(layer.geometryType));
+        geometry.bindText(2, GeoPackageGeometry::typeName(layer.geometryType));
         geometry.bindInteger(3, srsId);
         geometry.bindInteger(4, layer.hasZ ? 1 : 0);
         geometry.bindInteger(5, layer.hasM ? 1 : 0);

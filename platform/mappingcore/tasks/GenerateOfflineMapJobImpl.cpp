@@ -105,15 +105,14 @@ GenerateOfflineMapJobImpl::~GenerateOfflineMapJobImpl() = default;
 
 bool GenerateOfflineMapJobImpl::startWork()
 {
-    m_pauseAsked = false;
+    takePauseAsked();
     QPointer<GenerateOfflineMapJobImpl> self(this);
     // Paused inside an export: that export goes on where it stopped.
     if (m_exportJob && (m_exportJob->jobStatus() == 0 || m_exportJob->jobStatus() == 2)) {
         const auto job = m_exportJob;
-        const int run = m_run;
+        const int run = currentRun();
         CoreScheduler::post(this, [self, job, run]() {
-            if (!self || self->isFinished() || run != self->m_run || self->m_exportJob != job
-                || self->jobStatus() != 1)
+            if (!self || !self->isRun(run) || self->m_exportJob != job || self->jobStatus() != 1)
                 return;
             if (!job->start()) {
                 self->m_exportJob.reset();
@@ -124,10 +123,9 @@ bool GenerateOfflineMapJobImpl::startWork()
         });
         return true;
     }
-    ++m_run;
-    const int run = m_run;
+    const int run = beginRun();
     CoreScheduler::post(this, [self, run]() {
-        if (self && !self->isFinished() && run == self->m_run)
+        if (self && self->isRun(run))
             self->work();
     });
     return true;
@@ -135,16 +133,13 @@ bool GenerateOfflineMapJobImpl::startWork()
 
 bool GenerateOfflineMapJobImpl::pauseWork()
 {
-    if (m_working) {
-        // Also kept for an export that ends before its pause takes: the job then stops after it.
-        m_pauseAsked = true;
-        // The export at work pauses itself; its status change pauses the job.
-        if (m_exportJob && m_exportJob->jobStatus() == 1)
-            m_exportJob->pause();
-        return true;
-    }
-    ++m_run;
-    paused();
+    // At work, the pause is also kept for an export that ends before its pause takes: the job then stops
+    // after it.
+    const bool working = requestInFlight();
+    pauseAfterRequest();
+    // The export at work pauses itself; its status change pauses the job.
+    if (working && m_exportJob && m_exportJob->jobStatus() == 1)
+        m_exportJob->pause();
     return true;
 }
 
@@ -290,7 +285,8 @@ void GenerateOfflineMapJobImpl::work()
         QDir().mkpath(m_directory);
     }
     m_begun = true;
-    m_working = true;
+    // The whole work is the job's request in flight: a pause waits for the export at work.
+    setRequestInFlight(true);
     for (const auto &copy : std::as_const(copies)) {
         const QString target = QDir(m_directory).filePath(copy.at(1));
         // A copy an earlier run made is made again: the source may have changed since.
@@ -324,12 +320,8 @@ void GenerateOfflineMapJobImpl::work()
 void GenerateOfflineMapJobImpl::nextExport()
 {
     if (m_exportsDone >= m_exports.size()) {
-        if (std::exchange(m_pauseAsked, false)) {
-            m_working = false;
-            ++m_run;
-            paused();
+        if (pauseIfAsked())
             return;
-        }
         writePackage();
         return;
     }
@@ -364,12 +356,8 @@ void GenerateOfflineMapJobImpl::nextExport()
         }
     }
     setProgress(qMin(90, 5 + m_exportsDone * 85 / int(m_exports.size())));
-    if (std::exchange(m_pauseAsked, false)) {
-        m_working = false;
-        ++m_run;
-        paused();
+    if (pauseIfAsked())
         return;
-    }
     // What an export of an earlier run staged is not taken up: it starts clean.
     for (const QString &suffix : { QStringLiteral(".part"), QStringLiteral(".tiles") }) {
         const QFileInfo staged(item->file + suffix);
@@ -409,8 +397,8 @@ std::shared_ptr<Parameters> omtOverride(
 void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
 {
     QPointer<GenerateOfflineMapJobImpl> self(this);
-    const int run = m_run;
-    const auto live = [self, run]() { return self && !self->isFinished() && run == self->m_run; };
+    const int run = currentRun();
+    const auto live = [self, run]() { return self && self->isRun(run); };
     m_exportRefusal.clear();
     // Starts the export job the task made, or reports why it made none.
     const auto start = [self, live, item](const std::shared_ptr<JobImpl> &job) {
@@ -425,7 +413,7 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
         JobImpl *const raw = job.get();
         connect(raw, &JobImpl::jobStatusChanged, self, [self, live, raw]() {
             if (live() && self->m_exportJob.get() == raw && raw->jobStatus() == 2 && self->jobStatus() == 1) {
-                self->m_pauseAsked = false;
+                self->takePauseAsked();
                 self->paused();
             }
         });
@@ -443,7 +431,7 @@ void GenerateOfflineMapJobImpl::runExport(const std::shared_ptr<Export> &item)
             self->exportDone(item, QString());
         });
         // Paused while the export was being made: it starts when the job goes on.
-        if (std::exchange(self->m_pauseAsked, false)) {
+        if (self->takePauseAsked()) {
             self->paused();
             return;
         }
@@ -671,14 +659,14 @@ void GenerateOfflineMapJobImpl::writePackage()
     setProgress(95);
     auto package = std::make_shared<MobileMapPackageImpl>(m_directory);
     QPointer<GenerateOfflineMapJobImpl> self(this);
-    const int run = m_run;
+    const int run = currentRun();
     const auto layerErrors = m_layerErrors;
     const auto tableErrors = m_tableErrors;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(package.get(), &MobileMapPackageImpl::doneLoading, this,
         [self, run, connection, package, layerErrors, tableErrors](const std::shared_ptr<ErrorImpl> &error) {
             disconnect(*connection);
-            if (!self || self->isFinished() || run != self->m_run)
+            if (!self || !self->isRun(run))
                 return;
             if (error) {
                 self->failWork(QStringLiteral("The offline map could not be read: %1").arg(error->message()));
@@ -686,7 +674,7 @@ void GenerateOfflineMapJobImpl::writePackage()
             }
             self->m_result
                 = std::make_shared<GenerateOfflineMapResultImpl>(package, layerErrors, tableErrors);
-            self->m_working = false;
+            self->setRequestInFlight(false);
             self->setProgress(100);
             self->succeed();
         });
@@ -695,7 +683,7 @@ void GenerateOfflineMapJobImpl::writePackage()
 
 bool GenerateOfflineMapJobImpl::cancelWork()
 {
-    ++m_run;
+    endRun();
     // A restored job did not write its earlier exports itself, but they are its output all the same.
     for (const Finished &finished : std::as_const(m_finished)) {
         const QString file = QDir(m_directory).filePath(finished.file);
@@ -710,7 +698,7 @@ void GenerateOfflineMapJobImpl::failWork(const QString &message)
 {
     // An export at work stops and removes what it staged.
     if (const auto job = std::exchange(m_exportJob, nullptr)) {
-        ++m_run;
+        endRun();
         job->cancel();
     }
     m_exportTask.reset();
@@ -721,7 +709,7 @@ void GenerateOfflineMapJobImpl::failWork(const QString &message)
         QDir().rmdir(m_directory);
     m_finished.clear();
     m_failed.clear();
-    m_working = false;
+    setRequestInFlight(false);
     fail(message);
 }
 

@@ -101,7 +101,6 @@ private:
     std::shared_ptr<GenerateOfflineMapParameterOverridesImpl> m_overrides;
     std::shared_ptr<GenerateOfflineMapResultImpl> m_result;
     QStringList m_written;
-    int m_run = 0;
     // The document being written: one entry per operational layer, null for a layer left out.
     QJsonObject m_document;
     QList<QJsonValue> m_entries;
@@ -114,8 +113,6 @@ private:
     bool m_madeFolder = false;
     // Set once the work has begun in the folder (also in a job restored from such JSON).
     bool m_begun = false;
-    bool m_working = false;
-    bool m_pauseAsked = false;
     QList<Finished> m_finished;
     QList<Failed> m_failed;
     // The export task and job at work; the task's errors explain a job it refused.

@@ -195,6 +195,35 @@ void JobImpl::fail(const QString &message)
     emit jobDone();
 }
 
+int JobImpl::beginRun()
+{
+    m_pauseAsked = false;
+    m_requestInFlight = false;
+    return ++m_run;
+}
+
+bool JobImpl::pauseAfterRequest()
+{
+    if (m_requestInFlight) {
+        m_pauseAsked = true;
+        return true;
+    }
+    ++m_run;
+    paused();
+    return true;
+}
+
+bool JobImpl::pauseIfAsked()
+{
+    if (!m_pauseAsked)
+        return false;
+    m_pauseAsked = false;
+    m_requestInFlight = false;
+    ++m_run;
+    paused();
+    return true;
+}
+
 void JobImpl::paused()
 {
     if (m_jobStatus == 1)
