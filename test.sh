@@ -5,6 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 install_missing_packages build run test
 "$ROOT/scripts/check-format.sh"
+"$ROOT/scripts/check-layers.py"
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 cache_before=$(ccache_counts)

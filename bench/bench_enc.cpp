@@ -6,7 +6,7 @@
 #include "EncLayerImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
-#include "TestHooks.h"
+#include "TestProbe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
             return 1;
         }
         oursBest = oursBest < 0 ? elapsed : qMin(oursBest, elapsed);
-        oursCount = TestHooks::encFeaturesOf(layer).size();
+        oursCount = TestProbe::encFeaturesOf(layer).size();
         const auto extent = layer->fullExtent();
         oursExtent = QStringLiteral("(%1, %2) - (%3, %4)")
                          .arg(extent->xMin(), 0, 'f', 6)

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     static const QByteArray picture = fuzzPicture();
-    static const QString names[] = { QStringLiteral("a.pgw"), QStringLiteral("a.wld"),
-        QStringLiteral("a.png.aux.xml") };
+    static const QString names[]
+        = { QStringLiteral("a.pgw"), QStringLiteral("a.wld"), QStringLiteral("a.png.aux.xml") };
     const QString name = names[data[0] % 3];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
 
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(fit == reason.isEmpty(), QStringLiteral("a refusal without a reason, or a reason to accept"));
     QGVImpl::RasterContent content;
     QString error;
-    const bool read
-        = QGVImpl::GdalAccess::readBytes(QStringLiteral("a.png"), picture, { { name, bytes } }, &content, &error);
+    const bool read = QGVImpl::GdalAccess::readBytes(
+        QStringLiteral("a.png"), picture, { { name, bytes } }, &content, &error);
     if (!fit) {
         FUZZ_CHECK(!read && error.contains(reason), error);
         return 0;

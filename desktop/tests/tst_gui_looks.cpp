@@ -10,9 +10,9 @@
 #include "QtWebView.h"
 #include "TestPaths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>

@@ -72,4 +72,42 @@ void LoadableImpl::setLoadStatus(LoadStatus loadStatus)
     emit loadStatusChanged(loadStatus);
 }
 
+void LoadableImpl::loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,
+    const std::function<void()> &then)
+{
+    struct Wait
+    {
+        int remaining = 0;
+        std::function<void()> then;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->then = then;
+    QList<std::shared_ptr<LoadableImpl>> pending;
+    for (const auto &loadable : loadables) {
+        if (!loadable || loadable->loadStatus() == LoadStatus::LoadStatusLoaded
+            || loadable->loadStatus() == LoadStatus::LoadStatusFailedToLoad || pending.contains(loadable))
+            continue;
+        pending.append(loadable);
+    }
+    wait->remaining = pending.size();
+    if (pending.isEmpty()) {
+        QMetaObject::invokeMethod(
+            context, [wait] { wait->then(); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const auto &loadable : qAsConst(pending)) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(loadable.get(), &LoadableImpl::doneLoading, context,
+            [wait, connection](const std::shared_ptr<ErrorImpl> &) {
+                QObject::disconnect(*connection);
+                if (--wait->remaining == 0)
+                    wait->then();
+            });
+    }
+    for (const auto &loadable : qAsConst(pending)) {
+        if (loadable->loadStatus() == LoadStatus::LoadStatusNotLoaded)
+            loadable->load();
+    }
+}
+
 } // namespace QGVImpl

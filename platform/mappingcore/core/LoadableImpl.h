@@ -3,6 +3,8 @@
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
 
+#include <QList>
+
 #include <functional>
 #include <memory>
 
@@ -32,6 +34,12 @@ public:
     virtual void cancelLoad();
     // Loads again after a failure; starts loading when not loaded yet.
     virtual void retryLoad();
+
+    // Loads each of the loadables that has not loaded and calls then once all have ended (loaded or
+    // failed), always on the event loop; nothing once context is gone. Documents, maps and surfaces load
+    // their parts this way.
+    static void loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,
+        const std::function<void()> &then);
 
 signals:
     void loadStatusChanged(Qelvo::TerrikRuntime::LoadStatus loadStatus);

@@ -10,6 +10,7 @@
 #include "CodedValueImpl.h"
 #include "FieldImpl.h"
 #include "RangeDomainImpl.h"
+#include "SqliteStatement.h"
 
 #include <QHash>
 
@@ -23,12 +24,6 @@ using Qelvo::TerrikRuntime::FieldType;
 
 namespace {
 
-QString domainText(sqlite3_stmt *statement, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
-}
-
 QVariant domainNumber(sqlite3_stmt *statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -41,7 +36,7 @@ QVariant domainNumber(sqlite3_stmt *statement, int column)
     case SQLITE_FLOAT:
         return sqlite3_column_double(statement, column);
     case SQLITE_TEXT:
-        return domainText(statement, column);
+        return SqliteStatement::text(statement, column);
     default:
         return QVariant();
     }
@@ -96,21 +91,22 @@ void FeatureTableImpl::readDomains()
     QHash<FieldImpl *, Coded> coded;
     QList<FieldImpl *> order;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto f = field(domainText(statement, 0));
+        const auto f = field(SqliteStatement::text(statement, 0));
         if (!f)
             continue;
-        const QString title = domainText(statement, 1);
+        const QString title = SqliteStatement::text(statement, 1);
         if (!title.isEmpty())
             f->setAlias(title);
-        const QString constraint = domainText(statement, 2);
-        const QString type = domainText(statement, 3);
+        const QString constraint = SqliteStatement::text(statement, 2);
+        const QString type = SqliteStatement::text(statement, 3);
         if (type == QLatin1String("enum")) {
             if (!coded.contains(f.get()))
                 order.append(f.get());
             Coded &domain = coded[f.get()];
             domain.name = constraint;
             domain.values.append(std::make_shared<CodedValueImpl>(
-                domainCode(domainText(statement, 4), f->fieldType()), domainText(statement, 7)));
+                domainCode(SqliteStatement::text(statement, 4), f->fieldType()),
+                SqliteStatement::text(statement, 7)));
         } else if (type == QLatin1String("range")) {
             f->setDomain(std::make_shared<RangeDomainImpl>(
                 constraint, domainNumber(statement, 5), domainNumber(statement, 6)));

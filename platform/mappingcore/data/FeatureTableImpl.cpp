@@ -16,6 +16,7 @@
 #include "SpatialGeos.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "SqliteStatement.h"
 #include "StoreValues.h"
 #include "TaskGate.h"
 #include "TaskWatcherImpl.h"
@@ -45,41 +46,6 @@ namespace {
 
 const QString notLoaded = QStringLiteral("The table is not loaded");
 const QString notSupported = QStringLiteral("not supported by this core");
-
-// The functions a where clause may call: plain value functions, none that reach the file or the process.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        const char *tail = nullptr;
-        m_rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, &tail);
-        m_trailing = tail && *tail;
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
-    bool trailing() const { return m_trailing; }
-    sqlite3_stmt *get() const { return m_stmt; }
-    int step() { return sqlite3_step(m_stmt); }
-
-    void bind(int index, const QVariant &value) { StoreValues::bind(m_stmt, index, value); }
-    void bindText(int index, const QString &text) { StoreValues::bindText(m_stmt, index, text); }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
-    bool m_trailing = false;
-};
-
-QString columnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-}
 
 // A read column's value as features hold it, from what SQLite gave: INTEGER (int when it fits), FLOAT,
 // TEXT (a date column's as a date-time when it reads as one), BLOB, or null.
@@ -542,7 +508,7 @@ bool FeatureTableImpl::readSchema(QString *error)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
     {
-        Statement contents(m_db,
+        SqliteStatement contents(m_db,
             QStringLiteral(
                 "SELECT c.data_type, g.column_name, g.geometry_type_name, g.srs_id, g.z, g.m "
                 "FROM gpkg_contents c LEFT JOIN gpkg_geometry_columns g ON g.table_name = c.table_name "
@@ -556,12 +522,12 @@ bool FeatureTableImpl::readSchema(QString *error)
         }
         contents.bindText(1, m_tableName);
         if (contents.step() != SQLITE_ROW
-            || columnText(contents.get(), 0).compare(QLatin1String("features"), Qt::CaseInsensitive) != 0) {
+            || contents.text(0).compare(QLatin1String("features"), Qt::CaseInsensitive) != 0) {
             *error = QStringLiteral("The GeoPackage has no feature table named ") + m_tableName;
             return false;
         }
-        m_geometryColumn = columnText(contents.get(), 1);
-        m_geometryType = geometryTypeOf(columnText(contents.get(), 2));
+        m_geometryColumn = contents.text(1);
+        m_geometryType = geometryTypeOf(contents.text(2));
         m_srsId = sqlite3_column_int(contents.get(), 3);
         m_hasZ = sqlite3_column_int(contents.get(), 4) == 1;
         m_hasM = sqlite3_column_int(contents.get(), 5) == 1;
@@ -570,7 +536,7 @@ bool FeatureTableImpl::readSchema(QString *error)
     m_fields.clear();
     m_oidColumn.clear();
     {
-        Statement columns(
+        SqliteStatement columns(
             m_db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"));
         if (!columns.ok()) {
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -578,8 +544,8 @@ bool FeatureTableImpl::readSchema(QString *error)
         }
         columns.bindText(1, m_tableName);
         while (columns.step() == SQLITE_ROW) {
-            const QString name = columnText(columns.get(), 0);
-            const QString type = columnText(columns.get(), 1);
+            const QString name = columns.text(0);
+            const QString type = columns.text(1);
             const bool notNull = sqlite3_column_int(columns.get(), 2) != 0;
             const bool key = sqlite3_column_int(columns.get(), 3) == 1;
             FieldType fieldType = fieldTypeOf(type);
@@ -603,16 +569,16 @@ bool FeatureTableImpl::readSchema(QString *error)
 
     m_spatialReference.reset();
     {
-        Statement srs(m_db,
+        SqliteStatement srs(m_db,
             QStringLiteral(
                 "SELECT organization, organization_coordsys_id, definition FROM gpkg_spatial_ref_sys "
                 "WHERE srs_id = ?1"));
         if (srs.ok()) {
             sqlite3_bind_int(srs.get(), 1, m_srsId);
             if (srs.step() == SQLITE_ROW) {
-                const QString organization = columnText(srs.get(), 0);
+                const QString organization = srs.text(0);
                 const int code = sqlite3_column_int(srs.get(), 1);
-                const QString definition = columnText(srs.get(), 2);
+                const QString definition = srs.text(2);
                 if (organization.compare(QLatin1String("EPSG"), Qt::CaseInsensitive) == 0 && code > 0)
                     m_spatialReference = std::make_shared<SpatialReferenceImpl>(code);
                 else if (!definition.isEmpty() && definition != QLatin1String("undefined"))
@@ -624,7 +590,7 @@ bool FeatureTableImpl::readSchema(QString *error)
     m_hasOgrCount = false;
     m_count = 0;
     {
-        Statement ogr(
+        SqliteStatement ogr(
             m_db, QStringLiteral("SELECT feature_count FROM gpkg_ogr_contents WHERE table_name = ?1"));
         if (ogr.ok()) {
             ogr.bindText(1, m_tableName);
@@ -635,7 +601,7 @@ bool FeatureTableImpl::readSchema(QString *error)
         }
     }
     if (!m_hasOgrCount) {
-        Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
+        SqliteStatement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
         if (!count.ok() || count.step() != SQLITE_ROW) {
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
             return false;
@@ -649,7 +615,7 @@ bool FeatureTableImpl::readSchema(QString *error)
                        m_storeLower.x, m_storeLower.y, m_storeUpper.x, m_storeUpper.y, m_spatialReference)
                                     : std::make_shared<EnvelopeImpl>(GeometryModel(), m_spatialReference);
     } else if (hasGeometry()) {
-        Statement geometries(m_db,
+        SqliteStatement geometries(m_db,
             QStringLiteral("SELECT ") + SqlText::quoted(m_geometryColumn) + QStringLiteral(" FROM ")
                 + SqlText::quoted(m_tableName));
         if (!geometries.ok()) {
@@ -746,7 +712,7 @@ void FeatureTableImpl::recount()
 {
     if (!m_db)
         return;
-    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
+    SqliteStatement count(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoted(m_tableName));
     if (count.ok() && count.step() == SQLITE_ROW)
         m_count = sqlite3_column_int64(count.get(), 0);
 }
@@ -915,7 +881,7 @@ int FeatureTableImpl::scanRows(sqlite3 *db, const Plan &plan, const TaskCancel *
 {
     SqlText::ReadAuthorization authorization { plan.tableName, {} };
     sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
-    Statement statement(db, plan.sql);
+    SqliteStatement statement(db, plan.sql);
     sqlite3_set_authorizer(db, nullptr, nullptr);
     if (!statement.ok()) {
         *message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -1257,7 +1223,7 @@ bool FeatureTableImpl::runEdits(
         Q_UNUSED(oldId)
     }
     if (ok && m_hasOgrCount) {
-        Statement count(
+        SqliteStatement count(
             m_db, QStringLiteral("UPDATE gpkg_ogr_contents SET feature_count = ?1 WHERE table_name = ?2"));
         sqlite3_bind_int64(count.get(), 1, m_count);
         count.bindText(2, m_tableName);
@@ -1301,7 +1267,7 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
         return false;
     }
     if (edit == Edit::Delete) {
-        Statement statement(m_db,
+        SqliteStatement statement(m_db,
             QStringLiteral("DELETE FROM ") + SqlText::quoted(m_tableName) + QStringLiteral(" WHERE ")
                 + SqlText::quoted(m_oidColumn) + QStringLiteral(" = ?1"));
         sqlite3_bind_int64(statement.get(), 1, feature->objectId());
@@ -1376,13 +1342,13 @@ bool FeatureTableImpl::editOne(Edit edit, FeatureImpl *feature, QString *error)
             + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + SqlText::quoted(m_oidColumn)
             + QStringLiteral(" = ?") + QString::number(columns.size() + 1);
     }
-    Statement statement(m_db, sql);
+    SqliteStatement statement(m_db, sql);
     if (!statement.ok()) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
     for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values.at(i));
+        StoreValues::bind(statement.get(), i + 1, values.at(i));
     if (edit == Edit::Update)
         sqlite3_bind_int64(statement.get(), values.size() + 1, feature->objectId());
     if (statement.step() != SQLITE_DONE) {

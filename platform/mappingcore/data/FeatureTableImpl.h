@@ -2,7 +2,7 @@
 
 #include "CoreEnums.h"
 #include "LoadableImpl.h"
-#include "PopupDefinitionImpl.h"
+#include "PopupSourceImpl.h"
 #include "Vertex.h"
 
 #include <QByteArray>

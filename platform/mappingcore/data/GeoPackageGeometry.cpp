@@ -477,4 +477,21 @@ QByteArray GeoPackageGeometry::encode(const GeometryModel &model, int srsId)
     return blob;
 }
 
+QString GeoPackageGeometry::typeName(GeometryType type)
+{
+    switch (type) {
+    case GeometryType::GeometryTypePoint:
+        return QStringLiteral("POINT");
+    case GeometryType::GeometryTypeMultipoint:
+        return QStringLiteral("MULTIPOINT");
+    case GeometryType::GeometryTypePolyline:
+        return QStringLiteral("MULTILINESTRING");
+    case GeometryType::GeometryTypePolygon:
+    case GeometryType::GeometryTypeEnvelope:
+        return QStringLiteral("POLYGON");
+    default:
+        return QStringLiteral("GEOMETRY");
+    }
+}
+
 } // namespace QGVImpl

@@ -3,6 +3,7 @@
 #include "GeometryModel.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace QGVImpl {
 
@@ -24,6 +25,9 @@ public:
     static bool pointXY(const char *blob, int size, double *x, double *y);
     // Empty for a model of no kind.
     static QByteArray encode(const GeometryModel &model, int srsId);
+    // The geometry type name gpkg_geometry_columns gives a column of geometries of a type, as encode
+    // writes them (envelopes as polygons); GEOMETRY for any other type.
+    static QString typeName(Qelvo::TerrikRuntime::GeometryType type);
 };
 
 } // namespace QGVImpl

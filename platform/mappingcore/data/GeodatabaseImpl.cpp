@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "GeodatabaseFeatureTableImpl.h"
 #include "GeometryImpl.h"
+#include "SqliteStatement.h"
 #include "TransportationNetworkDatasetImpl.h"
 
 #include <QFileInfo>
@@ -15,35 +16,6 @@ namespace QGVImpl {
 namespace {
 
 const QString gdbClosedText = QStringLiteral("The geodatabase is closed");
-
-QString gdbColumnText(sqlite3_stmt *statement, int column)
-{
-    const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return value ? QString::fromUtf8(value, sqlite3_column_bytes(statement, column)) : QString();
-}
-
-// One prepared statement, finalized when it goes.
-class GdbStatement
-{
-public:
-    GdbStatement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-        }
-    }
-    ~GdbStatement() { sqlite3_finalize(m_statement); }
-    GdbStatement(const GdbStatement &) = delete;
-    GdbStatement &operator=(const GdbStatement &) = delete;
-
-    bool ok() const { return m_statement != nullptr; }
-    sqlite3_stmt *get() const { return m_statement; }
-    int step() { return sqlite3_step(m_statement); }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
 
 } // namespace
 
@@ -65,11 +37,11 @@ bool GeodatabaseImpl::hasLocalEdits() const
 {
     if (!m_db)
         return false;
-    GdbStatement any(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_edits)");
+    SqliteStatement any(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_edits)");
     if (any.ok() && any.step() == SQLITE_ROW && sqlite3_column_int(any.get(), 0) != 0)
         return true;
     // Files whose attachments sync log their attachment edits too; older ones have no such table.
-    GdbStatement files(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_attachment_edits)");
+    SqliteStatement files(m_db.get(), "SELECT EXISTS (SELECT 1 FROM qgv_attachment_edits)");
     return files.ok() && files.step() == SQLITE_ROW && sqlite3_column_int(files.get(), 0) != 0;
 }
 
@@ -185,7 +157,7 @@ void GeodatabaseImpl::loadContent(const LoadDone &done)
     sqlite3_busy_timeout(raw, 5000);
 
     {
-        GdbStatement row(raw,
+        SqliteStatement row(raw,
             "SELECT service_url, sync_model, sync_enabled, sync_id, generate_extent FROM qgv_geodatabase "
             "LIMIT 1");
         if (!row.ok()) {
@@ -199,19 +171,19 @@ void GeodatabaseImpl::loadContent(const LoadDone &done)
             failLoad(QStringLiteral("The file is not a geodatabase: it describes no geodatabase"));
             return;
         }
-        m_serviceUrl = QUrl(gdbColumnText(row.get(), 0));
+        m_serviceUrl = QUrl(row.text(0));
         m_syncModel = sqlite3_column_int(row.get(), 1);
         if (m_syncModel < 0 || m_syncModel > 2)
             m_syncModel = 0;
         m_syncEnabled = sqlite3_column_int(row.get(), 2) != 0;
-        m_syncId = QUuid::fromString(gdbColumnText(row.get(), 3));
-        const auto geometry = GeometryImpl::fromJson(gdbColumnText(row.get(), 4));
+        m_syncId = QUuid::fromString(row.text(3));
+        const auto geometry = GeometryImpl::fromJson(row.text(4));
         m_extent = geometry ? geometry->extent() : nullptr;
     }
 
     QList<std::shared_ptr<GeodatabaseFeatureTableImpl>> tables;
     {
-        GdbStatement layers(raw, "SELECT table_name, service_layer_id FROM qgv_layers ORDER BY rowid");
+        SqliteStatement layers(raw, "SELECT table_name, service_layer_id FROM qgv_layers ORDER BY rowid");
         if (!layers.ok()) {
             failLoad(QStringLiteral("The geodatabase has no readable layer list: ")
                 + QString::fromUtf8(sqlite3_errmsg(raw)));
@@ -219,7 +191,7 @@ void GeodatabaseImpl::loadContent(const LoadDone &done)
         }
         int step;
         while ((step = layers.step()) == SQLITE_ROW) {
-            const QString name = gdbColumnText(layers.get(), 0);
+            const QString name = layers.text(0);
             if (name.isEmpty())
                 continue;
             tables.append(std::make_shared<GeodatabaseFeatureTableImpl>(
@@ -234,12 +206,12 @@ void GeodatabaseImpl::loadContent(const LoadDone &done)
 
     QList<std::shared_ptr<TransportationNetworkDatasetImpl>> networks;
     {
-        GdbStatement rows(raw, "SELECT name, alias FROM qgv_network_datasets");
+        SqliteStatement rows(raw, "SELECT name, alias FROM qgv_network_datasets");
         while (rows.ok() && rows.step() == SQLITE_ROW) {
-            const QString name = gdbColumnText(rows.get(), 0);
+            const QString name = rows.text(0);
             if (!name.isEmpty())
                 networks.append(std::make_shared<TransportationNetworkDatasetImpl>(
-                    shared_from_this(), name, gdbColumnText(rows.get(), 1)));
+                    shared_from_this(), name, rows.text(1)));
         }
     }
 

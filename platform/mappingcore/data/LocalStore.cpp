@@ -28,23 +28,6 @@ using Qelvo::TerrikRuntime::GeometryType;
 
 namespace {
 
-QString localStoreGeometryName(GeometryType type)
-{
-    switch (type) {
-    case GeometryType::GeometryTypePoint:
-        return QStringLiteral("POINT");
-    case GeometryType::GeometryTypeMultipoint:
-        return QStringLiteral("MULTIPOINT");
-    case GeometryType::GeometryTypePolyline:
-        return QStringLiteral("MULTILINESTRING");
-    case GeometryType::GeometryTypePolygon:
-    case GeometryType::GeometryTypeEnvelope:
-        return QStringLiteral("POLYGON");
-    default:
-        return QStringLiteral("GEOMETRY");
-    }
-}
-
 bool localStoreExec(sqlite3 *db, const QString &sql, QString *error)
 {
     char *message = nullptr;
@@ -265,7 +248,7 @@ bool LocalStore::begin(const QString &tableName, const QList<std::shared_ptr<Fie
             { tableName, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), m_srsId });
     if (ok && m_hasGeometry)
         ok = run("INSERT INTO gpkg_geometry_columns VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-            { tableName, geometryName, localStoreGeometryName(geometryType), m_srsId, hasZ ? 1 : 0,
+            { tableName, geometryName, GeoPackageGeometry::typeName(geometryType), m_srsId, hasZ ? 1 : 0,
                 hasM ? 1 : 0 });
     if (!ok) {
         close();

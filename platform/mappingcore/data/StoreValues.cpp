@@ -1,5 +1,7 @@
 #include "StoreValues.h"
 
+#include "SqliteStatement.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -46,9 +48,7 @@ void StoreValues::bind(sqlite3_stmt *stmt, int index, const QVariant &value)
 
 void StoreValues::bindText(sqlite3_stmt *stmt, int index, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text64(
-        stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    SqliteStatement::bindText(stmt, index, text);
 }
 
 QString StoreValues::columnType(FieldType type, int length)

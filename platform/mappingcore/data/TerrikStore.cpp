@@ -1,7 +1,9 @@
 #include "TerrikStore.h"
 
+#include "GeoPackageGeometry.h"
 #include "RelationshipInfoImpl.h"
 #include "SqlText.h"
+#include "SqliteStatement.h"
 #include "StoreValues.h"
 
 #include <QFileInfo>
@@ -17,40 +19,6 @@ using Qelvo::TerrikRuntime::GeometryType;
 
 namespace {
 
-// A prepared statement that finalizes itself.
-class StoreStatement
-{
-public:
-    StoreStatement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        m_ok = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, nullptr) == SQLITE_OK && m_stmt;
-    }
-    ~StoreStatement() { sqlite3_finalize(m_stmt); }
-    StoreStatement(const StoreStatement &) = delete;
-    StoreStatement &operator=(const StoreStatement &) = delete;
-
-    bool ok() const { return m_ok; }
-    sqlite3_stmt *get() const { return m_stmt; }
-    int step() { return m_ok ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    void text(int index, const QString &value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text64(
-            m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    void integer(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-    QString columnText(int column) const
-    {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, column)) : QString();
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-    bool m_ok = false;
-};
-
 bool storeExec(sqlite3 *db, const QString &sql, QString *error)
 {
     char *message = nullptr;
@@ -59,22 +27,6 @@ bool storeExec(sqlite3 *db, const QString &sql, QString *error)
     *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     return false;
-}
-
-QString storeGeometryName(GeometryType type)
-{
-    switch (type) {
-    case GeometryType::GeometryTypePoint:
-        return QStringLiteral("POINT");
-    case GeometryType::GeometryTypeMultipoint:
-        return QStringLiteral("MULTIPOINT");
-    case GeometryType::GeometryTypePolyline:
-        return QStringLiteral("MULTILINESTRING");
-    case GeometryType::GeometryTypePolygon:
-        return QStringLiteral("POLYGON");
-    default:
-        return QStringLiteral("GEOMETRY");
-    }
 }
 
 EditOperation storeOperation(const QString &name)
@@ -172,12 +124,12 @@ bool TerrikStore::addLayer(
 {
     const int srsId = layer.wkid > 0 ? layer.wkid : -1;
     if (layer.wkid > 0) {
-        StoreStatement srs(db,
+        SqliteStatement srs(db,
             QStringLiteral(
                 "INSERT OR IGNORE INTO gpkg_spatial_ref_sys VALUES (?1, ?2, 'EPSG', ?2, 'undefined', "
                 "NULL)"));
-        srs.text(1, QStringLiteral("EPSG:") + QString::number(layer.wkid));
-        srs.integer(2, layer.wkid);
+        srs.bindText(1, QStringLiteral("EPSG:") + QString::number(layer.wkid));
+        srs.bindInteger(2, layer.wkid);
         if (srs.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
@@ -200,13 +152,13 @@ bool TerrikStore::addLayer(
         return false;
 
     {
-        StoreStatement contents(db,
+        SqliteStatement contents(db,
             QStringLiteral(
                 "INSERT INTO gpkg_contents(table_name, data_type, identifier, srs_id, last_change) "
                 "VALUES (?1, ?2, ?1, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
-        contents.text(1, tableName);
-        contents.text(2, layer.hasGeometry ? QStringLiteral("features") : QStringLiteral("attributes"));
-        contents.integer(3, srsId);
+        contents.bindText(1, tableName);
+        contents.bindText(2, layer.hasGeometry ? QStringLiteral("features") : QStringLiteral("attributes"));
+        contents.bindInteger(3, srsId);
         if (contents.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
@@ -214,55 +166,55 @@ bool TerrikStore::addLayer(
     }
     // A table without geometry is still read as a feature table here: the plain tables want "features".
     if (!layer.hasGeometry) {
-        StoreStatement features(
+        SqliteStatement features(
             db, QStringLiteral("UPDATE gpkg_contents SET data_type = 'features' WHERE table_name = ?1"));
-        features.text(1, tableName);
+        features.bindText(1, tableName);
         if (features.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
         }
     }
     if (layer.hasGeometry) {
-        StoreStatement geometry(
+        SqliteStatement geometry(
             db, QStringLiteral("INSERT INTO gpkg_geometry_columns VALUES (?1, 'shape', ?2, ?3, ?4, ?5)"));
-        geometry.text(1, tableName);
-        geometry.text(2, storeGeometryName(layer.geometryType));
-        geometry.integer(3, srsId);
-        geometry.integer(4, layer.hasZ ? 1 : 0);
-        geometry.integer(5, layer.hasM ? 1 : 0);
+        geometry.bindText(1, tableName);
+        geometry.bindText(2, GeoPackageGeometry::typeName(layer.geometryType));
+        geometry.bindInteger(3, srsId);
+        geometry.bindInteger(4, layer.hasZ ? 1 : 0);
+        geometry.bindInteger(5, layer.hasM ? 1 : 0);
         if (geometry.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
         }
     }
     {
-        StoreStatement row(
+        SqliteStatement row(
             db, QStringLiteral("INSERT INTO qgv_layers VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
-        row.text(1, tableName);
-        row.integer(2, layer.id);
-        row.text(3, layer.objectIdField);
-        row.text(4, layer.globalIdField);
-        row.text(5, layer.typeIdField);
-        row.text(6, layer.subtypeField);
-        row.integer(7, layer.hasAttachments ? 1 : 0);
-        row.text(8, QString::fromUtf8(QJsonDocument(layer.json).toJson(QJsonDocument::Compact)));
+        row.bindText(1, tableName);
+        row.bindInteger(2, layer.id);
+        row.bindText(3, layer.objectIdField);
+        row.bindText(4, layer.globalIdField);
+        row.bindText(5, layer.typeIdField);
+        row.bindText(6, layer.subtypeField);
+        row.bindInteger(7, layer.hasAttachments ? 1 : 0);
+        row.bindText(8, QString::fromUtf8(QJsonDocument(layer.json).toJson(QJsonDocument::Compact)));
         if (row.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
         }
     }
     for (const auto &relationship : layer.relationships) {
-        StoreStatement row(
+        SqliteStatement row(
             db, QStringLiteral("INSERT INTO qgv_relationships VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
         const QString other = QString::number(relationship.relatedTableId);
-        row.integer(1, relationship.id);
-        row.text(2, relationship.name);
-        row.text(3, relationship.origin ? tableName : other);
-        row.text(4, relationship.origin ? other : tableName);
-        row.text(5, relationship.origin ? relationship.keyField : relationship.relatedKeyField);
-        row.text(6, relationship.origin ? relationship.relatedKeyField : relationship.keyField);
-        row.text(7, relationship.cardinality);
-        row.integer(8, relationship.composite ? 1 : 0);
+        row.bindInteger(1, relationship.id);
+        row.bindText(2, relationship.name);
+        row.bindText(3, relationship.origin ? tableName : other);
+        row.bindText(4, relationship.origin ? other : tableName);
+        row.bindText(5, relationship.origin ? relationship.keyField : relationship.relatedKeyField);
+        row.bindText(6, relationship.origin ? relationship.relatedKeyField : relationship.keyField);
+        row.bindText(7, relationship.cardinality);
+        row.bindInteger(8, relationship.composite ? 1 : 0);
         if (row.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
@@ -273,7 +225,7 @@ bool TerrikStore::addLayer(
 
 bool TerrikStore::readLayer(sqlite3 *db, const QString &tableName, LayerRow *row, QString *error)
 {
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral(
             "SELECT table_name, service_layer_id, object_id_field, global_id_field, type_id_field, "
             "subtype_field, has_attachments, description FROM qgv_layers WHERE table_name = ?1"));
@@ -281,39 +233,39 @@ bool TerrikStore::readLayer(sqlite3 *db, const QString &tableName, LayerRow *row
         *error = QStringLiteral("The file is no Terrik store: ") + QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
-    select.text(1, tableName);
+    select.bindText(1, tableName);
     if (select.step() != SQLITE_ROW) {
         *error = QStringLiteral("The store describes no layer table named ") + tableName;
         return false;
     }
-    row->tableName = select.columnText(0);
+    row->tableName = select.text(0);
     row->serviceLayerId = sqlite3_column_int64(select.get(), 1);
-    row->objectIdField = select.columnText(2);
-    row->globalIdField = select.columnText(3);
-    row->typeIdField = select.columnText(4);
-    row->subtypeField = select.columnText(5);
+    row->objectIdField = select.text(2);
+    row->globalIdField = select.text(3);
+    row->typeIdField = select.text(4);
+    row->subtypeField = select.text(5);
     row->hasAttachments = sqlite3_column_int(select.get(), 6) != 0;
-    row->description = select.columnText(7).toUtf8();
+    row->description = select.text(7).toUtf8();
     return true;
 }
 
 QList<TerrikStore::RelationshipRow> TerrikStore::relationships(sqlite3 *db, const QString &tableName)
 {
     QList<RelationshipRow> rows;
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT id, name, origin_table, destination_table, origin_key, destination_key, "
                        "cardinality, composite FROM qgv_relationships WHERE origin_table = ?1 OR "
                        "destination_table = ?1 ORDER BY id"));
-    select.text(1, tableName);
+    select.bindText(1, tableName);
     while (select.step() == SQLITE_ROW) {
         RelationshipRow row;
         row.id = sqlite3_column_int64(select.get(), 0);
-        row.name = select.columnText(1);
-        row.originTable = select.columnText(2);
-        row.destinationTable = select.columnText(3);
-        row.originKey = select.columnText(4);
-        row.destinationKey = select.columnText(5);
-        row.cardinality = select.columnText(6);
+        row.name = select.text(1);
+        row.originTable = select.text(2);
+        row.destinationTable = select.text(3);
+        row.originKey = select.text(4);
+        row.destinationKey = select.text(5);
+        row.cardinality = select.text(6);
         row.composite = sqlite3_column_int(select.get(), 7) != 0;
         rows.append(row);
     }
@@ -322,12 +274,11 @@ QList<TerrikStore::RelationshipRow> TerrikStore::relationships(sqlite3 *db, cons
 
 EditOperation TerrikStore::editOf(sqlite3 *db, const QString &tableName, qint64 featureId)
 {
-    StoreStatement select(
+    SqliteStatement select(
         db, QStringLiteral("SELECT operation FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
-    select.text(1, tableName);
-    select.integer(2, featureId);
-    return select.step() == SQLITE_ROW ? storeOperation(select.columnText(0))
-                                       : EditOperation::EditOperationUnknown;
+    select.bindText(1, tableName);
+    select.bindInteger(2, featureId);
+    return select.step() == SQLITE_ROW ? storeOperation(select.text(0)) : EditOperation::EditOperationUnknown;
 }
 
 bool TerrikStore::logEdit(
@@ -343,11 +294,11 @@ bool TerrikStore::logEdit(
     }
     if (!clearEdit(db, tableName, featureId, error))
         return false;
-    StoreStatement insert(db,
+    SqliteStatement insert(db,
         QStringLiteral("INSERT INTO qgv_edits VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
-    insert.text(1, tableName);
-    insert.integer(2, featureId);
-    insert.text(3, operationName(after));
+    insert.bindText(1, tableName);
+    insert.bindInteger(2, featureId);
+    insert.bindText(3, operationName(after));
     if (insert.step() != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -358,15 +309,15 @@ bool TerrikStore::logEdit(
 QList<TerrikStore::EditRow> TerrikStore::edits(sqlite3 *db, const QString &tableName)
 {
     QList<EditRow> rows;
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT feature_id, operation, edit_time FROM qgv_edits WHERE table_name = ?1 "
                        "ORDER BY rowid"));
-    select.text(1, tableName);
+    select.bindText(1, tableName);
     while (select.step() == SQLITE_ROW) {
         EditRow row;
         row.featureId = sqlite3_column_int64(select.get(), 0);
-        row.operation = storeOperation(select.columnText(1));
-        row.editTime = QDateTime::fromString(select.columnText(2), Qt::ISODateWithMs);
+        row.operation = storeOperation(select.text(1));
+        row.editTime = QDateTime::fromString(select.text(2), Qt::ISODateWithMs);
         rows.append(row);
     }
     return rows;
@@ -374,10 +325,10 @@ QList<TerrikStore::EditRow> TerrikStore::edits(sqlite3 *db, const QString &table
 
 bool TerrikStore::clearEdit(sqlite3 *db, const QString &tableName, qint64 featureId, QString *error)
 {
-    StoreStatement remove(
+    SqliteStatement remove(
         db, QStringLiteral("DELETE FROM qgv_edits WHERE table_name = ?1 AND feature_id = ?2"));
-    remove.text(1, tableName);
-    remove.integer(2, featureId);
+    remove.bindText(1, tableName);
+    remove.bindInteger(2, featureId);
     if (remove.step() != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -405,11 +356,11 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
         all.append(QStringLiteral(
             "UPDATE qgv_attachment_edits SET feature_id = ?2 WHERE feature_id = ?1 AND table_name = ?3"));
     for (const QString &sql : qAsConst(all)) {
-        StoreStatement statement(db, sql);
-        statement.integer(1, from);
-        statement.integer(2, to);
+        SqliteStatement statement(db, sql);
+        statement.bindInteger(1, from);
+        statement.bindInteger(2, to);
         if (sqlite3_bind_parameter_count(statement.get()) >= 3)
-            statement.text(3, tableName);
+            statement.bindText(3, tableName);
         if (statement.step() != SQLITE_DONE) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
@@ -420,7 +371,7 @@ bool TerrikStore::renumber(sqlite3 *db, const QString &tableName, const QString 
 
 bool TerrikStore::tracksAttachmentEdits(sqlite3 *db)
 {
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'qgv_attachment_edits'"));
     return select.step() == SQLITE_ROW;
 }
@@ -438,15 +389,15 @@ QList<TerrikStore::AttachmentEditRow> TerrikStore::attachmentEdits(sqlite3 *db, 
     QList<AttachmentEditRow> rows;
     if (!tracksAttachmentEdits(db))
         return rows;
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT feature_id, attachment_id, operation FROM qgv_attachment_edits WHERE "
                        "table_name = ?1 ORDER BY rowid"));
-    select.text(1, tableName);
+    select.bindText(1, tableName);
     while (select.step() == SQLITE_ROW) {
         AttachmentEditRow row;
         row.featureId = sqlite3_column_int64(select.get(), 0);
         row.attachmentId = sqlite3_column_int64(select.get(), 1);
-        row.operation = storeOperation(select.columnText(2));
+        row.operation = storeOperation(select.text(2));
         rows.append(row);
     }
     return rows;
@@ -457,12 +408,12 @@ bool TerrikStore::clearAttachmentEdit(
 {
     if (!tracksAttachmentEdits(db))
         return true;
-    StoreStatement remove(db,
+    SqliteStatement remove(db,
         QStringLiteral("DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
                        "(?3 = -1 OR attachment_id = ?3)"));
-    remove.text(1, tableName);
-    remove.integer(2, featureId);
-    remove.integer(3, attachmentId);
+    remove.bindText(1, tableName);
+    remove.bindInteger(2, featureId);
+    remove.bindInteger(3, attachmentId);
     if (remove.step() != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -473,10 +424,10 @@ bool TerrikStore::clearAttachmentEdit(
 QList<qint64> TerrikStore::attachmentOwners(sqlite3 *db, const QString &tableName)
 {
     QList<qint64> owners;
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT DISTINCT feature_id FROM qgv_attachments WHERE table_name = ?1 ORDER BY "
                        "feature_id"));
-    select.text(1, tableName);
+    select.bindText(1, tableName);
     while (select.step() == SQLITE_ROW)
         owners.append(sqlite3_column_int64(select.get(), 0));
     return owners;
@@ -486,16 +437,16 @@ QList<TerrikStore::AttachmentRow> TerrikStore::attachments(
     sqlite3 *db, const QString &tableName, qint64 featureId)
 {
     QList<AttachmentRow> rows;
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT attachment_id, name, content_type, length(data) FROM qgv_attachments WHERE "
                        "table_name = ?1 AND feature_id = ?2 ORDER BY attachment_id"));
-    select.text(1, tableName);
-    select.integer(2, featureId);
+    select.bindText(1, tableName);
+    select.bindInteger(2, featureId);
     while (select.step() == SQLITE_ROW) {
         AttachmentRow row;
         row.attachmentId = sqlite3_column_int64(select.get(), 0);
-        row.name = select.columnText(1);
-        row.contentType = select.columnText(2);
+        row.name = select.text(1);
+        row.contentType = select.text(2);
         row.size = sqlite3_column_int64(select.get(), 3);
         rows.append(row);
     }
@@ -505,12 +456,12 @@ QList<TerrikStore::AttachmentRow> TerrikStore::attachments(
 bool TerrikStore::attachmentData(
     sqlite3 *db, const QString &tableName, qint64 featureId, qint64 attachmentId, QByteArray *data)
 {
-    StoreStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT data FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
                        "attachment_id = ?3"));
-    select.text(1, tableName);
-    select.integer(2, featureId);
-    select.integer(3, attachmentId);
+    select.bindText(1, tableName);
+    select.bindInteger(2, featureId);
+    select.bindInteger(3, attachmentId);
     if (select.step() != SQLITE_ROW)
         return false;
     *data = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 0)),
@@ -533,35 +484,35 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
     };
     // Adds first, so that a new attachment never takes the id of one deleted in the same edit.
     for (const auto &add : adds) {
-        StoreStatement insert(db,
+        SqliteStatement insert(db,
             QStringLiteral(
                 "INSERT INTO qgv_attachments VALUES (?1, ?2, (SELECT COALESCE(MAX(attachment_id), 0) "
                 "+ 1 FROM qgv_attachments WHERE table_name = ?1), ?3, ?4, ?5)"));
-        insert.text(1, tableName);
-        insert.integer(2, featureId);
-        insert.text(3, add.name);
-        insert.text(4, add.contentType);
+        insert.bindText(1, tableName);
+        insert.bindInteger(2, featureId);
+        insert.bindText(3, add.name);
+        insert.bindText(4, add.contentType);
         sqlite3_bind_blob64(
             insert.get(), 5, add.data.constData(), sqlite3_uint64(add.data.size()), SQLITE_TRANSIENT);
         if (insert.step() != SQLITE_DONE)
             return fail(QString());
         // The row just written holds the table's highest id.
-        StoreStatement added(
+        SqliteStatement added(
             db, QStringLiteral("SELECT MAX(attachment_id) FROM qgv_attachments WHERE table_name = ?1"));
-        added.text(1, tableName);
+        added.bindText(1, tableName);
         if (added.step() != SQLITE_ROW)
             return fail(QString());
         ids.append(sqlite3_column_int64(added.get(), 0));
     }
     const bool tracked = tracksAttachmentEdits(db);
     const auto log = [db, &tableName, featureId](qint64 attachmentId, EditOperation operation) {
-        StoreStatement insert(db,
+        SqliteStatement insert(db,
             QStringLiteral("INSERT INTO qgv_attachment_edits VALUES (?1, ?2, ?3, ?4, "
                            "strftime('%Y-%m-%dT%H:%M:%fZ','now'))"));
-        insert.text(1, tableName);
-        insert.integer(2, featureId);
-        insert.integer(3, attachmentId);
-        insert.text(4, operationName(operation));
+        insert.bindText(1, tableName);
+        insert.bindInteger(2, featureId);
+        insert.bindInteger(3, attachmentId);
+        insert.bindText(4, operationName(operation));
         return insert.step() == SQLITE_DONE;
     };
     for (const qint64 id : qAsConst(ids)) {
@@ -569,12 +520,12 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
             return fail(QString());
     }
     for (const qint64 id : deletes) {
-        StoreStatement remove(db,
+        SqliteStatement remove(db,
             QStringLiteral("DELETE FROM qgv_attachments WHERE table_name = ?1 AND feature_id = ?2 AND "
                            "attachment_id = ?3"));
-        remove.text(1, tableName);
-        remove.integer(2, featureId);
-        remove.integer(3, id);
+        remove.bindText(1, tableName);
+        remove.bindInteger(2, featureId);
+        remove.bindInteger(3, id);
         if (remove.step() != SQLITE_DONE)
             return fail(QString());
         if (sqlite3_changes(db) == 0)
@@ -582,12 +533,12 @@ bool TerrikStore::editAttachments(sqlite3 *db, const QString &tableName, qint64 
         if (!tracked)
             continue;
         // An attachment the service never saw leaves nothing to send; one it has is to be deleted there.
-        StoreStatement unlog(db,
+        SqliteStatement unlog(db,
             QStringLiteral("DELETE FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
                            "attachment_id = ?3 AND operation = 'add'"));
-        unlog.text(1, tableName);
-        unlog.integer(2, featureId);
-        unlog.integer(3, id);
+        unlog.bindText(1, tableName);
+        unlog.bindInteger(2, featureId);
+        unlog.bindInteger(3, id);
         if (unlog.step() != SQLITE_DONE)
             return fail(QString());
         if (sqlite3_changes(db) == 0 && !log(id, EditOperation::EditOperationDelete))

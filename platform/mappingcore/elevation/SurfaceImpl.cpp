@@ -3,7 +3,7 @@
 #include "ElevationSourceListImpl.h"
 #include "ErrorImpl.h"
 #include "GdalAccess.h"
-#include "MapDocument.h"
+#include "LoadableImpl.h"
 #include "PointImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
@@ -34,7 +34,7 @@ void SurfaceImpl::loadContent(const LoadDone &done)
     QList<std::shared_ptr<LoadableImpl>> sources;
     for (const auto &source : m_elevationSources->elements())
         sources.append(source);
-    MapDocument::loadAll(this, sources, [this, run, done] {
+    LoadableImpl::loadAll(this, sources, [this, run, done] {
         if (run == m_loadRun)
             done(nullptr);
     });

@@ -2,7 +2,7 @@
 
 #include "ErrorImpl.h"
 #include "LevelOfDetailImpl.h"
-#include "MapDocument.h"
+#include "LoadableImpl.h"
 #include "PointImpl.h"
 #include "ProjContext.h"
 #include "SpatialReferenceImpl.h"
@@ -47,7 +47,7 @@ void TerrikTiledElevationSourceImpl::loadContent(const LoadDone &done)
             QString()));
     }
     const auto cache = m_tileCache;
-    MapDocument::loadAll(this, { cache }, [this, run, cache, done] {
+    LoadableImpl::loadAll(this, { cache }, [this, run, cache, done] {
         if (run != m_loadRun)
             return;
         if (cache->loadStatus() != LoadStatus::LoadStatusLoaded) {

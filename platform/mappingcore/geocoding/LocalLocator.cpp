@@ -1,6 +1,7 @@
 #include "LocalLocator.h"
 
 #include "SpatialReferenceImpl.h"
+#include "SqliteStatement.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -15,32 +16,6 @@
 namespace QGVImpl {
 
 namespace {
-
-// Prepared statement of the locator's connections, finalized when it goes.
-class LocatorStatement
-{
-public:
-    LocatorStatement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            m_statement = nullptr;
-    }
-    ~LocatorStatement() { sqlite3_finalize(m_statement); }
-    LocatorStatement(const LocatorStatement &) = delete;
-    LocatorStatement &operator=(const LocatorStatement &) = delete;
-    bool ok() const { return m_statement != nullptr; }
-    sqlite3_stmt *get() const { return m_statement; }
-    int step() { return sqlite3_step(m_statement); }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
-
-QString locatorColumnText(sqlite3_stmt *statement, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
-}
 
 // A token as an FTS5 string: the query syntax of the text never applies.
 QString locatorFtsString(const QString &token)
@@ -158,7 +133,7 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
     // The columns the table must have, and the optional route columns.
     QSet<QString> columns;
     {
-        LocatorStatement tableInfo(db, "SELECT name FROM pragma_table_info('addresses')");
+        SqliteStatement tableInfo(db, "SELECT name FROM pragma_table_info('addresses')");
         if (!tableInfo.ok()) {
             const QString why = locatorError(db);
             *error = why.contains(QLatin1String("not a database"))
@@ -168,7 +143,7 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
         }
         int rc;
         while ((rc = tableInfo.step()) == SQLITE_ROW)
-            columns.insert(locatorColumnText(tableInfo.get(), 0).toLower());
+            columns.insert(tableInfo.text(0).toLower());
         if (rc != SQLITE_DONE) {
             const QString why = locatorError(db);
             *error = why.contains(QLatin1String("not a database"))
@@ -198,12 +173,12 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
         = columns.contains(QStringLiteral("route_x")) && columns.contains(QStringLiteral("route_y"));
 
     {
-        LocatorStatement infoRows(db, "SELECT key, value FROM locator_info");
+        SqliteStatement infoRows(db, "SELECT key, value FROM locator_info");
         // The table is optional: a statement that does not prepare means there is none.
         if (infoRows.ok()) {
             while (infoRows.step() == SQLITE_ROW) {
-                const QString key = locatorColumnText(infoRows.get(), 0);
-                const QString value = locatorColumnText(infoRows.get(), 1);
+                const QString key = infoRows.text(0);
+                const QString value = infoRows.text(1);
                 if (key == QLatin1String("name") && !value.isEmpty())
                     locator->m_name = value;
                 else if (key == QLatin1String("description"))
@@ -237,7 +212,7 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
         + (hasRoute ? QByteArrayLiteral(", route_x, route_y") : QByteArrayLiteral(", NULL, NULL"))
         + QByteArrayLiteral(" FROM addresses ORDER BY id");
     {
-        LocatorStatement rows(db, select.constData());
+        SqliteStatement rows(db, select.constData());
         if (!rows.ok()) {
             *error = QStringLiteral("Cannot read the addresses of the locator file: ") + locatorError(db);
             return nullptr;
@@ -249,9 +224,9 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
                 continue; // a point is needed; NOT NULL is the file's promise, not ours to trust
             Row row;
             row.id = sqlite3_column_int64(s, 0);
-            row.label = locatorColumnText(s, 1);
+            row.label = SqliteStatement::text(s, 1);
             for (int i = 0; i < 7; ++i)
-                row.texts.append(locatorColumnText(s, 2 + i));
+                row.texts.append(SqliteStatement::text(s, 2 + i));
             row.x = sqlite3_column_double(s, 9);
             row.y = sqlite3_column_double(s, 10);
             if (!std::isfinite(row.x) || !std::isfinite(row.y))
@@ -291,8 +266,8 @@ bool LocalLocator::build(QString *error)
         return false;
     }
     sqlite3_exec(m_index, "BEGIN", nullptr, nullptr, nullptr);
-    LocatorStatement addLabel(m_index, "INSERT INTO labels(rowid, label) VALUES (?1, ?2)");
-    LocatorStatement addPoint(m_index, "INSERT INTO points VALUES (?1, ?2, ?2, ?3, ?3)");
+    SqliteStatement addLabel(m_index, "INSERT INTO labels(rowid, label) VALUES (?1, ?2)");
+    SqliteStatement addPoint(m_index, "INSERT INTO points VALUES (?1, ?2, ?2, ?3, ?3)");
     QSet<QString> categories;
     m_labelTokens.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -334,7 +309,7 @@ bool LocalLocator::build(QString *error)
 QVector<int> LocalLocator::ftsCandidates(const QString &match) const
 {
     QVector<int> result;
-    LocatorStatement query(m_index, "SELECT rowid FROM labels WHERE labels MATCH ?1");
+    SqliteStatement query(m_index, "SELECT rowid FROM labels WHERE labels MATCH ?1");
     if (!query.ok())
         return result;
     const QByteArray text = match.toUtf8();
@@ -463,7 +438,7 @@ QList<LocalLocator::Match> LocalLocator::reverse(
     const double reach = span + std::max(std::fabs(x - m_minX), std::fabs(x - m_maxX))
         + std::max(std::fabs(y - m_minY), std::fabs(y - m_maxY));
     double radius = span / 1024;
-    LocatorStatement box(
+    SqliteStatement box(
         m_index, "SELECT id FROM points WHERE max_x >= ?1 AND min_x <= ?2 AND max_y >= ?3 AND min_y <= ?4");
     if (!box.ok())
         return matches;

@@ -36,7 +36,7 @@ enum : int {
 } // namespace GeoprocessingType
 
 // One typed input or output value of a geoprocessing tool. The kinds below add their values; a bare
-// parameter (TestHooks) reports whatever type it was made with.
+// parameter (TestFactory) reports whatever type it was made with.
 class GeoprocessingParameterImpl : public ObjectImpl
 {
     Q_OBJECT

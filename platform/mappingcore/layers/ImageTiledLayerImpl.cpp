@@ -218,35 +218,11 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
     if (loadStatus() != LoadStatus::LoadStatusLoaded || !m_tileInfo || !m_tileInfo->isUsable()
         || view.pixelSize.isEmpty())
         return nullptr;
-    const auto level = m_tileInfo->nearestLevel(view.resolution);
-    if (!level)
+    TileInfoImpl::TileRange range;
+    if (!m_tileInfo->tileRange(view.resolution, view.left(), view.right(), view.bottom(), view.top(),
+            fullExtent().get(), MaximumViewTiles, &range))
         return nullptr;
-    const double ox = m_tileInfo->origin()->x();
-    const double oy = m_tileInfo->origin()->y();
-    const double spanX = m_tileInfo->tileWidth() * level->resolution();
-    const double spanY = m_tileInfo->tileHeight() * level->resolution();
-
-    double left = view.left();
-    double right = view.right();
-    double top = view.top();
-    double bottom = view.bottom();
-    if (const auto extent = fullExtent()) {
-        left = qMax(left, extent->xMin());
-        right = qMin(right, extent->xMax());
-        bottom = qMax(bottom, extent->yMin());
-        top = qMin(top, extent->yMax());
-    }
-    if (!(left < right) || !(bottom < top))
-        return nullptr;
-    const double firstColumn = qMax(0.0, std::floor((left - ox) / spanX));
-    // A view that ends on a tile edge does not reach the next tile: the tolerance keeps rounding out.
-    const double lastColumn = std::ceil((right - ox) / spanX - 1e-9) - 1;
-    const double firstRow = qMax(0.0, std::floor((oy - top) / spanY));
-    const double lastRow = std::ceil((oy - bottom) / spanY - 1e-9) - 1;
-    if (lastColumn < firstColumn || lastRow < firstRow
-        || (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > MaximumViewTiles || lastColumn > 2e9
-        || lastRow > 2e9)
-        return nullptr;
+    const auto &level = range.level;
 
     // Coarser levels, nearest first, for up-sampling.
     QList<std::shared_ptr<LevelOfDetailImpl>> coarser;
@@ -259,9 +235,9 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
 
     QVector<TilePiece> pieces;
     const quint64 use = ++m_useCounter;
-    for (int row = int(firstRow); row <= int(lastRow); ++row) {
-        for (int column = int(firstColumn); column <= int(lastColumn); ++column) {
-            const QRectF mapRect(ox + column * spanX, oy - (row + 1) * spanY, spanX, spanY);
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            const QRectF mapRect = range.mapRect(row, column);
             const TileId id { level->level(), row, column };
             auto it = m_tiles.find(id);
             if (it == m_tiles.end()) {
@@ -286,8 +262,8 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
             for (const auto &parent : qAsConst(coarser)) {
                 const double pSpanX = m_tileInfo->tileWidth() * parent->resolution();
                 const double pSpanY = m_tileInfo->tileHeight() * parent->resolution();
-                const double pColumn = std::floor((middle.x() - ox) / pSpanX);
-                const double pRow = std::floor((oy - middle.y()) / pSpanY);
+                const double pColumn = std::floor((middle.x() - range.originX) / pSpanX);
+                const double pRow = std::floor((range.originY - middle.y()) / pSpanY);
                 if (pColumn < 0 || pRow < 0 || pColumn > 2e9 || pRow > 2e9)
                     break;
                 auto found = m_tiles.find(TileId { parent->level(), int(pRow), int(pColumn) });
@@ -298,8 +274,8 @@ std::shared_ptr<const LayerPicture> ImageTiledLayerImpl::picture(const ViewState
                     continue;
                 found->used = use;
                 // The part of the parent over this tile, in the parent's pixels (y down).
-                const double px0 = ox + pColumn * pSpanX;
-                const double py0 = oy - pRow * pSpanY;
+                const double px0 = range.originX + pColumn * pSpanX;
+                const double py0 = range.originY - pRow * pSpanY;
                 const double sx = image->width() / pSpanX;
                 const double sy = image->height() / pSpanY;
                 const QRectF source((mapRect.left() - px0) * sx,

@@ -3,7 +3,7 @@
 #include "CoreEnums.h"
 #include "LayerContentImpl.h"
 #include "List.h"
-#include "PopupDefinitionImpl.h"
+#include "PopupSourceImpl.h"
 
 #include <QString>
 

@@ -458,39 +458,16 @@ std::shared_ptr<const LayerPicture> TerrikVectorTiledLayerImpl::picture(const Vi
 {
     if (loadStatus() != LoadStatus::LoadStatusLoaded || !m_tileInfo || view.pixelSize.isEmpty())
         return nullptr;
-    const auto level = m_tileInfo->nearestLevel(view.resolution);
-    if (!level)
+    TileInfoImpl::TileRange range;
+    if (!m_tileInfo->tileRange(view.resolution, view.left(), view.right(), view.bottom(), view.top(),
+            fullExtent().get(), MaximumViewTiles, &range))
         return nullptr;
-    const double ox = m_tileInfo->origin()->x();
-    const double oy = m_tileInfo->origin()->y();
-    const double spanX = m_tileInfo->tileWidth() * level->resolution();
-    const double spanY = m_tileInfo->tileHeight() * level->resolution();
-    double left = view.left();
-    double right = view.right();
-    double top = view.top();
-    double bottom = view.bottom();
-    if (const auto extent = fullExtent()) {
-        left = qMax(left, extent->xMin());
-        right = qMin(right, extent->xMax());
-        bottom = qMax(bottom, extent->yMin());
-        top = qMin(top, extent->yMax());
-    }
-    if (!(left < right) || !(bottom < top))
-        return nullptr;
-    const double firstColumn = qMax(0.0, std::floor((left - ox) / spanX));
-    // A view that ends on a tile edge does not reach the next tile: the tolerance keeps rounding out.
-    const double lastColumn = std::ceil((right - ox) / spanX - 1e-9) - 1;
-    const double firstRow = qMax(0.0, std::floor((oy - top) / spanY));
-    const double lastRow = std::ceil((oy - bottom) / spanY - 1e-9) - 1;
-    if (lastColumn < firstColumn || lastRow < firstRow
-        || (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > MaximumViewTiles || lastColumn > 2e9
-        || lastRow > 2e9)
-        return nullptr;
+    const auto &level = range.level;
 
     QVector<VectorTilePicture::Piece> pieces;
     const quint64 use = ++m_useCounter;
-    for (int row = int(firstRow); row <= int(lastRow); ++row) {
-        for (int column = int(firstColumn); column <= int(lastColumn); ++column) {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             const TileId id { level->level(), row, column };
             auto it = m_tiles.find(id);
             if (it == m_tiles.end()) {
@@ -500,8 +477,7 @@ std::shared_ptr<const LayerPicture> TerrikVectorTiledLayerImpl::picture(const Vi
             }
             it->used = use;
             if (it->drawing)
-                pieces.append(
-                    { QRectF(ox + column * spanX, oy - (row + 1) * spanY, spanX, spanY), it->drawing });
+                pieces.append({ range.mapRect(row, column), it->drawing });
         }
     }
     if (!m_toFetch.isEmpty()) {

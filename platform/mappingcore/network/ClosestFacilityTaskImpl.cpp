@@ -155,27 +155,12 @@ ClosestFacilityTaskImpl::~ClosestFacilityTaskImpl() = default;
 
 std::shared_ptr<ClosestFacilityParametersImpl> ClosestFacilityTaskImpl::defaultParameters() const
 {
-    if (!network())
-        return nullptr;
-    auto parameters = std::make_shared<ClosestFacilityParametersImpl>();
-    parameters->setOutputSpatialReference(spatialReference());
-    parameters->setTravelMode(defaultTravelMode());
-    return parameters;
+    return defaultParametersOf<ClosestFacilityParametersImpl>();
 }
 
 std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::createDefaultParameters()
 {
-    QPointer<ClosestFacilityTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
-            return;
-        const auto parameters = self->defaultParameters();
-        if (!parameters)
-            self->reportError(QStringLiteral("The closest facility task is not loaded"));
-        emit self->createDefaultParametersCompleted(taskId, parameters);
-    });
-    remember(watcher);
-    return watcher;
+    return createDefaultParametersFor(&ClosestFacilityTaskImpl::createDefaultParametersCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> ClosestFacilityTaskImpl::solveClosestFacility(

@@ -5,6 +5,7 @@
 #include "NetworkTopology.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "SqliteStatement.h"
 #include "UntrustedSqlite.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -24,39 +25,6 @@ constexpr double networkMetresPerMinute = 50000.0 / 60.0;
 constexpr int networkUnitMeters = 8;
 constexpr int networkUnitMinutes = 13;
 
-class NetworkStatement
-{
-public:
-    NetworkStatement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            m_statement = nullptr;
-    }
-    ~NetworkStatement() { sqlite3_finalize(m_statement); }
-    NetworkStatement(const NetworkStatement &) = delete;
-    NetworkStatement &operator=(const NetworkStatement &) = delete;
-    bool ok() const { return m_statement; }
-    sqlite3_stmt *get() const { return m_statement; }
-    bool bind(const QString &text, int index = 1)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT)
-            == SQLITE_OK;
-    }
-    int step() { return sqlite3_step(m_statement); }
-    QString text(int column) const
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)) : QString();
-    }
-    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    double real(int column) const { return sqlite3_column_double(m_statement, column); }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
-
 QString networkSqlError(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -64,8 +32,9 @@ QString networkSqlError(sqlite3 *db)
 
 bool networkTableExists(sqlite3 *db, const char *table)
 {
-    NetworkStatement statement(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    return statement.ok() && statement.bind(QString::fromLatin1(table)) && statement.step() == SQLITE_ROW;
+    SqliteStatement statement(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    return statement.ok() && statement.bindText(1, QString::fromLatin1(table))
+        && statement.step() == SQLITE_ROW;
 }
 
 // The nearest point of segment a-b to p, as the fraction along it.
@@ -290,63 +259,93 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, networkValueLimit);
 
-    auto fail = [&](const QString &message) {
-        *error = message;
-        return std::shared_ptr<const NetworkDatabase>();
-    };
-    {
-        // A damaged file fails its first read.
-        NetworkStatement probe(db, "SELECT count(*) FROM sqlite_master");
-        if (!probe.ok() || probe.step() != SQLITE_ROW)
-            return fail(QStringLiteral("Cannot read the network database: ") + networkSqlError(db));
-    }
-    for (const char *table : { "qgv_network_datasets", "qgv_network_nodes", "qgv_network_edges" }) {
-        if (!networkTableExists(db, table))
-            return fail(QStringLiteral("Not a network database (no table %1): %2")
-                            .arg(QString::fromLatin1(table), path));
-    }
-
     std::shared_ptr<NetworkDatabase> network(new NetworkDatabase);
     network->m_path = path;
-    {
-        NetworkStatement rows(db, "SELECT name, alias, srid, default_travel_mode FROM qgv_network_datasets");
-        if (!rows.ok())
-            return fail(QStringLiteral("Cannot read the networks: ") + networkSqlError(db));
-        QStringList names;
-        bool found = false;
-        int rc;
-        while ((rc = rows.step()) == SQLITE_ROW) {
-            const QString name = rows.text(0);
-            names.append(name);
-            if (name == networkName || networkName.isEmpty()) {
-                found = true;
-                network->m_name = name;
-                network->m_alias = rows.text(1);
-                network->m_srid = rows.isNull(2) ? 4326 : static_cast<int>(rows.integer(2));
-                network->m_defaultTravelMode = rows.text(3);
-            }
-        }
-        if (rc != SQLITE_DONE)
-            return fail(QStringLiteral("Cannot read the networks: ") + networkSqlError(db));
-        if (names.isEmpty())
-            return fail(QStringLiteral("The database holds no network: ") + path);
-        if (networkName.isEmpty() && names.size() > 1)
-            return fail(QStringLiteral("The database holds several networks; choose one by networkName: ")
-                + names.join(QStringLiteral(", ")));
-        if (!found)
-            return fail(QStringLiteral("No network named %1; the database holds: %2")
-                            .arg(networkName, names.join(QStringLiteral(", "))));
+    QHash<qint64, int> nodeIndex;
+    if (!checkSchema(db, path, error) || !network->readNetwork(db, networkName, error)
+        || !network->readAttributes(db, error) || !network->readTravelModes(db, error)
+        || !network->readNodes(db, &nodeIndex, error) || !network->readEdges(db, nodeIndex, error))
+        return nullptr;
+    auto topology = std::make_shared<NetworkTopology>(network->m_nodes.size());
+    for (int e = 0; e < network->m_edges.size(); ++e) {
+        const Edge &edge = network->m_edges.at(e);
+        boost::add_edge(edge.from, edge.to, NetworkArcProperty { 2 * e }, topology->graph);
+        boost::add_edge(edge.to, edge.from, NetworkArcProperty { 2 * e + 1 }, topology->graph);
     }
-    const SpatialReferenceImpl reference(network->m_srid);
-    if (reference.wkid() <= 0)
-        return fail(QStringLiteral("Unknown spatial reference of the network: %1").arg(network->m_srid));
-    network->m_geographic = reference.isGeographic();
+    topology->index();
+    network->m_topology = topology;
+    network->indexSegments();
+    return network;
+}
 
-    // Attributes.
+bool NetworkDatabase::checkSchema(sqlite3 *db, const QString &path, QString *error)
+{
+    // A damaged file fails its first read.
+    SqliteStatement probe(db, "SELECT count(*) FROM sqlite_master");
+    if (!probe.ok() || probe.step() != SQLITE_ROW) {
+        *error = QStringLiteral("Cannot read the network database: ") + networkSqlError(db);
+        return false;
+    }
+    for (const char *table : { "qgv_network_datasets", "qgv_network_nodes", "qgv_network_edges" }) {
+        if (!networkTableExists(db, table)) {
+            *error = QStringLiteral("Not a network database (no table %1): %2")
+                         .arg(QString::fromLatin1(table), path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NetworkDatabase::readNetwork(sqlite3 *db, const QString &networkName, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        *error = message;
+        return false;
+    };
+    SqliteStatement rows(db, "SELECT name, alias, srid, default_travel_mode FROM qgv_network_datasets");
+    if (!rows.ok())
+        return fail(QStringLiteral("Cannot read the networks: ") + networkSqlError(db));
+    QStringList names;
+    bool found = false;
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        const QString name = rows.text(0);
+        names.append(name);
+        if (name == networkName || networkName.isEmpty()) {
+            found = true;
+            m_name = name;
+            m_alias = rows.text(1);
+            m_srid = rows.isNull(2) ? 4326 : static_cast<int>(rows.integer(2));
+            m_defaultTravelMode = rows.text(3);
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return fail(QStringLiteral("Cannot read the networks: ") + networkSqlError(db));
+    if (names.isEmpty())
+        return fail(QStringLiteral("The database holds no network: ") + m_path);
+    if (networkName.isEmpty() && names.size() > 1)
+        return fail(QStringLiteral("The database holds several networks; choose one by networkName: ")
+            + names.join(QStringLiteral(", ")));
+    if (!found)
+        return fail(QStringLiteral("No network named %1; the database holds: %2")
+                        .arg(networkName, names.join(QStringLiteral(", "))));
+    const SpatialReferenceImpl reference(m_srid);
+    if (reference.wkid() <= 0)
+        return fail(QStringLiteral("Unknown spatial reference of the network: %1").arg(m_srid));
+    m_geographic = reference.isGeographic();
+    return true;
+}
+
+bool NetworkDatabase::readAttributes(sqlite3 *db, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        *error = message;
+        return false;
+    };
     if (networkTableExists(db, "qgv_network_attributes")) {
-        NetworkStatement rows(
+        SqliteStatement rows(
             db, "SELECT name, usage, unit, column_name FROM qgv_network_attributes WHERE network = ?");
-        if (!rows.ok() || !rows.bind(network->m_name))
+        if (!rows.ok() || !rows.bindText(1, m_name))
             return fail(QStringLiteral("Cannot read the network attributes: ") + networkSqlError(db));
         while (rows.step() == SQLITE_ROW) {
             Attribute attribute { rows.text(0), false, static_cast<int>(rows.integer(2)), rows.text(3) };
@@ -355,28 +354,33 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
                 return fail(QStringLiteral("A network attribute without a name or column"));
             if (usage == QLatin1String("restriction")) {
                 attribute.restriction = true;
-                network->m_restrictions.append(attribute);
+                m_restrictions.append(attribute);
             } else if (usage == QLatin1String("cost")) {
-                network->m_costs.append(attribute);
+                m_costs.append(attribute);
             } else {
                 return fail(
                     QStringLiteral("Unknown usage of network attribute %1: %2").arg(attribute.name, usage));
             }
         }
     }
-    if (network->m_costs.isEmpty() && network->m_restrictions.isEmpty()) {
-        network->m_costs = { { QStringLiteral("Length"), false, networkUnitMeters, QStringLiteral("length") },
+    if (m_costs.isEmpty() && m_restrictions.isEmpty()) {
+        m_costs = { { QStringLiteral("Length"), false, networkUnitMeters, QStringLiteral("length") },
             { QStringLiteral("Minutes"), false, networkUnitMinutes, QStringLiteral("minutes") } };
-        network->m_restrictions = { { QStringLiteral("Oneway"), true, 0, QStringLiteral("oneway") } };
+        m_restrictions = { { QStringLiteral("Oneway"), true, 0, QStringLiteral("oneway") } };
     }
+    return true;
+}
 
-    // Travel modes.
+bool NetworkDatabase::readTravelModes(sqlite3 *db, QString *error)
+{
     if (networkTableExists(db, "qgv_network_travel_modes")) {
-        NetworkStatement rows(db,
+        SqliteStatement rows(db,
             "SELECT name, type, description, impedance, time_attribute, distance_attribute, restrictions,"
             " uturn_policy, use_hierarchy FROM qgv_network_travel_modes WHERE network = ?");
-        if (!rows.ok() || !rows.bind(network->m_name))
-            return fail(QStringLiteral("Cannot read the travel modes: ") + networkSqlError(db));
+        if (!rows.ok() || !rows.bindText(1, m_name)) {
+            *error = QStringLiteral("Cannot read the travel modes: ") + networkSqlError(db);
+            return false;
+        }
         while (rows.step() == SQLITE_ROW) {
             TravelMode mode;
             mode.name = rows.text(0);
@@ -389,153 +393,174 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
                 mode.restrictions.append(name.trimmed());
             mode.uturnPolicy = static_cast<int>(rows.integer(7));
             mode.useHierarchy = rows.integer(8) != 0;
-            if (network->costIndex(mode.impedance) < 0)
-                return fail(QStringLiteral("Travel mode %1 has an unknown impedance: %2")
-                                .arg(mode.name, mode.impedance));
-            network->m_travelModes.append(mode);
+            if (costIndex(mode.impedance) < 0) {
+                *error = QStringLiteral("Travel mode %1 has an unknown impedance: %2")
+                             .arg(mode.name, mode.impedance);
+                return false;
+            }
+            m_travelModes.append(mode);
         }
     }
-    if (network->m_travelModes.isEmpty()) {
+    if (m_travelModes.isEmpty()) {
         TravelMode mode;
         mode.name = QStringLiteral("Driving");
         mode.type = QStringLiteral("AUTOMOBILE");
-        mode.impedance = network->costIndex(QStringLiteral("Minutes")) >= 0 ? QStringLiteral("Minutes")
-                                                                            : network->m_costs.value(0).name;
+        mode.impedance
+            = costIndex(QStringLiteral("Minutes")) >= 0 ? QStringLiteral("Minutes") : m_costs.value(0).name;
         mode.timeAttribute = QStringLiteral("Minutes");
         mode.distanceAttribute = QStringLiteral("Length");
-        if (network->restrictionIndex(QStringLiteral("Oneway")) >= 0)
+        if (restrictionIndex(QStringLiteral("Oneway")) >= 0)
             mode.restrictions = QStringList { QStringLiteral("Oneway") };
-        network->m_travelModes.append(mode);
+        m_travelModes.append(mode);
     }
-    if (network->m_defaultTravelMode.isEmpty())
-        network->m_defaultTravelMode = network->m_travelModes.first().name;
+    if (m_defaultTravelMode.isEmpty())
+        m_defaultTravelMode = m_travelModes.first().name;
+    return true;
+}
 
-    // Nodes.
-    QHash<qint64, int> nodeIndex;
-    {
-        NetworkStatement rows(db, "SELECT id, x, y FROM qgv_network_nodes WHERE network = ?");
-        if (!rows.ok() || !rows.bind(network->m_name))
-            return fail(QStringLiteral("Cannot read the network nodes: ") + networkSqlError(db));
-        int rc;
-        while ((rc = rows.step()) == SQLITE_ROW) {
-            const QPointF point(rows.real(1), rows.real(2));
-            if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
-                return fail(QStringLiteral("Node %1 has no position").arg(rows.integer(0)));
-            nodeIndex.insert(rows.integer(0), network->m_nodes.size());
-            network->m_nodes.append(point);
-        }
-        if (rc != SQLITE_DONE)
-            return fail(QStringLiteral("Cannot read the network nodes: ") + networkSqlError(db));
+bool NetworkDatabase::readNodes(sqlite3 *db, QHash<qint64, int> *nodeIndex, QString *error)
+{
+    SqliteStatement rows(db, "SELECT id, x, y FROM qgv_network_nodes WHERE network = ?");
+    if (!rows.ok() || !rows.bindText(1, m_name)) {
+        *error = QStringLiteral("Cannot read the network nodes: ") + networkSqlError(db);
+        return false;
     }
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        const QPointF point(rows.real(1), rows.real(2));
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            *error = QStringLiteral("Node %1 has no position").arg(rows.integer(0));
+            return false;
+        }
+        nodeIndex->insert(rows.integer(0), m_nodes.size());
+        m_nodes.append(point);
+    }
+    if (rc != SQLITE_DONE) {
+        *error = QStringLiteral("Cannot read the network nodes: ") + networkSqlError(db);
+        return false;
+    }
+    return true;
+}
 
-    // Edges: every column of the row, so that attributes may name any of them.
-    {
-        NetworkStatement rows(db, "SELECT * FROM qgv_network_edges WHERE network = ?");
-        if (!rows.ok() || !rows.bind(network->m_name))
-            return fail(QStringLiteral("Cannot read the network edges: ") + networkSqlError(db));
-        QHash<QString, int> columns;
-        for (int c = 0; c < sqlite3_column_count(rows.get()); ++c)
-            columns.insert(QString::fromUtf8(sqlite3_column_name(rows.get(), c)).toLower(), c);
-        for (const char *needed : { "id", "from_node", "to_node" }) {
-            if (!columns.contains(QString::fromLatin1(needed)))
-                return fail(
-                    QStringLiteral("The network edges have no column %1").arg(QString::fromLatin1(needed)));
+bool NetworkDatabase::readEdges(sqlite3 *db, const QHash<qint64, int> &nodeIndex, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        *error = message;
+        return false;
+    };
+    // Every column of the row, so that attributes may name any of them.
+    SqliteStatement rows(db, "SELECT * FROM qgv_network_edges WHERE network = ?");
+    if (!rows.ok() || !rows.bindText(1, m_name))
+        return fail(QStringLiteral("Cannot read the network edges: ") + networkSqlError(db));
+    QHash<QString, int> columns;
+    for (int c = 0; c < sqlite3_column_count(rows.get()); ++c)
+        columns.insert(QString::fromUtf8(sqlite3_column_name(rows.get(), c)).toLower(), c);
+    for (const char *needed : { "id", "from_node", "to_node" }) {
+        if (!columns.contains(QString::fromLatin1(needed)))
+            return fail(
+                QStringLiteral("The network edges have no column %1").arg(QString::fromLatin1(needed)));
+    }
+    for (const auto *attributes : { &m_costs, &m_restrictions }) {
+        for (const Attribute &attribute : *attributes) {
+            if (!columns.contains(attribute.column.toLower()))
+                return fail(QStringLiteral("Network attribute %1 names an absent edge column: %2")
+                                .arg(attribute.name, attribute.column));
         }
-        auto column = [&columns](const QString &name) { return columns.value(name.toLower(), -1); };
-        for (const auto *attributes : { &network->m_costs, &network->m_restrictions }) {
-            for (const Attribute &attribute : *attributes) {
-                if (column(attribute.column) < 0)
-                    return fail(QStringLiteral("Network attribute %1 names an absent edge column: %2")
-                                    .arg(attribute.name, attribute.column));
-            }
-        }
-        int rc;
-        while ((rc = rows.step()) == SQLITE_ROW) {
-            Edge edge;
-            edge.id = rows.integer(column(QStringLiteral("id")));
-            const int source = column(QStringLiteral("source"));
-            edge.source = source >= 0 && !rows.isNull(source) ? rows.text(source) : QStringLiteral("Streets");
-            const int name = column(QStringLiteral("name"));
-            edge.name = name >= 0 ? rows.text(name) : QString();
-            const qint64 fromId = rows.integer(column(QStringLiteral("from_node")));
-            const qint64 toId = rows.integer(column(QStringLiteral("to_node")));
-            if (!nodeIndex.contains(fromId) || !nodeIndex.contains(toId))
-                return fail(QStringLiteral("Edge %1 names an absent node").arg(edge.id));
-            if (network->m_edgeById.contains(edge.id))
-                return fail(QStringLiteral("Edge %1 appears twice").arg(edge.id));
-            edge.from = nodeIndex.value(fromId);
-            edge.to = nodeIndex.value(toId);
-            const int oneway = column(QStringLiteral("oneway"));
-            edge.oneway = oneway >= 0
-                ? static_cast<int>(std::max<qint64>(-1, std::min<qint64>(1, rows.integer(oneway))))
-                : 0;
+    }
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        Edge edge;
+        if (!readEdge(rows, columns, nodeIndex, &edge, error))
+            return false;
+        m_edgeById.insert(edge.id, m_edges.size());
+        m_edges.append(edge);
+    }
+    if (rc != SQLITE_DONE)
+        return fail(QStringLiteral("Cannot read the network edges: ") + networkSqlError(db));
+    if (m_edges.isEmpty())
+        return fail(QStringLiteral("Network %1 has no edges").arg(m_name));
+    return true;
+}
 
-            const int geometry = column(QStringLiteral("geometry"));
-            if (geometry >= 0 && !rows.isNull(geometry)) {
-                const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(rows.get(), geometry)),
-                    sqlite3_column_bytes(rows.get(), geometry));
-                GeometryModel model;
-                int srs = 0;
-                if (!GeoPackageGeometry::decode(blob, &model, &srs) || model.dimension() != 1
-                    || model.parts().size() != 1 || model.parts().first().size() < 2)
-                    return fail(
-                        QStringLiteral("Edge %1 has a geometry that is not a line string").arg(edge.id));
-                for (const Vertex &vertex : model.parts().first()) {
-                    if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
-                        return fail(
-                            QStringLiteral("Edge %1 has a geometry that is not a line string").arg(edge.id));
-                    edge.path.append(QPointF(vertex.x, vertex.y));
-                }
-            } else {
-                edge.path = { network->m_nodes.at(edge.from), network->m_nodes.at(edge.to) };
-            }
-            edge.along.append(0);
-            double geodesic = 0;
-            for (int i = 1; i < edge.path.size(); ++i) {
-                const QPointF a = edge.path.at(i - 1);
-                const QPointF b = edge.path.at(i);
-                edge.along.append(edge.along.last() + std::hypot(b.x() - a.x(), b.y() - a.y()));
-                geodesic += network->metres(a, b);
-            }
-            const int length = column(QStringLiteral("length"));
-            edge.metres = length >= 0 && !rows.isNull(length) ? rows.real(length) : geodesic;
-            for (const Attribute &attribute : qAsConst(network->m_costs)) {
-                const int c = column(attribute.column);
-                double value = rows.real(c);
-                if (rows.isNull(c)) {
-                    if (attribute.column.compare(QLatin1String("length"), Qt::CaseInsensitive) == 0)
-                        value = edge.metres;
-                    else if (attribute.column.compare(QLatin1String("minutes"), Qt::CaseInsensitive) == 0)
-                        value = edge.metres / networkMetresPerMinute;
-                    else
-                        value = 0;
-                }
-                if (!std::isfinite(value) || value < 0)
-                    return fail(QStringLiteral("Edge %1 has a cost %2 that is negative or not a number")
-                                    .arg(edge.id)
-                                    .arg(attribute.name));
-                edge.costs.append(value);
-            }
-            for (const Attribute &attribute : qAsConst(network->m_restrictions))
-                edge.closed.append(rows.integer(column(attribute.column)) != 0);
-            network->m_edgeById.insert(edge.id, network->m_edges.size());
-            network->m_edges.append(edge);
+bool NetworkDatabase::readEdge(const SqliteStatement &rows, const QHash<QString, int> &columns,
+    const QHash<qint64, int> &nodeIndex, Edge *edge, QString *error) const
+{
+    auto fail = [error](const QString &message) {
+        *error = message;
+        return false;
+    };
+    auto column = [&columns](const QString &name) { return columns.value(name.toLower(), -1); };
+    edge->id = rows.integer(column(QStringLiteral("id")));
+    const int source = column(QStringLiteral("source"));
+    edge->source = source >= 0 && !rows.isNull(source) ? rows.text(source) : QStringLiteral("Streets");
+    const int name = column(QStringLiteral("name"));
+    edge->name = name >= 0 ? rows.text(name) : QString();
+    const qint64 fromId = rows.integer(column(QStringLiteral("from_node")));
+    const qint64 toId = rows.integer(column(QStringLiteral("to_node")));
+    if (!nodeIndex.contains(fromId) || !nodeIndex.contains(toId))
+        return fail(QStringLiteral("Edge %1 names an absent node").arg(edge->id));
+    if (m_edgeById.contains(edge->id))
+        return fail(QStringLiteral("Edge %1 appears twice").arg(edge->id));
+    edge->from = nodeIndex.value(fromId);
+    edge->to = nodeIndex.value(toId);
+    const int oneway = column(QStringLiteral("oneway"));
+    edge->oneway
+        = oneway >= 0 ? static_cast<int>(std::max<qint64>(-1, std::min<qint64>(1, rows.integer(oneway)))) : 0;
+
+    const int geometry = column(QStringLiteral("geometry"));
+    if (geometry >= 0 && !rows.isNull(geometry)) {
+        if (!readEdgePath(rows, geometry, edge))
+            return fail(QStringLiteral("Edge %1 has a geometry that is not a line string").arg(edge->id));
+    } else {
+        edge->path = { m_nodes.at(edge->from), m_nodes.at(edge->to) };
+    }
+    edge->along.append(0);
+    double geodesic = 0;
+    for (int i = 1; i < edge->path.size(); ++i) {
+        const QPointF a = edge->path.at(i - 1);
+        const QPointF b = edge->path.at(i);
+        edge->along.append(edge->along.last() + std::hypot(b.x() - a.x(), b.y() - a.y()));
+        geodesic += metres(a, b);
+    }
+    const int length = column(QStringLiteral("length"));
+    edge->metres = length >= 0 && !rows.isNull(length) ? rows.real(length) : geodesic;
+    for (const Attribute &attribute : qAsConst(m_costs)) {
+        const int c = column(attribute.column);
+        double value = rows.real(c);
+        if (rows.isNull(c)) {
+            if (attribute.column.compare(QLatin1String("length"), Qt::CaseInsensitive) == 0)
+                value = edge->metres;
+            else if (attribute.column.compare(QLatin1String("minutes"), Qt::CaseInsensitive) == 0)
+                value = edge->metres / networkMetresPerMinute;
+            else
+                value = 0;
         }
-        if (rc != SQLITE_DONE)
-            return fail(QStringLiteral("Cannot read the network edges: ") + networkSqlError(db));
+        if (!std::isfinite(value) || value < 0)
+            return fail(QStringLiteral("Edge %1 has a cost %2 that is negative or not a number")
+                            .arg(edge->id)
+                            .arg(attribute.name));
+        edge->costs.append(value);
     }
-    if (network->m_edges.isEmpty())
-        return fail(QStringLiteral("Network %1 has no edges").arg(network->m_name));
-    auto topology = std::make_shared<NetworkTopology>(network->m_nodes.size());
-    for (int e = 0; e < network->m_edges.size(); ++e) {
-        const Edge &edge = network->m_edges.at(e);
-        boost::add_edge(edge.from, edge.to, NetworkArcProperty { 2 * e }, topology->graph);
-        boost::add_edge(edge.to, edge.from, NetworkArcProperty { 2 * e + 1 }, topology->graph);
+    for (const Attribute &attribute : qAsConst(m_restrictions))
+        edge->closed.append(rows.integer(column(attribute.column)) != 0);
+    return true;
+}
+
+bool NetworkDatabase::readEdgePath(const SqliteStatement &rows, int column, Edge *edge)
+{
+    const QByteArray blob(static_cast<const char *>(sqlite3_column_blob(rows.get(), column)),
+        sqlite3_column_bytes(rows.get(), column));
+    GeometryModel model;
+    int srs = 0;
+    if (!GeoPackageGeometry::decode(blob, &model, &srs) || model.dimension() != 1 || model.parts().size() != 1
+        || model.parts().first().size() < 2)
+        return false;
+    for (const Vertex &vertex : model.parts().first()) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
+            return false;
+        edge->path.append(QPointF(vertex.x, vertex.y));
     }
-    topology->index();
-    network->m_topology = topology;
-    network->indexSegments();
-    return network;
+    return true;
 }
 
 bool NetworkDatabase::admitted(
@@ -559,10 +584,10 @@ bool NetworkDatabase::admitted(
               .toUtf8();
     SqlText::ReadAuthorization authorization { QByteArrayLiteral("qgv_network_edges"), {} };
     sqlite3_set_authorizer(db, SqlText::authorizeRead, &authorization);
-    NetworkStatement statement(db, sql.constData());
+    SqliteStatement statement(db, sql.constData());
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    if (!statement.ok() || !sqlite3_stmt_readonly(statement.get()) || !statement.bind(m_name)
-        || !statement.bind(source, 2)) {
+    if (!statement.ok() || !sqlite3_stmt_readonly(statement.get()) || !statement.bindText(1, m_name)
+        || !statement.bindText(2, source)) {
         *error = QStringLiteral("The search where clause of %1 is not valid: %2")
                      .arg(source, networkSqlError(db));
         return false;

@@ -10,9 +10,12 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace QGVImpl {
 
 struct NetworkTopology;
+class SqliteStatement;
 
 // One network of a network database, read whole into plain values: immutable once opened, so solves on
 // the core's workers share it.
@@ -120,6 +123,16 @@ public:
 
 private:
     NetworkDatabase() = default;
+    // The steps of open(): each false with *error when the file does not read as a network.
+    static bool checkSchema(sqlite3 *db, const QString &path, QString *error);
+    bool readNetwork(sqlite3 *db, const QString &networkName, QString *error);
+    bool readAttributes(sqlite3 *db, QString *error);
+    bool readTravelModes(sqlite3 *db, QString *error);
+    bool readNodes(sqlite3 *db, QHash<qint64, int> *nodeIndex, QString *error);
+    bool readEdges(sqlite3 *db, const QHash<qint64, int> &nodeIndex, QString *error);
+    bool readEdge(const SqliteStatement &rows, const QHash<QString, int> &columns,
+        const QHash<qint64, int> &nodeIndex, Edge *edge, QString *error) const;
+    static bool readEdgePath(const SqliteStatement &rows, int column, Edge *edge);
     void indexSegments();
 
     QString m_path;

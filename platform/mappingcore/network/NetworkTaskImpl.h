@@ -5,6 +5,7 @@
 #include "NetworkSolver.h"
 #include "NetworkTableInput.h"
 #include "RemoteResourceImpl.h"
+#include "TaskWatcherImpl.h"
 
 #include <QHash>
 #include <QPointF>
@@ -24,7 +25,6 @@ class PolygonBarrierImpl;
 class PolylineBarrierImpl;
 class RouteTaskInfoImpl;
 class SpatialReferenceImpl;
-class TaskWatcherImpl;
 class TransportationNetworkDatasetImpl;
 class TravelModeImpl;
 
@@ -158,6 +158,37 @@ protected:
                 self->reportError(why);
                 emit(self.data()->*completed)(taskId, nullptr);
             });
+        remember(watcher);
+        return watcher;
+    }
+    // Parameters of the task's kind in the network's spatial reference with its default travel mode; null
+    // before loading.
+    template<typename Parameters>
+    std::shared_ptr<Parameters> defaultParametersOf() const
+    {
+        if (!network())
+            return nullptr;
+        auto parameters = std::make_shared<Parameters>();
+        parameters->setOutputSpatialReference(spatialReference());
+        parameters->setTravelMode(defaultTravelMode());
+        return parameters;
+    }
+    // The task's default parameters, delivered through completed (null, with an error, before loading).
+    template<typename Task, typename Parameters>
+    std::shared_ptr<TaskWatcherImpl> createDefaultParametersFor(
+        void (Task::*completed)(const QUuid &, const std::shared_ptr<Parameters> &))
+    {
+        QPointer<Task> self(static_cast<Task *>(this));
+        auto watcher = TaskWatcherImpl::start(this, [self, completed](const QUuid &taskId) {
+            if (!self)
+                return;
+            const auto parameters = self->defaultParameters();
+            if (!parameters) {
+                NetworkTaskImpl *task = self.data();
+                task->reportError(QStringLiteral("The %1 is not loaded").arg(task->taskName()));
+            }
+            emit(self.data()->*completed)(taskId, parameters);
+        });
         remember(watcher);
         return watcher;
     }

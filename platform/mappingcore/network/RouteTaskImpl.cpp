@@ -235,27 +235,12 @@ std::shared_ptr<RouteTaskImpl> RouteTaskImpl::instance()
 
 std::shared_ptr<RouteParametersImpl> RouteTaskImpl::defaultParameters() const
 {
-    if (!network())
-        return nullptr;
-    auto parameters = std::make_shared<RouteParametersImpl>();
-    parameters->setOutputSpatialReference(spatialReference());
-    parameters->setTravelMode(defaultTravelMode());
-    return parameters;
+    return defaultParametersOf<RouteParametersImpl>();
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createDefaultParameters()
 {
-    QPointer<RouteTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
-            return;
-        const auto parameters = self->defaultParameters();
-        if (!parameters)
-            self->reportError(QStringLiteral("The route task is not loaded"));
-        emit self->createDefaultParametersCompleted(taskId, parameters);
-    });
-    remember(watcher);
-    return watcher;
+    return createDefaultParametersFor(&RouteTaskImpl::createDefaultParametersCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> RouteTaskImpl::createParameters(

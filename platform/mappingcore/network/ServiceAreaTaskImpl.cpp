@@ -476,27 +476,12 @@ ServiceAreaTaskImpl::~ServiceAreaTaskImpl() = default;
 
 std::shared_ptr<ServiceAreaParametersImpl> ServiceAreaTaskImpl::defaultParameters() const
 {
-    if (!network())
-        return nullptr;
-    auto parameters = std::make_shared<ServiceAreaParametersImpl>();
-    parameters->setOutputSpatialReference(spatialReference());
-    parameters->setTravelMode(defaultTravelMode());
-    return parameters;
+    return defaultParametersOf<ServiceAreaParametersImpl>();
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::createDefaultParameters()
 {
-    QPointer<ServiceAreaTaskImpl> self(this);
-    auto watcher = TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
-        if (!self)
-            return;
-        const auto parameters = self->defaultParameters();
-        if (!parameters)
-            self->reportError(QStringLiteral("The service area task is not loaded"));
-        emit self->createDefaultParametersCompleted(taskId, parameters);
-    });
-    remember(watcher);
-    return watcher;
+    return createDefaultParametersFor(&ServiceAreaTaskImpl::createDefaultParametersCompleted);
 }
 
 std::shared_ptr<TaskWatcherImpl> ServiceAreaTaskImpl::solveServiceArea(

@@ -5,6 +5,7 @@
 #include "FeatureTableImpl.h"
 #include "FieldImpl.h"
 #include "PopupFieldImpl.h"
+#include "PopupSourceImpl.h"
 
 namespace QGVImpl {
 
@@ -12,7 +13,6 @@ using Qelvo::TerrikRuntime::FieldType;
 
 PopupDefinitionImpl::PopupDefinitionImpl() = default;
 PopupDefinitionImpl::~PopupDefinitionImpl() = default;
-PopupSourceImpl::~PopupSourceImpl() = default;
 
 std::shared_ptr<PopupDefinitionImpl> PopupDefinitionImpl::fromTable(const FeatureTableImpl &table)
 {

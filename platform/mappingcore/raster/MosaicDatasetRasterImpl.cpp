@@ -5,6 +5,7 @@
 #include "ErrorImpl.h"
 #include "GeodatabaseImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "SqliteStatement.h"
 #include "TaskWatcherImpl.h"
 
 #include <QCoreApplication>
@@ -80,24 +81,6 @@ struct MosaicDb
     }
 };
 
-struct MosaicStatement
-{
-    sqlite3_stmt *statement = nullptr;
-    MosaicStatement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
-    ~MosaicStatement() { sqlite3_finalize(statement); }
-    bool ok() const { return statement != nullptr; }
-    void bind(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-            sqlite3_column_bytes(statement, column));
-    }
-};
-
 const char mosaicSchema[]
     = "CREATE TABLE IF NOT EXISTS qelvo_mosaic_datasets ("
       "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE COLLATE NOCASE, "
@@ -124,18 +107,18 @@ bool mosaicFind(
         *error = reason.isEmpty() ? QStringLiteral("%1 holds no mosaic datasets").arg(path) : reason;
         return false;
     }
-    MosaicStatement find(db.db, "SELECT id, srs_wkid, srs_wkt FROM qelvo_mosaic_datasets WHERE name = ?1");
+    SqliteStatement find(db.db, "SELECT id, srs_wkid, srs_wkt FROM qelvo_mosaic_datasets WHERE name = ?1");
     if (!find.ok()) {
         *error = db.message();
         return false;
     }
-    find.bind(1, name);
-    if (sqlite3_step(find.statement) != SQLITE_ROW) {
+    find.bindText(1, name);
+    if (sqlite3_step(find.get()) != SQLITE_ROW) {
         *error = QStringLiteral("%1 holds no mosaic dataset named %2").arg(path, name);
         return false;
     }
-    dataset->id = sqlite3_column_int64(find.statement, 0);
-    dataset->wkid = sqlite3_column_int(find.statement, 1);
+    dataset->id = sqlite3_column_int64(find.get(), 0);
+    dataset->wkid = sqlite3_column_int(find.get(), 1);
     dataset->wkt = find.text(2);
     return true;
 }
@@ -143,15 +126,15 @@ bool mosaicFind(
 // The dataset's raster files as absolute paths, in the order they were added.
 bool mosaicFiles(MosaicDb &db, const QString &path, qint64 id, QStringList *files, QString *error)
 {
-    MosaicStatement rows(db.db, "SELECT path FROM qelvo_mosaic_rasters WHERE dataset_id = ?1 ORDER BY id");
+    SqliteStatement rows(db.db, "SELECT path FROM qelvo_mosaic_rasters WHERE dataset_id = ?1 ORDER BY id");
     if (!rows.ok()) {
         *error = db.message();
         return false;
     }
-    sqlite3_bind_int64(rows.statement, 1, id);
+    sqlite3_bind_int64(rows.get(), 1, id);
     const QDir folder = QFileInfo(path).absoluteDir();
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(rows.statement)) == SQLITE_ROW)
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW)
         files->append(QDir::cleanPath(folder.absoluteFilePath(rows.text(0))));
     if (step != SQLITE_DONE) {
         *error = db.message();
@@ -272,21 +255,21 @@ MosaicAddResult mosaicAdd(const QString &path, const QString &name,
     }
     if (!db.exec("BEGIN IMMEDIATE", &result.error))
         return result;
-    MosaicStatement insert(db.db,
+    SqliteStatement insert(db.db,
         "INSERT INTO qelvo_mosaic_rasters (dataset_id, path, min_x, min_y, max_x, max_y, cell_x, cell_y, "
         "bands) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     bool ok = insert.ok();
     for (const MosaicItem &item : items) {
         if (!ok)
             break;
-        sqlite3_reset(insert.statement);
-        sqlite3_bind_int64(insert.statement, 1, dataset.id);
-        insert.bind(2, mosaicStoredPath(path, item.path));
+        sqlite3_reset(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, dataset.id);
+        insert.bindText(2, mosaicStoredPath(path, item.path));
         const double values[] = { item.xMin, item.yMin, item.xMax, item.yMax, item.cellX, item.cellY };
         for (int i = 0; i < 6; ++i)
-            sqlite3_bind_double(insert.statement, 3 + i, values[i]);
-        sqlite3_bind_int(insert.statement, 9, item.bands);
-        ok = sqlite3_step(insert.statement) == SQLITE_DONE;
+            sqlite3_bind_double(insert.get(), 3 + i, values[i]);
+        sqlite3_bind_int(insert.get(), 9, item.bands);
+        ok = sqlite3_step(insert.get()) == SQLITE_DONE;
     }
     if (!ok || !db.exec("COMMIT", &result.error)) {
         if (result.error.isEmpty())
@@ -418,14 +401,14 @@ std::shared_ptr<MosaicDatasetRasterImpl> MosaicDatasetRasterImpl::create(const Q
             error, QStringLiteral("Cannot create the mosaic dataset %1: %2").arg(name, db.message()));
         return nullptr;
     }
-    MosaicStatement insert(
+    SqliteStatement insert(
         db.db, "INSERT INTO qelvo_mosaic_datasets (name, srs_wkid, srs_wkt) VALUES (?1, ?2, ?3)");
     bool ok = insert.ok();
     if (ok) {
-        insert.bind(1, name);
-        sqlite3_bind_int(insert.statement, 2, reference ? reference->wkid() : 0);
-        insert.bind(3, reference && reference->wkid() <= 0 ? reference->wkText() : QString());
-        const int step = sqlite3_step(insert.statement);
+        insert.bindText(1, name);
+        sqlite3_bind_int(insert.get(), 2, reference ? reference->wkid() : 0);
+        insert.bindText(3, reference && reference->wkid() <= 0 ? reference->wkText() : QString());
+        const int step = sqlite3_step(insert.get());
         if (step == SQLITE_CONSTRAINT_UNIQUE) {
             QString ignored;
             db.exec("ROLLBACK", &ignored);
@@ -481,10 +464,10 @@ bool MosaicDatasetRasterImpl::remove(const QString &path, const QString &name, Q
         mosaicSetError(error, QStringLiteral("Cannot remove the mosaic dataset %1: %2").arg(name, reason));
         return false;
     }
-    MosaicStatement drop(db.db, "DELETE FROM qelvo_mosaic_datasets WHERE id = ?1");
+    SqliteStatement drop(db.db, "DELETE FROM qelvo_mosaic_datasets WHERE id = ?1");
     if (drop.ok())
-        sqlite3_bind_int64(drop.statement, 1, dataset.id);
-    if (!drop.ok() || sqlite3_step(drop.statement) != SQLITE_DONE) {
+        sqlite3_bind_int64(drop.get(), 1, dataset.id);
+    if (!drop.ok() || sqlite3_step(drop.get()) != SQLITE_DONE) {
         mosaicSetError(
             error, QStringLiteral("Cannot remove the mosaic dataset %1: %2").arg(name, db.message()));
         return false;
@@ -501,8 +484,8 @@ QStringList MosaicDatasetRasterImpl::tableNames(const QString &path)
     QString ignored;
     if (!db.open(path, false, &ignored) || !db.hasSchema())
         return names;
-    MosaicStatement list(db.db, "SELECT name FROM qelvo_mosaic_datasets ORDER BY id");
-    while (list.ok() && sqlite3_step(list.statement) == SQLITE_ROW)
+    SqliteStatement list(db.db, "SELECT name FROM qelvo_mosaic_datasets ORDER BY id");
+    while (list.ok() && sqlite3_step(list.get()) == SQLITE_ROW)
         names.append(list.text(0));
     return names;
 }

@@ -2,7 +2,7 @@
 
 #include "ImageAdjustmentLayerImpl.h"
 #include "LayerPicture.h"
-#include "PopupDefinitionImpl.h"
+#include "PopupSourceImpl.h"
 #include "TimeAwareImpl.h"
 
 #include <QImage>

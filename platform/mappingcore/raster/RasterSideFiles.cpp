@@ -166,9 +166,8 @@ bool RasterSideFiles::checkAuxFile(const QByteArray &bytes, QString *error)
         }
         const QString element = xml.name().toString();
         if (element == QLatin1String("GeoTransform")) {
-            const QList<QByteArray> values = xml.readElementText(QXmlStreamReader::SkipChildElements)
-                                                 .toLatin1()
-                                                 .split(',');
+            const QList<QByteArray> values
+                = xml.readElementText(QXmlStreamReader::SkipChildElements).toLatin1().split(',');
             double value = 0;
             bool ok = values.size() == 6;
             for (int i = 0; ok && i < values.size(); ++i)
@@ -187,7 +186,8 @@ bool RasterSideFiles::checkAuxFile(const QByteArray &bytes, QString *error)
             const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
             bool ok = false;
             text.toDouble(&ok);
-            static const QStringList named { QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf") };
+            static const QStringList named { QStringLiteral("nan"), QStringLiteral("inf"),
+                QStringLiteral("-inf") };
             if (!ok && !named.contains(text.toLower()) && !xml.hasError()) {
                 *error = QStringLiteral("its NoDataValue is no number");
                 return false;

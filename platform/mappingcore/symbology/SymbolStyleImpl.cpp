@@ -2,6 +2,7 @@
 
 #include "CompositeSymbolImpl.h"
 #include "ErrorImpl.h"
+#include "SqliteStatement.h"
 #include "SymbolImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeEnvironmentImpl.h"
@@ -41,20 +42,6 @@ struct StyleFileCloser
 };
 using StyleDb = std::unique_ptr<sqlite3, StyleFileCloser>;
 
-struct StyleStatement
-{
-    StyleStatement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
-    ~StyleStatement() { sqlite3_finalize(stmt); }
-    StyleStatement(const StyleStatement &) = delete;
-    StyleStatement &operator=(const StyleStatement &) = delete;
-    QString text(int column) const
-    {
-        const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString();
-    }
-    sqlite3_stmt *stmt = nullptr;
-};
-
 QString styleDbError(sqlite3 *db)
 {
     const QString why = QString::fromUtf8(sqlite3_errmsg(db));
@@ -93,8 +80,8 @@ StyleRows readStyleRows(const QString &path, const QStringList *keys, const Task
     const char *sql = keys
         ? "SELECT key, name, category, symbol_class, tags, json FROM symbols WHERE key = ?1"
         : "SELECT key, name, category, symbol_class, tags, json FROM symbols ORDER BY key";
-    StyleStatement statement(db.get(), sql);
-    if (!statement.stmt) {
+    SqliteStatement statement(db.get(), sql);
+    if (!statement.ok()) {
         out.error = styleDbError(db.get());
         return out;
     }
@@ -105,13 +92,13 @@ StyleRows readStyleRows(const QString &path, const QStringList *keys, const Task
     const int count = keys ? keys->size() : 1;
     for (int i = 0; i < count; ++i) {
         if (keys) {
-            sqlite3_reset(statement.stmt);
+            sqlite3_reset(statement.get());
             const QByteArray key = keys->at(i).toUtf8();
-            sqlite3_bind_text(statement.stmt, 1, key.constData(), key.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement.get(), 1, key.constData(), key.size(), SQLITE_TRANSIENT);
         }
         int rc;
         bool found = false;
-        while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
             if (cancel.isCancelled())
                 return StyleRows();
             out.rows.append(readRow());
@@ -245,9 +232,9 @@ void SymbolStyleImpl::loadContent(const LoadDone &done)
     QString error;
     StyleDb db = openStyleFile(path, &error);
     if (db) {
-        StyleStatement check(
+        SqliteStatement check(
             db.get(), "SELECT key, name, category, symbol_class, tags, json FROM symbols LIMIT 0");
-        if (!check.stmt)
+        if (!check.ok())
             error = styleDbError(db.get());
         else if (readExtra(db.get(), &error))
             m_openedPath = path;
@@ -355,13 +342,13 @@ bool DictionarySymbolStyleImpl::readExtra(sqlite3 *db, QString *error)
     QStringList textFields;
     QMap<QString, QString> configuration;
     {
-        StyleStatement dictionary(db, "SELECT name, value FROM dictionary");
-        if (!dictionary.stmt) {
+        SqliteStatement dictionary(db, "SELECT name, value FROM dictionary");
+        if (!dictionary.ok()) {
             *error = styleDbError(db);
             return false;
         }
         int rc;
-        while ((rc = sqlite3_step(dictionary.stmt)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(dictionary.get())) == SQLITE_ROW) {
             const QString name = dictionary.text(0);
             const QString value = dictionary.text(1);
             if (name == QLatin1String("textFields")) {
@@ -380,13 +367,13 @@ bool DictionarySymbolStyleImpl::readExtra(sqlite3 *db, QString *error)
     QList<Rule> rules;
     QStringList fields;
     {
-        StyleStatement ruleRows(db, "SELECT field, value, key FROM rules ORDER BY position");
-        if (!ruleRows.stmt) {
+        SqliteStatement ruleRows(db, "SELECT field, value, key FROM rules ORDER BY position");
+        if (!ruleRows.ok()) {
             *error = styleDbError(db);
             return false;
         }
         int rc;
-        while ((rc = sqlite3_step(ruleRows.stmt)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(ruleRows.get())) == SQLITE_ROW) {
             const Rule rule { ruleRows.text(0), ruleRows.text(1), ruleRows.text(2) };
             if (!rule.field.isEmpty() && !fields.contains(rule.field))
                 fields.append(rule.field);

@@ -85,13 +85,10 @@ QString DownloadPreplannedOfflineMapJobImpl::directoryProblem(const QString &pat
 
 bool DownloadPreplannedOfflineMapJobImpl::startWork()
 {
-    ++m_run;
-    m_pauseAsked = false;
-    m_inFlight = false;
     QPointer<DownloadPreplannedOfflineMapJobImpl> self(this);
-    const int run = m_run;
+    const int run = beginRun();
     CoreScheduler::post(this, [self, run]() {
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
         const QString problem = directoryProblem(self->m_directory);
         if (!problem.isEmpty()) {
@@ -111,20 +108,17 @@ void DownloadPreplannedOfflineMapJobImpl::step()
 {
     if (jobStatus() != 1)
         return;
-    if (m_pauseAsked) {
-        m_pauseAsked = false;
-        paused();
+    if (pauseIfAsked())
         return;
-    }
     const auto area = preplannedMapArea();
     QPointer<DownloadPreplannedOfflineMapJobImpl> self(this);
-    const int run = m_run;
+    const int run = currentRun();
     if (area->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded) {
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(area.get(), &PreplannedMapAreaImpl::doneLoading, this,
             [self, run, connection](const std::shared_ptr<ErrorImpl> &error) {
                 disconnect(*connection);
-                if (!self || self->isFinished() || run != self->m_run)
+                if (!self || !self->isRun(run))
                     return;
                 if (error)
                     self->failWork(QStringLiteral("The preplanned map area could not be loaded: %1")
@@ -157,16 +151,16 @@ void DownloadPreplannedOfflineMapJobImpl::step()
             QStringLiteral("The package could not be written to %1").arg(QDir::toNativeSeparators(target)));
         return;
     }
-    m_inFlight = true;
+    setRequestInFlight(true);
     portal->download(
         this, QStringLiteral("/content/items/%1/data").arg(PortalImpl::segment(id)),
         [file](const QByteArray &block) { return file->write(block) == block.size(); },
         [self, run, file, target, id, count = ids.size()](const std::shared_ptr<ErrorImpl> &error) {
-            if (!self || self->isFinished() || run != self->m_run) {
+            if (!self || !self->isRun(run)) {
                 file->cancelWriting();
                 return;
             }
-            self->m_inFlight = false;
+            self->setRequestInFlight(false);
             if (error || !file->commit()) {
                 file->cancelWriting();
                 const QString why = QStringLiteral("The package %1 could not be downloaded: %2")
@@ -219,12 +213,12 @@ void DownloadPreplannedOfflineMapJobImpl::finishPackage()
     }
     auto package = std::make_shared<MobileMapPackageImpl>(m_directory);
     QPointer<DownloadPreplannedOfflineMapJobImpl> self(this);
-    const int run = m_run;
+    const int run = currentRun();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(package.get(), &MobileMapPackageImpl::doneLoading, this,
         [self, run, connection, package](const std::shared_ptr<ErrorImpl> &error) {
             disconnect(*connection);
-            if (!self || self->isFinished() || run != self->m_run)
+            if (!self || !self->isRun(run))
                 return;
             if (error) {
                 self->failWork(QStringLiteral("The offline map could not be read: %1").arg(error->message()));
@@ -243,18 +237,12 @@ void DownloadPreplannedOfflineMapJobImpl::finishPackage()
 
 bool DownloadPreplannedOfflineMapJobImpl::pauseWork()
 {
-    if (m_inFlight) {
-        m_pauseAsked = true;
-        return true;
-    }
-    ++m_run;
-    paused();
-    return true;
+    return pauseAfterRequest();
 }
 
 bool DownloadPreplannedOfflineMapJobImpl::cancelWork()
 {
-    ++m_run;
+    endRun();
     failWork(QStringLiteral("Job cancelled"));
     return true;
 }

@@ -120,9 +120,6 @@ private:
     std::shared_ptr<DownloadPreplannedOfflineMapResultImpl> m_result;
     QStringList m_written;
     int m_next = 0;
-    bool m_inFlight = false;
-    bool m_pauseAsked = false;
-    int m_run = 0;
 };
 
 } // namespace QGVImpl

@@ -189,13 +189,10 @@ TileWalkJobImpl::~TileWalkJobImpl() = default;
 
 bool TileWalkJobImpl::startWork()
 {
-    ++m_run;
-    m_pauseAsked = false;
-    m_inFlight = false;
     QPointer<TileWalkJobImpl> self(this);
-    const int run = m_run;
+    const int run = beginRun();
     CoreScheduler::post(this, [self, run]() {
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
         if (!etcWebUrl(self->url())) {
             self->failWork(QStringLiteral("Unsupported tiled service URL: %1")
@@ -217,13 +214,13 @@ bool TileWalkJobImpl::startWork()
 void TileWalkJobImpl::describe()
 {
     QPointer<TileWalkJobImpl> self(this);
-    const int run = m_run;
-    m_inFlight = true;
+    const int run = currentRun();
+    setRequestInFlight(true);
     ServiceRequest::get(
         this, url(), this, etcMaxDescriptionBytes, [self, run](const ServiceRequest::Answer &answer) {
-            if (!self || self->isFinished() || run != self->m_run)
+            if (!self || !self->isRun(run))
                 return;
-            self->m_inFlight = false;
+            self->setRequestInFlight(false);
             const QString where = ServiceRequest::displayUrl(self->url());
             if (!answer.ok()) {
                 self->failWork(
@@ -250,11 +247,8 @@ void TileWalkJobImpl::describe()
             }
             self->m_descriptionBytes = answer.body;
             self->m_described = true;
-            if (self->m_pauseAsked) {
-                self->m_pauseAsked = false;
-                self->paused();
+            if (self->pauseIfAsked())
                 return;
-            }
             self->step();
         });
 }
@@ -351,11 +345,8 @@ void TileWalkJobImpl::step()
     // Paused (or ended) while the last tile was taken in.
     if (jobStatus() != 1)
         return;
-    if (m_pauseAsked) {
-        m_pauseAsked = false;
-        paused();
+    if (pauseIfAsked())
         return;
-    }
     if (m_next >= m_tiles.size()) {
         QString error;
         if (!finishWork(&error)) {
@@ -371,13 +362,13 @@ void TileWalkJobImpl::step()
     request.url = tileUrl(tile);
     request.head = headOnly();
     QPointer<TileWalkJobImpl> self(this);
-    const int run = m_run;
-    m_inFlight = true;
+    const int run = currentRun();
+    setRequestInFlight(true);
     ServiceRequest::send(
         this, request, this, etcMaxTileBytes, [self, run, tile](const ServiceRequest::Answer &answer) {
-            if (!self || self->isFinished() || run != self->m_run)
+            if (!self || !self->isRun(run))
                 return;
-            self->m_inFlight = false;
+            self->setRequestInFlight(false);
             QString error;
             if (tile.level < 0) {
                 if (!answer.ok()
@@ -407,18 +398,12 @@ void TileWalkJobImpl::step()
 bool TileWalkJobImpl::pauseWork()
 {
     // The request in flight ends first; the next step sees the request.
-    if (m_inFlight) {
-        m_pauseAsked = true;
-        return true;
-    }
-    ++m_run;
-    paused();
-    return true;
+    return pauseAfterRequest();
 }
 
 bool TileWalkJobImpl::cancelWork()
 {
-    ++m_run;
+    endRun();
     failWork(QStringLiteral("Job cancelled"));
     return true;
 }

@@ -169,10 +169,6 @@ private:
     QStringList m_resources;
     bool m_described = false;
     int m_next = 0;
-    bool m_inFlight = false;
-    bool m_pauseAsked = false;
-    // Tells the requests of an earlier run (before a pause) from those of the current one.
-    int m_run = 0;
 };
 
 class EstimateTileCacheSizeJobImpl : public TileWalkJobImpl

@@ -8,6 +8,7 @@
 #include "GeometryImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "SqliteStatement.h"
 #include "StoreValues.h"
 #include "TerrikStore.h"
 
@@ -26,32 +27,6 @@ using Qelvo::TerrikRuntime::EditOperation;
 
 namespace {
 
-class ReplicaStatement
-{
-public:
-    ReplicaStatement(sqlite3 *db, const QString &sql)
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        m_ok = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, nullptr) == SQLITE_OK && m_stmt;
-    }
-    ~ReplicaStatement() { sqlite3_finalize(m_stmt); }
-    ReplicaStatement(const ReplicaStatement &) = delete;
-    ReplicaStatement &operator=(const ReplicaStatement &) = delete;
-
-    bool ok() const { return m_ok; }
-    sqlite3_stmt *get() const { return m_stmt; }
-    int step() { return m_ok ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    QString text(int column) const
-    {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, column)) : QString();
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-    bool m_ok = false;
-};
-
 bool replicaExec(sqlite3 *db, const QString &sql, QString *error)
 {
     char *message = nullptr;
@@ -64,7 +39,7 @@ bool replicaExec(sqlite3 *db, const QString &sql, QString *error)
 
 bool replicaRun(sqlite3 *db, const QString &sql, const QVariantList &values, QString *error)
 {
-    ReplicaStatement statement(db, sql);
+    SqliteStatement statement(db, sql);
     if (!statement.ok()) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -81,7 +56,7 @@ bool replicaRun(sqlite3 *db, const QString &sql, const QVariantList &values, QSt
 QStringList replicaColumns(sqlite3 *db, const QString &tableName)
 {
     QStringList columns;
-    ReplicaStatement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    SqliteStatement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
     StoreValues::bindText(info.get(), 1, tableName);
     while (info.step() == SQLITE_ROW)
         columns.append(info.text(0));
@@ -168,7 +143,7 @@ bool replicaInsertAll(sqlite3 *db, const GeodatabaseReplica::Table &table,
         names.append(SqlText::quoted(column));
         marks.append(QLatin1Char('?') + QString::number(marks.size() + 1));
     }
-    ReplicaStatement insert(db,
+    SqliteStatement insert(db,
         QStringLiteral("INSERT OR REPLACE INTO ") + SqlText::quoted(table.tableName) + QStringLiteral(" (")
             + names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
             + QLatin1Char(')'));
@@ -213,7 +188,7 @@ bool replicaInsertAll(sqlite3 *db, const GeodatabaseReplica::Table &table,
 bool replicaFeature(
     sqlite3 *db, const GeodatabaseReplica::Table &table, qint64 objectId, bool forAdd, QJsonObject *feature)
 {
-    ReplicaStatement row(db,
+    SqliteStatement row(db,
         QStringLiteral("SELECT * FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
             + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
     sqlite3_bind_int64(row.get(), 1, objectId);
@@ -579,7 +554,7 @@ std::shared_ptr<sqlite3> GeodatabaseReplica::open(const QString &path, QString *
 
 bool GeodatabaseReplica::readInfo(sqlite3 *db, Info *info, QString *error)
 {
-    ReplicaStatement row(db,
+    SqliteStatement row(db,
         QStringLiteral(
             "SELECT service_url, sync_model, sync_id, generate_extent FROM qgv_geodatabase LIMIT 1"));
     if (row.step() != SQLITE_ROW) {
@@ -590,10 +565,10 @@ bool GeodatabaseReplica::readInfo(sqlite3 *db, Info *info, QString *error)
     info->syncModel = sqlite3_column_int(row.get(), 1);
     info->syncId = QUuid::fromString(row.text(2));
     info->extentJson = row.text(3);
-    ReplicaStatement generation(db, QStringLiteral("SELECT generation FROM qgv_geodatabase LIMIT 1"));
+    SqliteStatement generation(db, QStringLiteral("SELECT generation FROM qgv_geodatabase LIMIT 1"));
     info->generation = generation.step() == SQLITE_ROW ? sqlite3_column_int64(generation.get(), 0) : 0;
     // Files made before the direction was kept have no column: their attachments do not sync.
-    ReplicaStatement attachments(
+    SqliteStatement attachments(
         db, QStringLiteral("SELECT attachment_sync_direction FROM qgv_geodatabase LIMIT 1"));
     const int direction = attachments.step() == SQLITE_ROW ? sqlite3_column_int(attachments.get(), 0) : 0;
     info->attachmentSyncDirection = direction >= 0 && direction <= 2 ? direction : 0;
@@ -603,7 +578,7 @@ bool GeodatabaseReplica::readInfo(sqlite3 *db, Info *info, QString *error)
 QList<GeodatabaseReplica::Table> GeodatabaseReplica::tables(sqlite3 *db, QString *error)
 {
     QList<Table> tables;
-    ReplicaStatement rows(db,
+    SqliteStatement rows(db,
         QStringLiteral("SELECT table_name, service_layer_id, object_id_field, global_id_field, description "
                        "FROM qgv_layers ORDER BY rowid"));
     if (!rows.ok()) {
@@ -627,7 +602,7 @@ QList<GeodatabaseReplica::Table> GeodatabaseReplica::tables(sqlite3 *db, QString
 QList<qint64> GeodatabaseReplica::objectIds(sqlite3 *db, const Table &table, QString *error)
 {
     QList<qint64> ids;
-    ReplicaStatement rows(db,
+    SqliteStatement rows(db,
         QStringLiteral("SELECT ") + SqlText::quoted(table.objectIdField) + QStringLiteral(" FROM ")
             + SqlText::quoted(table.tableName) + QStringLiteral(" ORDER BY 1"));
     if (!rows.ok()) {
@@ -651,7 +626,7 @@ bool GeodatabaseReplica::addAttachments(sqlite3 *db, const QString &tableName, q
     if (!replicaExec(db, QStringLiteral("SAVEPOINT qgv_taken_attachments"), error))
         return false;
     for (const auto &attachment : attachments) {
-        ReplicaStatement insert(
+        SqliteStatement insert(
             db, QStringLiteral("INSERT INTO qgv_attachments VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
         StoreValues::bindText(insert.get(), 1, tableName);
         sqlite3_bind_int64(insert.get(), 2, featureId);
@@ -697,7 +672,7 @@ QJsonObject GeodatabaseReplica::localAttachmentEdits(sqlite3 *db, const Table &t
     for (const auto &edit : TerrikStore::attachmentEdits(db, table.tableName)) {
         const EditOperation feature = TerrikStore::editOf(db, table.tableName, edit.featureId);
         // A feature gone here (its add undone by a delete) has nothing the service could take.
-        ReplicaStatement owner(db,
+        SqliteStatement owner(db,
             QStringLiteral("SELECT 1 FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
                 + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
         sqlite3_bind_int64(owner.get(), 1, edit.featureId);
@@ -745,7 +720,7 @@ bool replicaAttachmentLogged(sqlite3 *db, const QString &tableName, qint64 featu
 {
     if (!TerrikStore::tracksAttachmentEdits(db))
         return false;
-    ReplicaStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT 1 FROM qgv_attachment_edits WHERE table_name = ?1 AND feature_id = ?2 AND "
                        "attachment_id = ?3"));
     StoreValues::bindText(select.get(), 1, tableName);
@@ -773,7 +748,7 @@ bool replicaMoveAttachment(
 // An id after every attachment of the table.
 qint64 replicaFreshAttachmentId(sqlite3 *db, const QString &tableName)
 {
-    ReplicaStatement select(db,
+    SqliteStatement select(db,
         QStringLiteral("SELECT MAX(COALESCE(MAX(attachment_id), 0), 0) + 1 FROM qgv_attachments WHERE "
                        "table_name = ?1"));
     StoreValues::bindText(select.get(), 1, tableName);
@@ -881,7 +856,7 @@ bool replicaTakeAttachments(sqlite3 *db, const GeodatabaseReplica::Table &table,
     const GeodatabaseReplica::AttachmentChanges &changes, QString *error)
 {
     for (const auto &add : changes.adds) {
-        ReplicaStatement owner(db,
+        SqliteStatement owner(db,
             QStringLiteral("SELECT 1 FROM ") + SqlText::quoted(table.tableName) + QStringLiteral(" WHERE ")
                 + SqlText::quoted(table.objectIdField) + QStringLiteral(" = ?1"));
         sqlite3_bind_int64(owner.get(), 1, add.first);

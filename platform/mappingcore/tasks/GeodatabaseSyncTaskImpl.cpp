@@ -130,13 +130,10 @@ QUrl ServiceJobImpl::serviceUrl(const QString &path) const
 
 bool ServiceJobImpl::startWork()
 {
-    ++m_run;
-    m_pauseAsked = false;
-    m_inFlight = false;
     QPointer<ServiceJobImpl> self(this);
-    const int run = m_run;
+    const int run = beginRun();
     CoreScheduler::post(this, [self, run]() {
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
         if (!gstWebUrl(self->url())) {
             self->failWork(QStringLiteral("Unsupported feature service URL: %1")
@@ -152,33 +149,24 @@ void ServiceJobImpl::next()
 {
     if (jobStatus() != 1)
         return;
-    if (m_pauseAsked) {
-        m_pauseAsked = false;
-        paused();
+    if (pauseIfAsked())
         return;
-    }
     QPointer<ServiceJobImpl> self(this);
-    const int run = m_run;
+    const int run = currentRun();
     CoreScheduler::post(this, [self, run]() {
-        if (self && !self->isFinished() && run == self->m_run && self->jobStatus() == 1)
+        if (self && self->isRun(run) && self->jobStatus() == 1)
             self->run();
     });
 }
 
 bool ServiceJobImpl::pauseWork()
 {
-    if (m_inFlight) {
-        m_pauseAsked = true;
-        return true;
-    }
-    ++m_run;
-    paused();
-    return true;
+    return pauseAfterRequest();
 }
 
 bool ServiceJobImpl::cancelWork()
 {
-    ++m_run;
+    endRun();
     // The service's own job would otherwise run on for nobody.
     const QString jobId = serverJobId();
     if (!jobId.isEmpty() && gstWebUrl(url())) {
@@ -225,12 +213,12 @@ void ServiceJobImpl::send(
     const QString &path, const QJsonObject *body, bool file, const QString &what, const Answer &answer)
 {
     QPointer<ServiceJobImpl> self(this);
-    const int run = m_run;
-    m_inFlight = true;
+    const int run = currentRun();
+    setRequestInFlight(true);
     const auto done = [self, run, file, what, answer](const ServiceRequest::Answer &reply) {
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
-        self->m_inFlight = false;
+        self->setRequestInFlight(false);
         QString error = reply.error;
         const QString said = FeatureServiceJson::serviceError(reply.body);
         if (error.isEmpty() && !file)
@@ -270,11 +258,8 @@ void ServiceJobImpl::serverJob(
             }
             setServerJobId(answer.value(QStringLiteral("jobId")).toString());
             addMessage(QStringLiteral("The service started job %1").arg(serverJobId()), 0, 1);
-            if (m_pauseAsked) {
-                m_pauseAsked = false;
-                paused();
+            if (pauseIfAsked())
                 return;
-            }
             poll(done);
         });
 }
@@ -309,15 +294,12 @@ void ServiceJobImpl::poll(const std::function<void(const QJsonObject &result)> &
                 failWork(QStringLiteral("The service's job has an unknown status"));
                 return;
             }
-            if (m_pauseAsked) {
-                m_pauseAsked = false;
-                paused();
+            if (pauseIfAsked())
                 return;
-            }
             QPointer<ServiceJobImpl> self(this);
-            const int run = m_run;
+            const int run = currentRun();
             QTimer::singleShot(gstPollMilliseconds, this, [self, run, done]() {
-                if (self && !self->isFinished() && run == self->m_run && self->jobStatus() == 1)
+                if (self && self->isRun(run) && self->jobStatus() == 1)
                     self->poll(done);
             });
         });

@@ -80,10 +80,6 @@ private:
         const QString &path, const QJsonObject *body, bool file, const QString &what, const Answer &answer);
 
     int m_stage = 0;
-    bool m_inFlight = false;
-    bool m_pauseAsked = false;
-    // Tells the answers of an earlier run (before a pause or a cancel) from those of the current one.
-    int m_run = 0;
 };
 
 // Writes a geodatabase from a sync-enabled feature service: the service's description and its layers', a

@@ -5,10 +5,10 @@
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
+#include "GenerateOfflineMapJobImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
 #include "OfflineMapSyncTaskImpl.h"
-#include "OfflineMapTaskImpl.h"
 #include "TaskWatcherImpl.h"
 
 #include <QJsonArray>
@@ -193,6 +193,35 @@ void JobImpl::fail(const QString &message)
     setJobStatus(4);
     emit errorOccurred(m_error);
     emit jobDone();
+}
+
+int JobImpl::beginRun()
+{
+    m_pauseAsked = false;
+    m_requestInFlight = false;
+    return ++m_run;
+}
+
+bool JobImpl::pauseAfterRequest()
+{
+    if (m_requestInFlight) {
+        m_pauseAsked = true;
+        return true;
+    }
+    ++m_run;
+    paused();
+    return true;
+}
+
+bool JobImpl::pauseIfAsked()
+{
+    if (!m_pauseAsked)
+        return false;
+    m_pauseAsked = false;
+    m_requestInFlight = false;
+    ++m_run;
+    paused();
+    return true;
 }
 
 void JobImpl::paused()

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 namespace QGVImpl {
 
@@ -107,6 +108,23 @@ protected:
     void paused();
     bool isFinished() const { return m_jobStatus == 3 || m_jobStatus == 4; }
 
+    // Work that goes request by request pauses between requests: a pause asked while a request is in
+    // flight waits for it, and the work pauses at its next step. Each start and each pause begins a new run;
+    // what was queued in an earlier run (a request's answer, a next step) drops out, as isRun() tells.
+    int beginRun();
+    int currentRun() const { return m_run; }
+    // Ends the run without a new one (the job is ending).
+    void endRun() { ++m_run; }
+    bool isRun(int run) const { return !isFinished() && run == m_run; }
+    bool requestInFlight() const { return m_requestInFlight; }
+    void setRequestInFlight(bool inFlight) { m_requestInFlight = inFlight; }
+    // pauseWork() of such work: pauses now without a request in flight, else asks the next step to.
+    bool pauseAfterRequest();
+    // At a step between requests: pauses (a new run) and answers true when a pause was asked.
+    bool pauseIfAsked();
+    // Takes a pause asked back, for work that pauses another way (a job inside that pauses itself).
+    bool takePauseAsked() { return std::exchange(m_pauseAsked, false); }
+
 private:
     int m_jobType;
     int m_jobStatus = 0;
@@ -115,6 +133,9 @@ private:
     QList<std::shared_ptr<JobMessageImpl>> m_messages;
     std::shared_ptr<ErrorImpl> m_error;
     QJsonObject m_unknownJson;
+    int m_run = 0;
+    bool m_requestInFlight = false;
+    bool m_pauseAsked = false;
 };
 
 } // namespace QGVImpl

@@ -10,7 +10,7 @@
 #include "GeodatabaseSyncParametersImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "LayerListImpl.h"
-#include "MapDocument.h"
+#include "LoadableImpl.h"
 #include "MapImpl.h"
 
 #include <QDir>
@@ -118,15 +118,14 @@ OfflineMapSyncJobImpl::~OfflineMapSyncJobImpl() = default;
 
 bool OfflineMapSyncJobImpl::startWork()
 {
-    ++m_run;
     QPointer<OfflineMapSyncJobImpl> self(this);
-    const int run = m_run;
+    const int run = beginRun();
     if (!m_map && !m_paths.isEmpty()) {
         openSaved();
         return true;
     }
     CoreScheduler::post(this, [self, run]() {
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
         if (!self->m_map) {
             self->fail(QStringLiteral("The synchronisation has no offline map"));
@@ -154,7 +153,7 @@ void OfflineMapSyncJobImpl::next()
     const auto job = task->syncGeodatabase(
         m_parameters->syncDirection(), m_parameters->rollbackOnFailure(), geodatabase);
     QPointer<OfflineMapSyncJobImpl> self(this);
-    const int run = m_run;
+    const int run = currentRun();
     // Each layer and table of this geodatabase gets its share of the answer.
     const auto settle = [self, geodatabase](const std::shared_ptr<SyncGeodatabaseJobImpl> &done,
                             const std::shared_ptr<ErrorImpl> &error) {
@@ -190,7 +189,7 @@ void OfflineMapSyncJobImpl::next()
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(job.get(), &JobImpl::jobDone, this, [self, run, connection, job, settle]() {
         disconnect(*connection);
-        if (!self || self->isFinished() || run != self->m_run)
+        if (!self || !self->isRun(run))
             return;
         self->m_current.reset();
         settle(job, job->jobStatus() == 3 ? nullptr : job->error());
@@ -201,7 +200,7 @@ void OfflineMapSyncJobImpl::next()
 
 bool OfflineMapSyncJobImpl::cancelWork()
 {
-    ++m_run;
+    endRun();
     if (const auto current = std::exchange(m_current, nullptr))
         current->cancel();
     fail(QStringLiteral("Job cancelled"));
@@ -225,9 +224,9 @@ void OfflineMapSyncJobImpl::openSaved()
         loadables.append(geodatabase);
     }
     QPointer<OfflineMapSyncJobImpl> self(this);
-    const int run = m_run;
-    MapDocument::loadAll(this, loadables, [self, run, geodatabases]() {
-        if (!self || self->isFinished() || run != self->m_run)
+    const int run = currentRun();
+    LoadableImpl::loadAll(this, loadables, [self, run, geodatabases]() {
+        if (!self || !self->isRun(run))
             return;
         auto map = std::make_shared<MapImpl>();
         for (const auto &geodatabase : geodatabases) {

@@ -131,7 +131,6 @@ private:
     // The geodatabases of a restored job, opened when it starts.
     QStringList m_paths;
     QList<std::shared_ptr<GeodatabaseImpl>> m_opened;
-    int m_run = 0;
 };
 
 class OfflineMapSyncTaskImpl : public LoadableImpl, public RemoteResourceImpl

@@ -3,7 +3,7 @@
 #include "RendererScenePropertiesImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(!renderer->symbol(nullptr));
 
         // Kinds without a symbol of their own answer none.
-        QVERIFY(!TestHooks::makeRenderer(4)->symbol(feature));
+        QVERIFY(!TestFactory::makeRenderer(4)->symbol(feature));
     }
 
     void testRenderersReportTheirType_data()
@@ -217,7 +217,7 @@ private slots:
     void testRenderersReportTheirType()
     {
         QFETCH(int, rendererType);
-        const auto renderer = TestHooks::makeRenderer(rendererType);
+        const auto renderer = TestFactory::makeRenderer(rendererType);
         QVERIFY(renderer);
         QCOMPARE(int(renderer->rendererType()), rendererType);
         QCOMPARE(bool(std::dynamic_pointer_cast<SimpleRendererImpl>(renderer)), rendererType == 2);

@@ -2,7 +2,7 @@
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SymbolImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -70,7 +70,7 @@ private slots:
     void testSymbolsReportTheirType()
     {
         QFETCH(int, symbolType);
-        const auto symbol = TestHooks::makeSymbol(symbolType);
+        const auto symbol = TestFactory::makeSymbol(symbolType);
         QVERIFY(symbol);
         QCOMPARE(int(symbol->symbolType()), symbolType);
         QCOMPARE(bool(std::dynamic_pointer_cast<UnsupportedSymbolImpl>(symbol)), symbolType == 8);

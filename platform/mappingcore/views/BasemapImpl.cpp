@@ -146,7 +146,7 @@ void BasemapImpl::loadLayers(const LoadDone &done)
         layers.append(layer);
     for (const auto &layer : m_referenceLayers->elements())
         layers.append(layer);
-    MapDocument::loadAll(this, layers, [this, run, done] {
+    LoadableImpl::loadAll(this, layers, [this, run, done] {
         if (run == m_loadRun)
             done(nullptr);
     });

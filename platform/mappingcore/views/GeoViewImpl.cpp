@@ -92,12 +92,14 @@ struct GeoViewImpl::Animation
 };
 
 namespace {
-// Live views, for the attribution test hook.
+// Live views, and the attribution a test gave them all (empty: their layers' own). The text has a lock
+// of its own: a view of this thread takes the text at once, while the views are locked.
 QMutex s_viewsMutex;
 QSet<GeoViewImpl *> s_views;
+QMutex s_attributionMutex;
+QString s_attributionForAll;
 int s_animationSerial = 0;
 
-constexpr double metresPerDegree = 111319.49079327357;
 constexpr double webMercatorHalfWorld = 20037508.342789244;
 
 QEasingCurve::Type easingOf(Qelvo::TerrikRuntime::AnimationCurve curve)
@@ -157,9 +159,9 @@ GeoViewImpl::GeoViewImpl(GeoViewType type, int width, int height)
     connect(handler, &InteractionHandler::keyPressed, this, &GeoViewImpl::keyPressed);
     connect(handler, &InteractionHandler::keyReleased, this, &GeoViewImpl::keyReleased);
 
-    m_attributionText = TestHooks::attributionText();
     {
         QMutexLocker locker(&s_viewsMutex);
+        m_attributionText = attributionForAll();
         s_views.insert(this);
     }
     changed();
@@ -182,9 +184,19 @@ GeoViewImpl::~GeoViewImpl()
 
 void GeoViewImpl::setAttributionTextForAll(const QString &text)
 {
+    {
+        QMutexLocker locker(&s_attributionMutex);
+        s_attributionForAll = text;
+    }
     QMutexLocker locker(&s_viewsMutex);
     for (GeoViewImpl *view : qAsConst(s_views))
         QMetaObject::invokeMethod(view, [view, text] { view->setAttributionText(text); });
+}
+
+QString GeoViewImpl::attributionForAll()
+{
+    QMutexLocker locker(&s_attributionMutex);
+    return s_attributionForAll;
 }
 
 int GeoViewImpl::width() const
@@ -1161,7 +1173,7 @@ void GeoViewImpl::changed()
     emit drawRequested();
     updateLayerViewStates();
     // The layers' attributions, unless a test has set the text of every view.
-    if (TestHooks::attributionText().isEmpty() && !m_layers.isEmpty())
+    if (attributionForAll().isEmpty() && !m_layers.isEmpty())
         QMetaObject::invokeMethod(
             this, [this, text = attributions.join(QStringLiteral(", "))] { setAttributionText(text); },
             Qt::QueuedConnection);

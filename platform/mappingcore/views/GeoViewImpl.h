@@ -122,6 +122,9 @@ public:
     using DrawStatus = Qelvo::TerrikRuntime::DrawStatus;
     using GeoViewType = Qelvo::TerrikRuntime::GeoViewType;
 
+    // The metres a degree of a geographic spatial reference counts for scales.
+    static constexpr double metresPerDegree = 111319.49079327357;
+
     GeoViewImpl(GeoViewType type, int width, int height);
     ~GeoViewImpl() override;
 
@@ -273,7 +276,7 @@ public:
     virtual void rotateAt(const QPointF &screenPoint, double degrees);
     void setNavigating(bool navigating);
 
-    // The text every view reports as its attribution (test hook); empty ends it.
+    // The text every live and later view reports as its attribution (for tests); empty ends it.
     static void setAttributionTextForAll(const QString &text);
 
 public slots:
@@ -392,6 +395,8 @@ private:
     void magnifierPanFrame();
 
     void setAttributionText(const QString &text);
+    // The text setAttributionTextForAll gave, empty when none is in force.
+    static QString attributionForAll();
     void updateAttributionRect();
     // Publishes what draw() paints next and asks for a draw.
     void changed();

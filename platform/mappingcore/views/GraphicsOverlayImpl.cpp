@@ -150,6 +150,7 @@ void GraphicListImpl::elementRemoved(int index)
 
 std::shared_ptr<GraphicsOverlayImpl> GraphicsOverlayImpl::create()
 {
+    GraphicImpl::setOverlayNotifier([](GraphicsOverlayImpl &overlay) { emit overlay.drawingChanged(); });
     std::shared_ptr<GraphicsOverlayImpl> overlay(new GraphicsOverlayImpl());
     overlay->m_self = overlay;
     return overlay;

@@ -2,7 +2,7 @@
 
 #include "List.h"
 #include "ObjectImpl.h"
-#include "PopupDefinitionImpl.h"
+#include "PopupSourceImpl.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -19,7 +19,6 @@ class ErrorImpl;
 class FeatureTableImpl;
 class GeodatabaseImpl;
 class LayerImpl;
-class LoadableImpl;
 
 // The core's own document form of maps and basemaps, and where documents come from.
 //
@@ -82,11 +81,6 @@ public:
     // calls then with origin and those geodatabases on the event loop; nothing once context is gone.
     static void openGeodatabases(QObject *context, const QJsonObject &document, const Origin &origin,
         const std::function<void(const Origin &opened)> &then);
-
-    // Loads each of the loadables that has not loaded and calls then once all have ended (loaded or
-    // failed), always on the event loop; nothing once context is gone.
-    static void loadAll(QObject *context, const QList<std::shared_ptr<LoadableImpl>> &loadables,
-        const std::function<void()> &then);
 
     // The GeoPackage file a layer of a document from origin may open; empty with the reason when refused.
     static QString geoPackagePath(const QString &path, const Origin &origin, QString *refusal);

@@ -320,7 +320,7 @@ void MapImpl::loadContents(const LoadDone &done)
         loadables.append(m_basemap);
     for (const auto &layer : m_operationalLayers->elements())
         loadables.append(layer);
-    MapDocument::loadAll(this, loadables, [this, run, done] {
+    LoadableImpl::loadAll(this, loadables, [this, run, done] {
         if (run != m_loadRun)
             return;
         if (m_basemap && m_basemap->loadStatus() == LoadStatus::LoadStatusFailedToLoad) {

@@ -94,7 +94,7 @@ void SceneImpl::loadContent(const LoadDone &done)
             return;
         if (error || !m_baseSurface)
             return done(error);
-        MapDocument::loadAll(this, { m_baseSurface }, [this, run, done] {
+        LoadableImpl::loadAll(this, { m_baseSurface }, [this, run, done] {
             if (run == m_sceneLoadRun)
                 done(nullptr);
         });

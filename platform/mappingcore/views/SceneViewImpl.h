@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GeoViewImpl.h"
+#include "SceneEye.h"
+#include "ScenePose.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -34,8 +36,8 @@ class CameraImpl;
 class LocationToScreenResultImpl;
 class SceneImpl;
 class SurfaceImpl;
-struct SceneDrape;
 struct SceneTerrain;
+struct Vertex;
 
 // A 3D view of a scene through a camera.
 //
@@ -141,6 +143,9 @@ public:
     // The ground height (metres above the ellipsoid, exaggerated) at a WGS 84 position; 0 where the surface
     // has none.
     double groundHeight(double lon, double lat) const;
+    // The height a graphic's vertex (WGS 84) is drawn at: its z (absolute), the ground plus its z
+    // (relative), or the ground (draped); no z counts as 0.
+    double placedHeight(Qelvo::TerrikRuntime::SurfacePlacement placement, const Vertex &vertex) const;
 
     // Identify meets what is drawn: markers and scene symbols where they show on the screen, lines and areas
     // as projected, each within the tolerance.
@@ -161,47 +166,21 @@ protected:
         const std::shared_ptr<ViewpointImpl> &viewpoint, float seconds, bool bookmark) override;
 
 private:
-    struct Pose
-    {
-        double lon = 0.0;
-        double lat = 0.0;
-        double z = 0.0;
-        double heading = 0.0;
-        double pitch = 0.0;
-        double roll = 0.0;
-    };
-    // Where the camera is and how it looks, in geocentric metres.
-    struct Eye
-    {
-        QSizeF size;
-        double focal = 1.0;
-        double position[3] = { 0, 0, 0 };
-        double forward[3] = { 0, 0, 0 };
-        double right[3] = { 0, 0, 0 };
-        double up[3] = { 0, 0, 0 };
-    };
+    // The renderer and the hit test read the view as it is when they are made.
+    friend class SceneFrameRenderer;
+    friend class SceneHitTest;
     struct CameraAnimation;
 
-    static Pose poseOf(const std::shared_ptr<CameraImpl> &camera, bool *ok);
-    static std::shared_ptr<CameraImpl> cameraOf(const Pose &pose);
-    // The pose's place, its angles turned to look the way the eye looks.
-    static Pose looking(const Pose &at, const Eye &like);
-    Eye eye() const;
+    SceneEye eye() const;
     QSizeF sizeInDips() const;
-    // Screen DIPs of a geocentric point; false behind the camera.
-    static bool project(const Eye &eye, const double point[3], QPointF *screen);
-    static void ray(const Eye &eye, const QPointF &screen, double direction[3]);
     // The first ground point along a ray from the eye; false when it misses.
     bool intersectGround(
-        const Eye &eye, const double direction[3], double *lon, double *lat, double *h) const;
-    double groundHeightIn(const SceneTerrain *terrain, double lon, double lat) const;
-    // The layers drawn over the ground places (lon, lat) the camera sees; longitudes around centerLon.
-    SceneDrape drapeOver(const QVector<QPointF> &ground, double centerLon) const;
+        const SceneEye &eye, const double direction[3], double *lon, double *lat, double *h) const;
 
     // Moves to the pose, at once or animated; completion reports through the signal.
     std::shared_ptr<TaskWatcherImpl> moveToPose(
-        const Pose &pose, float seconds, void (SceneViewImpl::*completed)(bool));
-    void setPose(const Pose &pose);
+        const ScenePose &pose, float seconds, void (SceneViewImpl::*completed)(bool));
+    void setPose(const ScenePose &pose);
     void followController();
     void stopCameraAnimation();
     void cameraFrame();
@@ -219,7 +198,7 @@ private:
     AtmosphereEffect m_atmosphereEffect = AtmosphereEffect::AtmosphereEffectHorizonOnly;
     QDateTime m_sunTime;
     LightingMode m_sunLighting = LightingMode::LightingModeNoLight;
-    Pose m_pose;
+    ScenePose m_pose;
     std::shared_ptr<CameraControllerImpl> m_cameraController;
     QMetaObject::Connection m_controllerConnection;
     std::shared_ptr<AnalysisOverlayListImpl> m_analysisOverlays;

@@ -6,6 +6,7 @@
 #include "QmlGeoprocessingRaster.h"
 #include "QmlGeoprocessingUnknownParameter.h"
 #include "QmlLinearUnit.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -195,7 +196,7 @@ void TestGeoprocessingValues::factoryKinds()
     QFETCH(QString, className);
     // A bare core parameter that only reports the type still gets the kind's wrapper.
     std::unique_ptr<QmlGeoprocessingParameter> wrapper(
-        QmlGeoprocessingParameterFactory::create(QGVImpl::TestHooks::makeGeoprocessingParameter(type)));
+        QmlGeoprocessingParameterFactory::create(QGVImpl::TestFactory::makeGeoprocessingParameter(type)));
     QVERIFY(wrapper);
     QCOMPARE(QString::fromLatin1(wrapper->metaObject()->className()), className);
     QCOMPARE(int(wrapper->parameterType()), type);
@@ -209,8 +210,8 @@ void TestGeoprocessingValues::factoryKinds()
 void TestGeoprocessingValues::factoryNullRows()
 {
     QVERIFY(!QmlGeoprocessingParameterFactory::create(nullptr));
-    QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestHooks::makeGeoprocessingParameter(11)));
-    QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestHooks::makeGeoprocessingParameter(-1)));
+    QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestFactory::makeGeoprocessingParameter(11)));
+    QVERIFY(!QmlGeoprocessingParameterFactory::create(QGVImpl::TestFactory::makeGeoprocessingParameter(-1)));
 }
 
 void TestGeoprocessingValues::invalidWatcherEndsErrored()

@@ -19,6 +19,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SurfaceImpl.h"
 #include "TestHooks.h"
+#include "TestProbe.h"
 #include "TestQml.h"
 
 #include <QAbstractItemModelTester>
@@ -36,6 +37,7 @@
 #include <memory>
 
 using QGVImpl::TestHooks;
+using QGVImpl::TestProbe;
 using Visibility = QmlEnums::LineOfSightTargetVisibility;
 
 namespace {
@@ -521,7 +523,7 @@ void tst_SceneAnalysis::viewshedAgreesWithGdal()
         QGVImpl::CameraImpl::toWgs84(std::make_shared<QGVImpl::PointImpl>(centreX(column), centreY(row), 0.0,
                                          std::make_shared<QGVImpl::SpatialReferenceImpl>(32632)),
             lon, lat, z);
-        return TestHooks::viewshedState(core, lon, lat);
+        return TestProbe::viewshedState(core, lon, lat);
     };
     QCOMPARE(state(observerColumn + 2, observerRow), -1);
     overlay->rtAnalysisOverlayImpl()->setSurface(surface->rtSurfaceImplSP());

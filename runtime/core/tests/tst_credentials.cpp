@@ -11,6 +11,7 @@
 #include "QmlPkcs12Info.h"
 #include "QmlUtils.h"
 #include "TestHooks.h"
+#include "TestProbe.h"
 #include "TestQml.h"
 
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 
 using QGVImpl::AuthenticationChallengeImpl;
 using QGVImpl::TestHooks;
+using QGVImpl::TestProbe;
 
 namespace {
 
@@ -270,28 +272,28 @@ private slots:
         auto engine = std::make_unique<QQmlEngine>();
         std::unique_ptr<QObject> holder(TestQml::create(*engine, managerSource));
         QVERIFY(holder);
-        QCOMPARE(TestHooks::challengeReceiverCount(), 0);
-        TestHooks::raiseChallenge(std::make_shared<AuthenticationChallengeImpl>());
+        QCOMPARE(TestProbe::challengeReceiverCount(), 0);
+        TestProbe::raiseChallenge(std::make_shared<AuthenticationChallengeImpl>());
 
         std::unique_ptr<QObject> first(TestQml::create(*engine, receiverSource));
         QVERIFY(first);
-        QCOMPARE(TestHooks::challengeReceiverCount(), 1);
+        QCOMPARE(TestProbe::challengeReceiverCount(), 1);
         std::unique_ptr<QObject> second(TestQml::create(*engine, receiverSource));
-        QCOMPARE(TestHooks::challengeReceiverCount(), 1);
+        QCOMPARE(TestProbe::challengeReceiverCount(), 1);
         first.reset();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(TestHooks::challengeReceiverCount(), 1);
+        QCOMPARE(TestProbe::challengeReceiverCount(), 1);
         second.reset();
-        QTRY_COMPARE(TestHooks::challengeReceiverCount(), 0);
+        QTRY_COMPARE(TestProbe::challengeReceiverCount(), 0);
 
         // A script connection counts the same way.
         auto *manager = holder->property("manager").value<QmlAuthenticationManager *>();
         QVERIFY(manager);
         const auto connection
             = connect(manager, &QmlAuthenticationManager::authenticationChallenge, this, [] {});
-        QCOMPARE(TestHooks::challengeReceiverCount(), 1);
+        QCOMPARE(TestProbe::challengeReceiverCount(), 1);
         disconnect(connection);
-        QTRY_COMPARE(TestHooks::challengeReceiverCount(), 0);
+        QTRY_COMPARE(TestProbe::challengeReceiverCount(), 0);
     }
 
     void challengeReachesQml()
@@ -307,7 +309,7 @@ private slots:
         challenge->setFailureCount(2);
         challenge->setSslErrors(
             { QSslError(QSslError::SelfSignedCertificate), QSslError(QSslError::HostNameMismatch) });
-        TestHooks::raiseChallenge(challenge);
+        TestProbe::raiseChallenge(challenge);
         const QVariantList seen = receiver->property("seen").toList();
         QCOMPARE(seen.size(), 1);
         const QVariantMap first = seen.first().toMap();

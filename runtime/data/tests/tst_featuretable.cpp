@@ -21,6 +21,7 @@
 #include "QueryConnections.h"
 #include "QueryParametersImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QCryptographicHash>
@@ -150,7 +151,7 @@ QByteArray fileHash(const QString &path)
 std::unique_ptr<QmlFeatureTable> openTable(
     const QString &path, const QString &name = QStringLiteral("cities"))
 {
-    return std::make_unique<QmlFeatureTable>(TestHooks::openFeatureTable(path, name), nullptr);
+    return std::make_unique<QmlFeatureTable>(TestFactory::openFeatureTable(path, name), nullptr);
 }
 
 bool waitLoaded(QmlFeatureTable *table)
@@ -1180,7 +1181,7 @@ private slots:
         auto table = openTable(writeFixture(dir));
         QVERIFY(waitLoaded(table.get()));
         QVERIFY(!table->featureLayer());
-        const auto layer = TestHooks::featureLayerFor(table->rtFeatureTableImplSP());
+        const auto layer = TestFactory::featureLayerFor(table->rtFeatureTableImplSP());
         QmlFeatureLayer *first = table->featureLayer();
         QVERIFY(first);
         QCOMPARE(table->featureLayer(), first);
@@ -1196,7 +1197,7 @@ private slots:
         QVERIFY(qobject_cast<QmlFeatureQueryResult *>(one.get()) && one.get() != two.get());
         QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(one.get()), set);
 
-        const auto features = TestHooks::geoprocessingFeatureSetFor(table->rtFeatureTableImplSP());
+        const auto features = TestFactory::geoprocessingFeatureSetFor(table->rtFeatureTableImplSP());
         std::unique_ptr<QmlObject> geoprocessing(QmlFeatureSetFactory::create(features));
         QVERIFY(qobject_cast<QmlGeoprocessingFeatureSet *>(geoprocessing.get()));
         QCOMPARE(QmlFeatureSetFactory::toFeatureSetImpl(geoprocessing.get()).get(),

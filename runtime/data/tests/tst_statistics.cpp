@@ -17,6 +17,7 @@
 #include "StatisticRecordIteratorImpl.h"
 #include "StatisticsQueryParametersImpl.h"
 #include "StatisticsQueryResultImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QFile>
@@ -115,7 +116,7 @@ QString writeFixture(const QTemporaryDir &dir)
 std::unique_ptr<QmlFeatureTable> openTable(const QString &path)
 {
     return std::make_unique<QmlFeatureTable>(
-        TestHooks::openFeatureTable(path, QStringLiteral("places")), nullptr);
+        TestFactory::openFeatureTable(path, QStringLiteral("places")), nullptr);
 }
 
 bool waitLoaded(QmlFeatureTable *table)

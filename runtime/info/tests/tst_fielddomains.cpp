@@ -6,7 +6,7 @@
 #include "QmlFeatureTable.h"
 #include "QmlField.h"
 #include "QmlRangeDomain.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -142,7 +142,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeFixture(dir);
         QVERIFY(!path.isEmpty());
-        QmlFeatureTable table(TestHooks::openFeatureTable(path, QStringLiteral("pipes")), nullptr);
+        QmlFeatureTable table(TestFactory::openFeatureTable(path, QStringLiteral("pipes")), nullptr);
         table.load();
         QTRY_COMPARE_WITH_TIMEOUT(table.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
 

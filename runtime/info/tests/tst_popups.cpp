@@ -14,7 +14,7 @@
 #include "QmlPopupAttributeListModel.h"
 #include "QmlPopupField.h"
 #include "QueryParametersImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -155,7 +155,7 @@ private slots:
     {
         m_path = writeTowns(m_dir);
         QVERIFY(!m_path.isEmpty());
-        m_table = TestHooks::openFeatureTable(m_path, QStringLiteral("towns"));
+        m_table = TestFactory::openFeatureTable(m_path, QStringLiteral("towns"));
         m_table->load();
         QTRY_COMPARE_WITH_TIMEOUT(
             m_table->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded, 10000);

@@ -44,8 +44,10 @@
 #include "QmlTileInfo.h"
 #include "QmlWebTiledLayer.h"
 #include "TerrikSceneLayerImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
+#include "TestProbe.h"
 #include "TestPython.h"
 
 #include <QAbstractItemModelTester>
@@ -288,7 +290,7 @@ private slots:
 
         // Loading: the table can no longer change.
         auto table
-            = TestHooks::openFeatureTable(QStringLiteral("/nonexistent.gpkg"), QStringLiteral("cities"));
+            = TestFactory::openFeatureTable(QStringLiteral("/nonexistent.gpkg"), QStringLiteral("cities"));
         QmlFeatureTable *tableWrapper = QmlFeatureTableFactory::create(table);
         TestHooks::holdCompletions();
         layer->load();
@@ -678,7 +680,7 @@ private slots:
         QVERIFY2(object, qPrintable(errors));
         auto *layer = qobject_cast<QmlImageTiledLayer *>(object.get());
         TestHooks::clearTileAnswers();
-        TestHooks::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
+        TestProbe::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(TestHooks::tileAnswers(), expected.isEmpty() ? QStringList() : QStringList { expected });
     }
@@ -699,7 +701,7 @@ private slots:
                     .toUtf8());
             auto *layer = qobject_cast<QmlImageTiledLayer *>(object.get());
             TestHooks::clearTileAnswers();
-            TestHooks::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
+            TestProbe::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
             QCOMPARE(TestHooks::tileAnswers(), QStringList { QStringLiteral("data 3/1/2 %1").arg(size) });
         }
     }
@@ -806,7 +808,7 @@ private slots:
         QVERIFY2(object, qPrintable(errors));
         auto *layer = qobject_cast<QmlServiceImageTiledLayer *>(object.get());
         TestHooks::clearTileAnswers();
-        TestHooks::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
+        TestProbe::requestTile(layer->rtLayerImplSP(), 3, 1, 2);
         QCOMPARE(TestHooks::tileAnswers().value(0), QStringLiteral("url 3/1/2 "));
 
         TestHooks::holdCompletions();
@@ -853,8 +855,8 @@ private slots:
         QCOMPARE(levels.at(&levels, 3)->resolution(), 156543.03392804097 / 8);
 
         // Sub-domains in turn by row + column: 1/0/0 from the first, 1/0/1 from the second.
-        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 0, 0);
-        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 0, 1);
+        TestProbe::requestTile(layer.rtLayerImplSP(), 1, 0, 0);
+        TestProbe::requestTile(layer.rtLayerImplSP(), 1, 0, 1);
         QTRY_COMPARE_WITH_TIMEOUT(server.records(QStringLiteral("/tiled/tiles/1/0/0")).size(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(server.records(QStringLiteral("/x/tiles/1/0/1")).size(), 1, 10000);
 
@@ -964,8 +966,8 @@ private slots:
 
         // Tiles come from <url>/tiles/<level>/<row>/<column>; 404 is a tile without data.
         TestHooks::clearTileAnswers();
-        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 0, 1);
-        TestHooks::requestTile(layer.rtLayerImplSP(), 1, 1, 1);
+        TestProbe::requestTile(layer.rtLayerImplSP(), 1, 0, 1);
+        TestProbe::requestTile(layer.rtLayerImplSP(), 1, 1, 1);
         QTRY_COMPARE(TestHooks::tileAnswers().size(), 2);
         QVERIFY(TestHooks::tileAnswers().contains(QStringLiteral("nodata 1/1/1")));
         QVERIFY(TestHooks::tileAnswers().filter(QStringLiteral("data 1/0/1 ")).size() == 1);

@@ -21,6 +21,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
+#include "TestProbe.h"
 #include "TestQml.h"
 
 #include <QDir>
@@ -339,7 +340,7 @@ void tst_Enc::features()
     cell.setPath(QUrl::fromLocalFile(cell1));
     layer.setCell(&cell);
     QCOMPARE(waitLoadEnd(&layer), LoadStatus::LoadStatusLoaded);
-    const auto features = QGVImpl::TestHooks::encFeaturesOf(impl);
+    const auto features = QGVImpl::TestProbe::encFeaturesOf(impl);
     // File order: the layers as the cell lists them (BOYCAR before LIGHTS), then each layer's records.
     QCOMPARE(features.size(), 3);
     QCOMPARE(features.at(0)->acronym(), QStringLiteral("BOYCAR"));
@@ -384,7 +385,7 @@ void tst_Enc::drawing()
     layer.setCell(&cell);
     QCOMPARE(waitLoadEnd(&layer), LoadStatus::LoadStatusLoaded);
     // Points only, in file order.
-    QCOMPARE(impl->drawnFeatures(), QGVImpl::TestHooks::encFeaturesOf(impl));
+    QCOMPARE(impl->drawnFeatures(), QGVImpl::TestProbe::encFeaturesOf(impl));
 
     // North light, (10.5, 59.7), in Web Mercator metres; 100 m to the DIP.
     QGVImpl::ViewState view;
@@ -409,7 +410,7 @@ void tst_Enc::drawing()
     QCOMPARE(qAlpha(image.pixel(10, 10)), 0);
 
     QSignalSpy drawingChanged(impl.get(), &QGVImpl::LayerImpl::drawingChanged);
-    impl->selectFeature(QGVImpl::TestHooks::encFeaturesOf(impl).at(1));
+    impl->selectFeature(QGVImpl::TestProbe::encFeaturesOf(impl).at(1));
     QCOMPARE(drawingChanged.count(), 1);
     image = paint();
     const QRgb ring = image.pixel(200, 158);

@@ -14,6 +14,7 @@
 #include "QmlTerrikVectorTiledLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmtsLayer.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 #include "VectorTileFixture.h"
@@ -191,7 +192,7 @@ void tst_LayerDrawing::tiledLayerUnderFeatureLayer()
     tiled.setUrl(server.url(QStringLiteral("/tiled")));
     QmlFeatureLayer features;
     features.setFeatureTable(
-        QmlFeatureTableFactory::create(TestHooks::openFeatureTable(path, QStringLiteral("places"))));
+        QmlFeatureTableFactory::create(TestFactory::openFeatureTable(path, QStringLiteral("places"))));
     QQmlComponent rendererComponent(m_engine.get());
     rendererComponent.setData("import Qelvo.TerrikRuntime 100.4\n"
                               "SimpleRenderer { SimpleMarkerSymbol { color: 'red'; size: 16 } }",

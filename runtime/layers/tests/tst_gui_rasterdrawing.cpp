@@ -5,6 +5,7 @@
 #include "QmlRaster.h"
 #include "QmlRasterLayer.h"
 #include "QmlRenderer.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(view);
         QmlFeatureLayer features;
         features.setFeatureTable(
-            QmlFeatureTableFactory::create(TestHooks::openFeatureTable(path, QStringLiteral("places"))));
+            QmlFeatureTableFactory::create(TestFactory::openFeatureTable(path, QStringLiteral("places"))));
         QQmlComponent component(m_engine.get());
         component.setData(
             "import Qelvo.TerrikRuntime 100.4\n"

@@ -27,7 +27,7 @@
 #include "QmlTimeValue.h"
 #include "ResidentMemory.h"
 #include "SignalReceivers.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 #include "TestPaths.h"
 #include "TestQml.h"
 
@@ -339,7 +339,7 @@ void tst_Kml::handMadeDocument()
     const QList<const char *> kinds { "QmlKmlDocument", "QmlKmlFolder", "QmlKmlNetworkLink",
         "QmlKmlPlacemark", "QmlKmlPhotoOverlay", "QmlKmlGroundOverlay", "QmlKmlScreenOverlay", "QmlKmlTour" };
     for (int type = -2; type <= 8; ++type) {
-        std::unique_ptr<QmlKmlNode> made(QmlKmlNodeFactory::create(QGVImpl::TestHooks::makeKmlNode(type)));
+        std::unique_ptr<QmlKmlNode> made(QmlKmlNodeFactory::create(QGVImpl::TestFactory::makeKmlNode(type)));
         if (type < 0 || type >= kinds.size()) {
             QVERIFY2(!made, qPrintable(QString::number(type)));
             continue;

@@ -5,6 +5,7 @@
 #include "QmlLayer.h"
 #include "QmlLegendInfo.h"
 #include "QmlLegendInfoListModel.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QPointer>
@@ -106,7 +107,7 @@ private slots:
     {
         QFETCH(int, layerType);
         QFETCH(QByteArray, wrapperClass);
-        const auto impl = TestHooks::makeLayer(layerType);
+        const auto impl = TestFactory::makeLayer(layerType);
         QCOMPARE(int(impl->layerType()), layerType);
         QPointer<QmlLayer> layer = QmlLayerFactory::create(impl);
         if (wrapperClass.isEmpty()) {
@@ -138,7 +139,7 @@ private slots:
 
     void settersEmitOnChange()
     {
-        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(-1)));
+        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestFactory::makeLayer(-1)));
         QCOMPARE(layer->opacity(), 1.0f);
         QCOMPARE(layer->name(), QString());
         QVERIFY(layer->visible());
@@ -178,7 +179,7 @@ private slots:
     void bindingOnNameFollows()
     {
         QQmlEngine engine;
-        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(10)));
+        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestFactory::makeLayer(10)));
         QQmlEngine::setObjectOwnership(layer.get(), QQmlEngine::CppOwnership);
         auto watcher = create(
             engine, "QtObject { property var layer; property string shown: layer ? layer.name : \"\" }");
@@ -191,7 +192,7 @@ private slots:
 
     void loadSignalsInOrder()
     {
-        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(-1)));
+        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestFactory::makeLayer(-1)));
         QCOMPARE(layer->loadStatus(), LoadStatus::LoadStatusNotLoaded);
         const QStringList *order = recordLayerSignals(layer.get());
         layer->load();
@@ -206,7 +207,7 @@ private slots:
 
     void failedLoadThenRetry()
     {
-        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(10)));
+        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestFactory::makeLayer(10)));
         TestHooks::failNextLoad(std::make_shared<ErrorImpl>(QStringLiteral("no such layer"),
             Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString()));
         const QStringList *order = recordLayerSignals(layer.get());
@@ -224,7 +225,7 @@ private slots:
 
     void legendInfos()
     {
-        const auto impl = TestHooks::makeLayer(-1);
+        const auto impl = TestFactory::makeLayer(-1);
         std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(impl));
         QmlLegendInfoListModel *model = layer->legendInfos();
         QVERIFY(model);
@@ -250,7 +251,7 @@ private slots:
 
     void subLayerContents()
     {
-        const auto impl = TestHooks::makeLayer(-1);
+        const auto impl = TestFactory::makeLayer(-1);
         std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(impl));
         QQmlListProperty<QmlLayerContent> list = layer->subLayerContents();
         QCOMPARE(list.count(&list), 0);
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(!list.at(&list, 0));
 
         // The core's change is announced and the next read sees the new contents.
-        const auto nested = TestHooks::makeLayer(10);
+        const auto nested = TestFactory::makeLayer(10);
         QSignalSpy changed(layer.get(), &QmlLayer::subLayerContentsChanged);
         impl->setSubLayerContents({ nested });
         QCOMPARE(changed.count(), 1);
@@ -300,7 +301,7 @@ private slots:
         QFETCH(double, maxScale);
         QFETCH(double, scale);
         QFETCH(bool, visible);
-        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestHooks::makeLayer(-1)));
+        std::unique_ptr<QmlLayer> layer(QmlLayerFactory::create(TestFactory::makeLayer(-1)));
         layer->setMinScale(minScale);
         layer->setMaxScale(maxScale);
         QCOMPARE(layer->isVisibleAtScale(scale), visible);

@@ -3,7 +3,7 @@
 #include "QmlError.h"
 #include "QmlLayer.h"
 #include "QmlMobileBasemapLayer.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 #include "TestPython.h"
 #include "TestQml.h"
 
@@ -69,7 +69,7 @@ void tst_MobileBasemap::subLayerIds()
     const QString path = folder.filePath(QStringLiteral("basemap.gpkg"));
     QVERIFY(makeGeoPackage(path, { 12, 0, 5, 3000000000LL }));
     auto *layer = qobject_cast<QmlMobileBasemapLayer *>(
-        QmlLayerFactory::create(QGVImpl::TestHooks::openMobileBasemapLayer(path)));
+        QmlLayerFactory::create(QGVImpl::TestFactory::openMobileBasemapLayer(path)));
     QVERIFY(layer);
     std::unique_ptr<QmlLayer> owner(layer);
     QCOMPARE(layer->path(), path);

@@ -3,6 +3,7 @@
 #include "QmlTimeAware.h"
 #include "QmlTimeExtent.h"
 #include "QmlTimeValue.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestTimeAwareLayerImpl.h"
 #include "TimeExtentImpl.h"
@@ -108,14 +109,14 @@ private slots:
 
     void timeAwareByCast()
     {
-        QmlTestTimeAwareLayer layer(TestHooks::makeTimeAwareLayer(), nullptr);
+        QmlTestTimeAwareLayer layer(TestFactory::makeTimeAwareLayer(), nullptr);
         QObject *object = &layer;
         QCOMPARE(qobject_cast<QmlTimeAware *>(object), static_cast<QmlTimeAware *>(&layer));
         QCOMPARE(
             object->qt_metacast("QmlTimeAware"), static_cast<void *>(static_cast<QmlTimeAware *>(&layer)));
         QCOMPARE(qobject_cast<QmlLayer *>(object), &layer);
 
-        QPointer<QmlLayer> plain = QmlLayerFactory::create(TestHooks::makeLayer(-1));
+        QPointer<QmlLayer> plain = QmlLayerFactory::create(TestFactory::makeLayer(-1));
         QVERIFY(plain);
         QCOMPARE(qobject_cast<QmlTimeAware *>(plain.data()), nullptr);
         delete plain;
@@ -123,7 +124,7 @@ private slots:
 
     void timeOffsetAlwaysAnnounced()
     {
-        const auto impl = TestHooks::makeTimeAwareLayer();
+        const auto impl = TestFactory::makeTimeAwareLayer();
         QmlTestTimeAwareLayer layer(impl, nullptr);
         QSignalSpy changed(&layer, &QmlTestTimeAwareLayer::timeOffsetChanged);
         QCOMPARE(layer.timeOffset(), nullptr);
@@ -149,7 +150,7 @@ private slots:
 
     void timeFilteringEnabledAnnouncesChanges()
     {
-        const auto impl = TestHooks::makeTimeAwareLayer();
+        const auto impl = TestFactory::makeTimeAwareLayer();
         QmlTestTimeAwareLayer layer(impl, nullptr);
         QSignalSpy changed(&layer, &QmlTestTimeAwareLayer::timeFilteringEnabledChanged);
         QVERIFY(layer.timeFilteringEnabled());
@@ -165,7 +166,7 @@ private slots:
 
     void readsAreNewObjectsFollowingTheCore()
     {
-        const auto impl = TestHooks::makeTimeAwareLayer();
+        const auto impl = TestFactory::makeTimeAwareLayer();
         QmlTestTimeAwareLayer layer(impl, nullptr);
         QSignalSpy extentChanged(&layer, &QmlTestTimeAwareLayer::fullTimeExtentChanged);
         QCOMPARE(layer.fullTimeExtent(), nullptr);
@@ -200,7 +201,7 @@ private slots:
     void scriptsSeeTheShape()
     {
         QQmlEngine engine;
-        const auto impl = TestHooks::makeTimeAwareLayer();
+        const auto impl = TestFactory::makeTimeAwareLayer();
         impl->setTimeInformation(year(2021), true, days(1));
         QmlTestTimeAwareLayer layer(impl, nullptr);
         QmlTimeValue offset(days(3), nullptr);
@@ -226,7 +227,7 @@ private slots:
 
     void loadingAnnouncesTheTimeProperties()
     {
-        QmlTestTimeAwareLayer layer(TestHooks::makeTimeAwareLayer(), nullptr);
+        QmlTestTimeAwareLayer layer(TestFactory::makeTimeAwareLayer(), nullptr);
         QStringList order;
         auto record = [&layer, &order](const char *name, auto signal) {
             QObject::connect(&layer, signal, &layer, [&order, name]() { order.append(QLatin1String(name)); });

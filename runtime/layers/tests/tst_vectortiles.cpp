@@ -11,6 +11,7 @@
 #include "QmlVectorTileSourceInfo.h"
 #include "QmlVectorTileStyle.h"
 #include "TerrikVectorTiledLayerImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 #include "VectorTile.h"
@@ -596,7 +597,7 @@ void tst_VectorTiles::fixedAfterLoad()
 
 void tst_VectorTiles::factory()
 {
-    const auto impl = TestHooks::makeLayer(int(QmlEnums::LayerType::LayerTypeTerrikVectorTiledLayer));
+    const auto impl = TestFactory::makeLayer(int(QmlEnums::LayerType::LayerTypeTerrikVectorTiledLayer));
     QmlLayer *layer = QmlLayerFactory::create(impl);
     QVERIFY(qobject_cast<QmlTerrikVectorTiledLayer *>(layer));
     QCOMPARE(QmlLayerFactory::create(impl), layer);

@@ -6,7 +6,7 @@
 #include "QmlPoint.h"
 #include "QmlWmsFeature.h"
 #include "SpatialReferenceImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 #include "TestQml.h"
 #include "WmsFeatureImpl.h"
 
@@ -25,7 +25,7 @@ private:
         auto attributes = std::make_shared<AttributeListImpl>();
         attributes->insertAttribute(QStringLiteral("name"), QStringLiteral("Oslo"));
         attributes->insertAttribute(QStringLiteral("population"), 709000);
-        return TestHooks::makeWmsFeature(
+        return TestFactory::makeWmsFeature(
             attributes, std::make_shared<PointImpl>(10.75, 59.91, SpatialReferenceImpl::wgs84()));
     }
 

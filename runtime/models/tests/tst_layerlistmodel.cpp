@@ -6,6 +6,7 @@
 #include "QmlError.h"
 #include "QmlLayer.h"
 #include "QmlLayerListModel.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ struct Fixture
 
     std::shared_ptr<LayerImpl> layer(const QString &name, int layerType = -1)
     {
-        auto impl = TestHooks::makeLayer(layerType);
+        auto impl = TestFactory::makeLayer(layerType);
         impl->setName(name);
         made.push_back(impl);
         return impl;

@@ -19,6 +19,7 @@
 #include "QmlSymbolListModel.h"
 #include "QmlUniqueValueListModel.h"
 #include "RouteResultImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "UniqueValueRendererImpl.h"
 
@@ -156,7 +157,7 @@ private slots:
         auto list = std::make_shared<QGVImpl::DistanceSymbolRangeListImpl>();
         auto bare = std::make_shared<QGVImpl::DistanceSymbolRangeImpl>();
         auto withSymbol = std::make_shared<QGVImpl::DistanceSymbolRangeImpl>();
-        withSymbol->setSymbol(QGVImpl::TestHooks::makeSymbol(2));
+        withSymbol->setSymbol(QGVImpl::TestFactory::makeSymbol(2));
         list->append(bare);
         list->append(withSymbol);
         auto *model = new QmlDistanceSymbolRangeListModel(list, &owner);
@@ -172,7 +173,7 @@ private slots:
 
         QVERIFY(model->setData(model->index(0), QVariant::fromValue<QObject *>(nullptr), role));
         QCOMPARE(changed.count(), 0);
-        std::unique_ptr<QmlSymbol> symbol(QmlSymbolFactory::create(QGVImpl::TestHooks::makeSymbol(1)));
+        std::unique_ptr<QmlSymbol> symbol(QmlSymbolFactory::create(QGVImpl::TestFactory::makeSymbol(1)));
         QVERIFY(model->setData(model->index(0), QVariant::fromValue(symbol.get()), role));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(bare->symbol(), symbol->rtSymbolImplSP());
@@ -199,7 +200,7 @@ private slots:
         QObject owner;
         auto list = std::make_shared<QGVImpl::DistanceSymbolRangeListImpl>();
         auto range = std::make_shared<QGVImpl::DistanceSymbolRangeImpl>();
-        const auto symbol = QGVImpl::TestHooks::makeSymbol(2);
+        const auto symbol = QGVImpl::TestFactory::makeSymbol(2);
         range->setSymbol(symbol);
         list->append(range);
         auto *model = new QmlDistanceSymbolRangeListModel(list, &owner);
@@ -244,8 +245,8 @@ private slots:
     {
         QObject owner;
         auto list = std::make_shared<QGVImpl::SymbolListImpl>();
-        list->append(QGVImpl::TestHooks::makeSymbol(2));
-        list->append(QGVImpl::TestHooks::makeSymbol(1));
+        list->append(QGVImpl::TestFactory::makeSymbol(2));
+        list->append(QGVImpl::TestFactory::makeSymbol(1));
         auto *model = new QmlSymbolListModel(list, &owner);
         ModelTesterLog::attach(model);
         QSignalSpy errors(model, &QmlListModel::errorChanged);

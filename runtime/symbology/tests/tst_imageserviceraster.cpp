@@ -2,7 +2,7 @@
 #include "QmlImageServiceRaster.h"
 #include "QmlRasterFactory.h"
 #include "RasterImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 #include "TestQml.h"
 
 #include <QFile>
@@ -61,12 +61,12 @@ private slots:
     // The raster factory gives an image service raster of the core one wrapper, the same at every call.
     void factoryRow()
     {
-        const auto impl = QGVImpl::TestHooks::makeRaster(3);
+        const auto impl = QGVImpl::TestFactory::makeRaster(3);
         QVERIFY(impl);
         auto *wrapper = qobject_cast<QmlImageServiceRaster *>(QmlRasterFactory::create(impl));
         QVERIFY(wrapper);
         QCOMPARE(QmlRasterFactory::create(impl), wrapper);
-        QCOMPARE(QGVImpl::TestHooks::makeRaster(1), nullptr);
+        QCOMPARE(QGVImpl::TestFactory::makeRaster(1), nullptr);
         delete wrapper;
     }
 

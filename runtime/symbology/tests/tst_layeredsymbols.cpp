@@ -4,6 +4,7 @@
 #include "QmlSymbolFactory.h"
 #include "QmlSymbolListModel.h"
 #include "SimpleMarkerSymbolImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QJsonDocument>
@@ -174,7 +175,7 @@ private slots:
     {
         QFETCH(int, symbolType);
         QFETCH(QString, wrapper);
-        const auto impl = TestHooks::makeSymbol(symbolType);
+        const auto impl = TestFactory::makeSymbol(symbolType);
         std::unique_ptr<QmlSymbol> symbol(QmlSymbolFactory::create(impl));
         QVERIFY(symbol);
         QCOMPARE(QString::fromLatin1(symbol->metaObject()->className()), wrapper);

@@ -8,6 +8,7 @@
 #include "QmlPictureMarkerSymbol.h"
 #include "QmlSymbolFactory.h"
 #include "SymbolImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 #include "TestQml.h"
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(countNear(swatchOf(fill.rtSymbolImpl()), qRgb(255, 0, 0)), 0);
 
         std::unique_ptr<QmlSymbol> made(QmlSymbolFactory::create(
-            TestHooks::makeSymbol(int(Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureFillSymbol))));
+            TestFactory::makeSymbol(int(Qelvo::TerrikRuntime::SymbolType::SymbolTypePictureFillSymbol))));
         QVERIFY(qobject_cast<QmlPictureFillSymbol *>(made.get()));
     }
 

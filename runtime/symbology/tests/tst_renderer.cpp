@@ -9,6 +9,7 @@
 #include "RendererImpl.h"
 #include "SimpleRendererImpl.h"
 #include "SymbolImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QImage>
@@ -93,7 +94,7 @@ private slots:
     {
         QFETCH(int, rendererType);
         QFETCH(QString, wrapper);
-        const auto impl = TestHooks::makeRenderer(rendererType);
+        const auto impl = TestFactory::makeRenderer(rendererType);
         std::unique_ptr<QmlRenderer> first(QmlRendererFactory::create(impl));
         if (wrapper.isEmpty()) {
             QVERIFY(!first);

@@ -11,6 +11,7 @@
 #include "QmlMarkerSceneSymbol.h"
 #include "QmlModelSceneSymbol.h"
 #include "QmlSymbolFactory.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QAbstractItemModelTester>
@@ -409,7 +410,7 @@ private slots:
     {
         QFETCH(int, symbolType);
         QFETCH(QString, wrapper);
-        const auto impl = TestHooks::makeSymbol(symbolType);
+        const auto impl = TestFactory::makeSymbol(symbolType);
         std::unique_ptr<QmlSymbol> symbol(QmlSymbolFactory::create(impl));
         QVERIFY(symbol);
         QCOMPARE(QString::fromLatin1(symbol->metaObject()->className()), wrapper);

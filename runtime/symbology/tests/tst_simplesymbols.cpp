@@ -6,6 +6,7 @@
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 
 #include <QJsonArray>
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(QByteArray(symbol->metaObject()->className()), wrapperClass);
 
         // The factory gives the same kind over a core symbol of it, new each time, owned by JavaScript.
-        const auto impl = TestHooks::makeSymbol(symbolType);
+        const auto impl = TestFactory::makeSymbol(symbolType);
         std::unique_ptr<QmlSymbol> made(QmlSymbolFactory::create(impl));
         QVERIFY(made);
         QCOMPARE(QByteArray(made->metaObject()->className()), wrapperClass);

@@ -7,6 +7,7 @@
 #include "QmlSymbolImage.h"
 #include "SymbolImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -31,7 +32,7 @@ const QString kProvider = QStringLiteral("TerrikRuntimeImageProvider");
 // A bare Symbol over an unsupported core symbol, as the factory hands it out.
 std::unique_ptr<QmlSymbol> bareSymbol()
 {
-    return std::unique_ptr<QmlSymbol>(QmlSymbolFactory::create(TestHooks::makeSymbol(8)));
+    return std::unique_ptr<QmlSymbol>(QmlSymbolFactory::create(TestFactory::makeSymbol(8)));
 }
 
 // The provider's id of a swatch URL: "<source id>/image".
@@ -127,7 +128,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, made);
-        const std::shared_ptr<SymbolImpl> impl = TestHooks::makeSymbol(type);
+        const std::shared_ptr<SymbolImpl> impl = TestFactory::makeSymbol(type);
         std::unique_ptr<QmlSymbol> first(QmlSymbolFactory::create(impl));
         QCOMPARE(bool(first), made);
         if (!made)
@@ -247,7 +248,7 @@ private slots:
 
     void legendInfoSymbol()
     {
-        const std::shared_ptr<SymbolImpl> impl = TestHooks::makeSymbol(8);
+        const std::shared_ptr<SymbolImpl> impl = TestFactory::makeSymbol(8);
         QmlLegendInfo info(std::make_shared<LegendInfoImpl>(QStringLiteral("Rivers"), impl), nullptr);
         std::unique_ptr<QObject> first(info.property("symbol").value<QmlSymbol *>());
         std::unique_ptr<QmlSymbol> second(info.symbol());
@@ -260,7 +261,7 @@ private slots:
         QmlLegendInfo none(std::make_shared<LegendInfoImpl>(QStringLiteral("Lakes")), nullptr);
         QCOMPARE(none.symbol(), nullptr);
         QmlLegendInfo unknown(
-            std::make_shared<LegendInfoImpl>(QStringLiteral("Other"), TestHooks::makeSymbol(-1)), nullptr);
+            std::make_shared<LegendInfoImpl>(QStringLiteral("Other"), TestFactory::makeSymbol(-1)), nullptr);
         QCOMPARE(unknown.symbol(), nullptr);
     }
 

@@ -8,7 +8,7 @@
 #include "QmlUniqueValueRenderer.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SymbolImpl.h"
-#include "TestHooks.h"
+#include "TestFactory.h"
 #include "TextSymbolImpl.h"
 #include "UniqueValueRendererImpl.h"
 
@@ -144,14 +144,14 @@ private slots:
     // Through the wrappers: the factory answers the new kinds, and a renderer from JSON draws by it.
     void wrappersAndFactories()
     {
-        std::unique_ptr<QmlRenderer> unique(QmlRendererFactory::create(TestHooks::makeRenderer(
+        std::unique_ptr<QmlRenderer> unique(QmlRendererFactory::create(TestFactory::makeRenderer(
             int(Qelvo::TerrikRuntime::RendererType::RendererTypeUniqueValueRenderer))));
         QVERIFY(qobject_cast<QmlUniqueValueRenderer *>(unique.get()));
-        std::unique_ptr<QmlRenderer> breaks(QmlRendererFactory::create(TestHooks::makeRenderer(
+        std::unique_ptr<QmlRenderer> breaks(QmlRendererFactory::create(TestFactory::makeRenderer(
             int(Qelvo::TerrikRuntime::RendererType::RendererTypeClassBreaksRenderer))));
         QVERIFY(qobject_cast<QmlClassBreaksRenderer *>(breaks.get()));
         std::unique_ptr<QmlSymbol> text(QmlSymbolFactory::create(
-            TestHooks::makeSymbol(int(Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol))));
+            TestFactory::makeSymbol(int(Qelvo::TerrikRuntime::SymbolType::SymbolTypeTextSymbol))));
         QVERIFY(qobject_cast<QmlTextSymbol *>(text.get()));
 
         auto fromJson = RendererImpl::fromJson(

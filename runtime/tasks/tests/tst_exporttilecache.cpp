@@ -3,6 +3,7 @@
 #include "ExportTileCacheTaskImpl.h"
 #include "HttpTestServer.h"
 #include "LayerContentImpl.h"
+#include "LoadableImpl.h"
 #include "MapDocument.h"
 #include "QmlEstimateTileCacheSizeResult.h"
 #include "TerrikTiledLayerImpl.h"
@@ -810,7 +811,7 @@ void TestExportTileCache::exportsInMapDocument()
     QList<std::shared_ptr<QGVImpl::LoadableImpl>> loadables(layers.cbegin(), layers.cend());
     bool ended = false;
     QObject context;
-    QGVImpl::MapDocument::loadAll(&context, loadables, [&ended] { ended = true; });
+    QGVImpl::LoadableImpl::loadAll(&context, loadables, [&ended] { ended = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
     using Qelvo::TerrikRuntime::LayerType;
     using Qelvo::TerrikRuntime::LoadStatus;

@@ -1,6 +1,7 @@
 #include "QmlGeoView.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
+#include "TestProbe.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -16,6 +17,7 @@
 #include <memory>
 
 using QGVImpl::TestHooks;
+using QGVImpl::TestProbe;
 
 namespace {
 QStringList s_warnings;
@@ -59,7 +61,7 @@ private:
 
 void tst_GeoViewDrawing::init()
 {
-    TestHooks::setAttributionText(QString());
+    TestProbe::setAttributionText(QString());
     TestHooks::clearViewCalls();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(TestPaths::qmlDir());
@@ -69,7 +71,7 @@ void tst_GeoViewDrawing::cleanup()
 {
     m_window.reset();
     m_engine.reset();
-    TestHooks::setAttributionText(QString());
+    TestProbe::setAttributionText(QString());
 }
 
 QQuickItem *tst_GeoViewDrawing::show(const QByteArray &body)
@@ -135,7 +137,7 @@ void tst_GeoViewDrawing::attributionBar()
     QVERIFY(anchored);
     QCOMPARE(anchored->y() + anchored->height(), 200.2);
 
-    TestHooks::setAttributionText(QStringLiteral("© Test data"));
+    TestProbe::setAttributionText(QStringLiteral("© Test data"));
     QTRY_VERIFY(view->property("attributionRect").toRectF().height() > 0);
     QCOMPARE(view->property("attributionText").toString(), QStringLiteral("© Test data"));
     const QRectF bar = view->property("attributionRect").toRectF();

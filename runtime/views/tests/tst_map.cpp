@@ -35,6 +35,7 @@
 #include "QmlViewpointCenter.h"
 #include "SignalReceivers.h"
 #include "SpatialReferenceImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 #include "TestQml.h"
@@ -52,6 +53,7 @@
 
 #include <memory>
 
+using QGVImpl::TestFactory;
 using QGVImpl::TestHooks;
 
 namespace {
@@ -685,7 +687,7 @@ void tst_Map::deferredFeatureLayerInsertedOnce()
     QVERIFY(late && later);
     const auto table = [this] {
         return QmlFeatureTableFactory::create(
-            TestHooks::openFeatureTable(m_geoPackage, QStringLiteral("places")));
+            TestFactory::openFeatureTable(m_geoPackage, QStringLiteral("places")));
     };
     // Declared third, its table comes first: index 2 is within the list.
     later->setFeatureTable(table());
@@ -1020,8 +1022,8 @@ void tst_Map::mapTables()
     QmlFeatureTableListModel *tables = map->tables();
     QCOMPARE(map->tables(), tables);
     QAbstractItemModelTester tester(tables, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QmlFeatureTable *table
-        = QmlFeatureTableFactory::create(TestHooks::openFeatureTable(m_geoPackage, QStringLiteral("places")));
+    QmlFeatureTable *table = QmlFeatureTableFactory::create(
+        TestFactory::openFeatureTable(m_geoPackage, QStringLiteral("places")));
     tables->append(table);
     QCOMPARE(tables->get(0), table);
     QCOMPARE(tables->data(tables->index(0, 0), QmlFeatureTableListModel::LoadStatusRole).toInt(), 3);

@@ -22,6 +22,7 @@
 #include "SceneViewImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SurfaceImpl.h"
+#include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestQml.h"
 
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <memory>
 
+using QGVImpl::TestFactory;
 using QGVImpl::TestHooks;
 using LoadStatus = QmlEnums::LoadStatus;
 
@@ -294,7 +296,7 @@ void tst_Scene::deferredFeatureLayerInsertedOnce()
     QVERIFY(late && later);
     const auto table = [this] {
         return QmlFeatureTableFactory::create(
-            TestHooks::openFeatureTable(m_geoPackage, QStringLiteral("places")));
+            TestFactory::openFeatureTable(m_geoPackage, QStringLiteral("places")));
     };
     later->setFeatureTable(table());
     QCOMPARE(scene->operationalLayers()->rowCount(), 3);

@@ -5,11 +5,13 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QRectF>
 
 #include <memory>
 
 namespace QGVImpl {
 
+class EnvelopeImpl;
 class LevelOfDetailImpl;
 class PointImpl;
 class SpatialReferenceImpl;
@@ -27,6 +29,27 @@ class TileInfoImpl : public ObjectImpl
     Q_OBJECT
 
 public:
+    // The tiles of one level from the first to the last column and row (rows from the origin down).
+    struct TileRange
+    {
+        std::shared_ptr<LevelOfDetailImpl> level;
+        int firstColumn = 0;
+        int lastColumn = -1;
+        int firstRow = 0;
+        int lastRow = -1;
+        // The origin, and a tile's width and height in map units.
+        double originX = 0.0;
+        double originY = 0.0;
+        double spanX = 0.0;
+        double spanY = 0.0;
+
+        // Where a tile lies on the map (y up).
+        QRectF mapRect(int row, int column) const
+        {
+            return QRectF(originX + column * spanX, originY - (row + 1) * spanY, spanX, spanY);
+        }
+    };
+
     TileInfoImpl();
     ~TileInfoImpl() override;
 
@@ -63,6 +86,10 @@ public:
     std::shared_ptr<LevelOfDetailImpl> nearestLevel(double resolution) const;
     // Whether the scheme can place tiles: a positive tile size, an origin and a level.
     bool isUsable() const;
+    // The tiles a view needs: those of the level nearest its resolution that cover its area (map units,
+    // y up), within the extent when one is given. False when they are none, or more than maximumTiles.
+    bool tileRange(double resolution, double left, double right, double bottom, double top,
+        const EnvelopeImpl *within, int maximumTiles, TileRange *range) const;
 
     // "PNG", "PNG8", "PNG24", "PNG32", "JPG"/"JPEG", "MIXED", "LERC" in any case; anything else is unknown.
     static Qelvo::TerrikRuntime::TileImageFormat formatFromText(const QString &text);

@@ -1,6 +1,7 @@
 #include "TileInfoImpl.h"
 
 #include "DescriptionJson.h"
+#include "EnvelopeImpl.h"
 
 #include "LevelOfDetailImpl.h"
 #include "PointImpl.h"
@@ -43,6 +44,41 @@ bool TileInfoImpl::isUsable() const
             return true;
     }
     return false;
+}
+
+bool TileInfoImpl::tileRange(double resolution, double left, double right, double bottom, double top,
+    const EnvelopeImpl *within, int maximumTiles, TileRange *range) const
+{
+    const auto level = nearestLevel(resolution);
+    if (!level || !m_origin)
+        return false;
+    range->level = level;
+    range->originX = m_origin->x();
+    range->originY = m_origin->y();
+    range->spanX = m_tileWidth * level->resolution();
+    range->spanY = m_tileHeight * level->resolution();
+    if (within) {
+        left = qMax(left, within->xMin());
+        right = qMin(right, within->xMax());
+        bottom = qMax(bottom, within->yMin());
+        top = qMin(top, within->yMax());
+    }
+    if (!(left < right) || !(bottom < top))
+        return false;
+    const double firstColumn = qMax(0.0, std::floor((left - range->originX) / range->spanX));
+    // A view that ends on a tile edge does not reach the next tile: the tolerance keeps rounding out.
+    const double lastColumn = std::ceil((right - range->originX) / range->spanX - 1e-9) - 1;
+    const double firstRow = qMax(0.0, std::floor((range->originY - top) / range->spanY));
+    const double lastRow = std::ceil((range->originY - bottom) / range->spanY - 1e-9) - 1;
+    if (lastColumn < firstColumn || lastRow < firstRow
+        || (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > maximumTiles || lastColumn > 2e9
+        || lastRow > 2e9)
+        return false;
+    range->firstColumn = int(firstColumn);
+    range->lastColumn = int(lastColumn);
+    range->firstRow = int(firstRow);
+    range->lastRow = int(lastRow);
+    return true;
 }
 
 TileImageFormat TileInfoImpl::formatFromText(const QString &text)

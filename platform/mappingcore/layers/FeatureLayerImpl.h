@@ -5,7 +5,7 @@
 #include "FeatureQueryResultImpl.h"
 #include "LayerContentImpl.h"
 #include "ObjectImpl.h"
-#include "PopupDefinitionImpl.h"
+#include "PopupSourceImpl.h"
 #include "TimeAwareImpl.h"
 
 #include <QColor>

@@ -8,8 +8,8 @@
 namespace QGVImpl {
 
 // A layer that is nothing but time-aware, for tests of the time-aware wrappers
-// (TestHooks::makeTimeAwareLayer). The core's own layer kinds that filter by time implement TimeAwareImpl the
-// same way.
+// (TestFactory::makeTimeAwareLayer). The core's own layer kinds that filter by time implement TimeAwareImpl
+// the same way.
 class TestTimeAwareLayerImpl : public LayerImpl, public TimeAwareImpl
 {
     Q_OBJECT

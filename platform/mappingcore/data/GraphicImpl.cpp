@@ -2,8 +2,9 @@
 
 #include "AttributeListImpl.h"
 #include "GeometryImpl.h"
-#include "GraphicsOverlayImpl.h"
 #include "SymbolImpl.h"
+
+#include <atomic>
 
 namespace QGVImpl {
 
@@ -51,6 +52,8 @@ void GraphicImpl::setZIndex(int zIndex)
 
 namespace {
 
+std::atomic<GraphicImpl::OverlayNotifier> overlayNotifier { nullptr };
+
 // Compared by the overlay object, without taking it (no count changes): lists of many graphics fill fast.
 bool sameOverlay(const std::weak_ptr<GraphicsOverlayImpl> &a, const std::weak_ptr<GraphicsOverlayImpl> &b)
 {
@@ -76,11 +79,18 @@ void GraphicImpl::leaveGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> 
     m_overlay.reset();
 }
 
+void GraphicImpl::setOverlayNotifier(OverlayNotifier notifier)
+{
+    overlayNotifier.store(notifier, std::memory_order_release);
+}
+
 void GraphicImpl::drawingChange()
 {
     emit drawingChanged();
-    if (const auto overlay = m_overlay.lock())
-        emit overlay->drawingChanged();
+    const auto overlay = m_overlay.lock();
+    const OverlayNotifier notify = overlayNotifier.load(std::memory_order_acquire);
+    if (overlay && notify)
+        notify(*overlay);
 }
 
 } // namespace QGVImpl

@@ -46,6 +46,10 @@ public:
     // overlay of its changes (without a connection per graphic: lists of many graphics fill fast).
     void joinGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay);
     void leaveGraphicsOverlay(const std::weak_ptr<GraphicsOverlayImpl> &overlay);
+    // How a change reaches the overlay that holds the graphic. Overlays stand above the graphics they hold,
+    // so their own area hands the way over, when it makes an overlay.
+    using OverlayNotifier = void (*)(GraphicsOverlayImpl &overlay);
+    static void setOverlayNotifier(OverlayNotifier notifier);
 
     bool equals(const std::shared_ptr<GraphicImpl> &other) const { return other.get() == this; }
 

@@ -1,0 +1,7 @@
+#include "PopupSourceImpl.h"
+
+namespace QGVImpl {
+
+PopupSourceImpl::~PopupSourceImpl() = default;
+
+} // namespace QGVImpl

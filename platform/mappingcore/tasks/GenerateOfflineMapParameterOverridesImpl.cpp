@@ -1,0 +1,8 @@
+#include "GenerateOfflineMapParameterOverridesImpl.h"
+
+namespace QGVImpl {
+
+GenerateOfflineMapParameterOverridesImpl::GenerateOfflineMapParameterOverridesImpl() = default;
+GenerateOfflineMapParameterOverridesImpl::~GenerateOfflineMapParameterOverridesImpl() = default;
+
+} // namespace QGVImpl
