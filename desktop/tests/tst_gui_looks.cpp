@@ -1,8 +1,7 @@
 // Every desktop tool's main pages in a real window under Xvfb, at the tools' start size, at 1280 x 800 and
-// at the smallest size,
-// read as a user sees them: each visible text against the colour the grab shows behind it (WCAG's
-// contrast ratio, at least 4.5:1, apart from the colour pairs the tools' specification names), and each
-// visible control inside the window or inside a scrolling area that reaches it. One table of pages
+// at the smallest size, read as a user sees them: each visible text against the colour the grab shows
+// behind it (WCAG's contrast ratio, at least 4.5:1, apart from the colour pairs the tools' design fixes), and
+// each visible control inside the window or inside a scrolling area that reaches it. One table of pages
 // drives both; the grabs stay in PALLORA_GRAB_FOLDER as <tool>-<page>-<width>x<height>.png.
 #include "HttpTestServer.h"
 #include "PallbuildTypes.h"
@@ -63,9 +62,8 @@ QColor blended(const QColor &color, double alpha, const QColor &background)
         mix(color.blue(), background.blue()));
 }
 
-// The colour pairs the tools' specification names itself, which stand as they are: the console's
-// severity cells, the green check and the red cross (with the Parts' other red error texts) and the
-// link colour.
+// The colour pairs the tools' design fixes, which stand as they are: the console's severity cells, the
+// green check and the red cross (with the tools' other red error texts) and the link colour.
 bool namedPair(const QColor &text, const QColor &background)
 {
     static const QList<QPair<QColor, QColor>> severities { { Qt::white, QColor("red") },

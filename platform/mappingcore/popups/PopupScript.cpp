@@ -141,61 +141,108 @@ const QString popupScriptBounds = QStringLiteral(R"js((function (limit) {
         return text;
     });
 
-    // A replacement text's "$" forms, as the specification's GetSubstitution reads them.
-    function substitution(replacement, matched, position, text, captures, groups) {
-        var result = '';
+    // A replacement text's "$" forms, as ECMAScript's GetSubstitution reads them, split once into pieces:
+    // [0, text] literal, [1] the match, [2] the text before, [3] the text after, [4, n] a capture, [5, name]
+    // a named group.
+    function substitutionPieces(replacement, captureCount, named) {
+        var pieces = [];
+        var literal = '';
         for (var i = 0; i < replacement.length; ++i) {
             var c = replacement.charAt(i);
             var next = replacement.charAt(i + 1);
+            var piece = null;
             if (c !== '$' || i + 1 >= replacement.length) {
-                result += c;
+                literal += c;
+                continue;
             } else if (next === '$') {
-                result += '$';
+                literal += '$';
                 ++i;
-            } else if (next === '&') {
-                result += matched;
-                ++i;
-            } else if (next === '`') {
-                result += text.slice(0, position);
-                ++i;
-            } else if (next === "'") {
-                result += text.slice(Math.min(position + matched.length, text.length));
+                continue;
+            } else if (next === '&' || next === '`' || next === "'") {
+                piece = [next === '&' ? 1 : next === '`' ? 2 : 3];
                 ++i;
             } else if (next >= '0' && next <= '9') {
                 var two = replacement.substr(i + 1, 2);
                 var index = Number(two);
                 var digits = 2;
-                if (!(two.length === 2 && two.charAt(1) >= '0' && two.charAt(1) <= '9' && index >= 1 && index <= captures.length)) {
+                if (!(two.length === 2 && two.charAt(1) >= '0' && two.charAt(1) <= '9' && index >= 1 && index <= captureCount)) {
                     index = Number(next);
                     digits = 1;
                 }
-                if (index >= 1 && index <= captures.length) {
-                    var capture = captures[index - 1];
-                    result += capture === undefined ? '' : capture;
+                if (index >= 1 && index <= captureCount) {
+                    piece = [4, index];
                     i += digits;
-                } else {
-                    result += c;
                 }
-            } else if (next === '<' && groups !== undefined) {
+            } else if (next === '<' && named) {
                 var end = replacement.indexOf('>', i + 2);
-                if (end < 0) {
-                    result += c;
-                } else {
-                    var value = Object(groups)[replacement.slice(i + 2, end)];
-                    result += value === undefined ? '' : String(value);
+                if (end >= 0) {
+                    piece = [5, replacement.slice(i + 2, end)];
                     i = end;
                 }
-            } else {
-                result += c;
             }
-            if (result.length > limit)
-                throw tooLong();
+            if (piece === null) {
+                literal += c;
+                continue;
+            }
+            if (literal !== '')
+                pieces.push([0, literal]);
+            literal = '';
+            pieces.push(piece);
+        }
+        if (literal !== '')
+            pieces.push([0, literal]);
+        return pieces;
+    }
+    // The text of one match's replacement, or null when it would pass room: the lengths are summed
+    // first, so a replacement past the bound is never built.
+    function substitution(pieces, matched, position, text, captures, groups, room) {
+        var after = Math.min(position + matched.length, text.length);
+        var values = [];
+        var length = 0;
+        for (var i = 0; i < pieces.length; ++i) {
+            var kind = pieces[i][0];
+            var value = null;
+            if (kind === 0)
+                value = pieces[i][1];
+            else if (kind === 1)
+                value = matched;
+            else if (kind === 2)
+                length += position;
+            else if (kind === 3)
+                length += text.length - after;
+            else if (kind === 4)
+                value = captures[pieces[i][1] - 1] === undefined ? '' : captures[pieces[i][1] - 1];
+            else {
+                value = Object(groups)[pieces[i][1]];
+                value = value === undefined ? '' : String(value);
+            }
+            values.push(value);
+            if (value !== null)
+                length += value.length;
+        }
+        if (length > room)
+            return null;
+        // Each slice once: every new string of some size brings the engine's collector nearer.
+        var before = null;
+        var rest = null;
+        var result = '';
+        for (var k = 0; k < pieces.length; ++k) {
+            if (pieces[k][0] === 2)
+                result += before === null ? (before = text.slice(0, position)) : before;
+            else if (pieces[k][0] === 3)
+                result += rest === null ? (rest = text.slice(after)) : rest;
+            else
+                result += values[k];
         }
         return result;
     }
     // A replacement that counts what it puts in; text is the string searched, every whether the pattern
-    // may match more than once.
-    var counting = new WeakSet();
+    // may match more than once. Qt's engine may go on calling after a throw: each later call throws the
+    // same error at once.
+    // The counters in flight, so that a replacement handed on (String.prototype.replace calls the
+    // pattern's Symbol.replace) is counted once; a Set, not a WeakSet: Qt's WeakSet crashed the process
+    // once a collection had freed one of its entries.
+    var counting = new Set();
     function countingReplacement(text, replacement, every) {
         if (typeof replacement === 'function' && counting.has(replacement))
             return replacement;
@@ -208,34 +255,55 @@ const QString popupScriptBounds = QStringLiteral(R"js((function (limit) {
             if (text.length + matches * (template.length + dollars * text.length) <= limit)
                 return replacement;
         }
-        // Qt's engine may go on calling after a throw: each later call throws again at once.
-        var counter = function (matched) {
-            if (total > limit)
-                throw tooLong();
+        var pieces = null;
+        var piecesFor = '';
+        var error = null;
+        return function (matched) {
+            if (error !== null)
+                throw error;
             var last = arguments.length - 1;
             var groups = typeof arguments[last] === 'object' ? arguments[last] : undefined;
             if (groups !== undefined)
                 --last;
             var position = arguments[last - 1];
             var captures = Array.prototype.slice.call(arguments, 1, last - 1);
-            var piece = template === null ? String(call(replacement, undefined, arguments))
-                                           : substitution(template, matched, position, text, captures, groups);
-            total += piece.length - matched.length;
+            var piece;
+            if (template === null) {
+                piece = String(call(replacement, undefined, arguments));
+            } else {
+                // The same for every match of one pattern; a pattern of its own may vary them.
+                var form = captures.length + (groups !== undefined ? '<' : '');
+                if (pieces === null || piecesFor !== form) {
+                    pieces = substitutionPieces(template, captures.length, groups !== undefined);
+                    piecesFor = form;
+                }
+                piece = substitution(pieces, matched, position, text, captures, groups, limit - total + matched.length);
+            }
+            total = piece === null ? Infinity : total + piece.length - matched.length;
             if (total > limit)
-                throw tooLong();
+                throw (error = tooLong());
             return piece;
         };
+    }
+    function countedReplace(method, self, text, pattern, replacement, every) {
+        var counter = countingReplacement(text, replacement, every);
+        if (counter === replacement)
+            return call(method, self, [pattern, replacement]);
         counting.add(counter);
-        return counter;
+        try {
+            return call(method, self, [pattern, counter]);
+        } finally {
+            counting.delete(counter);
+        }
     }
     install(stringPrototype, 'replace', function replace_(pattern, replacement) {
         var text = thisText(this);
         var every = pattern instanceof RegExp ? pattern.global : typeof pattern === 'object' && pattern !== null;
-        return call(replace, text, [pattern, countingReplacement(text, replacement, every)]);
+        return countedReplace(replace, text, text, pattern, replacement, every);
     });
     install(RegExp.prototype, Symbol.replace, function replace_(string, replacement) {
         var text = String(string);
-        return call(regExpReplace, this, [text, countingReplacement(text, replacement, Boolean(this.global))]);
+        return countedReplace(regExpReplace, this, text, text, replacement, Boolean(this.global));
     });
 
     // A text as JSON writes it: quoted, a character that must be escaped taking up to six.

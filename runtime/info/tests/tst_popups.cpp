@@ -285,12 +285,27 @@ private slots:
         QTest::newRow("array as text")
             << "String(Array(300).fill('x'.repeat(1 << 20)))" << 0 << "" << tooLong;
         QTest::newRow("typed array join") << "new Uint8Array(1 << 20).join('abcdefgh')" << 0 << "" << tooLong;
-        QTest::newRow("replace with the text before")
-            << "'x'.repeat(5000).replace(/x/g, '$`'.repeat(100))" << 0 << "" << tooLong;
         QTest::newRow("replace by a function")
             << "'xx'.replace(/x/g, function () { return 'y'.repeat(1 << 22); })" << 0 << "" << tooLong;
+        // Qt's engine crashed once a collection had freed a replacement the bounds had counted.
+        QTest::newRow("replace by a function, often")
+            << "var n = 0; for (var i = 0; i < 2000; ++i)"
+               " n += 'ab'.replace(/a/g, function () { return 'c'; }).length; n"
+            << 1 << "4.000"
+            << "";
+        // A text long enough to be counted, its replacement read in every form.
+        QTest::newRow("counted replacement forms")
+            << "var t = 'x'.repeat(3000) + 'ab';"
+               " var r = t.replace(/(a)(b)/g, \"<$`|$'|$&|$2$1|$01$10$0|$$>\"); r.length + ' ' + "
+               "r.slice(5995)"
+            << 0 << "6017 xxxxxx||ab|ba|aa0$0|$>"
+            << "";
+        // Past the bound within the first matches, long before the watchdog: once it interrupts a replace,
+        // Qt's own code may run on for long under a checking allocator.
+        QTest::newRow("replace with the text before")
+            << "('y'.repeat(20000) + 'x'.repeat(100)).replace(/x/g, '$`'.repeat(100))" << 0 << "" << tooLong;
         QTest::newRow("replace through the pattern")
-            << "/x/g[Symbol.replace]('x'.repeat(5000), '$\\''.repeat(100))" << 0 << "" << tooLong;
+            << "/x/g[Symbol.replace]('x'.repeat(1000), '$\\''.repeat(5000))" << 0 << "" << tooLong;
         // Here the watchdog may end it first: an error all the same.
         QTest::newRow("String.raw") << "String.raw({ raw: { length: 1 << 28 } })" << 0 << ""
                                     << "failed: ";
