@@ -147,11 +147,9 @@ QmlCredential *QmlGeoprocessingTask::credential() const
 
 void QmlGeoprocessingTask::setCredential(QmlCredential *credential)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEOPROCESSING(), Q_FUNC_INFO,
-            QStringLiteral("Cannot change credential after the task is loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEOPROCESSING(), Q_FUNC_INFO,
+            QStringLiteral("Cannot change credential after the task is loaded")))
         return;
-    }
     QmlRemoteLayerSupport::setCredential(m_impl.get(), credential);
     emit credentialChanged();
 }

@@ -93,11 +93,9 @@ QUrl QmlLocatorTask::url() const
 
 void QmlLocatorTask::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEOCODING(), "void QmlLocatorTask::setUrl(const QUrl&)",
-            QStringLiteral("Cannot change the geocoding url after the task is loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEOCODING(), "void QmlLocatorTask::setUrl(const QUrl&)",
+            QStringLiteral("Cannot change the geocoding url after the task is loaded")))
         return;
-    }
     if (url == m_task->url() || !m_task->setUrl(url))
         return;
     emit urlChanged();
@@ -110,11 +108,10 @@ QmlCredential *QmlLocatorTask::credential() const
 
 void QmlLocatorTask::setCredential(QmlCredential *credential)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEOCODING(), "void QmlLocatorTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot change credential after the task is loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEOCODING(),
+            "void QmlLocatorTask::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot change credential after the task is loaded")))
         return;
-    }
     if (!m_task->setCredential(credential ? credential->rtCredentialImplSP() : nullptr))
         return;
     emit credentialChanged();

@@ -140,11 +140,9 @@ void QmlFeatureCollection::setItem(QmlTerrikItem *item)
 {
     if (!item)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEODATABASE(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the item on a FeatureCollection after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the item on a FeatureCollection after it's loaded.")))
         return;
-    }
     if (m_itemConnection)
         disconnect(m_itemConnection);
     QPointer<QmlTerrikItem> weakItem(item);
@@ -152,11 +150,9 @@ void QmlFeatureCollection::setItem(QmlTerrikItem *item)
         if (!weakItem)
             return;
         // The link refuses as the setter does.
-        if (isLoadedOrLoading()) {
-            setRefusal(QML_GEODATABASE(), Q_FUNC_INFO,
-                QStringLiteral("Cannot set the item on a FeatureCollection after it's loaded."));
+        if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(), Q_FUNC_INFO,
+                QStringLiteral("Cannot set the item on a FeatureCollection after it's loaded.")))
             return;
-        }
         applyItem(weakItem);
     });
     applyItem(item);

@@ -8,6 +8,7 @@
 #include "QmlField.h"
 #include "QmlGeoElement.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
 #include "QmlRenderer.h"
 #include "QmlRendererFactory.h"
 #include "QmlSpatialReference.h"
@@ -74,20 +75,9 @@ std::shared_ptr<QGVImpl::FeatureSetImpl> QmlFeatureCollectionTable::rtFeatureSet
     return rtFeatureCollectionTableImplSP();
 }
 
-bool QmlFeatureCollectionTable::isLoadedOrLoadingNow() const
-{
-    const auto *impl = rtFeatureCollectionTableImpl();
-    return impl
-        && (impl->loadStatus() == LoadStatus::LoadStatusLoaded
-            || impl->loadStatus() == LoadStatus::LoadStatusLoading);
-}
-
 bool QmlFeatureCollectionTable::refuseWhenLoaded(const char *function, const QString &message)
 {
-    if (!isLoadedOrLoadingNow())
-        return false;
-    setRefusal(QML_GEODATABASE(), function, message);
-    return true;
+    return QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(), function, message);
 }
 
 QQmlListProperty<QmlField> QmlFeatureCollectionTable::fields() const

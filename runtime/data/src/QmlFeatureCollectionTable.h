@@ -115,7 +115,6 @@ private:
 
     // True, after setting the refusal, when the table is loaded or loading.
     bool refuseWhenLoaded(const char *function, const QString &message);
-    bool isLoadedOrLoadingNow() const;
     void addField(QmlField *field);
     void appendGeoElement(QObject *object);
     void startLoad();

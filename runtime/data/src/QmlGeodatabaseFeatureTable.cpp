@@ -4,6 +4,7 @@
 #include "GeodatabaseImpl.h"
 #include "QmlGeodatabase.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
 #include "QmlRelationshipInfo.h"
 #include "RelationshipInfoImpl.h"
 #include "TerrikRuntimeLogging.h"
@@ -58,12 +59,10 @@ void QmlGeodatabaseFeatureTable::setInitRelatedTable(QmlGeodatabaseFeatureTable 
     auto *impl = rtGeodatabaseFeatureTableImpl();
     if (!impl)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEODATABASE(),
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(),
             "void QmlGeodatabaseFeatureTable::setInitRelatedTable(QmlGeodatabaseFeatureTable*)",
-            QStringLiteral("Cannot set initRelatedTable on a geodatabase feature table after it's loaded"));
+            QStringLiteral("Cannot set initRelatedTable on a geodatabase feature table after it's loaded")))
         return;
-    }
     impl->setTable(table ? table->rtGeodatabaseFeatureTableImplSP() : nullptr);
     emit initRelatedTableChanged();
 }
@@ -80,12 +79,10 @@ void QmlGeodatabaseFeatureTable::setRelationshipInfo(QmlRelationshipInfo *info)
     auto *impl = rtGeodatabaseFeatureTableImpl();
     if (!impl)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEODATABASE(),
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(),
             "void QmlGeodatabaseFeatureTable::setRelationshipInfo(QmlRelationshipInfo*)",
-            QStringLiteral("Cannot set relationshipInfo on a geodatabase feature table after it's loaded"));
+            QStringLiteral("Cannot set relationshipInfo on a geodatabase feature table after it's loaded")))
         return;
-    }
     impl->setRelationshipInfo(info ? info->rtRelationshipInfoImplSP() : nullptr);
     emit relationshipInfoChanged();
 }

@@ -16,6 +16,7 @@
 #include "QmlGeodatabaseFeatureTable.h"
 #include "QmlGeometry.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
 #include "QmlRelatedFeatureQueryResult.h"
 #include "QmlRelatedQueryParameters.h"
 #include "QmlRelationshipInfo.h"
@@ -213,11 +214,10 @@ void QmlTerrikFeatureTable::setUseAdvancedSymbology(bool use)
     auto *impl = rtTerrikFeatureTableImpl();
     if (!impl)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_GEODATABASE(), "void QmlTerrikFeatureTable::setUseAdvancedSymbology(bool)",
-            QStringLiteral("Cannot set Terrik feature table to use advanced symbology after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_GEODATABASE(),
+            "void QmlTerrikFeatureTable::setUseAdvancedSymbology(bool)",
+            QStringLiteral("Cannot set Terrik feature table to use advanced symbology after it's loaded")))
         return;
-    }
     if (impl->useAdvancedSymbology() == use)
         return;
     impl->setUseAdvancedSymbology(use);

@@ -90,11 +90,9 @@ QUrl QmlWmsService::url() const
 
 void QmlWmsService::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_SERVICE(), Q_FUNC_INFO, QStringLiteral("Cannot set url on WmsService after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SERVICE(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set url on WmsService after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setUrl(url);
     emit urlChanged();
@@ -110,11 +108,9 @@ void QmlWmsService::setCredential(QmlCredential *credential)
 {
     if (!credential)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_SERVICE(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set credential on WmsService after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SERVICE(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set credential on WmsService after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setCredential(credential->rtCredentialImplSP());
     emit credentialChanged();

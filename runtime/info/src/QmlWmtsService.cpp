@@ -88,11 +88,9 @@ QUrl QmlWmtsService::url() const
 
 void QmlWmtsService::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_SERVICE(), Q_FUNC_INFO, QStringLiteral("Cannot set url on WmtsService after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SERVICE(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set url on WmtsService after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setUrl(url);
     emit urlChanged();
@@ -107,11 +105,9 @@ void QmlWmtsService::setCredential(QmlCredential *credential)
 {
     if (!credential)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_SERVICE(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set credential on WmtsService after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SERVICE(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set credential on WmtsService after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setCredential(credential->rtCredentialImplSP());
     emit credentialChanged();

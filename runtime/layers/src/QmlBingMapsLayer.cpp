@@ -44,11 +44,9 @@ QString QmlBingMapsLayer::culture() const
 
 void QmlBingMapsLayer::setCulture(const QString &culture)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlBingMapsLayer::setCulture(const QString&)",
-            QStringLiteral("Cannot change the culture on BingMapsLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlBingMapsLayer::setCulture(const QString&)",
+            QStringLiteral("Cannot change the culture on BingMapsLayer after it's loaded")))
         return;
-    }
     auto *impl = rtBingMapsLayerImpl();
     if (!impl || impl->culture() == culture)
         return;
@@ -64,11 +62,9 @@ QString QmlBingMapsLayer::key() const
 
 void QmlBingMapsLayer::setKey(const QString &key)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlBingMapsLayer::setKey(const QString&)",
-            QStringLiteral("Cannot change the key on BingMapsLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlBingMapsLayer::setKey(const QString&)",
+            QStringLiteral("Cannot change the key on BingMapsLayer after it's loaded")))
         return;
-    }
     auto *impl = rtBingMapsLayerImpl();
     if (!impl || impl->key() == key)
         return;
@@ -93,11 +89,9 @@ void QmlBingMapsLayer::setPortal(QmlPortal *portal)
 {
     if (!portal)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlBingMapsLayer::setPortal(QmlPortal*)",
-            QStringLiteral("Cannot set portal on BingMapsLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlBingMapsLayer::setPortal(QmlPortal*)",
+            QStringLiteral("Cannot set portal on BingMapsLayer after it's loaded")))
         return;
-    }
     if (auto *impl = rtBingMapsLayerImpl())
         impl->setPortal(portal->rtPortalImplSP());
     emit portalChanged();
@@ -112,11 +106,9 @@ QmlEnums::BingMapsLayerStyle QmlBingMapsLayer::style() const
 
 void QmlBingMapsLayer::setStyle(QmlEnums::BingMapsLayerStyle style)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlBingMapsLayer::setStyle(QmlEnums::BingMapsLayerStyle)",
-            QStringLiteral("Cannot set style on BingMapsLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlBingMapsLayer::setStyle(QmlEnums::BingMapsLayerStyle)",
+            QStringLiteral("Cannot set style on BingMapsLayer after it's loaded")))
         return;
-    }
     auto *impl = rtBingMapsLayerImpl();
     const auto value = static_cast<QGVImpl::BingMapsLayerImpl::Style>(style);
     if (!impl || impl->style() == value)

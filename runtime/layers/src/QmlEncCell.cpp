@@ -64,11 +64,10 @@ void QmlEncCell::setDataset(QmlEncDataset *dataset)
 {
     if (!dataset)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_HYDROGRAPHY(), "void QmlEncCell::setDataset(QmlEncDataset*)",
-            QStringLiteral("Cannot set dataset on a EncCell after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_HYDROGRAPHY(),
+            "void QmlEncCell::setDataset(QmlEncDataset*)",
+            QStringLiteral("Cannot set dataset on a EncCell after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setDataset(dataset->rtEncDatasetImplSP());
     emit datasetChanged();
@@ -82,11 +81,9 @@ QUrl QmlEncCell::path() const
 
 void QmlEncCell::setPath(const QUrl &path)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_HYDROGRAPHY(), "void QmlEncCell::setPath(const QUrl&)",
-            QStringLiteral("Cannot set path on a EncCell after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_HYDROGRAPHY(), "void QmlEncCell::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a EncCell after it's loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setPath(path.toLocalFile());
     emit pathChanged();

@@ -100,11 +100,10 @@ void QmlEncExchangeSet::setPaths(const QVariantList &paths)
 {
     if (paths.isEmpty() || paths == m_paths)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_HYDROGRAPHY(), "void QmlEncExchangeSet::setPaths(const QVariantList&)",
-            QStringLiteral("Cannot set the paths on EncExchangeSet after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_HYDROGRAPHY(),
+            "void QmlEncExchangeSet::setPaths(const QVariantList&)",
+            QStringLiteral("Cannot set the paths on EncExchangeSet after it's loaded")))
         return;
-    }
     m_paths = paths;
     if (m_impl)
         m_impl->setPaths(QGVImpl::FileUtility::urisToStrings(paths));

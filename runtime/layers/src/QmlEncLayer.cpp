@@ -6,6 +6,7 @@
 #include "QmlEncCell.h"
 #include "QmlEncEnvironmentSettings.h"
 #include "QmlEncFeature.h"
+#include "QmlLoadableHelper.h"
 #include "TerrikRuntimeLogging.h"
 
 #include <QCoreApplication>
@@ -55,11 +56,9 @@ void QmlEncLayer::setCell(QmlEncCell *cell)
 {
     if (!cell)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_HYDROGRAPHY(), "void QmlEncLayer::setCell(QmlEncCell*)",
-            QStringLiteral("Cannot set the cell on EncLayer after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_HYDROGRAPHY(), "void QmlEncLayer::setCell(QmlEncCell*)",
+            QStringLiteral("Cannot set the cell on EncLayer after it's loaded")))
         return;
-    }
     if (auto *impl = rtEncLayerImpl())
         impl->setCell(cell->rtEncCellImplSP());
     emit cellChanged();

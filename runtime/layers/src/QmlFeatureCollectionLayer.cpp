@@ -74,12 +74,10 @@ void QmlFeatureCollectionLayer::setFeatureCollection(QmlFeatureCollection *colle
 {
     if (!collection)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlFeatureCollectionLayer::setFeatureCollection(QmlFeatureCollection*)",
+    if (refuseWhenLoaded("void QmlFeatureCollectionLayer::setFeatureCollection(QmlFeatureCollection*)",
             QStringLiteral(
-                "Cannot set the featureCollection on a FeatureCollectionLayer after it's loaded."));
+                "Cannot set the featureCollection on a FeatureCollectionLayer after it's loaded.")))
         return;
-    }
     if (auto *impl = rtFeatureCollectionLayerImpl())
         impl->setFeatureCollection(collection->rtFeatureCollectionImplSP());
     emit featureCollectionChanged();

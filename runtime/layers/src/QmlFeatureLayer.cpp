@@ -94,14 +94,6 @@ QGVImpl::TimeAwareImpl *QmlFeatureLayer::rtTimeAwareImpl() const
     return const_cast<QGVImpl::FeatureLayerImpl *>(rtFeatureLayerImpl());
 }
 
-bool QmlFeatureLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 void QmlFeatureLayer::componentComplete()
 {
     QmlObject::componentComplete();

@@ -155,7 +155,6 @@ signals:
 
 private:
     void connectFeatureLayerSignals();
-    bool refuseWhenLoaded(const char *function, const QString &message);
     void setServiceLayerIdValue(qint64 id);
 
     QMetaObject::Connection m_itemConnection;

@@ -42,14 +42,6 @@ std::shared_ptr<QGVImpl::ImageTiledLayerImpl> QmlImageTiledLayer::rtImageTiledLa
     return std::static_pointer_cast<QGVImpl::ImageTiledLayerImpl>(rtLayerImplSP());
 }
 
-bool QmlImageTiledLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 QmlEnvelope *QmlImageTiledLayer::fullExtent() const
 {
     return QmlLayer::fullExtent();

@@ -64,10 +64,6 @@ signals:
 private slots:
     void setTileInfoInternal(QmlTileInfo *tileInfo);
 
-protected:
-    // The fixed-after-load rule: true (with the refusal reported) while loaded or loading.
-    bool refuseWhenLoaded(const char *function, const QString &message);
-
 private:
     void onTileRequest(const std::shared_ptr<QGVImpl::TileKeyImpl> &key);
 

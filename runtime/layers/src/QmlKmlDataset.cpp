@@ -98,11 +98,9 @@ QUrl QmlKmlDataset::url() const
 
 void QmlKmlDataset::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlKmlDataset::setUrl(const QUrl&)",
-            QStringLiteral("Cannot change the KML Dataset url after the dataset is loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_LAYER(), "void QmlKmlDataset::setUrl(const QUrl&)",
+            QStringLiteral("Cannot change the KML Dataset url after the dataset is loaded")))
         return;
-    }
     if (!m_impl || m_impl->url() == url)
         return;
     m_impl->setUrl(url);
@@ -116,11 +114,10 @@ QmlCredential *QmlKmlDataset::credential() const
 
 void QmlKmlDataset::setCredential(QmlCredential *credential)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "virtual void QmlKmlDataset::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot change credential after the dataset is loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_LAYER(),
+            "virtual void QmlKmlDataset::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot change credential after the dataset is loaded")))
         return;
-    }
     if (m_impl)
         m_impl->setCredential(credential ? credential->rtCredentialImplSP() : nullptr);
     emit credentialChanged();

@@ -45,11 +45,9 @@ QmlKmlDataset *QmlKmlLayer::dataset() const
 
 void QmlKmlLayer::setDataset(QmlKmlDataset *dataset)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlKmlLayer::setDataset(QmlKmlDataset*)",
-            QStringLiteral("Cannot set/change the dataset on KmlLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlKmlLayer::setDataset(QmlKmlDataset*)",
+            QStringLiteral("Cannot set/change the dataset on KmlLayer after it's loaded")))
         return;
-    }
     if (auto *impl = rtKmlLayerImpl())
         impl->setDataset(dataset ? dataset->rtKmlDatasetImplSP() : nullptr);
     emit datasetChanged();
@@ -57,11 +55,9 @@ void QmlKmlLayer::setDataset(QmlKmlDataset *dataset)
 
 void QmlKmlLayer::setItem(QmlTerrikItem *item)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlKmlLayer::setItem(QmlTerrikItem*)",
-            QStringLiteral("Cannot set/change the item on KmlLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlKmlLayer::setItem(QmlTerrikItem*)",
+            QStringLiteral("Cannot set/change the item on KmlLayer after it's loaded")))
         return;
-    }
     if (auto *impl = rtKmlLayerImpl())
         impl->setItem(item ? item->rtTerrikItemImplSP() : nullptr);
     emit itemChanged();

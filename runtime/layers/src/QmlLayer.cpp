@@ -27,6 +27,7 @@
 #include "QmlWmsSublayer.h"
 #include "QmlWmtsLayer.h"
 #include "SpatialReferenceImpl.h"
+#include "TerrikRuntimeLogging.h"
 #include "TerrikSublayerImpl.h"
 #include "WmsLayerImpl.h"
 
@@ -339,6 +340,11 @@ QmlError *QmlLayer::loadError() const
     if (!impl || !impl->loadError())
         return nullptr;
     return javaScriptOwned(new QmlError(impl->loadError(), nullptr));
+}
+
+bool QmlLayer::refuseWhenLoaded(const char *function, const QString &message)
+{
+    return QmlLoadableHelper::refuseWhenLoaded(this, QML_LAYER(), function, message);
 }
 
 using LayerList = QList<std::shared_ptr<QGVImpl::LayerImpl>>;

@@ -116,6 +116,10 @@ signals:
     void loadErrorChanged();
     void loadStatusChanged();
 
+protected:
+    // The refusal of a setter while the layer is loaded or loading; true when it refused.
+    bool refuseWhenLoaded(const char *function, const QString &message);
+
 private:
     std::shared_ptr<QGVImpl::LayerImpl> m_layer;
 };

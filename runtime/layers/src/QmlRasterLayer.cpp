@@ -105,11 +105,9 @@ void QmlRasterLayer::setRaster(QmlRaster *raster)
 {
     if (!raster)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlRasterLayer::setRaster(QmlRaster*)",
-            QStringLiteral("Cannot set raster on a raster layer after it's loaded"));
+    if (refuseWhenLoaded("void QmlRasterLayer::setRaster(QmlRaster*)",
+            QStringLiteral("Cannot set raster on a raster layer after it's loaded")))
         return;
-    }
     disconnect(m_rasterConnection);
     m_rasterConnection = connect(raster, &QmlObject::objectChanged, this, [this, raster] {
         if (auto *impl = rtRasterLayerImpl())
@@ -138,11 +136,9 @@ void QmlRasterLayer::setItem(QmlTerrikItem *item)
 {
     if (!item)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_LAYER(), "void QmlRasterLayer::setItem(QmlTerrikItem*)",
-            QStringLiteral("Cannot set item on RasterLayer after it's loaded"));
+    if (refuseWhenLoaded("void QmlRasterLayer::setItem(QmlTerrikItem*)",
+            QStringLiteral("Cannot set item on RasterLayer after it's loaded")))
         return;
-    }
     disconnect(m_itemConnection);
     m_itemConnection = connect(item, &QmlObject::objectChanged, this, [this, item] {
         if (auto *impl = rtRasterLayerImpl())

@@ -93,14 +93,6 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlTerrikMapImageLayer::rtRemoteRes
     return rtTerrikMapImageLayerImplSP();
 }
 
-bool QmlTerrikMapImageLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 QUrl QmlTerrikMapImageLayer::url() const
 {
     return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());

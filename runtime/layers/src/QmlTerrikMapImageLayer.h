@@ -103,7 +103,6 @@ signals:
 
 private:
     void connectSignals();
-    bool refuseWhenLoaded(const char *function, const QString &message);
 
     QmlTerrikSublayerListModel *m_sublayers = nullptr;
     QmlEnums::TaskStatus m_loadTablesAndLayersStatus = QmlEnums::TaskStatus::TaskStatusReady;

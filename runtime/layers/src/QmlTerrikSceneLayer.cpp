@@ -86,14 +86,6 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlTerrikSceneLayer::rtRemoteResour
     return rtTerrikSceneLayerImplSP();
 }
 
-bool QmlTerrikSceneLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 QUrl QmlTerrikSceneLayer::url() const
 {
     return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());

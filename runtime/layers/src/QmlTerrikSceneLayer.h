@@ -85,8 +85,6 @@ signals:
     Q_REVISION(3) void selectedFeaturesStatusChanged();
 
 private:
-    bool refuseWhenLoaded(const char *function, const QString &message);
-
     QmlEnums::TaskStatus m_selectedFeaturesStatus = QmlEnums::TaskStatus::TaskStatusReady;
     std::shared_ptr<QGVImpl::FeatureQueryResultImpl> m_selectedFeaturesResult;
     // The running selectedFeatures task; only its completion counts.

@@ -69,14 +69,6 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlTerrikVectorTiledLayer::rtRemote
     return rtTerrikVectorTiledLayerImplSP();
 }
 
-bool QmlTerrikVectorTiledLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 QUrl QmlTerrikVectorTiledLayer::url() const
 {
     return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());

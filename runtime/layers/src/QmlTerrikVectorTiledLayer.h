@@ -81,7 +81,5 @@ signals:
     Q_REVISION(2) void itemResourceCacheChanged();
 
 private:
-    bool refuseWhenLoaded(const char *function, const QString &message);
-
     QMetaObject::Connection m_itemConnection;
 };

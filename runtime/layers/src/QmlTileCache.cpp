@@ -67,11 +67,9 @@ QUrl QmlTileCache::path() const
 
 void QmlTileCache::setPath(const QUrl &path)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), "void QmlTileCache::setPath(const QUrl&)",
-            QStringLiteral("Cannot set path on a TileCache after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_MAP(), "void QmlTileCache::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a TileCache after it's loaded")))
         return;
-    }
     // A URL without a scheme (a plain path given from QML) names a local file too.
     m_impl->setPath(path.isLocalFile() ? path.toLocalFile()
             : path.scheme().isEmpty()  ? path.path()

@@ -63,11 +63,9 @@ QUrl QmlVectorTileCache::path() const
 
 void QmlVectorTileCache::setPath(const QUrl &path)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), "void QmlVectorTileCache::setPath(const QUrl&)",
-            QStringLiteral("Cannot set path on a VectorTileCache after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_MAP(), "void QmlVectorTileCache::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a VectorTileCache after it's loaded")))
         return;
-    }
     // A URL without a scheme (a plain path given from QML) names a local file too.
     m_impl->setPath(path.isLocalFile() ? path.toLocalFile()
             : path.scheme().isEmpty()  ? path.path()

@@ -70,14 +70,6 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlWmsLayer::rtRemoteResourceImplSP
     return rtWmsLayerImplSP();
 }
 
-bool QmlWmsLayer::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_LAYER(), function, message);
-    return true;
-}
-
 QUrl QmlWmsLayer::url() const
 {
     return QmlRemoteLayerSupport::url(rtRemoteResourceImpl());

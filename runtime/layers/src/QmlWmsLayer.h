@@ -101,8 +101,6 @@ signals:
     QML_TIME_AWARE_SIGNALS(3)
 
 private:
-    bool refuseWhenLoaded(const char *function, const QString &message);
-
     QList<std::shared_ptr<QGVImpl::WmsSublayerImpl>> m_sublayers;
     QList<std::shared_ptr<QGVImpl::WmsLayerInfoImpl>> m_layerInfos;
     QMetaObject::Connection m_itemConnection;

@@ -160,11 +160,9 @@ void QmlPortal::setUrl(const QUrl &url)
 {
     if (url.isEmpty() || url == m_impl->url())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(
-            QML_PORTAL(), Q_FUNC_INFO, QStringLiteral("Cannot set the url on a portal after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the url on a portal after it's loaded.")))
         return;
-    }
     m_impl->setUrl(url);
     emit urlChanged();
 }
@@ -178,11 +176,9 @@ void QmlPortal::setCredential(QmlCredential *credential)
 {
     if (!credential || credential->rtCredentialImplSP() == m_impl->credential())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the credential on a portal after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the credential on a portal after it's loaded.")))
         return;
-    }
     m_impl->setCredential(credential->rtCredentialImplSP());
     emit credentialChanged();
 }
@@ -196,11 +192,9 @@ void QmlPortal::setLoginRequired(bool loginRequired)
 {
     if (loginRequired == m_impl->loginRequired())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the login required on a portal after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the login required on a portal after it's loaded.")))
         return;
-    }
     m_impl->setLoginRequired(loginRequired);
     emit loginRequiredChanged();
 }

@@ -123,11 +123,9 @@ void QmlPortalItem::setItemId(const QString &itemId)
 {
     if (itemId.isEmpty() || itemId == portalItem()->itemId())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the item id on a portal item after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the item id on a portal item after it's loaded.")))
         return;
-    }
     portalItem()->setItemId(itemId);
     emit itemIdChanged();
 }
@@ -164,11 +162,9 @@ QJsonObject QmlPortalItem::unsupportedJsonObj() const
 
 void QmlPortalItem::setJson(const QJsonValue &json)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the json on a portal item after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the json on a portal item after it's loaded.")))
         return;
-    }
     const auto portal = portalItem()->portal();
     auto replacement = QGVImpl::PortalItemImpl::fromJson(QGVImpl::JsonUtility::toString(json), portal);
     if (!replacement) {
@@ -300,11 +296,9 @@ void QmlPortalItem::setPortal(QmlPortal *portal)
 {
     if (!portal || portal->rtPortalImplSP() == portalItem()->portal())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the portal on a portal item after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the portal on a portal item after it's loaded.")))
         return;
-    }
     portalItem()->setPortal(portal->rtPortalImplSP());
     emit portalChanged();
 }
@@ -363,11 +357,9 @@ void QmlPortalItem::setUrl(const QUrl &url)
 {
     if (url.isEmpty() || url == portalItem()->url())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the url on a portal item after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the url on a portal item after it's loaded.")))
         return;
-    }
     portalItem()->setUrl(url);
     emit urlChanged();
 }

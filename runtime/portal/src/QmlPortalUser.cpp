@@ -322,11 +322,9 @@ void QmlPortalUser::setPortal(QmlPortal *portal)
 {
     if (!portal || portal->rtPortalImplSP() == m_impl->portal())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the portal on a portal user after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the portal on a portal user after it's loaded.")))
         return;
-    }
     m_impl->setPortal(portal->rtPortalImplSP());
     emit portalChanged();
 }
@@ -340,11 +338,9 @@ void QmlPortalUser::setUsername(const QString &username)
 {
     if (username.isEmpty() || username == m_impl->username())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_PORTAL(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set the username on a portal user after it's loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_PORTAL(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set the username on a portal user after it's loaded.")))
         return;
-    }
     m_impl->setUsername(username);
     emit usernameChanged();
 }

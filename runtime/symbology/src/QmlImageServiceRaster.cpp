@@ -3,6 +3,7 @@
 #include "ImageServiceRasterImpl.h"
 #include "QmlCredential.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
 #include "QmlRemoteLayerSupport.h"
 #include "QmlRenderingRule.h"
 #include "QmlRequestConfiguration.h"
@@ -68,11 +69,10 @@ QUrl QmlImageServiceRaster::url() const
 
 void QmlImageServiceRaster::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(), "void QmlImageServiceRaster::setUrl(const QUrl&)",
-            QStringLiteral("Cannot set url on a ImageServiceRaster after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(),
+            "void QmlImageServiceRaster::setUrl(const QUrl&)",
+            QStringLiteral("Cannot set url on a ImageServiceRaster after it's loaded")))
         return;
-    }
     if (QmlRemoteLayerSupport::setUrl(rtRemoteResourceImpl(), url))
         emit urlChanged();
 }
@@ -84,11 +84,10 @@ QmlCredential *QmlImageServiceRaster::credential() const
 
 void QmlImageServiceRaster::setCredential(QmlCredential *credential)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(), "virtual void QmlImageServiceRaster::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set a credential on a image service raster after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(),
+            "virtual void QmlImageServiceRaster::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot set a credential on a image service raster after it's loaded")))
         return;
-    }
     QmlRemoteLayerSupport::setCredential(rtRemoteResourceImpl(), credential);
     emit credentialChanged();
 }

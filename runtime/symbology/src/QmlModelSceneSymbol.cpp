@@ -1,10 +1,7 @@
 #include "QmlModelSceneSymbol.h"
 
-#include "ErrorImpl.h"
 #include "ModelSceneSymbolImpl.h"
 #include "QmlCredential.h"
-#include "QmlError.h"
-#include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
@@ -66,25 +63,14 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlModelSceneSymbol::rtRemoteResour
 
 void QmlModelSceneSymbol::connectSignals()
 {
-    for (const auto &connection : qAsConst(m_loadConnections))
-        disconnect(connection);
-    m_loadConnections.clear();
-    if (auto *impl = rtModelSceneSymbolImpl())
-        m_loadConnections = QmlLoadableHelper::connectLoadableSignals(this, impl);
+    followLoad();
     QmlSymbol::connectSignals();
-}
-
-bool QmlModelSceneSymbol::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_SYMBOLOGY(), function, message);
-    return true;
 }
 
 void QmlModelSceneSymbol::setJson(const QJsonValue &json)
 {
-    if (refuseWhenLoaded("virtual void QmlModelSceneSymbol::setJson(const QJsonValue&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlModelSceneSymbol::setJson(const QJsonValue&)",
             QStringLiteral("Cannot set JSON on a model scene symbol after it's loaded")))
         return;
     const auto before = rtSymbolImplSP();
@@ -96,45 +82,12 @@ void QmlModelSceneSymbol::setJson(const QJsonValue &json)
     emitLoadablePropertiesChanged();
 }
 
-void QmlModelSceneSymbol::cancelLoad()
-{
-    if (auto *impl = rtModelSceneSymbolImpl())
-        impl->cancelLoad();
-}
-
-void QmlModelSceneSymbol::load()
-{
-    if (auto *impl = rtModelSceneSymbolImpl())
-        impl->load();
-}
-
-void QmlModelSceneSymbol::retryLoad()
-{
-    if (auto *impl = rtModelSceneSymbolImpl())
-        impl->retryLoad();
-}
-
 void QmlModelSceneSymbol::emitLoadablePropertiesChanged()
 {
     emitAllChanged();
     emit urlChanged();
     emit credentialChanged();
     emit scaleChanged();
-}
-
-QmlEnums::LoadStatus QmlModelSceneSymbol::loadStatus() const
-{
-    const auto *impl = rtModelSceneSymbolImpl();
-    // A core symbol of another kind has no model to load.
-    return impl ? QmlEnums::LoadStatus(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
-}
-
-QmlError *QmlModelSceneSymbol::loadError() const
-{
-    const auto *impl = rtModelSceneSymbolImpl();
-    if (!impl || !impl->loadError())
-        return nullptr;
-    return javaScriptOwned(new QmlError(impl->loadError(), nullptr));
 }
 
 QUrl QmlModelSceneSymbol::url() const
@@ -145,7 +98,8 @@ QUrl QmlModelSceneSymbol::url() const
 
 void QmlModelSceneSymbol::setUrl(const QUrl &url)
 {
-    if (refuseWhenLoaded("void QmlModelSceneSymbol::setUrl(const QUrl&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "void QmlModelSceneSymbol::setUrl(const QUrl&)",
             QStringLiteral("Cannot set url on a model scene symbol after it's loaded")))
         return;
     auto *impl = rtModelSceneSymbolImpl();
@@ -162,7 +116,8 @@ QmlCredential *QmlModelSceneSymbol::credential() const
 
 void QmlModelSceneSymbol::setCredential(QmlCredential *credential)
 {
-    if (refuseWhenLoaded("virtual void QmlModelSceneSymbol::setCredential(QmlCredential*)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlModelSceneSymbol::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set a credential on a model scene symbol after it's loaded")))
         return;
     auto *impl = rtModelSceneSymbolImpl();
@@ -193,7 +148,8 @@ float QmlModelSceneSymbol::scale() const
 
 void QmlModelSceneSymbol::setScale(float scale)
 {
-    if (refuseWhenLoaded("void QmlModelSceneSymbol::setScale(float)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "void QmlModelSceneSymbol::setScale(float)",
             QStringLiteral("Cannot set scale on a model scene symbol after it's loaded")))
         return;
     // Exact comparison: a NaN is always a change.

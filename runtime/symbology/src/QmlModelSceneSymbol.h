@@ -1,17 +1,14 @@
 #pragma once
 
+#include "ModelSceneSymbolImpl.h"
 #include "QmlEnums.h"
-#include "QmlLoadable.h"
+#include "QmlLoadForwarding.h"
 #include "QmlMarkerSceneSymbol.h"
 #include "QmlRemoteResource.h"
 
 #include <QList>
 #include <QQmlListProperty>
 #include <QUrl>
-
-namespace QGVImpl {
-class ModelSceneSymbolImpl;
-} // namespace QGVImpl
 
 class QmlCredential;
 class QmlError;
@@ -21,7 +18,9 @@ class QmlRequestConfiguration;
 // and JSON are fixed once the model loads or is loading; the marker scene properties and the request
 // configuration stay changeable. A credential or request configuration declared inside it is applied at
 // once; other objects are only kept.
-class QmlModelSceneSymbol : public QmlMarkerSceneSymbol, public QmlLoadable, public QmlRemoteResource
+class QmlModelSceneSymbol : public QmlMarkerSceneSymbol,
+                            public QmlLoadForwarding<QmlModelSceneSymbol, QGVImpl::ModelSceneSymbolImpl>,
+                            public QmlRemoteResource
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -54,12 +53,10 @@ public:
 
     void setJson(const QJsonValue &json) override;
 
-    Q_INVOKABLE void cancelLoad() override;
-    Q_INVOKABLE void load() override;
-    Q_INVOKABLE void retryLoad() override;
+    Q_INVOKABLE void cancelLoad() override { QmlLoadForwarding::cancelLoad(); }
+    Q_INVOKABLE void load() override { QmlLoadForwarding::load(); }
+    Q_INVOKABLE void retryLoad() override { QmlLoadForwarding::retryLoad(); }
     void emitLoadablePropertiesChanged() override;
-    QmlEnums::LoadStatus loadStatus() const override;
-    QmlError *loadError() const;
 
     QUrl url() const override;
     void setUrl(const QUrl &url);
@@ -83,7 +80,8 @@ signals:
 
 private:
     void connectSignals();
-    bool refuseWhenLoaded(const char *function, const QString &message);
-
-    QList<QMetaObject::Connection> m_loadConnections;
+    QGVImpl::ModelSceneSymbolImpl *loadingCore() const override
+    {
+        return rtSymbolImplAs<QGVImpl::ModelSceneSymbolImpl>();
+    }
 };

@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "MosaicDatasetRasterImpl.h"
 #include "QmlGeodatabase.h"
+#include "QmlLoadableHelper.h"
 #include "QmlSpatialReference.h"
 #include "TaskWatcherImpl.h"
 #include "TerrikRuntimeLogging.h"
@@ -254,11 +255,10 @@ QString QmlMosaicDatasetRaster::tableName() const
 
 void QmlMosaicDatasetRaster::setTableName(const QString &tableName)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(), "void QmlMosaicDatasetRaster::setTableName(const QString&)",
-            QStringLiteral("Cannot set tableName on a MosaicDatasetRaster after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(),
+            "void QmlMosaicDatasetRaster::setTableName(const QString&)",
+            QStringLiteral("Cannot set tableName on a MosaicDatasetRaster after it's loaded")))
         return;
-    }
     MosaicDatasetRasterImpl *impl = rtMosaicDatasetRasterImpl();
     if (!impl || tableName == impl->tableName())
         return;
@@ -305,12 +305,10 @@ void QmlMosaicDatasetRaster::takeCreated(
 void QmlMosaicDatasetRaster::createWithPath(
     const QUrl &path, const QString &name, QmlSpatialReference *spatialReference)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(),
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(),
             "void QmlMosaicDatasetRaster::createWithPath(const QUrl&, const QString&, QmlSpatialReference*)",
-            QStringLiteral("Cannot create a MosaicDatasetRaster after it's loaded"));
+            QStringLiteral("Cannot create a MosaicDatasetRaster after it's loaded")))
         return;
-    }
     QString reason;
     const auto created = MosaicDatasetRasterImpl::create(mosaicLocalPath(path), name,
         spatialReference ? spatialReference->rtSpatialReferenceImplSP() : nullptr, &reason);
@@ -320,13 +318,11 @@ void QmlMosaicDatasetRaster::createWithPath(
 void QmlMosaicDatasetRaster::createWithGeodatabase(
     QmlGeodatabase *geodatabase, const QString &tableName, QmlSpatialReference *spatialReference)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(),
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(),
             "void QmlMosaicDatasetRaster::createWithGeodatabase(QmlGeodatabase*, const QString&, "
             "QmlSpatialReference*)",
-            QStringLiteral("Cannot create a MosaicDatasetRaster after it's loaded"));
+            QStringLiteral("Cannot create a MosaicDatasetRaster after it's loaded")))
         return;
-    }
     QString reason;
     const auto created
         = MosaicDatasetRasterImpl::create(geodatabase ? geodatabase->rtGeodatabaseImplSP() : nullptr,

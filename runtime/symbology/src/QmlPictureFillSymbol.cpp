@@ -1,12 +1,9 @@
 #include "QmlPictureFillSymbol.h"
 
 #include "CredentialImpl.h"
-#include "ErrorImpl.h"
 #include "PictureFillSymbolImpl.h"
 #include "QGVImplJsonUtility.h"
 #include "QmlCredential.h"
-#include "QmlError.h"
-#include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
@@ -76,26 +73,15 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlPictureFillSymbol::rtRemoteResou
 
 void QmlPictureFillSymbol::connectLoadable()
 {
-    for (const auto &connection : qAsConst(m_loadConnections))
-        disconnect(connection);
-    m_loadConnections.clear();
-    if (auto *impl = rtPictureFillSymbolImpl())
-        m_loadConnections = QmlLoadableHelper::connectLoadableSignals(this, impl);
+    followLoad();
     std::atomic_store(&m_servedPicture, rtPictureFillSymbolImplSP());
     QmlObject::connectSignals();
 }
 
-bool QmlPictureFillSymbol::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_SYMBOLOGY(), function, message);
-    return true;
-}
-
 void QmlPictureFillSymbol::setJson(const QJsonValue &json)
 {
-    if (refuseWhenLoaded("virtual void QmlPictureFillSymbol::setJson(const QJsonValue&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlPictureFillSymbol::setJson(const QJsonValue&)",
             QStringLiteral("Cannot set JSON on a picture fill symbol after it's loaded")))
         return;
     const auto before = rtSymbolImplSP();
@@ -105,24 +91,6 @@ void QmlPictureFillSymbol::setJson(const QJsonValue &json)
     connectLoadable();
     emit objectChanged();
     emitLoadablePropertiesChanged();
-}
-
-void QmlPictureFillSymbol::cancelLoad()
-{
-    if (auto *impl = rtPictureFillSymbolImpl())
-        impl->cancelLoad();
-}
-
-void QmlPictureFillSymbol::load()
-{
-    if (auto *impl = rtPictureFillSymbolImpl())
-        impl->load();
-}
-
-void QmlPictureFillSymbol::retryLoad()
-{
-    if (auto *impl = rtPictureFillSymbolImpl())
-        impl->retryLoad();
 }
 
 void QmlPictureFillSymbol::emitLoadablePropertiesChanged()
@@ -135,21 +103,6 @@ void QmlPictureFillSymbol::emitLoadablePropertiesChanged()
     emit angleChanged();
     emit scaleXChanged();
     emit scaleYChanged();
-}
-
-QmlEnums::LoadStatus QmlPictureFillSymbol::loadStatus() const
-{
-    const auto *impl = rtPictureFillSymbolImpl();
-    // A core symbol of another kind has no picture to load.
-    return impl ? QmlEnums::LoadStatus(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
-}
-
-QmlError *QmlPictureFillSymbol::loadError() const
-{
-    const auto *impl = rtPictureFillSymbolImpl();
-    if (!impl || !impl->loadError())
-        return nullptr;
-    return javaScriptOwned(new QmlError(impl->loadError(), nullptr));
 }
 
 QImage QmlPictureFillSymbol::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
@@ -172,7 +125,8 @@ QUrl QmlPictureFillSymbol::url() const
 
 void QmlPictureFillSymbol::setUrl(const QUrl &url)
 {
-    if (refuseWhenLoaded("void QmlPictureFillSymbol::setUrl(const QUrl&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "void QmlPictureFillSymbol::setUrl(const QUrl&)",
             QStringLiteral("Cannot set url on a picture fill symbol after it's loaded")))
         return;
     auto *impl = rtPictureFillSymbolImpl();
@@ -198,7 +152,8 @@ QmlCredential *QmlPictureFillSymbol::credential() const
 
 void QmlPictureFillSymbol::setCredential(QmlCredential *credential)
 {
-    if (refuseWhenLoaded("virtual void QmlPictureFillSymbol::setCredential(QmlCredential*)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlPictureFillSymbol::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set a credential on a picture fill symbol after it's loaded")))
         return;
     auto *impl = rtPictureFillSymbolImpl();

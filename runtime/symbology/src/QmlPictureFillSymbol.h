@@ -1,18 +1,15 @@
 #pragma once
 
+#include "PictureFillSymbolImpl.h"
 #include "QmlEnums.h"
 #include "QmlFillSymbol.h"
 #include "QmlImageSource.h"
-#include "QmlLoadable.h"
+#include "QmlLoadForwarding.h"
 #include "QmlRemoteResource.h"
 
 #include <QList>
 #include <QQmlListProperty>
 #include <QUrl>
-
-namespace QGVImpl {
-class PictureFillSymbolImpl;
-} // namespace QGVImpl
 
 class QmlCredential;
 class QmlError;
@@ -24,7 +21,7 @@ class QmlRequestConfiguration;
 // only kept.
 class QmlPictureFillSymbol : public QmlFillSymbol,
                              public QmlImageSource,
-                             public QmlLoadable,
+                             public QmlLoadForwarding<QmlPictureFillSymbol, QGVImpl::PictureFillSymbolImpl>,
                              public QmlRemoteResource
 {
     Q_OBJECT
@@ -65,12 +62,10 @@ public:
 
     void setJson(const QJsonValue &json) override;
 
-    Q_INVOKABLE void cancelLoad() override;
-    Q_INVOKABLE void load() override;
-    Q_INVOKABLE void retryLoad() override;
+    Q_INVOKABLE void cancelLoad() override { QmlLoadForwarding::cancelLoad(); }
+    Q_INVOKABLE void load() override { QmlLoadForwarding::load(); }
+    Q_INVOKABLE void retryLoad() override { QmlLoadForwarding::retryLoad(); }
     void emitLoadablePropertiesChanged() override;
-    QmlEnums::LoadStatus loadStatus() const override;
-    QmlError *loadError() const;
 
     // Runs on Qt's image loading thread: reads the picture under the core's lock.
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
@@ -114,9 +109,11 @@ signals:
 
 private:
     void connectLoadable();
-    bool refuseWhenLoaded(const char *function, const QString &message);
+    QGVImpl::PictureFillSymbolImpl *loadingCore() const override
+    {
+        return rtSymbolImplAs<QGVImpl::PictureFillSymbolImpl>();
+    }
 
-    QList<QMetaObject::Connection> m_loadConnections;
     // The core symbol whose picture the provider serves; swapped atomically, read on the loader thread.
     std::shared_ptr<QGVImpl::PictureFillSymbolImpl> m_servedPicture;
 };

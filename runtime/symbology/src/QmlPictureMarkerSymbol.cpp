@@ -1,12 +1,9 @@
 #include "QmlPictureMarkerSymbol.h"
 
 #include "CredentialImpl.h"
-#include "ErrorImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "QGVImplJsonUtility.h"
 #include "QmlCredential.h"
-#include "QmlError.h"
-#include "QmlJavaScriptOwned.h"
 #include "QmlLoadableHelper.h"
 #include "QmlRemoteLayerSupport.h"
 #include "QmlRequestConfiguration.h"
@@ -76,26 +73,15 @@ std::shared_ptr<QGVImpl::RemoteResourceImpl> QmlPictureMarkerSymbol::rtRemoteRes
 
 void QmlPictureMarkerSymbol::connectLoadable()
 {
-    for (const auto &connection : qAsConst(m_loadConnections))
-        disconnect(connection);
-    m_loadConnections.clear();
-    if (auto *impl = rtPictureMarkerSymbolImpl())
-        m_loadConnections = QmlLoadableHelper::connectLoadableSignals(this, impl);
+    followLoad();
     std::atomic_store(&m_servedPicture, rtPictureMarkerSymbolImplSP());
     QmlObject::connectSignals();
 }
 
-bool QmlPictureMarkerSymbol::refuseWhenLoaded(const char *function, const QString &message)
-{
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_SYMBOLOGY(), function, message);
-    return true;
-}
-
 void QmlPictureMarkerSymbol::setJson(const QJsonValue &json)
 {
-    if (refuseWhenLoaded("virtual void QmlPictureMarkerSymbol::setJson(const QJsonValue&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlPictureMarkerSymbol::setJson(const QJsonValue&)",
             QStringLiteral("Cannot set JSON on a picture marker symbol after it's loaded")))
         return;
     const auto before = rtSymbolImplSP();
@@ -107,24 +93,6 @@ void QmlPictureMarkerSymbol::setJson(const QJsonValue &json)
     emitLoadablePropertiesChanged();
 }
 
-void QmlPictureMarkerSymbol::cancelLoad()
-{
-    if (auto *impl = rtPictureMarkerSymbolImpl())
-        impl->cancelLoad();
-}
-
-void QmlPictureMarkerSymbol::load()
-{
-    if (auto *impl = rtPictureMarkerSymbolImpl())
-        impl->load();
-}
-
-void QmlPictureMarkerSymbol::retryLoad()
-{
-    if (auto *impl = rtPictureMarkerSymbolImpl())
-        impl->retryLoad();
-}
-
 void QmlPictureMarkerSymbol::emitLoadablePropertiesChanged()
 {
     emitAllChanged();
@@ -132,21 +100,6 @@ void QmlPictureMarkerSymbol::emitLoadablePropertiesChanged()
     emit heightChanged();
     emit widthChanged();
     emit opacityChanged();
-}
-
-QmlEnums::LoadStatus QmlPictureMarkerSymbol::loadStatus() const
-{
-    const auto *impl = rtPictureMarkerSymbolImpl();
-    // A core symbol of another kind has no picture to load.
-    return impl ? QmlEnums::LoadStatus(impl->loadStatus()) : QmlEnums::LoadStatus::LoadStatusUnknown;
-}
-
-QmlError *QmlPictureMarkerSymbol::loadError() const
-{
-    const auto *impl = rtPictureMarkerSymbolImpl();
-    if (!impl || !impl->loadError())
-        return nullptr;
-    return javaScriptOwned(new QmlError(impl->loadError(), nullptr));
 }
 
 QImage QmlPictureMarkerSymbol::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
@@ -169,7 +122,8 @@ QUrl QmlPictureMarkerSymbol::url() const
 
 void QmlPictureMarkerSymbol::setUrl(const QUrl &url)
 {
-    if (refuseWhenLoaded("void QmlPictureMarkerSymbol::setUrl(const QUrl&)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "void QmlPictureMarkerSymbol::setUrl(const QUrl&)",
             QStringLiteral("Cannot set url on a picture marker symbol after it's loaded")))
         return;
     auto *impl = rtPictureMarkerSymbolImpl();
@@ -195,7 +149,8 @@ QmlCredential *QmlPictureMarkerSymbol::credential() const
 
 void QmlPictureMarkerSymbol::setCredential(QmlCredential *credential)
 {
-    if (refuseWhenLoaded("virtual void QmlPictureMarkerSymbol::setCredential(QmlCredential*)",
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(),
+            "virtual void QmlPictureMarkerSymbol::setCredential(QmlCredential*)",
             QStringLiteral("Cannot set a credential on a picture marker symbol after it's loaded")))
         return;
     auto *impl = rtPictureMarkerSymbolImpl();

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "PictureMarkerSymbolImpl.h"
 #include "QmlEnums.h"
 #include "QmlImageSource.h"
-#include "QmlLoadable.h"
+#include "QmlLoadForwarding.h"
 #include "QmlMarkerSymbol.h"
 #include "QmlRemoteResource.h"
 
 #include <QList>
 #include <QQmlListProperty>
 #include <QUrl>
-
-namespace QGVImpl {
-class PictureMarkerSymbolImpl;
-} // namespace QGVImpl
 
 class QmlCredential;
 class QmlError;
@@ -22,10 +19,11 @@ class QmlRequestConfiguration;
 // (image id "picture") once loaded. The URL, the credential and the JSON are fixed once the picture loads or
 // is loading. A credential or request configuration declared inside it is applied at once; other objects are
 // only kept.
-class QmlPictureMarkerSymbol : public QmlMarkerSymbol,
-                               public QmlImageSource,
-                               public QmlLoadable,
-                               public QmlRemoteResource
+class QmlPictureMarkerSymbol
+    : public QmlMarkerSymbol,
+      public QmlImageSource,
+      public QmlLoadForwarding<QmlPictureMarkerSymbol, QGVImpl::PictureMarkerSymbolImpl>,
+      public QmlRemoteResource
 {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -62,12 +60,10 @@ public:
 
     void setJson(const QJsonValue &json) override;
 
-    Q_INVOKABLE void cancelLoad() override;
-    Q_INVOKABLE void load() override;
-    Q_INVOKABLE void retryLoad() override;
+    Q_INVOKABLE void cancelLoad() override { QmlLoadForwarding::cancelLoad(); }
+    Q_INVOKABLE void load() override { QmlLoadForwarding::load(); }
+    Q_INVOKABLE void retryLoad() override { QmlLoadForwarding::retryLoad(); }
     void emitLoadablePropertiesChanged() override;
-    QmlEnums::LoadStatus loadStatus() const override;
-    QmlError *loadError() const;
 
     // Runs on Qt's image loading thread: reads the picture under the core's lock.
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
@@ -102,9 +98,11 @@ signals:
 
 private:
     void connectLoadable();
-    bool refuseWhenLoaded(const char *function, const QString &message);
+    QGVImpl::PictureMarkerSymbolImpl *loadingCore() const override
+    {
+        return rtSymbolImplAs<QGVImpl::PictureMarkerSymbolImpl>();
+    }
 
-    QList<QMetaObject::Connection> m_loadConnections;
     // The core symbol whose picture the provider serves; swapped atomically, read on the loader thread.
     std::shared_ptr<QGVImpl::PictureMarkerSymbolImpl> m_servedPicture;
 };

@@ -26,11 +26,7 @@ QmlRaster::~QmlRaster() = default;
 
 void QmlRaster::connectSignals()
 {
-    for (const auto &connection : qAsConst(m_loadConnections))
-        disconnect(connection);
-    m_loadConnections.clear();
-    if (m_impl)
-        m_loadConnections = QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
+    QmlLoadableHelper::reconnectLoadableSignals(m_loadConnections, this, m_impl.get());
     QmlObject::connectSignals();
 }
 
@@ -91,11 +87,9 @@ QUrl QmlRaster::path() const
 
 void QmlRaster::setPath(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_RASTER(), "void QmlRaster::setPath(const QUrl&)",
-            QStringLiteral("Cannot set path on a raster after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_RASTER(), "void QmlRaster::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a raster after it's loaded")))
         return;
-    }
     const QString path = url.toLocalFile();
     if (!m_impl || m_impl->path() == path)
         return;

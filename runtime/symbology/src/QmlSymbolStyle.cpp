@@ -188,11 +188,9 @@ void QmlSymbolStyle::setStyleLocation(const QUrl &location)
 {
     if (!m_impl)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set styleLocation on a SymbolStyle after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set styleLocation on a SymbolStyle after it's loaded")))
         return;
-    }
     m_impl->setStyleLocation(location.toLocalFile());
     emit styleLocationChanged();
 }
@@ -291,11 +289,9 @@ void QmlDictionarySymbolStyle::setSpecificationType(const QString &type)
 {
     if (!rtDictionarySymbolStyleImpl())
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_SYMBOLOGY(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set specificationType on a DictionarySymbolStyle after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_SYMBOLOGY(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set specificationType on a DictionarySymbolStyle after it's loaded")))
         return;
-    }
     rtDictionarySymbolStyleImpl()->setSpecificationType(type);
     emit specificationTypeChanged();
 }

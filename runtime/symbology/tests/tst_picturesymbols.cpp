@@ -230,6 +230,68 @@ private slots:
         QCOMPARE(symbol.url(), QUrl::fromLocalFile(m_red));
     }
 
+    void loadFollowsTheCurrentSymbol_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("otherType");
+        QTest::addColumn<QString>("noun");
+        QTest::newRow("picture fill") << "pictureFillSymbol"
+                                      << "simpleFillSymbol"
+                                      << "picture fill symbol";
+        QTest::newRow("picture marker") << "pictureMarkerSymbol"
+                                        << "simpleMarkerSymbol"
+                                        << "picture marker symbol";
+    }
+
+    // Driven as QML drives it: properties and invokables through the meta-object.
+    void loadFollowsTheCurrentSymbol()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, otherType);
+        QFETCH(QString, noun);
+        std::unique_ptr<QmlSymbol> symbol;
+        if (type == QLatin1String("pictureFillSymbol"))
+            symbol = std::make_unique<QmlPictureFillSymbol>();
+        else
+            symbol = std::make_unique<QmlPictureMarkerSymbol>();
+        const auto status
+            = [&symbol] { return symbol->property("loadStatus").value<QmlEnums::LoadStatus>(); };
+        const auto errorText = [&symbol] {
+            std::unique_ptr<QmlError> error(symbol->error());
+            return error ? error->message() : QString();
+        };
+
+        // JSON of another kind leaves nothing to load.
+        symbol->setJson(QJsonObject { { "type", otherType } });
+        QCOMPARE(status(), QmlEnums::LoadStatus::LoadStatusUnknown);
+        QVERIFY(QMetaObject::invokeMethod(symbol.get(), "load"));
+        QVERIFY(QMetaObject::invokeMethod(symbol.get(), "retryLoad"));
+        QCOMPARE(status(), QmlEnums::LoadStatus::LoadStatusUnknown);
+        QVERIFY(!symbol->property("loadError").value<QmlError *>());
+
+        // JSON of its own kind: the new core symbol's load is the one followed.
+        const QUrl red = QUrl::fromLocalFile(m_red);
+        symbol->setJson(QJsonObject { { "type", type }, { "url", red.toString() } });
+        QCOMPARE(status(), QmlEnums::LoadStatus::LoadStatusNotLoaded);
+        QSignalSpy statusChanged(symbol.get(), SIGNAL(loadStatusChanged()));
+        QSignalSpy imageChanged(symbol.get(), SIGNAL(imageChanged()));
+        QVERIFY(QMetaObject::invokeMethod(symbol.get(), "load"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+        QCOMPARE(statusChanged.count(), 2);
+        QCOMPARE(imageChanged.count(), 1);
+        QVERIFY(!symbol->property("loadError").value<QmlError *>());
+
+        // Fixed now, each change refused with its own message.
+        QVERIFY(symbol->setProperty("url", QUrl::fromLocalFile(m_dir.filePath("other.png"))));
+        QCOMPARE(symbol->property("url").toUrl(), red);
+        QCOMPARE(errorText(), QStringLiteral("Cannot set url on a %1 after it's loaded").arg(noun));
+        QVERIFY(symbol->setProperty("credential", QVariant::fromValue<QmlCredential *>(nullptr)));
+        QCOMPARE(errorText(), QStringLiteral("Cannot set a credential on a %1 after it's loaded").arg(noun));
+        symbol->setJson(QJsonObject { { "type", otherType } });
+        QCOMPARE(errorText(), QStringLiteral("Cannot set JSON on a %1 after it's loaded").arg(noun));
+        QCOMPARE(status(), QmlEnums::LoadStatus::LoadStatusLoaded);
+    }
+
     void declaredCredential()
     {
         QQmlEngine engine;

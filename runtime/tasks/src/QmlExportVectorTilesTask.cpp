@@ -155,11 +155,10 @@ void QmlExportVectorTilesTask::setPortalItem(QmlPortalItem *portalItem)
 {
     if (!portalItem)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "void QmlExportVectorTilesTask::setPortalItem(QmlPortalItem*)",
-            QStringLiteral("Cannot set portalItem on ExportVectorTilesTask after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(),
+            "void QmlExportVectorTilesTask::setPortalItem(QmlPortalItem*)",
+            QStringLiteral("Cannot set portalItem on ExportVectorTilesTask after it's loaded")))
         return;
-    }
     disconnect(m_portalItemWatch);
     QPointer<QmlPortalItem> item(portalItem);
     m_portalItemWatch = connect(portalItem, &QmlObject::objectChanged, this, [this, item]() {

@@ -260,11 +260,10 @@ QUrl QmlGeodatabaseSyncTask::url() const
 
 void QmlGeodatabaseSyncTask::setUrl(const QUrl &url)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "void QmlGeodatabaseSyncTask::setUrl(const QUrl&)",
-            QStringLiteral("Cannot set url on GeodatabaseSyncTask since it is already loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(),
+            "void QmlGeodatabaseSyncTask::setUrl(const QUrl&)",
+            QStringLiteral("Cannot set url on GeodatabaseSyncTask since it is already loaded.")))
         return;
-    }
     // Not compared: the same url again gives a fresh core task.
     m_url = url;
     emit urlChanged();
@@ -291,11 +290,10 @@ void QmlGeodatabaseSyncTask::setCredential(QmlCredential *credential)
 {
     if (!credential)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "virtual void QmlGeodatabaseSyncTask::setCredential(QmlCredential*)",
-            QStringLiteral("Cannot set credential on GeodatabaseSyncTask since it is already loaded."));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(),
+            "virtual void QmlGeodatabaseSyncTask::setCredential(QmlCredential*)",
+            QStringLiteral("Cannot set credential on GeodatabaseSyncTask since it is already loaded.")))
         return;
-    }
     QmlRemoteLayerSupport::setCredential(m_task.get(), credential);
     emit credentialChanged();
 }

@@ -304,11 +304,9 @@ void QmlOfflineMapSyncTask::setMap(QmlMap *map)
 {
     if (!map)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "void QmlOfflineMapSyncTask::setMap(QmlMap*)",
-            QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(), "void QmlOfflineMapSyncTask::setMap(QmlMap*)",
+            QStringLiteral("Cannot set map on OfflineMapSyncTask after it's loaded")))
         return;
-    }
     // Only the map set last is followed, and once.
     disconnect(m_mapWatch);
     disconnect(map, &QmlObject::objectChanged, this, nullptr);

@@ -228,11 +228,9 @@ void QmlOfflineMapTask::setOnlineMap(QmlMap *map)
 {
     if (!map)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "void QmlOfflineMapTask::setOnlineMap(QmlMap*)",
-            QStringLiteral("Cannot set onlineMap on OfflineMapTask after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(), "void QmlOfflineMapTask::setOnlineMap(QmlMap*)",
+            QStringLiteral("Cannot set onlineMap on OfflineMapTask after it's loaded")))
         return;
-    }
     disconnect(m_onlineMapWatch);
     QPointer<QmlMap> watched(map);
     std::weak_ptr<QGVImpl::OfflineMapTaskImpl> task = m_task;
@@ -253,11 +251,10 @@ void QmlOfflineMapTask::setPortalItem(QmlPortalItem *portalItem)
 {
     if (!portalItem)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_TASK(), "void QmlOfflineMapTask::setPortalItem(QmlPortalItem*)",
-            QStringLiteral("Cannot set portalItem on OfflineMapTask after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_TASK(),
+            "void QmlOfflineMapTask::setPortalItem(QmlPortalItem*)",
+            QStringLiteral("Cannot set portalItem on OfflineMapTask after it's loaded")))
         return;
-    }
     disconnect(m_portalItemWatch);
     QPointer<QmlPortalItem> watched(portalItem);
     std::weak_ptr<QGVImpl::OfflineMapTaskImpl> task = m_task;

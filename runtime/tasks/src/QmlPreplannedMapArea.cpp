@@ -105,11 +105,10 @@ void QmlPreplannedMapArea::setPortalItem(QmlPortalItem *portalItem)
 {
     if (!portalItem)
         return;
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_CORE(), "void QmlPreplannedMapArea::setPortalItem(QmlPortalItem*)",
-            QStringLiteral("Cannot set portalItem on PreplannedMapArea after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_CORE(),
+            "void QmlPreplannedMapArea::setPortalItem(QmlPortalItem*)",
+            QStringLiteral("Cannot set portalItem on PreplannedMapArea after it's loaded")))
         return;
-    }
     m_area->setPortalItem(portalItem->rtPortalItemImplSP());
     emit portalItemChanged();
 }

@@ -4,6 +4,7 @@
 #include "ErrorImpl.h"
 #include "QmlError.h"
 #include "QmlJavaScriptOwned.h"
+#include "QmlLoadableHelper.h"
 #include "TerrikRuntimeLogging.h"
 
 QmlElevationSource::QmlElevationSource(
@@ -94,8 +95,5 @@ QmlError *QmlElevationSource::loadError() const
 
 bool QmlElevationSource::refuseWhenLoaded(const char *function, const QString &message)
 {
-    if (!isLoadedOrLoading())
-        return false;
-    setRefusal(QML_MAP(), function, message);
-    return true;
+    return QmlLoadableHelper::refuseWhenLoaded(this, QML_MAP(), function, message);
 }

@@ -288,10 +288,8 @@ void QmlGeoDocument<Wrapper, Impl>::assignInitUrl(
         m_initUrl = url;
         return;
     }
-    if (wrapper()->isLoadedOrLoading()) {
-        wrapper()->setRefusal(QML_MAP(), function, refusal);
+    if (QmlLoadableHelper::refuseWhenLoaded(wrapper(), QML_MAP(), function, refusal))
         return;
-    }
     m_initUrl = url;
     recreateImpl(std::make_shared<Impl>(url));
     emit wrapper()->initUrlChanged();
@@ -316,10 +314,8 @@ void QmlGeoDocument<Wrapper, Impl>::assignItem(
         m_parkedItem = item->rtTerrikItemImplSP();
         return;
     }
-    if (wrapper()->isLoadedOrLoading()) {
-        wrapper()->setRefusal(QML_MAP(), function, refusal);
+    if (QmlLoadableHelper::refuseWhenLoaded(wrapper(), QML_MAP(), function, refusal))
         return;
-    }
     QObject::disconnect(m_itemConnection);
     m_itemConnection = QObject::connect(item, &QmlObject::objectChanged, wrapper(), [this, item] {
         m_impl->setItem(item->rtTerrikItemImplSP());

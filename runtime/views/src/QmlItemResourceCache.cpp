@@ -62,11 +62,9 @@ QUrl QmlItemResourceCache::path() const
 
 void QmlItemResourceCache::setPath(const QUrl &path)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), Q_FUNC_INFO,
-            QStringLiteral("Cannot set path on a ItemResourceCache after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_MAP(), Q_FUNC_INFO,
+            QStringLiteral("Cannot set path on a ItemResourceCache after it's loaded")))
         return;
-    }
     m_impl->setPath(path.toLocalFile());
     emit pathChanged();
 }

@@ -33,9 +33,7 @@ QmlMobileMapPackage::~QmlMobileMapPackage() = default;
 
 void QmlMobileMapPackage::wire()
 {
-    for (const auto &connection : qAsConst(m_connections))
-        disconnect(connection);
-    m_connections = QmlLoadableHelper::connectLoadableSignals(this, m_impl.get());
+    QmlLoadableHelper::reconnectLoadableSignals(m_connections, this, m_impl.get());
     connectSignals();
 }
 
@@ -78,11 +76,9 @@ QUrl QmlMobileMapPackage::path() const
 
 void QmlMobileMapPackage::setPath(const QUrl &path)
 {
-    if (isLoadedOrLoading()) {
-        setRefusal(QML_MAP(), "void QmlMobileMapPackage::setPath(const QUrl&)",
-            QStringLiteral("Cannot set path on a MobileMapPackage after it's loaded"));
+    if (QmlLoadableHelper::refuseWhenLoaded(this, QML_MAP(), "void QmlMobileMapPackage::setPath(const QUrl&)",
+            QStringLiteral("Cannot set path on a MobileMapPackage after it's loaded")))
         return;
-    }
     // A URL without a scheme (a plain path given from QML) names a local file too.
     m_impl = std::make_shared<QGVImpl::MobileMapPackageImpl>(path.isLocalFile() ? path.toLocalFile()
             : path.scheme().isEmpty()                                           ? path.path()
