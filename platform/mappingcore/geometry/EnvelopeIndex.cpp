@@ -52,9 +52,12 @@ EnvelopeIndex::EnvelopeIndex(const QVector<QRectF> &envelopes)
         m_entries.append(box.id);
     // The leaves over the entries, then each level over the one below, up to one root.
     QVector<Box> level;
+    level.reserve(boxes.size() / NodeSize + 1);
+    m_nodes.reserve(boxes.size() / NodeSize * 16 / 15 + 8);
     for (int start = 0; start < boxes.size(); start += NodeSize) {
         const int count = std::min<int>(NodeSize, boxes.size() - start);
-        Node node { boxes[start].xMin, boxes[start].yMin, boxes[start].xMax, boxes[start].yMax, start, count };
+        Node node { boxes[start].xMin, boxes[start].yMin, boxes[start].xMax, boxes[start].yMax, start,
+            count };
         for (int i = start + 1; i < start + count; ++i) {
             node.xMin = std::min(node.xMin, boxes[i].xMin);
             node.yMin = std::min(node.yMin, boxes[i].yMin);
@@ -100,9 +103,8 @@ QVector<int> EnvelopeIndex::within(double xMin, double yMin, double xMax, double
     QVector<int> found;
     if (m_nodes.isEmpty() || !(xMin <= xMax) || !(yMin <= yMax))
         return found;
-    const auto meets = [&](const Node &n) {
-        return n.xMin <= xMax && n.xMax >= xMin && n.yMin <= yMax && n.yMax >= yMin;
-    };
+    const auto meets
+        = [&](const Node &n) { return n.xMin <= xMax && n.xMax >= xMin && n.yMin <= yMax && n.yMax >= yMin; };
     // (node, level) pairs; level 0 holds the leaves.
     QVector<QPair<int, int>> stack { { m_nodes.size() - 1, m_levelStart.size() - 1 } };
     while (!stack.isEmpty()) {

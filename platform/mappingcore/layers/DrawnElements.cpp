@@ -1,5 +1,6 @@
 #include "DrawnElements.h"
 
+#include "GeometryImpl.h"
 #include "SymbolImpl.h"
 
 #include <QHash>
@@ -51,7 +52,8 @@ DrawnElements::DrawnElements(QVector<Element> elements, const QColor &selectionC
             const auto key = qMakePair(static_cast<const SymbolImpl *>(element.symbol.get()), kind);
             auto it = reaches.find(key);
             if (it == reaches.end())
-                it = reaches.insert(key, reachOf(*element.symbol, element.parts.points, element.parts.closed));
+                it = reaches.insert(
+                    key, reachOf(*element.symbol, element.parts.points, element.parts.closed));
             reach = it.value();
         }
         if (element.selected)
@@ -65,10 +67,20 @@ DrawnElements::DrawnElements(QVector<Element> elements, const QColor &selectionC
 
 SwatchPainting::FittedGeometry DrawnElements::inMapUnits(const std::shared_ptr<GeometryImpl> &geometry)
 {
+    // Most layers are points: their one vertex, without making the model's parts.
+    if (geometry && geometry->model().type() == Qelvo::TerrikRuntime::GeometryType::GeometryTypePoint) {
+        SwatchPainting::FittedGeometry fitted;
+        fitted.points = true;
+        const Vertex vertex = geometry->model().firstVertex();
+        if (vertex.hasXY() && std::isfinite(vertex.x) && std::isfinite(vertex.y))
+            fitted.parts.append(QPolygonF({ QPointF(vertex.x, vertex.y) }));
+        return fitted;
+    }
     return SwatchPainting::placed(geometry, [](double x, double y) { return QPointF(x, y); });
 }
 
-QVector<int> DrawnElements::within(double xMin, double yMin, double xMax, double yMax, double resolution) const
+QVector<int> DrawnElements::within(
+    double xMin, double yMin, double xMax, double yMax, double resolution) const
 {
     const double widest = m_maxReach * resolution;
     QVector<int> found = m_index.within(xMin - widest, yMin - widest, xMax + widest, yMax + widest);
@@ -122,9 +134,9 @@ double DrawnElements::reachOf(const SymbolImpl &symbol, bool points, bool closed
     parts.points = points;
     parts.closed = closed;
     const double side = points ? 0.0 : 10.0;
-    parts.parts.append(points ? QPolygonF({ QPointF(0, 0) })
-                              : QPolygonF({ QPointF(0, 0), QPointF(side, 0), QPointF(side, side),
-                                  QPointF(0, side) }));
+    parts.parts.append(points
+            ? QPolygonF({ QPointF(0, 0) })
+            : QPolygonF({ QPointF(0, 0), QPointF(side, 0), QPointF(side, side), QPointF(0, side) }));
     QPicture recording;
     {
         QPainter painter(&recording);

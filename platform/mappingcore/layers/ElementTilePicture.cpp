@@ -75,7 +75,8 @@ QImage ElementTiles::draw(int column, int row) const
     const double unit = m_resolution / m_ratio;
     const double left = m_origin.x() + column * Side * unit;
     const double top = m_origin.y() - row * Side * unit;
-    const QVector<int> drawn = m_elements->within(left, top - Side * unit, left + Side * unit, top, m_resolution);
+    const QVector<int> drawn
+        = m_elements->within(left, top - Side * unit, left + Side * unit, top, m_resolution);
     if (drawn.isEmpty())
         return QImage();
     QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
@@ -94,7 +95,8 @@ void ElementTilePicture::paint(QPainter &painter, const ViewState &view) const
     const DrawnElements &elements = *m_tiles->elements();
     const QTransform transform = painter.worldTransform();
     const bool onGrid = m_tiles->fits(m_tiles->elements(), view)
-        && transform.type() <= QTransform::TxTranslate && onWholePixel(transform.dx()) && onWholePixel(transform.dy());
+        && transform.type() <= QTransform::TxTranslate && onWholePixel(transform.dx())
+        && onWholePixel(transform.dy());
     if (!onGrid) {
         // Scaled, turned or between pixels: the elements that meet the view, drawn straight.
         const QVector<int> drawn
@@ -104,7 +106,8 @@ void ElementTilePicture::paint(QPainter &painter, const ViewState &view) const
     }
     const QPoint offset = m_tiles->offsetOf(view);
     const int side = ElementTiles::Side;
-    const auto floorDiv = [side](int value) { return value >= 0 ? value / side : -((-value + side - 1) / side); };
+    const auto floorDiv
+        = [side](int value) { return value >= 0 ? value / side : -((-value + side - 1) / side); };
     const int firstColumn = floorDiv(offset.x());
     const int lastColumn = floorDiv(offset.x() + view.pixelSize.width() - 1);
     const int firstRow = floorDiv(offset.y());
