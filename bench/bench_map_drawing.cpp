@@ -55,16 +55,21 @@ bool writeFile(const QString &path, bool points)
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    const QByteArray schema = QByteArray(
-        "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization TEXT, "
-        "organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
-        "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', NULL);"
-        "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, min_x DOUBLE,"
-        " min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, srs_id INTEGER);"
-        "INSERT INTO gpkg_contents VALUES ('features', 'features', 'features', 0, 0, 1000000, 1000000, 3857);"
-        "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name TEXT, "
-        "srs_id INTEGER, z TINYINT, m TINYINT);"
-        "INSERT INTO gpkg_geometry_columns VALUES ('features', 'geom', '")
+    const QByteArray schema
+        = QByteArray("CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, "
+                     "organization TEXT, "
+                     "organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
+                     "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, "
+                     "'undefined', NULL);"
+                     "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier "
+                     "TEXT, min_x DOUBLE,"
+                     " min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, srs_id INTEGER);"
+                     "INSERT INTO gpkg_contents VALUES ('features', 'features', 'features', 0, 0, 1000000, "
+                     "1000000, 3857);"
+                     "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, "
+                     "geometry_type_name TEXT, "
+                     "srs_id INTEGER, z TINYINT, m TINYINT);"
+                     "INSERT INTO gpkg_geometry_columns VALUES ('features', 'geom', '")
         + (points ? "POINT" : "POLYGON")
         + "', 3857, 0, 0);"
           "CREATE TABLE features (fid INTEGER PRIMARY KEY, geom BLOB, name TEXT);"
@@ -74,11 +79,11 @@ bool writeFile(const QString &path, bool points)
     sqlite3_stmt *insert = nullptr;
     sqlite3_stmt *index = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db, "INSERT INTO features (fid, geom, name) VALUES (?1, ?2, ?3)", -1, &insert,
-               nullptr)
+        && sqlite3_prepare_v2(
+               db, "INSERT INTO features (fid, geom, name) VALUES (?1, ?2, ?3)", -1, &insert, nullptr)
             == SQLITE_OK
-        && sqlite3_prepare_v2(db, "INSERT INTO rtree_features_geom VALUES (?1, ?2, ?3, ?4, ?5)", -1, &index,
-               nullptr)
+        && sqlite3_prepare_v2(
+               db, "INSERT INTO rtree_features_geom VALUES (?1, ?2, ?3, ?4, ?5)", -1, &index, nullptr)
             == SQLITE_OK;
     QRandomGenerator random(points ? 11 : 13);
     for (int i = 1; ok && i <= featureCount; ++i) {
@@ -187,7 +192,8 @@ private:
     {
         if (m_at + 4 > m_size)
             return false;
-        *value = m_little ? qFromLittleEndian<quint32>(m_data + m_at) : qFromBigEndian<quint32>(m_data + m_at);
+        *value
+            = m_little ? qFromLittleEndian<quint32>(m_data + m_at) : qFromBigEndian<quint32>(m_data + m_at);
         m_at += 4;
         return true;
     }
@@ -253,7 +259,8 @@ void plainFrame(sqlite3_stmt *select, const Viewing &viewing, QImage &image)
         const QRectF bounds = rings[0].boundingRect();
         const QRectF placed((bounds.left() - left) / resolution, (top - bounds.bottom()) / resolution,
             bounds.width() / resolution, bounds.height() / resolution);
-        if (placed.right() < -1 || placed.bottom() < -1 || placed.left() > width + 1 || placed.top() > height + 1)
+        if (placed.right() < -1 || placed.bottom() < -1 || placed.left() > width + 1
+            || placed.top() > height + 1)
             continue;
         QPainterPath area;
         for (QPolygonF &ring : rings) {
@@ -271,8 +278,8 @@ QImage exportFrame(MapViewImpl &view)
 {
     QImage image;
     QEventLoop loop;
-    const auto connection = QObject::connect(&view, &GeoViewImpl::exportImageCompleted, &loop,
-        [&](const QUuid &, const QImage &answer) {
+    const auto connection = QObject::connect(
+        &view, &GeoViewImpl::exportImageCompleted, &loop, [&](const QUuid &, const QImage &answer) {
             image = answer;
             loop.quit();
         });
@@ -384,8 +391,8 @@ Figures measure(const QString &path, bool points, double zoom, int frames, doubl
     figures.plainPan = median(plainTimes);
     figures.differing = differingShare(viewImage, plainImage);
     if (!qEnvironmentVariableIsEmpty("BENCH_MAP_DRAWING_IMAGES")) {
-        const QString stem = qEnvironmentVariable("BENCH_MAP_DRAWING_IMAGES") + (points ? "points" : "polygons")
-            + QString::number(zoom);
+        const QString stem = qEnvironmentVariable("BENCH_MAP_DRAWING_IMAGES")
+            + (points ? "points" : "polygons") + QString::number(zoom);
         viewImage.save(stem + "-view.png");
         plainImage.save(stem + "-plain.png");
     }
@@ -407,7 +414,8 @@ int main(int argc, char *argv[])
     std::printf("map drawing: %d features, %d x %d view, pan %.0f DIPs a frame, median of %d frames\n",
         featureCount, width, height, pan, frames);
     for (const bool points : { true, false }) {
-        const QString path = dir.filePath(points ? QStringLiteral("points.gpkg") : QStringLiteral("polygons.gpkg"));
+        const QString path
+            = dir.filePath(points ? QStringLiteral("points.gpkg") : QStringLiteral("polygons.gpkg"));
         if (!writeFile(path, points)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
             return 1;
@@ -418,11 +426,11 @@ int main(int argc, char *argv[])
             const char *what = points ? "points" : "polygons";
             const char *where = zoom == 1.0 ? "full extent" : "zoomed to 1 %";
             std::printf("%s, %s:\n", what, where);
-            std::printf("  first frame: view %.1f ms, plain loop %.1f ms, ratio %.2f", f.viewFirst, f.plainFirst,
-                f.viewFirst / f.plainFirst);
+            std::printf("  first frame: view %.1f ms, plain loop %.1f ms, ratio %.2f", f.viewFirst,
+                f.plainFirst, f.viewFirst / f.plainFirst);
             std::printf(zoom == 1.0 ? " (aim <= 2)\n" : "\n");
-            std::printf("  pan frame:   view %.2f ms, plain loop %.2f ms, ratio %.2f (aim <= %s)\n", f.viewPan,
-                f.plainPan, f.viewPan / f.plainPan, zoom == 1.0 ? "1.2" : "3");
+            std::printf("  pan frame:   view %.2f ms, plain loop %.2f ms, ratio %.2f (aim <= %s)\n",
+                f.viewPan, f.plainPan, f.viewPan / f.plainPan, zoom == 1.0 ? "1.2" : "3");
             std::printf("  pixels that differ between the two: %.2f %%\n", f.differing * 100.0);
             if (f.differing > 0.02)
                 allOk = false;

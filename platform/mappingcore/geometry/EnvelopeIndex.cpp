@@ -7,7 +7,7 @@ namespace QGVImpl {
 
 namespace {
 
-struct Box
+struct IndexedBox
 {
     double xMin, yMin, xMax, yMax;
     int id;
@@ -16,16 +16,28 @@ struct Box
 };
 
 // Orders boxes into runs of nodeSize that lie close together: slices by x, then by y inside each slice.
-void sortTiles(QVector<Box> &boxes, int nodeSize)
+void sortTileRuns(QVector<IndexedBox> &boxes, int nodeSize)
 {
     const int nodes = (boxes.size() + nodeSize - 1) / nodeSize;
     const int slices = std::max(1, int(std::ceil(std::sqrt(double(nodes)))));
     const int perSlice = slices * nodeSize;
-    std::sort(boxes.begin(), boxes.end(), [](const Box &a, const Box &b) { return a.cx() < b.cx(); });
+    std::sort(
+        boxes.begin(), boxes.end(), [](const IndexedBox &a, const IndexedBox &b) { return a.cx() < b.cx(); });
     for (int start = 0; start < boxes.size(); start += perSlice) {
         const auto end = boxes.begin() + std::min<int>(boxes.size(), start + perSlice);
-        std::sort(boxes.begin() + start, end, [](const Box &a, const Box &b) { return a.cy() < b.cy(); });
+        std::sort(boxes.begin() + start, end,
+            [](const IndexedBox &a, const IndexedBox &b) { return a.cy() < b.cy(); });
     }
+}
+
+// Grows a node's bounds over a box or a child node.
+template<typename Node, typename Bounds>
+void widenEnvelopeNode(Node &node, const Bounds &other)
+{
+    node.xMin = std::min(node.xMin, other.xMin);
+    node.yMin = std::min(node.yMin, other.yMin);
+    node.xMax = std::max(node.xMax, other.xMax);
+    node.yMax = std::max(node.yMax, other.yMax);
 }
 
 } // namespace
@@ -34,7 +46,7 @@ EnvelopeIndex::EnvelopeIndex(const QVector<QRectF> &envelopes)
     : m_count(envelopes.size())
     , m_boxes(envelopes)
 {
-    QVector<Box> boxes;
+    QVector<IndexedBox> boxes;
     boxes.reserve(envelopes.size());
     for (int i = 0; i < envelopes.size(); ++i) {
         const QRectF &r = envelopes.at(i);
@@ -42,16 +54,17 @@ EnvelopeIndex::EnvelopeIndex(const QVector<QRectF> &envelopes)
         const double y0 = r.top(), y1 = r.top() + r.height();
         if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
             continue;
-        boxes.append(Box { std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), i });
+        boxes.append(
+            IndexedBox { std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), i });
     }
     if (boxes.isEmpty())
         return;
-    sortTiles(boxes, NodeSize);
+    sortTileRuns(boxes, NodeSize);
     m_entries.reserve(boxes.size());
-    for (const Box &box : qAsConst(boxes))
+    for (const IndexedBox &box : qAsConst(boxes))
         m_entries.append(box.id);
     // The leaves over the entries, then each level over the one below, up to one root.
-    QVector<Box> level;
+    QVector<IndexedBox> level;
     level.reserve(boxes.size() / NodeSize + 1);
     m_nodes.reserve(boxes.size() / NodeSize * 16 / 15 + 8);
     for (int start = 0; start < boxes.size(); start += NodeSize) {
@@ -64,33 +77,29 @@ EnvelopeIndex::EnvelopeIndex(const QVector<QRectF> &envelopes)
             node.xMax = std::max(node.xMax, boxes[i].xMax);
             node.yMax = std::max(node.yMax, boxes[i].yMax);
         }
-        level.append(Box { node.xMin, node.yMin, node.xMax, node.yMax, m_nodes.size() });
+        level.append(IndexedBox { node.xMin, node.yMin, node.xMax, node.yMax, m_nodes.size() });
         m_nodes.append(node);
     }
     m_levelStart.append(0);
     while (level.size() > 1) {
-        sortTiles(level, NodeSize);
+        sortTileRuns(level, NodeSize);
         // The children of a node must be contiguous: copy the level below in its new order.
         const int below = m_levelStart.last();
         QVector<Node> reordered;
         reordered.reserve(level.size());
-        for (const Box &box : qAsConst(level))
+        for (const IndexedBox &box : qAsConst(level))
             reordered.append(m_nodes[box.id]);
         std::copy(reordered.cbegin(), reordered.cend(), m_nodes.begin() + below);
-        QVector<Box> upper;
+        QVector<IndexedBox> upper;
         const int levelStart = m_nodes.size();
         for (int start = 0; start < reordered.size(); start += NodeSize) {
             const int count = std::min<int>(NodeSize, reordered.size() - start);
             Node node = reordered[start];
             node.first = below + start;
             node.count = count;
-            for (int i = start + 1; i < start + count; ++i) {
-                node.xMin = std::min(node.xMin, reordered[i].xMin);
-                node.yMin = std::min(node.yMin, reordered[i].yMin);
-                node.xMax = std::max(node.xMax, reordered[i].xMax);
-                node.yMax = std::max(node.yMax, reordered[i].yMax);
-            }
-            upper.append(Box { node.xMin, node.yMin, node.xMax, node.yMax, m_nodes.size() });
+            for (int i = start + 1; i < start + count; ++i)
+                widenEnvelopeNode(node, reordered[i]);
+            upper.append(IndexedBox { node.xMin, node.yMin, node.xMax, node.yMax, m_nodes.size() });
             m_nodes.append(node);
         }
         m_levelStart.append(levelStart);

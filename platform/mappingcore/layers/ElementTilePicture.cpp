@@ -4,6 +4,11 @@
 
 #include <QMutexLocker>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <cmath>
 
@@ -17,6 +22,19 @@ constexpr double wholePixelTolerance = 1e-3;
 bool onWholePixel(double value)
 {
     return std::abs(value - std::round(value)) < wholePixelTolerance;
+}
+
+// Threads that help the render thread draw a frame's missing tiles; a pool of their own, so that the core's
+// reads never wait behind drawing or the other way round.
+QThreadPool &tileHelpers()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
+        made->setExpiryTimeout(2000);
+        return made;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -56,8 +74,49 @@ QImage ElementTiles::tile(int column, int row, int keep)
     }
     // Drawn outside the lock: another view of the same grid waits for nothing.
     const QImage image = draw(column, row);
+    keepTile(column, row, image, keep);
+    return image;
+}
+
+void ElementTiles::prepare(int firstColumn, int lastColumn, int firstRow, int lastRow, int keep)
+{
+    QVector<QPair<int, int>> missing;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                if (!m_tiles.contains(qMakePair(column, row)))
+                    missing.append(qMakePair(column, row));
+            }
+        }
+    }
+    if (missing.size() < 2)
+        return;
+    QVector<QImage> images(missing.size());
+    std::atomic<int> next { 0 };
+    const auto work = [&] {
+        for (int i = next++; i < missing.size(); i = next++)
+            images[i] = draw(missing[i].first, missing[i].second);
+    };
+    // The calling thread draws too; it waits only for tiles already begun.
+    QSemaphore finished;
+    int helpers = 0;
+    for (; helpers < missing.size() - 1 && helpers < tileHelpers().maxThreadCount(); ++helpers) {
+        tileHelpers().start([&work, &finished] {
+            work();
+            finished.release();
+        });
+    }
+    work();
+    finished.acquire(helpers);
+    for (int i = 0; i < missing.size(); ++i)
+        keepTile(missing[i].first, missing[i].second, images[i], keep);
+}
+
+void ElementTiles::keepTile(int column, int row, const QImage &image, int keep)
+{
     QMutexLocker locker(&m_mutex);
-    m_tiles.insert(key, Kept { image, ++m_clock });
+    m_tiles.insert(qMakePair(column, row), Kept { image, ++m_clock });
     while (m_tiles.size() > keep) {
         auto oldest = m_tiles.begin();
         for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it) {
@@ -66,7 +125,6 @@ QImage ElementTiles::tile(int column, int row, int keep)
         }
         m_tiles.erase(oldest);
     }
-    return image;
 }
 
 QImage ElementTiles::draw(int column, int row) const
@@ -114,6 +172,7 @@ void ElementTilePicture::paint(QPainter &painter, const ViewState &view) const
     const int lastRow = floorDiv(offset.y() + view.pixelSize.height() - 1);
     // A view's tiles twice over: panning back finds them, and a few views share a grid.
     const int keep = 2 * (lastColumn - firstColumn + 2) * (lastRow - firstRow + 2);
+    m_tiles->prepare(firstColumn, lastColumn, firstRow, lastRow, keep);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const QImage image = m_tiles->tile(column, row, keep);

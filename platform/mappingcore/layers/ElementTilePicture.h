@@ -33,9 +33,12 @@ public:
     QPoint offsetOf(const ViewState &view) const;
     // The tile (null: nothing drawn there), drawn now when it is not kept.
     QImage tile(int column, int row, int keep);
+    // Draws the tiles of the range that are not kept, several at once (a first frame needs them all).
+    void prepare(int firstColumn, int lastColumn, int firstRow, int lastRow, int keep);
 
 private:
     QImage draw(int column, int row) const;
+    void keepTile(int column, int row, const QImage &image, int keep);
 
     const std::shared_ptr<const DrawnElements> m_elements;
     const QPointF m_origin;

@@ -371,6 +371,7 @@ void FeatureLayerImpl::placeElements(const std::shared_ptr<SpatialReferenceImpl>
     QVector<DrawnElements::Element> elements;
     elements.reserve(m_drawn.size());
     m_elementFeatures.clear();
+    m_elementFeatures.reserve(m_drawn.size());
     // Copies, so that a symbol changed on the GUI thread never changes under the render thread; one
     // default symbol per kind of geometry.
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;

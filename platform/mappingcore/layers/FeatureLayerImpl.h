@@ -157,7 +157,7 @@ private:
     std::shared_ptr<const LayerPicture> heatmapPicture(
         const ViewState &view, const std::shared_ptr<HeatmapRendererImpl> &heatmap);
     std::shared_ptr<const DrawnElements> m_elements;
-    QList<std::shared_ptr<FeatureImpl>> m_elementFeatures;
+    QVector<std::shared_ptr<FeatureImpl>> m_elementFeatures;
     std::shared_ptr<SpatialReferenceImpl> m_elementsReference;
     // The grids of the last views drawn (a wrapped view draws several copies of the world).
     QList<std::shared_ptr<ElementTiles>> m_tiles;

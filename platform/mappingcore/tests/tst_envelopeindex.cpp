@@ -6,9 +6,9 @@
 #include "FeatureTableImpl.h"
 #include "GeoPackageGeometry.h"
 #include "QueryParametersImpl.h"
+#include "SqliteScript.h"
 #include "TaskWatcherImpl.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,34 +21,23 @@ using namespace QGVImpl;
 
 namespace {
 
-// Writes SQL into a new file through the sqlite3 program; an empty answer means it worked.
-QString runSqlite(const QString &path, const QByteArray &sql)
-{
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), path });
-    process.write(sql);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return QString();
-}
-
 // A GeoPackage of points "p1".."pN" at the places given, with an R-tree that says where they are (or,
 // where lie moves one, somewhere else), or without one.
 QString writeIndexedPoints(const QTemporaryDir &dir, const QVector<QPointF> &places, bool withRtree, int lie)
 {
     const QString path = dir.filePath(QStringLiteral("indexed.gpkg"));
-    QByteArray sql = "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization "
-                     "TEXT, organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
-                     "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', "
-                     "NULL);"
-                     "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, "
-                     "srs_id INTEGER);"
-                     "INSERT INTO gpkg_contents VALUES ('places', 'features', 'places', 3857);"
-                     "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name "
-                     "TEXT, srs_id INTEGER, z TINYINT, m TINYINT);"
-                     "INSERT INTO gpkg_geometry_columns VALUES ('places', 'geom', 'POINT', 3857, 0, 0);"
-                     "CREATE TABLE places (fid INTEGER PRIMARY KEY, geom BLOB, name TEXT);";
+    QByteArray sql
+        = "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization "
+          "TEXT, organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
+          "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', "
+          "NULL);"
+          "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, "
+          "srs_id INTEGER);"
+          "INSERT INTO gpkg_contents VALUES ('places', 'features', 'places', 3857);"
+          "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name "
+          "TEXT, srs_id INTEGER, z TINYINT, m TINYINT);"
+          "INSERT INTO gpkg_geometry_columns VALUES ('places', 'geom', 'POINT', 3857, 0, 0);"
+          "CREATE TABLE places (fid INTEGER PRIMARY KEY, geom BLOB, name TEXT);";
     if (withRtree)
         sql += "CREATE VIRTUAL TABLE rtree_places_geom USING rtree(id, minx, maxx, miny, maxy);";
     for (int i = 0; i < places.size(); ++i) {
@@ -65,7 +54,7 @@ QString writeIndexedPoints(const QTemporaryDir &dir, const QVector<QPointF> &pla
                 + QByteArray::number(at.y(), 'g', 17) + ", " + QByteArray::number(at.y(), 'g', 17) + ");";
         }
     }
-    const QString error = runSqlite(path, sql);
+    const QString error = runSqliteScript(path, sql);
     return error.isEmpty() ? path : error;
 }
 
@@ -115,7 +104,8 @@ void tst_EnvelopeIndex::envelopeIndexAgreesWithAScan()
         QVector<int> scanned;
         for (int i = 0; i < boxes.size(); ++i) {
             const QRectF &b = boxes[i];
-            if (b.left() <= x + w && b.left() + b.width() >= x && b.top() <= y + h && b.top() + b.height() >= y)
+            if (b.left() <= x + w && b.left() + b.width() >= x && b.top() <= y + h
+                && b.top() + b.height() >= y)
                 scanned.append(i);
         }
         // In ascending order: the order elements are drawn in.
@@ -126,8 +116,8 @@ void tst_EnvelopeIndex::envelopeIndexAgreesWithAScan()
 void tst_EnvelopeIndex::envelopeIndexEdges()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const EnvelopeIndex index({ QRectF(0, 0, 10, 10), QRectF(nan, 0, 1, 1), QRectF(20, 20, 0, 0),
-        QRectF(30, 30, -5, -5) });
+    const EnvelopeIndex index(
+        { QRectF(0, 0, 10, 10), QRectF(nan, 0, 1, 1), QRectF(20, 20, 0, 0), QRectF(30, 30, -5, -5) });
     // Touching edges meet; a point is found on its spot; a box given with negative sides counts as drawn.
     QCOMPARE(index.within(10, 10, 15, 15), QVector<int>({ 0 }));
     QCOMPARE(index.within(20, 20, 20, 20), QVector<int>({ 2 }));
@@ -152,8 +142,8 @@ void tst_EnvelopeIndex::rtreeNarrowsSpatialQueries()
     QFETCH(bool, withRtree);
     QFETCH(QStringList, found);
     QTemporaryDir dir;
-    const QString path
-        = writeIndexedPoints(dir, { QPointF(100, 100), QPointF(200, 200), QPointF(5000, 5000) }, withRtree, 2);
+    const QString path = writeIndexedPoints(
+        dir, { QPointF(100, 100), QPointF(200, 200), QPointF(5000, 5000) }, withRtree, 2);
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     auto table = std::make_shared<FeatureTableImpl>(path, QStringLiteral("places"));
     QSignalSpy loaded(table.get(), &LoadableImpl::doneLoading);
@@ -163,7 +153,8 @@ void tst_EnvelopeIndex::rtreeNarrowsSpatialQueries()
 
     auto parameters = std::make_shared<QueryParametersImpl>();
     parameters->setGeometry(std::make_shared<EnvelopeImpl>(0, 0, 1000, 1000, table->spatialReference()));
-    parameters->setSpatialRelationship(Qelvo::TerrikRuntime::SpatialRelationship::SpatialRelationshipIntersects);
+    parameters->setSpatialRelationship(
+        Qelvo::TerrikRuntime::SpatialRelationship::SpatialRelationshipIntersects);
     std::shared_ptr<FeatureQueryResultImpl> result;
     bool done = false;
     connect(table.get(), &FeatureTableImpl::queryFeaturesCompleted, this,

@@ -2,16 +2,17 @@
 #include "FeatureTableImpl.h"
 #include "GeoPackageGeometry.h"
 #include "GeoViewImpl.h"
+#include "MapViewWindow.h"
 #include "QmlMapView.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SimpleRendererImpl.h"
+#include "SqliteScript.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -39,16 +40,17 @@ struct Shape
 QString writeShapes(const QTemporaryDir &dir, const QString &name, const QVector<Shape> &shapes, bool points)
 {
     const QString path = dir.filePath(name);
-    QByteArray sql = "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization "
-                     "TEXT, organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
-                     "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', "
-                     "NULL);"
-                     "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, "
-                     "srs_id INTEGER);"
-                     "INSERT INTO gpkg_contents VALUES ('shapes', 'features', 'shapes', 3857);"
-                     "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name "
-                     "TEXT, srs_id INTEGER, z TINYINT, m TINYINT);"
-                     "INSERT INTO gpkg_geometry_columns VALUES ('shapes', 'geom', '"
+    QByteArray sql
+        = "CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT, srs_id INTEGER PRIMARY KEY, organization "
+          "TEXT, organization_coordsys_id INTEGER, definition TEXT, description TEXT);"
+          "INSERT INTO gpkg_spatial_ref_sys VALUES ('Web Mercator', 3857, 'EPSG', 3857, 'undefined', "
+          "NULL);"
+          "CREATE TABLE gpkg_contents (table_name TEXT PRIMARY KEY, data_type TEXT, identifier TEXT, "
+          "srs_id INTEGER);"
+          "INSERT INTO gpkg_contents VALUES ('shapes', 'features', 'shapes', 3857);"
+          "CREATE TABLE gpkg_geometry_columns (table_name TEXT, column_name TEXT, geometry_type_name "
+          "TEXT, srs_id INTEGER, z TINYINT, m TINYINT);"
+          "INSERT INTO gpkg_geometry_columns VALUES ('shapes', 'geom', '"
         + QByteArray(points ? "POINT" : "POLYGON")
         + "', 3857, 0, 0);"
           "CREATE TABLE shapes (fid INTEGER PRIMARY KEY, geom BLOB, kind TEXT);BEGIN;";
@@ -73,13 +75,8 @@ QString writeShapes(const QTemporaryDir &dir, const QString &name, const QVector
             + GeoPackageGeometry::encode(model, 3857).toHex() + "', '" + QByteArray::number(i % 3) + "');";
     }
     sql += "COMMIT;";
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), path });
-    process.write(sql);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return path;
+    const QString error = runSqliteScript(path, sql);
+    return error.isEmpty() ? path : error;
 }
 
 // Points and pentagons scattered over an area three views wide and high, so that a pan brings new ones in
@@ -97,7 +94,8 @@ QVector<Shape> scatteredShapes(bool points)
         } else {
             const double radius = (6 + i % 11) * drawingResolution;
             for (int k = 0; k < 5; ++k)
-                shape.vertices.append(QPointF(x + radius * std::cos(k * 1.2566 + i), y + radius * std::sin(k * 1.2566 + i)));
+                shape.vertices.append(
+                    QPointF(x + radius * std::cos(k * 1.2566 + i), y + radius * std::sin(k * 1.2566 + i)));
         }
         shapes.append(shape);
     }
@@ -172,7 +170,8 @@ private slots:
 
 private:
     QmlMapView *show();
-    // A loaded layer (null: none in time) over the file's "shapes" table with its features read, shown by the view.
+    // A loaded layer (null: none in time) over the file's "shapes" table with its features read, shown by the
+    // view.
     std::shared_ptr<FeatureLayerImpl> showLayer(
         GeoViewImpl *view, const QString &path, const std::shared_ptr<RendererImpl> &renderer);
     QImage grab() { return m_window->grabWindow(); }
@@ -196,32 +195,22 @@ void tst_FeatureDrawing::cleanup()
 
 QmlMapView *tst_FeatureDrawing::show()
 {
-    QQmlComponent component(m_engine.get());
-    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
-                      "Window { width: 400; height: 300; visible: true\n"
-                      "property alias view: view\n"
-                      "MapView { id: view; width: 400; height: 300 } }",
-        QUrl());
-    m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-    if (!m_window) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return nullptr;
-    return qobject_cast<QmlMapView *>(m_window->property("view").value<QObject *>());
+    m_window.reset(showMapViewWindow(m_engine.get()));
+    return m_window ? qobject_cast<QmlMapView *>(m_window->property("view").value<QObject *>()) : nullptr;
 }
 
 std::shared_ptr<FeatureLayerImpl> tst_FeatureDrawing::showLayer(
     GeoViewImpl *view, const QString &path, const std::shared_ptr<RendererImpl> &renderer)
 {
-    auto layer = std::make_shared<FeatureLayerImpl>(std::make_shared<FeatureTableImpl>(path, QStringLiteral("shapes")));
+    auto layer = std::make_shared<FeatureLayerImpl>(
+        std::make_shared<FeatureTableImpl>(path, QStringLiteral("shapes")));
     layer->setRenderer(renderer);
     view->setBackgroundGrid(nullptr);
     view->setLayers({ layer });
     const double all = 1e9;
     if (!QTest::qWaitFor(
-            [&] { return !layer->drawnFeaturesIn(-all, -all, all, all, drawingResolution).isEmpty(); }, 10000))
+            [&] { return !layer->drawnFeaturesIn(-all, -all, all, all, drawingResolution).isEmpty(); },
+            10000))
         return nullptr;
     // The frame the features asked for.
     QCoreApplication::sendPostedEvents();
@@ -317,7 +306,8 @@ void tst_FeatureDrawing::featuresAtTheEdgesDrawn()
     QCoreApplication::sendPostedEvents();
 
     // What a frame of the view draws: the markers whose square reaches into it, and the cover.
-    const QList<std::shared_ptr<FeatureImpl>> inView = pointLayer->drawnFeaturesIn(-200 * r, -150 * r, 200 * r, 150 * r, r);
+    const QList<std::shared_ptr<FeatureImpl>> inView
+        = pointLayer->drawnFeaturesIn(-200 * r, -150 * r, 200 * r, 150 * r, r);
     QList<qint64> ids;
     for (const auto &feature : inView)
         ids.append(feature->objectId());
