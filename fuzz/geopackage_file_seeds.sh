@@ -28,6 +28,15 @@ CREATE TABLE gpkg_ogr_contents (table_name TEXT PRIMARY KEY, feature_count INTEG
 INSERT INTO gpkg_ogr_contents VALUES ('cities', 9007199254740993);
 CREATE TABLE cities (id INTEGER PRIMARY KEY, shape BLOB, \"we\"\"ird\" TEXT);
 INSERT INTO cities VALUES (1, x'4750000100000000', 'x'), (2, x'00', 'y');"
+# The R-tree of the geometry column, as GeoPackage writers keep it, that spatial queries read first: one row
+# that says where its point is, one far from it, one of an id no feature has.
+sqlite3 rtree.gpkg "$schema
+INSERT INTO gpkg_contents VALUES ('cities', 'features', 4326);
+INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);
+CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);
+INSERT INTO cities (geom, name) VALUES ($(point "$p1"), 'A'), ($(point "$p2"), 'B');
+CREATE VIRTUAL TABLE rtree_cities_geom USING rtree(id, minx, maxx, miny, maxy);
+INSERT INTO rtree_cities_geom VALUES (1, 1, 1, 1, 1), (2, 50, 50, 50, 50), (7, 0, 2, 0, 2);"
 # A package with a tile table beside its features, as GDAL writes rasters: the package lists it by name.
 sqlite3 tiles.gpkg "$schema
 INSERT INTO gpkg_contents VALUES ('cities', 'features', 4326), ('relief', 'tiles', 4326);

@@ -698,9 +698,33 @@ bool FeatureTableImpl::editsFinished(QString *)
 
 void FeatureTableImpl::editsUndone() { }
 
-bool FeatureTableImpl::spatialCandidates(const GeometryModel &, QSet<qint64> *) const
+bool FeatureTableImpl::spatialCandidates(const GeometryModel &geometry, QSet<qint64> *objectIds) const
 {
-    return false;
+    // The GeoPackage R-tree of the geometry column, where the file has one. Our edits do not write it (its
+    // triggers need functions these connections lack), so once this table has edited it no longer says
+    // where every row is.
+    Vertex lower;
+    Vertex upper;
+    if (!m_db || m_rtreeStale || m_tableName.isEmpty() || m_geometryColumn.isEmpty()
+        || !geometry.bounds(&lower, &upper))
+        return false;
+    const QString rtree = QStringLiteral("rtree_") + m_tableName + QLatin1Char('_') + m_geometryColumn;
+    SqliteStatement select(m_db,
+        QStringLiteral("SELECT id FROM ") + SqlText::quoted(rtree)
+            + QStringLiteral(" WHERE maxx >= ?1 AND minx <= ?2 AND maxy >= ?3 AND miny <= ?4"));
+    if (!select.ok())
+        return false;
+    const double bounds[] = { lower.x, upper.x, lower.y, upper.y };
+    for (int i = 0; i < 4; ++i)
+        sqlite3_bind_double(select.get(), i + 1, bounds[i]);
+    QSet<qint64> found;
+    int code = SQLITE_ROW;
+    while ((code = select.step()) == SQLITE_ROW)
+        found.insert(select.integer(0));
+    if (code != SQLITE_DONE)
+        return false;
+    objectIds->unite(found);
+    return true;
 }
 
 bool FeatureTableImpl::editRecorded(Qelvo::TerrikRuntime::EditOperation, FeatureImpl *, qint64, QString *)
@@ -1190,6 +1214,7 @@ bool FeatureTableImpl::runEdits(
     // The edits of one call succeed together or not at all.
     if (!exec(QStringLiteral("SAVEPOINT feature_edit"), error))
         return false;
+    m_rtreeStale = true;
     const qint64 countBefore = m_count;
     QList<QPair<FeatureImpl *, qint64>> added;
     QList<FeatureImpl *> deleted;

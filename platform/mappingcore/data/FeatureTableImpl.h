@@ -187,9 +187,9 @@ protected:
     virtual bool editsFinished(QString *error);
     // Called when a call's edits were undone, so that a table drops what it prepared for them.
     virtual void editsUndone();
-    // For a table with a spatial index of its own: the object ids of every row whose geometry's envelope
-    // meets the geometry's (more are allowed, none may be missing). False when it cannot tell; the query
-    // then reads every row.
+    // For a table with a spatial index (the GeoPackage R-tree of its geometry column, or one of its own): the
+    // object ids of every row whose geometry's envelope meets the geometry's (more are allowed, none may be
+    // missing). False when it cannot tell; the query then reads every row.
     virtual bool spatialCandidates(const GeometryModel &geometry, QSet<qint64> *objectIds) const;
     // The stored count after rows changed beside the edits (a cache filled from a service).
     void recount();
@@ -258,6 +258,8 @@ private:
     Qelvo::TerrikRuntime::GeometryType m_geometryType
         = Qelvo::TerrikRuntime::GeometryType::GeometryTypeUnknown;
     bool m_hasZ = false;
+    // Once this table writes the file, the file's R-tree no longer narrows spatial reads.
+    bool m_rtreeStale = false;
     bool m_hasM = false;
     int m_srsId = 0;
     bool m_editable = false;

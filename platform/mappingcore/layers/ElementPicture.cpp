@@ -32,35 +32,40 @@ void ElementPicture::paint(QPainter &painter, const ViewState &view) const
     painter.scale(view.ratio, view.ratio);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Item &item : m_items) {
-        if (!item.icon.isNull() && item.parts.points) {
-            for (const QPolygonF &part : item.parts.parts) {
-                for (const QPointF &point : part) {
-                    painter.drawImage(
-                        QRectF(point.x() - IconSide / 2.0, point.y() - IconSide / 2.0, IconSide, IconSide),
-                        item.icon);
-                }
-            }
-        } else if (item.symbol) {
-            item.symbol->drawParts(painter, item.parts);
-        }
-        if (!item.selected)
-            continue;
-        QPen pen(m_selectionColor, qMax(1.0, m_selectionWidth));
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
+    for (const Item &item : m_items)
+        paintItem(painter, item, m_selectionColor, m_selectionWidth);
+    painter.restore();
+}
+
+void ElementPicture::paintItem(
+    QPainter &painter, const Item &item, const QColor &selectionColor, double selectionWidth)
+{
+    if (!item.icon.isNull() && item.parts.points) {
         for (const QPolygonF &part : item.parts.parts) {
-            if (item.parts.points) {
-                for (const QPointF &point : part)
-                    painter.drawEllipse(point, 8.0, 8.0);
-            } else if (item.parts.closed) {
-                painter.drawPolygon(part);
-            } else {
-                painter.drawPolyline(part);
+            for (const QPointF &point : part) {
+                painter.drawImage(
+                    QRectF(point.x() - IconSide / 2.0, point.y() - IconSide / 2.0, IconSide, IconSide),
+                    item.icon);
             }
+        }
+    } else if (item.symbol) {
+        item.symbol->drawParts(painter, item.parts);
+    }
+    if (!item.selected)
+        return;
+    QPen pen(selectionColor, qMax(1.0, selectionWidth));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF &part : item.parts.parts) {
+        if (item.parts.points) {
+            for (const QPointF &point : part)
+                painter.drawEllipse(point, 8.0, 8.0);
+        } else if (item.parts.closed) {
+            painter.drawPolygon(part);
+        } else {
+            painter.drawPolyline(part);
         }
     }
-    painter.restore();
 }
 
 std::shared_ptr<GeometryImpl> ViewProjection::inView(const void *element,

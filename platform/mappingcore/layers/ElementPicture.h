@@ -35,6 +35,9 @@ public:
     ElementPicture(QVector<Item> items, const QColor &selectionColor, double selectionWidth);
 
     void paint(QPainter &painter, const ViewState &view) const override;
+    // One item as paint() draws it, the painter in DIPs.
+    static void paintItem(
+        QPainter &painter, const Item &item, const QColor &selectionColor, double selectionWidth);
 
     // The element's geometry placed in the view's DIPs (y down).
     static SwatchPainting::FittedGeometry place(

@@ -1,6 +1,7 @@
 #include "FeatureLayerImpl.h"
 
 #include "ElementPicture.h"
+#include "ElementTilePicture.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "FeatureImpl.h"
@@ -72,6 +73,12 @@ FeatureLayerImpl::FeatureLayerImpl()
     connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
         if (status == LoadStatus::LoadStatusLoaded)
             readDrawnFeatures();
+    });
+    // Whatever changes the drawing changes what is placed for it.
+    connect(this, &LayerImpl::drawingChanged, this, [this] {
+        m_elements.reset();
+        m_elementFeatures.clear();
+        m_tiles.clear();
     });
 }
 
@@ -318,11 +325,98 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
 {
     if (loadStatus() != LoadStatus::LoadStatusLoaded || m_drawn.isEmpty())
         return nullptr;
-    const std::shared_ptr<SpatialReferenceImpl> &target = view.spatialReference;
-    QVector<ElementPicture::Item> items;
-    // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
-    QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
     const auto heatmap = std::dynamic_pointer_cast<HeatmapRendererImpl>(m_renderer);
+    if (heatmap)
+        return heatmapPicture(view, heatmap);
+    const std::shared_ptr<SpatialReferenceImpl> &target = view.spatialReference;
+    if (!m_elements
+        || !(target == m_elementsReference
+            || (target && m_elementsReference && SpatialReferenceImpl::equal(target, m_elementsReference))))
+        placeElements(target);
+    if (m_elements->size() == 0)
+        return nullptr;
+    std::shared_ptr<ElementTiles> tiles;
+    for (const auto &grid : qAsConst(m_tiles)) {
+        if (grid->fits(m_elements, view)) {
+            tiles = grid;
+            break;
+        }
+    }
+    if (!tiles) {
+        // A new grid from this view's top left; a few are kept for the copies of a wrapped world.
+        tiles = std::make_shared<ElementTiles>(
+            m_elements, QPointF(view.left(), view.top()), view.resolution, view.ratio);
+        m_tiles.prepend(tiles);
+        while (m_tiles.size() > 4)
+            m_tiles.removeLast();
+    }
+    return std::make_shared<ElementTilePicture>(tiles);
+}
+
+QList<std::shared_ptr<FeatureImpl>> FeatureLayerImpl::drawnFeaturesIn(
+    double xMin, double yMin, double xMax, double yMax, double resolution)
+{
+    QList<std::shared_ptr<FeatureImpl>> features;
+    if (loadStatus() != LoadStatus::LoadStatusLoaded || m_drawn.isEmpty())
+        return features;
+    if (!m_elements)
+        placeElements(m_elementsReference);
+    for (const int i : m_elements->within(xMin, yMin, xMax, yMax, resolution))
+        features.append(m_elementFeatures.at(i));
+    return features;
+}
+
+void FeatureLayerImpl::placeElements(const std::shared_ptr<SpatialReferenceImpl> &reference)
+{
+    QVector<DrawnElements::Element> elements;
+    elements.reserve(m_drawn.size());
+    m_elementFeatures.clear();
+    m_elementFeatures.reserve(m_drawn.size());
+    // Copies, so that a symbol changed on the GUI thread never changes under the render thread; one
+    // default symbol per kind of geometry.
+    QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
+    QHash<int, std::shared_ptr<SymbolImpl>> defaults;
+    for (const auto &feature : qAsConst(m_drawn)) {
+        if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
+            continue;
+        const auto geometry = m_projected.inView(feature.get(), feature->geometry(), reference);
+        if (!geometry)
+            continue;
+        DrawnElements::Element element;
+        element.parts = DrawnElements::inMapUnits(geometry);
+        if (element.parts.parts.isEmpty())
+            continue;
+        element.symbol = m_renderer ? m_renderer->symbol(feature) : nullptr;
+        if (!element.symbol) {
+            const GeometryType type = feature->geometry()->geometryType();
+            auto &made = defaults[static_cast<int>(type)];
+            if (!made)
+                made = defaultFeatureSymbol(type);
+            element.symbol = made;
+        } else {
+            auto &copy = copies[element.symbol.get()];
+            if (!copy)
+                copy = element.symbol->clone();
+            element.symbol = copy;
+        }
+        if (!element.symbol)
+            continue;
+        element.selected = m_selected.contains(feature->objectId());
+        elements.append(std::move(element));
+        m_elementFeatures.append(feature);
+    }
+    // Features no longer drawn (hidden) keep no projection.
+    m_projected.endPass();
+    m_elements
+        = std::make_shared<const DrawnElements>(std::move(elements), m_selectionColor, m_selectionWidth);
+    m_elementsReference = reference;
+    m_tiles.clear();
+}
+
+std::shared_ptr<const LayerPicture> FeatureLayerImpl::heatmapPicture(
+    const ViewState &view, const std::shared_ptr<HeatmapRendererImpl> &heatmap)
+{
+    const std::shared_ptr<SpatialReferenceImpl> &target = view.spatialReference;
     QVector<QPointF> heatPoints;
     for (const auto &feature : qAsConst(m_drawn)) {
         if (!feature || !feature->geometry() || m_hidden.contains(feature->objectId()))
@@ -330,43 +424,20 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
         const auto geometry = m_projected.inView(feature.get(), feature->geometry(), target);
         if (!geometry)
             continue;
-        ElementPicture::Item item;
-        item.parts = ElementPicture::place(view, geometry);
-        if (item.parts.parts.isEmpty())
-            continue;
-        if (heatmap) {
-            if (item.parts.points) {
-                for (const QPolygonF &part : qAsConst(item.parts.parts))
-                    heatPoints += part;
-            } else {
-                QRectF bounds;
-                for (const QPolygonF &part : qAsConst(item.parts.parts))
-                    bounds |= part.boundingRect();
-                heatPoints.append(bounds.center());
-            }
-            continue;
+        const auto parts = ElementPicture::place(view, geometry);
+        if (parts.points) {
+            for (const QPolygonF &part : qAsConst(parts.parts))
+                heatPoints += part;
+        } else if (!parts.parts.isEmpty()) {
+            QRectF bounds;
+            for (const QPolygonF &part : qAsConst(parts.parts))
+                bounds |= part.boundingRect();
+            heatPoints.append(bounds.center());
         }
-        item.symbol = m_renderer ? m_renderer->symbol(feature) : nullptr;
-        if (!item.symbol) {
-            item.symbol = defaultFeatureSymbol(feature->geometry()->geometryType());
-        } else {
-            auto &copy = copies[item.symbol.get()];
-            if (!copy)
-                copy = item.symbol->clone();
-            item.symbol = copy;
-        }
-        if (!item.symbol)
-            continue;
-        item.selected = m_selected.contains(feature->objectId());
-        items.append(item);
     }
-    // Features no longer drawn (hidden) keep no projection.
     m_projected.endPass();
-    if (heatmap) {
-        return std::make_shared<HeatmapPicture>(
-            std::static_pointer_cast<const HeatmapRendererImpl>(heatmap->clone()), std::move(heatPoints));
-    }
-    return std::make_shared<ElementPicture>(std::move(items), m_selectionColor, m_selectionWidth);
+    return std::make_shared<HeatmapPicture>(
+        std::static_pointer_cast<const HeatmapRendererImpl>(heatmap->clone()), std::move(heatPoints));
 }
 
 GeoprocessingFeatureSetImpl::GeoprocessingFeatureSetImpl(

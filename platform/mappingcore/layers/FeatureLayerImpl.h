@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreEnums.h"
+#include "DrawnElements.h"
 #include "ElementPicture.h"
 #include "FeatureQueryResultImpl.h"
 #include "LayerContentImpl.h"
@@ -20,11 +21,13 @@ namespace QGVImpl {
 class FeatureImpl;
 class FeatureTableImpl;
 class GeometryImpl;
+class HeatmapRendererImpl;
 class SpatialReferenceImpl;
 class LabelDefinitionListImpl;
 class LayerScenePropertiesImpl;
 class QueryParametersImpl;
 class RendererImpl;
+class ElementTiles;
 class TaskWatcherImpl;
 
 // A layer that draws the features of one feature table.
@@ -40,6 +43,11 @@ class TaskWatcherImpl;
 // projected to the view's (PROJ) when drawn; the projected geometries are kept until the features are read
 // again or the view's spatial reference changes, so frames do not project them again. A geometry that
 // cannot be projected is not drawn.
+//
+// Frames: the drawn features are placed in map units once (and again only when what is drawn changes or
+// the view's spatial reference does), with an index of where each one's symbol reaches, so a frame
+// visits only the features that meet it. Pictures are painted from tiles of a pixel grid that the render
+// thread draws and keeps, so a pan draws only the tiles it uncovers.
 //
 // Selection is kept by object id. selectedFeatures() answers the selected features of the table;
 // selectFeatures(parameters, mode) queries the table and adds (Add), replaces (New) or removes
@@ -103,6 +111,11 @@ public:
         const std::shared_ptr<QueryParametersImpl> &parameters, Qelvo::TerrikRuntime::SelectionMode mode);
 
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
+    // The drawn features whose drawing meets a map box (x and y ranges in the spatial reference of the
+    // view last drawn) at a resolution in map units per DIP, in drawing order: what a frame over the box
+    // draws.
+    QList<std::shared_ptr<FeatureImpl>> drawnFeaturesIn(
+        double xMin, double yMin, double xMax, double yMax, double resolution);
 
 signals:
     void selectedFeaturesCompleted(
@@ -138,6 +151,16 @@ private:
     QList<std::shared_ptr<FeatureImpl>> m_drawn;
     // The drawn features in the view's spatial reference.
     ViewProjection m_projected;
+    // The drawn features placed for frames, with the feature of each element; made anew for the next
+    // frame after drawingChanged.
+    void placeElements(const std::shared_ptr<SpatialReferenceImpl> &reference);
+    std::shared_ptr<const LayerPicture> heatmapPicture(
+        const ViewState &view, const std::shared_ptr<HeatmapRendererImpl> &heatmap);
+    std::shared_ptr<const DrawnElements> m_elements;
+    QVector<std::shared_ptr<FeatureImpl>> m_elementFeatures;
+    std::shared_ptr<SpatialReferenceImpl> m_elementsReference;
+    // The grids of the last views drawn (a wrapped view draws several copies of the world).
+    QList<std::shared_ptr<ElementTiles>> m_tiles;
     QUuid m_drawQuery;
     QList<QMetaObject::Connection> m_tableConnections;
 };

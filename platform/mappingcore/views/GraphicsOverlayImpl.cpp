@@ -1,5 +1,6 @@
 #include "GraphicsOverlayImpl.h"
 
+#include "DrawnElements.h"
 #include "EnvelopeImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
@@ -275,6 +276,12 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     QVector<Drawn> drawn;
     // Copies, so that a symbol changed on the GUI thread never changes under the render thread.
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
+    // How far each symbol draws beyond its geometry, asked only for graphics outside the view.
+    QHash<QPair<const SymbolImpl *, int>, double> reaches;
+    const double viewLeft = view.left();
+    const double viewRight = view.right();
+    const double viewBottom = view.bottom();
+    const double viewTop = view.top();
     const QList<std::shared_ptr<GraphicImpl>> all = m_graphics->elements();
     drawn.reserve(all.size());
     for (int i = 0; i < all.size(); ++i) {
@@ -292,6 +299,28 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
             && !SpatialReferenceImpl::equal(from, target)) {
             geometry = GeometryEngineImpl::instance()->project(geometry, target);
             if (!geometry || geometry->isEmpty())
+                continue;
+        }
+        Vertex lower;
+        Vertex upper;
+        const GeometryModel &model = geometry->model();
+        if (model.bounds(&lower, &upper)
+            && (lower.x > viewRight || upper.x < viewLeft || lower.y > viewTop || upper.y < viewBottom)) {
+            const bool points = model.type() == Qelvo::TerrikRuntime::GeometryType::GeometryTypePoint
+                || model.type() == Qelvo::TerrikRuntime::GeometryType::GeometryTypeMultipoint;
+            const bool closed = model.type() == Qelvo::TerrikRuntime::GeometryType::GeometryTypePolygon
+                || model.type() == Qelvo::TerrikRuntime::GeometryType::GeometryTypeEnvelope;
+            const auto key = qMakePair(static_cast<const SymbolImpl *>(symbol.get()),
+                points       ? 0
+                    : closed ? 1
+                             : 2);
+            auto known = reaches.find(key);
+            if (known == reaches.end())
+                known = reaches.insert(key, DrawnElements::reachOf(*symbol, points, closed));
+            // The selection halo reaches further; antialiasing a pixel more.
+            const double reach = (known.value() + 2 * graphicsHaloWidth + 2.0) * resolution;
+            if (lower.x - reach > viewRight || upper.x + reach < viewLeft || lower.y - reach > viewTop
+                || upper.y + reach < viewBottom)
                 continue;
         }
         Drawn entry { graphic->zIndex(), i, {} };

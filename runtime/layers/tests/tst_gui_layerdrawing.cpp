@@ -1,6 +1,7 @@
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
 #include "MapServiceServer.h"
+#include "MapViewWindow.h"
 #include "QmlFeatureCollection.h"
 #include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
@@ -144,20 +145,8 @@ void tst_LayerDrawing::cleanup()
 
 QmlMapView *tst_LayerDrawing::show()
 {
-    QQmlComponent component(m_engine.get());
-    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
-                      "Window { width: 400; height: 300; visible: true\n"
-                      "property alias view: view\n"
-                      "MapView { id: view; width: 400; height: 300 } }",
-        QUrl());
-    m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-    if (!m_window) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return nullptr;
-    return qobject_cast<QmlMapView *>(m_window->property("view").value<QObject *>());
+    m_window.reset(showMapViewWindow(m_engine.get()));
+    return m_window ? qobject_cast<QmlMapView *>(m_window->property("view").value<QObject *>()) : nullptr;
 }
 
 bool tst_LayerDrawing::waitForColour(const QPointF &at, QRgb colour)
