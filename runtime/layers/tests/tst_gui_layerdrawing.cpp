@@ -1,6 +1,14 @@
+#include "EncLayerImpl.h"
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
 #include "MapServiceServer.h"
+#include "QmlEncCell.h"
+#include "QmlEncDisplayCategories.h"
+#include "QmlEncDisplaySettings.h"
+#include "QmlEncEnvironmentSettings.h"
+#include "QmlEncLayer.h"
+#include "QmlEncMarinerSettings.h"
+#include "QmlEncTextGroupVisibilitySettings.h"
 #include "QmlFeatureCollection.h"
 #include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
@@ -31,6 +39,7 @@
 #include <QUrlQuery>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -119,11 +128,13 @@ private slots:
     void wmtsLayer();
     void featureCollectionLayer();
     void imageServiceRaster();
+    void encDisplaySettings();
 
 private:
     QmlMapView *show();
     // Waits until the pixel at a DIP position of the view has the colour.
     bool waitForColour(const QPointF &at, QRgb colour);
+    QRgb pixel(const QPointF &at) const;
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
@@ -173,6 +184,12 @@ bool tst_LayerDrawing::waitForColour(const QPointF &at, QRgb colour)
     }
     qWarning() << "at" << at << "saw" << QString::number(seen, 16) << "wanted" << QString::number(colour, 16);
     return false;
+}
+
+QRgb tst_LayerDrawing::pixel(const QPointF &at) const
+{
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    return m_window->grabWindow().pixel(int(at.x() * ratio), int(at.y() * ratio)) | 0xff000000;
 }
 
 void tst_LayerDrawing::tiledLayerUnderFeatureLayer()
@@ -432,6 +449,88 @@ void tst_LayerDrawing::imageServiceRaster()
     impl->setLayers({ layer->rtLayerImplSP(), later.rtLayerImplSP() });
     QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 160, 0)));
     QCOMPARE(server.records(QStringLiteral("/imageservice/exportImage")).size(), asked);
+}
+
+// The process's chart display settings change what a chart draws: which display categories, the colour
+// scheme's palette, the depth shades against the mariner's contours and the texts of the text groups.
+void tst_LayerDrawing::encDisplaySettings()
+{
+    auto impl = std::make_shared<EncLayerImpl>();
+    QmlEncLayer layer(impl, nullptr);
+    QmlEncDisplaySettings *display = layer.encEnvironmentSettings()->displaySettings();
+    QmlEncMarinerSettings *mariner = display->marinerSettings();
+    QmlEncDisplayCategories *categories = mariner->displayCategories();
+    QmlEncTextGroupVisibilitySettings *texts = display->textGroupVisibilitySettings();
+    mariner->resetToDefaults();
+    texts->resetToDefaults();
+    QmlEncCell cell;
+    cell.setPath(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/enc/display/NO5DISP1.000")));
+    layer.setCell(&cell);
+    QmlMapView *view = show();
+    QVERIFY(view);
+    // 0.002 degrees of longitude a DIP about (10.2, 59.5) in Web Mercator: land, then depths 0-1, 5-10 and
+    // 40-100 m, 50 DIPs each from x = 100; the rock, the light and the bay at y = 150, 50 DIPs apart from
+    // x = 175.
+    view->rtGeoViewImpl()->setViewpointCenter(QPointF(10.2, 59.5), 0.002);
+    view->rtGeoViewImpl()->setLayers({ impl });
+    QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    const QPointF land(125, 60), veryShallow(175, 60), mediumShallow(225, 60), deep(275, 60);
+    const QPointF rock(175, 150), light(225, 150), bay(275, 150);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(201, 185, 122), 10000);
+    QCOMPARE(pixel(veryShallow), qRgb(115, 182, 239));
+    QCOMPARE(pixel(mediumShallow), qRgb(152, 197, 242));
+    QCOMPARE(pixel(deep), qRgb(212, 234, 238));
+    QCOMPARE(pixel(rock), qRgb(200, 0, 200));
+    QCOMPARE(pixel(light), qRgb(200, 0, 200));
+    QCOMPARE(pixel(bay), qRgb(212, 234, 238));
+    QCOMPARE(impl->drawnFeatures().size(), 6);
+
+    // Display base only, then everything: the bay (other display) and its name show last.
+    categories->setStandardDisplay(false);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(light), qRgb(152, 197, 242), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 5);
+    QCOMPARE(pixel(rock), qRgb(200, 0, 200));
+    categories->setStandardDisplay(true);
+    categories->setOtherDisplay(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(bay), qRgb(200, 0, 200), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 7);
+    // The name is written up and right of its point, in the day's black.
+    const auto darkPixels = [this](const QPointF &point) {
+        const QImage image = m_window->grabWindow();
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        int dark = 0;
+        for (int y = int((point.y() - 20) * ratio); y < int((point.y() - 4) * ratio); ++y) {
+            for (int x = int((point.x() + 6) * ratio); x < int((point.x() + 50) * ratio); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        }
+        return dark;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(darkPixels(bay) > 10, 5000);
+    QVERIFY(darkPixels(light) > 10);
+    texts->setLightDescription(false);
+    QTRY_COMPARE_WITH_TIMEOUT(darkPixels(light), 0, 5000);
+    QVERIFY(darkPixels(bay) > 10);
+    texts->setGeographicNames(false);
+    QTRY_COMPARE_WITH_TIMEOUT(darkPixels(bay), 0, 5000);
+
+    // A safety contour of 5 m makes the 5-10 m area medium deep; two shades make it deep water, and the
+    // 0-1 m area stays very shallow.
+    mariner->setSafetyContour(5);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(mediumShallow), qRgb(186, 213, 225), 5000);
+    mariner->setTwoDepthShades(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(mediumShallow), qRgb(212, 234, 238), 5000);
+    QCOMPARE(pixel(veryShallow), qRgb(115, 182, 239));
+
+    // Night: every colour of the chart darker.
+    const QRgb dayLand = pixel(land);
+    mariner->setColorScheme(QmlEnums::EncColorScheme::EncColorSchemeNight);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(38, 33, 18), 5000);
+    QVERIFY(qGray(pixel(deep)) < 30);
+    QVERIFY(qGray(pixel(light)) < qGray(dayLand));
+    mariner->resetToDefaults();
+    texts->resetToDefaults();
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(201, 185, 122), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 6);
 }
 
 QTEST_MAIN(tst_LayerDrawing)
