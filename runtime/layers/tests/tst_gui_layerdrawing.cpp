@@ -1,6 +1,8 @@
 #include "EncLayerImpl.h"
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
+#include "KmlDatasetImpl.h"
+#include "KmlLayerImpl.h"
 #include "MapServiceServer.h"
 #include "QmlEncCell.h"
 #include "QmlEncDisplayCategories.h"
@@ -14,6 +16,7 @@
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureTable.h"
 #include "QmlImageTiledLayer.h"
+#include "QmlKmlLayer.h"
 #include "QmlMapView.h"
 #include "QmlRasterLayer.h"
 #include "QmlRenderer.h"
@@ -25,6 +28,7 @@
 #include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
+#include "TimeExtentImpl.h"
 #include "VectorTileFixture.h"
 
 #include <QImage>
@@ -129,6 +133,7 @@ private slots:
     void featureCollectionLayer();
     void imageServiceRaster();
     void encDisplaySettings();
+    void kmlStylesAndOverlays();
 
 private:
     QmlMapView *show();
@@ -531,6 +536,93 @@ void tst_LayerDrawing::encDisplaySettings()
     texts->resetToDefaults();
     QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(201, 185, 122), 5000);
     QCOMPARE(impl->drawnFeatures().size(), 6);
+}
+
+// A KML document's styles and overlays as a view shows them, 0.02 degrees a DIP about (0, 0).
+void tst_LayerDrawing::kmlStylesAndOverlays()
+{
+    QTemporaryDir dir;
+    // The ground overlay's image: green over blue, so that a picture upside down shows.
+    QImage ground(4, 4, QImage::Format_ARGB32);
+    ground.fill(qRgb(0, 0, 255));
+    for (int x = 0; x < 4; ++x) {
+        ground.setPixel(x, 0, qRgb(0, 255, 0));
+        ground.setPixel(x, 1, qRgb(0, 255, 0));
+    }
+    QVERIFY(ground.save(dir.filePath(QStringLiteral("ground.png"))));
+    QImage white(8, 8, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(dir.filePath(QStringLiteral("white.png"))));
+    QImage corner(20, 20, QImage::Format_ARGB32);
+    corner.fill(qRgb(0, 128, 128));
+    QVERIFY(corner.save(dir.filePath(QStringLiteral("corner.png"))));
+    const auto box = [](double west, double south, double east, double north) {
+        return QStringLiteral(
+            "<Polygon><outerBoundaryIs><LinearRing><coordinates>%1,%2 %3,%2 %3,%4 %1,%4 %1,%2"
+            "</coordinates></LinearRing></outerBoundaryIs></Polygon>")
+            .arg(west)
+            .arg(south)
+            .arg(east)
+            .arg(north);
+    };
+    QFile file(dir.filePath(QStringLiteral("styles.kml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(
+        "<kml><Document>"
+        "<Style id='red'><PolyStyle><color>ff0000ff</color></PolyStyle>"
+        "<LineStyle><color>ffff0000</color><width>6</width></LineStyle></Style>"
+        "<Placemark><styleUrl>#red</styleUrl>%1</Placemark>"
+        "<Placemark><TimeSpan><begin>2020-01-01</begin><end>2020-12-31</end></TimeSpan>"
+        "<Style><PolyStyle><color>ffff00ff</color><outline>0</outline></PolyStyle></Style>%2</Placemark>"
+        "<Placemark><Style><IconStyle><color>ff00ffff</color><scale>2</scale><Icon><href>white.png</href></"
+        "Icon>"
+        "</IconStyle></Style><Point><coordinates>0,-2</coordinates></Point></Placemark>"
+        "<GroundOverlay><Icon><href>ground.png</href></Icon>"
+        "<LatLonBox><north>2</north><south>-2</south><east>3</east><west>1</west></LatLonBox></GroundOverlay>"
+        "<ScreenOverlay><Icon><href>corner.png</href></Icon><overlayXY x='0' y='1' xunits='fraction' "
+        "yunits='fraction'/><screenXY x='0' y='1' xunits='fraction' yunits='fraction'/></ScreenOverlay>"
+        "</Document></kml>")
+                   .arg(box(-3, -1, -1, 1), box(-3, 1.5, -1, 2.5))
+                   .toUtf8());
+    file.close();
+    auto impl = std::make_shared<KmlLayerImpl>(
+        std::make_shared<KmlDatasetImpl>(QUrl::fromLocalFile(file.fileName())));
+    QmlKmlLayer layer(impl, nullptr);
+    QmlMapView *view = show();
+    QVERIFY(view);
+    GeoViewImpl *viewImpl = view->rtGeoViewImpl();
+    viewImpl->setViewpointCenter(QPointF(0, 0), 0.02);
+    viewImpl->setLayers({ impl });
+    QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    // The red polygon fills DIPs 50-150 by 100-200 inside its 6 DIP blue outline.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(100, 150)), qRgb(255, 0, 0), 10000);
+    QCOMPARE(pixel(QPointF(51, 150)), qRgb(0, 0, 255));
+    // The image draped in its box (DIPs 250-350 by 50-250), upright.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(300, 80)), qRgb(0, 255, 0), 10000);
+    QCOMPARE(pixel(QPointF(300, 200)), qRgb(0, 0, 255));
+    QVERIFY(near(pixel(QPointF(240, 200)), gridFill) || near(pixel(QPointF(240, 200)), gridLine));
+    // The white icon tinted yellow at twice its side: 48 DIPs about (200, 250).
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(220, 250)), qRgb(255, 255, 0), 10000);
+    // The screen overlay in the top left corner, at its own size.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(10, 10)), qRgb(0, 128, 128), 10000);
+    QVERIFY(pixel(QPointF(30, 30)) != qRgb(0, 128, 128));
+
+    // The 2020 polygon (DIPs 50-150 by 25-75) shows while the view has no time extent or one that meets
+    // its span, and not for 2021 or while the layer filters no time.
+    const QPointF dated(100, 50);
+    QCOMPARE(pixel(dated), qRgb(255, 0, 255));
+    const auto utc
+        = [](int year, int month) { return QDateTime(QDate(year, month, 1), QTime(0, 0), Qt::UTC); };
+    viewImpl->setTimeExtent(std::make_shared<TimeExtentImpl>(utc(2021, 1), utc(2021, 6)));
+    QTRY_VERIFY_WITH_TIMEOUT(pixel(dated) != qRgb(255, 0, 255), 5000);
+    QCOMPARE(pixel(QPointF(100, 150)), qRgb(255, 0, 0));
+    QCOMPARE(impl->drawnPlacemarks().size(), 3);
+    impl->setTimeFilteringEnabled(false);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(dated), qRgb(255, 0, 255), 5000);
+    impl->setTimeFilteringEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pixel(dated) != qRgb(255, 0, 255), 5000);
+    viewImpl->setTimeExtent(std::make_shared<TimeExtentImpl>(utc(2020, 6), utc(2021, 6)));
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(dated), qRgb(255, 0, 255), 5000);
 }
 
 QTEST_MAIN(tst_LayerDrawing)
