@@ -1,9 +1,13 @@
+#include "BasemapImpl.h"
 #include "EncLayerImpl.h"
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
 #include "KmlDatasetImpl.h"
 #include "KmlLayerImpl.h"
+#include "LayerListImpl.h"
+#include "MapDocument.h"
 #include "MapServiceServer.h"
+#include "MobileBasemapLayerImpl.h"
 #include "QmlEncCell.h"
 #include "QmlEncDisplayCategories.h"
 #include "QmlEncDisplaySettings.h"
@@ -32,6 +36,7 @@
 #include "VectorTileFixture.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -134,6 +139,7 @@ private slots:
     void imageServiceRaster();
     void encDisplaySettings();
     void kmlStylesAndOverlays();
+    void mobileBasemapLayer();
 
 private:
     QmlMapView *show();
@@ -623,6 +629,57 @@ void tst_LayerDrawing::kmlStylesAndOverlays()
     QTRY_VERIFY_WITH_TIMEOUT(pixel(dated) != qRgb(255, 0, 255), 5000);
     viewImpl->setTimeExtent(std::make_shared<TimeExtentImpl>(utc(2020, 6), utc(2021, 6)));
     QTRY_COMPARE_WITH_TIMEOUT(pixel(dated), qRgb(255, 0, 255), 5000);
+}
+
+// A mobile basemap's GeoPackage tiles (written by gdal_translate) drawn where they lie, through the layer
+// that a basemap document's "MobileBasemapLayer" entry makes.
+void tst_LayerDrawing::mobileBasemapLayer()
+{
+    QTemporaryDir dir;
+    // Red left, blue right, a green top quarter: a picture mirrored or upside down shows.
+    QImage image(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x)
+            image.setPixel(x, y, y < 64 ? qRgb(0, 255, 0) : x < 128 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    }
+    QVERIFY(image.save(dir.filePath(QStringLiteral("source.png"))));
+    QProcess translate;
+    translate.start(QStringLiteral("gdal_translate"),
+        { QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("GPKG"), QStringLiteral("-a_srs"),
+            QStringLiteral("EPSG:3857"), QStringLiteral("-a_ullr"), QStringLiteral("0"),
+            QStringLiteral("2000000"), QStringLiteral("2000000"), QStringLiteral("0"),
+            dir.filePath(QStringLiteral("source.png")), dir.filePath(QStringLiteral("basemap.gpkg")) });
+    QVERIFY(translate.waitForFinished(60000));
+    QVERIFY2(translate.exitCode() == 0, translate.readAllStandardError().constData());
+
+    MapDocument::Origin origin;
+    origin.kind = MapDocument::Origin::Kind::LocalFolder;
+    origin.folder = dir.path();
+    BasemapImpl basemap;
+    basemap.readDocument(QJsonObject { { "baseLayers",
+                             QJsonArray { QJsonObject { { "layerType", "MobileBasemapLayer" },
+                                 { "geoPackage", "basemap.gpkg" } } } } },
+        origin);
+    QCOMPARE(basemap.baseLayers()->elements().size(), 1);
+    const auto layer
+        = std::dynamic_pointer_cast<MobileBasemapLayerImpl>(basemap.baseLayers()->elements().first());
+    QVERIFY(layer);
+    const QJsonObject written = MapDocument::writeLayer(layer);
+    QCOMPARE(written.value(QStringLiteral("layerType")).toString(), QStringLiteral("MobileBasemapLayer"));
+    QCOMPARE(written.value(QStringLiteral("geoPackage")).toString(), QStringLiteral("basemap.gpkg"));
+
+    QmlMapView *view = show();
+    QVERIFY(view);
+    // 10 km a DIP about (1000 km, 1000 km): the image fills DIPs 100-300 by 50-250.
+    view->rtGeoViewImpl()->setViewpointCenter(QPointF(1000000, 1000000), 10000);
+    view->rtGeoViewImpl()->setLayers({ layer });
+    QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded, 10000);
+    QCOMPARE(layer->tileTable(), QStringLiteral("basemap"));
+    QVERIFY(waitForColour(QPointF(150, 200), qRgb(255, 0, 0)));
+    QVERIFY(near(pixel(QPointF(250, 200)), qRgb(0, 0, 255)));
+    QVERIFY(near(pixel(QPointF(200, 70)), qRgb(0, 255, 0)));
+    const QRgb outside = pixel(QPointF(50, 150));
+    QVERIFY2(near(outside, gridFill) || near(outside, gridLine), qPrintable(QString::number(outside, 16)));
 }
 
 QTEST_MAIN(tst_LayerDrawing)
