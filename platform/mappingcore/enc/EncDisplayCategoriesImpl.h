@@ -18,7 +18,14 @@ public:
     QGV_ENC_SETTING(bool, otherDisplay, setOtherDisplay)
     QGV_ENC_SETTING(bool, standardDisplay, setStandardDisplay)
 
-    void resetToDefaults() { m_values = Values(); }
+    void resetToDefaults()
+    {
+        m_values = Values();
+        emit settingChanged();
+    }
+
+signals:
+    void settingChanged();
 
 private:
     struct Values

@@ -10,7 +10,8 @@ class EncMarinerSettingsImpl;
 class EncTextGroupVisibilitySettingsImpl;
 class EncViewingGroupSettingsImpl;
 
-// The chart display settings of the process: mariner, text group and viewing group settings.
+// The chart display settings of the process: mariner, text group and viewing group settings. Any change
+// of them, or of the mariner's display categories, emits changed().
 class EncDisplaySettingsImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
         return m_textGroups;
     }
     std::shared_ptr<EncViewingGroupSettingsImpl> viewingGroupSettings() const { return m_viewingGroups; }
+
+signals:
+    void changed();
 
 private:
     std::shared_ptr<EncMarinerSettingsImpl> m_mariner;

@@ -2,7 +2,10 @@
 
 #include "AttributeListImpl.h"
 #include "EncCellImpl.h"
+#include "EncDisplaySettingsImpl.h"
+#include "EncEnvironmentSettingsImpl.h"
 #include "EncFeatureImpl.h"
+#include "EncPresentation.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "GdalAccess.h"
@@ -13,6 +16,8 @@
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
+
+#include <QPainter>
 
 namespace QGVImpl {
 
@@ -44,62 +49,63 @@ std::shared_ptr<GeometryImpl> encGeometry(const ChartFeature &feature)
     return nullptr;
 }
 
-// The chart's symbols, made once and never changed (the render thread paints them).
-struct EncSymbols
+// The chart objects' picture and their texts beside their points, in the view's DIPs.
+class EncPicture : public LayerPicture
 {
-    std::shared_ptr<SymbolImpl> land;
-    std::shared_ptr<SymbolImpl> water;
-    std::shared_ptr<SymbolImpl> area;
-    std::shared_ptr<SymbolImpl> line;
-    std::shared_ptr<SymbolImpl> point;
-
-    static const EncSymbols &instance()
+public:
+    struct Text
     {
-        // Kept to the end: symbols are objects, never torn down in static destruction.
-        static const auto *symbols = new EncSymbols();
-        return *symbols;
+        QPointF at;
+        QString text;
+    };
+
+    EncPicture(std::shared_ptr<const ElementPicture> elements, QVector<Text> texts, const QColor &textColor)
+        : m_elements(std::move(elements))
+        , m_texts(std::move(texts))
+        , m_textColor(textColor)
+    { }
+
+    void paint(QPainter &painter, const ViewState &view) const override
+    {
+        m_elements->paint(painter, view);
+        if (m_texts.isEmpty())
+            return;
+        painter.save();
+        painter.scale(view.ratio, view.ratio);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(m_textColor);
+        const double gap = EncLayerImpl::PointMarkerSize / 2.0 + 2.0;
+        for (const Text &text : m_texts)
+            painter.drawText(text.at + QPointF(gap, -gap), text.text);
+        painter.restore();
     }
 
 private:
-    EncSymbols()
-    {
-        const auto outline = [](const QColor &color, float width) {
-            auto line = std::make_shared<SimpleLineSymbolImpl>();
-            line->setColor(color);
-            line->setWidth(width);
-            return line;
-        };
-        const auto fill = [&outline](const QColor &color) {
-            auto fill = std::make_shared<SimpleFillSymbolImpl>();
-            fill->setColor(color);
-            fill->setOutline(outline(QColor(120, 120, 120), 0.5f));
-            return fill;
-        };
-        land = fill(QColor(201, 185, 122));
-        water = fill(QColor(197, 230, 242));
-        area = fill(Qt::transparent);
-        line = outline(QColor(90, 90, 90), 1.0f);
-        auto marker = std::make_shared<SimpleMarkerSymbolImpl>();
-        marker->setColor(QColor(200, 0, 200));
-        marker->setSize(float(EncLayerImpl::PointMarkerSize));
-        marker->setStyle(Qelvo::TerrikRuntime::SimpleMarkerSymbolStyle::SimpleMarkerSymbolStyleCircle);
-        point = marker;
-    }
+    std::shared_ptr<const ElementPicture> m_elements;
+    QVector<Text> m_texts;
+    QColor m_textColor;
 };
 
-const std::shared_ptr<SymbolImpl> &encSymbol(const EncFeatureImpl &feature, int dimension)
+QColor encColor(const EncFeatureImpl &feature, int dimension, const EncPresentation::Choices &choices,
+    const EncPresentation::Palette &palette)
 {
-    const EncSymbols &symbols = EncSymbols::instance();
     if (dimension == 0)
-        return symbols.point;
+        return palette.point;
     if (dimension == 1)
-        return symbols.line;
+        return palette.line;
     const QString acronym = feature.acronym();
     if (acronym == QLatin1String("LNDARE"))
-        return symbols.land;
-    if (acronym == QLatin1String("DEPARE") || acronym == QLatin1String("DRGARE"))
-        return symbols.water;
-    return symbols.area;
+        return palette.land;
+    if (acronym == QLatin1String("DEPARE") || acronym == QLatin1String("DRGARE")) {
+        const auto attributes = feature.attributes();
+        return EncPresentation::shadeColor(
+            EncPresentation::depthShade(attributes->attributeValue(QStringLiteral("DRVAL1")),
+                attributes->attributeValue(QStringLiteral("DRVAL2")), choices),
+            palette);
+    }
+    return Qt::transparent;
 }
 
 int encDimension(const EncFeatureImpl &feature)
@@ -109,7 +115,11 @@ int encDimension(const EncFeatureImpl &feature)
 
 } // namespace
 
-EncLayerImpl::EncLayerImpl() = default;
+EncLayerImpl::EncLayerImpl()
+{
+    connect(EncEnvironmentSettingsImpl::instance()->displaySettings().get(), &EncDisplaySettingsImpl::changed,
+        this, &LayerImpl::drawingChanged);
+}
 
 EncLayerImpl::~EncLayerImpl() = default;
 
@@ -129,13 +139,57 @@ void EncLayerImpl::clearSelection()
     emit drawingChanged();
 }
 
+QList<std::shared_ptr<EncFeatureImpl>> EncLayerImpl::drawnFeatures() const
+{
+    const auto choices = EncPresentation::Choices::current();
+    QList<std::shared_ptr<EncFeatureImpl>> shown;
+    for (const auto &feature : m_drawn) {
+        if (choices.shows(EncPresentation::category(feature->acronym())))
+            shown.append(feature);
+    }
+    return shown;
+}
+
+std::shared_ptr<SymbolImpl> EncLayerImpl::symbol(int dimension, const QColor &color, const QColor &outline)
+{
+    auto &made = m_symbols[{ dimension, { color.rgba(), outline.rgba() } }];
+    if (made)
+        return made;
+    const auto line = [](const QColor &color, float width) {
+        auto line = std::make_shared<SimpleLineSymbolImpl>();
+        line->setColor(color);
+        line->setWidth(width);
+        return line;
+    };
+    if (dimension == 0) {
+        auto marker = std::make_shared<SimpleMarkerSymbolImpl>();
+        marker->setColor(color);
+        marker->setSize(float(PointMarkerSize));
+        marker->setStyle(Qelvo::TerrikRuntime::SimpleMarkerSymbolStyle::SimpleMarkerSymbolStyleCircle);
+        made = marker;
+    } else if (dimension == 1) {
+        made = line(color, 1.0f);
+    } else {
+        auto fill = std::make_shared<SimpleFillSymbolImpl>();
+        fill->setColor(color);
+        fill->setOutline(line(outline, 0.5f));
+        made = fill;
+    }
+    return made;
+}
+
 std::shared_ptr<const LayerPicture> EncLayerImpl::picture(const ViewState &view)
 {
     if (loadStatus() != LoadStatus::LoadStatusLoaded || m_drawn.isEmpty() || view.pixelSize.isEmpty())
         return nullptr;
+    const auto choices = EncPresentation::Choices::current();
+    const EncPresentation::Palette &palette = EncPresentation::palette(choices.colorScheme);
     QVector<ElementPicture::Item> items;
+    QVector<EncPicture::Text> texts;
     items.reserve(m_drawn.size());
     for (const auto &feature : qAsConst(m_drawn)) {
+        if (!choices.shows(EncPresentation::category(feature->acronym())))
+            continue;
         const auto geometry = m_projected.inView(feature.get(), feature->geometry(), view.spatialReference);
         if (!geometry)
             continue;
@@ -143,12 +197,21 @@ std::shared_ptr<const LayerPicture> EncLayerImpl::picture(const ViewState &view)
         item.parts = ElementPicture::place(view, geometry);
         if (item.parts.parts.isEmpty())
             continue;
-        item.symbol = encSymbol(*feature, encDimension(*feature));
+        const int dimension = encDimension(*feature);
+        item.symbol = symbol(dimension, encColor(*feature, dimension, choices, palette), palette.areaOutline);
         item.selected = m_selected.contains(feature);
         items.append(item);
+        QString text;
+        if (item.parts.points && choices.showsText(EncPresentation::text(*feature, &text))) {
+            for (const QPolygonF &part : qAsConst(item.parts.parts)) {
+                for (const QPointF &point : part)
+                    texts.append({ point, text });
+            }
+        }
     }
     m_projected.endPass();
-    return std::make_shared<ElementPicture>(std::move(items), QColor(0, 255, 255), 2.0);
+    auto elements = std::make_shared<const ElementPicture>(std::move(items), QColor(0, 255, 255), 2.0);
+    return std::make_shared<EncPicture>(std::move(elements), std::move(texts), palette.text);
 }
 
 void EncLayerImpl::loadContent(const LoadDone &done)

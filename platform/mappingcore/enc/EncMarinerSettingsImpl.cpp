@@ -14,6 +14,7 @@ void EncMarinerSettingsImpl::resetToDefaults()
 {
     m_values = Values();
     m_displayCategories->resetToDefaults();
+    emit settingChanged();
 }
 
 } // namespace QGVImpl

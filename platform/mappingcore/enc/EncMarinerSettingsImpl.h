@@ -48,6 +48,9 @@ public:
 
     void resetToDefaults();
 
+signals:
+    void settingChanged();
+
 private:
     struct Values
     {

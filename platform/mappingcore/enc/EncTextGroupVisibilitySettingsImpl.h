@@ -25,7 +25,14 @@ public:
     QGV_ENC_SETTING(bool, natureOfSeabed, setNatureOfSeabed)
     QGV_ENC_SETTING(bool, noteOnChartData, setNoteOnChartData)
 
-    void resetToDefaults() { m_values = Values(); }
+    void resetToDefaults()
+    {
+        m_values = Values();
+        emit settingChanged();
+    }
+
+signals:
+    void settingChanged();
 
 private:
     struct Values

@@ -33,7 +33,14 @@ public:
     QGV_ENC_SETTING(bool, submarineCablesAndPipelines, setSubmarineCablesAndPipelines)
     QGV_ENC_SETTING(bool, tidal, setTidal)
 
-    void resetToDefaults() { m_values = Values(); }
+    void resetToDefaults()
+    {
+        m_values = Values();
+        emit settingChanged();
+    }
+
+signals:
+    void settingChanged();
 
 private:
     struct Values

@@ -34,15 +34,16 @@ bool kmlIsRemote(const QUrl &url)
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// Icons are list pictures: anything larger is refused before it is decoded.
-QImage kmlDecodeIcon(const QByteArray &bytes)
+// Icons are list pictures, overlays pictures of a view: anything larger than the side is refused before it
+// is decoded.
+QImage kmlDecodeImage(const QByteArray &bytes, int side)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > 1024 || size.height() > 1024)
+    if (!size.isValid() || size.width() > side || size.height() > side)
         return QImage();
     return reader.read();
 }
@@ -352,18 +353,33 @@ void KmlDatasetImpl::refreshLink(
 void KmlDatasetImpl::loadIcons(
     const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote)
 {
+    loadImages(nodes, fetchRemote, remote, false);
+    loadImages(nodes, fetchRemote, remote, true);
+}
+
+void KmlDatasetImpl::loadImages(
+    const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote, bool overlays)
+{
     QList<std::shared_ptr<KmlNodeImpl>> all;
     kmlCollect(nodes, &all);
+    QHash<QUrl, QImage> &images = overlays ? m_overlayImages : m_icons;
+    const auto give = [overlays](KmlNodeImpl &node, const QImage &image) {
+        if (overlays)
+            node.setOverlayImage(image);
+        else
+            node.setIconImage(image);
+    };
     QHash<QUrl, QList<std::weak_ptr<KmlNodeImpl>>> waiting;
     for (const auto &node : qAsConst(all)) {
-        if (node->iconHref().isEmpty())
+        const QString href = overlays ? node->overlayImageHref() : node->iconHref();
+        if (href.isEmpty())
             continue;
-        const QUrl icon(node->iconHref());
+        const QUrl icon(href);
         if (remote && !kmlIsRemote(icon) && icon.scheme() != kmzScheme)
             continue;
-        if (m_icons.contains(icon)) {
-            if (!m_icons.value(icon).isNull())
-                node->setIconImage(m_icons.value(icon));
+        if (images.contains(icon)) {
+            if (!images.value(icon).isNull())
+                give(*node, images.value(icon));
             continue;
         }
         if (kmlIsRemote(icon) != fetchRemote)
@@ -373,20 +389,21 @@ void KmlDatasetImpl::loadIcons(
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
         const QUrl icon = it.key();
         const auto users = it.value();
-        // Marked as asked for, so that the same icon is fetched once.
-        m_icons.insert(icon, QImage());
-        fetch(icon, MaximumIconBytes, [this, icon, users](const Fetched &fetched) {
-            if (fetched.error)
-                return;
-            const QImage image = kmlDecodeIcon(fetched.bytes);
-            if (image.isNull())
-                return;
-            m_icons.insert(icon, image);
-            for (const auto &weak : users) {
-                if (const auto node = weak.lock())
-                    node->setIconImage(image);
-            }
-        });
+        // Marked as asked for, so that the same image is fetched once.
+        images.insert(icon, QImage());
+        fetch(icon, overlays ? MaximumOverlayBytes : MaximumIconBytes,
+            [this, icon, users, overlays, give](const Fetched &fetched) {
+                if (fetched.error)
+                    return;
+                const QImage image = kmlDecodeImage(fetched.bytes, overlays ? MaximumOverlaySide : 1024);
+                if (image.isNull())
+                    return;
+                (overlays ? m_overlayImages : m_icons).insert(icon, image);
+                for (const auto &weak : users) {
+                    if (const auto node = weak.lock())
+                        give(*node, image);
+                }
+            });
     }
 }
 

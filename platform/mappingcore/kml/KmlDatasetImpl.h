@@ -43,6 +43,9 @@ class KmlDatasetImpl : public LoadableImpl, public RemoteResourceImpl
 public:
     static constexpr qint64 MaximumDocumentBytes = 64 * 1024 * 1024;
     static constexpr qint64 MaximumIconBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaximumOverlayBytes = 32 * 1024 * 1024;
+    // Overlay images wider or taller are not drawn.
+    static constexpr int MaximumOverlaySide = 4096;
     static constexpr int MaximumLinkDepth = 8;
 
     KmlDatasetImpl();
@@ -87,12 +90,16 @@ private:
     // The nodes' icons, local or remote ones by fetchRemote. A document fetched over HTTP (remote) never
     // opens a local file as an icon, as it never follows a link to one.
     void loadIcons(const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote);
+    // The icons, or the ground and screen overlays' images.
+    void loadImages(
+        const QList<std::shared_ptr<KmlNodeImpl>> &nodes, bool fetchRemote, bool remote, bool overlays);
 
     QList<std::shared_ptr<KmlNodeImpl>> m_roots;
     // Archives met while loading, by index: kmz://<index>/ names an entry of one.
     QStringList m_archives;
     QList<std::shared_ptr<QTemporaryFile>> m_downloads;
     QHash<QUrl, QImage> m_icons;
+    QHash<QUrl, QImage> m_overlayImages;
     QHash<const KmlNetworkLinkImpl *, QTimer *> m_linkTimers;
     // Answers of an earlier load or of a cancelled one are dropped.
     int m_generation = 0;

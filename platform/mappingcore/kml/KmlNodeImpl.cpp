@@ -108,6 +108,12 @@ void KmlNodeImpl::setIconImage(const QImage &image)
     emit iconUpdated();
 }
 
+void KmlNodeImpl::setOverlayImage(const QImage &image)
+{
+    m_overlayImage = image;
+    emit overlayImageUpdated();
+}
+
 void KmlNodeImpl::setRefreshStatus(
     Qelvo::TerrikRuntime::KmlRefreshStatus status, const std::shared_ptr<ErrorImpl> &error)
 {

@@ -57,6 +57,27 @@ public:
     // The fetched picture of the icon; emits iconUpdated.
     void setIconImage(const QImage &image);
 
+    // How a placemark draws: its LineStyle, PolyStyle and IconStyle's scale and colour (KML's defaults
+    // where the document sets none).
+    struct DrawStyle
+    {
+        QColor lineColor = Qt::white;
+        double lineWidth = 1.0;
+        QColor polyColor = Qt::white;
+        bool fill = true;
+        bool outline = true;
+        double iconScale = 1.0;
+    };
+    const DrawStyle &drawStyle() const { return m_drawStyle; }
+    void setDrawStyle(const DrawStyle &style) { m_drawStyle = style; }
+
+    // A ground or screen overlay's image, resolved against the document; empty for the other kinds.
+    QString overlayImageHref() const { return m_overlayImageHref; }
+    void setOverlayImageHref(const QString &href) { m_overlayImageHref = href; }
+    QImage overlayImage() const { return m_overlayImage; }
+    // The fetched image; emits overlayImageUpdated.
+    void setOverlayImage(const QImage &image);
+
     Qelvo::TerrikRuntime::KmlRefreshStatus refreshStatus() const { return m_refreshStatus; }
     std::shared_ptr<ErrorImpl> refreshError() const { return m_refreshError; }
     // Emits refreshStatusChanged when the status or the error changes.
@@ -93,6 +114,7 @@ public:
 
 signals:
     void iconUpdated();
+    void overlayImageUpdated();
     void refreshStatusChanged();
     void visibilityChanged();
     void highlightedChanged();
@@ -114,6 +136,9 @@ private:
     QImage m_iconImage;
     int m_uxIconId = 0;
     QColor m_uxIconColor = Qt::white;
+    DrawStyle m_drawStyle;
+    QString m_overlayImageHref;
+    QImage m_overlayImage;
     Qelvo::TerrikRuntime::KmlRefreshStatus m_refreshStatus
         = Qelvo::TerrikRuntime::KmlRefreshStatus::KmlRefreshStatusNone;
     std::shared_ptr<ErrorImpl> m_refreshError;

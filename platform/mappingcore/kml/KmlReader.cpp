@@ -35,8 +35,12 @@ struct KmlStyle
     bool hasBalloon = false;
     QString balloonText;
     QColor balloonColor = Qt::white;
+    double iconScale = 1.0;
     bool hasList = false;
     KmlListItemType listItemType = KmlListItemType::KmlListItemTypeCheck;
+    bool hasLine = false;
+    bool hasPoly = false;
+    KmlNodeImpl::DrawStyle draw;
 
     void mergeFrom(const KmlStyle &other)
     {
@@ -44,6 +48,18 @@ struct KmlStyle
             hasIcon = true;
             iconHref = other.iconHref;
             iconColor = other.iconColor;
+            iconScale = other.iconScale;
+        }
+        if (other.hasLine) {
+            hasLine = true;
+            draw.lineColor = other.draw.lineColor;
+            draw.lineWidth = other.draw.lineWidth;
+        }
+        if (other.hasPoly) {
+            hasPoly = true;
+            draw.polyColor = other.draw.polyColor;
+            draw.fill = other.draw.fill;
+            draw.outline = other.draw.outline;
         }
         if (other.hasBalloon) {
             hasBalloon = true;
@@ -74,6 +90,20 @@ QColor kmlColor(const QString &text)
     if (!ok || hex.size() != 8)
         return QColor(Qt::white);
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff), int(value >> 24));
+}
+
+// A number of a style: the fallback where it is no finite number of at least the minimum.
+double kmlNumber(const QString &text, double fallback, double minimum)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value >= minimum ? value : fallback;
+}
+
+bool kmlBool(const QString &text)
+{
+    const QString value = text.trimmed();
+    return value == QLatin1String("1") || value == QLatin1String("true");
 }
 
 KmlAltitudeMode kmlAltitudeMode(const QString &text)
@@ -158,6 +188,9 @@ private:
     bool geometry(const QStringRef &name, QList<std::shared_ptr<KmlGeometryImpl>> &out, bool &multi);
     QVector<Vertex> coordinates(const QString &text) const;
     KmlStyle style();
+    KmlScreenOverlayImpl::Vec2 vec2(const KmlScreenOverlayImpl::Vec2 &fallback);
+    // An Icon's href resolved against the document; empty when it has none.
+    QString iconHref();
     void styleMap(const QString &id);
     void schema();
     void extendedData(const std::shared_ptr<KmlPlacemarkImpl> &placemark);
@@ -356,16 +389,26 @@ std::shared_ptr<KmlNodeImpl> KmlParser::feature(const std::shared_ptr<KmlNodeImp
         style.node = node;
         QColor color(Qt::white);
         int order = 0;
+        KmlScreenOverlayImpl::Placement placement;
         while (nextChild()) {
             const QStringRef name = m_xml.name();
             if (name == QLatin1String("color"))
                 color = kmlColor(text());
             else if (name == QLatin1String("drawOrder"))
                 order = text().trimmed().toInt();
+            else if (name == QLatin1String("overlayXY"))
+                placement.overlayXY = vec2(placement.overlayXY);
+            else if (name == QLatin1String("screenXY"))
+                placement.screenXY = vec2(placement.screenXY);
+            else if (name == QLatin1String("size"))
+                placement.size = vec2(placement.size);
+            else if (name == QLatin1String("Icon"))
+                overlay->setOverlayImageHref(iconHref());
             else if (!featureMember(node, style))
                 skip();
         }
         overlay->setLook(color, order);
+        overlay->setPlacement(placement);
     } else {
         node = std::make_shared<KmlNodeImpl>(kind == QLatin1String("Tour")
                 ? KmlNodeType::KmlNodeTypeKmlTour
@@ -594,6 +637,8 @@ KmlStyle KmlParser::style()
             while (nextChild()) {
                 if (m_xml.name() == QLatin1String("color")) {
                     result.iconColor = kmlColor(text());
+                } else if (m_xml.name() == QLatin1String("scale")) {
+                    result.iconScale = kmlNumber(text(), 1.0, 0.0);
                 } else if (m_xml.name() == QLatin1String("Icon")) {
                     while (nextChild()) {
                         if (m_xml.name() == QLatin1String("href"))
@@ -604,6 +649,28 @@ KmlStyle KmlParser::style()
                 } else {
                     skip();
                 }
+            }
+        } else if (name == QLatin1String("LineStyle")) {
+            result.hasLine = true;
+            while (nextChild()) {
+                if (m_xml.name() == QLatin1String("color"))
+                    result.draw.lineColor = kmlColor(text());
+                else if (m_xml.name() == QLatin1String("width"))
+                    result.draw.lineWidth = kmlNumber(text(), 1.0, 0.0);
+                else
+                    skip();
+            }
+        } else if (name == QLatin1String("PolyStyle")) {
+            result.hasPoly = true;
+            while (nextChild()) {
+                if (m_xml.name() == QLatin1String("color"))
+                    result.draw.polyColor = kmlColor(text());
+                else if (m_xml.name() == QLatin1String("fill"))
+                    result.draw.fill = kmlBool(text());
+                else if (m_xml.name() == QLatin1String("outline"))
+                    result.draw.outline = kmlBool(text());
+                else
+                    skip();
             }
         } else if (name == QLatin1String("BalloonStyle")) {
             result.hasBalloon = true;
@@ -892,6 +959,41 @@ void KmlParser::groundOverlay(const std::shared_ptr<KmlGroundOverlayImpl> &overl
     }
     overlay->setPlacement(placement, rotation, altitude, mode);
     overlay->setLook(color, order, href);
+    if (!href.isEmpty())
+        overlay->setOverlayImageHref(m_base.resolved(QUrl(href)).toString());
+}
+
+KmlScreenOverlayImpl::Vec2 KmlParser::vec2(const KmlScreenOverlayImpl::Vec2 &fallback)
+{
+    using Vec2 = KmlScreenOverlayImpl::Vec2;
+    const auto attributes = m_xml.attributes();
+    const auto units = [&attributes](const char *name) {
+        const QStringRef value = attributes.value(QLatin1String(name));
+        if (value == QLatin1String("pixels"))
+            return Vec2::Pixels;
+        if (value == QLatin1String("insetPixels"))
+            return Vec2::InsetPixels;
+        return Vec2::Fraction;
+    };
+    Vec2 result;
+    result.x = kmlNumber(attributes.value(QLatin1String("x")).toString(), fallback.x, -1.0);
+    result.y = kmlNumber(attributes.value(QLatin1String("y")).toString(), fallback.y, -1.0);
+    result.xUnits = units("xunits");
+    result.yUnits = units("yunits");
+    skip();
+    return result;
+}
+
+QString KmlParser::iconHref()
+{
+    QString href;
+    while (nextChild()) {
+        if (m_xml.name() == QLatin1String("href"))
+            href = text().trimmed();
+        else
+            skip();
+    }
+    return href.isEmpty() ? QString() : m_base.resolved(QUrl(href)).toString();
 }
 
 void KmlParser::linkControl()
@@ -927,6 +1029,11 @@ void KmlParser::applyStyles()
             // Network links are containers too.
             if (auto container = std::dynamic_pointer_cast<KmlContainerImpl>(node))
                 container->setListItemType(style.listItemType);
+        }
+        if (style.hasLine || style.hasPoly || style.hasIcon) {
+            KmlNodeImpl::DrawStyle draw = style.draw;
+            draw.iconScale = style.iconScale;
+            node->setDrawStyle(draw);
         }
         if (style.hasIcon && !style.iconHref.isEmpty()) {
             const QUrl icon = m_base.resolved(QUrl(style.iconHref));

@@ -43,9 +43,9 @@ void ElementPicture::paintItem(
     if (!item.icon.isNull() && item.parts.points) {
         for (const QPolygonF &part : item.parts.parts) {
             for (const QPointF &point : part) {
+                const double side = item.iconSide;
                 painter.drawImage(
-                    QRectF(point.x() - IconSide / 2.0, point.y() - IconSide / 2.0, IconSide, IconSide),
-                    item.icon);
+                    QRectF(point.x() - side / 2.0, point.y() - side / 2.0, side, side), item.icon);
             }
         }
     } else if (item.symbol) {

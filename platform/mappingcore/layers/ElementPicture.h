@@ -17,8 +17,8 @@ class SpatialReferenceImpl;
 class SymbolImpl;
 
 // Geo elements of one view placed in DIPs, each drawn with its symbol (or, for points, an icon centred on
-// each point at IconSide DIPs), in order; selected ones get an outline of the selection colour over them.
-// The symbols must be copies no one changes (the render thread paints them).
+// each point at its side, IconSide DIPs unless the item says), in order; selected ones get an outline of the
+// selection colour over them. The symbols must be copies no one changes (the render thread paints them).
 class ElementPicture : public LayerPicture
 {
 public:
@@ -29,6 +29,7 @@ public:
         SwatchPainting::FittedGeometry parts;
         std::shared_ptr<SymbolImpl> symbol;
         QImage icon;
+        double iconSide = IconSide;
         bool selected = false;
     };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -14,7 +15,8 @@ class SpatialReferenceImpl;
 
 // Where a view looks, as its layers need it to make their pictures: the map point at its centre, its
 // resolution in map units per device-independent pixel, its size in device pixels and their ratio to
-// DIPs, and the view's spatial reference (null: the layers' own). Map y grows upwards, screen y downwards.
+// DIPs, the view's spatial reference (null: the layers' own) and its time extent (invalid ends: open; none:
+// no time filter). Map y grows upwards, screen y downwards.
 struct ViewState
 {
     QPointF center;
@@ -22,6 +24,9 @@ struct ViewState
     QSize pixelSize;
     double ratio = 1.0;
     std::shared_ptr<SpatialReferenceImpl> spatialReference;
+    bool hasTimeExtent = false;
+    QDateTime timeStart;
+    QDateTime timeEnd;
 
     // The map scale of the view: 96 DIPs to the inch, 0.0254 metres to the inch.
     double scale() const { return resolution * 96.0 / 0.0254; }
@@ -42,7 +47,9 @@ struct ViewState
     bool operator==(const ViewState &other) const
     {
         return center == other.center && resolution == other.resolution && pixelSize == other.pixelSize
-            && ratio == other.ratio && spatialReference == other.spatialReference;
+            && ratio == other.ratio && spatialReference == other.spatialReference
+            && hasTimeExtent == other.hasTimeExtent && timeStart == other.timeStart
+            && timeEnd == other.timeEnd;
     }
     bool operator!=(const ViewState &other) const { return !(*this == other); }
 };

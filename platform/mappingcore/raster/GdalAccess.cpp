@@ -248,7 +248,8 @@ bool gdalChartGeometry(OGRGeometryH geometry, ChartFeature *feature, qint64 *bud
     if (!geometry || depth > 4)
         return true;
     const OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(geometry));
-    switch (type) {
+    // The outermost kind holds: a polygon's rings come back as line strings.
+    switch (feature->shape != ChartFeature::NoShape ? wkbUnknown : type) {
     case wkbPoint:
     case wkbMultiPoint:
         feature->shape = ChartFeature::Points;

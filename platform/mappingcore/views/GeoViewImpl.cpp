@@ -19,6 +19,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
+#include "TimeExtentImpl.h"
 #include "ViewIdentify.h"
 #include "ViewInsetsImpl.h"
 #include "ViewpointImpl.h"
@@ -1096,6 +1097,12 @@ void GeoViewImpl::setNavigating(bool navigating)
     emit navigatingChanged();
 }
 
+void GeoViewImpl::setTimeExtent(const std::shared_ptr<TimeExtentImpl> &timeExtent)
+{
+    m_timeExtent = timeExtent;
+    changedLater();
+}
+
 void GeoViewImpl::changed()
 {
     auto snapshot = std::make_shared<Snapshot>();
@@ -1125,6 +1132,11 @@ void GeoViewImpl::changed()
     view.pixelSize = m_pixelSize;
     view.ratio = m_ratio;
     view.spatialReference = m_spatialReference;
+    if (m_timeExtent) {
+        view.hasTimeExtent = true;
+        view.timeStart = m_timeExtent->startTime();
+        view.timeEnd = m_timeExtent->endTime();
+    }
     if (m_rotation != 0.0) {
         const int side = static_cast<int>(std::ceil(std::hypot(m_pixelSize.width(), m_pixelSize.height())));
         view.pixelSize = QSize(side, side);

@@ -149,7 +149,8 @@ public:
     virtual bool isWrapAroundEnabled() const;
     std::shared_ptr<SpatialReferenceImpl> spatialReference() const { return m_spatialReference; }
     std::shared_ptr<TimeExtentImpl> timeExtent() const { return m_timeExtent; }
-    void setTimeExtent(const std::shared_ptr<TimeExtentImpl> &timeExtent) { m_timeExtent = timeExtent; }
+    // Redraws: time-aware layers draw what the extent covers.
+    void setTimeExtent(const std::shared_ptr<TimeExtentImpl> &timeExtent);
     virtual std::shared_ptr<PointImpl> screenToLocation(double x, double y) const;
     // DIPs in the item; NaN without a spatial reference or for a point that cannot be projected.
     QPointF locationToScreen(const std::shared_ptr<PointImpl> &point) const;

@@ -7,6 +7,7 @@
 #include "GeodatabaseImpl.h"
 #include "LayerContentImpl.h"
 #include "LoadableImpl.h"
+#include "MobileBasemapLayerImpl.h"
 #include "RendererImpl.h"
 #include "ServiceFeatureTableImpl.h"
 #include "ServiceRequest.h"
@@ -31,6 +32,7 @@ namespace {
 const QString mapDocFeatureLayerType = QStringLiteral("FeatureLayer");
 const QString mapDocTiledLayerType = QStringLiteral("TiledLayer");
 const QString mapDocVectorTiledLayerType = QStringLiteral("VectorTiledLayer");
+const QString mapDocMobileBasemapLayerType = QStringLiteral("MobileBasemapLayer");
 const QString mapDocTileCacheKey = QStringLiteral("tileCache");
 const QString mapDocVectorTilesKey = QStringLiteral("vectorTilePackage");
 const QString mapDocGeodatabaseKey = QStringLiteral("geodatabase");
@@ -204,13 +206,15 @@ std::shared_ptr<LayerImpl> MapDocument::readLayer(const QJsonObject &entry, cons
         && entry.value(QStringLiteral("url")).isString() && !entry.contains(QStringLiteral("geoPackage"))
         && !entry.contains(mapDocTileCacheKey) && !entry.contains(mapDocVectorTilesKey)) {
         layer = mapDocServiceLayer(type, entry);
-    } else if (type == mapDocFeatureLayerType) {
+    } else if (type == mapDocFeatureLayerType || type == mapDocMobileBasemapLayerType) {
         QString refusal;
         const QString file
             = geoPackagePath(entry.value(QStringLiteral("geoPackage")).toString(), origin, &refusal);
         if (file.isEmpty()) {
             layer = std::make_shared<UnsupportedLayerImpl>(std::make_shared<ErrorImpl>(
                 refusal, ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+        } else if (type == mapDocMobileBasemapLayerType) {
+            layer = std::make_shared<MobileBasemapLayerImpl>(file);
         } else {
             layer = mapDocFeatureLayer(
                 std::make_shared<FeatureTableImpl>(file, entry.value(QStringLiteral("table")).toString()),
@@ -293,6 +297,10 @@ QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
         } else {
             entry.remove(QStringLiteral("renderer"));
         }
+    } else if (auto basemap = std::dynamic_pointer_cast<MobileBasemapLayerImpl>(layer)) {
+        entry.insert(QStringLiteral("layerType"), mapDocMobileBasemapLayerType);
+        if (!entry.value(QStringLiteral("geoPackage")).isString())
+            entry.insert(QStringLiteral("geoPackage"), basemap->path());
     } else if (auto tiled = std::dynamic_pointer_cast<TerrikTiledLayerImpl>(layer);
                tiled && tiled->tileCache()) {
         entry.insert(QStringLiteral("layerType"), mapDocTiledLayerType);

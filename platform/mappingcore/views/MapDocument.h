@@ -24,7 +24,8 @@ class LayerImpl;
 //
 // A layer entry: {"layerType": "FeatureLayer", "name", "geoPackage": path, "table", "renderer": {...},
 // "visible", "opacity", "minScale", "maxScale"}; {"layerType": "TiledLayer", "tileCache": path} and
-// {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles; {"layerType":
+// {"layerType": "VectorTiledLayer", "vectorTilePackage": path} read local tiles, {"layerType":
+// "MobileBasemapLayer", "geoPackage": path} the tiles of a mobile basemap's GeoPackage; {"layerType":
 // "FeatureLayer", "geodatabase": path, "table"} reads a table of a geodatabase (sync-enabled or not), which
 // must have been opened before the entry is read (openGeodatabases; maps do so when they load their document
 // from a URL) and stays open while its map lives; a "url" in place of the local path (an http or https

@@ -1,12 +1,27 @@
+#include "BasemapImpl.h"
+#include "EncLayerImpl.h"
 #include "GeoViewImpl.h"
 #include "HttpTestServer.h"
+#include "KmlDatasetImpl.h"
+#include "KmlLayerImpl.h"
+#include "LayerListImpl.h"
+#include "MapDocument.h"
 #include "MapServiceServer.h"
 #include "MapViewWindow.h"
+#include "MobileBasemapLayerImpl.h"
+#include "QmlEncCell.h"
+#include "QmlEncDisplayCategories.h"
+#include "QmlEncDisplaySettings.h"
+#include "QmlEncEnvironmentSettings.h"
+#include "QmlEncLayer.h"
+#include "QmlEncMarinerSettings.h"
+#include "QmlEncTextGroupVisibilitySettings.h"
 #include "QmlFeatureCollection.h"
 #include "QmlFeatureCollectionLayer.h"
 #include "QmlFeatureLayer.h"
 #include "QmlFeatureTable.h"
 #include "QmlImageTiledLayer.h"
+#include "QmlKmlLayer.h"
 #include "QmlMapView.h"
 #include "QmlRasterLayer.h"
 #include "QmlRenderer.h"
@@ -18,9 +33,11 @@
 #include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
+#include "TimeExtentImpl.h"
 #include "VectorTileFixture.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -32,6 +49,7 @@
 #include <QUrlQuery>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -120,11 +138,15 @@ private slots:
     void wmtsLayer();
     void featureCollectionLayer();
     void imageServiceRaster();
+    void encDisplaySettings();
+    void kmlStylesAndOverlays();
+    void mobileBasemapLayer();
 
 private:
     QmlMapView *show();
     // Waits until the pixel at a DIP position of the view has the colour.
     bool waitForColour(const QPointF &at, QRgb colour);
+    QRgb pixel(const QPointF &at) const;
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
@@ -162,6 +184,12 @@ bool tst_LayerDrawing::waitForColour(const QPointF &at, QRgb colour)
     }
     qWarning() << "at" << at << "saw" << QString::number(seen, 16) << "wanted" << QString::number(colour, 16);
     return false;
+}
+
+QRgb tst_LayerDrawing::pixel(const QPointF &at) const
+{
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    return m_window->grabWindow().pixel(int(at.x() * ratio), int(at.y() * ratio)) | 0xff000000;
 }
 
 void tst_LayerDrawing::tiledLayerUnderFeatureLayer()
@@ -421,6 +449,226 @@ void tst_LayerDrawing::imageServiceRaster()
     impl->setLayers({ layer->rtLayerImplSP(), later.rtLayerImplSP() });
     QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 160, 0)));
     QCOMPARE(server.records(QStringLiteral("/imageservice/exportImage")).size(), asked);
+}
+
+// The process's chart display settings change what a chart draws: which display categories, the colour
+// scheme's palette, the depth shades against the mariner's contours and the texts of the text groups.
+void tst_LayerDrawing::encDisplaySettings()
+{
+    auto impl = std::make_shared<EncLayerImpl>();
+    QmlEncLayer layer(impl, nullptr);
+    QmlEncDisplaySettings *display = layer.encEnvironmentSettings()->displaySettings();
+    QmlEncMarinerSettings *mariner = display->marinerSettings();
+    QmlEncDisplayCategories *categories = mariner->displayCategories();
+    QmlEncTextGroupVisibilitySettings *texts = display->textGroupVisibilitySettings();
+    mariner->resetToDefaults();
+    texts->resetToDefaults();
+    QmlEncCell cell;
+    cell.setPath(QUrl::fromLocalFile(TestPaths::testData() + QStringLiteral("/enc/display/NO5DISP1.000")));
+    layer.setCell(&cell);
+    QmlMapView *view = show();
+    QVERIFY(view);
+    // 0.002 degrees of longitude a DIP about (10.2, 59.5) in Web Mercator: land, then depths 0-1, 5-10 and
+    // 40-100 m, 50 DIPs each from x = 100; the rock, the light and the bay at y = 150, 50 DIPs apart from
+    // x = 175.
+    view->rtGeoViewImpl()->setViewpointCenter(QPointF(10.2, 59.5), 0.002);
+    view->rtGeoViewImpl()->setLayers({ impl });
+    QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    const QPointF land(125, 60), veryShallow(175, 60), mediumShallow(225, 60), deep(275, 60);
+    const QPointF rock(175, 150), light(225, 150), bay(275, 150);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(201, 185, 122), 10000);
+    QCOMPARE(pixel(veryShallow), qRgb(115, 182, 239));
+    QCOMPARE(pixel(mediumShallow), qRgb(152, 197, 242));
+    QCOMPARE(pixel(deep), qRgb(212, 234, 238));
+    QCOMPARE(pixel(rock), qRgb(200, 0, 200));
+    QCOMPARE(pixel(light), qRgb(200, 0, 200));
+    QCOMPARE(pixel(bay), qRgb(212, 234, 238));
+    QCOMPARE(impl->drawnFeatures().size(), 6);
+
+    // Display base only, then everything: the bay (other display) and its name show last.
+    categories->setStandardDisplay(false);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(light), qRgb(152, 197, 242), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 5);
+    QCOMPARE(pixel(rock), qRgb(200, 0, 200));
+    categories->setStandardDisplay(true);
+    categories->setOtherDisplay(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(bay), qRgb(200, 0, 200), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 7);
+    // The name is written up and right of its point, in the day's black.
+    const auto darkPixels = [this](const QPointF &point) {
+        const QImage image = m_window->grabWindow();
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        int dark = 0;
+        for (int y = int((point.y() - 20) * ratio); y < int((point.y() - 4) * ratio); ++y) {
+            for (int x = int((point.x() + 6) * ratio); x < int((point.x() + 50) * ratio); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        }
+        return dark;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(darkPixels(bay) > 10, 5000);
+    QVERIFY(darkPixels(light) > 10);
+    texts->setLightDescription(false);
+    QTRY_COMPARE_WITH_TIMEOUT(darkPixels(light), 0, 5000);
+    QVERIFY(darkPixels(bay) > 10);
+    texts->setGeographicNames(false);
+    QTRY_COMPARE_WITH_TIMEOUT(darkPixels(bay), 0, 5000);
+
+    // A safety contour of 5 m makes the 5-10 m area medium deep; two shades make it deep water, and the
+    // 0-1 m area stays very shallow.
+    mariner->setSafetyContour(5);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(mediumShallow), qRgb(186, 213, 225), 5000);
+    mariner->setTwoDepthShades(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(mediumShallow), qRgb(212, 234, 238), 5000);
+    QCOMPARE(pixel(veryShallow), qRgb(115, 182, 239));
+
+    // Night: every colour of the chart darker.
+    const QRgb dayLand = pixel(land);
+    mariner->setColorScheme(QmlEnums::EncColorScheme::EncColorSchemeNight);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(38, 33, 18), 5000);
+    QVERIFY(qGray(pixel(deep)) < 30);
+    QVERIFY(qGray(pixel(light)) < qGray(dayLand));
+    mariner->resetToDefaults();
+    texts->resetToDefaults();
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(land), qRgb(201, 185, 122), 5000);
+    QCOMPARE(impl->drawnFeatures().size(), 6);
+}
+
+// A KML document's styles and overlays as a view shows them, 0.02 degrees a DIP about (0, 0).
+void tst_LayerDrawing::kmlStylesAndOverlays()
+{
+    QTemporaryDir dir;
+    // The ground overlay's image: green over blue, so that a picture upside down shows.
+    QImage ground(4, 4, QImage::Format_ARGB32);
+    ground.fill(qRgb(0, 0, 255));
+    for (int x = 0; x < 4; ++x) {
+        ground.setPixel(x, 0, qRgb(0, 255, 0));
+        ground.setPixel(x, 1, qRgb(0, 255, 0));
+    }
+    QVERIFY(ground.save(dir.filePath(QStringLiteral("ground.png"))));
+    QImage white(8, 8, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(dir.filePath(QStringLiteral("white.png"))));
+    QImage corner(20, 20, QImage::Format_ARGB32);
+    corner.fill(qRgb(0, 128, 128));
+    QVERIFY(corner.save(dir.filePath(QStringLiteral("corner.png"))));
+    const auto box = [](double west, double south, double east, double north) {
+        return QStringLiteral(
+            "<Polygon><outerBoundaryIs><LinearRing><coordinates>%1,%2 %3,%2 %3,%4 %1,%4 %1,%2"
+            "</coordinates></LinearRing></outerBoundaryIs></Polygon>")
+            .arg(west)
+            .arg(south)
+            .arg(east)
+            .arg(north);
+    };
+    QFile file(dir.filePath(QStringLiteral("styles.kml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(
+        "<kml><Document>"
+        "<Style id='red'><PolyStyle><color>ff0000ff</color></PolyStyle>"
+        "<LineStyle><color>ffff0000</color><width>6</width></LineStyle></Style>"
+        "<Placemark><styleUrl>#red</styleUrl>%1</Placemark>"
+        "<Placemark><TimeSpan><begin>2020-01-01</begin><end>2020-12-31</end></TimeSpan>"
+        "<Style><PolyStyle><color>ffff00ff</color><outline>0</outline></PolyStyle></Style>%2</Placemark>"
+        "<Placemark><Style><IconStyle><color>ff00ffff</color><scale>2</scale><Icon><href>white.png</href></"
+        "Icon>"
+        "</IconStyle></Style><Point><coordinates>0,-2</coordinates></Point></Placemark>"
+        "<GroundOverlay><Icon><href>ground.png</href></Icon>"
+        "<LatLonBox><north>2</north><south>-2</south><east>3</east><west>1</west></LatLonBox></GroundOverlay>"
+        "<ScreenOverlay><Icon><href>corner.png</href></Icon><overlayXY x='0' y='1' xunits='fraction' "
+        "yunits='fraction'/><screenXY x='0' y='1' xunits='fraction' yunits='fraction'/></ScreenOverlay>"
+        "</Document></kml>")
+                   .arg(box(-3, -1, -1, 1), box(-3, 1.5, -1, 2.5))
+                   .toUtf8());
+    file.close();
+    auto impl = std::make_shared<KmlLayerImpl>(
+        std::make_shared<KmlDatasetImpl>(QUrl::fromLocalFile(file.fileName())));
+    QmlKmlLayer layer(impl, nullptr);
+    QmlMapView *view = show();
+    QVERIFY(view);
+    GeoViewImpl *viewImpl = view->rtGeoViewImpl();
+    viewImpl->setViewpointCenter(QPointF(0, 0), 0.02);
+    viewImpl->setLayers({ impl });
+    QTRY_COMPARE_WITH_TIMEOUT(layer.loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 10000);
+    // The red polygon fills DIPs 50-150 by 100-200 inside its 6 DIP blue outline.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(100, 150)), qRgb(255, 0, 0), 10000);
+    QCOMPARE(pixel(QPointF(51, 150)), qRgb(0, 0, 255));
+    // The image draped in its box (DIPs 250-350 by 50-250), upright.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(300, 80)), qRgb(0, 255, 0), 10000);
+    QCOMPARE(pixel(QPointF(300, 200)), qRgb(0, 0, 255));
+    QVERIFY(near(pixel(QPointF(240, 200)), gridFill) || near(pixel(QPointF(240, 200)), gridLine));
+    // The white icon tinted yellow at twice its side: 48 DIPs about (200, 250).
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(220, 250)), qRgb(255, 255, 0), 10000);
+    // The screen overlay in the top left corner, at its own size.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(QPointF(10, 10)), qRgb(0, 128, 128), 10000);
+    QVERIFY(pixel(QPointF(30, 30)) != qRgb(0, 128, 128));
+
+    // The 2020 polygon (DIPs 50-150 by 25-75) shows while the view has no time extent or one that meets
+    // its span, and not for 2021 or while the layer filters no time.
+    const QPointF dated(100, 50);
+    QCOMPARE(pixel(dated), qRgb(255, 0, 255));
+    const auto utc
+        = [](int year, int month) { return QDateTime(QDate(year, month, 1), QTime(0, 0), Qt::UTC); };
+    viewImpl->setTimeExtent(std::make_shared<TimeExtentImpl>(utc(2021, 1), utc(2021, 6)));
+    QTRY_VERIFY_WITH_TIMEOUT(pixel(dated) != qRgb(255, 0, 255), 5000);
+    QCOMPARE(pixel(QPointF(100, 150)), qRgb(255, 0, 0));
+    QCOMPARE(impl->drawnPlacemarks().size(), 3);
+    impl->setTimeFilteringEnabled(false);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(dated), qRgb(255, 0, 255), 5000);
+    impl->setTimeFilteringEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pixel(dated) != qRgb(255, 0, 255), 5000);
+    viewImpl->setTimeExtent(std::make_shared<TimeExtentImpl>(utc(2020, 6), utc(2021, 6)));
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(dated), qRgb(255, 0, 255), 5000);
+}
+
+// A mobile basemap's GeoPackage tiles (written by gdal_translate) drawn where they lie, through the layer
+// that a basemap document's "MobileBasemapLayer" entry makes.
+void tst_LayerDrawing::mobileBasemapLayer()
+{
+    QTemporaryDir dir;
+    // Red left, blue right, a green top quarter: a picture mirrored or upside down shows.
+    QImage image(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x)
+            image.setPixel(x, y, y < 64 ? qRgb(0, 255, 0) : x < 128 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    }
+    QVERIFY(image.save(dir.filePath(QStringLiteral("source.png"))));
+    QProcess translate;
+    translate.start(QStringLiteral("gdal_translate"),
+        { QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("GPKG"), QStringLiteral("-a_srs"),
+            QStringLiteral("EPSG:3857"), QStringLiteral("-a_ullr"), QStringLiteral("0"),
+            QStringLiteral("2000000"), QStringLiteral("2000000"), QStringLiteral("0"),
+            dir.filePath(QStringLiteral("source.png")), dir.filePath(QStringLiteral("basemap.gpkg")) });
+    QVERIFY(translate.waitForFinished(60000));
+    QVERIFY2(translate.exitCode() == 0, translate.readAllStandardError().constData());
+
+    MapDocument::Origin origin;
+    origin.kind = MapDocument::Origin::Kind::LocalFolder;
+    origin.folder = dir.path();
+    BasemapImpl basemap;
+    basemap.readDocument(QJsonObject { { "baseLayers",
+                             QJsonArray { QJsonObject { { "layerType", "MobileBasemapLayer" },
+                                 { "geoPackage", "basemap.gpkg" } } } } },
+        origin);
+    QCOMPARE(basemap.baseLayers()->elements().size(), 1);
+    const auto layer
+        = std::dynamic_pointer_cast<MobileBasemapLayerImpl>(basemap.baseLayers()->elements().first());
+    QVERIFY(layer);
+    const QJsonObject written = MapDocument::writeLayer(layer);
+    QCOMPARE(written.value(QStringLiteral("layerType")).toString(), QStringLiteral("MobileBasemapLayer"));
+    QCOMPARE(written.value(QStringLiteral("geoPackage")).toString(), QStringLiteral("basemap.gpkg"));
+
+    QmlMapView *view = show();
+    QVERIFY(view);
+    // 10 km a DIP about (1000 km, 1000 km): the image fills DIPs 100-300 by 50-250.
+    view->rtGeoViewImpl()->setViewpointCenter(QPointF(1000000, 1000000), 10000);
+    view->rtGeoViewImpl()->setLayers({ layer });
+    QTRY_COMPARE_WITH_TIMEOUT(layer->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded, 10000);
+    QCOMPARE(layer->tileTable(), QStringLiteral("basemap"));
+    QVERIFY(waitForColour(QPointF(150, 200), qRgb(255, 0, 0)));
+    QVERIFY(near(pixel(QPointF(250, 200)), qRgb(0, 0, 255)));
+    QVERIFY(near(pixel(QPointF(200, 70)), qRgb(0, 255, 0)));
+    const QRgb outside = pixel(QPointF(50, 150));
+    QVERIFY2(near(outside, gridFill) || near(outside, gridLine), qPrintable(QString::number(outside, 16)));
 }
 
 QTEST_MAIN(tst_LayerDrawing)

@@ -47,6 +47,63 @@ def write_cell(path, lights, buoys=()):
     gdal.SetConfigOption("OGR_S57_OPTIONS", None)
 
 
+def write_display_cell(path):
+    """A cell for the display settings: a land area and depth areas side by side (west to east, each a
+    tenth of a degree wide from 59.0 to 60.0), and points of each display category at latitude 59.5."""
+    gdal.SetConfigOption("OGR_S57_OPTIONS", "RETURN_PRIMITIVES=ON,RETURN_LINKAGES=ON,LNAM_REFS=ON")
+    if os.path.exists(path):
+        os.remove(path)
+    ds = ogr.GetDriverByName("S57").CreateDataSource(path)
+    rcid = [0]
+
+    def primitive(layer_name, rcnm, wkt, fields=()):
+        rcid[0] += 1
+        layer = ds.GetLayerByName(layer_name)
+        record = ogr.Feature(layer.GetLayerDefn())
+        for field, value in (("RCNM", rcnm), ("RCID", rcid[0]), ("RVER", 1), ("RUIN", 1)) + tuple(fields):
+            record.SetField(field, value)
+        record.SetGeometry(ogr.CreateGeometryFromWkt(wkt))
+        layer.CreateFeature(record)
+        return rcid[0]
+
+    def feature(layer_name, objl, prim, rcnm, primitive_id, attributes):
+        layer = ds.GetLayerByName(layer_name)
+        record = ogr.Feature(layer.GetLayerDefn())
+        for field, value in (("RCID", 1000 + primitive_id), ("PRIM", prim), ("GRUP", 1 if prim == 3 else 2),
+                             ("OBJL", objl), ("RVER", 1), ("AGEN", 550), ("FIDN", 5000 + primitive_id),
+                             ("FIDS", 1)):
+            record.SetField(field, value)
+        for field, value in (("NAME_RCNM", rcnm), ("NAME_RCID", primitive_id), ("ORNT", 1 if prim == 3 else 255),
+                             ("USAG", 1 if prim == 3 else 255), ("MASK", 2 if prim == 3 else 255)):
+            record.SetFieldIntegerList(record.GetFieldIndex(field), [value])
+        for field, value in attributes:
+            record.SetField(field, value)
+        layer.CreateFeature(record)
+
+    def area(layer_name, objl, west, attributes):
+        east = west + 0.1
+        node = primitive("ConnectedNode", 120, "POINT (%r 59.0)" % west)
+        ends = (("NAME_RCNM_0", 120), ("NAME_RCID_0", node), ("ORNT_0", 255), ("USAG_0", 255), ("TOPI_0", 1),
+                ("MASK_0", 255), ("NAME_RCNM_1", 120), ("NAME_RCID_1", node), ("ORNT_1", 255), ("USAG_1", 255),
+                ("TOPI_1", 2), ("MASK_1", 255))
+        edge = primitive("Edge", 130, "LINESTRING (%r 59.0, %r 59.0, %r 60.0, %r 60.0, %r 59.0)"
+                         % (west, east, east, west, west), ends)
+        feature(layer_name, objl, 3, 130, edge, attributes)
+
+    def point(layer_name, objl, x, attributes):
+        feature(layer_name, objl, 1, 110, primitive("IsolatedNode", 110, "POINT (%r 59.5)" % x), attributes)
+
+    area("LNDARE", 71, 10.0, [])
+    area("DEPARE", 42, 10.1, [("DRVAL1", 0.0), ("DRVAL2", 1.0)])
+    area("DEPARE", 42, 10.2, [("DRVAL1", 5.0), ("DRVAL2", 10.0)])
+    area("DEPARE", 42, 10.3, [("DRVAL1", 40.0), ("DRVAL2", 100.0)])
+    point("UWTROC", 153, 10.15, [])
+    point("LIGHTS", 75, 10.25, [("OBJNAM", "Shoal light")])
+    point("SEAARE", 119, 10.35, [("OBJNAM", "Test bay")])
+    ds = None
+    gdal.SetConfigOption("OGR_S57_OPTIONS", None)
+
+
 def leader(kind, length, base, sizes):
     level, extension, version, control = (b"3", b"E", b"1", b"09") if kind == b"L" else (b" ", b" ", b" ", b"  ")
     return (b"%05d" % length) + level + kind + extension + version + b" " + control + (b"%05d" % base) \
@@ -103,6 +160,8 @@ def main(folder):
     ]
     with open(os.path.join(root, "CATALOG.031"), "wb") as out:
         out.write(catalogue(entries))
+    os.makedirs(os.path.join(folder, "display"), exist_ok=True)
+    write_display_cell(os.path.join(folder, "display", "NO5DISP1.000"))
 
 
 def bench_cell(path, count):
