@@ -21,6 +21,7 @@ class FeatureImpl;
 class FeatureTableImpl;
 class GeometryImpl;
 class SpatialReferenceImpl;
+class LabelDefinitionImpl;
 class LabelDefinitionListImpl;
 class LayerScenePropertiesImpl;
 class QueryParametersImpl;
@@ -44,6 +45,11 @@ class TaskWatcherImpl;
 // Selection is kept by object id. selectedFeatures() answers the selected features of the table;
 // selectFeatures(parameters, mode) queries the table and adds (Add), replaces (New) or removes
 // (Subtract) the features it finds.
+//
+// Labels: with labels enabled, the label definitions label the drawn features (LabelMaker); a definition's
+// where clause is a query of the table, run when labels are switched on, the definitions change or the
+// features are read again; until it answers, that definition labels nothing. A dictionary renderer's
+// text fields are drawn right of each feature's symbol while its text is visible at the view's scale.
 class FeatureLayerImpl : public LayerImpl, public PopupSourceImpl, public TimeAwareImpl
 {
     Q_OBJECT
@@ -67,7 +73,7 @@ public:
     QString definitionExpression() const { return m_definitionExpression; }
     void setDefinitionExpression(const QString &expression);
     bool labelsEnabled() const { return m_labelsEnabled; }
-    void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
+    void setLabelsEnabled(bool enabled);
     std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
     // Back to no renderer of its own: the default symbols.
@@ -117,6 +123,8 @@ protected:
 private:
     // Reads the features to draw; a newer read replaces an older one still running.
     void readDrawnFeatures();
+    // Queries the label definitions' where clauses; newer answers replace older ones.
+    void readLabelFilters();
     std::shared_ptr<TaskWatcherImpl> queryThen(const std::shared_ptr<QueryParametersImpl> &parameters,
         std::function<void(const QUuid &outer, const std::shared_ptr<FeatureQueryResultImpl> &result)>
             deliver);
@@ -139,6 +147,9 @@ private:
     // The drawn features in the view's spatial reference.
     ViewProjection m_projected;
     QUuid m_drawQuery;
+    // The object ids each label definition with a where clause labels.
+    QHash<const LabelDefinitionImpl *, QSet<qint64>> m_labelFilters;
+    int m_labelFilterSerial = 0;
     QList<QMetaObject::Connection> m_tableConnections;
 };
 

@@ -1,12 +1,15 @@
 #include "GraphicsOverlayImpl.h"
 
+#include "AttributeListImpl.h"
 #include "EnvelopeImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "GraphicImpl.h"
 #include "LabelDefinitionImpl.h"
+#include "LabelMaker.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
+#include "MarkerSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RendererImpl.h"
 #include "SimpleLineSymbolImpl.h"
@@ -160,9 +163,26 @@ GraphicsOverlayImpl::GraphicsOverlayImpl()
     : m_graphics(std::make_shared<GraphicListImpl>(this))
     , m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
     , m_sceneProperties(std::make_shared<LayerScenePropertiesImpl>())
-{ }
+{
+    const auto definitionsChanged = [this] {
+        if (m_labelsEnabled)
+            emit drawingChanged();
+    };
+    connect(
+        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionAdded, this, definitionsChanged);
+    connect(
+        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionRemoved, this, definitionsChanged);
+}
 
 GraphicsOverlayImpl::~GraphicsOverlayImpl() = default;
+
+void GraphicsOverlayImpl::setLabelsEnabled(bool enabled)
+{
+    if (enabled == m_labelsEnabled)
+        return;
+    m_labelsEnabled = enabled;
+    emit drawingChanged();
+}
 
 void GraphicsOverlayImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)
 {
@@ -277,6 +297,9 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     QHash<const SymbolImpl *, std::shared_ptr<SymbolImpl>> copies;
     const QList<std::shared_ptr<GraphicImpl>> all = m_graphics->elements();
     drawn.reserve(all.size());
+    LabelMaker labels(
+        m_labelsEnabled ? m_labelDefinitions->elements() : QList<std::shared_ptr<LabelDefinitionImpl>>(),
+        view.mapScale());
     for (int i = 0; i < all.size(); ++i) {
         const auto &graphic = all.at(i);
         if (!graphic->isVisible() || !graphic->geometry())
@@ -305,6 +328,16 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
         entry.item.selected = graphic->isSelected();
         if (entry.item.selected)
             graphicsReach(*copy, entry.item);
+        if (!labels.isEmpty()) {
+            const auto attributes = graphic->attributes();
+            const auto *marker = dynamic_cast<const MarkerSymbolImpl *>(copy.get());
+            labels.add(
+                entry.item.parts,
+                [&attributes](const QString &field) {
+                    return attributes ? attributes->attributeValue(field) : QVariant();
+                },
+                marker ? marker->extent() : 0.0);
+        }
         drawn.append(std::move(entry));
     }
     if (drawn.isEmpty())
@@ -315,8 +348,10 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     items.reserve(drawn.size());
     for (auto &entry : drawn)
         items.append(std::move(entry.item));
-    return std::make_shared<GraphicsPicture>(
+    auto picture = std::make_shared<GraphicsPicture>(
         std::move(items), viewSelectionColor.isValid() ? viewSelectionColor : m_selectionColor);
+    picture->setLabels(labels.take());
+    return picture;
 }
 
 GraphicsOverlayListImpl::GraphicsOverlayListImpl() = default;
