@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = (choice & 1) ? LabelExpression::fromClassic(source) : LabelExpression::fromScript(source);
     if (expression.isValid() == !expression.error().isEmpty())
         FuzzSupport::fail("validity and error disagree", source);
-    const auto valueOf = [&value](const QString &field) { return field.isEmpty() ? QVariant() : QVariant(value); };
+    const auto valueOf
+        = [&value](const QString &field) { return field.isEmpty() ? QVariant() : QVariant(value); };
     QString joined;
     for (const auto &part : expression.parts())
         joined += part.field ? (part.text.isEmpty() ? QString() : value) : part.text;
@@ -45,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Labels of a point, a line and an area, laid out and painted on a small image.
     LabelMaker maker({ definition }, (choice >> 1) * 1000.0);
     SwatchPainting::FittedGeometry point { { QPolygonF(QVector<QPointF> { QPointF(20, 20) }) }, false, true };
-    SwatchPainting::FittedGeometry line { { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(40, 30), QPointF(60, 10) }) }, false,
-        false };
-    SwatchPainting::FittedGeometry area { { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(50, 0), QPointF(0, 50) }) }, true,
-        false };
+    SwatchPainting::FittedGeometry line {
+        { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(40, 30), QPointF(60, 10) }) }, false, false
+    };
+    SwatchPainting::FittedGeometry area {
+        { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(50, 0), QPointF(0, 50) }) }, true, false
+    };
     for (const auto &geometry : { point, line, area })
         maker.add(geometry, valueOf, choice);
     maker.addText(value, definition->textStyle(), QPointF(5, 5));

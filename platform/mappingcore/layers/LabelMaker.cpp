@@ -71,14 +71,18 @@ LabelMaker::LabelMaker(const QList<std::shared_ptr<LabelDefinitionImpl>> &defini
         if (!definition)
             continue;
         if (!definition->expression().isValid()) {
-            if (definition->takeWarning())
-                qCWarning(CATEGORY_LABELS).noquote()
-                    << "A label definition labels nothing:" << definition->expression().error();
+            refuse(*definition, definition->expression().error());
             continue;
         }
         if (definition->isVisibleAtScale(scale))
             m_definitions.append(definition);
     }
+}
+
+void LabelMaker::refuse(const LabelDefinitionImpl &definition, const QString &why)
+{
+    if (definition.takeWarning())
+        qCWarning(CATEGORY_LABELS).noquote() << "A label definition labels nothing:" << why;
 }
 
 int LabelMaker::styleFor(int definition, Kind kind)
@@ -98,7 +102,8 @@ int LabelMaker::styleFor(int definition, Kind kind)
                                 : HorizontalAlignment::HorizontalAlignmentCenter);
     style.verticalAlignment = placement.down < 0
         ? VerticalAlignment::VerticalAlignmentBottom
-        : (placement.down > 0 ? VerticalAlignment::VerticalAlignmentTop : VerticalAlignment::VerticalAlignmentMiddle);
+        : (placement.down > 0 ? VerticalAlignment::VerticalAlignmentTop
+                              : VerticalAlignment::VerticalAlignmentMiddle);
     if (kind == LineKind && placement.along) {
         style.horizontalAlignment = placement.atLine < 0
             ? HorizontalAlignment::HorizontalAlignmentLeft
@@ -147,8 +152,8 @@ void LabelMaker::add(
             label.anchor = part.first() + QPointF(placement.across * away, placement.down * away);
         } else if (kind == LineKind) {
             qreal angle = 0;
-            const qreal share = placement.along ? (placement.atLine < 0 ? 0.0 : (placement.atLine > 0 ? 1.0 : 0.5))
-                                                : 0.5;
+            const qreal share
+                = placement.along ? (placement.atLine < 0 ? 0.0 : (placement.atLine > 0 ? 1.0 : 0.5)) : 0.5;
             const QPointF at = alongLine(part, share, &angle);
             if (!placement.along)
                 angle = 0;

@@ -38,6 +38,9 @@ public:
     // A text that is always drawn, left-aligned and centred vertically on the anchor.
     void addText(const QString &text, const TextStyle &style, const QPointF &anchor);
 
+    // Says once for the definition why it labels nothing (or less than it asks for).
+    static void refuse(const LabelDefinitionImpl &definition, const QString &why);
+
     // The labels made so far; null when none.
     std::shared_ptr<const TextLabels> take();
 

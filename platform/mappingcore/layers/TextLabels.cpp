@@ -50,8 +50,10 @@ private:
     {
         const qint64 left = static_cast<qint64>(std::floor(box.left() / CellSide));
         const qint64 top = static_cast<qint64>(std::floor(box.top() / CellSide));
-        const qint64 right = qMin(left + MaximumSpan, static_cast<qint64>(std::floor(box.right() / CellSide)));
-        const qint64 bottom = qMin(top + MaximumSpan, static_cast<qint64>(std::floor(box.bottom() / CellSide)));
+        const qint64 right
+            = qMin(left + MaximumSpan, static_cast<qint64>(std::floor(box.right() / CellSide)));
+        const qint64 bottom
+            = qMin(top + MaximumSpan, static_cast<qint64>(std::floor(box.bottom() / CellSide)));
         for (qint64 y = top; y <= bottom; ++y) {
             for (qint64 x = left; x <= right; ++x)
                 visit((static_cast<quint64>(static_cast<quint32>(x)) << 32) | static_cast<quint32>(y));

@@ -60,7 +60,8 @@ public:
     QString identifier()
     {
         const int start = m_at;
-        while (m_at < m_text.size() && (m_text.at(m_at).isLetterOrNumber() || m_text.at(m_at) == QLatin1Char('_')))
+        while (m_at < m_text.size()
+            && (m_text.at(m_at).isLetterOrNumber() || m_text.at(m_at) == QLatin1Char('_')))
             ++m_at;
         return m_text.mid(start, m_at - start);
     }
@@ -115,7 +116,8 @@ LabelExpression LabelExpression::fromScript(const QString &expression)
                 part.text = reader.identifier();
             } else if (reader.take(QLatin1String("["))) {
                 if (!reader.literal(false, &part.text) || !reader.take(QLatin1String("]"))) {
-                    result.m_error = unreadable(QStringLiteral("Expected a quoted field name and \"]\""), reader);
+                    result.m_error
+                        = unreadable(QStringLiteral("Expected a quoted field name and \"]\""), reader);
                     return result;
                 }
             }
@@ -124,7 +126,8 @@ LabelExpression LabelExpression::fromScript(const QString &expression)
                 return result;
             }
         } else if (!reader.literal(false, &part.text)) {
-            result.m_error = unreadable(QStringLiteral("Expected $feature.<field> or a text literal"), reader);
+            result.m_error
+                = unreadable(QStringLiteral("Expected $feature.<field> or a text literal"), reader);
             return result;
         }
         parts.append(part);

@@ -90,10 +90,11 @@ void tst_Labels::expressionForms_data()
     QTest::newRow("script field in any case") << false << "$feature.name" << true << "Oslo";
     QTest::newRow("script join") << false << "$feature.NAME + ' (' + $feature.POP + \")\"" << true
                                  << "Oslo (700000)";
-    QTest::newRow("script bracket and number") << false << "$feature[\"POP 2\"] + ' / ' + $feature.AREA" << true
-                                               << "1.5 / 454";
+    QTest::newRow("script bracket and number")
+        << false << "$feature[\"POP 2\"] + ' / ' + $feature.AREA" << true << "1.5 / 454";
     QTest::newRow("script escape") << false << "'it\\'s ' + $feature.NAME" << true << "it's Oslo";
-    QTest::newRow("script null and missing") << false << "$feature.EMPTY + $feature.NOPE + 'x'" << true << "x";
+    QTest::newRow("script null and missing")
+        << false << "$feature.EMPTY + $feature.NOPE + 'x'" << true << "x";
     QTest::newRow("script spaces") << false << "  $feature.NAME   +   '!'  " << true << "Oslo!";
     QTest::newRow("script function") << false << "Upper($feature.NAME)" << false << "";
     QTest::newRow("script other variable") << false << "$layer.NAME" << false << "";
@@ -104,16 +105,16 @@ void tst_Labels::expressionForms_data()
     QTest::newRow("script no field") << false << "$feature." << false << "";
     QTest::newRow("classic field") << true << "[NAME]" << true << "Oslo";
     QTest::newRow("classic join") << true << "[NAME] CONCAT \" \" CONCAT [POP 2]" << true << "Oslo 1.5";
-    QTest::newRow("classic any case, single quotes") << true << "[NAME] concat ': ' Concat [POP]" << true
-                                                     << "Oslo: 700000";
-    QTest::newRow("classic doubled quote") << true << "\"say \"\"hi\"\" \" CONCAT [NAME]" << true
-                                           << "say \"hi\" Oslo";
+    QTest::newRow("classic any case, single quotes")
+        << true << "[NAME] concat ': ' Concat [POP]" << true << "Oslo: 700000";
+    QTest::newRow("classic doubled quote")
+        << true << "\"say \"\"hi\"\" \" CONCAT [NAME]" << true << "say \"hi\" Oslo";
     QTest::newRow("classic plus") << true << "[NAME] + [POP]" << false << "";
     QTest::newRow("classic open bracket") << true << "[NAME" << false << "";
     QTest::newRow("classic empty field") << true << "[ ]" << false << "";
     QTest::newRow("classic script form") << true << "$feature.NAME" << false << "";
-    QTest::newRow("too long") << false << QString(LabelExpression::MaximumLength + 1, QLatin1Char('\'')) << false
-                              << "";
+    QTest::newRow("too long") << false << QString(LabelExpression::MaximumLength + 1, QLatin1Char('\''))
+                              << false << "";
 }
 
 void tst_Labels::expressionForms()
@@ -198,20 +199,23 @@ void tst_Labels::placements_data()
                                       << QPointF(93, 57) << 0.0 << right << top;
     QTest::newRow("point centre") << "esriServerPointLabelPlacementCenterCenter" << true << false
                                   << QPointF(100, 50) << 0.0 << centre << middle;
-    QTest::newRow("point short right") << "right" << true << false << QPointF(107, 50) << 0.0 << left << middle;
-    QTest::newRow("point default: above") << "" << true << false << QPointF(100, 43) << 0.0 << centre << bottom;
+    QTest::newRow("point short right")
+        << "right" << true << false << QPointF(107, 50) << 0.0 << left << middle;
+    QTest::newRow("point default: above")
+        << "" << true << false << QPointF(100, 43) << 0.0 << centre << bottom;
     // The line from (0, 0) down to (100, 100): its middle, turned 45 degrees, 2 DIPs above it.
-    QTest::newRow("line above along") << "esriServerLinePlacementAboveAlong" << false << false
-                                      << QPointF(50 + std::sqrt(2.0), 50 - std::sqrt(2.0)) << 45.0 << centre
-                                      << bottom;
+    QTest::newRow("line above along")
+        << "esriServerLinePlacementAboveAlong" << false << false
+        << QPointF(50 + std::sqrt(2.0), 50 - std::sqrt(2.0)) << 45.0 << centre << bottom;
     QTest::newRow("line centre along") << "esriServerLinePlacementCenterAlong" << false << false
                                        << QPointF(50, 50) << 45.0 << centre << middle;
-    QTest::newRow("line start") << "esriServerLinePlacementCenterStart" << false << false << QPointF(0, 0) << 45.0
-                                << left << middle;
-    QTest::newRow("line horizontal") << "center" << false << false << QPointF(50, 50) << 0.0 << centre << middle;
+    QTest::newRow("line start") << "esriServerLinePlacementCenterStart" << false << false << QPointF(0, 0)
+                                << 45.0 << left << middle;
+    QTest::newRow("line horizontal") << "center" << false << false << QPointF(50, 50) << 0.0 << centre
+                                     << middle;
     // The square (0, 0)-(100, 100): its centre.
-    QTest::newRow("polygon") << "esriServerPolygonPlacementAlwaysHorizontal" << false << true << QPointF(50, 50)
-                             << 0.0 << centre << middle;
+    QTest::newRow("polygon") << "esriServerPolygonPlacementAlwaysHorizontal" << false << true
+                             << QPointF(50, 50) << 0.0 << centre << middle;
 }
 
 void tst_Labels::placements()
@@ -223,8 +227,9 @@ void tst_Labels::placements()
     QFETCH(qreal, angle);
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
-    LabelMaker maker({ definition(QStringLiteral("{\"labelExpression\":\"[NAME]\",\"labelPlacement\":\"%1\"}")
-                           .arg(placement)) },
+    LabelMaker maker(
+        { definition(
+            QStringLiteral("{\"labelExpression\":\"[NAME]\",\"labelPlacement\":\"%1\"}").arg(placement)) },
         1000.0);
     SwatchPainting::FittedGeometry parts;
     parts.points = points;
@@ -232,7 +237,8 @@ void tst_Labels::placements()
     if (points)
         parts.parts = { QPolygonF(QVector<QPointF> { QPointF(100, 50) }) };
     else if (closed)
-        parts.parts = { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(100, 0), QPointF(100, 100), QPointF(0, 100) }) };
+        parts.parts = { QPolygonF(
+            QVector<QPointF> { QPointF(0, 0), QPointF(100, 0), QPointF(100, 100), QPointF(0, 100) }) };
     else
         parts.parts = { QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(100, 100) }) };
     maker.add(parts, attribute, 10);
@@ -287,11 +293,13 @@ void tst_Labels::overlappingLabelsDrawOnce()
 
 void tst_Labels::unreadableDefinitionLabelsNothing()
 {
-    const auto unreadable = definition(QStringLiteral("{\"labelExpressionInfo\":{\"expression\":\"Upper($feature.NAME)\"}}"));
+    const auto unreadable
+        = definition(QStringLiteral("{\"labelExpressionInfo\":{\"expression\":\"Upper($feature.NAME)\"}}"));
     const auto readable = definition(QStringLiteral("{\"labelExpression\":\"[NAME]\",\"minScale\":5000}"));
     SwatchPainting::FittedGeometry point { { QPolygonF(QVector<QPointF> { QPointF(10, 10) }) }, false, true };
     // One warning for the definition, however often it is drawn.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("A label definition labels nothing")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("A label definition labels nothing")));
     for (int frame = 0; frame < 3; ++frame) {
         LabelMaker maker({ unreadable, readable }, 1000.0);
         maker.add(point, attribute, 0);

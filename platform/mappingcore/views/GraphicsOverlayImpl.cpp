@@ -300,6 +300,15 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     LabelMaker labels(
         m_labelsEnabled ? m_labelDefinitions->elements() : QList<std::shared_ptr<LabelDefinitionImpl>>(),
         view.mapScale());
+    // Graphics have no table to read a where clause against: such a definition labels none rather than all.
+    const QList<std::shared_ptr<LabelDefinitionImpl>> labelling = labels.definitions();
+    QVector<bool> admitted;
+    for (const auto &definition : labelling) {
+        admitted.append(definition->whereClause().trimmed().isEmpty());
+        if (!admitted.last())
+            LabelMaker::refuse(*definition, QStringLiteral("graphics are not filtered by where clauses"));
+    }
+    const auto admits = [&admitted](int definition) { return admitted.at(definition); };
     for (int i = 0; i < all.size(); ++i) {
         const auto &graphic = all.at(i);
         if (!graphic->isVisible() || !graphic->geometry())
@@ -336,7 +345,7 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
                 [&attributes](const QString &field) {
                     return attributes ? attributes->attributeValue(field) : QVariant();
                 },
-                marker ? marker->extent() : 0.0);
+                marker ? marker->extent() : 0.0, admits);
         }
         drawn.append(std::move(entry));
     }

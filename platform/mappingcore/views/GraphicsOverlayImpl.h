@@ -65,7 +65,8 @@ private:
 // else the renderer's symbol for it, else nothing. Selected graphics get a halo 3 DIPs wide in the selection
 // colour the view gives (the overlay's own when the view has none). Static and dynamic rendering draw
 // alike. With labels enabled, the label definitions label the drawn graphics from their attributes
-// (LabelMaker); a definition's where clause is read against each graphic's attributes (GraphicWhere).
+// (LabelMaker); a definition with a where clause labels no graphic (graphics have no table to read it
+// against) and says so once.
 //
 // Selection: selectGraphics and unselectGraphics change the given graphics' state; clearSelection
 // unselects every graphic; selectedGraphics() lists the selected ones in list order.

@@ -1,3 +1,5 @@
+#include "AttributeListImpl.h"
+#include "DictionaryRendererImpl.h"
 #include "FeatureLayerImpl.h"
 #include "GraphicImpl.h"
 #include "GraphicsOverlayImpl.h"
@@ -14,11 +16,12 @@
 #include "QmlPoint.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "SymbolStyleImpl.h"
 #include "TestQml.h"
 #include "ViewLabelPropertiesImpl.h"
-#include "AttributeListImpl.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,8 +45,9 @@ const QRgb green = qRgb(0, 170, 0);
 
 QString definition(const QString &members, const QString &colour = QStringLiteral("#ffff00ff"))
 {
-    return QStringLiteral("{%1, \"labelPlacement\": \"esriServerPointLabelPlacementAboveCenter\", \"symbol\": "
-                          "{\"type\": \"textSymbol\", \"color\": \"%2\", \"size\": 16, \"fontWeight\": 0}}")
+    return QStringLiteral(
+        "{%1, \"labelPlacement\": \"esriServerPointLabelPlacementAboveCenter\", \"symbol\": "
+        "{\"type\": \"textSymbol\", \"color\": \"%2\", \"size\": 16, \"fontWeight\": 0}}")
         .arg(members, colour);
 }
 
@@ -82,6 +86,8 @@ private slots:
     void overlappingLabelsDrawOnce();
     void whereChoosesTheDefinition();
     void graphicsLabelsDraw();
+    void dictionaryTextDraws_data();
+    void dictionaryTextDraws();
 
 private:
     // A 400 x 300 window whose map view shows the land and the places at scale 50,000,000, loaded.
@@ -109,9 +115,10 @@ std::unique_ptr<QQuickWindow> tst_GuiLabels::openMap(const QVector<QPointF> &pla
     if (!QFileInfo::exists(geoPackage)
         || !MapFixtures::writeFile(document,
             MapFixtures::mapDocument(name,
-                QStringLiteral(", \"initialViewpoint\": {\"viewpointType\": 0, \"targetGeometry\": {\"type\": "
-                               "\"point\", \"x\": 0, \"y\": 0, \"spatialReference\": {\"wkid\": 3857}}, "
-                               "\"targetScale\": 50000000}"))))
+                QStringLiteral(
+                    ", \"initialViewpoint\": {\"viewpointType\": 0, \"targetGeometry\": {\"type\": "
+                    "\"point\", \"x\": 0, \"y\": 0, \"spatialReference\": {\"wkid\": 3857}}, "
+                    "\"targetScale\": 50000000}"))))
         return nullptr;
     if (!m_engine)
         m_engine = TestQml::newEngine();
@@ -138,17 +145,21 @@ std::unique_ptr<QQuickWindow> tst_GuiLabels::openMap(const QVector<QPointF> &pla
         || !QTest::qWaitFor(
             [&] {
                 return map->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded
-                    && map->operationalLayers()->get(0)->loadStatus() == QmlEnums::LoadStatus::LoadStatusLoaded;
+                    && map->operationalLayers()->get(0)->loadStatus()
+                    == QmlEnums::LoadStatus::LoadStatusLoaded;
             },
             10000))
         return nullptr;
     auto *layer = qobject_cast<QmlFeatureLayer *>(map->operationalLayers()->get(0));
     m_places = layer ? layer->rtFeatureLayerImplSP() : nullptr;
     // The places' red markers drawn.
-    if (!m_places || !QTest::qWaitFor([&] {
-            const QImage grab = window->grabWindow();
-            return inkIn(grab, QRect(pixelAt(places.first()), QSize(1, 1)), qRgb(255, 0, 0)).isValid();
-        }, 10000))
+    if (!m_places
+        || !QTest::qWaitFor(
+            [&] {
+                const QImage grab = window->grabWindow();
+                return inkIn(grab, QRect(pixelAt(places.first()), QSize(1, 1)), qRgb(255, 0, 0)).isValid();
+            },
+            10000))
         return nullptr;
     return window;
 }
@@ -183,23 +194,26 @@ void tst_GuiLabels::featureLabelsDrawNearEachFeature_data()
     QTest::addColumn<bool>("layerLabels");
     QTest::addColumn<bool>("viewLabels");
     QTest::addColumn<bool>("shown");
-    const QString script = definition(QStringLiteral("\"labelExpressionInfo\": {\"expression\": \"$feature.name + '!'\"}"));
+    const QString script
+        = definition(QStringLiteral("\"labelExpressionInfo\": {\"expression\": \"$feature.name + '!'\"}"));
     QTest::newRow("script expression") << script << true << true << true;
     QTest::newRow("classic expression")
-        << definition(QStringLiteral("\"labelExpression\": \"[name] CONCAT \\\"!\\\"\"")) << true << true << true;
-    QTest::newRow("in scale range")
-        << definition(QStringLiteral("\"labelExpression\": \"[name]\", \"minScale\": 100000000, \"maxScale\": 1000"))
-        << true << true << true;
+        << definition(QStringLiteral("\"labelExpression\": \"[name] CONCAT \\\"!\\\"\"")) << true << true
+        << true;
+    QTest::newRow("in scale range") << definition(
+        QStringLiteral("\"labelExpression\": \"[name]\", \"minScale\": 100000000, \"maxScale\": 1000"))
+                                    << true << true << true;
     QTest::newRow("zoomed out beyond minScale")
-        << definition(QStringLiteral("\"labelExpression\": \"[name]\", \"minScale\": 1000000")) << true << true << false;
+        << definition(QStringLiteral("\"labelExpression\": \"[name]\", \"minScale\": 1000000")) << true
+        << true << false;
     QTest::newRow("zoomed in beyond maxScale")
-        << definition(QStringLiteral("\"labelExpression\": \"[name]\", \"maxScale\": 100000000")) << true << true
-        << false;
+        << definition(QStringLiteral("\"labelExpression\": \"[name]\", \"maxScale\": 100000000")) << true
+        << true << false;
     QTest::newRow("labelsEnabled false") << script << false << true << false;
     QTest::newRow("view labelling off") << script << true << false << false;
     QTest::newRow("expression form not read")
-        << definition(QStringLiteral("\"labelExpressionInfo\": {\"expression\": \"Upper($feature.name)\"}")) << true
-        << true << false;
+        << definition(QStringLiteral("\"labelExpressionInfo\": {\"expression\": \"Upper($feature.name)\"}"))
+        << true << true << false;
 }
 
 void tst_GuiLabels::featureLabelsDrawNearEachFeature()
@@ -258,15 +272,17 @@ void tst_GuiLabels::whereChoosesTheDefinition()
 {
     const auto window = openMap({ first, second });
     QVERIFY(window);
-    m_places->labelDefinitions()->append(
-        LabelDefinitionImpl::fromJson(definition(QStringLiteral("\"labelExpression\": \"[name]\", \"where\": \"fid = 1\""))));
     m_places->labelDefinitions()->append(LabelDefinitionImpl::fromJson(
-        definition(QStringLiteral("\"labelExpression\": \"[name]\", \"where\": \"fid <> 1\""), QStringLiteral("#ff00aa00"))));
+        definition(QStringLiteral("\"labelExpression\": \"[name]\", \"where\": \"fid = 1\""))));
+    m_places->labelDefinitions()->append(LabelDefinitionImpl::fromJson(
+        definition(QStringLiteral("\"labelExpression\": \"[name]\", \"where\": \"fid <> 1\""),
+            QStringLiteral("#ff00aa00"))));
     m_places->setLabelsEnabled(true);
     QVERIFY(QTest::qWaitFor(
         [&] {
             const QImage grab = m_window->grabWindow();
-            return inkIn(grab, aboveOf(first), magenta).isValid() && inkIn(grab, aboveOf(second), green).isValid();
+            return inkIn(grab, aboveOf(first), magenta).isValid()
+                && inkIn(grab, aboveOf(second), green).isValid();
         },
         10000));
     const QImage grab = m_window->grabWindow();
@@ -283,12 +299,17 @@ void tst_GuiLabels::graphicsLabelsDraw()
     symbol->setColor(Qt::blue);
     symbol->setSize(14);
     auto graphic = std::make_shared<GraphicImpl>();
-    graphic->setGeometry(std::make_shared<PointImpl>(second.x(), second.y(), SpatialReferenceImpl::webMercator()));
+    graphic->setGeometry(
+        std::make_shared<PointImpl>(second.x(), second.y(), SpatialReferenceImpl::webMercator()));
     graphic->setSymbol(symbol);
     graphic->attributes()->insertAttribute(QStringLiteral("title"), QStringLiteral("Here"));
     overlay->graphics()->append(graphic);
     overlay->labelDefinitions()->append(LabelDefinitionImpl::fromJson(
         definition(QStringLiteral("\"labelExpressionInfo\": {\"expression\": \"$feature.title\"}"))));
+    // A where clause cannot be read against graphics: that definition labels none rather than all.
+    overlay->labelDefinitions()->append(LabelDefinitionImpl::fromJson(
+        definition(QStringLiteral("\"labelExpression\": \"[title]\", \"where\": \"1 = 1\""),
+            QStringLiteral("#ff00aa00"))));
     // Off until enabled.
     QImage grab = drawnGrab();
     QVERIFY(!grab.isNull());
@@ -297,6 +318,74 @@ void tst_GuiLabels::graphicsLabelsDraw()
     overlay->setLabelsEnabled(true);
     QVERIFY(QTest::qWaitFor(
         [&] { return inkIn(m_window->grabWindow(), aboveOf(second), magenta).isValid(); }, 10000));
+    QVERIFY(!inkIn(m_window->grabWindow(), m_window->grabWindow().rect(), green).isValid());
+}
+
+void tst_GuiLabels::dictionaryTextDraws_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<double>("minScale");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("text visible") << true << 0.0 << true;
+    QTest::newRow("text hidden") << false << 0.0 << false;
+    QTest::newRow("zoomed out beyond the text's range") << true << 1000000.0 << false;
+}
+
+void tst_GuiLabels::dictionaryTextDraws()
+{
+    QFETCH(bool, visible);
+    QFETCH(double, minScale);
+    QFETCH(bool, shown);
+    // A style whose rule draws every "place" with a yellow marker and whose text field is the name; written
+    // by sqlite3.
+    const QString stylePath = m_dir.filePath(QStringLiteral("places.stylx"));
+    if (!QFileInfo::exists(stylePath)) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), { stylePath });
+        QVERIFY(sqlite.waitForStarted());
+        sqlite.write(
+            "CREATE TABLE symbols(key TEXT PRIMARY KEY, name TEXT, category TEXT, symbol_class TEXT, "
+            "tags TEXT, json TEXT);"
+            "INSERT INTO symbols VALUES ('pin', 'Pin', 'Markers', 'point', '', "
+            "'{\"type\":\"simpleMarkerSymbol\",\"color\":\"#ffffff00\",\"size\":12,\"style\":0}');"
+            "CREATE TABLE dictionary(name TEXT PRIMARY KEY, value TEXT);"
+            "INSERT INTO dictionary VALUES ('specificationType', 'places'), ('textFields', 'name');"
+            "CREATE TABLE rules(position INTEGER PRIMARY KEY, field TEXT, value TEXT, key TEXT);"
+            "INSERT INTO rules VALUES (1, 'name', 'place', 'pin');");
+        sqlite.closeWriteChannel();
+        QVERIFY(sqlite.waitForFinished() && sqlite.exitCode() == 0);
+    }
+    const auto window = openMap({ first });
+    QVERIFY(window);
+    auto style = std::make_shared<DictionarySymbolStyleImpl>();
+    style->setStyleLocation(stylePath);
+    style->load();
+    QTRY_COMPARE_WITH_TIMEOUT(style->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded, 10000);
+    auto renderer = std::make_shared<DictionaryRendererImpl>();
+    renderer->setDictionarySymbolStyle(style);
+    renderer->setTextVisible(visible);
+    renderer->setTextVisibilityMinScale(minScale);
+    m_places->setRenderer(renderer);
+    // The style's yellow marker, then the name in black right of it.
+    const QPoint at = pixelAt(first);
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    const QRect right(at.x() + int(8 * ratio), at.y() - int(10 * ratio), int(60 * ratio), int(20 * ratio));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return inkIn(m_window->grabWindow(), QRect(at, QSize(1, 1)), qRgb(255, 255, 0)).isValid(); },
+        10000));
+    if (shown) {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                int dark = 0;
+                inkIn(m_window->grabWindow(), right, qRgb(0, 0, 0), &dark);
+                return dark > 20;
+            },
+            10000));
+    } else {
+        const QImage grab = drawnGrab();
+        QVERIFY(!grab.isNull());
+        QVERIFY(!inkIn(grab, right, qRgb(0, 0, 0)).isValid());
+    }
 }
 
 QTEST_MAIN(tst_GuiLabels)
