@@ -22,6 +22,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SymbolStyleImpl.h"
 #include "TaskWatcherImpl.h"
+#include "Utility.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -96,10 +97,8 @@ FeatureLayerImpl::FeatureLayerImpl()
         if (m_labelsEnabled)
             emit drawingChanged();
     };
-    connect(
-        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionAdded, this, definitionsChanged);
-    connect(
-        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionRemoved, this, definitionsChanged);
+    connect(m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionsChanged, this,
+        definitionsChanged);
     // The end of loading arrives queued: the features are read once the layer reports it.
     connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
         if (status == LoadStatus::LoadStatusLoaded)
@@ -401,8 +400,8 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
     const auto dictionary = std::dynamic_pointer_cast<DictionaryRendererImpl>(m_renderer);
     QStringList textFields;
     if (dictionary && dictionary->textVisible() && dictionary->dictionarySymbolStyle()
-        && (dictionary->textVisibilityMinScale() <= 0 || scale <= dictionary->textVisibilityMinScale())
-        && (dictionary->textVisibilityMaxScale() <= 0 || scale >= dictionary->textVisibilityMaxScale()))
+        && Utility::scaleInRange(
+            scale, dictionary->textVisibilityMinScale(), dictionary->textVisibilityMaxScale()))
         textFields = dictionary->dictionarySymbolStyle()->textFieldNames();
     const QMap<QString, QString> textOverrides
         = dictionary ? dictionary->textFieldOverrides() : QMap<QString, QString>();

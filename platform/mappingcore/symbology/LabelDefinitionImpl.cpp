@@ -2,6 +2,7 @@
 
 #include "SymbolImpl.h"
 #include "TextSymbolImpl.h"
+#include "Utility.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -174,13 +175,7 @@ LabelDefinitionImpl::Placement LabelDefinitionImpl::placementOf(const QString &n
 
 bool LabelDefinitionImpl::isVisibleAtScale(double scale) const
 {
-    if (std::isnan(scale))
-        return true;
-    if (m_minScale > 0 && scale > m_minScale)
-        return false;
-    if (m_maxScale > 0 && scale < m_maxScale)
-        return false;
-    return true;
+    return Utility::scaleInRange(scale, m_minScale, m_maxScale);
 }
 
 bool LabelDefinitionImpl::takeWarning() const

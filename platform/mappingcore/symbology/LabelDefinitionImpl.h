@@ -93,10 +93,20 @@ public:
 signals:
     void labelDefinitionAdded(int index);
     void labelDefinitionRemoved(int index);
+    // After either, for what draws the labels.
+    void labelDefinitionsChanged();
 
 protected:
-    void elementAdded(int index) override { emit labelDefinitionAdded(index); }
-    void elementRemoved(int index) override { emit labelDefinitionRemoved(index); }
+    void elementAdded(int index) override
+    {
+        emit labelDefinitionAdded(index);
+        emit labelDefinitionsChanged();
+    }
+    void elementRemoved(int index) override
+    {
+        emit labelDefinitionRemoved(index);
+        emit labelDefinitionsChanged();
+    }
 };
 
 } // namespace QGVImpl

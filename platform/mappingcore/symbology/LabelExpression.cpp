@@ -97,80 +97,74 @@ QString unreadable(const QString &what, const ExpressionReader &reader)
     return QStringLiteral("%1 at character %2").arg(what).arg(reader.position() + 1);
 }
 
+// Terms read by readTerm, joined by the joiner, up to the end of the text; the error says why not.
+template<typename ReadTerm>
+QVector<LabelExpression::Part> readTerms(const QString &expression, ReadTerm readTerm, QLatin1String joiner,
+    Qt::CaseSensitivity sensitivity, QString *error)
+{
+    if (expression.size() > LabelExpression::MaximumLength) {
+        *error = QStringLiteral("The expression is longer than %1 characters")
+                     .arg(LabelExpression::MaximumLength);
+        return {};
+    }
+    ExpressionReader reader(expression);
+    QVector<LabelExpression::Part> parts;
+    do {
+        LabelExpression::Part part;
+        const QString expected = readTerm(reader, &part);
+        if (!expected.isEmpty()) {
+            *error = unreadable(expected, reader);
+            return {};
+        }
+        parts.append(part);
+    } while (reader.take(joiner, sensitivity));
+    if (!reader.atEnd()) {
+        *error = unreadable(QStringLiteral("Expected %1").arg(joiner), reader);
+        return {};
+    }
+    error->clear();
+    return parts;
+}
+
 } // namespace
 
 LabelExpression LabelExpression::fromScript(const QString &expression)
 {
     LabelExpression result;
-    if (expression.size() > MaximumLength) {
-        result.m_error = QStringLiteral("The expression is longer than %1 characters").arg(MaximumLength);
-        return result;
-    }
-    ExpressionReader reader(expression);
-    QVector<Part> parts;
-    do {
-        Part part;
-        if (reader.take(QLatin1String("$feature"))) {
-            part.field = true;
-            if (reader.take(QLatin1String("."))) {
-                part.text = reader.identifier();
-            } else if (reader.take(QLatin1String("["))) {
-                if (!reader.literal(false, &part.text) || !reader.take(QLatin1String("]"))) {
-                    result.m_error
-                        = unreadable(QStringLiteral("Expected a quoted field name and \"]\""), reader);
-                    return result;
-                }
-            }
-            if (part.text.isEmpty()) {
-                result.m_error = unreadable(QStringLiteral("Expected a field name"), reader);
-                return result;
-            }
-        } else if (!reader.literal(false, &part.text)) {
-            result.m_error
-                = unreadable(QStringLiteral("Expected $feature.<field> or a text literal"), reader);
-            return result;
+    // What was expected where the term does not read; empty when it does.
+    const auto term = [](ExpressionReader &reader, Part *part) -> QString {
+        if (!reader.take(QLatin1String("$feature")))
+            return reader.literal(false, &part->text)
+                ? QString()
+                : QStringLiteral("Expected $feature.<field> or a text literal");
+        part->field = true;
+        if (reader.take(QLatin1String("."))) {
+            part->text = reader.identifier();
+        } else if (reader.take(QLatin1String("["))) {
+            if (!reader.literal(false, &part->text) || !reader.take(QLatin1String("]")))
+                return QStringLiteral("Expected a quoted field name and \"]\"");
         }
-        parts.append(part);
-    } while (reader.take(QLatin1String("+")));
-    if (!reader.atEnd()) {
-        result.m_error = unreadable(QStringLiteral("Expected \"+\""), reader);
-        return result;
-    }
-    result.m_parts = parts;
-    result.m_error.clear();
+        return part->text.isEmpty() ? QStringLiteral("Expected a field name") : QString();
+    };
+    result.m_parts = readTerms(expression, term, QLatin1String("+"), Qt::CaseSensitive, &result.m_error);
     return result;
 }
 
 LabelExpression LabelExpression::fromClassic(const QString &expression)
 {
     LabelExpression result;
-    if (expression.size() > MaximumLength) {
-        result.m_error = QStringLiteral("The expression is longer than %1 characters").arg(MaximumLength);
-        return result;
-    }
-    ExpressionReader reader(expression);
-    QVector<Part> parts;
-    do {
-        Part part;
-        if (reader.take(QLatin1String("["))) {
-            part.field = true;
-            if (!reader.until(QLatin1Char(']'), &part.text) || part.text.trimmed().isEmpty()) {
-                result.m_error = unreadable(QStringLiteral("Expected a field name and \"]\""), reader);
-                return result;
-            }
-            part.text = part.text.trimmed();
-        } else if (!reader.literal(true, &part.text)) {
-            result.m_error = unreadable(QStringLiteral("Expected [<field>] or a quoted text"), reader);
-            return result;
-        }
-        parts.append(part);
-    } while (reader.take(QLatin1String("CONCAT"), Qt::CaseInsensitive));
-    if (!reader.atEnd()) {
-        result.m_error = unreadable(QStringLiteral("Expected CONCAT"), reader);
-        return result;
-    }
-    result.m_parts = parts;
-    result.m_error.clear();
+    const auto term = [](ExpressionReader &reader, Part *part) -> QString {
+        if (!reader.take(QLatin1String("[")))
+            return reader.literal(true, &part->text) ? QString()
+                                                     : QStringLiteral("Expected [<field>] or a quoted text");
+        part->field = true;
+        if (!reader.until(QLatin1Char(']'), &part->text) || part->text.trimmed().isEmpty())
+            return QStringLiteral("Expected a field name and \"]\"");
+        part->text = part->text.trimmed();
+        return QString();
+    };
+    result.m_parts
+        = readTerms(expression, term, QLatin1String("CONCAT"), Qt::CaseInsensitive, &result.m_error);
     return result;
 }
 

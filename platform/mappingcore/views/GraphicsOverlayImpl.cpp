@@ -17,6 +17,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SwatchPainting.h"
 #include "SymbolImpl.h"
+#include "Utility.h"
 
 #include <QHash>
 #include <QPainter>
@@ -168,10 +169,8 @@ GraphicsOverlayImpl::GraphicsOverlayImpl()
         if (m_labelsEnabled)
             emit drawingChanged();
     };
-    connect(
-        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionAdded, this, definitionsChanged);
-    connect(
-        m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionRemoved, this, definitionsChanged);
+    connect(m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionsChanged, this,
+        definitionsChanged);
 }
 
 GraphicsOverlayImpl::~GraphicsOverlayImpl() = default;
@@ -222,14 +221,7 @@ void GraphicsOverlayImpl::setVisible(bool visible)
 
 bool GraphicsOverlayImpl::isVisibleAtScale(double scale) const
 {
-    if (std::isnan(scale))
-        return true;
-    // Min scale is the smallest scale (largest denominator) shown.
-    if (m_minScale > 0 && scale > m_minScale)
-        return false;
-    if (m_maxScale > 0 && scale < m_maxScale)
-        return false;
-    return true;
+    return Utility::scaleInRange(scale, m_minScale, m_maxScale);
 }
 
 std::shared_ptr<EnvelopeImpl> GraphicsOverlayImpl::extent() const
