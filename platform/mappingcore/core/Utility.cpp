@@ -1,5 +1,7 @@
 #include "Utility.h"
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(CATEGORY_UTILITY, "Qelvo.TerrikRuntime.Core.Utility")
 
 namespace QGVImpl {
@@ -26,6 +28,13 @@ QList<qint64> Utility::fromQStringList(const QStringList &texts)
             qCWarning(CATEGORY_UTILITY) << "Not a 64-bit decimal integer at index" << i << "left out";
     }
     return values;
+}
+
+bool Utility::scaleInRange(double scale, double minScale, double maxScale)
+{
+    if (std::isnan(scale))
+        return true;
+    return !(minScale > 0 && scale > minScale) && !(maxScale > 0 && scale < maxScale);
 }
 
 } // namespace QGVImpl

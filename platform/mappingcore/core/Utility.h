@@ -21,6 +21,9 @@ public:
     // Each text read as a decimal 64-bit integer (surrounding blanks allowed). A text that is not one is
     // left out with a warning naming its index: it is never read as 0.
     static QList<qint64> fromQStringList(const QStringList &texts);
+    // Whether a scale range (minimum: the largest denominator shown) holds the scale; a bound of 0, NaN
+    // or below leaves that side open, and an unknown (NaN) scale is held.
+    static bool scaleInRange(double scale, double minScale, double maxScale);
 };
 
 } // namespace QGVImpl

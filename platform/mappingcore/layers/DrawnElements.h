@@ -38,6 +38,7 @@ public:
     static SwatchPainting::FittedGeometry inMapUnits(const std::shared_ptr<GeometryImpl> &geometry);
 
     int size() const { return m_elements.size(); }
+    const Element &element(int index) const { return m_elements.at(index); }
     // The elements whose drawing meets a map box (x and y ranges) at a resolution in map units per DIP,
     // in drawing order: their envelope widened by how far their symbol draws beyond it.
     QVector<int> within(double xMin, double yMin, double xMax, double yMax, double resolution) const;

@@ -8,6 +8,7 @@
 #include "FeatureLayerImpl.h"
 #include "LayerPicture.h"
 #include "SpatialReferenceImpl.h"
+#include "TextLabels.h"
 
 #include <QPainter>
 
@@ -209,15 +210,21 @@ std::shared_ptr<const LayerPicture> FeatureCollectionLayerImpl::picture(const Vi
     if (loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded)
         return nullptr;
     QList<CollectionPicture::Part> parts;
+    // The upper layer's labels first, as the view places them.
+    QVector<std::shared_ptr<const TextLabels>> labels;
     for (const auto &layer : qAsConst(m_layers)) {
         if (!layer->isVisible() || !layer->isVisibleAtScale(view.scale()))
             continue;
-        if (auto picture = layer->picture(view))
+        if (auto picture = layer->picture(view)) {
             parts.append({ picture, layer->opacity() });
+            labels.prepend(picture->labels());
+        }
     }
     if (parts.isEmpty())
         return nullptr;
-    return std::make_shared<CollectionPicture>(std::move(parts));
+    auto picture = std::make_shared<CollectionPicture>(std::move(parts));
+    picture->setLabels(TextLabels::joined(labels));
+    return picture;
 }
 
 } // namespace QGVImpl

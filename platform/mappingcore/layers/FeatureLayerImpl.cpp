@@ -1,5 +1,7 @@
 #include "FeatureLayerImpl.h"
 
+#include "AttributeListImpl.h"
+#include "DictionaryRendererImpl.h"
 #include "ElementPicture.h"
 #include "ElementTilePicture.h"
 #include "EnvelopeImpl.h"
@@ -9,15 +11,19 @@
 #include "GeometryImpl.h"
 #include "HeatmapRendererImpl.h"
 #include "LabelDefinitionImpl.h"
+#include "LabelMaker.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
+#include "MarkerSymbolImpl.h"
 #include "QueryParametersImpl.h"
 #include "RendererImpl.h"
 #include "SimpleFillSymbolImpl.h"
 #include "SimpleLineSymbolImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "SymbolStyleImpl.h"
 #include "TaskWatcherImpl.h"
+#include "Utility.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +35,24 @@ using Qelvo::TerrikRuntime::LoadStatus;
 using Qelvo::TerrikRuntime::SelectionMode;
 
 namespace {
+
+// What a dictionary renderer's texts are drawn in.
+TextStyle dictionaryTextStyle()
+{
+    TextStyle style;
+    style.font.setPixelSize(12);
+    style.color = Qt::black;
+    style.haloColor = Qt::white;
+    style.haloWidth = 1;
+    return style;
+}
+
+// The room a point's symbol takes, which a label beside it keeps clear of.
+qreal markerSide(const SymbolImpl *symbol)
+{
+    const auto *marker = dynamic_cast<const MarkerSymbolImpl *>(symbol);
+    return marker ? marker->extent() : 0;
+}
 
 std::shared_ptr<SymbolImpl> defaultFeatureSymbol(GeometryType type)
 {
@@ -69,6 +93,13 @@ private:
 FeatureLayerImpl::FeatureLayerImpl()
     : m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
 {
+    const auto definitionsChanged = [this] {
+        readLabelFilters();
+        if (m_labelsEnabled)
+            emit drawingChanged();
+    };
+    connect(m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionsChanged, this,
+        definitionsChanged);
     // The end of loading arrives queued: the features are read once the layer reports it.
     connect(this, &LoadableImpl::loadStatusChanged, this, [this](LoadStatus status) {
         if (status == LoadStatus::LoadStatusLoaded)
@@ -113,6 +144,15 @@ void FeatureLayerImpl::setDefinitionExpression(const QString &expression)
 {
     m_definitionExpression = expression;
     readDrawnFeatures();
+}
+
+void FeatureLayerImpl::setLabelsEnabled(bool enabled)
+{
+    if (enabled == m_labelsEnabled)
+        return;
+    m_labelsEnabled = enabled;
+    readLabelFilters();
+    emit drawingChanged();
 }
 
 void FeatureLayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)
@@ -316,9 +356,37 @@ void FeatureLayerImpl::readDrawnFeatures()
             m_drawn = result && result->iterator() ? result->iterator()->features()
                                                    : QList<std::shared_ptr<FeatureImpl>>();
             m_projected.clear();
+            readLabelFilters();
             emit drawingChanged();
         });
     m_drawQuery = watcher ? watcher->taskId() : QUuid();
+}
+
+void FeatureLayerImpl::readLabelFilters()
+{
+    const int serial = ++m_labelFilterSerial;
+    m_labelFilters.clear();
+    if (!m_labelsEnabled || !m_table || loadStatus() != LoadStatus::LoadStatusLoaded)
+        return;
+    for (const auto &definition : m_labelDefinitions->elements()) {
+        if (!definition || definition->whereClause().trimmed().isEmpty())
+            continue;
+        auto parameters = std::make_shared<QueryParametersImpl>();
+        parameters->setWhereClause(definition->whereClause());
+        parameters->setReturnGeometry(false);
+        queryThen(parameters,
+            [this, serial, definition](const QUuid &, const std::shared_ptr<FeatureQueryResultImpl> &result) {
+                if (serial != m_labelFilterSerial)
+                    return;
+                QSet<qint64> ids;
+                if (result && result->iterator()) {
+                    for (const auto &feature : result->iterator()->features())
+                        ids.insert(feature->objectId());
+                }
+                m_labelFilters.insert(definition.get(), ids);
+                emit drawingChanged();
+            });
+    }
 }
 
 std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &view)
@@ -350,7 +418,67 @@ std::shared_ptr<const LayerPicture> FeatureLayerImpl::picture(const ViewState &v
         while (m_tiles.size() > 4)
             m_tiles.removeLast();
     }
-    return std::make_shared<ElementTilePicture>(tiles);
+    auto picture = std::make_shared<ElementTilePicture>(tiles);
+    picture->setLabels(frameLabels(view));
+    return picture;
+}
+
+std::shared_ptr<const TextLabels> FeatureLayerImpl::frameLabels(const ViewState &view)
+{
+    const double scale = view.mapScale();
+    LabelMaker labels(
+        m_labelsEnabled ? m_labelDefinitions->elements() : QList<std::shared_ptr<LabelDefinitionImpl>>(),
+        scale);
+    const QList<std::shared_ptr<LabelDefinitionImpl>> labelling = labels.definitions();
+    const auto dictionary = std::dynamic_pointer_cast<DictionaryRendererImpl>(m_renderer);
+    QStringList textFields;
+    if (dictionary && dictionary->textVisible() && dictionary->dictionarySymbolStyle()
+        && Utility::scaleInRange(
+            scale, dictionary->textVisibilityMinScale(), dictionary->textVisibilityMaxScale()))
+        textFields = dictionary->dictionarySymbolStyle()->textFieldNames();
+    if (labelling.isEmpty() && textFields.isEmpty())
+        return nullptr;
+    const QMap<QString, QString> textOverrides
+        = dictionary ? dictionary->textFieldOverrides() : QMap<QString, QString>();
+    const TextStyle dictionaryText = dictionaryTextStyle();
+    // Only the features this frame draws: the culled ones have no label either.
+    const QVector<int> drawn
+        = m_elements->within(view.left(), view.bottom(), view.right(), view.top(), view.resolution);
+    for (const int i : drawn) {
+        const auto &feature = m_elementFeatures.at(i);
+        const auto geometry = m_projected.inView(feature.get(), feature->geometry(), view.spatialReference);
+        if (!geometry)
+            continue;
+        const auto parts = ElementPicture::place(view, geometry);
+        if (parts.parts.isEmpty() || parts.parts.first().isEmpty())
+            continue;
+        const auto attributes = feature->attributes();
+        const auto value = [&attributes](const QString &field) {
+            return attributes ? attributes->attributeValue(field) : QVariant();
+        };
+        const qreal side = markerSide(m_elements->element(i).symbol.get());
+        const qint64 id = feature->objectId();
+        labels.add(parts, value, side, [this, &labelling, id](int definition) {
+            const LabelDefinitionImpl *labeller = labelling.at(definition).get();
+            return labeller->whereClause().trimmed().isEmpty() || m_labelFilters.value(labeller).contains(id);
+        });
+        QStringList texts;
+        for (const QString &field : qAsConst(textFields)) {
+            const auto over = textOverrides.constFind(field);
+            if (over != textOverrides.constEnd() && over->isEmpty())
+                continue;
+            const QString text
+                = LabelExpression::valueText(value(over != textOverrides.constEnd() ? *over : field));
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        if (!texts.isEmpty()) {
+            const QPointF at
+                = parts.points ? parts.parts.first().first() : parts.parts.first().boundingRect().center();
+            labels.addText(texts.join(QLatin1Char(' ')), dictionaryText, at + QPointF(side / 2 + 2, 0));
+        }
+    }
+    return labels.take();
 }
 
 QList<std::shared_ptr<FeatureImpl>> FeatureLayerImpl::drawnFeaturesIn(

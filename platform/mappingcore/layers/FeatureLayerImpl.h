@@ -23,6 +23,7 @@ class FeatureTableImpl;
 class GeometryImpl;
 class HeatmapRendererImpl;
 class SpatialReferenceImpl;
+class LabelDefinitionImpl;
 class LabelDefinitionListImpl;
 class LayerScenePropertiesImpl;
 class QueryParametersImpl;
@@ -52,6 +53,11 @@ class TaskWatcherImpl;
 // Selection is kept by object id. selectedFeatures() answers the selected features of the table;
 // selectFeatures(parameters, mode) queries the table and adds (Add), replaces (New) or removes
 // (Subtract) the features it finds.
+//
+// Labels: with labels enabled, the label definitions label the drawn features (LabelMaker); a definition's
+// where clause is a query of the table, run when labels are switched on, the definitions change or the
+// features are read again; until it answers, that definition labels nothing. A dictionary renderer's
+// text fields are drawn right of each feature's symbol while its text is visible at the view's scale.
 class FeatureLayerImpl : public LayerImpl, public PopupSourceImpl, public TimeAwareImpl
 {
     Q_OBJECT
@@ -75,7 +81,7 @@ public:
     QString definitionExpression() const { return m_definitionExpression; }
     void setDefinitionExpression(const QString &expression);
     bool labelsEnabled() const { return m_labelsEnabled; }
-    void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
+    void setLabelsEnabled(bool enabled);
     std::shared_ptr<RendererImpl> renderer() const { return m_renderer; }
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
     // Back to no renderer of its own: the default symbols.
@@ -130,6 +136,8 @@ protected:
 private:
     // Reads the features to draw; a newer read replaces an older one still running.
     void readDrawnFeatures();
+    // Queries the label definitions' where clauses; newer answers replace older ones.
+    void readLabelFilters();
     std::shared_ptr<TaskWatcherImpl> queryThen(const std::shared_ptr<QueryParametersImpl> &parameters,
         std::function<void(const QUuid &outer, const std::shared_ptr<FeatureQueryResultImpl> &result)>
             deliver);
@@ -154,6 +162,8 @@ private:
     // The drawn features placed for frames, with the feature of each element; made anew for the next
     // frame after drawingChanged.
     void placeElements(const std::shared_ptr<SpatialReferenceImpl> &reference);
+    // The labels and dictionary texts of the features a frame over the view draws; null when none.
+    std::shared_ptr<const TextLabels> frameLabels(const ViewState &view);
     std::shared_ptr<const LayerPicture> heatmapPicture(
         const ViewState &view, const std::shared_ptr<HeatmapRendererImpl> &heatmap);
     std::shared_ptr<const DrawnElements> m_elements;
@@ -162,6 +172,9 @@ private:
     // The grids of the last views drawn (a wrapped view draws several copies of the world).
     QList<std::shared_ptr<ElementTiles>> m_tiles;
     QUuid m_drawQuery;
+    // The object ids each label definition with a where clause labels.
+    QHash<const LabelDefinitionImpl *, QSet<qint64>> m_labelFilters;
+    int m_labelFilterSerial = 0;
     QList<QMetaObject::Connection> m_tableConnections;
 };
 

@@ -4,14 +4,18 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QtNumeric>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 class QPainter;
 
 namespace QGVImpl {
 
 class SpatialReferenceImpl;
+class TextLabels;
 
 // Where a view looks, as its layers need it to make their pictures: the map point at its centre, its
 // resolution in map units per device-independent pixel, its size in device pixels and their ratio to
@@ -27,9 +31,12 @@ struct ViewState
     bool hasTimeExtent = false;
     QDateTime timeStart;
     QDateTime timeEnd;
+    // The view's map scale as the view gives it (in units other than metres too); NaN: from the resolution.
+    double viewScale = qQNaN();
 
     // The map scale of the view: 96 DIPs to the inch, 0.0254 metres to the inch.
     double scale() const { return resolution * 96.0 / 0.0254; }
+    double mapScale() const { return std::isnan(viewScale) ? scale() : viewScale; }
     double left() const { return center.x() - pixelSize.width() / ratio / 2.0 * resolution; }
     double right() const { return center.x() + pixelSize.width() / ratio / 2.0 * resolution; }
     double top() const { return center.y() + pixelSize.height() / ratio / 2.0 * resolution; }
@@ -61,6 +68,13 @@ class LayerPicture
 public:
     virtual ~LayerPicture() = default;
     virtual void paint(QPainter &painter, const ViewState &view) const = 0;
+
+    // The layer's texts for the same view, which the view paints above all layers; null for none.
+    std::shared_ptr<const TextLabels> labels() const { return m_labels; }
+    void setLabels(std::shared_ptr<const TextLabels> labels) { m_labels = std::move(labels); }
+
+private:
+    std::shared_ptr<const TextLabels> m_labels;
 };
 
 } // namespace QGVImpl

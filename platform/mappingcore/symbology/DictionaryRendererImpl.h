@@ -14,8 +14,9 @@ class DictionarySymbolStyleImpl;
 // Draws features with the symbols of a dictionary style. The style's fields are read from the feature's
 // attributes of the same name, unless an override names another attribute for them (an empty name leaves
 // the field out). A feature gets the style's symbol for those values (DictionarySymbolStyleImpl::symbolFor),
-// or none while the style has not loaded; a style that was never asked to load starts loading then. The
-// text settings are kept for the app: this core draws no text with them.
+// or none while the style has not loaded; a style that was never asked to load starts loading then. A
+// feature layer draws the style's text fields (read the same way through the text overrides) beside each
+// symbol while the text is visible and the view's scale is within its range.
 // JSON: "type" "dictionary", "symbologyFieldOverrides" and "textFieldOverrides" (objects of text values),
 // "textVisible", "textVisibilityMinScale", "textVisibilityMaxScale", and "dictionaryStyle" naming the style
 // by its "specificationType" and "styleLocation", which a renderer read from JSON opens as a new style.

@@ -30,6 +30,9 @@ public:
     Qelvo::TerrikRuntime::RotationType rotationType() const { return m_rotationType; }
     void setRotationType(Qelvo::TerrikRuntime::RotationType rotationType);
 
+    // The side of the square the marker fills, unturned; what a label beside it keeps clear of.
+    qreal extent() const { return markerExtent(); }
+
     // A marker at every vertex.
     void drawParts(QPainter &painter, const SwatchPainting::FittedGeometry &parts) const override;
 

@@ -2,21 +2,15 @@
 
 #include "JsonMembers.h"
 #include "SwatchPainting.h"
+#include "TextStyle.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-
-#include <cmath>
 
 namespace QGVImpl {
 
 using Qelvo::TerrikRuntime::FontDecoration;
 using Qelvo::TerrikRuntime::FontStyle;
 using Qelvo::TerrikRuntime::FontWeight;
-using Qelvo::TerrikRuntime::HorizontalAlignment;
-using Qelvo::TerrikRuntime::VerticalAlignment;
 
 namespace {
 
@@ -24,15 +18,6 @@ const bool textKindRegistered = [] {
     SymbolImpl::registerKind(QStringLiteral("textSymbol"), [] { return std::make_shared<TextSymbolImpl>(); });
     return true;
 }();
-
-// Sizes beyond any sensible text are drawn at this size, so a symbol cannot make the painter allocate
-// without bound.
-constexpr qreal TextLargestSize = 1024;
-
-qreal textLength(float value)
-{
-    return std::isfinite(value) && value > 0 ? qMin(qreal(value), TextLargestSize) : 0;
-}
 
 } // namespace
 
@@ -48,7 +33,7 @@ QFont TextSymbolImpl::font() const
     QFont font;
     if (!m_fontFamily.isEmpty())
         font.setFamily(m_fontFamily);
-    const qreal size = textLength(m_size);
+    const qreal size = TextStyle::boundedLength(m_size);
     font.setPixelSize(qMax(1, qRound(size)));
     font.setBold(m_fontWeight == FontWeight::FontWeightBold);
     font.setStyle(m_fontStyle == FontStyle::FontStyleItalic
@@ -60,47 +45,13 @@ QFont TextSymbolImpl::font() const
     return font;
 }
 
-QRectF TextSymbolImpl::textBox() const
-{
-    const QFontMetricsF metrics(font());
-    const qreal width = metrics.horizontalAdvance(m_text);
-    const qreal ascent = metrics.ascent();
-    const qreal height = metrics.height();
-    qreal left = -width / 2;
-    switch (m_horizontalAlignment) {
-    case HorizontalAlignment::HorizontalAlignmentLeft:
-    case HorizontalAlignment::HorizontalAlignmentJustify:
-        left = 0;
-        break;
-    case HorizontalAlignment::HorizontalAlignmentRight:
-        left = -width;
-        break;
-    case HorizontalAlignment::HorizontalAlignmentCenter:
-        break;
-    }
-    qreal top = -height / 2;
-    switch (m_verticalAlignment) {
-    case VerticalAlignment::VerticalAlignmentBaseline:
-        top = -ascent;
-        break;
-    case VerticalAlignment::VerticalAlignmentBottom:
-        top = -height;
-        break;
-    case VerticalAlignment::VerticalAlignmentTop:
-        top = 0;
-        break;
-    case VerticalAlignment::VerticalAlignmentMiddle:
-        break;
-    }
-    return QRectF(left, top, width, height);
-}
-
 qreal TextSymbolImpl::markerExtent() const
 {
     if (m_text.isEmpty())
         return 0;
-    const QRectF box = textBox();
-    const qreal margin = 2 * (textLength(m_haloWidth) + textLength(m_outlineWidth));
+    const TextStyle style = TextStyle::of(*this);
+    const QRectF box = style.box(m_text);
+    const qreal margin = 2 * (style.haloWidth + style.outlineWidth);
     // The box may sit off the point; the extent covers it from the point in every direction.
     const qreal reach
         = qMax(qMax(qAbs(box.left()), qAbs(box.right())), qMax(qAbs(box.top()), qAbs(box.bottom())));
@@ -109,31 +60,7 @@ qreal TextSymbolImpl::markerExtent() const
 
 void TextSymbolImpl::drawMarker(QPainter &painter) const
 {
-    if (m_text.isEmpty())
-        return;
-    const QFont textFont = font();
-    const QRectF box = textBox();
-    const QFontMetricsF metrics(textFont);
-    if (m_backgroundColor.isValid())
-        painter.fillRect(box, m_backgroundColor);
-
-    QPainterPath glyphs;
-    glyphs.addText(QPointF(box.left(), box.top() + metrics.ascent()), textFont, m_text);
-    const qreal halo = textLength(m_haloWidth);
-    if (halo > 0 && m_haloColor.isValid()) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(2 * halo);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        painter.fillPath(stroker.createStroke(glyphs).united(glyphs), m_haloColor);
-    }
-    if (m_color.isValid())
-        painter.fillPath(glyphs, m_color);
-    const qreal outline = textLength(m_outlineWidth);
-    if (outline > 0 && m_outlineColor.isValid()) {
-        painter.setPen(QPen(m_outlineColor, outline));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box);
-    }
+    TextStyle::of(*this).paint(painter, m_text);
 }
 
 QString TextSymbolImpl::typeName() const

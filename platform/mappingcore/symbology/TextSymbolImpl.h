@@ -78,9 +78,6 @@ protected:
     void writeMembers(QJsonObject &json) const override;
 
 private:
-    // The text's box with the point at the origin.
-    QRectF textBox() const;
-
     QColor m_backgroundColor;
     QColor m_color = Qt::black;
     Qelvo::TerrikRuntime::FontDecoration m_fontDecoration

@@ -19,6 +19,7 @@
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "TestHooks.h"
+#include "TextLabels.h"
 #include "TimeExtentImpl.h"
 #include "ViewIdentify.h"
 #include "ViewInsetsImpl.h"
@@ -76,6 +77,8 @@ struct GeoViewImpl::Snapshot
     using Layer = DrawnLayer;
     // Bottom first.
     QVector<Layer> layers;
+    // The layers' labels, top first: upper layers place theirs first.
+    QVector<TextLabels::Layer> labels;
     // A view's own frame, in place of the 2D drawing.
     FramePainter frame;
 };
@@ -1145,6 +1148,7 @@ void GeoViewImpl::changed()
     double viewScale = scale();
     if (std::isnan(viewScale))
         viewScale = view.scale();
+    view.viewScale = viewScale;
     const QVector<double> shifts = worldShifts(view, m_wrapAround ? worldWidth() : 0.0);
     QStringList attributions;
     for (const auto &layer : qAsConst(m_layers)) {
@@ -1173,6 +1177,12 @@ void GeoViewImpl::changed()
     if (m_decorationOverlay && m_decorationOverlay->isVisible() && !snapshot->frame) {
         if (auto picture = m_decorationOverlay->picture(view, QColor()))
             snapshot->layers.append(Snapshot::Layer { picture, m_decorationOverlay->opacity(), view });
+    }
+    if (labelsShown()) {
+        for (auto it = snapshot->layers.crbegin(); it != snapshot->layers.crend(); ++it) {
+            if (auto labels = it->picture->labels())
+                snapshot->labels.append(TextLabels::Layer { labels, it->opacity });
+        }
     }
     int previous = 0;
     {
@@ -1325,6 +1335,20 @@ void GeoViewImpl::paintMap(QPainter &painter, const Snapshot &snapshot)
         painter.fillRect(all, Qt::white);
     }
     paintLayers(painter, snapshot.layers, all, snapshot.rotation);
+    if (snapshot.labels.isEmpty())
+        return;
+    // In the layers' frame, as paintLayers places them.
+    painter.save();
+    painter.setClipRect(all, Qt::IntersectClip);
+    if (snapshot.rotation != 0.0) {
+        painter.translate(all.center());
+        painter.rotate(-snapshot.rotation);
+        painter.translate(-snapshot.view.pixelSize.width() / 2.0, -snapshot.view.pixelSize.height() / 2.0);
+    }
+    painter.scale(ratio, ratio);
+    TextLabels::paint(painter, snapshot.labels,
+        QRectF(QPointF(0, 0), QSizeF(snapshot.view.pixelSize) / snapshot.view.ratio));
+    painter.restore();
 }
 
 void GeoViewImpl::paintLayers(

@@ -327,6 +327,8 @@ protected:
     void setSpatialReferenceInternal(const std::shared_ptr<SpatialReferenceImpl> &spatialReference);
     void wrapAroundMayHaveChanged();
     virtual bool wrapAroundAllowed() const { return false; }
+    // Whether the layers' labels are drawn.
+    virtual bool labelsShown() const { return true; }
     // Fits the layers' full extent, for a map without an initial viewpoint.
     void fitLayersExtent();
     // Where every navigation of the base lands: the centre (the view's spatial reference), the resolution

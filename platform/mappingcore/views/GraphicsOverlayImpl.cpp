@@ -1,13 +1,16 @@
 #include "GraphicsOverlayImpl.h"
 
+#include "AttributeListImpl.h"
 #include "DrawnElements.h"
 #include "EnvelopeImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
 #include "GraphicImpl.h"
 #include "LabelDefinitionImpl.h"
+#include "LabelMaker.h"
 #include "LayerPicture.h"
 #include "LayerScenePropertiesImpl.h"
+#include "MarkerSymbolImpl.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "RendererImpl.h"
 #include "SimpleLineSymbolImpl.h"
@@ -15,6 +18,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SwatchPainting.h"
 #include "SymbolImpl.h"
+#include "Utility.h"
 
 #include <QHash>
 #include <QPainter>
@@ -161,9 +165,24 @@ GraphicsOverlayImpl::GraphicsOverlayImpl()
     : m_graphics(std::make_shared<GraphicListImpl>(this))
     , m_labelDefinitions(std::make_shared<LabelDefinitionListImpl>())
     , m_sceneProperties(std::make_shared<LayerScenePropertiesImpl>())
-{ }
+{
+    const auto definitionsChanged = [this] {
+        if (m_labelsEnabled)
+            emit drawingChanged();
+    };
+    connect(m_labelDefinitions.get(), &LabelDefinitionListImpl::labelDefinitionsChanged, this,
+        definitionsChanged);
+}
 
 GraphicsOverlayImpl::~GraphicsOverlayImpl() = default;
+
+void GraphicsOverlayImpl::setLabelsEnabled(bool enabled)
+{
+    if (enabled == m_labelsEnabled)
+        return;
+    m_labelsEnabled = enabled;
+    emit drawingChanged();
+}
 
 void GraphicsOverlayImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)
 {
@@ -203,14 +222,7 @@ void GraphicsOverlayImpl::setVisible(bool visible)
 
 bool GraphicsOverlayImpl::isVisibleAtScale(double scale) const
 {
-    if (std::isnan(scale))
-        return true;
-    // Min scale is the smallest scale (largest denominator) shown.
-    if (m_minScale > 0 && scale > m_minScale)
-        return false;
-    if (m_maxScale > 0 && scale < m_maxScale)
-        return false;
-    return true;
+    return Utility::scaleInRange(scale, m_minScale, m_maxScale);
 }
 
 std::shared_ptr<EnvelopeImpl> GraphicsOverlayImpl::extent() const
@@ -284,6 +296,18 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     const double viewTop = view.top();
     const QList<std::shared_ptr<GraphicImpl>> all = m_graphics->elements();
     drawn.reserve(all.size());
+    LabelMaker labels(
+        m_labelsEnabled ? m_labelDefinitions->elements() : QList<std::shared_ptr<LabelDefinitionImpl>>(),
+        view.mapScale());
+    // Graphics have no table to read a where clause against: such a definition labels none rather than all.
+    const QList<std::shared_ptr<LabelDefinitionImpl>> labelling = labels.definitions();
+    QVector<bool> admitted;
+    for (const auto &definition : labelling) {
+        admitted.append(definition->whereClause().trimmed().isEmpty());
+        if (!admitted.last())
+            LabelMaker::refuse(*definition, QStringLiteral("graphics are not filtered by where clauses"));
+    }
+    const auto admits = [&admitted](int definition) { return admitted.at(definition); };
     for (int i = 0; i < all.size(); ++i) {
         const auto &graphic = all.at(i);
         if (!graphic->isVisible() || !graphic->geometry())
@@ -334,6 +358,16 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
         entry.item.selected = graphic->isSelected();
         if (entry.item.selected)
             graphicsReach(*copy, entry.item);
+        if (!labels.isEmpty()) {
+            const auto attributes = graphic->attributes();
+            const auto *marker = dynamic_cast<const MarkerSymbolImpl *>(copy.get());
+            labels.add(
+                entry.item.parts,
+                [&attributes](const QString &field) {
+                    return attributes ? attributes->attributeValue(field) : QVariant();
+                },
+                marker ? marker->extent() : 0.0, admits);
+        }
         drawn.append(std::move(entry));
     }
     if (drawn.isEmpty())
@@ -344,8 +378,10 @@ std::shared_ptr<const LayerPicture> GraphicsOverlayImpl::picture(
     items.reserve(drawn.size());
     for (auto &entry : drawn)
         items.append(std::move(entry.item));
-    return std::make_shared<GraphicsPicture>(
+    auto picture = std::make_shared<GraphicsPicture>(
         std::move(items), viewSelectionColor.isValid() ? viewSelectionColor : m_selectionColor);
+    picture->setLabels(labels.take());
+    return picture;
 }
 
 GraphicsOverlayListImpl::GraphicsOverlayListImpl() = default;

@@ -64,7 +64,9 @@ private:
 // Drawing: each visible graphic with a geometry, by z-index and then in list order, with its own symbol,
 // else the renderer's symbol for it, else nothing. Selected graphics get a halo 3 DIPs wide in the selection
 // colour the view gives (the overlay's own when the view has none). Static and dynamic rendering draw
-// alike. Label definitions are kept, not drawn: this core draws no labels.
+// alike. With labels enabled, the label definitions label the drawn graphics from their attributes
+// (LabelMaker); a definition with a where clause labels no graphic (graphics have no table to read it
+// against) and says so once.
 //
 // Selection: selectGraphics and unselectGraphics change the given graphics' state; clearSelection
 // unselects every graphic; selectedGraphics() lists the selected ones in list order.
@@ -102,7 +104,7 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
     bool labelsEnabled() const { return m_labelsEnabled; }
-    void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
+    void setLabelsEnabled(bool enabled);
     QString overlayId() const { return m_overlayId; }
     void setOverlayId(const QString &id) { m_overlayId = id; }
 

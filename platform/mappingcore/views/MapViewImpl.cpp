@@ -16,9 +16,30 @@ MapViewImpl::MapViewImpl(int width, int height)
     , m_labeling(std::make_shared<ViewLabelPropertiesImpl>())
     , m_calloutData(std::make_shared<CalloutDataImpl>(this))
     , m_locationDisplay(std::make_shared<LocationDisplayImpl>(this))
-{ }
+{
+    m_labelingConnection = connect(
+        m_labeling.get(), &ViewLabelPropertiesImpl::labelingEnabledChanged, this, [this] { requestFrame(); });
+}
 
 MapViewImpl::~MapViewImpl() = default;
+
+void MapViewImpl::setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling)
+{
+    if (labeling == m_labeling)
+        return;
+    disconnect(m_labelingConnection);
+    m_labeling = labeling;
+    if (labeling) {
+        m_labelingConnection = connect(labeling.get(), &ViewLabelPropertiesImpl::labelingEnabledChanged, this,
+            [this] { requestFrame(); });
+    }
+    requestFrame();
+}
+
+bool MapViewImpl::labelsShown() const
+{
+    return !m_labeling || m_labeling->isLabelingEnabled();
+}
 
 void MapViewImpl::setMap(const std::shared_ptr<MapImpl> &map)
 {

@@ -32,7 +32,8 @@ public:
     void setMap(const std::shared_ptr<MapImpl> &map);
 
     std::shared_ptr<ViewLabelPropertiesImpl> labeling() const { return m_labeling; }
-    void setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling) { m_labeling = labeling; }
+    // Null draws labels.
+    void setLabeling(const std::shared_ptr<ViewLabelPropertiesImpl> &labeling);
     std::shared_ptr<CalloutDataImpl> calloutData() const { return m_calloutData; }
     std::shared_ptr<LocationDisplayImpl> locationDisplay() const { return m_locationDisplay; }
     WrapAroundMode wrapAroundMode() const { return m_wrapAroundMode; }
@@ -51,6 +52,7 @@ signals:
 
 protected:
     bool wrapAroundAllowed() const override;
+    bool labelsShown() const override;
 
 private:
     void mapLoaded();
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<MapImpl> m_map;
     QList<QMetaObject::Connection> m_mapConnections;
     std::shared_ptr<ViewLabelPropertiesImpl> m_labeling;
+    QMetaObject::Connection m_labelingConnection;
     std::shared_ptr<CalloutDataImpl> m_calloutData;
     std::shared_ptr<LocationDisplayImpl> m_locationDisplay;
     WrapAroundMode m_wrapAroundMode = WrapAroundMode::WrapAroundModeEnabledWhenSupported;

@@ -4,7 +4,8 @@
 
 namespace QGVImpl {
 
-// Whether a map view draws labels and animates their changes; both true at start.
+// Whether a map view draws labels and animates their changes; both true at start. The view draws again when
+// labelling is switched; this core does not animate labels.
 class ViewLabelPropertiesImpl : public ObjectImpl
 {
     Q_OBJECT
@@ -16,7 +17,10 @@ public:
     bool isAnimationEnabled() const { return m_animationEnabled; }
     void setAnimationEnabled(bool enabled) { m_animationEnabled = enabled; }
     bool isLabelingEnabled() const { return m_labelingEnabled; }
-    void setLabelingEnabled(bool enabled) { m_labelingEnabled = enabled; }
+    void setLabelingEnabled(bool enabled);
+
+signals:
+    void labelingEnabledChanged();
 
 private:
     bool m_animationEnabled = true;
