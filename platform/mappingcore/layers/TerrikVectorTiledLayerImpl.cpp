@@ -398,6 +398,16 @@ void TerrikVectorTiledLayerImpl::takeStyle(const QByteArray &json, const QUrl &w
     emit drawingChanged();
 }
 
+QUrl TerrikVectorTiledLayerImpl::tileUrl(int level, int row, int column) const
+{
+    QUrl url = m_tilesUrl;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("tiles/%1/%2/%3.pbf").arg(level).arg(row).arg(column));
+    return url;
+}
+
 void TerrikVectorTiledLayerImpl::fetchTile(const TileId &id)
 {
     if (m_loadingCache) {
@@ -405,12 +415,7 @@ void TerrikVectorTiledLayerImpl::fetchTile(const TileId &id)
         settle(id, tile, QString());
         return;
     }
-    QUrl tileUrl = m_tilesUrl;
-    QString path = tileUrl.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    tileUrl.setPath(path + QStringLiteral("tiles/%1/%2/%3.pbf").arg(id.level).arg(id.row).arg(id.column));
-    ServiceRequest::get(this, tileUrl, this, MaximumVectorTileBytes,
+    ServiceRequest::get(this, tileUrl(id.level, id.row, id.column), this, MaximumVectorTileBytes,
         [this, id, generation = m_generation](const ServiceRequest::Answer &answer) {
             // An answer to an earlier load's request has no place among this load's tiles.
             if (generation != m_generation)
@@ -535,13 +540,8 @@ void TerrikVectorTiledLayerImpl::tileFeatures(
         take(m_loadingCache->readTile(level, row, column), QString());
         return;
     }
-    QUrl tileUrl = m_tilesUrl;
-    QString path = tileUrl.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    tileUrl.setPath(path + QStringLiteral("tiles/%1/%2/%3.pbf").arg(level).arg(row).arg(column));
-    ServiceRequest::get(
-        context, tileUrl, this, MaximumVectorTileBytes, [take](const ServiceRequest::Answer &answer) {
+    ServiceRequest::get(context, tileUrl(level, row, column), this, MaximumVectorTileBytes,
+        [take](const ServiceRequest::Answer &answer) {
             take(answer.httpStatus == 404 ? QByteArray() : answer.body,
                 answer.httpStatus == 404 ? QString() : answer.error);
         });

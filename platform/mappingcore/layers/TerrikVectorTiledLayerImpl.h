@@ -118,6 +118,7 @@ private:
     void loadFromService(const LoadDone &done);
     void loadStyle(const LoadDone &done);
     void takeStyle(const QByteArray &json, const QUrl &where, const LoadDone &done);
+    QUrl tileUrl(int level, int row, int column) const;
     void fetchTile(const TileId &id);
     void settle(const TileId &id, const QByteArray &bytes, const QString &error);
     void evict();

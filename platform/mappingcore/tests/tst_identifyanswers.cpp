@@ -62,13 +62,15 @@ void tst_IdentifyAnswers::featureInfo_data()
         {"type": "Feature", "id": "roads.7", "properties": {"name": "Main", "lanes": 2},
          "geometry": {"type": "LineString", "coordinates": [[3, 4], [5, 6]]}},
         {"type": "Feature", "properties": null, "geometry": null}]})")
-                             << QStringList { QStringLiteral("roads|lanes=2;name=Main|%1/3857|3,4|1").arg(line),
-                                    QStringLiteral("||none") };
-    QTest::newRow("geojson multipolygon") << "application/json; subtype=geojson"
-                                          << QByteArray(R"({"type": "Feature", "layerName": "lakes",
+                             << QStringList {
+                                    QStringLiteral("roads|lanes=2;name=Main|%1/3857|3,4|1").arg(line),
+                                    QStringLiteral("||none")
+                                };
+    QTest::newRow("geojson multipolygon")
+        << "application/json; subtype=geojson" << QByteArray(R"({"type": "Feature", "layerName": "lakes",
         "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates":
         [[[[0, 0], [1, 0], [1, 1], [0, 0]]], [[[5, 5], [6, 5], [6, 6], [5, 5]]]]}})")
-                                          << QStringList { QStringLiteral("lakes||%1/3857|0,0|2").arg(polygon) };
+        << QStringList { QStringLiteral("lakes||%1/3857|0,0|2").arg(polygon) };
     QTest::newRow("gml urn latitude first")
         << "application/vnd.ogc.gml/3.1.1"
         << QByteArray(R"(<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs"
@@ -87,27 +89,33 @@ void tst_IdentifyAnswers::featureInfo_data()
         </lakes_layer></msGMLOutput>)")
         << QStringList { QStringLiteral("lakes|depth=12|%1/4326|0,0|2").arg(polygon) };
     QTest::newRow("plain text") << "text/plain" << QByteArray("Layer roads\n  name = Main\n")
-                                << QStringList { QStringLiteral("|content=Layer roads\n  name = Main\n|none") };
+                                << QStringList { QStringLiteral(
+                                       "|content=Layer roads\n  name = Main\n|none") };
     QTest::newRow("blank html") << "text/html" << QByteArray(" \n ") << QStringList();
     QTest::newRow("exception for any format")
-        << "application/json"
-        << QByteArray(R"(<?xml version="1.0"?><ServiceExceptionReport version="1.3.0">
+        << "application/json" << QByteArray(R"(<?xml version="1.0"?><ServiceExceptionReport version="1.3.0">
         <ServiceException code="LayerNotQueryable">roads cannot be queried</ServiceException></ServiceExceptionReport>)")
-        << QStringList { QStringLiteral("error: the service answered with an exception: roads cannot be queried") };
-    QTest::newRow("json no collection") << "application/json" << QByteArray(R"({"type": "Topology"})")
-                                        << QStringList { QStringLiteral("error: the answer is no GeoJSON feature collection") };
+        << QStringList { QStringLiteral(
+               "error: the service answered with an exception: roads cannot be queried") };
+    QTest::newRow("json no collection")
+        << "application/json" << QByteArray(R"({"type": "Topology"})")
+        << QStringList { QStringLiteral("error: the answer is no GeoJSON feature collection") };
     QTest::newRow("json bad coordinates")
         << "application/json"
-        << QByteArray(R"({"features": [{"properties": {}, "geometry": {"type": "Point", "coordinates": ["a", 1]}}]})")
+        << QByteArray(
+               R"({"features": [{"properties": {}, "geometry": {"type": "Point", "coordinates": ["a", 1]}}]})")
         << QStringList { QStringLiteral("error: feature 1 of the answer has a geometry that does not read") };
-    QTest::newRow("gml cut") << "application/vnd.ogc.gml" << QByteArray("<msGMLOutput><roads_layer><roads_fea")
+    QTest::newRow("gml cut") << "application/vnd.ogc.gml"
+                             << QByteArray("<msGMLOutput><roads_layer><roads_fea")
                              << QStringList { QStringLiteral("error") };
-    QTest::newRow("gml entity bomb")
-        << "application/vnd.ogc.gml"
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"" + QByteArray(5000, 'a')
-               + "\">]><r><member><x><n>" + QByteArray("&a;").repeated(100000) + "</n></x></member></r>")
-        << QStringList { QStringLiteral("error") };
-    QTest::newRow("image") << "image/png" << QByteArray("\x89PNG") << QStringList { QStringLiteral("error: the format image/png is not read by this core") };
+    QTest::newRow("gml entity bomb") << "application/vnd.ogc.gml"
+                                     << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \""
+                                            + QByteArray(5000, 'a') + "\">]><r><member><x><n>"
+                                            + QByteArray("&a;").repeated(100000) + "</n></x></member></r>")
+                                     << QStringList { QStringLiteral("error") };
+    QTest::newRow("image") << "image/png" << QByteArray("\x89PNG")
+                           << QStringList { QStringLiteral(
+                                  "error: the format image/png is not read by this core") };
 }
 
 void tst_IdentifyAnswers::featureInfo()
@@ -125,7 +133,8 @@ void tst_IdentifyAnswers::featureInfo()
     } else {
         QVERIFY(!error.isEmpty());
         // Only the reason's start is ours for the XML reader's refusals.
-        lines << (expected.value(0) == QLatin1String("error") ? QStringLiteral("error") : QStringLiteral("error: ") + error);
+        lines << (expected.value(0) == QLatin1String("error") ? QStringLiteral("error")
+                                                              : QStringLiteral("error: ") + error);
     }
     QCOMPARE(lines, expected);
 }
@@ -137,20 +146,29 @@ void tst_IdentifyAnswers::mapServiceAnswer_data()
 
     const int polygon = int(Qelvo::TerrikRuntime::GeometryType::GeometryTypePolygon);
     const int multipoint = int(Qelvo::TerrikRuntime::GeometryType::GeometryTypeMultipoint);
-    QTest::newRow("results") << QByteArray(R"({"results": [
+    QTest::newRow("results")
+        << QByteArray(R"({"results": [
         {"layerId": 3, "layerName": "Rivers", "attributes": {"NAME": "Lake", "DEPTH": 12.5, "OPEN": true},
          "geometry": {"rings": [[[-1, -1], [1, -1], [1, 1], [-1, -1]]], "spatialReference": {"wkid": 102100, "latestWkid": 3857}}},
         {"layerId": 1, "attributes": {}, "geometry": {"points": [[7, 8]], "spatialReference": {"wkid": 4326}}},
         {"layerId": 2, "attributes": {"N": null}}]})")
-                             << QStringList { QStringLiteral("3|DEPTH=12.5;NAME=Lake;OPEN=true|%1/3857|-1,-1|1").arg(polygon),
-                                    QStringLiteral("1||%1/4326|7,8|1").arg(multipoint), QStringLiteral("2|N=|none") };
-    QTest::newRow("service error") << QByteArray(R"({"error": {"code": 400, "message": "Unable to complete operation.", "details": []}})")
-                                   << QStringList { QStringLiteral("error: the service answered with an error (400): Unable to complete operation.") };
-    QTest::newRow("no layer id") << QByteArray(R"({"results": [{"layerName": "x", "attributes": {}}]})")
-                                 << QStringList { QStringLiteral("error: result 1 of the identify answer has no layer id or attributes") };
-    QTest::newRow("unknown geometry") << QByteArray(R"({"results": [{"layerId": 1, "attributes": {}, "geometry": {"curvePaths": []}}]})")
-                                      << QStringList { QStringLiteral("error: result 1 of the identify answer has a geometry of no known form") };
-    QTest::newRow("no results") << QByteArray(R"({"layers": []})") << QStringList { QStringLiteral("error: the identify answer has no results") };
+        << QStringList { QStringLiteral("3|DEPTH=12.5;NAME=Lake;OPEN=true|%1/3857|-1,-1|1").arg(polygon),
+               QStringLiteral("1||%1/4326|7,8|1").arg(multipoint), QStringLiteral("2|N=|none") };
+    QTest::newRow("service error")
+        << QByteArray(
+               R"({"error": {"code": 400, "message": "Unable to complete operation.", "details": []}})")
+        << QStringList { QStringLiteral(
+               "error: the service answered with an error (400): Unable to complete operation.") };
+    QTest::newRow("no layer id")
+        << QByteArray(R"({"results": [{"layerName": "x", "attributes": {}}]})")
+        << QStringList { QStringLiteral(
+               "error: result 1 of the identify answer has no layer id or attributes") };
+    QTest::newRow("unknown geometry")
+        << QByteArray(R"({"results": [{"layerId": 1, "attributes": {}, "geometry": {"curvePaths": []}}]})")
+        << QStringList { QStringLiteral(
+               "error: result 1 of the identify answer has a geometry of no known form") };
+    QTest::newRow("no results") << QByteArray(
+        R"({"layers": []})") << QStringList { QStringLiteral("error: the identify answer has no results") };
 }
 
 void tst_IdentifyAnswers::mapServiceAnswer()
