@@ -105,6 +105,9 @@ OGC services, with --files DIR (query keys in any case):
     GET  /ogc/<name>?REQUEST=GetTile       an opaque blue 256 x 256 PNG
     GET  /ogc/tiles/<anything>             the same tile (for REST templates)
     GET  /ogc/<name>[?other query]         DIR/<name>, as /files/
+    GET  /mapserv/<name>.map?<query>       what MapServer's mapserv (cgi-mapserver) answers for the mapfile
+                                            DIR/<name>.map and the query (capabilities, GetMap,
+                                            GetFeatureInfo), with its Content-Type
 """
 
 import argparse
@@ -271,6 +274,29 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, solid_png(256, 256, (0, 0, 255)), "image/png")
         return self.file(name)
 
+    def mapserv(self, name, query):
+        # MapServer's CGI program answers for a mapfile of DIR: a real WMS.
+        root = os.path.realpath(self.server.files_root)
+        mapfile = os.path.realpath(os.path.join(root, urllib.parse.unquote(name)))
+        if not mapfile.startswith(root + os.sep) or not mapfile.endswith(".map") or not os.path.isfile(mapfile):
+            return self.send(404, b"no such mapfile")
+        with tempfile.TemporaryDirectory() as folder:
+            config = os.path.join(folder, "mapserver.conf")
+            with open(config, "w") as handle:
+                handle.write('CONFIG\n  ENV\n    MS_MAP_PATTERN "."\n  END\nEND\n')
+            environment = dict(os.environ, MAPSERVER_CONFIG_FILE=config, REQUEST_METHOD="GET",
+                               QUERY_STRING=query + "&map=" + urllib.parse.quote(mapfile))
+            try:
+                output = subprocess.run(["mapserv"], env=environment, capture_output=True, timeout=60).stdout
+            except (OSError, subprocess.TimeoutExpired) as error:
+                return self.send(500, str(error).encode())
+        head, _, body = output.replace(b"\r\n", b"\n").partition(b"\n\n")
+        kind = "text/plain"
+        for line in head.split(b"\n"):
+            if line.lower().startswith(b"content-type:"):
+                kind = line.split(b":", 1)[1].strip().decode()
+        return self.send(200, body, kind)
+
     def bing_metadata(self, style, query):
         if query.get("key", [""])[0] != "good-key":
             return self.send_json(
@@ -321,6 +347,8 @@ class Handler(BaseHTTPRequestHandler):
             return MappingPortal(self).route(path[len("/portal/sharing/rest") :])
         if path.startswith("/files/") and self.server.files_root:
             return self.file(path[len("/files/") :])
+        if path.startswith("/mapserv/") and self.server.files_root:
+            return self.mapserv(path[len("/mapserv/") :], url.query)
         if path.startswith("/ogc/") and self.server.files_root:
             return self.ogc(path[len("/ogc/") :], query)
         if "/sharing/rest/" in path and self.server.portal_root:

@@ -303,6 +303,19 @@ void ogcReadWmsCapability(QXmlStreamReader &xml, WmsCapabilities *capabilities, 
     while (xml.readNextStartElement()) {
         if (ogcIs(xml, "Request")) {
             while (xml.readNextStartElement()) {
+                if (ogcIs(xml, "GetFeatureInfo")) {
+                    while (xml.readNextStartElement()) {
+                        if (!ogcIs(xml, "Format")) {
+                            xml.skipCurrentElement();
+                            continue;
+                        }
+                        const QString format = ogcText(xml).trimmed();
+                        if (!format.isEmpty() && !capabilities->featureInfoFormats.contains(format)
+                            && capabilities->featureInfoFormats.size() < 64)
+                            capabilities->featureInfoFormats.append(format);
+                    }
+                    continue;
+                }
                 if (!ogcIs(xml, "GetMap")) {
                     xml.skipCurrentElement();
                     continue;

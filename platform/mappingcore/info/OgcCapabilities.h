@@ -67,6 +67,8 @@ struct WmsCapabilities
     QString abstract;
     QStringList keywords;
     QVector<Qelvo::TerrikRuntime::MapServiceImageFormat> imageFormats;
+    // GetFeatureInfo's formats as written, each once, in order.
+    QStringList featureInfoFormats;
     QVector<WmsLayerCapabilities> layers;
 };
 
@@ -135,11 +137,11 @@ struct WmtsCapabilities
 // - WMS: the version the root states (WMS_Capabilities: 1.3.0; WMT_MS_Capabilities: 1.1.0 or else 1.1.1).
 //   A ServiceExceptionReport fails with its exceptions' texts; any other root fails. The service's Name,
 //   Title, Abstract and keywords; GetMap's formats that are image/png, png8, png24, png32, jpeg (or jpg),
-//   gif, tiff or bmp, each once, in order, others left out. Each Layer's Name, Title, Abstract, keywords,
-//   Style names, the queryable, opaque, fixedWidth and fixedHeight attributes, CRS (1.3.0) or SRS (1.1.x,
-//   also several in one element), EX_GeographicBoundingBox (1.3.0) or LatLonBoundingBox (1.1.x),
-//   BoundingBox, Min/MaxScaleDenominator (1.3.0) and the time dimension, inherited as WmsLayerCapabilities
-//   says. "EPSG:n" and "CRS:84" give references; other references are skipped.
+//   gif, tiff or bmp, each once, in order, others left out; GetFeatureInfo's formats (at most 64). Each
+//   Layer's Name, Title, Abstract, keywords, Style names, the queryable, opaque, fixedWidth and fixedHeight
+//   attributes, CRS (1.3.0) or SRS (1.1.x, also several in one element), EX_GeographicBoundingBox (1.3.0) or
+//   LatLonBoundingBox (1.1.x), BoundingBox, Min/MaxScaleDenominator (1.3.0) and the time dimension, inherited
+//   as WmsLayerCapabilities says. "EPSG:n" and "CRS:84" give references; other references are skipped.
 // - WMTS: ServiceIdentification's Title, Abstract, Keywords and ServiceTypeVersion; each Contents Layer's
 //   Identifier, Title, Abstract, Keywords, Style identifiers, Formats (image/png, png8, png24, png32, jpeg or
 //   jpg, others left out) and TileMatrixSetLink names; each TileMatrixSet's Identifier, Title, Abstract,

@@ -176,7 +176,12 @@ void buildSublayers(const MapServiceDescription &d, const std::shared_ptr<MapSer
     for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
         if (!described.contains(it.key())) {
             it.value()->load();
-            it.value()->describe(nullptr);
+            // A sublayer with a source of its own draws what the service is told to draw for it.
+            const auto *mapImage = qobject_cast<TerrikMapImageSublayerImpl *>(it.value().get());
+            if (mapImage && mapImage->source())
+                it.value()->describeFromSource();
+            else
+                it.value()->describe(nullptr);
         }
     }
 }

@@ -37,7 +37,8 @@ std::shared_ptr<EnvelopeImpl> fullExtent(const MapServiceDescription &descriptio
 
 // Builds the service's sublayer tree into top: each entry becomes the sublayer that `declared` holds for
 // its id, else a new one from make(id), described by its entry; children go into their parent's list.
-// Declared sublayers whose id the service does not have fail their load.
+// Declared sublayers whose id the service does not have fail their load, unless they draw from a source of
+// their own.
 void buildSublayers(const MapServiceDescription &description, const std::shared_ptr<MapServiceInfoImpl> &info,
     const std::shared_ptr<TerrikSublayerListImpl> &top,
     const std::function<std::shared_ptr<TerrikSublayerImpl>(qint64 id)> &make);

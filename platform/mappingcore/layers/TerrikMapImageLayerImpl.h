@@ -2,11 +2,13 @@
 
 #include "CoreEnums.h"
 #include "ImageAdjustmentLayerImpl.h"
+#include "LayerIdentify.h"
 #include "LayerPicture.h"
 #include "RemoteResourceImpl.h"
 #include "TimeAwareImpl.h"
 
 #include <QList>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace QGVImpl {
@@ -15,6 +17,7 @@ class FeatureTableImpl;
 class MapServiceInfoImpl;
 class ServiceViewImage;
 class TaskWatcherImpl;
+class TerrikSublayerImpl;
 class TerrikSublayerListImpl;
 
 // A dynamic map service drawn as one image per view. GET <url> answers the description
@@ -23,10 +26,17 @@ class TerrikSublayerListImpl;
 // no portal) or for an answer that is no description.
 //
 // Drawing (ServiceViewImage): once the view has stayed in one state for a moment, the layer asks
-//   GET <url>/image?bbox=<xmin>,<ymin>,<xmax>,<ymax>&size=<width>,<height>&format=<format>&sublayers=<ids>
-// with the view's extent, its size in device pixels, the image format's name (png for the default) and
-// the ids of the visible sublayers whose parents are visible, in tree order. It draws the last image it
-// got over the extent it asked for, and asks again after refreshInterval milliseconds (0: never).
+//   GET <url>/export?bbox=<xmin>,<ymin>,<xmax>,<ymax>&bboxSR=<wkid>&imageSR=<wkid>&size=<width>,<height>
+//       &dpi=96&format=<format>&transparent=true&layers=show:<ids>[&dynamicLayers=<entries>]&f=image
+// with the view's extent and reference, its size in device pixels, the image format's name (png for the
+// default) and the ids of the visible sublayers whose parents are visible, in tree order. When any of
+// those sublayers draws otherwise than the service's layer (MapImageDynamicLayers::customised), the
+// request carries all of them in the dynamic-layers form, which the service then draws instead. A change
+// of a sublayer's settings redraws. It draws the last image it got over the extent it asked for, and asks
+// again after refreshInterval milliseconds (0: never).
+// Identify: GET <url>/identify with the point, the tolerance, the map extent and image size of the request's
+// view, the same sublayers (those out of scale left out) and dynamic layers; the answer
+// (MapServiceIdentifyAnswer) gives features of no table under the sublayers of their ids.
 // Tables: this core has no service feature tables, so loadTablesAndLayers reads the description again
 // and completes with no tables.
 class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
@@ -60,6 +70,9 @@ public:
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
     // The query of the next image request for a view, as sent (the test of drawing reads it).
     QString imageQuery(const ViewState &view) const;
+    // Asks the service what lies under the request's point; done is called once, in context, unless
+    // context goes first.
+    void identify(QObject *context, const LayerIdentifyRequest &request, const LayerIdentifyDone &done);
 
 signals:
     void fullTimeExtentChanged();
@@ -70,7 +83,12 @@ protected:
 
 private:
     void watchSublayers();
-    QString visibleSublayerIds() const;
+    // The visible sublayers whose parents are visible, in tree order (top-most first).
+    QList<std::shared_ptr<TerrikSublayerImpl>> visibleSublayers() const;
+    // The sublayers' ids and, when one of them is customised, their dynamic layers.
+    void addSublayers(QUrlQuery *query, const QList<std::shared_ptr<TerrikSublayerImpl>> &sublayers,
+        const QString &idsPrefix) const;
+    QUrl serviceUrl(const QString &operation) const;
 
     QString m_geodatabaseVersion;
     Qelvo::TerrikRuntime::MapServiceImageFormat m_imageFormat

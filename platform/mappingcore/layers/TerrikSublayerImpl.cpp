@@ -39,6 +39,14 @@ void TerrikSublayerImpl::describe(const std::shared_ptr<MapServiceSublayerInfoIm
         std::exchange(m_pendingDone, {})(nullptr);
 }
 
+void TerrikSublayerImpl::describeFromSource()
+{
+    m_described = true;
+    m_descriptionError.reset();
+    if (m_pendingDone)
+        std::exchange(m_pendingDone, {})(nullptr);
+}
+
 void TerrikSublayerImpl::failDescription(const std::shared_ptr<ErrorImpl> &error)
 {
     m_descriptionError = error;
@@ -78,16 +86,49 @@ TerrikMapImageSublayerImpl::~TerrikMapImageSublayerImpl() = default;
 void TerrikMapImageSublayerImpl::setDefinitionExpression(const QString &expression)
 {
     m_definitionExpression = expression;
+    emit drawingChanged();
 }
 
 void TerrikMapImageSublayerImpl::setOpacity(float opacity)
 {
     m_opacity = opacity;
+    emit drawingChanged();
 }
 
 void TerrikMapImageSublayerImpl::setRenderer(const std::shared_ptr<RendererImpl> &renderer)
 {
     m_renderer = renderer;
+    emit drawingChanged();
+}
+
+void TerrikMapImageSublayerImpl::setScaleSymbols(bool scaleSymbols)
+{
+    m_scaleSymbols = scaleSymbols;
+    emit drawingChanged();
+}
+
+void TerrikMapImageSublayerImpl::setLabelsEnabled(bool enabled)
+{
+    m_labelsEnabled = enabled;
+    emit drawingChanged();
+}
+
+void TerrikMapImageSublayerImpl::setMinScale(double minScale)
+{
+    LayerContentImpl::setMinScale(minScale);
+    emit drawingChanged();
+}
+
+void TerrikMapImageSublayerImpl::setMaxScale(double maxScale)
+{
+    LayerContentImpl::setMaxScale(maxScale);
+    emit drawingChanged();
+}
+
+void TerrikMapImageSublayerImpl::setSource(const std::shared_ptr<SublayerSourceImpl> &source)
+{
+    m_source = source;
+    emit drawingChanged();
 }
 
 TerrikTiledSublayerImpl::TerrikTiledSublayerImpl(qint64 id)

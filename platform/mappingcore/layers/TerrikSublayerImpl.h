@@ -42,12 +42,16 @@ public:
     // The layer's part of loading: the service's entry of this id (null: none, which fails the load), and
     // whether it is the first description (which also sets the visibility to the default one).
     void describe(const std::shared_ptr<MapServiceSublayerInfoImpl> &info);
+    // The part of loading for a sublayer that draws from a source of its own: it needs no entry of the
+    // service.
+    void describeFromSource();
     void failDescription(const std::shared_ptr<ErrorImpl> &error);
 
     void setVisible(bool visible) override;
 
 signals:
-    // What the layer draws of the sublayer changed (its visibility).
+    // What the layer draws of the sublayer changed (its visibility, and for a map image sublayer every
+    // setting sent with the layer's requests).
     void drawingChanged();
 
 protected:
@@ -111,10 +115,13 @@ public:
     void setDefinitionExpression(const QString &expression);
     void setOpacity(float opacity);
     void setRenderer(const std::shared_ptr<RendererImpl> &renderer);
-    void setScaleSymbols(bool scaleSymbols) { m_scaleSymbols = scaleSymbols; }
-    void setLabelsEnabled(bool enabled) { m_labelsEnabled = enabled; }
+    void setScaleSymbols(bool scaleSymbols);
+    void setLabelsEnabled(bool enabled);
+    // The scale range as the layer's: sent with the requests, so a change redraws.
+    void setMinScale(double minScale);
+    void setMaxScale(double maxScale);
     std::shared_ptr<SublayerSourceImpl> source() const { return m_source; }
-    void setSource(const std::shared_ptr<SublayerSourceImpl> &source) { m_source = source; }
+    void setSource(const std::shared_ptr<SublayerSourceImpl> &source);
     std::shared_ptr<LabelDefinitionListImpl> labelDefinitions() const { return m_labelDefinitions; }
 
 private:

@@ -11,6 +11,7 @@
 #include "TileInfoImpl.h"
 #include "VectorTile.h"
 #include "VectorTileCacheImpl.h"
+#include "VectorTileFeatures.h"
 #include "VectorTileSourceInfoImpl.h"
 #include "VectorTileStyleImpl.h"
 
@@ -397,6 +398,16 @@ void TerrikVectorTiledLayerImpl::takeStyle(const QByteArray &json, const QUrl &w
     emit drawingChanged();
 }
 
+QUrl TerrikVectorTiledLayerImpl::tileUrl(int level, int row, int column) const
+{
+    QUrl url = m_tilesUrl;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("tiles/%1/%2/%3.pbf").arg(level).arg(row).arg(column));
+    return url;
+}
+
 void TerrikVectorTiledLayerImpl::fetchTile(const TileId &id)
 {
     if (m_loadingCache) {
@@ -404,12 +415,7 @@ void TerrikVectorTiledLayerImpl::fetchTile(const TileId &id)
         settle(id, tile, QString());
         return;
     }
-    QUrl tileUrl = m_tilesUrl;
-    QString path = tileUrl.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    tileUrl.setPath(path + QStringLiteral("tiles/%1/%2/%3.pbf").arg(id.level).arg(id.row).arg(id.column));
-    ServiceRequest::get(this, tileUrl, this, MaximumVectorTileBytes,
+    ServiceRequest::get(this, tileUrl(id.level, id.row, id.column), this, MaximumVectorTileBytes,
         [this, id, generation = m_generation](const ServiceRequest::Answer &answer) {
             // An answer to an earlier load's request has no place among this load's tiles.
             if (generation != m_generation)
@@ -497,6 +503,48 @@ std::shared_ptr<const LayerPicture> TerrikVectorTiledLayerImpl::picture(const Vi
     if (m_tiles.size() > MaximumCachedTiles + MaximumCachedTiles / 4)
         evict();
     return std::make_shared<VectorTilePicture>(std::move(pieces), m_drawStyle.entries);
+}
+
+void TerrikVectorTiledLayerImpl::tileFeatures(
+    QObject *context, double x, double y, double resolution, const TileFeaturesDone &done)
+{
+    TileInfoImpl::TileRange range;
+    if (loadStatus() != LoadStatus::LoadStatusLoaded
+        || !m_tileInfo
+        // A box far smaller than a pixel, from the point right and down: the tile the point lies in.
+        || !m_tileInfo->tileRange(
+            resolution, x, x + resolution * 1e-3, y - resolution * 1e-3, y, fullExtent().get(), 4, &range)) {
+        done({}, QString());
+        return;
+    }
+    const int row = range.firstRow;
+    const int column = range.firstColumn;
+    const QRectF mapRect = range.mapRect(row, column);
+    const auto reference
+        = m_tileInfo->spatialReference() ? m_tileInfo->spatialReference() : spatialReference();
+    const auto take = [done, mapRect, reference](const QByteArray &bytes, const QString &error) {
+        if (!error.isEmpty() || bytes.isEmpty()) {
+            done({}, error);
+            return;
+        }
+        VectorTile tile;
+        QString reason;
+        if (!VectorTile::read(bytes, &tile, &reason)) {
+            done({}, QStringLiteral("the tile under the point cannot be read: %1").arg(reason));
+            return;
+        }
+        done(vectorTileFeatures(tile, mapRect, reference), QString());
+    };
+    const int level = range.level->level();
+    if (m_loadingCache) {
+        take(m_loadingCache->readTile(level, row, column), QString());
+        return;
+    }
+    ServiceRequest::get(context, tileUrl(level, row, column), this, MaximumVectorTileBytes,
+        [take](const ServiceRequest::Answer &answer) {
+            take(answer.httpStatus == 404 ? QByteArray() : answer.body,
+                answer.httpStatus == 404 ? QString() : answer.error);
+        });
 }
 
 } // namespace QGVImpl

@@ -9,10 +9,13 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 namespace QGVImpl {
 
+class FeatureImpl;
 class ItemResourceCacheImpl;
 class TileInfoImpl;
 class VectorTileCacheImpl;
@@ -75,6 +78,15 @@ public:
 
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
 
+    using TileFeaturesDone
+        = std::function<void(const QList<std::shared_ptr<FeatureImpl>> &features, const QString &error)>;
+    // The features of the tile under the point (x, y in the tile grid's reference) at the level drawn for
+    // the resolution, in the tile's order (its layers bottom first), as features of no table with the
+    // tile's attributes and their geometries on the map. The tile is read again from where the layer reads
+    // its tiles; none (404, or none in the cache) gives no features. done is called once, in context,
+    // unless context goes first.
+    void tileFeatures(QObject *context, double x, double y, double resolution, const TileFeaturesDone &done);
+
 protected:
     void loadContent(const LoadDone &done) override;
     void cancelContent() override;
@@ -106,6 +118,7 @@ private:
     void loadFromService(const LoadDone &done);
     void loadStyle(const LoadDone &done);
     void takeStyle(const QByteArray &json, const QUrl &where, const LoadDone &done);
+    QUrl tileUrl(int level, int row, int column) const;
     void fetchTile(const TileId &id);
     void settle(const TileId &id, const QByteArray &bytes, const QString &error);
     void evict();

@@ -1,5 +1,6 @@
 #include "WmsLayerImpl.h"
 
+#include "AttributeListImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
 #include "OgcCapabilities.h"
@@ -8,6 +9,8 @@
 #include "SpatialReferenceImpl.h"
 #include "TimeExtentImpl.h"
 #include "TimeValueImpl.h"
+#include "WmsFeatureImpl.h"
+#include "WmsFeatureInfo.h"
 #include "WmsLayerInfoImpl.h"
 #include "WmsServiceImpl.h"
 #include "WmsServiceInfoImpl.h"
@@ -86,6 +89,22 @@ void wmsCollect(const WmsSublayerImpl &sublayer, QStringList *names, QStringList
     }
     for (const auto &child : sublayer.sublayers())
         wmsCollect(*child, names, styles);
+}
+
+// The sublayers an identify asks about: visible ones the service can query, by name (a queried layer
+// answers for its nested layers), else their visible nested layers.
+void wmsQueried(
+    const std::shared_ptr<WmsSublayerImpl> &sublayer, QList<std::shared_ptr<WmsSublayerImpl>> *queried)
+{
+    if (!sublayer->isVisible())
+        return;
+    const auto info = sublayer->sublayerInfo();
+    if (info && !info->name().isEmpty() && info->queryable()) {
+        queried->append(sublayer);
+        return;
+    }
+    for (const auto &child : sublayer->sublayers())
+        wmsQueried(child, queried);
 }
 
 // An ISO 8601 period of one unit ("P1Y", "PT6H"); null for any other.
@@ -281,6 +300,7 @@ bool WmsLayerImpl::applyCapabilities(const WmsCapabilities &capabilities, QStrin
     }
     m_serviceInfo = serviceInfo;
     m_version = capabilities.version;
+    m_featureInfoFormats = capabilities.featureInfoFormats;
     m_layerInfos = chosen;
     if (m_layerNames.isEmpty()) {
         for (const auto &info : chosen)
@@ -380,15 +400,42 @@ QString WmsLayerImpl::formatMime() const
 
 QUrl WmsLayerImpl::mapUrl(const ViewState &view) const
 {
-    if (view.pixelSize.isEmpty() || m_sublayers.isEmpty())
+    QStringList styles;
+    const QStringList layers = visibleLayers(&styles);
+    const auto pairs = mapParameters(view, layers, styles, QStringLiteral("GetMap"));
+    return pairs.isEmpty() ? QUrl() : WmsServiceImpl::withParameters(url(), pairs);
+}
+
+QUrl WmsLayerImpl::featureInfoUrl(
+    const ViewState &view, const WmsSublayerImpl &sublayer, const QString &format, int count) const
+{
+    const auto info = sublayer.sublayerInfo();
+    if (!info || info->name().isEmpty())
+        return {};
+    auto pairs = mapParameters(
+        view, { info->name() }, { sublayer.currentStyle() }, QStringLiteral("GetFeatureInfo"));
+    if (pairs.isEmpty())
+        return {};
+    const bool v130 = m_version == WmsVersion::WmsVersionV130;
+    // The point is the centre of the request's image.
+    pairs.append({ QStringLiteral("QUERY_LAYERS"), info->name() });
+    pairs.append({ QStringLiteral("INFO_FORMAT"), format });
+    pairs.append({ QStringLiteral("FEATURE_COUNT"), QString::number(qBound(1, count, 1000)) });
+    pairs.append(
+        { v130 ? QStringLiteral("I") : QStringLiteral("X"), QString::number(view.pixelSize.width() / 2) });
+    pairs.append(
+        { v130 ? QStringLiteral("J") : QStringLiteral("Y"), QString::number(view.pixelSize.height() / 2) });
+    return WmsServiceImpl::withParameters(url(), pairs);
+}
+
+QList<QPair<QString, QString>> WmsLayerImpl::mapParameters(
+    const ViewState &view, const QStringList &layers, const QStringList &styles, const QString &request) const
+{
+    if (view.pixelSize.isEmpty() || m_sublayers.isEmpty() || layers.isEmpty())
         return {};
     const auto reference = view.spatialReference ? view.spatialReference : spatialReference();
     const int code = reference ? reference->wkid() : 4326;
     if (!m_offeredCodes.isEmpty() && !m_offeredCodes.contains(code))
-        return {};
-    QStringList styles;
-    const QStringList layers = visibleLayers(&styles);
-    if (layers.isEmpty())
         return {};
     const bool v130 = m_version == WmsVersion::WmsVersionV130;
     const bool latitudeFirst = v130 && reference && reference->isGeographic();
@@ -404,7 +451,7 @@ QUrl WmsLayerImpl::mapUrl(const ViewState &view) const
     else if (m_version == WmsVersion::WmsVersionV110)
         versionText = QStringLiteral("1.1.0");
     QList<QPair<QString, QString>> pairs = { { QStringLiteral("SERVICE"), QStringLiteral("WMS") },
-        { QStringLiteral("VERSION"), versionText }, { QStringLiteral("REQUEST"), QStringLiteral("GetMap") },
+        { QStringLiteral("VERSION"), versionText }, { QStringLiteral("REQUEST"), request },
         { QStringLiteral("LAYERS"), layers.join(QLatin1Char(',')) },
         { QStringLiteral("STYLES"), styles.join(QLatin1Char(',')) },
         { v130 ? QStringLiteral("CRS") : QStringLiteral("SRS"), QStringLiteral("EPSG:%1").arg(code) },
@@ -414,7 +461,89 @@ QUrl WmsLayerImpl::mapUrl(const ViewState &view) const
         { QStringLiteral("TRANSPARENT"), QStringLiteral("TRUE") } };
     for (auto it = m_customParameters.cbegin(); it != m_customParameters.cend(); ++it)
         pairs.append({ it.key(), it.value() });
-    return WmsServiceImpl::withParameters(url(), pairs);
+    return pairs;
+}
+
+void WmsLayerImpl::identify(
+    QObject *context, const LayerIdentifyRequest &request, const LayerIdentifyDone &done)
+{
+    QList<std::shared_ptr<WmsSublayerImpl>> queried;
+    for (const auto &sublayer : qAsConst(m_sublayers))
+        wmsQueried(sublayer, &queried);
+    for (int i = queried.size() - 1; i >= 0; --i) {
+        if (!queried.at(i)->isVisibleAtScale(request.view.scale()))
+            queried.removeAt(i);
+    }
+    if (queried.isEmpty()) {
+        done({}, false, QString());
+        return;
+    }
+    const QString where = ServiceRequest::displayUrl(url());
+    const QString format = WmsFeatureInfo::chooseFormat(m_featureInfoFormats);
+    if (format.isEmpty()) {
+        done({}, false,
+            QStringLiteral("The WMS %1 offers no feature information format this core reads.").arg(where));
+        return;
+    }
+    const auto reference = request.view.spatialReference ? request.view.spatialReference : spatialReference();
+    // One request per queried sublayer, so that each answer belongs to its sublayer; the hits keep the
+    // sublayers' order, whatever order the answers come in.
+    struct Gathering
+    {
+        QVector<QList<LayerIdentifyHit>> hits;
+        int waiting = 0;
+        QString error;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    gathering->hits.resize(queried.size());
+    gathering->waiting = queried.size();
+    const int maximum = request.maximum;
+    const auto finish = [gathering, done, maximum] {
+        if (--gathering->waiting > 0)
+            return;
+        if (!gathering->error.isEmpty()) {
+            done({}, false, gathering->error);
+            return;
+        }
+        QList<LayerIdentifyHit> all;
+        bool exceeded = false;
+        for (const auto &hits : qAsConst(gathering->hits)) {
+            for (const auto &hit : hits) {
+                if (all.size() >= maximum) {
+                    exceeded = true;
+                    break;
+                }
+                all.append(hit);
+            }
+        }
+        done(all, exceeded, QString());
+    };
+    for (int i = 0; i < queried.size(); ++i) {
+        const auto sublayer = queried.at(i);
+        const QUrl asked = featureInfoUrl(request.view, *sublayer, format, maximum + 1);
+        if (asked.isEmpty()) {
+            finish();
+            continue;
+        }
+        ServiceRequest::get(context, asked, this, MaximumFeatureInfoBytes,
+            [gathering, finish, i, sublayer, format, reference, where](const ServiceRequest::Answer &answer) {
+                QString error = answer.error;
+                QVector<WmsFeatureInfoEntry> entries;
+                if (error.isEmpty())
+                    WmsFeatureInfo::read(answer.body, format, reference, &entries, &error);
+                if (!error.isEmpty() && gathering->error.isEmpty()) {
+                    gathering->error = QStringLiteral("The feature information of the WMS %1 failed: %2")
+                                           .arg(where, error);
+                }
+                for (const auto &entry : qAsConst(entries)) {
+                    auto attributes = std::make_shared<AttributeListImpl>();
+                    attributes->coreSet(entry.attributes);
+                    gathering->hits[i].append(
+                        { sublayer, std::make_shared<WmsFeatureImpl>(attributes, entry.geometry) });
+                }
+                finish();
+            });
+    }
 }
 
 std::shared_ptr<const LayerPicture> WmsLayerImpl::picture(const ViewState &view)

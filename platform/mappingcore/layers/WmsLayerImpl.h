@@ -2,6 +2,7 @@
 
 #include "CoreEnums.h"
 #include "ImageAdjustmentLayerImpl.h"
+#include "LayerIdentify.h"
 #include "LayerPicture.h"
 #include "RemoteResourceImpl.h"
 #include "TimeAwareImpl.h"
@@ -71,6 +72,8 @@ class WmsLayerImpl : public ImageAdjustmentLayerImpl, public RemoteResourceImpl,
     Q_OBJECT
 
 public:
+    static constexpr qint64 MaximumFeatureInfoBytes = 16 * 1024 * 1024;
+
     WmsLayerImpl();
     ~WmsLayerImpl() override;
 
@@ -105,6 +108,15 @@ public:
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
     // The GetMap URL for a view, empty when the view cannot be drawn (the test of drawing reads it).
     QUrl mapUrl(const ViewState &view) const;
+    // The GetFeatureInfo URL of one sublayer at the centre of the view, empty when the view cannot be
+    // drawn.
+    QUrl featureInfoUrl(
+        const ViewState &view, const WmsSublayerImpl &sublayer, const QString &format, int count) const;
+    // GetFeatureInfo for the visible queryable sublayers (wmsQueried) at the request's point, in the format
+    // WmsFeatureInfo chooses of those the capabilities offer; each answer's entries become WmsFeatures of
+    // its sublayer. The first failure ends the search with its error. done is called once, in context,
+    // unless context goes first.
+    void identify(QObject *context, const LayerIdentifyRequest &request, const LayerIdentifyDone &done);
 
 signals:
     void fullTimeExtentChanged();
@@ -114,6 +126,10 @@ protected:
 
 private:
     QStringList visibleLayers(QStringList *styles) const;
+    // The parameters of a GetMap or GetFeatureInfo request of the layers for a view; empty when the view
+    // cannot be drawn.
+    QList<QPair<QString, QString>> mapParameters(const ViewState &view, const QStringList &layers,
+        const QStringList &styles, const QString &request) const;
     QString formatMime() const;
 
     QStringList m_layerNames;
@@ -125,6 +141,7 @@ private:
     QMap<QString, QString> m_customParameters;
     Qelvo::TerrikRuntime::WmsVersion m_version = Qelvo::TerrikRuntime::WmsVersion::WmsVersionV130;
     std::shared_ptr<WmsServiceInfoImpl> m_serviceInfo;
+    QStringList m_featureInfoFormats;
     // EPSG codes every chosen layer offers.
     QList<int> m_offeredCodes;
 

@@ -1,7 +1,12 @@
 #include "RasterLayerImpl.h"
 
+#include "AttributeListImpl.h"
 #include "EnvelopeImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureImpl.h"
+#include "GdalAccess.h"
+#include "GeometryImpl.h"
+#include "GeometryModel.h"
 #include "ImageServiceRasterImpl.h"
 #include "RasterImpl.h"
 #include "RasterRendererImpl.h"
@@ -11,6 +16,8 @@
 
 #include <QPainter>
 #include <QTransform>
+
+#include <cmath>
 
 namespace QGVImpl {
 
@@ -171,6 +178,44 @@ std::shared_ptr<const LayerPicture> RasterLayerImpl::picture(const ViewState &vi
     const auto content = m_raster->content();
     return std::make_shared<RasterLayerPicture>(
         adjusted(image), content->geoTransform, content->width, content->height);
+}
+
+std::shared_ptr<FeatureImpl> RasterLayerImpl::cellFeature(double x, double y) const
+{
+    const auto content = m_raster ? m_raster->content() : nullptr;
+    if (!content || content->width <= 0 || content->height <= 0)
+        return nullptr;
+    const auto &t = content->geoTransform;
+    const double determinant = t[1] * t[5] - t[2] * t[4];
+    if (determinant == 0.0 || !std::isfinite(determinant))
+        return nullptr;
+    const double dx = x - t[0];
+    const double dy = y - t[3];
+    const double column = std::floor((t[5] * dx - t[2] * dy) / determinant);
+    const double row = std::floor((t[1] * dy - t[4] * dx) / determinant);
+    if (!(column >= 0 && column < content->width && row >= 0 && row < content->height))
+        return nullptr;
+    const qint64 index = qint64(row) * content->width + qint64(column);
+    QList<QPair<QString, QVariant>> values;
+    bool anyData = false;
+    for (int b = 0; b < content->bands.size(); ++b) {
+        const RasterBand &band = content->bands.at(b);
+        QVariant value;
+        if (index < band.cells.size() && band.isData(band.cells.at(int(index)))) {
+            value = double(band.cells.at(int(index)));
+            anyData = true;
+        }
+        values.append({ QStringLiteral("Band_%1").arg(b + 1), value });
+    }
+    if (!anyData)
+        return nullptr;
+    auto attributes = std::make_shared<AttributeListImpl>();
+    attributes->coreSet(values);
+    Vertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    return std::make_shared<FeatureImpl>(nullptr, attributes,
+        GeometryImpl::create(GeometryModel::point(vertex), m_raster->spatialReference()));
 }
 
 } // namespace QGVImpl

@@ -11,6 +11,7 @@
 
 namespace QGVImpl {
 
+class FeatureImpl;
 class ImageServiceRasterImpl;
 class RasterImpl;
 class RasterRendererImpl;
@@ -45,6 +46,11 @@ public:
     std::shared_ptr<const LayerPicture> picture(const ViewState &view) override;
     // The raster as the renderer draws it now, before adjustments; null before loading.
     QImage renderedImage();
+    // The cell under a point of the raster's reference (located by the inverse of the full geotransform)
+    // as a feature of no table: its band values as attributes "Band_1", "Band_2", ... (no-data: null) and
+    // the point as its geometry. Null outside the raster, for a cell without data in every band and for a
+    // raster without cells (an image service's).
+    std::shared_ptr<FeatureImpl> cellFeature(double x, double y) const;
 
 signals:
     void fullTimeExtentChanged();

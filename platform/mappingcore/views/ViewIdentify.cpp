@@ -19,18 +19,27 @@
 #include "GraphicsOverlayImpl.h"
 #include "IdentifyGraphicsOverlayResultImpl.h"
 #include "IdentifyLayerResultImpl.h"
+#include "ImageTiledLayerImpl.h"
 #include "KmlLayerImpl.h"
 #include "KmlPlacemarkImpl.h"
+#include "LayerIdentify.h"
 #include "PictureMarkerSymbolImpl.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PopupImpl.h"
 #include "QueryParametersImpl.h"
+#include "RasterImpl.h"
+#include "RasterLayerImpl.h"
 #include "RendererImpl.h"
 #include "SimpleMarkerSymbolImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
+#include "TileInfoImpl.h"
+#include "WmsLayerImpl.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QtMath>
 
@@ -398,6 +407,158 @@ std::shared_ptr<IdentifyLayerResultImpl> identifyCollectionResult(
         QList<std::shared_ptr<PopupImpl>>(), exceeded, nullptr, sublayers);
 }
 
+// A result of a layer whose service or cells answered: the hits under their sublayers (one sublayer
+// result each, in the order the hits came) or, for hits of no sublayer, as the layer's own elements; the
+// error ends the result.
+std::shared_ptr<IdentifyLayerResultImpl> identifyHitsResult(const std::shared_ptr<LayerImpl> &layer,
+    const QList<LayerIdentifyHit> &hits, bool exceeded, const QString &error, bool returnPopupsOnly)
+{
+    if (!error.isEmpty()) {
+        return std::make_shared<IdentifyLayerResultImpl>(layer, QList<std::shared_ptr<GeoElementImpl>>(),
+            QList<std::shared_ptr<PopupImpl>>(), false, identifyError(error));
+    }
+    QList<std::shared_ptr<LayerContentImpl>> order;
+    QHash<LayerContentImpl *, QList<std::shared_ptr<GeoElementImpl>>> elements;
+    QHash<LayerContentImpl *, QList<std::shared_ptr<PopupImpl>>> popups;
+    for (const auto &hit : hits) {
+        const std::shared_ptr<LayerContentImpl> owner = hit.sublayer ? hit.sublayer : layer;
+        if (!elements.contains(owner.get()))
+            order.append(owner);
+        if (!returnPopupsOnly)
+            elements[owner.get()].append(hit.element);
+        else
+            elements[owner.get()];
+        const auto *source = dynamic_cast<const PopupSourceImpl *>(owner.get());
+        if (source && source->popupEnabled())
+            popups[owner.get()].append(identifyPopup(hit.element, *source));
+    }
+    QList<std::shared_ptr<IdentifyLayerResultImpl>> sublayers;
+    for (const auto &owner : qAsConst(order)) {
+        if (owner == layer)
+            continue;
+        sublayers.append(std::make_shared<IdentifyLayerResultImpl>(
+            owner, elements.value(owner.get()), popups.value(owner.get()), false));
+    }
+    return std::make_shared<IdentifyLayerResultImpl>(
+        layer, elements.value(layer.get()), popups.value(layer.get()), exceeded, nullptr, sublayers);
+}
+
+// The view a service is asked about: the view's size and resolution around the point.
+LayerIdentifyRequest identifyRequest(const Probe &probe, int maximum)
+{
+    LayerIdentifyRequest request;
+    request.view.center = QPointF(probe.x, probe.y);
+    request.view.resolution = probe.resolution;
+    request.view.pixelSize
+        = QSize(qMax(1, qRound(probe.viewSize.width())), qMax(1, qRound(probe.viewSize.height())));
+    request.view.spatialReference = probe.spatialReference;
+    request.tolerance = probe.toleranceInDips;
+    request.maximum = maximum;
+    return request;
+}
+
+// The point of the probe in another reference; false when it cannot be projected.
+bool identifyPointIn(
+    const Probe &probe, const std::shared_ptr<SpatialReferenceImpl> &reference, QPointF *point)
+{
+    if (identifySameReference(probe.spatialReference, reference)) {
+        *point = QPointF(probe.x, probe.y);
+        return true;
+    }
+    const auto projected = GeometryEngineImpl::instance()->project(
+        std::make_shared<PointImpl>(probe.x, probe.y, probe.spatialReference), reference);
+    const auto *moved = dynamic_cast<const PointImpl *>(projected.get());
+    if (!moved || moved->isEmpty())
+        return false;
+    *point = QPointF(moved->x(), moved->y());
+    return true;
+}
+
+// The features of a vector tile that the circle reaches, top-most first.
+QList<LayerIdentifyHit> identifyTileHits(
+    const Probe &probe, const QList<std::shared_ptr<FeatureImpl>> &features, int maximum, bool *exceeded)
+{
+    QList<LayerIdentifyHit> hits;
+    for (auto it = features.crbegin(); it != features.crend(); ++it) {
+        const auto geometry = identifyInView(probe, (*it)->geometry());
+        if (!geometry)
+            continue;
+        const GeometryModel &model = geometry->model();
+        if (!(model.dimension() == 0 ? identifyMarkerHit(probe, model, 0.0, true)
+                                     : identifyWithinRadius(probe, model)))
+            continue;
+        if (hits.size() >= maximum) {
+            *exceeded = true;
+            break;
+        }
+        hits.append({ nullptr, *it });
+    }
+    return hits;
+}
+
+// Searches a layer that its service, its cells or its tiles answer: raster, tiled, vector tiled, map image
+// and WMS layers. store takes the result, at once or when the service has answered; false for other kinds.
+bool identifyServiceLayer(const std::shared_ptr<IdentifyGathering> &gathering, QObject *owner,
+    const Probe &probe, const std::shared_ptr<LayerImpl> &layer, bool shown, bool returnPopupsOnly,
+    int maximum, const IdentifyStore &store)
+{
+    const auto empty = std::make_shared<IdentifyLayerResultImpl>(
+        layer, QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false);
+    if (const auto raster = std::dynamic_pointer_cast<RasterLayerImpl>(layer)) {
+        QPointF point;
+        const auto cell = shown && raster->raster()
+                && identifyPointIn(probe, raster->raster()->spatialReference(), &point)
+            ? raster->cellFeature(point.x(), point.y())
+            : nullptr;
+        store(cell && maximum > 0
+                ? identifyHitsResult(layer, { { nullptr, cell } }, false, QString(), returnPopupsOnly)
+                : empty);
+        return true;
+    }
+    // Tiles of pictures have nothing to identify.
+    if (std::dynamic_pointer_cast<ImageTiledLayerImpl>(layer)) {
+        store(empty);
+        return true;
+    }
+    const auto mapImage = std::dynamic_pointer_cast<TerrikMapImageLayerImpl>(layer);
+    const auto wms = std::dynamic_pointer_cast<WmsLayerImpl>(layer);
+    const auto vectorTiles = std::dynamic_pointer_cast<TerrikVectorTiledLayerImpl>(layer);
+    if (!mapImage && !wms && !vectorTiles)
+        return false;
+    store(empty);
+    if (!shown)
+        return true;
+    ++gathering->waiting;
+    const auto answer = [raw = gathering, layer, returnPopupsOnly, store](
+                            const QList<LayerIdentifyHit> &hits, bool exceeded, const QString &error) {
+        store(identifyHitsResult(layer, hits, exceeded, error, returnPopupsOnly));
+        raw->answered();
+    };
+    if (mapImage) {
+        mapImage->identify(owner, identifyRequest(probe, maximum), answer);
+    } else if (wms) {
+        wms->identify(owner, identifyRequest(probe, maximum), answer);
+    } else {
+        QPointF point;
+        const auto grid = vectorTiles->tileInfo() ? vectorTiles->tileInfo()->spatialReference() : nullptr;
+        if (!identifyPointIn(probe, grid ? grid : vectorTiles->spatialReference(), &point)) {
+            answer({}, false,
+                QStringLiteral("The point cannot be projected into the tiles of layer \"%1\".")
+                    .arg(layer->name()));
+            return true;
+        }
+        vectorTiles->tileFeatures(owner, point.x(), point.y(), probe.resolution,
+            [probe, maximum, answer](
+                const QList<std::shared_ptr<FeatureImpl>> &features, const QString &error) {
+                bool exceeded = false;
+                const auto hits = error.isEmpty() ? identifyTileHits(probe, features, maximum, &exceeded)
+                                                  : QList<LayerIdentifyHit>();
+                answer(hits, exceeded, error);
+            });
+    }
+    return true;
+}
+
 } // namespace
 
 ViewIdentify::Probe ViewIdentify::probe(
@@ -417,6 +578,7 @@ ViewIdentify::Probe ViewIdentify::probe(
     probe.scale = view.scale();
     probe.worldWidth = view.isWrapAroundEnabled() ? view.worldWidth() : 0.0;
     probe.spatialReference = view.spatialReference();
+    probe.viewSize = QSizeF(view.widthInPixels(), view.heightInPixels()) / view.devicePixelRatio();
     return probe;
 }
 
@@ -536,12 +698,18 @@ std::shared_ptr<TaskWatcherImpl> ViewIdentify::searchLayers(QObject *owner, cons
             }
             continue;
         }
+        const IdentifyStore storeResult
+            = [raw = gathering.get(), i](
+                  const std::shared_ptr<IdentifyLayerResultImpl> &result) { raw->results[i] = result; };
+        if (identifyServiceLayer(
+                gathering, owner, probe, layer, shown, returnPopupsOnly, maximum, storeResult))
+            continue;
         const auto featureLayer = std::dynamic_pointer_cast<FeatureLayerImpl>(layer);
         if (!featureLayer) {
             gathering->results[i] = std::make_shared<IdentifyLayerResultImpl>(layer,
                 QList<std::shared_ptr<GeoElementImpl>>(), QList<std::shared_ptr<PopupImpl>>(), false,
-                identifyError(QStringLiteral("Layer \"%1\" cannot be identified: this core searches only "
-                                             "feature, feature collection, chart and KML layers.")
+                identifyError(QStringLiteral("Layer \"%1\" cannot be identified: this core does not search "
+                                             "layers of its kind.")
                                   .arg(layer->name())));
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QUuid>
 
 #include <functional>
@@ -45,8 +46,22 @@ class TaskWatcherImpl;
 // Chart (ENC) and KML layers are searched at the call, over what they draw (their drawn features and
 // placemarks, each geometry projected into the view's reference): lines and areas as features are, points
 // by their drawn marker (the chart's circles, the placemarks' square icons). They give EncFeature and
-// KmlPlacemark elements and no popups. Every other layer kind gives a result whose error says this core
-// cannot search it.
+// KmlPlacemark elements and no popups.
+//
+// Layers that their cells or services answer, when visible, in scale and loaded:
+// - raster layers: the cell under the point (RasterLayerImpl::cellFeature), the tolerance aside;
+// - image tiled layers (tiled services, web tiles, WMTS, tile caches): nothing, as their services have no
+//   identify; an empty result, not an error;
+// - vector tiled layers: the features of the tile under the point that the circle reaches (points by the
+//   point alone), top-most first;
+// - map image layers: the service's identify (TerrikMapImageLayerImpl::identify), its features as sublayer
+//   results of the sublayers of their ids;
+// - WMS layers: GetFeatureInfo of each queryable sublayer (WmsLayerImpl::identify), WmsFeatures as sublayer
+//   results.
+// The services are asked about an image of the view's size and resolution centred on the point, with the
+// tolerance in DIPs. A service's failure ends that layer's result with the error; the other layers' results
+// still come. Elements of a sublayer that has popups enabled get popups. Every other layer kind gives a
+// result whose error says this core cannot search it.
 //
 // Order and limits: top-most first: overlays and layers from the top, and in each the drawing order
 // reversed (graphics by z-index, then list order; features in the table's order; chart features and
@@ -79,6 +94,8 @@ public:
         double scale = 0.0;
         // The width of the world to wrap around; 0 without wrap-around.
         double worldWidth = 0.0;
+        // The view's size in DIPs: the image a service is asked about.
+        QSizeF viewSize;
         std::shared_ptr<SpatialReferenceImpl> spatialReference;
         // Set by a view that draws its own frame: whether a graphic is drawn within the tolerance of the
         // point; it then replaces the 2D test.

@@ -30,6 +30,10 @@
 #include "QmlTerrikVectorTiledLayer.h"
 #include "QmlWmsLayer.h"
 #include "QmlWmtsLayer.h"
+#include "SimpleFillSymbolImpl.h"
+#include "SimpleRendererImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikSublayerImpl.h"
 #include "TestFactory.h"
 #include "TestHooks.h"
 #include "TestPaths.h"
@@ -278,17 +282,75 @@ void tst_LayerDrawing::mapImageLayer()
     impl->setViewpointCenter(QPointF(10, 20), 2);
     impl->setLayers({ layer.rtLayerImplSP() });
     QVERIFY(waitForColour(QPointF(200, 150), qRgb(0, 160, 0)));
-    const auto requests = server.records(QStringLiteral("/dynamic/image"));
+    const auto requests = server.records(QStringLiteral("/dynamic/export"));
     QVERIFY(!requests.isEmpty());
     const QUrlQuery query(requests.last().value(QStringLiteral("query")).toString());
     const qreal ratio = m_window->effectiveDevicePixelRatio();
-    QCOMPARE(query.queryItemValue(QStringLiteral("bbox")),
+    QCOMPARE(query.queryItemValue(QStringLiteral("bbox"), QUrl::FullyDecoded),
         QStringLiteral("%1,%2,%3,%4").arg(10 - 400).arg(20 - 300).arg(10 + 400).arg(20 + 300));
-    QCOMPARE(query.queryItemValue(QStringLiteral("size")),
+    QCOMPARE(query.queryItemValue(QStringLiteral("size"), QUrl::FullyDecoded),
         QStringLiteral("%1,%2").arg(qRound(400 * ratio)).arg(qRound(300 * ratio)));
     QCOMPARE(query.queryItemValue(QStringLiteral("format")), QStringLiteral("png"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("bboxSR")), QStringLiteral("3857"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("f")), QStringLiteral("image"));
     // The visible sublayers whose parents are visible, in tree order: Paths (2) is hidden by default.
-    QCOMPARE(query.queryItemValue(QStringLiteral("sublayers")), QStringLiteral("0,1,3,4,5,6"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("layers"), QUrl::FullyDecoded),
+        QStringLiteral("show:0,1,3,4,5,6"));
+    QVERIFY(!query.hasQueryItem(QStringLiteral("dynamicLayers")));
+
+    // A sublayer's settings go in the dynamic-layers form, and the service's picture follows them.
+    std::shared_ptr<TerrikMapImageSublayerImpl> highways;
+    for (const auto &sublayer :
+        layer.rtTerrikMapImageLayerImpl()->mapImageSublayers()->elements().first()->sublayers()->elements()) {
+        if (sublayer->name() == QLatin1String("Highways"))
+            highways = std::dynamic_pointer_cast<TerrikMapImageSublayerImpl>(sublayer);
+    }
+    QVERIFY(highways);
+    auto fill = std::make_shared<SimpleFillSymbolImpl>();
+    fill->setColor(QColor(200, 0, 0));
+    auto renderer = std::make_shared<SimpleRendererImpl>();
+    renderer->setSymbol(fill);
+    highways->setRenderer(renderer);
+    highways->setDefinitionExpression(QStringLiteral("LANES >= 2 AND NAME LIKE '%A+'"));
+    highways->setMinScale(50000);
+    QVERIFY(waitForColour(QPointF(200, 150), qRgb(200, 0, 0)));
+    const QUrlQuery dynamic(
+        server.records(QStringLiteral("/dynamic/export")).last().value(QStringLiteral("query")).toString());
+    const QJsonArray entries = QJsonDocument::fromJson(
+        dynamic.queryItemValue(QStringLiteral("dynamicLayers"), QUrl::FullyDecoded).toUtf8())
+                                   .array();
+    QVERIFY(!entries.isEmpty());
+    const QJsonObject first = entries.first().toObject();
+    QCOMPARE(first.value(QStringLiteral("id")).toInt(), 1);
+    QCOMPARE(first.value(QStringLiteral("source")).toObject(),
+        QJsonObject({ { "type", "mapLayer" }, { "mapLayerId", 1 } }));
+    QCOMPARE(first.value(QStringLiteral("definitionExpression")).toString(),
+        QStringLiteral("LANES >= 2 AND NAME LIKE '%A+'"));
+    QCOMPARE(first.value(QStringLiteral("minScale")).toDouble(), 50000.0);
+    const QJsonObject symbol
+        = first[QStringLiteral("drawingInfo")][QStringLiteral("renderer")][QStringLiteral("symbol")]
+              .toObject();
+    QCOMPARE(symbol.value(QStringLiteral("type")).toString(), QStringLiteral("esriSFS"));
+    QCOMPARE(symbol.value(QStringLiteral("color")).toArray(), QJsonArray({ 200, 0, 0, 255 }));
+
+    // Half transparent: the service draws it so, and the view shows the background through it.
+    highways->setOpacity(0.5f);
+    QVERIFY(QTest::qWaitFor(
+        [&server] {
+            const QUrlQuery last(server.records(QStringLiteral("/dynamic/export"))
+                                     .last()
+                                     .value(QStringLiteral("query"))
+                                     .toString());
+            return last.queryItemValue(QStringLiteral("dynamicLayers"), QUrl::FullyDecoded)
+                .contains(QStringLiteral("\"transparency\":50"));
+        },
+        10000));
+    QVERIFY(QTest::qWaitFor(
+        [this, ratio] {
+            const QColor seen = m_window->grabWindow().pixelColor(int(200 * ratio), int(150 * ratio));
+            return seen.red() > 120 && seen.green() > 40 && seen.green() == seen.blue();
+        },
+        10000));
 }
 
 void tst_LayerDrawing::vectorTiledLayer()

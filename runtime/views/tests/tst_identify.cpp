@@ -363,14 +363,25 @@ void tst_Identify::layersOfOtherKindsAndNullArguments()
 {
     QmlMapView *view = graphicsView(QByteArray());
     QVERIFY(view);
+    // A tiled layer's service has no identify: nothing, and no error.
     auto *tiled = make<QmlLayer>("TerrikTiledLayer { name: 'tiles' }");
     QVERIFY(tiled);
     view->identifyLayer(tiled, 200, 150, 10, false);
     QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
     std::unique_ptr<QmlIdentifyLayerResult> result(view->identifyLayerResult());
     std::unique_ptr<QmlError> error(result->error());
+    QVERIFY(!error);
+    QCOMPARE(countOf(result->geoElements()), 0);
+
+    // A scene layer is not searched by this core.
+    auto *scene = make<QmlLayer>("TerrikSceneLayer { name: 'buildings' }");
+    QVERIFY(scene);
+    view->identifyLayer(scene, 200, 150, 10, false);
+    QTRY_COMPARE_WITH_TIMEOUT(view->identifyLayerStatus(), QmlEnums::TaskStatus::TaskStatusCompleted, 10000);
+    result.reset(view->identifyLayerResult());
+    error.reset(result->error());
     QVERIFY(error);
-    QVERIFY2(error->message().contains(QStringLiteral("\"tiles\"")), qPrintable(error->message()));
+    QVERIFY2(error->message().contains(QStringLiteral("\"buildings\"")), qPrintable(error->message()));
     QCOMPARE(countOf(result->geoElements()), 0);
 
     view->identifyGraphicsOverlay(nullptr, 200, 150, 10, false);

@@ -8,7 +8,13 @@ Stops when its standard input closes.
   /tiled/tiles/L/R/C       a blue 256 x 256 PNG for 0/0/0 and for level 1 row 0, 404 elsewhere
   /dynamic                 a dynamic service description whose layerInfos nest, with a repeated id, a
                            cycle and an unknown parent
-  /dynamic/image?...       a green PNG of the size asked for
+  /dynamic/export?...      a PNG of the size asked for: green, or with dynamicLayers the colour of the
+                           first entry's simple renderer symbol (its transparency as alpha), transparent
+                           when every entry's definitionExpression is 1=0
+  /dynamic/identify?...    {"results"} of the layers asked for (layers=all:<ids>) whose FEATURES lie within
+                           tolerance pixels (mapExtent over imageDisplay) of the point; an entry of
+                           dynamicLayers with definitionExpression 1=0 leaves its layer out
+  /broken                  the dynamic description; its identify answers an error object
   /imageservice            an image service description (Web Mercator, one band)
   /imageservice/exportImage?...  an orange PNG of the size asked for (f=image), else a JSON error
   /notjson                 text that is no description
@@ -79,6 +85,71 @@ DYNAMIC = {
     'tableInfos': [{'id': 10, 'name': 'Owners'}],
 }
 BLUE = png(256, 256, (0, 0, 255, 255))
+# Features of the dynamic service by layer id: attributes and a geometry in its JSON form (Web Mercator).
+FEATURES = {
+    1: [{'attributes': {'NAME': 'A1', 'LANES': 4},
+         'geometry': {'paths': [[[-500, 0], [500, 0]]]}, 'geometryType': 'esriGeometryPolyline'}],
+    2: [{'attributes': {'NAME': 'Trail'},
+         'geometry': {'x': 0, 'y': 50}, 'geometryType': 'esriGeometryPoint'}],
+    3: [{'attributes': {'NAME': 'Lake', 'DEPTH': 12.5},
+         'geometry': {'rings': [[[-100, -100], [100, -100], [100, 100], [-100, 100], [-100, -100]]]},
+         'geometryType': 'esriGeometryPolygon'}],
+}
+NAMES = {layer['id']: layer['name'] for layer in DYNAMIC['layerInfos']}
+
+
+def box_of(geometry):
+    if 'x' in geometry:
+        return geometry['x'], geometry['y'], geometry['x'], geometry['y']
+    points = [p for part in geometry.get('paths', geometry.get('rings', [])) for p in part]
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def distance_to_box(x, y, box):
+    dx = max(box[0] - x, 0, x - box[2])
+    dy = max(box[1] - y, 0, y - box[3])
+    return (dx * dx + dy * dy) ** 0.5
+
+
+def dynamic_entries(query):
+    return json.loads(query['dynamicLayers'][0]) if 'dynamicLayers' in query else None
+
+
+def identify(query):
+    point = json.loads(query['geometry'][0])
+    extent = [float(v) for v in query['mapExtent'][0].split(',')]
+    width = float(query['imageDisplay'][0].split(',')[0])
+    reach = float(query['tolerance'][0]) * (extent[2] - extent[0]) / width
+    ids = [int(v) for v in query['layers'][0].split(':', 1)[1].split(',') if v]
+    entries = dynamic_entries(query)
+    if entries is not None:
+        ids = [e['id'] for e in entries if e.get('definitionExpression') != '1=0']
+    results = []
+    for layer_id in ids:
+        for feature in FEATURES.get(layer_id, []):
+            if distance_to_box(point['x'], point['y'], box_of(feature['geometry'])) <= reach:
+                geometry = dict(feature['geometry'], spatialReference={'wkid': 3857})
+                results.append({'layerId': layer_id, 'layerName': NAMES[layer_id],
+                                'attributes': feature['attributes'], 'geometryType': feature['geometryType'],
+                                'geometry': geometry})
+    return {'results': results}
+
+
+def export_colour(query):
+    entries = dynamic_entries(query)
+    if entries is None:
+        return (0, 160, 0, 255)
+    if all(e.get('definitionExpression') == '1=0' for e in entries):
+        return (0, 0, 0, 0)
+    for entry in entries:
+        drawing = entry.get('drawingInfo', {})
+        colour = drawing.get('renderer', {}).get('symbol', {}).get('color')
+        if colour:
+            alpha = round(colour[3] * (100 - drawing.get('transparency', 0)) / 100)
+            return (colour[0], colour[1], colour[2], alpha)
+    return (0, 160, 0, 255)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -109,12 +180,17 @@ class Handler(BaseHTTPRequestHandler):
             if (level == 0 and row == 0 and column == 0) or (level == 1 and row == 0):
                 return self.answer(200, BLUE, 'image/png')
             return self.answer(404, b'no tile', 'text/plain')
-        if path == '/dynamic':
+        if path in ('/dynamic', '/broken'):
             return self.answer(200, json.dumps(DYNAMIC).encode())
-        if path == '/dynamic/image':
+        if path in ('/dynamic/export', '/broken/export'):
             query = urllib.parse.parse_qs(parts.query)
             width, height = (int(v) for v in query['size'][0].split(','))
-            return self.answer(200, png(min(width, 4096), min(height, 4096), (0, 160, 0, 255)), 'image/png')
+            colour = export_colour(query)
+            return self.answer(200, png(min(width, 4096), min(height, 4096), colour), 'image/png')
+        if path == '/dynamic/identify':
+            return self.answer(200, json.dumps(identify(urllib.parse.parse_qs(parts.query))).encode())
+        if path == '/broken/identify':
+            return self.answer(200, b'{"error": {"code": 500, "message": "Identify is broken", "details": []}}')
         if path == '/imageservice':
             return self.answer(200, json.dumps(IMAGE_SERVICE).encode())
         if path == '/imageservice/exportImage':
