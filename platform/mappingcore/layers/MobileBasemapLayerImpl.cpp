@@ -1,6 +1,7 @@
 #include "MobileBasemapLayerImpl.h"
 
 #include "ErrorImpl.h"
+#include "SqliteWork.h"
 
 #include <QFileInfo>
 
@@ -31,6 +32,10 @@ void MobileBasemapLayerImpl::loadContent(const LoadDone &done)
         fail(QStringLiteral("The mobile basemap is no GeoPackage: %1").arg(m_path));
         return;
     }
+    // The file comes from outside, as every GeoPackage.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(db);
     sqlite3_stmt *statement = nullptr;
     QList<qint64> ids;
     bool ok
