@@ -32,6 +32,7 @@
 #include "TestQml.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
@@ -42,6 +43,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -133,6 +136,7 @@ private slots:
     void kmlLayer();
     void drawing();
     void qmlTypes();
+    void largeDocumentReadsOffTheGuiThread();
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;
@@ -818,5 +822,54 @@ void tst_Kml::qmlTypes()
     }
 }
 
+// A legal document of 300,000 placemarks (about 20 MB) is read on a worker: a 20 ms timer of this thread
+// keeps ticking while it loads, and its nodes belong to this thread, so their queued signals reach them.
+void tst_Kml::largeDocumentReadsOffTheGuiThread()
+{
+    QTemporaryDir folder;
+    QByteArray kml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+          "<Document><name>many</name>";
+    constexpr int count = 300000;
+    kml.reserve(count * 70 + 200);
+    for (int i = 0; i < count; ++i) {
+        kml += "<Placemark><name>p" + QByteArray::number(i) + "</name><Point><coordinates>"
+            + QByteArray::number(i % 360 - 180) + ",0</coordinates></Point></Placemark>";
+    }
+    kml += "</Document></kml>";
+    writeFile(folder.filePath(QStringLiteral("many.kml")), kml);
+
+    int ticks = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (ticks++ > 0)
+            longestGap = qMax(longestGap, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    auto dataset = std::make_shared<QGVImpl::KmlDatasetImpl>(
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("many.kml"))));
+    QElapsedTimer clock;
+    clock.start();
+    timer.start();
+    dataset->load();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dataset->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoading, 60000);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(dataset->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded);
+    const auto roots = dataset->rootNodes();
+    QCOMPARE(roots.size(), 1);
+    QCOMPARE(roots.at(0)->thread(), QThread::currentThread());
+    const auto nodes = dataset->allNodes();
+    QCOMPARE(nodes.size(), count + 1);
+    QCOMPARE(nodes.last()->thread(), QThread::currentThread());
+    QVERIFY2(longestGap < 1500,
+        qPrintable(QStringLiteral("%1 ms without a tick in %2 ms").arg(longestGap).arg(took)));
+    QVERIFY2(ticks >= took / 20 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+}
+
 QTEST_MAIN(tst_Kml)
+
 #include "tst_kml.moc"
