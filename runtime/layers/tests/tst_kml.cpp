@@ -1,5 +1,6 @@
 #include "AttributeListImpl.h"
 #include "ErrorImpl.h"
+#include "GuiTicks.h"
 #include "HttpTestServer.h"
 #include "KmlDatasetImpl.h"
 #include "KmlLayerImpl.h"
@@ -44,7 +45,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -839,21 +839,11 @@ void tst_Kml::largeDocumentReadsOffTheGuiThread()
     kml += "</Document></kml>";
     writeFile(folder.filePath(QStringLiteral("many.kml")), kml);
 
-    int ticks = 0;
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    QTimer timer;
-    timer.setInterval(20);
-    connect(&timer, &QTimer::timeout, this, [&] {
-        if (ticks++ > 0)
-            longestGap = qMax(longestGap, sinceTick.elapsed());
-        sinceTick.restart();
-    });
     auto dataset = std::make_shared<QGVImpl::KmlDatasetImpl>(
         QUrl::fromLocalFile(folder.filePath(QStringLiteral("many.kml"))));
     QElapsedTimer clock;
     clock.start();
-    timer.start();
+    const GuiTicks ticks;
     dataset->load();
     QTRY_VERIFY_WITH_TIMEOUT(
         dataset->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoading, 60000);
@@ -865,9 +855,7 @@ void tst_Kml::largeDocumentReadsOffTheGuiThread()
     const auto nodes = dataset->allNodes();
     QCOMPARE(nodes.size(), count + 1);
     QCOMPARE(nodes.last()->thread(), QThread::currentThread());
-    QVERIFY2(longestGap < 1500,
-        qPrintable(QStringLiteral("%1 ms without a tick in %2 ms").arg(longestGap).arg(took)));
-    QVERIFY2(ticks >= took / 20 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+    QVERIFY2(ticks.keptTicking(took, 1500), qPrintable(ticks.describe(took)));
 }
 
 QTEST_MAIN(tst_Kml)

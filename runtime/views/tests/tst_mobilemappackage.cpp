@@ -1,3 +1,4 @@
+#include "GuiTicks.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "MapFixtures.h"
@@ -24,7 +25,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -425,26 +425,15 @@ void tst_MobileMapPackage::manyEntriesLoadInSeconds()
     QVERIFY(python.waitForFinished(60000));
     QCOMPARE(python.exitCode(), 0);
 
-    int ticks = 0;
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    QTimer timer;
-    timer.setInterval(20);
-    connect(&timer, &QTimer::timeout, this, [&] {
-        if (ticks++ > 0)
-            longestGap = qMax(longestGap, sinceTick.elapsed());
-        sinceTick.restart();
-    });
     QElapsedTimer clock;
     clock.start();
-    timer.start();
+    const GuiTicks ticks;
     QmlMobileMapPackage *mmpk = package(archive);
     QVERIFY(waitLoaded(mmpk));
     const qint64 took = clock.elapsed();
     QVERIFY2(took < 15000, qPrintable(QString::number(took)));
     QCOMPARE(QQmlListReference(mmpk, "maps").count(), 1);
-    QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("%1 ms without a tick").arg(longestGap)));
-    QVERIFY2(ticks >= took / 20 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+    QVERIFY2(ticks.keptTicking(took, 1000), qPrintable(ticks.describe(took)));
 }
 
 // What a load unpacks is bounded in all, before anything is written (the real bound is 64 GiB; a test lowers
