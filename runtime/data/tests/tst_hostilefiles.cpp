@@ -25,10 +25,10 @@ QString sqlite(const QString &path, const QString &sql)
 }
 
 // 300 rows in "numbers": a join of it with itself five times over asks for 2.4 * 10^12 rows.
-const QString numbers = QStringLiteral(
-    "CREATE TABLE numbers (n INTEGER);"
-    "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) "
-    "INSERT INTO numbers SELECT i FROM c;");
+const QString numbers
+    = QStringLiteral("CREATE TABLE numbers (n INTEGER);"
+                     "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) "
+                     "INSERT INTO numbers SELECT i FROM c;");
 const QString fiveWayJoin = QStringLiteral("FROM numbers a, numbers b, numbers c, numbers d, numbers e "
                                            "WHERE a.n + b.n + c.n + d.n + e.n < 0");
 
@@ -36,9 +36,10 @@ const QString fiveWayJoin = QStringLiteral("FROM numbers a, numbers b, numbers c
 // answers, or the table has an AFTER INSERT trigger that runs it.
 QString geoPackage(const QString &path, bool contentsView, bool insertTrigger)
 {
-    const QString contents = QStringLiteral(
-        "(table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier TEXT, description TEXT DEFAULT '', "
-        "last_change DATETIME, min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, srs_id INTEGER)");
+    const QString contents
+        = QStringLiteral("(table_name TEXT PRIMARY KEY, data_type TEXT NOT NULL, identifier TEXT, "
+                         "description TEXT DEFAULT '', last_change DATETIME, min_x DOUBLE, min_y DOUBLE, "
+                         "max_x DOUBLE, max_y DOUBLE, srs_id INTEGER)");
     return sqlite(path,
         numbers
             + QStringLiteral(
@@ -59,7 +60,7 @@ QString geoPackage(const QString &path, bool contentsView, bool insertTrigger)
             + (contentsView ? QStringLiteral("CREATE VIEW gpkg_contents AS SELECT * FROM contents_rows "
                                              "UNION ALL SELECT a.n, 'features', NULL, '', NULL, NULL, NULL, "
                                              "NULL, NULL, NULL ")
-                       + fiveWayJoin + QLatin1Char(';')
+                        + fiveWayJoin + QLatin1Char(';')
                             : QStringLiteral("CREATE TABLE gpkg_contents %1;"
                                              "INSERT INTO gpkg_contents SELECT * FROM contents_rows;")
                                   .arg(contents))
@@ -77,9 +78,10 @@ QString mbTiles(const QString &path)
             + QStringLiteral("CREATE VIEW metadata AS SELECT 'name' AS name, 'x' AS value UNION ALL "
                              "SELECT 'n', a.n ")
             + fiveWayJoin
-            + QStringLiteral(";CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, "
-                             "tile_data BLOB);"
-                             "INSERT INTO tiles VALUES (0, 0, 0, X'00');"));
+            + QStringLiteral(
+                ";CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, "
+                "tile_data BLOB);"
+                "INSERT INTO tiles VALUES (0, 0, 0, X'00');"));
 }
 
 } // namespace
@@ -171,7 +173,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("hostile"));
         const QString made = file == QLatin1String("metadata view")
             ? mbTiles(path)
-            : geoPackage(path, file == QLatin1String("contents view"), file == QLatin1String("insert trigger"));
+            : geoPackage(
+                path, file == QLatin1String("contents view"), file == QLatin1String("insert trigger"));
         QVERIFY2(made.isEmpty(), qPrintable(made));
 
         const QByteArray source = QStringLiteral(R"(import QtQml 2.15
@@ -212,7 +215,8 @@ private slots:
         // did the work.
         if (onWorker) {
             QVERIFY2(object->property("ticks").toInt() >= took / 20 / 4,
-                qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(object->property("ticks").toInt()).arg(took)));
+                qPrintable(
+                    QStringLiteral("%1 ticks in %2 ms").arg(object->property("ticks").toInt()).arg(took)));
         }
         QVERIFY2(object->property("longestGap").toDouble() < 1000,
             qPrintable(QString::number(object->property("longestGap").toDouble())));
