@@ -29,7 +29,10 @@ public:
     }
     QString describe(qint64 took) const
     {
-        return QStringLiteral("%1 ticks in %2 ms, at most %3 ms apart").arg(m_ticks).arg(took).arg(m_longestGap);
+        return QStringLiteral("%1 ticks in %2 ms, at most %3 ms apart")
+            .arg(m_ticks)
+            .arg(took)
+            .arg(m_longestGap);
     }
 
 private:
