@@ -51,3 +51,21 @@ CREATE TABLE gpkg_tile_matrix (table_name TEXT, zoom_level INTEGER, matrix_width
 INSERT INTO gpkg_tile_matrix VALUES ('relief', 0, 1, 1, 8, 8, 1, 1);
 CREATE TABLE relief (id INTEGER PRIMARY KEY, zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);
 INSERT INTO relief VALUES (1, 0, 0, 0, x'89504e470d0a1a0a');"
+# Files that ask for endless work: 300 rows joined with themselves five times over, in a gpkg_contents view
+# and in an AFTER INSERT trigger of the feature table (the target adds a feature).
+numbers="CREATE TABLE numbers (n INTEGER);
+WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) INSERT INTO numbers SELECT i FROM c;"
+join="FROM numbers a, numbers b, numbers c, numbers d, numbers e WHERE a.n + b.n + c.n + d.n + e.n < 0"
+sqlite3 contents-view.gpkg "${schema/CREATE TABLE gpkg_contents/CREATE TABLE contents_rows}
+$numbers
+INSERT INTO contents_rows VALUES ('cities', 'features', 4326);
+CREATE VIEW gpkg_contents AS SELECT * FROM contents_rows UNION ALL SELECT a.n, 'features', 4326 $join;
+INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);
+CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);"
+sqlite3 insert-trigger.gpkg "$schema
+$numbers
+INSERT INTO gpkg_contents VALUES ('cities', 'features', 4326);
+INSERT INTO gpkg_geometry_columns VALUES ('cities', 'geom', 'POINT', 4326, 0, 0);
+CREATE TABLE cities (fid INTEGER PRIMARY KEY AUTOINCREMENT, geom POINT, name TEXT);
+INSERT INTO cities (geom, name) VALUES ($(point "$p1"), 'A');
+CREATE TRIGGER cities_added AFTER INSERT ON cities BEGIN INSERT INTO numbers SELECT a.n $join; END;"

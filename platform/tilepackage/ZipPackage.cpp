@@ -305,3 +305,31 @@ QStringList ZipPackage::entryList()
         names.append(currentFileName());
     return names;
 }
+
+QVector<ZipPackage::Entry> ZipPackage::entries()
+{
+    QVector<Entry> found;
+    for (bool more = gotoFirstFile(); more; more = gotoNextFile()) {
+        unz64_file_pos position;
+        if (unzGetFilePos64(m_Zip, &position) != UNZ_OK)
+            break;
+        Entry entry;
+        entry.name = currentFileName();
+        entry.size = currentFileSize();
+        entry.directoryPosition = position.pos_in_zip_directory;
+        entry.number = position.num_of_file;
+        found.append(entry);
+    }
+    return found;
+}
+
+bool ZipPackage::openFile(const Entry &entry)
+{
+    if (!m_Zip)
+        return false;
+    unzCloseCurrentFile(m_Zip);
+    unz64_file_pos position;
+    position.pos_in_zip_directory = entry.directoryPosition;
+    position.num_of_file = entry.number;
+    return unzGoToFilePos64(m_Zip, &position) == UNZ_OK && unzOpenCurrentFile(m_Zip) == UNZ_OK;
+}

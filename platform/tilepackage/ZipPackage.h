@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Read-only access to the entries of one zip archive at a time, through minizip: name lookup (exact,
 // byte for byte), whole-entry reads, reads and seeks inside one open entry, and enumeration. minizip
@@ -62,6 +63,19 @@ public:
     // case; "*" also crosses slashes.
     QString findFirstFile(const QString &pattern);
     QStringList entryList();
+
+    // An entry found once, to be opened again without a search by name (which reads the archive's
+    // directory from its start each time: opening each of n entries by name costs n * n reads).
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0; // declared uncompressed size
+        quint64 directoryPosition = 0;
+        quint64 number = 0;
+    };
+    // Every entry, in the archive's order, in one pass.
+    QVector<Entry> entries();
+    bool openFile(const Entry &entry);
 
 private:
     bool m_Debug = false;

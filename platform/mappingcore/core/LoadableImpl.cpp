@@ -26,6 +26,8 @@ void LoadableImpl::cancelLoad()
     if (m_loadStatus != LoadStatus::LoadStatusLoading)
         return;
     const int attempt = ++m_attempt;
+    if (const auto work = std::move(m_loadWork))
+        work->cancel();
     cancelContent();
     auto error = std::make_shared<ErrorImpl>(ErrorImpl::CodeCanceled);
     CoreScheduler::post(this, [this, attempt, error]() { endLoad(attempt, error); });
@@ -35,6 +37,12 @@ void LoadableImpl::retryLoad()
 {
     if (m_loadStatus == LoadStatus::LoadStatusNotLoaded || m_loadStatus == LoadStatus::LoadStatusFailedToLoad)
         beginLoad();
+}
+
+std::shared_ptr<ErrorImpl> LoadableImpl::loadNotStarted()
+{
+    return std::make_shared<ErrorImpl>(QStringLiteral("The load could not start"),
+        Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
 void LoadableImpl::beginLoad()

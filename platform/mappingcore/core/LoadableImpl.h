@@ -2,6 +2,7 @@
 
 #include "CoreEnums.h"
 #include "ObjectImpl.h"
+#include "TaskWatcherImpl.h"
 
 #include <QList>
 
@@ -51,7 +52,22 @@ protected:
     // Stops the work of a running load that is cancelled.
     virtual void cancelContent() { }
 
+    // Reads what a load needs on a worker of the core, as queries do, so that a large or hostile file from
+    // outside never holds up this thread: work gets the load's cancel flag and returns plain values (the
+    // rules of TaskWatcherImpl::startWork), then apply takes them on this thread and answers the load's
+    // error (null on success). cancelLoad() stops the work.
+    template<typename Result, typename Work, typename Apply>
+    void loadOnWorker(const LoadDone &done, Work &&work, Apply &&apply)
+    {
+        m_loadWork = TaskWatcherImpl::startWork<Result>(this, std::forward<Work>(work),
+            [done, apply = std::forward<Apply>(apply)](
+                const QUuid &, Result &result) { done(apply(result)); });
+        if (!m_loadWork->isValid())
+            done(loadNotStarted());
+    }
+
 private:
+    static std::shared_ptr<ErrorImpl> loadNotStarted();
     void beginLoad();
     void endLoad(int attempt, const std::shared_ptr<ErrorImpl> &error);
     void setLoadStatus(Qelvo::TerrikRuntime::LoadStatus loadStatus);
@@ -60,6 +76,7 @@ private:
     std::shared_ptr<ErrorImpl> m_loadError;
     // Tells the current attempt from earlier ones whose ends are still on their way.
     int m_attempt = 0;
+    std::shared_ptr<TaskWatcherImpl> m_loadWork;
 };
 
 } // namespace QGVImpl

@@ -4,6 +4,9 @@
 #include "ErrorImpl.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <utility>
 
 namespace QGVImpl {
 
@@ -18,13 +21,27 @@ void registerCoreMetaTypes()
     qRegisterMetaType<Qelvo::TerrikRuntime::ExtendedErrorType>("Qelvo::TerrikRuntime::ExtendedErrorType");
 }
 
+thread_local QThread *madeFor = nullptr;
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(registerCoreMetaTypes)
 
 ObjectImpl::ObjectImpl(QObject *parent)
     : QObject(parent)
+{
+    if (madeFor && !parent)
+        moveToThread(madeFor);
+}
+
+ObjectImpl::MadeFor::MadeFor(QThread *home)
+    : m_previous(std::exchange(madeFor, home == QThread::currentThread() ? nullptr : home))
 { }
+
+ObjectImpl::MadeFor::~MadeFor()
+{
+    madeFor = m_previous;
+}
 
 ObjectImpl::~ObjectImpl() = default;
 

@@ -22,6 +22,22 @@ public:
     QObject *outer() const { return m_outer.data(); }
     void setOuter(QObject *outer);
 
+    // While one lives, the objects this thread makes without a parent belong to home from the start: a
+    // worker that reads a large document from outside makes its objects for the thread they are handed to,
+    // so that their events and queued signals reach them there. They are still the worker's alone until
+    // it hands them over.
+    class MadeFor
+    {
+    public:
+        explicit MadeFor(QThread *home);
+        ~MadeFor();
+        MadeFor(const MadeFor &) = delete;
+        MadeFor &operator=(const MadeFor &) = delete;
+
+    private:
+        QThread *m_previous;
+    };
+
 signals:
     void errorOccurred(const std::shared_ptr<QGVImpl::ErrorImpl> &error);
 

@@ -111,6 +111,22 @@ void TestHooks::reset()
     CoreScheduler::setRefuseNextCancel(false);
     clearSwatchCalls();
     clearTileAnswers();
+    setPackageUnpackLimit(0);
+}
+
+namespace {
+std::atomic<qint64> s_packageUnpackLimit { 0 };
+} // namespace
+
+void TestHooks::setPackageUnpackLimit(qint64 bytes)
+{
+    s_packageUnpackLimit.store(bytes);
+}
+
+qint64 TestHooks::packageUnpackLimit(qint64 bound)
+{
+    const qint64 lowered = s_packageUnpackLimit.load();
+    return lowered > 0 ? lowered : bound;
 }
 
 namespace {

@@ -82,6 +82,11 @@ public:
     static void clearTileAnswers();
     static void noteTileAnswer(const QString &answer);
 
+    // The bound of what a mobile map package's load unpacks, lowered to reach its error without writing
+    // gigabytes (0: the real bound); packageUnpackLimit() answers the one in force.
+    static void setPackageUnpackLimit(qint64 bytes);
+    static qint64 packageUnpackLimit(qint64 bound);
+
     // Releases held completions and clears the switches.
     static void reset();
 

@@ -1,5 +1,7 @@
 #include "UntrustedSqlite.h"
 
+#include "SqliteWork.h"
+
 #include <sqlite3.h>
 
 namespace QGVImpl {
@@ -15,6 +17,7 @@ sqlite3 *openUntrustedSqlite(const QString &path, QString *error)
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(db);
     return db;
 }
 

@@ -17,6 +17,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "StoreValues.h"
 #include "TaskGate.h"
 #include "TaskWatcherImpl.h"
@@ -506,6 +507,7 @@ bool FeatureTableImpl::readSchema(QString *error)
     // nothing may write to its schema or pages directly.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(m_db);
 
     {
         SqliteStatement contents(m_db,
@@ -1211,6 +1213,9 @@ bool FeatureTableImpl::runEdits(
         *error = QStringLiteral("The table is not editable");
         return false;
     }
+    // Edits run on this thread, as they change what it shows: each statement, with the file's triggers, gets
+    // the GUI thread's budget.
+    const SqliteWork::Scope work(m_db, SqliteWork::guiStepBudget, SqliteWork::Count::EachStatement);
     // The edits of one call succeed together or not at all.
     if (!exec(QStringLiteral("SAVEPOINT feature_edit"), error))
         return false;
@@ -1260,6 +1265,8 @@ bool FeatureTableImpl::runEdits(
     if (ok && !editsFinished(error))
         ok = false;
     if (!ok) {
+        // Named before the rollback, whose own statement starts a new count.
+        *error = SqliteWork::failure(m_db, sqlite3_errcode(m_db), *error);
         editsUndone();
         QString ignored;
         exec(QStringLiteral("ROLLBACK TO feature_edit"), &ignored);

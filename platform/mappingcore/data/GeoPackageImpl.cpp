@@ -3,9 +3,12 @@
 #include "ErrorImpl.h"
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageRasterImpl.h"
+#include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "UntrustedSqlite.h"
 
 #include <QFileInfo>
+#include <QVector>
 
 #include <sqlite3.h>
 
@@ -20,61 +23,93 @@ void GeoPackageImpl::close()
     // The listing is read once at load and the connection closed then; nothing stays open here.
 }
 
-void GeoPackageImpl::loadContent(const LoadDone &done)
+namespace {
+
+struct ContentsRow
 {
-    const auto fail = [this, &done](const QString &message) {
-        done(std::make_shared<ErrorImpl>(
-            message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, m_path));
-    };
-    const QFileInfo info(m_path);
-    if (m_path.isEmpty() || !info.exists() || !info.isFile()) {
-        fail(QStringLiteral("File not found"));
-        return;
+    QString name;
+    QString type;
+    QString description;
+};
+
+struct Contents
+{
+    QString error;
+    QVector<ContentsRow> rows;
+};
+
+// On a worker: the rows of gpkg_contents, or why they cannot be read.
+Contents readContents(const QString &path, const TaskCancel &cancel)
+{
+    Contents contents;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile()) {
+        contents.error = QStringLiteral("File not found");
+        return contents;
     }
     QString openError;
-    sqlite3 *db = openUntrustedSqlite(m_path, &openError);
+    sqlite3 *db = openUntrustedSqlite(path, &openError);
     if (!db) {
-        fail(QStringLiteral("Cannot open the file: ") + openError);
-        return;
+        contents.error = QStringLiteral("Cannot open the file: ") + openError;
+        return contents;
     }
-    sqlite3_stmt *stmt = nullptr;
-    const char *sql = "SELECT table_name, data_type, description FROM gpkg_contents ORDER BY table_name";
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        fail(why.contains(QLatin1String("not a database"))
+    {
+        const SqliteWork::Scope work(db, cancel);
+        SqliteStatement statement(
+            db, "SELECT table_name, data_type, description FROM gpkg_contents ORDER BY table_name");
+        if (!statement.ok()) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+            contents.error = why.contains(QLatin1String("not a database"))
                 ? QStringLiteral("The file is not a GeoPackage (SQLite) file")
-                : QStringLiteral("The file is not a GeoPackage: ") + why);
-        return;
+                : QStringLiteral("The file is not a GeoPackage: ") + why;
+        } else {
+            int rc;
+            while ((rc = statement.step()) == SQLITE_ROW) {
+                const QString type = statement.text(1);
+                if (statement.text(0).isEmpty()
+                    || (type.compare(QLatin1String("features"), Qt::CaseInsensitive) != 0
+                        && type.compare(QLatin1String("tiles"), Qt::CaseInsensitive) != 0))
+                    continue;
+                contents.rows.append({ statement.text(0), type, statement.text(2) });
+            }
+            if (rc != SQLITE_DONE) {
+                contents.error = SqliteWork::failure(db, rc,
+                    QStringLiteral("The GeoPackage cannot be read: ")
+                        + QString::fromUtf8(sqlite3_errmsg(db)));
+                contents.rows.clear();
+            }
+        }
     }
-    QList<std::shared_ptr<GeoPackageFeatureTableImpl>> tables;
-    QList<std::shared_ptr<GeoPackageRasterImpl>> rasters;
-    const auto text = [stmt](int column) {
-        const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString();
-    };
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const QString name = text(0);
-        const QString type = text(1);
-        if (name.isEmpty())
-            continue;
-        if (type.compare(QLatin1String("features"), Qt::CaseInsensitive) == 0)
-            tables.append(
-                std::make_shared<GeoPackageFeatureTableImpl>(shared_from_this(), m_path, name, text(2)));
-        else if (type.compare(QLatin1String("tiles"), Qt::CaseInsensitive) == 0)
-            rasters.append(std::make_shared<GeoPackageRasterImpl>(shared_from_this(), m_path, name, text(2)));
-    }
-    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
     sqlite3_close(db);
-    if (rc != SQLITE_DONE) {
-        fail(QStringLiteral("The GeoPackage cannot be read: ") + why);
-        return;
-    }
-    m_tables = tables;
-    m_rasters = rasters;
-    done(nullptr);
+    return contents;
+}
+
+} // namespace
+
+void GeoPackageImpl::loadContent(const LoadDone &done)
+{
+    const QString path = m_path;
+    loadOnWorker<Contents>(
+        done, [path](const TaskCancel &cancel) { return readContents(path, cancel); },
+        [this](Contents &contents) -> std::shared_ptr<ErrorImpl> {
+            if (!contents.error.isEmpty()) {
+                return std::make_shared<ErrorImpl>(contents.error,
+                    Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, m_path);
+            }
+            QList<std::shared_ptr<GeoPackageFeatureTableImpl>> tables;
+            QList<std::shared_ptr<GeoPackageRasterImpl>> rasters;
+            for (const ContentsRow &row : qAsConst(contents.rows)) {
+                if (row.type.compare(QLatin1String("features"), Qt::CaseInsensitive) == 0)
+                    tables.append(std::make_shared<GeoPackageFeatureTableImpl>(
+                        shared_from_this(), m_path, row.name, row.description));
+                else
+                    rasters.append(std::make_shared<GeoPackageRasterImpl>(
+                        shared_from_this(), m_path, row.name, row.description));
+            }
+            m_tables = tables;
+            m_rasters = rasters;
+            return nullptr;
+        });
 }
 
 } // namespace QGVImpl

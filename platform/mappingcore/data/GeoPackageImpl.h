@@ -19,7 +19,9 @@ class GeoPackageRasterImpl;
 // description. A file that is not SQLite, or has no gpkg_contents, fails to load and is never written.
 // Every "tiles" row becomes a GeoPackageRasterImpl (the core's raster over that tile table, which loads on
 // its own through GDAL's GeoPackage driver), in the same order, with its description. close() ends the
-// package's connection; its tables and rasters keep their own.
+// package's connection; its tables and rasters keep their own. The contents are read on a worker within
+// the work bound of files from outside (SqliteWork): a gpkg_contents that asks for endless work fails the
+// load with the bound's error while the GUI thread goes on.
 class GeoPackageImpl : public LoadableImpl, public std::enable_shared_from_this<GeoPackageImpl>
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "GeodatabaseFeatureTableImpl.h"
 #include "GeometryImpl.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "TransportationNetworkDatasetImpl.h"
 
 #include <QFileInfo>
@@ -154,6 +155,7 @@ void GeodatabaseImpl::loadContent(const LoadDone &done)
     // nothing may write to its schema or pages directly.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(raw);
     sqlite3_busy_timeout(raw, 5000);
 
     {

@@ -4,6 +4,7 @@
 #include "GeoPackageGeometry.h"
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
+#include "SqliteWork.h"
 #include "StoreValues.h"
 
 #include <QDateTime>
@@ -416,6 +417,7 @@ bool LocalStore::readAll(
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(db);
     QString geometryColumn;
     {
         sqlite3_stmt *stmt = nullptr;

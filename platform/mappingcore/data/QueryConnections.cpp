@@ -8,14 +8,6 @@
 
 namespace QGVImpl {
 
-namespace {
-
-// SQLite's progress handler runs after this many steps: cancel answers within microseconds, and the
-// handler's cost is lost in the steps.
-constexpr int progressInterval = 1000;
-
-} // namespace
-
 // SQLite's own printf() gives NULL, not an error, for a text that would pass the length limit, after
 // building it up to the limit: over many rows a clause could so run for minutes and answer nothing. Ours
 // runs SQLite's on a connection of its own and turns that NULL into the "too big" error, which ends the
@@ -104,7 +96,7 @@ struct QueryConnections::Connection
 
 QString QueryConnections::workExceeded()
 {
-    return QStringLiteral("The query was stopped: it exceeded the work allowed for one query.");
+    return SqliteWork::workExceeded();
 }
 
 QString QueryConnections::valueExceeded()
@@ -156,7 +148,6 @@ void QueryConnections::giveBack(std::unique_ptr<Connection> connection)
 
 QueryConnections::Lease::Lease(const std::shared_ptr<QueryConnections> &connections, const TaskCancel &cancel)
     : m_connections(connections)
-    , m_cancel(cancel)
 {
     if (!m_connections) {
         m_openError = QStringLiteral("The table is not loaded");
@@ -164,14 +155,14 @@ QueryConnections::Lease::Lease(const std::shared_ptr<QueryConnections> &connecti
     }
     m_connection = m_connections->take(&m_openError);
     if (m_connection)
-        sqlite3_progress_handler(m_connection->db, progressInterval, &Lease::progress, this);
+        m_work = std::make_unique<SqliteWork::Scope>(m_connection->db, cancel);
 }
 
 QueryConnections::Lease::~Lease()
 {
     if (!m_connection)
         return;
-    sqlite3_progress_handler(m_connection->db, 0, nullptr, nullptr);
+    m_work.reset();
     m_connections->giveBack(std::move(m_connection));
 }
 
@@ -180,26 +171,11 @@ sqlite3 *QueryConnections::Lease::db() const
     return m_connection ? m_connection->db : nullptr;
 }
 
-int QueryConnections::Lease::progress(void *data)
-{
-    auto *lease = static_cast<Lease *>(data);
-    lease->m_steps += progressInterval;
-    if (lease->m_cancel.isCancelled())
-        lease->m_stop = Stop::Cancelled;
-    else if (lease->m_steps >= stepBudget)
-        lease->m_stop = Stop::Budget;
-    return lease->m_stop == Stop::None ? 0 : 1;
-}
-
 QString QueryConnections::Lease::failure(int rc, const QString &message) const
 {
-    if (m_stop == Stop::Budget)
-        return workExceeded();
-    if (m_stop == Stop::Cancelled)
-        return QStringLiteral("The query was cancelled.");
     if ((rc & 0xff) == SQLITE_TOOBIG)
         return valueExceeded();
-    return message;
+    return SqliteWork::failure(db(), rc, message);
 }
 
 } // namespace QGVImpl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqliteWork.h"
+
 #include <QString>
 
 #include <memory>
@@ -19,15 +21,13 @@ class TaskCancel;
 // A where clause is outside text: checked to be one expression that reads this table only, it can still
 // ask for any amount of work. So every query runs within two bounds, and past one it ends with an error that
 // names it while its table stays usable:
-// - work: at most stepBudget steps of SQLite's virtual machine. An ordinary where clause costs a few dozen
-//   steps a row, order included, so a query over several million rows stays well below; a join of the
-//   table with itself several times over reaches it within seconds.
+// - work: at most stepBudget steps of SQLite's virtual machine for the whole query (SqliteWork).
 // - size: no value longer than valueLimit bytes, whether the file holds it or the clause makes it
 //   (SQLITE_LIMIT_LENGTH): a stored value above it cannot be read by a query either.
 class QueryConnections
 {
 public:
-    static constexpr long long stepBudget = 500000000;
+    static constexpr long long stepBudget = SqliteWork::stepBudget;
     static constexpr int valueLimit = 64 * 1024 * 1024;
 
     static QString workExceeded();
@@ -57,15 +57,10 @@ public:
         QString failure(int rc, const QString &message) const;
 
     private:
-        enum class Stop { None, Cancelled, Budget };
-        static int progress(void *lease);
-
         std::shared_ptr<QueryConnections> m_connections;
-        const TaskCancel &m_cancel;
         std::unique_ptr<Connection> m_connection;
+        std::unique_ptr<SqliteWork::Scope> m_work;
         QString m_openError;
-        long long m_steps = 0;
-        Stop m_stop = Stop::None;
     };
 
 private:

@@ -2,6 +2,7 @@
 
 #include "SpatialReferenceImpl.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -124,6 +125,7 @@ std::shared_ptr<LocalLocator> LocalLocator::open(const QString &path, QString *e
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(db);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, locatorValueLimit);
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(db, sqlite3_close);
 

@@ -1,5 +1,6 @@
 #include "OgcCapabilities.h"
 
+#include "TaskWatcherImpl.h"
 #include "XmlEntityBound.h"
 
 #include <QXmlStreamReader>
@@ -635,6 +636,44 @@ int OgcCapabilities::epsgCode(const QString &text, bool *longitudeFirst)
     bool ok = false;
     const int value = number.toInt(&ok);
     return ok && value > 0 ? value : 0;
+}
+
+namespace {
+
+template<typename Capabilities>
+struct ReadResult
+{
+    Capabilities capabilities;
+    QString error;
+};
+
+template<typename Capabilities, typename Read>
+void readLater(
+    QObject *owner, const QByteArray &document, Read read, OgcCapabilities::ReadDone<Capabilities> done)
+{
+    TaskWatcherImpl::startWork<ReadResult<Capabilities>>(
+        owner,
+        [document, read](const TaskCancel &) {
+            ReadResult<Capabilities> result;
+            if (!read(document, &result.capabilities, &result.error) && result.error.isEmpty())
+                result.error = QStringLiteral("The capabilities cannot be read");
+            return result;
+        },
+        [done = std::move(done)](
+            const QUuid &, ReadResult<Capabilities> &result) { done(result.capabilities, result.error); });
+}
+
+} // namespace
+
+void OgcCapabilities::readWmsLater(QObject *owner, const QByteArray &document, ReadDone<WmsCapabilities> done)
+{
+    readLater<WmsCapabilities>(owner, document, &OgcCapabilities::readWms, std::move(done));
+}
+
+void OgcCapabilities::readWmtsLater(
+    QObject *owner, const QByteArray &document, ReadDone<WmtsCapabilities> done)
+{
+    readLater<WmtsCapabilities>(owner, document, &OgcCapabilities::readWmts, std::move(done));
 }
 
 } // namespace QGVImpl

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
+class QObject;
+
 namespace QGVImpl {
 
 // What an OGC capabilities document says, as plain values: read on any thread (a worker of the core), made
@@ -162,6 +166,14 @@ public:
 
     static bool readWms(const QByteArray &document, WmsCapabilities *capabilities, QString *error);
     static bool readWmts(const QByteArray &document, WmtsCapabilities *capabilities, QString *error);
+
+    // As readWms() and readWmts(), on a worker of the core, as queries run (a legal document of 600,000
+    // layers takes seconds): done gets the capabilities, or the error when it is not empty, on owner's
+    // thread; nothing once owner is gone.
+    template<typename Capabilities>
+    using ReadDone = std::function<void(Capabilities &capabilities, const QString &error)>;
+    static void readWmsLater(QObject *owner, const QByteArray &document, ReadDone<WmsCapabilities> done);
+    static void readWmtsLater(QObject *owner, const QByteArray &document, ReadDone<WmtsCapabilities> done);
 
     // "EPSG:n", "urn:ogc:def:crs:EPSG::n" (with or without a version), "CRS:84" and the CRS84 URNs (4326,
     // longitude first); 0 for anything else.

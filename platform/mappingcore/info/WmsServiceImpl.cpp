@@ -60,15 +60,17 @@ void WmsServiceImpl::loadContent(const LoadDone &done)
                     QStringLiteral("Failed to load the WMS service %1: %2").arg(where, answer.error)));
                 return;
             }
-            WmsCapabilities capabilities;
-            QString error;
-            if (!OgcCapabilities::readWms(answer.body, &capabilities, &error)) {
-                done(wmsLoadError(QStringLiteral("Failed to load the WMS service %1: %2").arg(where, error)));
-                return;
-            }
-            m_version = capabilities.version;
-            m_serviceInfo = std::make_shared<WmsServiceInfoImpl>(capabilities);
-            done(nullptr);
+            OgcCapabilities::readWmsLater(
+                this, answer.body, [this, done, where](WmsCapabilities &capabilities, const QString &error) {
+                    if (!error.isEmpty()) {
+                        done(wmsLoadError(
+                            QStringLiteral("Failed to load the WMS service %1: %2").arg(where, error)));
+                        return;
+                    }
+                    m_version = capabilities.version;
+                    m_serviceInfo = std::make_shared<WmsServiceInfoImpl>(capabilities);
+                    done(nullptr);
+                });
         });
 }
 

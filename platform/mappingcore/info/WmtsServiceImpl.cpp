@@ -47,15 +47,16 @@ void WmtsServiceImpl::loadContent(const LoadDone &done)
                     QStringLiteral("Failed to load the WMTS service %1: %2").arg(where, answer.error)));
                 return;
             }
-            WmtsCapabilities capabilities;
-            QString error;
-            if (!OgcCapabilities::readWmts(answer.body, &capabilities, &error)) {
-                done(wmtsLoadError(
-                    QStringLiteral("Failed to load the WMTS service %1: %2").arg(where, error)));
-                return;
-            }
-            m_serviceInfo = std::make_shared<WmtsServiceInfoImpl>(capabilities);
-            done(nullptr);
+            OgcCapabilities::readWmtsLater(
+                this, answer.body, [this, done, where](WmtsCapabilities &capabilities, const QString &error) {
+                    if (!error.isEmpty()) {
+                        done(wmtsLoadError(
+                            QStringLiteral("Failed to load the WMTS service %1: %2").arg(where, error)));
+                        return;
+                    }
+                    m_serviceInfo = std::make_shared<WmtsServiceInfoImpl>(capabilities);
+                    done(nullptr);
+                });
         });
 }
 

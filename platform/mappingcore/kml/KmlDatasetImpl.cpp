@@ -5,6 +5,7 @@
 #include "KmlNodeImpl.h"
 #include "KmlReader.h"
 #include "ServiceRequest.h"
+#include "TaskWatcherImpl.h"
 #include "ZipPackage.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
 namespace QGVImpl {
@@ -235,22 +237,40 @@ void KmlDatasetImpl::loadContent(const LoadDone &done)
             done(error);
             return;
         }
-        const KmlDocumentContent content = KmlReader::read(kml, base);
-        if (!content.error.isEmpty()) {
-            done(kmlError(content.error, ExtendedErrorType::ExtendedErrorTypeNone, content.errorDetails));
-            return;
-        }
-        m_roots = content.roots;
-        loadIcons(m_roots, false, fetched.remote);
-        done(nullptr);
-        // After the load has ended (it ends queued): links and remote icons.
-        QTimer::singleShot(0, this, [this, generation, source, remote = fetched.remote] {
-            if (generation != m_generation)
-                return;
-            startLinks(m_roots, { source }, remote);
-            loadIcons(m_roots, true, remote);
-        });
+        readOnWorker(kml, base,
+            [this, source, done, generation, remote = fetched.remote](KmlDocumentContent &content) {
+                if (generation != m_generation)
+                    return;
+                if (!content.error.isEmpty()) {
+                    done(kmlError(
+                        content.error, ExtendedErrorType::ExtendedErrorTypeNone, content.errorDetails));
+                    return;
+                }
+                m_roots = content.roots;
+                loadIcons(m_roots, false, remote);
+                done(nullptr);
+                // After the load has ended (it ends queued): links and remote icons.
+                QTimer::singleShot(0, this, [this, generation, source, remote] {
+                    if (generation != m_generation)
+                        return;
+                    startLinks(m_roots, { source }, remote);
+                    loadIcons(m_roots, true, remote);
+                });
+            });
     });
+}
+
+void KmlDatasetImpl::readOnWorker(
+    const QByteArray &kml, const QUrl &base, std::function<void(KmlDocumentContent &)> read)
+{
+    QThread *home = thread();
+    TaskWatcherImpl::startWork<KmlDocumentContent>(
+        this,
+        [kml, base, home](const TaskCancel &) {
+            const ObjectImpl::MadeFor madeFor(home);
+            return KmlReader::read(kml, base);
+        },
+        [read = std::move(read)](const QUuid &, KmlDocumentContent &content) { read(content); });
 }
 
 void KmlDatasetImpl::cancelContent()
@@ -314,40 +334,55 @@ void KmlDatasetImpl::refreshLink(
         QUrl base;
         std::shared_ptr<ErrorImpl> error
             = fetched.error ? fetched.error : kmlOf(fetched, target, &kml, &base);
-        KmlDocumentContent content;
-        if (!error) {
-            content = KmlReader::read(kml, base);
-            if (!content.error.isEmpty())
-                error
-                    = kmlError(content.error, ExtendedErrorType::ExtendedErrorTypeNone, content.errorDetails);
-        }
         if (error) {
-            setLinkStatus(link, KmlRefreshStatus::KmlRefreshStatusFailed, error);
-        } else {
-            for (const auto &child : qAsConst(content.roots))
-                child->setParentNode(link);
-            link->setChildNodes(content.roots);
-            loadIcons(content.roots, false, fetched.remote);
-            setLinkStatus(link, KmlRefreshStatus::KmlRefreshStatusCompleted, nullptr);
-            if (!content.linkControlMessage.isEmpty())
-                emit kmlNetworkLinkMessageReceived(link, content.linkControlMessage);
-            startLinks(content.roots, chain + QList<QUrl> { target }, fetched.remote);
-            loadIcons(content.roots, true, fetched.remote);
+            linkRead(link, chain, target, fetched.remote, error, KmlDocumentContent());
+            return;
         }
-        if (link->refreshInterval() > 0) {
-            QTimer *&timer = m_linkTimers[link.get()];
-            if (!timer) {
-                timer = new QTimer(this);
-                timer->setSingleShot(true);
-            }
-            timer->disconnect();
-            connect(timer, &QTimer::timeout, this, [this, weakLink, chain] {
-                if (const auto again = weakLink.lock())
-                    refreshLink(again, chain, kmlIsRemote(chain.last()));
+        readOnWorker(kml, base,
+            [this, weakLink, chain, target, generation, remote = fetched.remote](
+                KmlDocumentContent &content) {
+                const auto link = weakLink.lock();
+                if (!link || generation != m_generation)
+                    return;
+                const auto error = content.error.isEmpty()
+                    ? nullptr
+                    : kmlError(content.error, ExtendedErrorType::ExtendedErrorTypeNone, content.errorDetails);
+                linkRead(link, chain, target, remote, error, content);
             });
-            timer->start(int(qMin(link->refreshInterval(), 86400.0) * 1000));
-        }
     });
+}
+
+void KmlDatasetImpl::linkRead(const std::shared_ptr<KmlNetworkLinkImpl> &link, const QList<QUrl> &chain,
+    const QUrl &target, bool remote, const std::shared_ptr<ErrorImpl> &error,
+    const KmlDocumentContent &content)
+{
+    const std::weak_ptr<KmlNetworkLinkImpl> weakLink = link;
+    if (error) {
+        setLinkStatus(link, KmlRefreshStatus::KmlRefreshStatusFailed, error);
+    } else {
+        for (const auto &child : qAsConst(content.roots))
+            child->setParentNode(link);
+        link->setChildNodes(content.roots);
+        loadIcons(content.roots, false, remote);
+        setLinkStatus(link, KmlRefreshStatus::KmlRefreshStatusCompleted, nullptr);
+        if (!content.linkControlMessage.isEmpty())
+            emit kmlNetworkLinkMessageReceived(link, content.linkControlMessage);
+        startLinks(content.roots, chain + QList<QUrl> { target }, remote);
+        loadIcons(content.roots, true, remote);
+    }
+    if (link->refreshInterval() > 0) {
+        QTimer *&timer = m_linkTimers[link.get()];
+        if (!timer) {
+            timer = new QTimer(this);
+            timer->setSingleShot(true);
+        }
+        timer->disconnect();
+        connect(timer, &QTimer::timeout, this, [this, weakLink, chain] {
+            if (const auto again = weakLink.lock())
+                refreshLink(again, chain, kmlIsRemote(chain.last()));
+        });
+        timer->start(int(qMin(link->refreshInterval(), 86400.0) * 1000));
+    }
 }
 
 void KmlDatasetImpl::loadIcons(

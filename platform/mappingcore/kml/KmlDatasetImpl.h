@@ -21,6 +21,7 @@ namespace QGVImpl {
 class ErrorImpl;
 class KmlNetworkLinkImpl;
 class KmlNodeImpl;
+struct KmlDocumentContent;
 
 // A KML or KMZ document named by a URL, read into node trees (KmlReader).
 //
@@ -82,6 +83,14 @@ private:
     void fetch(const QUrl &url, qint64 maxBytes, const FetchDone &done);
     // The KML text of fetched bytes (a KMZ's document) and the URL its hrefs resolve against.
     std::shared_ptr<ErrorImpl> kmlOf(const Fetched &fetched, const QUrl &url, QByteArray *kml, QUrl *base);
+    // Reads the document on a worker of the core, as queries run (a legal document of a million placemarks
+    // takes seconds), and hands its nodes to this thread: read gets them unless the dataset is gone by then.
+    void readOnWorker(
+        const QByteArray &kml, const QUrl &base, std::function<void(KmlDocumentContent &)> read);
+    // A link's document read, or why not: its nodes, its own links, and the timer of its next refresh.
+    void linkRead(const std::shared_ptr<KmlNetworkLinkImpl> &link, const QList<QUrl> &chain,
+        const QUrl &target, bool remote, const std::shared_ptr<ErrorImpl> &error,
+        const KmlDocumentContent &content);
     void refreshLink(const std::shared_ptr<KmlNetworkLinkImpl> &link, const QList<QUrl> &chain, bool remote);
     void failLink(const std::shared_ptr<KmlNetworkLinkImpl> &link, const QString &message);
     void setLinkStatus(const std::shared_ptr<KmlNetworkLinkImpl> &link,

@@ -1,5 +1,8 @@
 #include "MbTilesFile.h"
 
+#include "SqliteWork.h"
+#include "TaskWatcherImpl.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -40,7 +43,7 @@ void MbTilesFile::close()
     m_minZoom = m_maxZoom = -1;
 }
 
-bool MbTilesFile::open(const QString &path, QString *error)
+bool MbTilesFile::open(const QString &path, QString *error, const TaskCancel *cancel)
 {
     close();
     sqlite3 *db = nullptr;
@@ -54,6 +57,8 @@ bool MbTilesFile::open(const QString &path, QString *error)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, mbTilesMaxTileBytes);
     m_db = db;
+    const TaskCancel never;
+    const SqliteWork::Scope work(db, cancel ? *cancel : never);
 
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name, value FROM metadata", -1, &statement, nullptr) != SQLITE_OK) {
@@ -63,7 +68,8 @@ bool MbTilesFile::open(const QString &path, QString *error)
         return false;
     }
     int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW && ++rows <= 10000) {
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW && ++rows <= 10000) {
         const auto text = [statement](int column) {
             return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
                 sqlite3_column_bytes(statement, column));
@@ -71,6 +77,11 @@ bool MbTilesFile::open(const QString &path, QString *error)
         m_metadata.insert(text(0), text(1));
     }
     sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = SqliteWork::failure(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        close();
+        return false;
+    }
 
     statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT min(zoom_level), max(zoom_level) FROM tiles", -1, &statement, nullptr)
@@ -80,11 +91,17 @@ bool MbTilesFile::open(const QString &path, QString *error)
         close();
         return false;
     }
-    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
         m_minZoom = qBound(0, sqlite3_column_int(statement, 0), 30);
         m_maxZoom = qBound(0, sqlite3_column_int(statement, 1), 30);
     }
     sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = SqliteWork::failure(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        close();
+        return false;
+    }
     const int minZoom = mbTilesZoom(value("minzoom"));
     const int maxZoom = mbTilesZoom(value("maxzoom"));
     if (minZoom >= 0 && maxZoom >= minZoom) {
@@ -130,6 +147,8 @@ QByteArray MbTilesFile::firstTile(int zoom)
 QByteArray MbTilesFile::stepTile(sqlite3_stmt *statement)
 {
     QByteArray tile;
+    // One tile is found by its key, in a view over the file's tables too; a view that asks for more stops.
+    const SqliteWork::Scope work(sqlite3_db_handle(statement), SqliteWork::guiStepBudget);
     if (sqlite3_step(statement) == SQLITE_ROW) {
         const int size = sqlite3_column_bytes(statement, 0);
         const void *blob = sqlite3_column_blob(statement, 0);

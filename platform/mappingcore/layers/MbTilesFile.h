@@ -9,9 +9,13 @@ struct sqlite3_stmt;
 
 namespace QGVImpl {
 
+class TaskCancel;
+
 // An MBTiles file: an SQLite database with a "metadata" table (name, value) and a "tiles" table (zoom_level,
 // tile_column, tile_row, tile_data) whose rows count from the bottom (TMS). Opened read-only, with the
-// schema untrusted and SQLite's defensive mode on, so a hostile file can run nothing. One thread at a time.
+// schema untrusted and SQLite's defensive mode on, so a hostile file can run nothing, and its work bounded
+// (SqliteWork): opening within the budget of a load, a tile read within that of the GUI thread, which
+// reads tiles while it draws. One thread at a time.
 class MbTilesFile
 {
 public:
@@ -23,8 +27,9 @@ public:
     // Whether the file begins as an SQLite database does.
     static bool isSqliteFile(const QString &path);
 
-    // Opens the file and reads its metadata and zoom range; false with the reason.
-    bool open(const QString &path, QString *error);
+    // Opens the file and reads its metadata and zoom range, stopping when cancel is raised; false with the
+    // reason.
+    bool open(const QString &path, QString *error, const TaskCancel *cancel = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

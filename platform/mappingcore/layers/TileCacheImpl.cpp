@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QGeoCoordinate>
+#include <QVector>
 
 #include <cmath>
 
@@ -59,33 +60,113 @@ QByteArray TileCacheImpl::readTile(int level, int row, int column)
     return QByteArray();
 }
 
-void TileCacheImpl::loadContent(const LoadDone &done)
+namespace {
+
+struct OpenedCache
 {
     QString reason;
-    bool loaded = false;
-    if (m_path.isEmpty())
-        reason = QStringLiteral("no path");
-    else if (!QFileInfo::exists(m_path))
-        reason = QStringLiteral("no such file or folder");
-    else if (QFileInfo(m_path).isFile() && MbTilesFile::isSqliteFile(m_path))
-        loaded = loadMbTiles(&reason);
-    else
-        loaded = loadPackage(&reason);
-    if (!loaded) {
-        m_package.reset();
-        m_mbTiles.reset();
-        return done(std::make_shared<ErrorImpl>(
-            QStringLiteral("Failed to load the tile cache %1: %2").arg(m_path, reason),
-            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+    std::unique_ptr<MbTilesFile> mbTiles;
+    std::unique_ptr<TilePackage> package;
+    QImage thumbnail;
+};
+
+// The corners of an MBTiles file's "bounds" (west, south, east, north), when it states usable ones.
+QVector<double> mbTilesBounds(const MbTilesFile &file)
+{
+    QVector<double> corners;
+    for (const QString &text : file.value("bounds").split(QLatin1Char(','))) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(value))
+            corners.append(value);
     }
-    done(nullptr);
+    if (corners.size() != 4 || !(corners[0] < corners[2]) || !(corners[1] < corners[3]))
+        corners.clear();
+    return corners;
+}
+
+// The tile at the file's "center" (longitude, latitude, zoom), else at the middle of its bounds, else the
+// first tile of its coarsest level.
+QImage mbTilesThumbnail(MbTilesFile &file)
+{
+    const QVector<double> corners = mbTilesBounds(file);
+    QPointF centre = corners.isEmpty()
+        ? QPointF()
+        : QPointF((corners[0] + corners[2]) / 2, (corners[1] + corners[3]) / 2);
+    const QStringList stated = file.value("center").split(QLatin1Char(','));
+    if (stated.size() >= 2) {
+        bool longitudeOk = false;
+        bool latitudeOk = false;
+        const double longitude = stated[0].trimmed().toDouble(&longitudeOk);
+        const double latitude = stated[1].trimmed().toDouble(&latitudeOk);
+        if (longitudeOk && latitudeOk && std::isfinite(longitude) && std::isfinite(latitude))
+            centre = QPointF(longitude, latitude);
+    }
+    const int zoom = file.minZoom();
+    if (zoom < 0)
+        return QImage();
+    const double tiles = double(1 << zoom);
+    const QPointF mercator = webMercator(qBound(-180.0, centre.x(), 180.0), centre.y());
+    constexpr double half = M_PI * tileCacheEarthRadius;
+    const int column
+        = qBound(0, int(std::floor((mercator.x() + half) / (2 * half) * tiles)), (1 << zoom) - 1);
+    const int row = qBound(0, int(std::floor((half - mercator.y()) / (2 * half) * tiles)), (1 << zoom) - 1);
+    QByteArray tile = file.readTile(zoom, row, column);
+    if (tile.isEmpty())
+        tile = file.firstTile(zoom);
+    return QImage::fromData(tile);
+}
+
+// On a worker: the file opened, its metadata and thumbnail read, or why not.
+OpenedCache openCache(const QString &path, const TaskCancel &cancel)
+{
+    OpenedCache opened;
+    if (path.isEmpty()) {
+        opened.reason = QStringLiteral("no path");
+    } else if (!QFileInfo::exists(path)) {
+        opened.reason = QStringLiteral("no such file or folder");
+    } else if (QFileInfo(path).isFile() && MbTilesFile::isSqliteFile(path)) {
+        opened.mbTiles = std::make_unique<MbTilesFile>();
+        if (opened.mbTiles->open(path, &opened.reason, &cancel))
+            opened.thumbnail = mbTilesThumbnail(*opened.mbTiles);
+    } else {
+        opened.package = std::make_unique<TilePackage>();
+        if (!opened.package->open(path))
+            opened.reason = QStringLiteral("no readable tile package configuration");
+        else
+            // The thumbnail is small; a package without one, or with one that is no image, has a null one.
+            opened.thumbnail = QImage::fromData(opened.package->thumbnailData());
+    }
+    return opened;
+}
+
+} // namespace
+
+void TileCacheImpl::loadContent(const LoadDone &done)
+{
+    const QString path = m_path;
+    loadOnWorker<OpenedCache>(
+        done, [path](const TaskCancel &cancel) { return openCache(path, cancel); },
+        [this](OpenedCache &opened) -> std::shared_ptr<ErrorImpl> {
+            QString reason = opened.reason;
+            m_mbTiles = std::move(opened.mbTiles);
+            m_package = std::move(opened.package);
+            const bool loaded
+                = reason.isEmpty() && (m_mbTiles ? loadMbTiles(&reason) : m_package && loadPackage(&reason));
+            if (!loaded) {
+                m_package.reset();
+                m_mbTiles.reset();
+                return std::make_shared<ErrorImpl>(
+                    QStringLiteral("Failed to load the tile cache %1: %2").arg(m_path, reason),
+                    Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString());
+            }
+            m_thumbnail = opened.thumbnail;
+            return nullptr;
+        });
 }
 
 bool TileCacheImpl::loadMbTiles(QString *reason)
 {
-    m_mbTiles = std::make_unique<MbTilesFile>();
-    if (!m_mbTiles->open(m_path, reason))
-        return false;
     const QString format = m_mbTiles->value("format").trimmed().toLower();
     if (format == QLatin1String("pbf")) {
         *reason = QStringLiteral("it holds vector tiles");
@@ -113,15 +194,8 @@ bool TileCacheImpl::loadMbTiles(QString *reason)
     info->setLevelsOfDetail(levels);
     m_tileInfo = info;
 
-    const QStringList bounds = m_mbTiles->value("bounds").split(QLatin1Char(','));
-    QVector<double> corners;
-    for (const QString &text : bounds) {
-        bool ok = false;
-        const double value = text.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(value))
-            corners.append(value);
-    }
-    if (corners.size() == 4 && corners[0] < corners[2] && corners[1] < corners[3]) {
+    const QVector<double> corners = mbTilesBounds(*m_mbTiles);
+    if (!corners.isEmpty()) {
         m_fullExtent = std::make_shared<EnvelopeImpl>(
             corners[0], corners[1], corners[2], corners[3], std::make_shared<SpatialReferenceImpl>(4326));
     } else {
@@ -129,46 +203,15 @@ bool TileCacheImpl::loadMbTiles(QString *reason)
     }
     m_antialiasing = false;
     m_cacheStorageFormat = -1;
-    m_thumbnail = mbTilesThumbnail(corners.size() == 4 && corners[0] < corners[2] && corners[1] < corners[3]
-            ? QPointF((corners[0] + corners[2]) / 2, (corners[1] + corners[3]) / 2)
-            : QPointF());
     return true;
-}
-
-QImage TileCacheImpl::mbTilesThumbnail(QPointF centre) const
-{
-    // The file's own "center" (longitude, latitude, zoom) wins over the middle of its bounds.
-    const QStringList stated = m_mbTiles->value("center").split(QLatin1Char(','));
-    if (stated.size() >= 2) {
-        bool longitudeOk = false;
-        bool latitudeOk = false;
-        const double longitude = stated[0].trimmed().toDouble(&longitudeOk);
-        const double latitude = stated[1].trimmed().toDouble(&latitudeOk);
-        if (longitudeOk && latitudeOk && std::isfinite(longitude) && std::isfinite(latitude))
-            centre = QPointF(longitude, latitude);
-    }
-    const int zoom = m_mbTiles->minZoom();
-    const double tiles = double(1 << zoom);
-    const QPointF mercator = webMercator(qBound(-180.0, centre.x(), 180.0), centre.y());
-    constexpr double half = M_PI * tileCacheEarthRadius;
-    const int column
-        = qBound(0, int(std::floor((mercator.x() + half) / (2 * half) * tiles)), (1 << zoom) - 1);
-    const int row = qBound(0, int(std::floor((half - mercator.y()) / (2 * half) * tiles)), (1 << zoom) - 1);
-    QByteArray tile = m_mbTiles->readTile(zoom, row, column);
-    if (tile.isEmpty())
-        tile = m_mbTiles->firstTile(zoom);
-    return QImage::fromData(tile);
 }
 
 bool TileCacheImpl::loadPackage(QString *reason)
 {
-    m_package = std::make_unique<TilePackage>();
     const auto fail = [reason](const QString &text) {
         *reason = text;
         return false;
     };
-    if (!m_package->open(m_path))
-        return fail(QStringLiteral("no readable tile package configuration"));
     const TilePackage &p = *m_package;
     if (p.m_TileCols <= 0 || p.m_TileRows <= 0 || p.m_TileCols > 8192 || p.m_TileRows > 8192)
         return fail(QStringLiteral("no usable tile size"));
@@ -211,8 +254,6 @@ bool TileCacheImpl::loadPackage(QString *reason)
     }
     m_antialiasing = p.m_Antialiasing;
     m_cacheStorageFormat = storageFormatOf(p.m_StorageFormat);
-    // The thumbnail is small; a package without one, or with one that is no image, has a null thumbnail.
-    m_thumbnail = QImage::fromData(m_package->thumbnailData());
     return true;
 }
 

@@ -34,7 +34,9 @@ class TileInfoImpl;
 // else the middle of its bounds, else 0, 0), else the first tile stored at that level; null when that tile
 // is no image. A file without metadata and tiles tables, or with vector tiles (format "pbf"), fails to load.
 //
-// Loading fails with FileIOError naming the file and the reason. The path can change until it loads.
+// The file is opened and its metadata and thumbnail read on a worker (a hostile MBTiles file fails with the
+// work bound's error, SqliteWork). Loading fails with FileIOError naming the file and the reason. The path
+// can change until it loads.
 class TileCacheImpl : public LoadableImpl
 {
     Q_OBJECT
@@ -65,7 +67,6 @@ protected:
 private:
     bool loadPackage(QString *reason);
     bool loadMbTiles(QString *reason);
-    QImage mbTilesThumbnail(QPointF centre) const;
 
     QString m_path;
     std::unique_ptr<TilePackage> m_package;

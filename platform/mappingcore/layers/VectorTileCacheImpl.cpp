@@ -24,24 +24,49 @@ QByteArray VectorTileCacheImpl::readTile(int level, int row, int column)
     return m_file->readTile(level, row, column);
 }
 
+namespace {
+
+struct OpenedFile
+{
+    QString reason;
+    std::unique_ptr<MbTilesFile> file;
+};
+
+} // namespace
+
 void VectorTileCacheImpl::loadContent(const LoadDone &done)
 {
-    const auto fail = [this, &done](const QString &reason) {
+    // The file is opened and its metadata read on a worker: a hostile one can ask for seconds of work.
+    const QString path = m_path;
+    loadOnWorker<OpenedFile>(
+        done,
+        [path](const TaskCancel &cancel) {
+            OpenedFile opened;
+            if (path.isEmpty())
+                opened.reason = QStringLiteral("no path");
+            else if (!QFileInfo(path).isFile())
+                opened.reason = QStringLiteral("no such file");
+            else if (!MbTilesFile::isSqliteFile(path))
+                opened.reason = QStringLiteral("not an MBTiles file");
+            else if (auto file = std::make_unique<MbTilesFile>(); file->open(path, &opened.reason, &cancel))
+                opened.file = std::move(file);
+            return opened;
+        },
+        [this](OpenedFile &opened) { return described(std::move(opened.file), opened.reason); });
+}
+
+std::shared_ptr<ErrorImpl> VectorTileCacheImpl::described(
+    std::unique_ptr<MbTilesFile> file, const QString &reason)
+{
+    const auto fail = [this](const QString &reason) {
         m_file.reset();
-        done(std::make_shared<ErrorImpl>(
+        return std::make_shared<ErrorImpl>(
             QStringLiteral("Failed to load the vector tile cache %1: %2").arg(m_path, reason),
-            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString()));
+            Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeFileIOError, QString());
     };
-    if (m_path.isEmpty())
-        return fail(QStringLiteral("no path"));
-    if (!QFileInfo(m_path).isFile())
-        return fail(QStringLiteral("no such file"));
-    if (!MbTilesFile::isSqliteFile(m_path))
-        return fail(QStringLiteral("not an MBTiles file"));
-    m_file = std::make_unique<MbTilesFile>();
-    QString reason;
-    if (!m_file->open(m_path, &reason))
+    if (!file)
         return fail(reason);
+    m_file = std::move(file);
     const QString format = m_file->value("format").trimmed().toLower();
     if (format != QLatin1String("pbf"))
         return fail(QStringLiteral("its tiles are not vector tiles (format \"%1\")").arg(format));
@@ -64,7 +89,7 @@ void VectorTileCacheImpl::loadContent(const LoadDone &done)
         { QStringLiteral("levelsOfDetail"), levels } };
     m_sourceInfo = VectorTileSourceInfoImpl::fromJson(
         QString::fromUtf8(QJsonDocument(description).toJson(QJsonDocument::Compact)));
-    done(nullptr);
+    return nullptr;
 }
 
 } // namespace QGVImpl

@@ -36,6 +36,9 @@ protected:
     void loadContent(const LoadDone &done) override;
 
 private:
+    // The opened file (null when it did not open, for reason) made the cache's description; the load's error.
+    std::shared_ptr<ErrorImpl> described(std::unique_ptr<MbTilesFile> file, const QString &reason);
+
     QString m_path;
     std::unique_ptr<MbTilesFile> m_file;
     std::shared_ptr<VectorTileSourceInfoImpl> m_sourceInfo;

@@ -268,19 +268,17 @@ void WmsLayerImpl::loadContent(const LoadDone &done)
                     QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, answer.error)));
                 return;
             }
-            WmsCapabilities capabilities;
-            QString error;
-            if (!OgcCapabilities::readWms(answer.body, &capabilities, &error)) {
-                done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, error)));
-                return;
-            }
-            QString reason;
-            if (!applyCapabilities(capabilities, &reason)) {
-                done(wmsLayerError(QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, reason)));
-                return;
-            }
-            done(nullptr);
-            emit drawingChanged();
+            OgcCapabilities::readWmsLater(
+                this, answer.body, [this, done, where](WmsCapabilities &capabilities, const QString &error) {
+                    QString reason = error;
+                    if (reason.isEmpty() && applyCapabilities(capabilities, &reason)) {
+                        done(nullptr);
+                        emit drawingChanged();
+                        return;
+                    }
+                    done(wmsLayerError(
+                        QStringLiteral("Failed to load the WMS layer %1: %2").arg(where, reason)));
+                });
         });
 }
 

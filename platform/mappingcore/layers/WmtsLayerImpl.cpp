@@ -90,19 +90,16 @@ void WmtsLayerImpl::loadContent(const LoadDone &done)
                 fail(answer.error);
                 return;
             }
-            WmtsCapabilities document;
-            QString error;
-            if (!OgcCapabilities::readWmts(answer.body, &document, &error)) {
-                fail(error);
-                return;
-            }
-            QString reason;
-            if (!applyCapabilities(document, &reason)) {
-                fail(reason);
-                return;
-            }
-            done(nullptr);
-            emit drawingChanged();
+            OgcCapabilities::readWmtsLater(
+                this, answer.body, [this, done, fail](WmtsCapabilities &document, const QString &error) {
+                    QString reason = error;
+                    if (reason.isEmpty() && applyCapabilities(document, &reason)) {
+                        done(nullptr);
+                        emit drawingChanged();
+                        return;
+                    }
+                    fail(reason);
+                });
         });
 }
 

@@ -6,6 +6,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "UntrustedSqlite.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -257,6 +258,7 @@ std::shared_ptr<const NetworkDatabase> NetworkDatabase::open(
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(db);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, networkValueLimit);
 
     std::shared_ptr<NetworkDatabase> network(new NetworkDatabase);

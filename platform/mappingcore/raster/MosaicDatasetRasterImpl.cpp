@@ -6,6 +6,7 @@
 #include "GeodatabaseImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "TaskWatcherImpl.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ struct MosaicDb
         sqlite3_extended_result_codes(db, 1);
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        SqliteWork::bound(db);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, mosaicValueLimit);
         sqlite3_busy_timeout(db, 5000);
         return exec("PRAGMA foreign_keys = ON", error);

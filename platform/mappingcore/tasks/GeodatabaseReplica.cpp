@@ -9,6 +9,7 @@
 #include "SpatialReferenceImpl.h"
 #include "SqlText.h"
 #include "SqliteStatement.h"
+#include "SqliteWork.h"
 #include "StoreValues.h"
 #include "TerrikStore.h"
 
@@ -548,6 +549,7 @@ std::shared_ptr<sqlite3> GeodatabaseReplica::open(const QString &path, QString *
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    SqliteWork::bound(raw);
     sqlite3_busy_timeout(raw, 5000);
     return db;
 }

@@ -5,11 +5,13 @@
 #include "MapDocument.h"
 #include "MapImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TestHooks.h"
 #include "ZipPackage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,35 +57,40 @@ public:
             *error = QStringLiteral("The mobile map package is no zip archive: %1").arg(path);
             return false;
         }
-        for (const QString &name : m_zip.entryList()) {
-            const QString refusal = MobileMapPackageImpl::entryNameRefusal(name);
+        // Found once: a search by name for each entry would read the directory from its start each time.
+        m_entries = m_zip.entries();
+        m_index.reserve(m_entries.size());
+        for (int i = 0; i < m_entries.size(); ++i) {
+            const QString refusal = MobileMapPackageImpl::entryNameRefusal(m_entries.at(i).name);
             if (!refusal.isEmpty()) {
                 *error = refusal;
                 return false;
             }
-            m_entries.append(name);
+            m_index.insert(m_entries.at(i).name, i);
         }
         return true;
     }
 
     bool isMissing() const { return m_missing; }
     bool isArchive() const { return m_zip.isOpen(); }
-    QStringList entries() const { return m_entries; }
+    const QVector<ZipPackage::Entry> &entries() const { return m_entries; }
 
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error)
     {
         if (isArchive()) {
-            if (!m_zip.locateFile(name)) {
+            const int index = m_index.value(name, -1);
+            if (index < 0) {
                 *error = QStringLiteral("The mobile map package has no entry \"%1\"").arg(name);
                 return false;
             }
-            if (m_zip.currentFileSize() > maxBytes) {
+            const ZipPackage::Entry &entry = m_entries.at(index);
+            if (entry.size > maxBytes) {
                 *error = QStringLiteral("The package entry \"%1\" is larger than %2 bytes")
                              .arg(name)
                              .arg(maxBytes);
                 return false;
             }
-            if (!m_zip.openFile(name)) {
+            if (!m_zip.openFile(entry)) {
                 *error = QStringLiteral("The package entry \"%1\" cannot be read").arg(name);
                 return false;
             }
@@ -117,9 +124,11 @@ public:
         return true;
     }
 
-    // Writes one entry of an archive to target, in pieces.
-    bool extract(const QString &name, const QString &target, const TaskCancel *cancel, QString *error)
+    // Writes one entry of an archive to target, in pieces, never more than its header declares.
+    bool extract(
+        const ZipPackage::Entry &entry, const QString &target, const TaskCancel *cancel, QString *error)
     {
+        const QString &name = entry.name;
         if (name.endsWith(QLatin1Char('/'))) {
             if (!QDir().mkpath(target)) {
                 *error = QStringLiteral("The folder \"%1\" cannot be made").arg(target);
@@ -136,15 +145,18 @@ public:
             *error = QStringLiteral("The file \"%1\" cannot be written").arg(target);
             return false;
         }
-        if (!m_zip.openFile(name)) {
+        if (!m_zip.openFile(entry)) {
             *error = QStringLiteral("The package entry \"%1\" cannot be read").arg(name);
             return false;
         }
         char buffer[64 * 1024];
         int count = 0;
         bool written = true;
+        qint64 total = 0;
         while ((count = m_zip.readCurrentFile(buffer, int(sizeof buffer))) > 0) {
-            if (out.write(buffer, count) != count || (cancel && cancel->isCancelled())) {
+            total += count;
+            if (total > entry.size || out.write(buffer, count) != count
+                || (cancel && cancel->isCancelled())) {
                 written = false;
                 break;
             }
@@ -173,7 +185,8 @@ public:
 private:
     ZipPackage m_zip;
     QString m_root;
-    QStringList m_entries;
+    QVector<ZipPackage::Entry> m_entries;
+    QHash<QString, int> m_index;
     bool m_missing = false;
 };
 
@@ -275,9 +288,9 @@ PackageUnpack unpackPackage(const QString &packagePath, const QString &outputPat
         return result;
     }
     const QString root = QDir(outputPath).absolutePath();
-    for (const QString &name : content.entries()) {
+    for (const ZipPackage::Entry &entry : content.entries()) {
         if (cancel.isCancelled()
-            || !content.extract(name, root + QLatin1Char('/') + name, &cancel, &result.error)) {
+            || !content.extract(entry, root + QLatin1Char('/') + entry.name, &cancel, &result.error)) {
             if (result.error.isEmpty())
                 result.error = QStringLiteral("The unpacking was cancelled");
             // The folder was empty or new: removing it loses nothing of the user's.
@@ -289,6 +302,57 @@ PackageUnpack unpackPackage(const QString &packagePath, const QString &outputPat
     }
     result.success = true;
     return result;
+}
+
+struct PackageLoad
+{
+    QString error;
+    PackageDescription description;
+    QString base;
+    std::unique_ptr<QTemporaryDir> extracted;
+};
+
+// On a worker: the package's description, and its GeoPackages and map documents unpacked to a temporary
+// folder when it is an archive (they are opened by path), within the bound of what a load unpacks.
+PackageLoad readPackage(const QString &path, const TaskCancel &cancel)
+{
+    PackageLoad load;
+    PackageContent content;
+    if (!content.open(path, &load.error) || !readPackageDescription(content, &load.description, &load.error))
+        return load;
+    load.base = content.root();
+    if (!content.isArchive())
+        return load;
+    QVector<ZipPackage::Entry> wanted;
+    qint64 total = 0;
+    for (const ZipPackage::Entry &entry : content.entries()) {
+        if (!isPackagedGeoPackage(entry.name) && !load.description.maps.contains(entry.name))
+            continue;
+        wanted.append(entry);
+        total += qMax<qint64>(0, entry.size);
+    }
+    const qint64 bound = TestHooks::packageUnpackLimit(MobileMapPackageImpl::maxUnpackedBytes);
+    if (total > bound) {
+        load.error
+            = QStringLiteral("The mobile map package's files to unpack are larger than %1 bytes (%2 bytes)")
+                  .arg(bound)
+                  .arg(total);
+        return load;
+    }
+    load.extracted = std::make_unique<QTemporaryDir>();
+    if (!load.extracted->isValid()) {
+        load.extracted.reset();
+        load.error = QStringLiteral("No temporary folder for the package's files");
+        return load;
+    }
+    load.base = load.extracted->path();
+    for (const ZipPackage::Entry &entry : qAsConst(wanted)) {
+        if (!content.extract(entry, load.base + QLatin1Char('/') + entry.name, &cancel, &load.error)) {
+            load.extracted.reset();
+            return load;
+        }
+    }
+    return load;
 }
 
 } // namespace
@@ -334,42 +398,27 @@ void MobileMapPackageImpl::loadContent(const LoadDone &done)
     m_item.reset();
     m_version.clear();
     m_extracted.reset();
-
-    PackageContent content;
-    PackageDescription description;
-    QString error;
-    if (!content.open(m_path, &error) || !readPackageDescription(content, &description, &error))
-        return done(packageFileError(error));
-
-    QString base = content.root();
-    if (content.isArchive()) {
-        m_extracted = std::make_unique<QTemporaryDir>();
-        if (!m_extracted->isValid()) {
-            m_extracted.reset();
-            return done(packageFileError(QStringLiteral("No temporary folder for the package's files")));
-        }
-        base = m_extracted->path();
-        for (const QString &name : content.entries()) {
-            if ((isPackagedGeoPackage(name) || description.maps.contains(name))
-                && !content.extract(name, base + QLatin1Char('/') + name, nullptr, &error)) {
-                m_extracted.reset();
-                return done(packageFileError(error));
-            }
-        }
-    }
-
-    m_version = description.version;
-    auto item = std::make_shared<LocalItemImpl>();
-    item->setTitle(description.title);
-    item->setDescription(description.description);
-    item->setSnippet(description.snippet);
-    item->setTags(description.tags);
-    item->setPath(m_path);
-    item->setLocalItemType(Qelvo::TerrikRuntime::LocalItemType::LocalItemTypeMobileMapPackage);
-    m_item = item;
-    for (const QString &map : description.maps)
-        m_maps.append(std::make_shared<MapImpl>(QUrl::fromLocalFile(base + QLatin1Char('/') + map)));
-    done(nullptr);
+    const QString path = m_path;
+    loadOnWorker<PackageLoad>(
+        done, [path](const TaskCancel &cancel) { return readPackage(path, cancel); },
+        [this](PackageLoad &load) -> std::shared_ptr<ErrorImpl> {
+            if (!load.error.isEmpty())
+                return packageFileError(load.error);
+            m_extracted = std::move(load.extracted);
+            m_version = load.description.version;
+            auto item = std::make_shared<LocalItemImpl>();
+            item->setTitle(load.description.title);
+            item->setDescription(load.description.description);
+            item->setSnippet(load.description.snippet);
+            item->setTags(load.description.tags);
+            item->setPath(m_path);
+            item->setLocalItemType(Qelvo::TerrikRuntime::LocalItemType::LocalItemTypeMobileMapPackage);
+            m_item = item;
+            for (const QString &map : qAsConst(load.description.maps))
+                m_maps.append(
+                    std::make_shared<MapImpl>(QUrl::fromLocalFile(load.base + QLatin1Char('/') + map)));
+            return nullptr;
+        });
 }
 
 std::shared_ptr<TaskWatcherImpl> MobileMapPackageImpl::isDirectReadSupported(const QString &path)

@@ -46,6 +46,11 @@ public:
 
     // Larger package descriptions are refused.
     static constexpr qint64 maxDescriptionBytes = 1024 * 1024;
+    // What a load unpacks to its temporary folder (the package's GeoPackages and map documents) in all: a
+    // package of mobile data may hold GeoPackages of several gigabytes, but one whose entries claim more is
+    // refused before anything is written rather than filling the disk. An entry is also cut at the size its
+    // header declares, so a damaged or hostile header cannot make it grow past it.
+    static constexpr qint64 maxUnpackedBytes = 64LL * 1024 * 1024 * 1024;
 
     static MobileMapPackageImpl *instance();
 

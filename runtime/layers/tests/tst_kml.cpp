@@ -1,5 +1,6 @@
 #include "AttributeListImpl.h"
 #include "ErrorImpl.h"
+#include "GuiTicks.h"
 #include "HttpTestServer.h"
 #include "KmlDatasetImpl.h"
 #include "KmlLayerImpl.h"
@@ -32,6 +33,7 @@
 #include "TestQml.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
@@ -42,6 +44,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -133,6 +136,7 @@ private slots:
     void kmlLayer();
     void drawing();
     void qmlTypes();
+    void largeDocumentReadsOffTheGuiThread();
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;
@@ -818,5 +822,42 @@ void tst_Kml::qmlTypes()
     }
 }
 
+// A legal document of 300,000 placemarks (about 20 MB) is read on a worker: a 20 ms timer of this thread
+// keeps ticking while it loads, and its nodes belong to this thread, so their queued signals reach them.
+void tst_Kml::largeDocumentReadsOffTheGuiThread()
+{
+    QTemporaryDir folder;
+    QByteArray kml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+          "<Document><name>many</name>";
+    constexpr int count = 300000;
+    kml.reserve(count * 70 + 200);
+    for (int i = 0; i < count; ++i) {
+        kml += "<Placemark><name>p" + QByteArray::number(i) + "</name><Point><coordinates>"
+            + QByteArray::number(i % 360 - 180) + ",0</coordinates></Point></Placemark>";
+    }
+    kml += "</Document></kml>";
+    writeFile(folder.filePath(QStringLiteral("many.kml")), kml);
+
+    auto dataset = std::make_shared<QGVImpl::KmlDatasetImpl>(
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("many.kml"))));
+    QElapsedTimer clock;
+    clock.start();
+    const GuiTicks ticks;
+    dataset->load();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dataset->loadStatus() != Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoading, 60000);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(dataset->loadStatus(), Qelvo::TerrikRuntime::LoadStatus::LoadStatusLoaded);
+    const auto roots = dataset->rootNodes();
+    QCOMPARE(roots.size(), 1);
+    QCOMPARE(roots.at(0)->thread(), QThread::currentThread());
+    const auto nodes = dataset->allNodes();
+    QCOMPARE(nodes.size(), count + 1);
+    QCOMPARE(nodes.last()->thread(), QThread::currentThread());
+    QVERIFY2(ticks.keptTicking(took, 1500), qPrintable(ticks.describe(took)));
+}
+
 QTEST_MAIN(tst_Kml)
+
 #include "tst_kml.moc"

@@ -1,3 +1,4 @@
+#include "GuiTicks.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "MapFixtures.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,6 +67,8 @@ private slots:
     void unpackMatchesUnzip();
     void unpackRefusals_data();
     void unpackRefusals();
+    void manyEntriesLoadInSeconds();
+    void unpackedSizeIsBounded();
 
 private:
     // A zip archive made by Python's zipfile of the given entries; empty when Python fails.
@@ -400,6 +404,57 @@ void tst_MobileMapPackage::unpackRefusals()
     else
         QVERIFY(!QFileInfo::exists(output));
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("evil.txt"))));
+}
+
+// Each entry is found once: 20,000 GeoPackage entries (each unpacked) load in seconds, on a worker, while
+// a 20 ms timer of this thread keeps ticking.
+void tst_MobileMapPackage::manyEntriesLoadInSeconds()
+{
+    const QString archive = m_dir.filePath(QStringLiteral("many.mmpk"));
+    QProcess python;
+    python.start(TestPython::interpreter(),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                           "    z.writestr('package.json', '{\"item\": {\"title\": \"Many\"}, \"maps\": "
+                           "[\"m.json\"]}')\n"
+                           "    z.writestr('m.json', '{\"version\": \"1\", \"operationalLayers\": []}')\n"
+                           "    for i in range(20000):\n"
+                           "        z.writestr('data/part%d.gpkg' % i, b'')\n"),
+            archive });
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    const GuiTicks ticks;
+    QmlMobileMapPackage *mmpk = package(archive);
+    QVERIFY(waitLoaded(mmpk));
+    const qint64 took = clock.elapsed();
+    // A search by name for each entry took minutes; one pass takes about a second.
+    QVERIFY2(took < 60000, qPrintable(QString::number(took)));
+    QCOMPARE(QQmlListReference(mmpk, "maps").count(), 1);
+    QVERIFY2(ticks.keptTicking(took, 1000), qPrintable(ticks.describe(took)));
+}
+
+// What a load unpacks is bounded in all, before anything is written (the real bound is 64 GiB; a test lowers
+// it rather than write gigabytes).
+void tst_MobileMapPackage::unpackedSizeIsBounded()
+{
+    TestHooks::setPackageUnpackLimit(4096);
+    QmlMobileMapPackage *mmpk = package(m_archive);
+    QVERIFY(!waitLoaded(mmpk));
+    std::unique_ptr<QmlError> error(mmpk->loadError());
+    QVERIFY(error);
+    QVERIFY2(error->message().startsWith(
+                 QStringLiteral("The mobile map package's files to unpack are larger than 4096 bytes")),
+        qPrintable(error->message()));
+    QCOMPARE(QQmlListReference(mmpk, "maps").count(), 0);
+
+    // The same package within the bound loads.
+    TestHooks::setPackageUnpackLimit(1024 * 1024);
+    QmlMobileMapPackage *again = package(m_archive);
+    QVERIFY(waitLoaded(again));
 }
 
 QTEST_MAIN(tst_MobileMapPackage)
