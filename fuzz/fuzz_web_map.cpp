@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList none;
     const QJsonObject keptAgain = again.portalDocument(&none);
     webMapCheck(none.isEmpty());
-    webMapCheck(again.operationalLayers()->size() == kept.value(QStringLiteral("operationalLayers")).toArray().size());
+    webMapCheck(again.operationalLayers()->size()
+        == kept.value(QStringLiteral("operationalLayers")).toArray().size());
     MapImpl third;
     webMapCheck(third.readWebMap(webMapCompact(keptAgain)));
     webMapCheck(third.toJson() == again.toJson());

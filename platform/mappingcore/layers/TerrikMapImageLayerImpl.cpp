@@ -89,11 +89,12 @@ std::shared_ptr<TaskWatcherImpl> TerrikMapImageLayerImpl::loadTablesAndLayers()
 
 void TerrikMapImageLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
-        done(MapServiceLayerSupport::loadError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     MapServiceLayerSupport::readDescription(
         this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
             if (error) {

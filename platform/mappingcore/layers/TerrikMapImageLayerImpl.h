@@ -19,8 +19,8 @@ class TerrikSublayerListImpl;
 
 // A dynamic map service drawn as one image per view. GET <url> answers the description
 // (MapServiceDescription); loading builds the sublayer tree from its layer infos (sublayers declared
-// before loading take the entry of their id) and fails without a URL, for a portal item (this core has
-// no portal) or for an answer that is no description.
+// before loading take the entry of their id) and fails without a URL or for an answer that is no
+// description. A layer of a portal item loads from the service the item names.
 //
 // Drawing (ServiceViewImage): once the view has stayed in one state for a moment, the layer asks
 //   GET <url>/image?bbox=<xmin>,<ymin>,<xmax>,<ymax>&size=<width>,<height>&format=<format>&sublayers=<ids>

@@ -2,6 +2,7 @@
 #include "BookmarkImpl.h"
 #include "BookmarkListImpl.h"
 #include "ErrorImpl.h"
+#include "FeatureLayerImpl.h"
 #include "HttpTestServer.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
@@ -18,7 +19,9 @@
 #include "QmlPortal.h"
 #include "QmlTransportationNetworkDataset.h"
 #include "RemoteResourceImpl.h"
+#include "ServiceFeatureTableImpl.h"
 #include "SpatialReferenceImpl.h"
+#include "TaskWatcherImpl.h"
 #include "TestPaths.h"
 #include "TrustTestServer.h"
 #include "ViewpointImpl.h"
@@ -33,7 +36,7 @@
 
 #include <memory>
 
-using LoadStatus = Qelvo::TerrikRuntime::LoadStatus;
+using WebMapLoadStatus = Qelvo::TerrikRuntime::LoadStatus;
 
 namespace {
 
@@ -48,25 +51,28 @@ QJsonObject webMapExtent(double half)
 
 QJsonObject webMapViewpoint(double half)
 {
-    return { { QStringLiteral("viewpointType"), 1 }, { QStringLiteral("targetGeometry"), webMapExtent(half) } };
+    return { { QStringLiteral("viewpointType"), 1 },
+        { QStringLiteral("targetGeometry"), webMapExtent(half) } };
 }
 
-bool waitLoaded(QGVImpl::LoadableImpl *loadable)
+bool webMapWaitLoaded(QGVImpl::LoadableImpl *loadable)
 {
     loadable->load();
     return QTest::qWaitFor(
         [loadable] {
-            return loadable->loadStatus() == LoadStatus::LoadStatusLoaded
-                || loadable->loadStatus() == LoadStatus::LoadStatusFailedToLoad;
+            return loadable->loadStatus() == WebMapLoadStatus::LoadStatusLoaded
+                || loadable->loadStatus() == WebMapLoadStatus::LoadStatusFailedToLoad;
         },
         20000);
 }
 
-QStringList urlsOf(const QList<std::shared_ptr<QGVImpl::LayerImpl>> &layers)
+QStringList webMapUrls(const QList<std::shared_ptr<QGVImpl::LayerImpl>> &layers)
 {
     QStringList urls;
     for (const auto &layer : layers) {
         const auto *remote = dynamic_cast<const QGVImpl::RemoteResourceImpl *>(layer.get());
+        if (const auto features = std::dynamic_pointer_cast<QGVImpl::FeatureLayerImpl>(layer))
+            remote = dynamic_cast<const QGVImpl::ServiceFeatureTableImpl *>(features->featureTable().get());
         urls << (remote ? remote->url().toString() : QStringLiteral("local ") + layer->name());
     }
     return urls;
@@ -115,7 +121,7 @@ void tst_WebMap::write(const QString &name, const QByteArray &bytes)
 
 QJsonObject tst_WebMap::webMapDocument() const
 {
-    const QString main = service(QString()).toString();
+    const QString main = service(QStringLiteral("/")).toString();
     return QJsonObject { { QStringLiteral("version"), QStringLiteral("1") },
         { QStringLiteral("spatialReference"), QJsonObject { { QStringLiteral("wkid"), 3857 } } },
         { QStringLiteral("basemap"),
@@ -152,7 +158,8 @@ void tst_WebMap::initTestCase()
     write(QStringLiteral("items/harbour.json"),
         R"({"id": "harbour", "title": "Harbour", "type": "Web Map", "owner": "alice"})");
     write(QStringLiteral("data/harbour"), document);
-    write(QStringLiteral("items/bobs.json"), R"({"id": "bobs", "title": "Bob's", "type": "Web Map", "owner": "bob"})");
+    write(QStringLiteral("items/bobs.json"),
+        R"({"id": "bobs", "title": "Bob's", "type": "Web Map", "owner": "bob"})");
     write(QStringLiteral("data/bobs"), document);
     write(QStringLiteral("items/broken.json"), R"({"id": "broken", "title": "Broken", "type": "Web Map"})");
     write(QStringLiteral("data/broken"), "[1, 2");
@@ -165,20 +172,23 @@ void tst_WebMap::initTestCase()
     };
     serviceItem(QStringLiteral("tiles"), QStringLiteral("Map Service"), QStringLiteral("/TiledServer"),
         QStringLiteral(R"("Tiled", "Map")"));
-    serviceItem(QStringLiteral("mapimage"), QStringLiteral("Map Service"), QStringLiteral("/TiledServer"),
-        QString());
+    serviceItem(
+        QStringLiteral("mapimage"), QStringLiteral("Map Service"), QStringLiteral("/TiledServer"), QString());
     serviceItem(QStringLiteral("vectortiles"), QStringLiteral("Vector Tile Service"),
         QStringLiteral("/VectorTileServer"), QString());
-    serviceItem(QStringLiteral("parcels"), QStringLiteral("Feature Service"), QStringLiteral("/FeatureServer"),
-        QString());
+    serviceItem(QStringLiteral("parcels"), QStringLiteral("Feature Service"),
+        QStringLiteral("/FeatureServer"), QString());
     write(QStringLiteral("items/nourl.json"), R"({"id": "nourl", "title": "No URL", "type": "Map Service"})");
     m_trust = std::make_unique<TrustTestServer>();
 }
 
 std::unique_ptr<QmlPortal> tst_WebMap::portal(const QString &user)
 {
+    // Signed-in portals keep their credential in the cache under their URL, which an anonymous one must not
+    // find: it is reached through another listener.
     auto portal = std::make_unique<QmlPortal>();
-    portal->setUrl(m_server->url(QStringLiteral("/portal"), QStringLiteral("tls")));
+    portal->setUrl(m_server->url(
+        QStringLiteral("/portal"), user.isEmpty() ? QStringLiteral("other") : QStringLiteral("tls")));
     if (!user.isEmpty()) {
         m_credentials.push_back(std::make_unique<QmlCredential>());
         m_credentials.back()->setUsername(user);
@@ -217,9 +227,13 @@ void tst_WebMap::mapOfItem_data()
     QTest::addColumn<QString>("itemId");
     QTest::addColumn<QString>("error");
     QTest::newRow("web map") << "harbour" << QString();
-    QTest::newRow("another type") << "parcels" << "The portal item parcels is no web map but a \"Feature Service\" item.";
-    QTest::newRow("no such item") << "gone" << "The map's portal item failed to load: Item does not exist or is inaccessible.";
-    QTest::newRow("data no map") << "broken" << "The data of the portal item broken is no map document.";
+    QTest::newRow("another type") << "parcels"
+                                  << "The portal item parcels is no web map but a \"Feature Service\" item.";
+    QTest::newRow("no such item")
+        << "gone"
+        << "The map's portal item failed to load: Item does not exist or is inaccessible.";
+    QTest::newRow("data no map") << "broken"
+                                 << "The data of the portal item broken is no map document.";
 }
 
 // A map of a portal item reads the item's data as its document, with its layers, basemap, viewpoint and
@@ -231,21 +245,22 @@ void tst_WebMap::mapOfItem()
     const auto portal = this->portal(QString());
     QGVImpl::MapImpl map;
     map.setItem(item(portal.get(), itemId));
-    QVERIFY(waitLoaded(&map));
+    QVERIFY(webMapWaitLoaded(&map));
     if (!error.isEmpty()) {
-        QCOMPARE(map.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QCOMPARE(map.loadStatus(), WebMapLoadStatus::LoadStatusFailedToLoad);
         QCOMPARE(map.loadError()->message(), error);
         return;
     }
-    QVERIFY2(map.loadStatus() == LoadStatus::LoadStatusLoaded,
+    QVERIFY2(map.loadStatus() == WebMapLoadStatus::LoadStatusLoaded,
         qPrintable(map.loadError() ? map.loadError()->message() : QString()));
-    const QString main = service(QString()).toString();
-    QCOMPARE(urlsOf(map.operationalLayers()->elements()),
+    const QString main = service(QStringLiteral("/")).toString();
+    QCOMPARE(webMapUrls(map.operationalLayers()->elements()),
         (QStringList { main + QStringLiteral("FeatureServer/0"), main + QStringLiteral("TiledServer") }));
     for (const auto &layer : map.operationalLayers()->elements())
-        QCOMPARE(layer->loadStatus(), LoadStatus::LoadStatusLoaded);
-    QCOMPARE(urlsOf(map.basemap()->baseLayers()->elements()), QStringList { main + QStringLiteral("TiledServer") });
-    QCOMPARE(map.basemap()->loadStatus(), LoadStatus::LoadStatusLoaded);
+        QCOMPARE(layer->loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
+    QCOMPARE(webMapUrls(map.basemap()->baseLayers()->elements()),
+        QStringList { main + QStringLiteral("TiledServer") });
+    QCOMPARE(map.basemap()->loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
     QCOMPARE(map.spatialReference()->wkid(), 3857);
     QCOMPARE(map.bookmarks()->size(), 1);
     QCOMPARE(map.bookmarks()->at(0)->name(), QStringLiteral("Harbour"));
@@ -263,7 +278,8 @@ void tst_WebMap::saveAsThenLoad()
     QJsonObject document = webMapDocument();
     QJsonArray layers = document.value(QStringLiteral("operationalLayers")).toArray();
     layers.append(QJsonObject { { QStringLiteral("layerType"), QStringLiteral("FeatureLayer") },
-        { QStringLiteral("name"), QStringLiteral("local places") }, { QStringLiteral("geoPackage"), geoPackage },
+        { QStringLiteral("name"), QStringLiteral("local places") },
+        { QStringLiteral("geoPackage"), geoPackage },
         { QStringLiteral("table"), QStringLiteral("places") } });
     document.insert(QStringLiteral("operationalLayers"), layers);
     QmlMap map;
@@ -272,8 +288,9 @@ void tst_WebMap::saveAsThenLoad()
     picture.fill(Qt::green);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("thumb.png"))));
 
-    map.saveAs(portal.get(), QStringLiteral("Saved harbour"), { QStringLiteral("port"), QStringLiteral("quay") },
-        false, nullptr, QStringLiteral("The quays"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("thumb.png"))));
+    map.saveAs(portal.get(), QStringLiteral("Saved harbour"),
+        { QStringLiteral("port"), QStringLiteral("quay") }, false, nullptr, QStringLiteral("The quays"),
+        QUrl::fromLocalFile(dir.filePath(QStringLiteral("thumb.png"))));
     QCOMPARE(map.saveStatus(), QmlEnums::TaskStatus::TaskStatusInProgress);
     QTRY_VERIFY_WITH_TIMEOUT(map.saveStatus() != QmlEnums::TaskStatus::TaskStatusInProgress, 20000);
     QVERIFY2(map.saveStatus() == QmlEnums::TaskStatus::TaskStatusCompleted,
@@ -296,11 +313,13 @@ void tst_WebMap::saveAsThenLoad()
     QCOMPARE(parts.value(QStringLiteral("thumbnail")).value(QStringLiteral("contentType")).toString(),
         QStringLiteral("image/png"));
     const QImage thumbnail = QImage::fromData(
-        QByteArray::fromBase64(parts.value(QStringLiteral("thumbnail")).value(QStringLiteral("body")).toString().toLatin1()),
+        QByteArray::fromBase64(
+            parts.value(QStringLiteral("thumbnail")).value(QStringLiteral("body")).toString().toLatin1()),
         "PNG");
     QCOMPARE(thumbnail.size(), QSize(8, 6));
     QJsonParseError parsed;
-    const QJsonObject stored = QJsonDocument::fromJson(partText(QStringLiteral("text")).toUtf8(), &parsed).object();
+    const QJsonObject stored
+        = QJsonDocument::fromJson(partText(QStringLiteral("text")).toUtf8(), &parsed).object();
     QCOMPARE(parsed.error, QJsonParseError::NoError);
     QCOMPARE(stored.value(QStringLiteral("operationalLayers")).toArray().size(), 2);
 
@@ -309,14 +328,15 @@ void tst_WebMap::saveAsThenLoad()
     QVERIFY(!saved->itemId().isEmpty());
     QGVImpl::MapImpl again;
     again.setItem(item(portal.get(), saved->itemId()));
-    QVERIFY(waitLoaded(&again));
-    QCOMPARE(again.loadStatus(), LoadStatus::LoadStatusLoaded);
-    QCOMPARE(urlsOf(again.operationalLayers()->elements()),
-        urlsOf(map.rtMapImpl()->operationalLayers()->elements()).mid(0, 2));
-    QCOMPARE(urlsOf(again.basemap()->baseLayers()->elements()),
-        urlsOf(map.rtMapImpl()->basemap()->baseLayers()->elements()));
+    QVERIFY(webMapWaitLoaded(&again));
+    QCOMPARE(again.loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
+    QCOMPARE(webMapUrls(again.operationalLayers()->elements()),
+        webMapUrls(map.rtMapImpl()->operationalLayers()->elements()).mid(0, 2));
+    QCOMPARE(webMapUrls(again.basemap()->baseLayers()->elements()),
+        webMapUrls(map.rtMapImpl()->basemap()->baseLayers()->elements()));
     QCOMPARE(again.bookmarks()->at(0)->name(), QStringLiteral("Harbour"));
-    QCOMPARE(again.bookmarks()->at(0)->viewpoint()->toJson(), map.rtMapImpl()->bookmarks()->at(0)->viewpoint()->toJson());
+    QCOMPARE(again.bookmarks()->at(0)->viewpoint()->toJson(),
+        map.rtMapImpl()->bookmarks()->at(0)->viewpoint()->toJson());
     QCOMPARE(again.initialViewpoint()->toJson(), map.rtMapImpl()->initialViewpoint()->toJson());
 
     // save writes the map's item again: a layer removed since is gone from what a new map reads.
@@ -327,8 +347,9 @@ void tst_WebMap::saveAsThenLoad()
     QCOMPARE(requests(QStringLiteral("/content/users/alice/items/%1/update").arg(saved->itemId())).size(), 1);
     QGVImpl::MapImpl third;
     third.setItem(item(portal.get(), saved->itemId()));
-    QVERIFY(waitLoaded(&third));
-    QCOMPARE(urlsOf(third.operationalLayers()->elements()), urlsOf(again.operationalLayers()->elements()).mid(0, 1));
+    QVERIFY(webMapWaitLoaded(&third));
+    QCOMPARE(webMapUrls(third.operationalLayers()->elements()),
+        webMapUrls(again.operationalLayers()->elements()).mid(0, 1));
 }
 
 void tst_WebMap::saveFailures_data()
@@ -337,17 +358,22 @@ void tst_WebMap::saveFailures_data()
     QTest::addColumn<QString>("itemId");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
-    QTest::newRow("save of another's item") << "alice" << "bobs" << QString()
-                                            << "The map's item bobs belongs to bob: only its owner can save it.";
+    QTest::newRow("save of another's item")
+        << "alice"
+        << "bobs" << QString() << "The map's item bobs belongs to bob: only its owner can save it.";
     QTest::newRow("save not signed in") << QString() << "harbour" << QString()
                                         << "Saving the map needs a signed-in user of its item's portal.";
-    QTest::newRow("saveAs not signed in") << QString() << QString() << QString()
-                                          << "Saving the map as an item needs a portal with a signed-in user.";
+    QTest::newRow("saveAs not signed in")
+        << QString() << QString() << QString()
+        << "Saving the map as an item needs a portal with a signed-in user.";
     QTest::newRow("saveAs without privilege")
         << "bob" << QString() << QString()
         << "You do not have permissions to access this resource or perform this operation.";
     QTest::newRow("saveAs server error") << "alice" << QString() << "500" << QString();
-    QTest::newRow("save portal refusal") << "alice" << "harbour" << "error:400:Item is locked." << "Item is locked.";
+    QTest::newRow("save portal refusal") << "alice"
+                                         << "harbour"
+                                         << "error:400:Item is locked."
+                                         << "Item is locked.";
 }
 
 // A save that the portal did not store ends Errored with the reason; nothing is stored.
@@ -358,8 +384,9 @@ void tst_WebMap::saveFailures()
     QFETCH(QString, fault);
     QFETCH(QString, error);
     const auto portal = this->portal(user);
-    const QString path = itemId.isEmpty() ? QStringLiteral("/content/users/%1/addItem").arg(user)
-                                          : QStringLiteral("/content/users/alice/items/%1/update").arg(itemId);
+    const QString path = itemId.isEmpty()
+        ? QStringLiteral("/content/users/%1/addItem").arg(user)
+        : QStringLiteral("/content/users/alice/items/%1/update").arg(itemId);
     write(QStringLiteral("faults.json"),
         fault.isEmpty() ? QByteArray("{}") : QJsonDocument(QJsonObject { { path, fault } }).toJson());
     m_server->clear();
@@ -369,7 +396,7 @@ void tst_WebMap::saveFailures()
         map.saveAs(portal.get(), QStringLiteral("Refused"), {}, false);
     } else {
         map.rtMapImpl()->setItem(item(portal.get(), itemId));
-        QVERIFY(waitLoaded(map.rtMapImpl()));
+        QVERIFY(webMapWaitLoaded(map.rtMapImpl()));
         map.save(false);
     }
     QTRY_VERIFY_WITH_TIMEOUT(map.saveStatus() != QmlEnums::TaskStatus::TaskStatusInProgress, 20000);
@@ -391,14 +418,20 @@ void tst_WebMap::layersOfItems_data()
     QTest::addColumn<QString>("itemId");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("error");
-    QTest::newRow("tiled map service") << "tiles" << "/TiledServer" << QString();
-    QTest::newRow("map image service") << "mapimage" << "/TiledServer" << QString();
-    QTest::newRow("vector tile service") << "vectortiles" << "/VectorTileServer" << QString();
-    QTest::newRow("web map's basemap") << "harbour" << "/TiledServer" << QString();
-    QTest::newRow("item without url") << "nourl" << QString()
-                                      << "The layer's portal item gives no service to load: The portal item nourl "
-                                         "names no service.";
-    QTest::newRow("feature service") << "parcels" << QString() << "The portal item parcels (\"Feature Service\") gives no basemap.";
+    QTest::newRow("tiled map service") << "tiles"
+                                       << "/TiledServer" << QString();
+    QTest::newRow("map image service") << "mapimage"
+                                       << "/TiledServer" << QString();
+    QTest::newRow("vector tile service") << "vectortiles"
+                                         << "/VectorTileServer" << QString();
+    QTest::newRow("web map's basemap") << "harbour"
+                                       << "/TiledServer" << QString();
+    QTest::newRow("item without url")
+        << "nourl" << QString()
+        << "The layer's portal item gives no service to load: The portal item nourl "
+           "names no service.";
+    QTest::newRow("feature service") << "parcels" << QString()
+                                     << "The portal item parcels (\"Feature Service\") gives no basemap.";
 }
 
 // Basemaps of portal items (a web map's basemap, a service's single layer) load their layers from the
@@ -411,24 +444,24 @@ void tst_WebMap::layersOfItems()
     const auto portal = this->portal(QString());
     QGVImpl::BasemapImpl basemap;
     basemap.setItem(item(portal.get(), itemId));
-    QVERIFY(waitLoaded(&basemap));
+    QVERIFY(webMapWaitLoaded(&basemap));
     if (itemId == QLatin1String("parcels")) {
-        QCOMPARE(basemap.loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QCOMPARE(basemap.loadStatus(), WebMapLoadStatus::LoadStatusFailedToLoad);
         QCOMPARE(basemap.loadError()->message(), error);
         return;
     }
-    QVERIFY2(basemap.loadStatus() == LoadStatus::LoadStatusLoaded,
+    QVERIFY2(basemap.loadStatus() == WebMapLoadStatus::LoadStatusLoaded,
         qPrintable(basemap.loadError() ? basemap.loadError()->message() : QString()));
     QCOMPARE(basemap.baseLayers()->size(), 1);
     const auto layer = basemap.baseLayers()->at(0);
     if (!error.isEmpty()) {
-        QCOMPARE(layer->loadStatus(), LoadStatus::LoadStatusFailedToLoad);
+        QCOMPARE(layer->loadStatus(), WebMapLoadStatus::LoadStatusFailedToLoad);
         QCOMPARE(layer->loadError()->message(), error);
         return;
     }
-    QVERIFY2(layer->loadStatus() == LoadStatus::LoadStatusLoaded,
+    QVERIFY2(layer->loadStatus() == WebMapLoadStatus::LoadStatusLoaded,
         qPrintable(layer->loadError() ? layer->loadError()->message() : QString()));
-    QCOMPARE(urlsOf({ layer }), QStringList { service(url).toString() });
+    QCOMPARE(webMapUrls({ layer }), QStringList { service(url).toString() });
     QVERIFY(layer->spatialReference());
 }
 
@@ -438,20 +471,21 @@ void tst_WebMap::networksOfPackage()
     QTemporaryDir dir;
     const QString geodatabase = MapFixtures::writeGeoPackage(
         dir.filePath(QStringLiteral("city.geodatabase")), QRectF(-10, -10, 20, 20), { QPointF(1, 1) });
-    QCOMPARE(MapFixtures::sqlite(geodatabase,
-                 QStringLiteral(
-                     "CREATE TABLE qgv_layers(table_name TEXT PRIMARY KEY, service_layer_id INTEGER, "
-                     "object_id_field TEXT, global_id_field TEXT, type_id_field TEXT, subtype_field TEXT, "
-                     "has_attachments INTEGER, description TEXT);"
-                     "INSERT INTO qgv_layers VALUES ('places', 0, 'fid', '', '', '', 0, '');"
-                     "CREATE TABLE qgv_relationships(id INTEGER, name TEXT, origin_table TEXT, "
-                     "destination_table TEXT, origin_key TEXT, destination_key TEXT, cardinality TEXT, "
-                     "composite INTEGER);"
-                     "CREATE TABLE qgv_geodatabase (service_url TEXT, sync_model INTEGER, sync_enabled INTEGER, "
-                     "sync_id TEXT, generate_extent TEXT);"
-                     "INSERT INTO qgv_geodatabase VALUES ('', 0, 0, '', '');"
-                     "CREATE TABLE qgv_network_datasets (name TEXT, alias TEXT);"
-                     "INSERT INTO qgv_network_datasets VALUES ('streets_nd', 'Streets');")),
+    QCOMPARE(
+        MapFixtures::sqlite(geodatabase,
+            QStringLiteral(
+                "CREATE TABLE qgv_layers(table_name TEXT PRIMARY KEY, service_layer_id INTEGER, "
+                "object_id_field TEXT, global_id_field TEXT, type_id_field TEXT, subtype_field TEXT, "
+                "has_attachments INTEGER, description TEXT);"
+                "INSERT INTO qgv_layers VALUES ('places', 0, 'fid', '', '', '', 0, '');"
+                "CREATE TABLE qgv_relationships(id INTEGER, name TEXT, origin_table TEXT, "
+                "destination_table TEXT, origin_key TEXT, destination_key TEXT, cardinality TEXT, "
+                "composite INTEGER);"
+                "CREATE TABLE qgv_geodatabase (service_url TEXT, sync_model INTEGER, sync_enabled INTEGER, "
+                "sync_id TEXT, generate_extent TEXT);"
+                "INSERT INTO qgv_geodatabase VALUES ('', 0, 0, '', '');"
+                "CREATE TABLE qgv_network_datasets (name TEXT, alias TEXT);"
+                "INSERT INTO qgv_network_datasets VALUES ('streets_nd', 'Streets');")),
         QString());
     QVERIFY(MapFixtures::writeFile(dir.filePath(QStringLiteral("map.json")),
         R"({"version": "1", "operationalLayers": [{"layerType": "FeatureLayer", "name": "places",
@@ -459,12 +493,12 @@ void tst_WebMap::networksOfPackage()
     QVERIFY(MapFixtures::writeFile(dir.filePath(QStringLiteral("package.json")),
         R"({"version": "1", "item": {"title": "City"}, "maps": ["map.json"]})"));
     auto package = std::make_shared<QGVImpl::MobileMapPackageImpl>(dir.path());
-    QVERIFY(waitLoaded(package.get()));
-    QCOMPARE(package->loadStatus(), LoadStatus::LoadStatusLoaded);
+    QVERIFY(webMapWaitLoaded(package.get()));
+    QCOMPARE(package->loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
     QCOMPARE(package->maps().size(), 1);
     QmlMap map(package->maps().first(), nullptr);
-    QVERIFY(waitLoaded(map.rtMapImpl()));
-    QCOMPARE(map.rtMapImpl()->loadStatus(), LoadStatus::LoadStatusLoaded);
+    QVERIFY(webMapWaitLoaded(map.rtMapImpl()));
+    QCOMPARE(map.rtMapImpl()->loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
     QQmlListProperty<QmlTransportationNetworkDataset> networks = map.transportationNetworks();
     QCOMPARE(networks.count(&networks), 1);
     std::unique_ptr<QmlTransportationNetworkDataset> network(networks.at(&networks, 0));
@@ -488,8 +522,8 @@ void tst_WebMap::viewpointBeforeLoad()
         return QGVImpl::ViewpointImpl::fromJson(QStringLiteral(
             R"({"viewpointType": 0, "targetScale": 50000, "targetGeometry": {"type": "point", "x": %1, "y": %2,
                 "spatialReference": {"wkid": 3857}}})")
-                                                     .arg(x)
-                                                     .arg(y));
+                                                    .arg(x)
+                                                    .arg(y));
     };
     const auto replaced = view.setViewpoint(center(100, 200));
     const auto kept = view.setViewpoint(center(3000, -4000));
