@@ -63,7 +63,8 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions"|"add"|"update"|"comment"|
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
-Feature service, with --feature-service FILE: /FeatureServer/... on "main" (see featureservice.py).
+Feature service, with --feature-service FILE: /FeatureServer/... and /MapServer/... on "main" (see
+featureservice.py).
 Locator service, with --locator FILE: /locator/... on "main" (see locatorservice.py).
 Mapping portal, with --mapping-portal DIR, under /portal/sharing/rest on every listener (the mapping
 module's portal tests use the "tls" one). Every request is a POST of a URL-encoded form with f=json and,
@@ -318,7 +319,8 @@ class Handler(BaseHTTPRequestHandler):
             return
         if path.startswith("/VectorTileServer") and vectortileservice.handle(self, path):
             return None
-        if (path == "/FeatureServer" or path.startswith("/FeatureServer/")) and self.server.feature_service:
+        if (path in ("/FeatureServer", "/MapServer") or path.startswith(("/FeatureServer/", "/MapServer/"))) \
+                and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:
             return MappingPortal(self).route(path[len("/portal/sharing/rest") :])

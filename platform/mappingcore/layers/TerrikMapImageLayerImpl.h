@@ -27,8 +27,9 @@ class TerrikSublayerListImpl;
 // with the view's extent, its size in device pixels, the image format's name (png for the default) and
 // the ids of the visible sublayers whose parents are visible, in tree order. It draws the last image it
 // got over the extent it asked for, and asks again after refreshInterval milliseconds (0: never).
-// Tables: this core has no service feature tables, so loadTablesAndLayers reads the description again
-// and completes with no tables.
+// Tables: loadTablesAndLayers (on a loaded layer) makes a service feature table <url>/<id> for each of
+// the service's tables and for each sublayer without one, loads them all, then completes; a table that
+// fails to load keeps its error.
 class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
                                 public RemoteResourceImpl,
                                 public TimeAwareImpl
@@ -52,7 +53,7 @@ public:
     void setRefreshInterval(unsigned long long interval);
     std::shared_ptr<MapServiceInfoImpl> mapServiceInfo() const { return m_mapServiceInfo; }
     std::shared_ptr<TerrikSublayerListImpl> mapImageSublayers() const { return m_sublayers; }
-    QList<std::shared_ptr<FeatureTableImpl>> tables() const { return {}; }
+    QList<std::shared_ptr<FeatureTableImpl>> tables() const { return m_tables; }
     // Gives the sublayers back the service's state: visibility by default visibility.
     void resetSublayers();
     std::shared_ptr<TaskWatcherImpl> loadTablesAndLayers();
@@ -78,6 +79,8 @@ private:
     unsigned long long m_refreshInterval = 0;
     std::shared_ptr<MapServiceInfoImpl> m_mapServiceInfo;
     std::shared_ptr<TerrikSublayerListImpl> m_sublayers;
+    QList<qint64> m_tableIds;
+    QList<std::shared_ptr<FeatureTableImpl>> m_tables;
     ServiceViewImage *m_image;
 };
 

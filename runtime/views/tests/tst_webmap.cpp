@@ -18,10 +18,13 @@
 #include "QmlMap.h"
 #include "QmlPortal.h"
 #include "QmlTransportationNetworkDataset.h"
+#include "QueryParametersImpl.h"
 #include "RemoteResourceImpl.h"
 #include "ServiceFeatureTableImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikSublayerImpl.h"
 #include "TestPaths.h"
 #include "TrustTestServer.h"
 #include "ViewpointImpl.h"
@@ -78,6 +81,12 @@ QStringList webMapUrls(const QList<std::shared_ptr<QGVImpl::LayerImpl>> &layers)
     return urls;
 }
 
+QString webMapTableUrl(const std::shared_ptr<QGVImpl::FeatureTableImpl> &table)
+{
+    const auto service = std::dynamic_pointer_cast<QGVImpl::ServiceFeatureTableImpl>(table);
+    return service ? service->url().toString() : QString();
+}
+
 } // namespace
 
 // Maps, basemaps and layers of the items of the mapping portal of tests/servers/httpserver.py (over TLS, as
@@ -95,6 +104,7 @@ private slots:
     void saveFailures();
     void layersOfItems_data();
     void layersOfItems();
+    void mapImageTables();
     void networksOfPackage();
     void viewpointBeforeLoad();
 
@@ -463,6 +473,38 @@ void tst_WebMap::layersOfItems()
         qPrintable(layer->loadError() ? layer->loadError()->message() : QString()));
     QCOMPARE(webMapUrls({ layer }), QStringList { service(url).toString() });
     QVERIFY(layer->spatialReference());
+}
+
+// A map image layer's tables and its sublayers' tables are feature tables of its service that query its
+// rows.
+void tst_WebMap::mapImageTables()
+{
+    QGVImpl::TerrikMapImageLayerImpl layer;
+    layer.setUrl(service(QStringLiteral("/MapServer")));
+    QVERIFY(webMapWaitLoaded(&layer));
+    QCOMPARE(layer.loadStatus(), WebMapLoadStatus::LoadStatusLoaded);
+    QCOMPARE(layer.tables().size(), 0);
+    QSignalSpy done(&layer, &QGVImpl::TerrikMapImageLayerImpl::loadTablesAndLayersCompleted);
+    layer.loadTablesAndLayers();
+    QVERIFY(done.wait(20000));
+    const auto rowsOf = [](const std::shared_ptr<QGVImpl::FeatureTableImpl> &table) -> qint64 {
+        if (!table || table->loadStatus() != WebMapLoadStatus::LoadStatusLoaded)
+            return -1;
+        auto parameters = std::make_shared<QGVImpl::QueryParametersImpl>();
+        parameters->setWhereClause(QStringLiteral("1=1"));
+        QSignalSpy counted(table.get(), &QGVImpl::FeatureTableImpl::queryFeatureCountCompleted);
+        table->queryFeatureCount(parameters);
+        return counted.wait(20000) ? counted.at(0).at(1).toLongLong() : -2;
+    };
+    QCOMPARE(layer.tables().size(), 1);
+    QCOMPARE(webMapTableUrl(layer.tables().at(0)), service(QStringLiteral("/MapServer/1")).toString());
+    QCOMPARE(rowsOf(layer.tables().at(0)), qint64(2));
+    QCOMPARE(layer.mapImageSublayers()->size(), 1);
+    const auto sublayer
+        = std::dynamic_pointer_cast<QGVImpl::TerrikMapImageSublayerImpl>(layer.mapImageSublayers()->at(0));
+    QVERIFY(sublayer);
+    QCOMPARE(webMapTableUrl(sublayer->table()), service(QStringLiteral("/MapServer/0")).toString());
+    QCOMPARE(rowsOf(sublayer->table()), qint64(3));
 }
 
 // A map of a mobile map package lists the networks of the geodatabases its layers read.
