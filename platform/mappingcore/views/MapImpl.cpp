@@ -47,6 +47,13 @@ std::shared_ptr<ErrorImpl> mapError(const QString &message)
     return std::make_shared<ErrorImpl>(message, ExtendedErrorType::ExtendedErrorTypeNone, QString());
 }
 
+// An error of the map whose reason is cause: message takes its text for %1.
+std::shared_ptr<ErrorImpl> mapErrorFrom(const QString &message, const std::shared_ptr<ErrorImpl> &cause)
+{
+    return std::make_shared<ErrorImpl>(
+        message.arg(cause->message()), cause->extendedErrorType(), cause->additionalMessage());
+}
+
 // The entries of a document list that a portal's users can reach, and the names of the layers left out.
 QJsonArray mapReachable(
     const QJsonArray &entries, const QList<std::shared_ptr<LayerImpl>> &layers, QStringList *leftOut)
@@ -366,11 +373,8 @@ void MapImpl::loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const 
         this, item, [this, run, item, done](const std::shared_ptr<ErrorImpl> &error) {
             if (run != m_loadRun)
                 return;
-            if (error) {
-                return done(std::make_shared<ErrorImpl>(
-                    QStringLiteral("The map's portal item failed to load: %1").arg(error->message()),
-                    error->extendedErrorType(), error->additionalMessage()));
-            }
+            if (error)
+                return done(mapErrorFrom(QStringLiteral("The map's portal item failed to load: %1"), error));
             if (item->type() != Qelvo::TerrikRuntime::PortalItemType::PortalItemTypeWebMap) {
                 return done(mapError(QStringLiteral("The portal item %1 is no web map but a \"%2\" item.")
                                          .arg(item->itemId(), item->typeName())));
@@ -379,11 +383,9 @@ void MapImpl::loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const 
                 [this, run, item, done](const QByteArray &data, const std::shared_ptr<ErrorImpl> &error) {
                     if (run != m_loadRun)
                         return;
-                    if (error) {
-                        return done(std::make_shared<ErrorImpl>(
-                            QStringLiteral("The web map's data could not be read: %1").arg(error->message()),
-                            error->extendedErrorType(), error->additionalMessage()));
-                    }
+                    if (error)
+                        return done(
+                            mapErrorFrom(QStringLiteral("The web map's data could not be read: %1"), error));
                     if (!readWebMap(data)) {
                         return done(
                             mapError(QStringLiteral("The data of the portal item %1 is no map document.")
