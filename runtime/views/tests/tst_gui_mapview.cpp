@@ -208,10 +208,11 @@ void tst_GuiMapView::webMapItemDraws()
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*engine,
         QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
                        "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+                       "property var start: ViewpointCenter { center: Point { x: 0.5; y: 0.4;"
+                       " spatialReference: SpatialReference { wkid: 4326 } } targetScale: 4000000 }\n"
                        "MapView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
                        "Map { item: PortalItem { portal: Portal { url: '%1' } itemId: 'parcels' } }\n"
-                       "Component.onCompleted: setViewpoint(ViewpointCenter { center: Point { x: 0.5; y: 0.4;"
-                       " spatialReference: SpatialReference { wkid: 4326 } } targetScale: 4000000 }) } }")
+                       "Component.onCompleted: setViewpoint(start) } }")
             .arg(server.url(QStringLiteral("/portal")).toString())
             .toUtf8(),
         &errors)));
