@@ -24,6 +24,8 @@ Paths, under /FeatureServer/<layer id>:
                                    -> {"deleteAttachmentResults": [{"objectId", "globalId", "success"}]}, an
                                    id the feature has not: success false with "error"
 GET  /FeatureServer                            the service: {"layers": [{"id", "name"}], "tables": [], "syncEnabled"}
+GET  /MapServer                                the same layers as a map service ({"mapName", "layerInfos",
+                                               "tableInfos"}); /MapServer/<id>/... as /FeatureServer/<id>/...
 POST /FeatureServer/jobs {"operation": "generate" | "sync" | "register" | "unregister", ...}  -> {"jobId"}
 GET  /FeatureServer/jobs/<id>    {"status": "running" | "succeeded" | "failed", "progress", "messages",
                                   "result"}: "running" at the first ask, then the end
@@ -212,6 +214,8 @@ class FeatureService:
         if self.delay_ms and segments != ["control"]:
             time.sleep(self.delay_ms / 1000)
         with self.lock:
+            if not segments and handler.command == "GET" and path.startswith("/MapServer"):
+                return handler.send_json(self.map_service_description())
             if not segments and handler.command == "GET":
                 return handler.send_json(self.service_description())
             if segments and segments[0] == "jobs":
@@ -483,6 +487,15 @@ class FeatureService:
                   if d.get("geometryType") in (None, "", "none")]
         return {"layers": layers, "tables": tables, "syncEnabled": self.sync_enabled,
                 "capabilities": ["query", "create", "update", "delete"] + (["sync"] if self.sync_enabled else [])}
+
+    def map_service_description(self):
+        """The same layers as a map service: layers with geometry as its layers, the others as its tables."""
+        answer = self.service_description()
+        return {"mapName": "Features", "spatialReference": {"wkid": 4326},
+                "fullExtent": {"xmin": -180, "ymin": -90, "xmax": 180, "ymax": 90},
+                "layerInfos": [{"id": l["id"], "name": l["name"], "parentId": -1, "defaultVisibility": True}
+                               for l in answer["layers"]],
+                "tableInfos": answer["tables"]}
 
     def changes_since(self, generation):
         first, last = {}, {}

@@ -63,7 +63,8 @@ Portal, with --portal-root DIR, under any prefix followed by /sharing/rest:
     DIR/faults.json {"search"|"item"|"data"|"thumbnail"|"token"|"versions"|"add"|"update"|"comment"|
     "share": "500" | "drop" |
     "error:<message>"} makes that kind of request fail; the file is read on every request.
-Feature service, with --feature-service FILE: /FeatureServer/... on "main" (see featureservice.py).
+Feature service, with --feature-service FILE: /FeatureServer/... and /MapServer/... on "main" (see
+featureservice.py).
 Locator service, with --locator FILE: /locator/... on "main" (see locatorservice.py).
 Mapping portal, with --mapping-portal DIR, under /portal/sharing/rest on every listener (the mapping
 module's portal tests use the "tls" one). Every request is a POST of a URL-encoded form with f=json and,
@@ -87,6 +88,9 @@ once signed in, token; a token that was not issued here answers {"error": {"code
     | /content/users/<name>[/<folderId>]          | folders (DIR/folders/<name>.json), items (owner     |
     |                                             | <name>, "folderId" equal to <folderId> or missing)  |
     | /content/users/<name>/ + addItem,           | {success}; createFolder also gives {folder} (title  |
+    |   (refused unless <name> is signed in and    |   "taken": an error object); an added item, and the |
+    |   has createItem, when privileges are listed) |   text of an add or update, read back as item/data; |
+    |                                             |   an update of another's added item is refused (403)|
     |   items/<id>/update (text), items/<id>/     | "taken": an error object), moveItems {results}      |
     |   delete, items/<id>/move, moveItems,       | (id "locked" fails), share {notSharedWith} (group   |
     |   createFolder (title), <folderId>/delete,  | "closed" fails), unshare {notUnsharedFrom}          |
@@ -341,7 +345,8 @@ class Handler(BaseHTTPRequestHandler):
             return
         if path.startswith("/VectorTileServer") and vectortileservice.handle(self, path):
             return None
-        if (path == "/FeatureServer" or path.startswith("/FeatureServer/")) and self.server.feature_service:
+        if (path in ("/FeatureServer", "/MapServer") or path.startswith(("/FeatureServer/", "/MapServer/"))) \
+                and self.server.feature_service:
             return self.server.feature_service.handle(self, path, self.body)
         if path.startswith("/portal/sharing/rest/") and self.server.mapping_root:
             return MappingPortal(self).route(path[len("/portal/sharing/rest") :])
@@ -654,10 +659,12 @@ class MappingPortal:
         self.shared = handler.server.shared
         content_type = handler.headers.get("Content-Type", "")
         # A multipart form's text parts are its fields; its file parts are only logged.
+        self.files = {}
         if content_type.startswith("multipart/"):
             parts = parse_multipart(content_type, handler.body) or []
             self.form = {p["name"]: base64.b64decode(p.get("body", "")).decode("utf-8", "replace")
                          for p in parts if p["filename"] is None}
+            self.files = {p["name"]: base64.b64decode(p.get("body", "")) for p in parts if p["filename"] is not None}
             return
         self.form = urllib.parse.parse_qs(handler.body.decode("utf-8", "replace"), keep_blank_values=True)
         self.form = {k: v[0] for k, v in self.form.items()}
@@ -788,8 +795,18 @@ class MappingPortal:
         return self.reply({"total": len(matched), "start": start, "num": len(page), "nextStart": next_start,
                            "results": page})
 
+    def stored(self, item_id):
+        """An item added or updated here: {"item", "data", "thumbnail"}, or None."""
+        with PRINT_LOCK:
+            return dict(self.shared.setdefault("mapping_added", {}).get(item_id, {})) or None
+
+    def may_create(self, name):
+        privileges = (self.load("users", name + ".json", default={}) or {}).get("privileges")
+        return privileges is None or any(p.get("typeName") == "createItem" for p in privileges)
+
     def item(self, item_id, rest):
-        found = self.load("items", item_id + ".json")
+        kept = self.stored(item_id)
+        found = kept["item"] if kept and "item" in kept else self.load("items", item_id + ".json")
         if found is None:
             return self.error(400, "Item does not exist or is inaccessible.")
         if not rest:
@@ -817,6 +834,8 @@ class MappingPortal:
         if action == "groups":
             return self.reply(self.load("itemgroups", item_id + ".json",
                                         default={"admin": [], "member": [], "other": []}))
+        if action == "data" and kept and "data" in kept:
+            return self.h.send(200, kept["data"].encode("utf-8"), "application/json")
         if action == "data":
             path = os.path.join(os.path.realpath(self.root), "data", os.path.basename(item_id))
             if not os.path.isfile(path):
@@ -834,9 +853,21 @@ class MappingPortal:
                                "items": [i for i in items if not i.get("folderId")]})
         action = rest[-1]
         if action == "addItem":
+            if self.user() != name or not self.may_create(name):
+                return self.error(403, "You do not have permissions to access this resource or perform this operation.")
             with PRINT_LOCK:
                 self.shared["items"] += 1
                 item_id = "new%04d" % self.shared["items"]
+                # Kept, so that the item reads back: its description, data and thumbnail.
+                item = {"id": item_id, "owner": name, "folderId": rest[0] if len(rest) > 1 else ""}
+                for key in ("title", "type", "snippet", "description"):
+                    item[key] = self.form.get(key, "")
+                for key in ("tags", "typeKeywords"):
+                    item[key] = [t for t in self.form.get(key, "").split(",") if t]
+                entry = {"item": item, "data": self.form.get("text", "")}
+                if "thumbnail" in self.files:
+                    entry["thumbnail"] = self.files["thumbnail"]
+                self.shared.setdefault("mapping_added", {})[item_id] = entry
             return self.reply({"success": True, "id": item_id, "folder": rest[0] if len(rest) > 1 else ""})
         if action == "createFolder":
             title = self.form.get("title", "")
@@ -858,6 +889,14 @@ class MappingPortal:
             failed = [g for g in groups if g == "closed"]
             key = "notSharedWith" if action == "share" else "notUnsharedFrom"
             return self.reply({"itemId": rest[-2] if len(rest) >= 2 else "", key: failed})
+        if action == "update" and len(rest) >= 2:
+            item_id = rest[-2]
+            kept = self.stored(item_id)
+            if kept and "item" in kept and kept["item"]["owner"] != self.user():
+                return self.error(403, "You do not have permissions to access this resource or perform this operation.")
+            if "text" in self.form:
+                with PRINT_LOCK:
+                    self.shared.setdefault("mapping_added", {}).setdefault(item_id, {})["data"] = self.form["text"]
         if action in ("update", "delete", "move"):
             return self.reply({"success": True, "itemId": rest[-2] if len(rest) >= 2 else ""})
         if len(rest) == 1:

@@ -139,20 +139,12 @@ std::shared_ptr<TaskWatcherImpl> FeatureCollectionImpl::saveAs(const std::shared
             item->setTitle(title);
             item->setTags(tags);
             item->setDescription(description);
-            // The user may be adding other items at the same time: only this item's end counts.
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = QObject::connect(user.get(), &PortalUserImpl::addPortalItemFinished, self.data(),
-                [self, item, taskId, connection](const std::shared_ptr<PortalItemImpl> &added, bool success) {
-                    if (added != item)
-                        return;
-                    QObject::disconnect(*connection);
-                    if (!self)
-                        return;
-                    if (success)
+            user->addPortalItemWithJson(self.data(), item, self->toJson(), folder, self->m_thumbnail,
+                [self, item, taskId](const std::shared_ptr<ErrorImpl> &error) {
+                    if (!error)
                         self->m_item = item;
-                    emit self->saveAsCompleted(taskId, success);
+                    emit self->saveAsCompleted(taskId, !error);
                 });
-            user->addPortalItemWithJson(item, self->toJson(), folder);
         });
 }
 

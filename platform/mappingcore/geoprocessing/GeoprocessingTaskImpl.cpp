@@ -408,11 +408,12 @@ bool GeoprocessingJobImpl::cancelWork()
 {
     m_pollTimer.stop();
     if (!serverJobId().isEmpty()) {
-        ServiceRequest::post(this,
-            jobUrl(QStringLiteral("jobs/") + QString::fromLatin1(QUrl::toPercentEncoding(serverJobId()))
-                + QStringLiteral("/cancel")),
-            this, QByteArrayLiteral("{}"), GeoprocessingJson::MaxAnswerBytes,
-            [](const ServiceRequest::Answer &) {});
+        ServiceRequest::Request stop;
+        stop.url = jobUrl(QStringLiteral("jobs/")
+            + QString::fromLatin1(QUrl::toPercentEncoding(serverJobId())) + QStringLiteral("/cancel"));
+        stop.post = true;
+        stop.json = QByteArrayLiteral("{}");
+        stopServerJob(stop);
     }
     fail(QStringLiteral("Job cancelled"));
     return true;

@@ -1,8 +1,10 @@
 #include "LayerContentImpl.h"
 
 #include "EnvelopeImpl.h"
+#include "ErrorImpl.h"
 #include "ItemImpl.h"
 #include "LegendInfoImpl.h"
+#include "PortalItemLoading.h"
 #include "SpatialReferenceImpl.h"
 
 #include <QPointer>
@@ -138,6 +140,28 @@ UnsupportedLayerImpl::~UnsupportedLayerImpl() = default;
 void UnsupportedLayerImpl::loadContent(const LoadDone &done)
 {
     done(m_loadFailure);
+}
+
+bool LayerImpl::loadItemService(
+    const QUrl &serviceUrl, const LoadDone &done, const std::function<void(const QUrl &service)> &again)
+{
+    if (!m_item || !serviceUrl.isEmpty())
+        return false;
+    QPointer<LayerImpl> self(this);
+    PortalItemLoading::serviceOf(
+        this, m_item, [self, done, again](const QUrl &service, const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            if (error) {
+                done(std::make_shared<ErrorImpl>(
+                    QStringLiteral("The layer's portal item gives no service to load: %1")
+                        .arg(error->message()),
+                    error->extendedErrorType(), error->additionalMessage()));
+                return;
+            }
+            again(service);
+        });
+    return true;
 }
 
 } // namespace QGVImpl

@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace QGVImpl {
@@ -119,6 +121,11 @@ signals:
     void drawingChanged();
 
 protected:
+    // For a layer of a portal item whose service is not known yet (serviceUrl empty): asks the item for the
+    // service its "url" names and hands it to again, or fails done with the reason. False when the layer
+    // has no item or knows its service already.
+    bool loadItemService(
+        const QUrl &serviceUrl, const LoadDone &done, const std::function<void(const QUrl &service)> &again);
     // What loading learns of the layer.
     void setFullExtentInternal(const std::shared_ptr<EnvelopeImpl> &extent) { m_fullExtent = extent; }
     void setSpatialReferenceInternal(const std::shared_ptr<SpatialReferenceImpl> &spatialReference)

@@ -7,6 +7,7 @@
 #include "MapServiceIdentifyAnswer.h"
 #include "MapServiceInfoImpl.h"
 #include "MapServiceLayerSupport.h"
+#include "ServiceFeatureTableImpl.h"
 #include "ServiceRequest.h"
 #include "ServiceViewImage.h"
 #include "SpatialReferenceImpl.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QtMath>
 
@@ -104,18 +106,54 @@ void TerrikMapImageLayerImpl::resetSublayers()
 
 std::shared_ptr<TaskWatcherImpl> TerrikMapImageLayerImpl::loadTablesAndLayers()
 {
-    auto watcher = TaskWatcherImpl::start(
-        this, [this](const QUuid &taskId) { emit loadTablesAndLayersCompleted(taskId); });
-    return watcher;
+    QPointer<TerrikMapImageLayerImpl> self(this);
+    return TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
+        if (!self)
+            return;
+        if (self->loadStatus() != LoadStatus::LoadStatusLoaded || self->url().isEmpty()) {
+            emit self->loadTablesAndLayersCompleted(taskId);
+            return;
+        }
+        // Tables of the layer's own service, which they query with its credential.
+        const QString base = self->url().adjusted(QUrl::StripTrailingSlash).toString(QUrl::FullyEncoded);
+        const auto tableOf = [self, &base](qint64 id) {
+            auto table = std::make_shared<ServiceFeatureTableImpl>(
+                QUrl(base + QLatin1Char('/') + QString::number(id)));
+            table->setCredential(self->credential());
+            return table;
+        };
+        QList<std::shared_ptr<LoadableImpl>> loadables;
+        if (self->m_tables.isEmpty()) {
+            for (const qint64 id : qAsConst(self->m_tableIds))
+                self->m_tables.append(tableOf(id));
+        }
+        for (const auto &table : qAsConst(self->m_tables))
+            loadables.append(table);
+        QList<std::shared_ptr<TerrikSublayerImpl>> all = self->m_sublayers->elements();
+        for (int i = 0; i < all.size(); ++i) {
+            all.append(all.at(i)->sublayers()->elements());
+            const auto sublayer = std::dynamic_pointer_cast<TerrikMapImageSublayerImpl>(all.at(i));
+            if (!sublayer)
+                continue;
+            if (!sublayer->table())
+                sublayer->setTable(tableOf(sublayer->id()));
+            loadables.append(sublayer->table());
+        }
+        LoadableImpl::loadAll(self, loadables, [self, taskId] {
+            if (self)
+                emit self->loadTablesAndLayersCompleted(taskId);
+        });
+    });
 }
 
 void TerrikMapImageLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
-        done(MapServiceLayerSupport::loadError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     MapServiceLayerSupport::readDescription(
         this, this, [this, done](const MapServiceDescription &d, const std::shared_ptr<ErrorImpl> &error) {
             if (error) {
@@ -123,6 +161,9 @@ void TerrikMapImageLayerImpl::loadContent(const LoadDone &done)
                 return;
             }
             m_mapServiceInfo = MapServiceLayerSupport::serviceInfo(url(), d);
+            m_tableIds.clear();
+            for (const auto &table : d.tables)
+                m_tableIds.append(table.id);
             setFullExtentInternal(MapServiceLayerSupport::fullExtent(d));
             setSpatialReferenceInternal(m_mapServiceInfo->spatialReference());
             if (name().isEmpty())

@@ -22,8 +22,8 @@ class TerrikSublayerListImpl;
 
 // A dynamic map service drawn as one image per view. GET <url> answers the description
 // (MapServiceDescription); loading builds the sublayer tree from its layer infos (sublayers declared
-// before loading take the entry of their id) and fails without a URL, for a portal item (this core has
-// no portal) or for an answer that is no description.
+// before loading take the entry of their id) and fails without a URL or for an answer that is no
+// description. A layer of a portal item loads from the service the item names.
 //
 // Drawing (ServiceViewImage): once the view has stayed in one state for a moment, the layer asks
 //   GET <url>/export?bbox=<xmin>,<ymin>,<xmax>,<ymax>&bboxSR=<wkid>&imageSR=<wkid>&size=<width>,<height>
@@ -37,8 +37,9 @@ class TerrikSublayerListImpl;
 // Identify: GET <url>/identify with the point, the tolerance, the map extent and image size of the request's
 // view, the same sublayers (those out of scale left out) and dynamic layers; the answer
 // (MapServiceIdentifyAnswer) gives features of no table under the sublayers of their ids.
-// Tables: this core has no service feature tables, so loadTablesAndLayers reads the description again
-// and completes with no tables.
+// Tables: loadTablesAndLayers (on a loaded layer) makes a service feature table <url>/<id> for each of
+// the service's tables and for each sublayer without one, loads them all, then completes; a table that
+// fails to load keeps its error.
 class TerrikMapImageLayerImpl : public ImageAdjustmentLayerImpl,
                                 public RemoteResourceImpl,
                                 public TimeAwareImpl
@@ -62,7 +63,7 @@ public:
     void setRefreshInterval(unsigned long long interval);
     std::shared_ptr<MapServiceInfoImpl> mapServiceInfo() const { return m_mapServiceInfo; }
     std::shared_ptr<TerrikSublayerListImpl> mapImageSublayers() const { return m_sublayers; }
-    QList<std::shared_ptr<FeatureTableImpl>> tables() const { return {}; }
+    QList<std::shared_ptr<FeatureTableImpl>> tables() const { return m_tables; }
     // Gives the sublayers back the service's state: visibility by default visibility.
     void resetSublayers();
     std::shared_ptr<TaskWatcherImpl> loadTablesAndLayers();
@@ -96,6 +97,8 @@ private:
     unsigned long long m_refreshInterval = 0;
     std::shared_ptr<MapServiceInfoImpl> m_mapServiceInfo;
     std::shared_ptr<TerrikSublayerListImpl> m_sublayers;
+    QList<qint64> m_tableIds;
+    QList<std::shared_ptr<FeatureTableImpl>> m_tables;
     ServiceViewImage *m_image;
 };
 

@@ -12,6 +12,7 @@
 namespace QGVImpl {
 
 class ErrorImpl;
+class FeatureTableImpl;
 class LabelDefinitionListImpl;
 class MapServiceSublayerInfoImpl;
 class RendererImpl;
@@ -123,9 +124,13 @@ public:
     std::shared_ptr<SublayerSourceImpl> source() const { return m_source; }
     void setSource(const std::shared_ptr<SublayerSourceImpl> &source);
     std::shared_ptr<LabelDefinitionListImpl> labelDefinitions() const { return m_labelDefinitions; }
+    // The sublayer's data as a table of its service (made by the layer's loadTablesAndLayers).
+    std::shared_ptr<FeatureTableImpl> table() const { return m_table; }
+    void setTable(const std::shared_ptr<FeatureTableImpl> &table) { m_table = table; }
 
 private:
     bool m_defaultVisibility = true;
+    std::shared_ptr<FeatureTableImpl> m_table;
     std::shared_ptr<SublayerSourceImpl> m_source;
     std::shared_ptr<LabelDefinitionListImpl> m_labelDefinitions;
 };

@@ -46,11 +46,12 @@ void TerrikTiledLayerImpl::updateRefresh()
 
 void TerrikTiledLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
-        done(MapServiceLayerSupport::loadError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     if (m_tileCache) {
         m_loadingCache = m_tileCache;
         const auto cache = m_loadingCache;

@@ -14,7 +14,7 @@ class TerrikSublayerListImpl;
 class TileCacheImpl;
 
 // A cached map service drawn as tiles, from one of three sources, first match:
-// - a portal item: fails to load, this core has no portal;
+// - a portal item: loads from the service the item names, as from a URL;
 // - a tile cache: loads the cache and takes its tiling and extent; tiles are read from the package;
 // - a URL: GET <url> answers the service's description (MapServiceDescription), which must have a usable
 //   tile info; tile (level, row, column) is GET <url>/tiles/<level>/<row>/<column>, 404 meaning no data.

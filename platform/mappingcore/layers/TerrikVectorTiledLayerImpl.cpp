@@ -201,11 +201,12 @@ void TerrikVectorTiledLayerImpl::loadContent(const LoadDone &done)
     m_toFetch.clear();
     m_drawStyle = VectorTileDrawStyle();
     setFullExtentInternal(nullptr);
-    if (item()) {
-        done(vectorTileLoadError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     if (m_vectorTileCache) {
         loadFromCache(done);
         return;

@@ -24,7 +24,7 @@ class VectorTileStyleImpl;
 struct VectorTileDrawing;
 
 // Vector tiles drawn with a style, from one source, first match:
-// - a portal item: fails to load, this core has no portal;
+// - a portal item: loads from the service the item names, as from a URL;
 // - a vector tile cache: loads the cache; its source info and tiling (512-pixel Web Mercator tiles of its
 //   levels) are the layer's, tiles are read from the file;
 // - a URL: GET <url> answers the service's description (MapServiceDescription), which must have a usable

@@ -242,11 +242,12 @@ void WmsLayerImpl::setCustomParameters(const QMap<QString, QString> &parameters)
 
 void WmsLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
-        done(wmsLayerError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     const QString scheme = url().scheme().toLower();
     if (url().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         done(wmsLayerError(QStringLiteral("The WMS layer needs an http or https URL to load from.")));

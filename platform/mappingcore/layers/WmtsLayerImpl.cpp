@@ -57,11 +57,12 @@ WmtsLayerImpl::~WmtsLayerImpl() = default;
 
 void WmtsLayerImpl::loadContent(const LoadDone &done)
 {
-    if (item()) {
-        done(wmtsLayerError(
-            QStringLiteral("The layer cannot load from a portal item: this core has no portal.")));
+    // A layer of a portal item loads from the service the item names.
+    if (loadItemService(url(), done, [this, done](const QUrl &service) {
+            setUrl(service);
+            loadContent(done);
+        }))
         return;
-    }
     const QString scheme = url().scheme().toLower();
     if (url().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         done(wmtsLayerError(QStringLiteral("The WMTS layer needs an http or https URL to load from.")));

@@ -148,7 +148,7 @@ void ItemImpl::updateItemProperties()
     auto failure = TestHooks::takeItemFailure();
     const QString message = failure
         ? failure->message()
-        : QStringLiteral("Item properties cannot be updated: this core has no portal.");
+        : QStringLiteral("Item properties cannot be updated: the item belongs to no portal.");
     if (!failure) {
         failure = std::make_shared<ErrorImpl>(
             message, Qelvo::TerrikRuntime::ExtendedErrorType::ExtendedErrorTypeNone, QString());

@@ -61,7 +61,7 @@ public:
     void setDataUrl(const QUrl &dataUrl) { m_dataUrl = dataUrl; }
 
     virtual void fetchData(const QString &localPath);
-    // There is no portal in this core: always fails, saying so.
+    // An item of no portal has nowhere to write them: always fails, saying so (portal items write).
     virtual void updateItemProperties();
 
 signals:

@@ -229,12 +229,16 @@ void PortalUserImpl::fetchContentInFolder(const QString &folderId)
 }
 
 void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<QPair<QString, QString>> form,
-    const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files)
+    const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files,
+    const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done)
 {
     if (!item) {
         QPointer<PortalUserImpl> self(this);
-        CoreScheduler::post(this, [self] {
-            emit self->errorOccurred(portalUserFailure(QStringLiteral("No portal item to add.")));
+        CoreScheduler::post(this, [self, done] {
+            const auto error = portalUserFailure(QStringLiteral("No portal item to add."));
+            emit self->errorOccurred(error);
+            if (done)
+                done(error);
             emit self->addPortalItemFinished(nullptr, false);
             emit self->addPortalItemCompleted(false);
         });
@@ -252,7 +256,7 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
     const auto portal = this->portal();
     send(
         path + QStringLiteral("/addItem"), form,
-        [this, item, portal](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
+        [this, item, portal, done](const QJsonObject &answer, const std::shared_ptr<ErrorImpl> &error) {
             if (!error) {
                 QJsonObject described = QJsonDocument::fromJson(item->toJson().toUtf8()).object();
                 described.insert(QStringLiteral("id"), PortalJson::text(answer, "id"));
@@ -261,6 +265,8 @@ void PortalUserImpl::addItem(const std::shared_ptr<PortalItemImpl> &item, QList<
                     item->setPortal(portal);
                 item->describe(described);
             }
+            if (done)
+                done(error);
             emit addPortalItemFinished(item, !error);
             emit addPortalItemCompleted(!error);
         },
@@ -271,6 +277,26 @@ void PortalUserImpl::addPortalItemWithJson(const std::shared_ptr<PortalItemImpl>
     const std::shared_ptr<PortalFolderImpl> &folder)
 {
     addItem(item, { { QStringLiteral("text"), json } }, folder);
+}
+
+void PortalUserImpl::addPortalItemWithJson(QObject *context, const std::shared_ptr<PortalItemImpl> &item,
+    const QString &json, const std::shared_ptr<PortalFolderImpl> &folder, const QByteArray &thumbnail,
+    const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done)
+{
+    QList<ServiceRequest::FilePart> files;
+    if (!thumbnail.isEmpty()) {
+        // Portals take the thumbnail as a file of the add, named by its image kind.
+        const bool png = thumbnail.startsWith("\x89PNG");
+        files.append({ QStringLiteral("thumbnail"), QString(), thumbnail,
+            png ? QStringLiteral("thumbnail.png") : QStringLiteral("thumbnail"),
+            png ? QStringLiteral("image/png") : QString() });
+    }
+    QPointer<QObject> guard(context);
+    addItem(item, { { QStringLiteral("text"), json } }, folder, files,
+        [guard, done](const std::shared_ptr<ErrorImpl> &error) {
+            if (guard)
+                done(error);
+        });
 }
 
 void PortalUserImpl::addPortalItemWithUrl(const std::shared_ptr<PortalItemImpl> &item, const QUrl &fromUrl,

@@ -75,6 +75,12 @@ public:
     void fetchContentInFolder(const QString &folderId);
     void addPortalItemWithJson(const std::shared_ptr<PortalItemImpl> &item, const QString &json,
         const std::shared_ptr<PortalFolderImpl> &folder);
+    // Adds item with json as its data and, when given, thumbnail (image bytes) as its thumbnail file; then
+    // done with this add's error (null once stored), unless context is gone. The completion signals follow
+    // as for any add.
+    void addPortalItemWithJson(QObject *context, const std::shared_ptr<PortalItemImpl> &item,
+        const QString &json, const std::shared_ptr<PortalFolderImpl> &folder, const QByteArray &thumbnail,
+        const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done);
     void addPortalItemWithUrl(const std::shared_ptr<PortalItemImpl> &item, const QUrl &fromUrl,
         const QString &fileName, const std::shared_ptr<PortalFolderImpl> &folder);
     void deletePortalItem(const std::shared_ptr<PortalItemImpl> &item);
@@ -121,7 +127,8 @@ private:
     void send(const QString &path, const QList<QPair<QString, QString>> &form, const Answer &done,
         const QList<ServiceRequest::FilePart> &files = {});
     void addItem(const std::shared_ptr<PortalItemImpl> &item, QList<QPair<QString, QString>> form,
-        const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files = {});
+        const std::shared_ptr<PortalFolderImpl> &folder, const QList<ServiceRequest::FilePart> &files = {},
+        const std::function<void(const std::shared_ptr<ErrorImpl> &error)> &done = {});
 
     QJsonObject m_json;
     bool m_described = false;

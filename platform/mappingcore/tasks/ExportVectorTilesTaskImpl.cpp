@@ -421,24 +421,19 @@ void ExportVectorTilesTaskImpl::loadContent(const LoadDone &done)
         describe(url(), done);
         return;
     }
-    // The item names the service: its "url" member once it has loaded.
-    const auto item = m_portalItem;
+    // The item names the service once it has loaded.
     QPointer<ExportVectorTilesTaskImpl> self(this);
-    auto named = [self, item, done](const std::shared_ptr<ErrorImpl> &error) {
-        if (!self)
-            return;
-        if (error) {
-            done(error);
-            return;
-        }
-        const QJsonObject json = QJsonDocument::fromJson(item->toJson().toUtf8()).object();
-        QUrl service(json.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
-        if (service.isEmpty())
-            service = item->serviceUrl();
-        self->m_itemServiceUrl = service;
-        self->describe(service, done);
-    };
-    PortalItemLoading::whenLoaded(this, item, named);
+    PortalItemLoading::serviceOf(
+        this, m_portalItem, [self, done](const QUrl &service, const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            if (error) {
+                done(error);
+                return;
+            }
+            self->m_itemServiceUrl = service;
+            self->describe(service, done);
+        });
 }
 
 void ExportVectorTilesTaskImpl::describe(const QUrl &service, const LoadDone &done)

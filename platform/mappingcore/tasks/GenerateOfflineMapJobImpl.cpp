@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -700,6 +701,13 @@ void GenerateOfflineMapJobImpl::failWork(const QString &message)
     if (const auto job = std::exchange(m_exportJob, nullptr)) {
         endRun();
         job->cancel();
+        // Its request to stop the service's job ends with it: it stays until that request has ended.
+        m_stoppingJobs.append(job);
+        QPointer<GenerateOfflineMapJobImpl> self(this);
+        QTimer::singleShot(ServerCancelTimeoutMs + 1000, this, [self, job] {
+            if (self)
+                self->m_stoppingJobs.removeOne(job);
+        });
     }
     m_exportTask.reset();
     for (const QString &file : std::as_const(m_written))

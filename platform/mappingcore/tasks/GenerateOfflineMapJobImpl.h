@@ -118,6 +118,8 @@ private:
     // The export task and job at work; the task's errors explain a job it refused.
     std::shared_ptr<ObjectImpl> m_exportTask;
     std::shared_ptr<JobImpl> m_exportJob;
+    // Cancelled exports, kept while they ask their services to stop their jobs.
+    QList<std::shared_ptr<JobImpl>> m_stoppingJobs;
     QString m_exportRefusal;
 };
 

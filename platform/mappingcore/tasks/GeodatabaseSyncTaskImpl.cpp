@@ -173,20 +173,7 @@ bool ServiceJobImpl::cancelWork()
         ServiceRequest::Request stop;
         stop.url = serviceUrl(QStringLiteral("/jobs/") + QString::fromLatin1(QUrl::toPercentEncoding(jobId)));
         stop.deleteResource = true;
-        QPointer<ServiceJobImpl> self(this);
-        ServiceRequest::send(
-            this, stop, this, MaximumAnswer, [self, jobId](const ServiceRequest::Answer &answer) {
-                if (!self)
-                    return;
-                QString error = answer.error;
-                if (error.isEmpty())
-                    error = FeatureServiceJson::serviceError(answer.body);
-                if (!error.isEmpty())
-                    self->addMessage(
-                        QStringLiteral("The service's job %1 was not stopped: %2").arg(jobId, error), 1, 0);
-                else
-                    self->addMessage(QStringLiteral("The service stopped job %1").arg(jobId), 0, 1);
-            });
+        stopServerJob(stop);
     }
     failWork(QStringLiteral("Job cancelled"));
     return true;

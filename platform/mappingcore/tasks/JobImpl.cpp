@@ -5,6 +5,7 @@
 #include "ErrorImpl.h"
 #include "ExportTileCacheTaskImpl.h"
 #include "ExportVectorTilesTaskImpl.h"
+#include "FeatureServiceJson.h"
 #include "GenerateOfflineMapJobImpl.h"
 #include "GeodatabaseSyncTaskImpl.h"
 #include "GeoprocessingTaskImpl.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QTimer>
 
 namespace QGVImpl {
 
@@ -211,6 +213,34 @@ bool JobImpl::pauseAfterRequest()
     ++m_run;
     paused();
     return true;
+}
+
+void JobImpl::stopServerJob(const ServiceRequest::Request &request)
+{
+    const QString jobId = serverJobId();
+    // The request ends with its context: on the answer, or when the time is up.
+    auto *context = new QObject(this);
+    QPointer<JobImpl> self(this);
+    QTimer::singleShot(ServerCancelTimeoutMs, context, [self, context, jobId] {
+        if (self)
+            self->addMessage(
+                QStringLiteral("The service's job %1 was not stopped: it did not answer").arg(jobId), 1, 0);
+        delete context;
+    });
+    ServiceRequest::send(
+        context, request, this, 1024 * 1024, [self, context, jobId](const ServiceRequest::Answer &answer) {
+            context->deleteLater();
+            if (!self)
+                return;
+            QString error = answer.error;
+            if (error.isEmpty())
+                error = FeatureServiceJson::serviceError(answer.body);
+            if (!error.isEmpty())
+                self->addMessage(
+                    QStringLiteral("The service's job %1 was not stopped: %2").arg(jobId, error), 1, 0);
+            else
+                self->addMessage(QStringLiteral("The service stopped job %1").arg(jobId), 0, 1);
+        });
 }
 
 bool JobImpl::pauseIfAsked()

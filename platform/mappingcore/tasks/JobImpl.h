@@ -2,6 +2,7 @@
 
 #include "ObjectImpl.h"
 #include "RemoteResourceImpl.h"
+#include "ServiceRequest.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -124,6 +125,12 @@ protected:
     bool pauseIfAsked();
     // Takes a pause asked back, for work that pauses another way (a job inside that pauses itself).
     bool takePauseAsked() { return std::exchange(m_pauseAsked, false); }
+
+    // How long a cancel waits for the service to stop its own job.
+    static constexpr int ServerCancelTimeoutMs = 5000;
+    // Sends the request that stops the service's job and notes its outcome as a message: a service that
+    // does not answer within ServerCancelTimeoutMs is given up on, so the cancel is never held up by it.
+    void stopServerJob(const ServiceRequest::Request &request);
 
 private:
     int m_jobType;

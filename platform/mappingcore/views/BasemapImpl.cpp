@@ -3,6 +3,11 @@
 #include "ErrorImpl.h"
 #include "LayerListImpl.h"
 #include "LocalItemImpl.h"
+#include "PortalItemImpl.h"
+#include "PortalItemLoading.h"
+#include "TerrikMapImageLayerImpl.h"
+#include "TerrikTiledLayerImpl.h"
+#include "TerrikVectorTiledLayerImpl.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -107,13 +112,10 @@ void BasemapImpl::loadContent(const LoadDone &done)
     }
     QUrl url = m_url;
     if (url.isEmpty() && m_item) {
-        auto localItem = std::dynamic_pointer_cast<LocalItemImpl>(m_item);
-        if (!localItem) {
-            return done(std::make_shared<ErrorImpl>(
-                QStringLiteral("A basemap of a portal item needs a portal, which this core has not."),
-                ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
-        }
-        url = QUrl::fromLocalFile(localItem->path());
+        if (const auto portalItem = std::dynamic_pointer_cast<PortalItemImpl>(m_item))
+            return loadPortalItem(portalItem, done);
+        if (const auto localItem = std::dynamic_pointer_cast<LocalItemImpl>(m_item))
+            url = QUrl::fromLocalFile(localItem->path());
     }
     if (url.isEmpty())
         return loadLayers(done);
@@ -134,6 +136,68 @@ void BasemapImpl::loadContent(const LoadDone &done)
             if (document.value(QStringLiteral("basemap")).isObject())
                 document = document.value(QStringLiteral("basemap")).toObject();
             readDocument(document, MapDocument::Origin::ofUrl(url));
+            loadLayers(done);
+        });
+}
+
+void BasemapImpl::loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const LoadDone &done)
+{
+    using Qelvo::TerrikRuntime::PortalItemType;
+    const int run = m_loadRun;
+    const auto failed = [](const QString &message, const std::shared_ptr<ErrorImpl> &reason) {
+        return std::make_shared<ErrorImpl>(reason ? message.arg(reason->message()) : message,
+            reason ? reason->extendedErrorType() : ExtendedErrorType::ExtendedErrorTypeNone,
+            reason ? reason->additionalMessage() : QString());
+    };
+    PortalItemLoading::whenLoaded(
+        this, item, [this, run, item, done, failed](const std::shared_ptr<ErrorImpl> &error) {
+            if (run != m_loadRun)
+                return;
+            if (error)
+                return done(failed(QStringLiteral("The basemap's portal item failed to load: %1"), error));
+            // A web map lends its basemap; a service item is the one base layer, which loads from the item.
+            if (item->type() == PortalItemType::PortalItemTypeWebMap && m_baseLayers->isEmpty()
+                && m_referenceLayers->isEmpty()) {
+                PortalItemLoading::dataOf(this, item, MapDocument::maxDocumentBytes,
+                    [this, run, item, done, failed](
+                        const QByteArray &data, const std::shared_ptr<ErrorImpl> &error) {
+                        if (run != m_loadRun)
+                            return;
+                        if (error)
+                            return done(
+                                failed(QStringLiteral("The web map's data could not be read: %1"), error));
+                        QJsonObject document;
+                        if (!MapDocument::parse(data, &document)
+                            || !document.value(QStringLiteral("basemap")).isObject()) {
+                            return done(
+                                failed(QStringLiteral("The web map %1 has no basemap.").arg(item->itemId()),
+                                    nullptr));
+                        }
+                        MapDocument::Origin origin;
+                        origin.kind = MapDocument::Origin::Kind::Remote;
+                        readDocument(document.value(QStringLiteral("basemap")).toObject(), origin);
+                        loadLayers(done);
+                    });
+                return;
+            }
+            std::shared_ptr<LayerImpl> layer;
+            const bool tiled = item->typeKeywords().contains(QStringLiteral("Tiled"), Qt::CaseInsensitive);
+            if (item->type() == PortalItemType::PortalItemTypeVectorTileService)
+                layer = std::make_shared<TerrikVectorTiledLayerImpl>();
+            else if (item->type() == PortalItemType::PortalItemTypeMapService && tiled)
+                layer = std::make_shared<TerrikTiledLayerImpl>();
+            else if (item->type() == PortalItemType::PortalItemTypeMapService)
+                layer = std::make_shared<TerrikMapImageLayerImpl>();
+            if (!layer) {
+                return done(failed(QStringLiteral("The portal item %1 (\"%2\") gives no basemap.")
+                                       .arg(item->itemId(), item->typeName()),
+                    nullptr));
+            }
+            if (m_name.isEmpty())
+                m_name = item->title();
+            layer->setItem(item);
+            if (m_baseLayers->isEmpty())
+                m_baseLayers->append(layer);
             loadLayers(done);
         });
 }

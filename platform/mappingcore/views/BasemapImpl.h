@@ -13,6 +13,7 @@ namespace QGVImpl {
 
 class ItemImpl;
 class LayerImpl;
+class PortalItemImpl;
 class LayerListImpl;
 
 // A basemap: base layers drawn below a map's operational layers, reference layers above them.
@@ -23,7 +24,9 @@ class LayerListImpl;
 //
 // Loading reads the URL's or the local item's document (its layers join after any given before), then
 // loads every layer; the basemap fails when its document cannot be read or is none (FileIOError for files,
-// NetworkError over HTTP) or when it names a portal item; a layer that fails leaves the basemap loaded.
+// NetworkError over HTTP); a layer that fails leaves the basemap loaded. A portal item of a web map gives
+// that map's basemap; one of a vector tile or map service (tiled when its type keywords say "Tiled") gives
+// one base layer of that item, unless base layers were given.
 // The named basemaps ("Topographic" and the others) come from a basemap service, which this core does not
 // reach: they fail to load with NetworkError.
 class BasemapImpl : public LoadableImpl
@@ -86,6 +89,7 @@ protected:
 private:
     static std::shared_ptr<BasemapImpl> named(const QString &type);
     void loadLayers(const LoadDone &done);
+    void loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const LoadDone &done);
 
     QString m_name;
     QUrl m_url;

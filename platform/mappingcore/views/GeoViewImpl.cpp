@@ -630,11 +630,52 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(
         viewpoint, seconds, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveEaseInOutCubic);
 }
 
+std::shared_ptr<TaskWatcherImpl> GeoViewImpl::pendViewpoint(
+    const std::function<std::shared_ptr<TaskWatcherImpl>()> &apply)
+{
+    // The one it replaces is not applied: it completes with false.
+    if (auto replaced = std::move(m_pendingViewpoint)) {
+        emit setViewpointCompleted(false);
+        replaced->watcher->finish();
+    }
+    QPointer<GeoViewImpl> self(this);
+    auto pending = std::make_unique<PendingViewpoint>();
+    // A cancel drops this operation only, not a newer one.
+    auto cancelled = std::make_shared<const TaskWatcherImpl *>(nullptr);
+    pending->watcher = std::make_shared<TaskWatcherImpl>([self, cancelled] {
+        if (self && self->m_pendingViewpoint && self->m_pendingViewpoint->watcher.get() == *cancelled)
+            self->m_pendingViewpoint.reset();
+    });
+    *cancelled = pending->watcher.get();
+    pending->apply = apply;
+    auto watcher = pending->watcher;
+    m_pendingViewpoint = std::move(pending);
+    return watcher;
+}
+
+bool GeoViewImpl::applyPendingViewpoint()
+{
+    if (!m_pendingViewpoint || !m_spatialReference)
+        return false;
+    std::unique_ptr<PendingViewpoint> pending = std::move(m_pendingViewpoint);
+    const auto applied = pending->apply();
+    const auto watcher = pending->watcher;
+    if (!applied || applied->isDone()) {
+        watcher->finish();
+        return true;
+    }
+    connect(applied.get(), &TaskWatcherImpl::taskCompleted, watcher.get(), [watcher] { watcher->finish(); });
+    return true;
+}
+
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpoint(const std::shared_ptr<ViewpointImpl> &viewpoint,
     float seconds, Qelvo::TerrikRuntime::AnimationCurve curve)
 {
     if (auto watcher = moveToCamera(viewpoint, seconds, false))
         return watcher;
+    if (!m_spatialReference && viewpoint)
+        return pendViewpoint(
+            [this, viewpoint, seconds, curve] { return setViewpoint(viewpoint, seconds, curve); });
     Target target;
     const bool ok = targetOf(viewpoint, 0.0, &target);
     return moveTo(ok, target, seconds, curve);
@@ -650,6 +691,8 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointCenter(const std::shar
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointCenter(
     const std::shared_ptr<PointImpl> &center, double scale)
 {
+    if (!m_spatialReference && center)
+        return pendViewpoint([this, center, scale] { return setViewpointCenter(center, scale); });
     bool ok = false;
     Target target { projected(center, &ok), m_spatialReference ? resolutionForScale(scale) : 0.0,
         m_rotation };
@@ -679,6 +722,9 @@ std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
 std::shared_ptr<TaskWatcherImpl> GeoViewImpl::setViewpointGeometry(
     const std::shared_ptr<GeometryImpl> &geometry, double paddingInDips)
 {
+    if (!m_spatialReference && geometry)
+        return pendViewpoint(
+            [this, geometry, paddingInDips] { return setViewpointGeometry(geometry, paddingInDips); });
     Target target;
     const bool ok = fit(geometry, paddingInDips, m_rotation, &target);
     return moveTo(ok, target, 0, Qelvo::TerrikRuntime::AnimationCurve::AnimationCurveLinear);

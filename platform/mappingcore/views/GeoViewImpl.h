@@ -331,6 +331,9 @@ protected:
     virtual bool labelsShown() const { return true; }
     // Fits the layers' full extent, for a map without an initial viewpoint.
     void fitLayersExtent();
+    // Applies the viewpoint operation asked for before the view had a spatial reference; false when none
+    // waits (or the view still has none).
+    bool applyPendingViewpoint();
     // Where every navigation of the base lands: the centre (the view's spatial reference), the resolution
     // (map units per DIP) and the rotation; emits viewpointChanged and asks for a frame.
     virtual void applyView(const QPointF &center, double resolution, double rotation);
@@ -426,6 +429,16 @@ private:
     bool m_rotationByPinching = false;
     std::unique_ptr<Animation> m_animation;
     QTimer m_animationTimer;
+    // A viewpoint operation waiting for a spatial reference (apps set their start viewpoint before the map
+    // has loaded); a newer one replaces it.
+    struct PendingViewpoint
+    {
+        std::function<std::shared_ptr<TaskWatcherImpl>()> apply;
+        std::shared_ptr<TaskWatcherImpl> watcher;
+    };
+    std::unique_ptr<PendingViewpoint> m_pendingViewpoint;
+    std::shared_ptr<TaskWatcherImpl> pendViewpoint(
+        const std::function<std::shared_ptr<TaskWatcherImpl>()> &apply);
     QHash<LayerImpl *, int> m_layerFlags;
     std::shared_ptr<TimeExtentImpl> m_timeExtent;
     std::shared_ptr<BackgroundGridImpl> m_backgroundGrid;

@@ -265,6 +265,16 @@ QList<std::shared_ptr<LayerImpl>> MapDocument::readLayers(const QJsonValue &entr
     return layers;
 }
 
+bool MapDocument::namesLocalData(const QJsonObject &entry)
+{
+    for (const QString &key :
+        { QStringLiteral("geoPackage"), mapDocGeodatabaseKey, mapDocTileCacheKey, mapDocVectorTilesKey }) {
+        if (entry.contains(key))
+            return true;
+    }
+    return false;
+}
+
 QJsonObject MapDocument::writeLayer(const std::shared_ptr<LayerImpl> &layer)
 {
     QJsonObject entry = layer->documentJson();

@@ -71,6 +71,9 @@ public:
     static QJsonObject writeLayer(const std::shared_ptr<LayerImpl> &layer);
     // Null for an entry that reads no table.
     static std::shared_ptr<FeatureTableImpl> readTable(const QJsonObject &entry, const Origin &origin);
+    // Whether a layer or table entry reads a local file (GeoPackage, geodatabase, tile or vector tile
+    // package).
+    static bool namesLocalData(const QJsonObject &entry);
     // Empty for a table of a kind documents do not hold.
     static QJsonObject writeTable(const std::shared_ptr<FeatureTableImpl> &table);
 

@@ -6,12 +6,18 @@
 #include "ErrorImpl.h"
 #include "FeatureLayerImpl.h"
 #include "FeatureTableListImpl.h"
+#include "GeodatabaseImpl.h"
 #include "LayerContentImpl.h"
 #include "LayerListImpl.h"
 #include "LegendInfoImpl.h"
 #include "LegendWalk.h"
 #include "LoadSettingsImpl.h"
 #include "LocalItemImpl.h"
+#include "PortalFolderImpl.h"
+#include "PortalImpl.h"
+#include "PortalItemImpl.h"
+#include "PortalItemLoading.h"
+#include "PortalUserImpl.h"
 #include "SpatialReferenceImpl.h"
 #include "TaskWatcherImpl.h"
 #include "ViewpointImpl.h"
@@ -34,6 +40,36 @@ QJsonObject mapDocObjectOf(const QString &json)
     QJsonObject object;
     MapDocument::parse(json.toUtf8(), &object);
     return object;
+}
+
+std::shared_ptr<ErrorImpl> mapError(const QString &message)
+{
+    return std::make_shared<ErrorImpl>(message, ExtendedErrorType::ExtendedErrorTypeNone, QString());
+}
+
+// An error of the map whose reason is cause: message takes its text for %1.
+std::shared_ptr<ErrorImpl> mapErrorFrom(const QString &message, const std::shared_ptr<ErrorImpl> &cause)
+{
+    return std::make_shared<ErrorImpl>(
+        message.arg(cause->message()), cause->extendedErrorType(), cause->additionalMessage());
+}
+
+// The entries of a document list that a portal's users can reach, and the names of the layers left out.
+QJsonArray mapReachable(
+    const QJsonArray &entries, const QList<std::shared_ptr<LayerImpl>> &layers, QStringList *leftOut)
+{
+    QJsonArray kept;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        if (!MapDocument::namesLocalData(entry)) {
+            kept.append(entries.at(i));
+            continue;
+        }
+        const auto layer = i < layers.size() ? layers.at(i) : nullptr;
+        leftOut->append(layer && !layer->name().isEmpty() ? layer->name()
+                                                          : entry.value(QStringLiteral("name")).toString());
+    }
+    return kept;
 }
 
 } // namespace
@@ -115,6 +151,28 @@ std::shared_ptr<MapImpl> MapImpl::fromJson(const QString &json)
     auto map = std::make_shared<MapImpl>();
     map->readDocument(document, MapDocument::Origin());
     return map;
+}
+
+bool MapImpl::readWebMap(const QByteArray &data)
+{
+    QJsonObject document;
+    if (!MapDocument::parse(data, &document))
+        return false;
+    // A portal's map names no local file.
+    MapDocument::Origin origin;
+    origin.kind = MapDocument::Origin::Kind::Remote;
+    readDocument(document, origin);
+    return true;
+}
+
+QList<std::shared_ptr<TransportationNetworkDatasetImpl>> MapImpl::transportationNetworks() const
+{
+    QList<std::shared_ptr<TransportationNetworkDatasetImpl>> networks;
+    for (const auto &geodatabase : m_geodatabases) {
+        if (geodatabase)
+            networks += geodatabase->transportationNetworkDatasets();
+    }
+    return networks;
 }
 
 void MapImpl::setBasemap(const std::shared_ptr<BasemapImpl> &basemap)
@@ -276,15 +334,11 @@ void MapImpl::loadContent(const LoadDone &done)
 {
     const int run = ++m_loadRun;
     QUrl url = m_url;
-    if (m_item) {
-        auto localItem = std::dynamic_pointer_cast<LocalItemImpl>(m_item);
-        if (!localItem) {
-            return done(std::make_shared<ErrorImpl>(
-                QStringLiteral("A map of a portal item needs a portal, which this core has not."),
-                ExtendedErrorType::ExtendedErrorTypeNetworkError, QString()));
-        }
+    if (const auto portalItem = std::dynamic_pointer_cast<PortalItemImpl>(m_item);
+        portalItem && !m_documentRead)
+        return loadPortalItem(portalItem, done);
+    if (const auto localItem = std::dynamic_pointer_cast<LocalItemImpl>(m_item))
         url = QUrl::fromLocalFile(localItem->path());
-    }
     if (url.isEmpty() || m_documentRead)
         return loadContents(done);
     MapDocument::fetch(this, url, QStringLiteral("map document"),
@@ -307,6 +361,36 @@ void MapImpl::loadContent(const LoadDone &done)
                     if (run != m_loadRun)
                         return;
                     readDocument(document, origin);
+                    loadContents(done);
+                });
+        });
+}
+
+void MapImpl::loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const LoadDone &done)
+{
+    const int run = m_loadRun;
+    PortalItemLoading::whenLoaded(
+        this, item, [this, run, item, done](const std::shared_ptr<ErrorImpl> &error) {
+            if (run != m_loadRun)
+                return;
+            if (error)
+                return done(mapErrorFrom(QStringLiteral("The map's portal item failed to load: %1"), error));
+            if (item->type() != Qelvo::TerrikRuntime::PortalItemType::PortalItemTypeWebMap) {
+                return done(mapError(QStringLiteral("The portal item %1 is no web map but a \"%2\" item.")
+                                         .arg(item->itemId(), item->typeName())));
+            }
+            PortalItemLoading::dataOf(this, item, MapDocument::maxDocumentBytes,
+                [this, run, item, done](const QByteArray &data, const std::shared_ptr<ErrorImpl> &error) {
+                    if (run != m_loadRun)
+                        return;
+                    if (error)
+                        return done(
+                            mapErrorFrom(QStringLiteral("The web map's data could not be read: %1"), error));
+                    if (!readWebMap(data)) {
+                        return done(
+                            mapError(QStringLiteral("The data of the portal item %1 is no map document.")
+                                         .arg(item->itemId())));
+                    }
                     loadContents(done);
                 });
         });
@@ -348,25 +432,133 @@ void MapImpl::loadContents(const LoadDone &done)
     });
 }
 
-std::shared_ptr<TaskWatcherImpl> MapImpl::refuseSave(void (MapImpl::*completed)(const QUuid &, bool))
+QJsonObject MapImpl::portalDocument(QStringList *leftOut) const
 {
-    return TaskWatcherImpl::start(this, [this, completed](const QUuid &taskId) {
-        emit errorOccurred(
-            std::make_shared<ErrorImpl>(QStringLiteral("Maps cannot be saved: this core has no portal."),
-                ExtendedErrorType::ExtendedErrorTypeNone, QString()));
-        emit(this->*completed)(taskId, false);
-    });
+    QJsonObject json = toJsonObject();
+    json.insert(QStringLiteral("operationalLayers"),
+        mapReachable(json.value(QStringLiteral("operationalLayers")).toArray(),
+            m_operationalLayers->elements(), leftOut));
+    if (m_basemap) {
+        QJsonObject basemap = json.value(QStringLiteral("basemap")).toObject();
+        for (const auto &list : { qMakePair(QStringLiteral("baseLayers"), m_basemap->baseLayers()),
+                 qMakePair(QStringLiteral("referenceLayers"), m_basemap->referenceLayers()) }) {
+            basemap.insert(list.first,
+                mapReachable(basemap.value(list.first).toArray(), list.second->elements(), leftOut));
+        }
+        json.insert(QStringLiteral("basemap"), basemap);
+    }
+    QJsonArray tables;
+    for (const QJsonValue &entry : json.value(QStringLiteral("tables")).toArray()) {
+        if (MapDocument::namesLocalData(entry.toObject()))
+            leftOut->append(entry.toObject().value(QStringLiteral("name")).toString());
+        else
+            tables.append(entry);
+    }
+    if (tables.isEmpty())
+        json.remove(QStringLiteral("tables"));
+    else
+        json.insert(QStringLiteral("tables"), tables);
+    return json;
+}
+
+void MapImpl::endSave(const QUuid &taskId, void (MapImpl::*completed)(const QUuid &, bool),
+    const std::shared_ptr<ErrorImpl> &error, bool reported)
+{
+    if (error && !reported)
+        emit errorOccurred(error);
+    emit(this->*completed)(taskId, !error);
 }
 
 std::shared_ptr<TaskWatcherImpl> MapImpl::save(bool)
 {
-    return refuseSave(&MapImpl::saveCompleted);
+    QPointer<MapImpl> self(this);
+    return TaskWatcherImpl::start(this, [self](const QUuid &taskId) {
+        if (!self)
+            return;
+        const auto item = std::dynamic_pointer_cast<PortalItemImpl>(self->m_item);
+        const auto portal = item ? item->portal() : nullptr;
+        if (!item || item->itemId().isEmpty() || !portal) {
+            return self->endSave(taskId, &MapImpl::saveCompleted,
+                mapError(QStringLiteral("The map has no portal item to save to: save it as a new item.")));
+        }
+        portal->whenLoaded(self, [self, taskId, item, portal](const std::shared_ptr<ErrorImpl> &error) {
+            if (!self)
+                return;
+            const auto user = portal->portalUser();
+            if (error || !portal->isSignedIn() || !user) {
+                return self->endSave(taskId, &MapImpl::saveCompleted,
+                    mapError(
+                        QStringLiteral("Saving the map needs a signed-in user of its item's portal%1")
+                            .arg(error ? QStringLiteral(": ") + error->message() : QStringLiteral("."))));
+            }
+            // Only its owner may change an item; the portal would refuse anyone else too.
+            const QString owner = item->owner().isEmpty() ? user->username() : item->owner();
+            if (owner != user->username()) {
+                return self->endSave(taskId, &MapImpl::saveCompleted,
+                    mapError(QStringLiteral("The map's item %1 belongs to %2: only its owner can save it.")
+                                 .arg(item->itemId(), owner)));
+            }
+            QStringList leftOut;
+            const QJsonObject document = self->portalDocument(&leftOut);
+            self->m_unsavedLayers = leftOut;
+            PortalImpl::operation(self, portal, QString(),
+                QStringLiteral("/content/users/%1/items/%2/update")
+                    .arg(PortalImpl::segment(owner), PortalImpl::segment(item->itemId())),
+                { { QStringLiteral("text"),
+                    QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact)) } },
+                [self, taskId](const QJsonObject &, const std::shared_ptr<ErrorImpl> &error) {
+                    if (self)
+                        self->endSave(taskId, &MapImpl::saveCompleted, error, true);
+                });
+        });
+    });
 }
 
-std::shared_ptr<TaskWatcherImpl> MapImpl::saveAs(const std::shared_ptr<PortalImpl> &, const QString &,
-    const QStringList &, bool, const std::shared_ptr<PortalFolderImpl> &, const QString &, const QByteArray &)
+std::shared_ptr<TaskWatcherImpl> MapImpl::saveAs(const std::shared_ptr<PortalImpl> &portal,
+    const QString &title, const QStringList &tags, bool, const std::shared_ptr<PortalFolderImpl> &folder,
+    const QString &description, const QByteArray &thumbnail)
 {
-    return refuseSave(&MapImpl::saveAsCompleted);
+    QPointer<MapImpl> self(this);
+    return TaskWatcherImpl::start(
+        this, [self, portal, title, tags, folder, description, thumbnail](const QUuid &taskId) {
+            if (!self)
+                return;
+            if (!portal) {
+                return self->endSave(taskId, &MapImpl::saveAsCompleted,
+                    mapError(QStringLiteral("No portal to save the map to.")));
+            }
+            portal->whenLoaded(self,
+                [self, taskId, portal, title, tags, folder, description, thumbnail](
+                    const std::shared_ptr<ErrorImpl> &error) {
+                    if (!self)
+                        return;
+                    const auto user = portal->portalUser();
+                    if (error || !portal->isSignedIn() || !user) {
+                        return self->endSave(taskId, &MapImpl::saveAsCompleted,
+                            mapError(
+                                QStringLiteral("Saving the map as an item needs a portal with a signed-in "
+                                               "user%1")
+                                    .arg(error ? QStringLiteral(": ") + error->message()
+                                               : QStringLiteral("."))));
+                    }
+                    auto item = std::make_shared<PortalItemImpl>();
+                    item->setPortal(portal);
+                    item->setType(Qelvo::TerrikRuntime::PortalItemType::PortalItemTypeWebMap);
+                    item->setTitle(title);
+                    item->setTags(tags);
+                    item->setDescription(description);
+                    QStringList leftOut;
+                    const QJsonObject document = self->portalDocument(&leftOut);
+                    self->m_unsavedLayers = leftOut;
+                    user->addPortalItemWithJson(self, item,
+                        QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact)), folder,
+                        thumbnail, [self, item, taskId](const std::shared_ptr<ErrorImpl> &error) {
+                            if (!error)
+                                self->m_item = item;
+                            self->endSave(taskId, &MapImpl::saveAsCompleted, error);
+                        });
+                });
+        });
 }
 
 } // namespace QGVImpl

@@ -25,6 +25,7 @@ class LegendInfoListImpl;
 class LoadSettingsImpl;
 class PortalFolderImpl;
 class PortalImpl;
+class PortalItemImpl;
 class SpatialReferenceImpl;
 class TaskWatcherImpl;
 class TransportationNetworkDatasetImpl;
@@ -38,16 +39,21 @@ class ViewpointImpl;
 // back. fromJson reads one at once; a map made from a URL (file: or http:) or a local item reads its document
 // when it loads, placing the document's operational layers before those added meanwhile.
 //
-// Loading reads the document, then loads the basemap and the operational layers. It fails when the
-// document cannot be read or is none (FileIOError 1 for files, NetworkError 0 over HTTP, with the reason),
-// when it names a portal item (this core has no portal) or when the basemap fails; a failed operational
-// layer leaves the map loaded. The spatial reference: the explicit one, else the first base layer's, else
-// the first operational layer's.
+// Loading reads the document, then loads the basemap and the operational layers. A portal item of type
+// "Web Map" gives its data, read through the item's portal, as the document (it names no local file). It
+// fails when the document cannot be read or is none (FileIOError 1 for files, NetworkError 0 over HTTP,
+// with the reason), when the item fails to load or is of another type, or when the basemap fails; a failed
+// operational layer leaves the map loaded. The spatial reference: the explicit one, else the first base
+// layer's, else the first operational layer's.
 //
 // The drawn layers, bottom first: the basemap's base layers, the operational layers, the basemap's
 // reference layers; drawnLayersChanged follows every change of them.
 //
-// Saving needs a portal: save and saveAs complete with false and an error saying so.
+// Saving writes the document to a portal: save updates the data of the map's item, which the signed-in
+// user must own; saveAs adds a "Web Map" item (with the thumbnail's bytes as its thumbnail file) to the
+// user's content and makes it the map's item. Layers and tables of local files are left out, as a portal's
+// users cannot reach them (unsavedLayers names them). A save that the portal did not store completes with
+// false after errorOccurred with the reason.
 class MapImpl : public LoadableImpl
 {
     Q_OBJECT
@@ -88,8 +94,10 @@ public:
     void setMinScale(double scale) { m_minScale = scale; }
     double maxScale() const { return m_maxScale; }
     void setMaxScale(double scale) { m_maxScale = scale; }
-    // Networks come with mobile map packages, which this core does not read.
-    QList<std::shared_ptr<TransportationNetworkDatasetImpl>> transportationNetworks() const { return {}; }
+    // The networks of the geodatabases the loaded document opened (those of a mobile map package).
+    QList<std::shared_ptr<TransportationNetworkDatasetImpl>> transportationNetworks() const;
+    // The names of the layers and tables the last save left out.
+    QStringList unsavedLayers() const { return m_unsavedLayers; }
 
     QList<std::shared_ptr<LayerImpl>> drawnLayers() const;
 
@@ -101,6 +109,10 @@ public:
 
     QJsonObject toJsonObject() const;
     QString toJson() const;
+    // Reads the data of a web map item (a document that names no local file); false for data that is none.
+    bool readWebMap(const QByteArray &data);
+    // The document as a portal keeps it: without the entries of local data, whose names go to leftOut.
+    QJsonObject portalDocument(QStringList *leftOut) const;
     QJsonObject unknownJson() const { return m_unknownJson; }
     QJsonObject unsupportedJson() const { return QJsonObject(); }
 
@@ -123,7 +135,9 @@ private slots:
 
 private:
     void loadContents(const LoadDone &done);
-    std::shared_ptr<TaskWatcherImpl> refuseSave(void (MapImpl::*completed)(const QUuid &, bool));
+    void loadPortalItem(const std::shared_ptr<PortalItemImpl> &item, const LoadDone &done);
+    void endSave(const QUuid &taskId, void (MapImpl::*completed)(const QUuid &, bool),
+        const std::shared_ptr<ErrorImpl> &error, bool reported = false);
 
     QUrl m_url;
     std::shared_ptr<BasemapImpl> m_basemap;
@@ -145,6 +159,7 @@ private:
     QList<std::shared_ptr<GeodatabaseImpl>> m_geodatabases;
     bool m_documentRead = false;
     int m_loadRun = 0;
+    QStringList m_unsavedLayers;
 };
 
 } // namespace QGVImpl

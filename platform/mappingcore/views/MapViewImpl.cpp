@@ -77,6 +77,9 @@ void MapViewImpl::mapLoaded()
     setSpatialReferenceInternal(m_map->spatialReference());
     if (!spatialReference())
         return;
+    // A viewpoint the app asked for before the map loaded wins over the map's own.
+    if (applyPendingViewpoint())
+        return;
     if (m_map->initialViewpoint())
         setViewpoint(m_map->initialViewpoint());
     else

@@ -1,5 +1,3 @@
-#include "AuthenticationChallengeImpl.h"
-#include "AuthenticationManagerImpl.h"
 #include "FeatureCollectionImpl.h"
 #include "HttpTestServer.h"
 #include "PortalItemImpl.h"
@@ -7,6 +5,7 @@
 #include "QmlFeatureCollection.h"
 #include "QmlPortal.h"
 #include "TestPaths.h"
+#include "TrustTestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,25 +36,6 @@ void copyFolder(const QString &from, const QString &to)
     }
 }
 
-// Trusts the test server's certificate, as a user would.
-class TrustTestServer : public QObject
-{
-public:
-    TrustTestServer()
-    {
-        connect(QGVImpl::AuthenticationManagerImpl::instance(),
-            &QGVImpl::AuthenticationManagerImpl::authenticationChallenge, this,
-            [](const std::shared_ptr<QGVImpl::AuthenticationChallengeImpl> &challenge) {
-                if (challenge->authenticationChallengeType()
-                    == Qelvo::TerrikRuntime::AuthenticationChallengeType::
-                        AuthenticationChallengeTypeSslHandshake)
-                    challenge->continueWithSslHandshake(true, false);
-                else
-                    challenge->cancel();
-            });
-    }
-};
-
 bool waitSaved(QmlFeatureCollection *collection)
 {
     return QTest::qWaitFor(
@@ -80,8 +60,23 @@ private:
         const auto records = m_server->records();
         for (const QJsonObject &record : records) {
             if (record.value(QStringLiteral("path")).toString()
-                == QStringLiteral("/portal/sharing/rest") + path)
+                != QStringLiteral("/portal/sharing/rest") + path)
+                continue;
+            // A multipart form (with a file) counts as its text parts.
+            if (!record.contains(QStringLiteral("parts"))) {
                 result.append(QUrlQuery(QString::fromUtf8(HttpTestServer::body(record))));
+                continue;
+            }
+            QUrlQuery form;
+            for (const QJsonValue &part : record.value(QStringLiteral("parts")).toArray()) {
+                const QJsonObject object = part.toObject();
+                if (object.value(QStringLiteral("filename")).isString())
+                    continue;
+                form.addQueryItem(object.value(QStringLiteral("name")).toString(),
+                    QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(QByteArray::fromBase64(
+                        object.value(QStringLiteral("body")).toString().toLatin1())))));
+            }
+            result.append(form);
         }
         return result;
     }
@@ -135,9 +130,19 @@ private slots:
         const QString text = added.first().queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
         QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(),
             QJsonDocument::fromJson(collection.rtFeatureCollectionImpl()->toJson().toUtf8()).object());
-        // The thumbnail the core keeps is the file's image, PNG-encoded.
+        // The thumbnail the core keeps is the file's image, PNG-encoded, and the portal got it as the item's
+        // thumbnail file.
         const QImage kept = QImage::fromData(collection.rtFeatureCollectionImpl()->thumbnail(), "PNG");
         QCOMPARE(kept.size(), QSize(6, 4));
+        QByteArray sent;
+        for (const QJsonObject &record : m_server->records()) {
+            for (const QJsonValue &part : record.value(QStringLiteral("parts")).toArray()) {
+                if (part.toObject().value(QStringLiteral("name")).toString() == QLatin1String("thumbnail"))
+                    sent = QByteArray::fromBase64(
+                        part.toObject().value(QStringLiteral("body")).toString().toLatin1());
+            }
+        }
+        QCOMPARE(QImage::fromData(sent, "PNG").size(), QSize(6, 4));
 
         // A second save while one runs is refused; the first one's completion ends it.
         collection.save();

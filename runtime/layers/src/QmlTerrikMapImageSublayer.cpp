@@ -1,6 +1,8 @@
 #include "QmlTerrikMapImageSublayer.h"
 
+#include "FeatureTableImpl.h"
 #include "LabelDefinitionImpl.h"
+#include "QmlFeatureTable.h"
 #include "QmlLabelDefinition.h"
 #include "QmlLabelDefinitionListModel.h"
 #include "QmlRenderer.h"
@@ -51,6 +53,12 @@ void QmlTerrikMapImageSublayer::emitLoadablePropertiesChanged()
     QmlTerrikSublayer::emitLoadablePropertiesChanged();
     emit sourceChanged();
     emit tableChanged();
+}
+
+QmlFeatureTable *QmlTerrikMapImageSublayer::table() const
+{
+    const auto *impl = rtTerrikMapImageSublayerImpl();
+    return impl && impl->table() ? QmlFeatureTableFactory::create(impl->table()) : nullptr;
 }
 
 void QmlTerrikMapImageSublayer::setDefinitionExpression(const QString &expression)

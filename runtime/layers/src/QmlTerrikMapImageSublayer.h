@@ -34,7 +34,8 @@ class QmlTerrikMapImageSublayer : public QmlTerrikSublayer
     Q_PROPERTY(QmlSublayerSource *source READ source WRITE setSource NOTIFY sourceChanged REVISION 1)
     Q_PROPERTY(QmlLabelDefinitionListModel *labelDefinitions READ labelDefinitions NOTIFY
             labelDefinitionsChanged REVISION 1)
-    // This core has no service feature tables: always null.
+    // The sublayer's service feature table once the layer's loadTablesAndLayers has made it; a new wrapper on
+    // every read.
     Q_PROPERTY(QmlFeatureTable *table READ table NOTIFY tableChanged REVISION 3)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
 
@@ -64,7 +65,7 @@ public:
     QmlSublayerSource *source() const;
     void setSource(QmlSublayerSource *source);
     QmlLabelDefinitionListModel *labelDefinitions();
-    QmlFeatureTable *table() const { return nullptr; }
+    QmlFeatureTable *table() const;
 
     QQmlListProperty<QObject> objects();
     static void objectAppend(QQmlListProperty<QObject> *list, QObject *object);

@@ -15,6 +15,7 @@
 #include "TestQml.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -80,6 +81,7 @@ private slots:
     void offlineMapOfServices_data();
     void offlineMapOfServices();
     void offlineMapWithOverrides();
+    void offlineMapCancelStopsServerJob();
     void restoredGenerationKeepsOverrides();
     void restoredGenerationGoesOn_data();
     void restoredGenerationGoesOn();
@@ -1407,6 +1409,41 @@ void TestGeodatabaseSync::offlineMapOfLocalData()
     QTRY_COMPARE_WITH_TIMEOUT(
         run(offline, QStringLiteral("offlineMap.operationalLayers.get(0).loadStatus")).toInt(), 0, 15000);
     QCOMPARE(run(offline, QStringLiteral("job.result.hasErrors")).toBool(), false);
+}
+
+// Cancelling a generation while the service runs a job for it asks the service, once, to stop that job;
+// the generation ends failed with the cancel error at once, not after the service's answer.
+void TestGeodatabaseSync::offlineMapCancelStopsServerJob()
+{
+    QObject *offline
+        = offlineMapScope({ { "FeatureLayer", QStringLiteral("/FeatureServer/0") } }, " property var job");
+    QVERIFY(offline);
+    service(QStringLiteral("/FeatureServer/control"), { { QStringLiteral("delayMs"), 1000 } });
+    QTemporaryDir directory;
+    const auto jobRequests = [this](const QString &method) {
+        QStringList paths;
+        for (const QJsonObject &record : m_server->records()) {
+            const QString where = record.value(QStringLiteral("path")).toString();
+            if (where.startsWith(QLatin1String("/FeatureServer/jobs/"))
+                && record.value(QStringLiteral("method")).toString() == method)
+                paths.append(where);
+        }
+        return paths;
+    };
+    m_server->clear();
+    run(offline,
+        QStringLiteral("job = offlineTask.generateOfflineMap(parameters, '%1'); job.start()")
+            .arg(QUrl::fromLocalFile(directory.filePath(QStringLiteral("offline"))).toString()));
+    // A poll of the service's job is on its way: the generation knows the job.
+    QTRY_VERIFY_WITH_TIMEOUT(!jobRequests(QStringLiteral("GET")).isEmpty(), 20000);
+    QElapsedTimer cancelling;
+    cancelling.start();
+    QVERIFY(run(offline, QStringLiteral("job.cancel()")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(run(offline, QStringLiteral("job.jobStatus")).toInt(), 4, 3000);
+    QVERIFY(cancelling.elapsed() < 3000);
+    QCOMPARE(run(offline, QStringLiteral("job.error.message")).toString(), QStringLiteral("Job cancelled"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        jobRequests(QStringLiteral("DELETE")), jobRequests(QStringLiteral("GET")).mid(0, 1), 10000);
 }
 
 void TestGeodatabaseSync::offlineMapOfServices_data()

@@ -18,9 +18,12 @@
 #include "QmlLayerListModel.h"
 #include "QmlLegendInfoListModel.h"
 #include "QmlLoadSettings.h"
+#include "QmlPortal.h"
+#include "QmlPortalFolder.h"
 #include "QmlSpatialReference.h"
 #include "QmlTerrikItem.h"
 #include "QmlTerrikItemFactory.h"
+#include "QmlTransportationNetworkDataset.h"
 #include "QmlViewpoint.h"
 #include "QmlViewpointFactory.h"
 #include "SpatialReferenceImpl.h"
@@ -280,6 +283,36 @@ void QmlMap::save(bool forceSaveToSupportedVersion)
     m_saveStatus = QmlEnums::TaskStatus::TaskStatusInProgress;
     m_impl->save(forceSaveToSupportedVersion);
     emit saveStatusChanged();
+}
+
+void QmlMap::saveAs(QmlPortal *portal, const QString &title, const QStringList &tags,
+    bool forceSaveToSupportedVersion, QmlPortalFolder *folder, const QString &description,
+    const QUrl &localThumbnailImage)
+{
+    if (!portal)
+        return;
+    if (m_saveStatus == QmlEnums::TaskStatus::TaskStatusInProgress) {
+        setRefusal(QML_MAP(),
+            "void QmlMap::saveAs(QmlPortal*, const QString&, const QStringList&, bool, QmlPortalFolder*, "
+            "const "
+            "QString&, const QUrl&)",
+            QStringLiteral(
+                "There is a save operation currently in progress.Please try again after the current "
+                "operation completes."));
+        return;
+    }
+    m_saveStatus = QmlEnums::TaskStatus::TaskStatusInProgress;
+    m_impl->saveAs(portal->rtPortalImplSP(), title, tags, forceSaveToSupportedVersion,
+        folder ? folder->rtPortalFolderImplSP() : nullptr, description, thumbnailBytes(localThumbnailImage));
+    emit saveStatusChanged();
+}
+
+QQmlListProperty<QmlTransportationNetworkDataset> QmlMap::transportationNetworks()
+{
+    if (m_networks.isEmpty())
+        m_networks = m_impl->transportationNetworks();
+    return QQmlListProperty<QmlTransportationNetworkDataset>(this, &m_networks,
+        &QmlTransportationNetworkDataset::listCount, &QmlTransportationNetworkDataset::listAt);
 }
 
 void QmlMap::appendOwnDeclared(QObject *object)

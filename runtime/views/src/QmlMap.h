@@ -9,13 +9,21 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QList>
+#include <QQmlListProperty>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
 
 namespace QGVImpl {
 class MapImpl;
+class TransportationNetworkDatasetImpl;
 } // namespace QGVImpl
+
+class QmlPortal;
+class QmlPortalFolder;
+class QmlTransportationNetworkDataset;
 
 // The 2D map document a map view shows ("Map"). Content declared inside is parked until completion and
 // then applied by precedence: an item over initUrl, initUrl over a basemap, a basemap or layers over a
@@ -52,6 +60,8 @@ class QmlMap : public QmlObject,
     Q_PROPERTY(bool autoFetchLegendInfos READ autoFetchLegendInfos WRITE setAutoFetchLegendInfos NOTIFY
             autoFetchLegendInfosChanged)
     Q_PROPERTY(QmlEnums::TaskStatus saveStatus READ saveStatus NOTIFY saveStatusChanged)
+    Q_PROPERTY(QQmlListProperty<QmlTransportationNetworkDataset> transportationNetworks READ
+            transportationNetworks NOTIFY transportationNetworksChanged)
     Q_PROPERTY(QmlFeatureTableListModel *tables READ tables NOTIFY tablesChanged REVISION 1)
     Q_PROPERTY(QQmlListProperty<QObject> objects READ objects)
     Q_CLASSINFO("DefaultProperty", "objects")
@@ -96,6 +106,11 @@ public:
     QmlEnums::TaskStatus saveStatus() const { return m_saveStatus; }
 
     Q_INVOKABLE void save(bool forceSaveToSupportedVersion);
+    Q_INVOKABLE void saveAs(QmlPortal *portal, const QString &title, const QStringList &tags,
+        bool forceSaveToSupportedVersion, QmlPortalFolder *folder = nullptr,
+        const QString &description = QString(), const QUrl &localThumbnailImage = QUrl());
+    // Filled from the implementation once, when it first lists a network.
+    QQmlListProperty<QmlTransportationNetworkDataset> transportationNetworks();
 
     QQmlListProperty<QObject> objects() { return declaredObjects(); }
 
@@ -116,6 +131,7 @@ signals:
     void legendInfosChanged();
     void autoFetchLegendInfosChanged();
     void saveStatusChanged();
+    void transportationNetworksChanged();
     Q_REVISION(1) void tablesChanged();
 
 private:
@@ -125,4 +141,5 @@ private:
 
     QmlSpatialReference *m_parkedSpatialReference = nullptr;
     QmlEnums::TaskStatus m_saveStatus = QmlEnums::TaskStatus::TaskStatusReady;
+    QList<std::shared_ptr<QGVImpl::TransportationNetworkDatasetImpl>> m_networks;
 };

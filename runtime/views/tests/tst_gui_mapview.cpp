@@ -1,3 +1,4 @@
+#include "HttpTestServer.h"
 #include "MapFixtures.h"
 #include "MapViewImpl.h"
 #include "PointImpl.h"
@@ -11,9 +12,14 @@
 #include "QmlMapExportImage.h"
 #include "QmlMapView.h"
 #include "QmlPoint.h"
+#include "SpatialReferenceImpl.h"
 #include "TestHooks.h"
+#include "TestPaths.h"
 #include "TestQml.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineF>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -44,6 +50,7 @@ class tst_GuiMapView : public QObject
 
 private slots:
     void documentMapDrawsAndExports();
+    void webMapItemDraws();
     void magnifierShowsOnATouchHold_data();
     void magnifierShowsOnATouchHold();
     void magnifierPansAtTheEdge();
@@ -172,6 +179,65 @@ void tst_GuiMapView::documentMapDrawsAndExports()
     QVERIFY(compare.waitForFinished(30000));
     const double differing = QString::fromLatin1(compare.readAllStandardError()).trimmed().toDouble();
     QVERIFY2(differing < 0.01 * grab.width() * grab.height(), qPrintable(QString::number(differing)));
+}
+
+// A map of a portal's web map item draws its feature service layer, where the viewpoint the app set on
+// completion (before the map loaded) puts it.
+void tst_GuiMapView::webMapItemDraws()
+{
+    QTemporaryDir portal;
+    const auto write = [&portal](const QString &name, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(portal.filePath(name)).absolutePath());
+        return MapFixtures::writeFile(portal.filePath(name), bytes);
+    };
+    QVERIFY(write(QStringLiteral("self.json"), "{}"));
+    HttpTestServer server(QString(), QString(), portal.path(),
+        TestPaths::sourceDir() + QStringLiteral("/runtime/data/tests/data/featureservice.json"));
+    QVERIFY(server.start());
+    QVERIFY(write(
+        QStringLiteral("items/parcels.json"), R"({"id": "parcels", "title": "Parcels", "type": "Web Map"})"));
+    // The parcels are triangles of a degree about (0, 0), filled red.
+    QVERIFY(write(QStringLiteral("data/parcels"),
+        QStringLiteral(R"({"version": "1", "spatialReference": {"wkid": 3857}, "operationalLayers": [
+            {"layerType": "FeatureLayer", "name": "parcels", "url": "%1", "renderer": {"type": "simple",
+             "symbol": {"type": "simpleFillSymbol", "color": "#ffff0000", "style": 6}}}]})")
+            .arg(server.url(QStringLiteral("/FeatureServer/0")).toString())
+            .toUtf8()));
+    auto engine = TestQml::newEngine();
+    QString errors;
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(TestQml::create(*engine,
+        QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Qelvo.TerrikRuntime 100.4\n"
+                       "Window { width: 400; height: 300; visible: true; property alias view: view\n"
+                       "property var start: ViewpointCenter { center: Point { x: 0.5; y: 0.4;"
+                       " spatialReference: SpatialReference { wkid: 4326 } } targetScale: 4000000 }\n"
+                       "MapView { id: view; anchors.fill: parent; attributionTextVisible: false\n"
+                       "Map { item: PortalItem { portal: Portal { url: '%1' } itemId: 'parcels' } }\n"
+                       "Component.onCompleted: setViewpoint(start) } }")
+            .arg(server.url(QStringLiteral("/portal")).toString())
+            .toUtf8(),
+        &errors)));
+    QVERIFY2(window, qPrintable(errors));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *view = qobject_cast<QmlMapView *>(window->property("view").value<QObject *>());
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->map()->loadStatus(), QmlEnums::LoadStatus::LoadStatusLoaded, 20000);
+    const auto wgs84 = std::make_shared<QGVImpl::SpatialReferenceImpl>(4326);
+    QmlPoint inside(std::make_shared<QGVImpl::PointImpl>(0.7, 0.2, wgs84), nullptr);
+    QmlPoint outside(std::make_shared<QGVImpl::PointImpl>(0.2, 0.7, wgs84), nullptr);
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    // The viewpoint set before loading holds: the centre is where it asked.
+    QmlPoint centre(std::make_shared<QGVImpl::PointImpl>(0.5, 0.4, wgs84), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QLineF(view->locationToScreen(&centre), QPointF(200, 150)).length() < 2, 10000);
+    QImage grab;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QPointF in = view->locationToScreen(&inside) * ratio;
+            const QPointF out = view->locationToScreen(&outside) * ratio;
+            grab = window->grabWindow();
+            return nearColour(grab.pixel(in.toPoint()), qRgb(255, 0, 0))
+                && !nearColour(grab.pixel(out.toPoint()), qRgb(255, 0, 0));
+        },
+        20000));
 }
 
 void tst_GuiMapView::magnifierShowsOnATouchHold_data()

@@ -328,7 +328,9 @@ void tst_Map::saveRefusedWhileRunning()
                        "operation completes."));
     QCOMPARE(map->saveStatus(), QmlEnums::TaskStatus::TaskStatusInProgress);
     QTRY_COMPARE_WITH_TIMEOUT(map->saveStatus(), QmlEnums::TaskStatus::TaskStatusErrored, 10000);
-    QCOMPARE(map->error()->message(), QStringLiteral("Maps cannot be saved: this core has no portal."));
+    // A map of no portal item has nowhere to save to.
+    QCOMPARE(map->error()->message(),
+        QStringLiteral("The map has no portal item to save to: save it as a new item."));
     QCOMPARE(statusChanged.count(), 2);
 }
 
