@@ -177,7 +177,8 @@ for line in sys.stdin:
     print(op, elapsed, result, flush=True)
 )py";
 
-// The script loops of our side, each returning what shapely's returns.
+// The script loops of our side, each returning what shapely's returns. Written out one by one: a call
+// through GeometryEngine[name] would add a lookup to what is timed.
 const char kQmlDocument[] = R"qml(
 import QtQml 2.15
 import Qelvo.TerrikRuntime 100.4
