@@ -204,8 +204,10 @@ Geometry engineOverlay(GeometryEngineImpl *engine, const Geometry &geometry1, co
         return fromGeos(
             engine, GEOSUnaryUnion_r(GeosContext::current(), kept.get()), dimension, singlePoint, reference);
     }
-    const GeosInput a = geosOf(engine, *geometry1);
-    const GeosInput b = a ? geosOf(engine, *geometry2) : GeosInput();
+    // Converted afresh rather than kept (as relations keep them): overlays gain little from it, and kept
+    // operands among the many results an overlay loop frees made later large results slower to build.
+    const GeosInput a(toGeos(engine, *geometry1));
+    const GeosInput b = a ? GeosInput(toGeos(engine, *geometry2)) : GeosInput();
     if (!b)
         return nullptr;
     return fromGeos(
@@ -436,7 +438,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::buffer(const Geometry &geometry
         return nullptr;
     if (!usableDistance(this, distance, QStringLiteral("Argument distance")))
         return nullptr;
-    const GeosInput g = geosOf(this, *geometry);
+    // Converted afresh, as the overlays' operands.
+    const GeosInput g(toGeos(this, *geometry));
     if (!g)
         return nullptr;
     return asPolygon(fromGeos(this, engineBuffer(g.get(), distance), 2, false, geometry->spatialReference()));
