@@ -1,12 +1,16 @@
 // The sockets' read paths over what a peer sends: stream data in chunks as the socket receives them,
 // with text mode on and off, and datagrams, in every text encoding (the undefined ones too); the
-// datagrams also go over loopback to a bound socket whose queue is read in batches.
+// datagrams also go over loopback to a bound socket whose queue is read in batches, and to one read by
+// a reader's thread.
 // Input: an encoding byte, a flags byte, then chunks, each a length byte followed by its bytes.
 #include "DatagramBatch.h"
+#include "DatagramReader.h"
 #include "SocketReadPath.h"
 #include "SocketStreamBuffer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <cstdint>
@@ -75,6 +79,55 @@ void checkBatch(const QList<QByteArray> &datagrams)
     }
 }
 
+// The same through a reader's thread: every datagram arrives whole, in order, from the sender, and
+// nothing more.
+void checkReader(const QList<QByteArray> &datagrams)
+{
+    static QUdpSocket *receiver = nullptr;
+    static QUdpSocket *sender = nullptr;
+    static DatagramReader *reader = nullptr;
+    if (!receiver) {
+        receiver = new QUdpSocket;
+        sender = new QUdpSocket;
+        receiver->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
+        if (!receiver->bind(QHostAddress(QHostAddress::LocalHost), 0)
+            || !sender->bind(QHostAddress(QHostAddress::LocalHost), 0))
+            fail("cannot bind the sockets");
+        reader = new DatagramReader([] {});
+        if (!reader->start(receiver->socketDescriptor()))
+            return;
+    }
+    if (!reader->running())
+        return;
+    for (int start = 0; start < datagrams.size(); start += kBatchGroup) {
+        const int end = qMin(start + kBatchGroup, datagrams.size());
+        for (int i = start; i < end; ++i) {
+            if (sender->writeDatagram(datagrams.at(i), QHostAddress::LocalHost, receiver->localPort())
+                != datagrams.at(i).size())
+                fail("a datagram was not sent");
+        }
+        int index = start;
+        QDeadlineTimer deadline(20000);
+        bool more = false;
+        while (index < end || more) {
+            const std::vector<DatagramReader::Datagram> taken = reader->take(end - index + 1, &more);
+            for (const DatagramReader::Datagram &datagram : taken) {
+                if (index >= end || datagram.data != datagrams.at(index))
+                    fail("a datagram came out of the reader changed, out of order or twice");
+                if (datagram.sender != QHostAddress(QHostAddress::LocalHost)
+                    || datagram.port != sender->localPort())
+                    fail("a datagram's sender came out of the reader wrong");
+                ++index;
+            }
+            if (taken.empty()) {
+                if (deadline.hasExpired())
+                    fail("the reader lost a datagram");
+                QThread::usleep(100);
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -115,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
         checkBatch(chunks);
+        checkReader(chunks);
         return 0;
     }
 

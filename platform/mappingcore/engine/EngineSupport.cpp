@@ -3,6 +3,7 @@
 #include "GeometryEngineImpl.h"
 #include "SpatialReferenceImpl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace QGVImpl {
@@ -66,21 +67,56 @@ bool usableDistance(GeometryEngineImpl *engine, double distance, const QString &
     return true;
 }
 
-GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry)
+bool withinGeosLimit(GeometryEngineImpl *engine, const GeometryImpl &geometry)
 {
     double box[4];
     if (geometry.xyBox(&box[0], &box[1], &box[2], &box[3])) {
         for (double value : box) {
             if (!(qAbs(value) < s_geosLimit)) {
                 engine->report(QStringLiteral("Coordinates of 1e150 and beyond are too large for GEOS"));
-                return nullptr;
+                return false;
             }
         }
     }
+    return true;
+}
+
+namespace {
+
+bool withinGeosLimit(const GeometryImpl &geometry)
+{
+    double box[4];
+    if (!geometry.xyBox(&box[0], &box[1], &box[2], &box[3]))
+        return true;
+    return std::all_of(
+        std::begin(box), std::end(box), [](double value) { return qAbs(value) < s_geosLimit; });
+}
+
+} // namespace
+
+GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry)
+{
+    if (!withinGeosLimit(engine, geometry))
+        return nullptr;
     GeosGeometry converted = GeosConversion::toGeos(geometry.model());
     if (!converted)
         reportGeos(engine, "The geometry cannot be handed to GEOS");
     return converted;
+}
+
+GeosInput geosOf(GeometryEngineImpl *engine, const GeometryImpl &geometry)
+{
+    if (!withinGeosLimit(engine, geometry))
+        return GeosInput();
+    if (const GEOSGeometry *kept = geometry.geosCache().geometry(geometry.model()))
+        return GeosInput(kept);
+    // Another thread's, or one GEOS refuses: converted again, which reports the refusal.
+    return GeosInput(toGeos(engine, geometry));
+}
+
+const GEOSPreparedGeometry *preparedOf(const GeometryImpl &geometry)
+{
+    return withinGeosLimit(geometry) ? geometry.geosCache().prepared(geometry.model()) : nullptr;
 }
 
 Geometry fromGeos(GeometryEngineImpl *engine, GEOSGeometry *result, int dimension, bool singlePoint,

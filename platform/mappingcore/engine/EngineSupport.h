@@ -32,9 +32,35 @@ bool boxesApart(const GeometryImpl &a, const GeometryImpl &b);
 constexpr double s_geosLimit = 1e150;
 // False, with an error naming the argument, for a distance GEOS cannot take (NaN, or beyond the limit).
 bool usableDistance(GeometryEngineImpl *engine, double distance, const QString &name);
+// False, with the error reported, when a coordinate is beyond the limit.
+bool withinGeosLimit(GeometryEngineImpl *engine, const GeometryImpl &geometry);
 // The geometry in GEOS; null, with the error reported, when GEOS refuses it or a coordinate is beyond
 // the limit.
 GeosGeometry toGeos(GeometryEngineImpl *engine, const GeometryImpl &geometry);
+// A GEOS geometry to read from: the one kept with the geometry when this thread may use it (see
+// GeosCache), else a conversion of its own.
+class GeosInput
+{
+public:
+    GeosInput() = default;
+    explicit GeosInput(const GEOSGeometry *kept)
+        : m_kept(kept)
+    { }
+    explicit GeosInput(GeosGeometry converted)
+        : m_converted(std::move(converted))
+        , m_kept(m_converted.get())
+    { }
+    const GEOSGeometry *get() const { return m_kept; }
+    explicit operator bool() const { return m_kept != nullptr; }
+
+private:
+    GeosGeometry m_converted;
+    const GEOSGeometry *m_kept = nullptr;
+};
+// As toGeos, for reading only: null, with the error reported, where toGeos gives null.
+GeosInput geosOf(GeometryEngineImpl *engine, const GeometryImpl &geometry);
+// The geometry prepared in GEOS for this thread; null where it has none (use geosOf then).
+const GEOSPreparedGeometry *preparedOf(const GeometryImpl &geometry);
 // Takes the GEOS result: null, with GEOS's error reported, for a failed call; null for an empty result;
 // otherwise a geometry of the dimension's kind (-1: the highest present).
 Geometry fromGeos(GeometryEngineImpl *engine, GEOSGeometry *result, int dimension, bool singlePoint,

@@ -159,11 +159,20 @@ bool engineRelation(GeometryEngineImpl *engine, const Geometry &geometry1, const
         return false;
     if (whenApart >= 0 && boxesApart(*geometry1, *geometry2))
         return whenApart == 1;
-    const GeosGeometry a = toGeos(engine, *geometry1);
-    const GeosGeometry b = a ? toGeos(engine, *geometry2) : nullptr;
+    const GeosInput a = geosOf(engine, *geometry1);
+    const GeosInput b = a ? geosOf(engine, *geometry2) : GeosInput();
     if (!b)
         return false;
-    const char answer = predicate(GeosContext::current(), a.get(), b.get());
+    char answer = 2;
+    // Intersection tests against a kept prepared geometry skip building the whole relation.
+    const bool intersectsTest = predicate == &GEOSIntersects_r || predicate == &GEOSDisjoint_r;
+    if (const GEOSPreparedGeometry *prepared = intersectsTest ? preparedOf(*geometry1) : nullptr) {
+        answer = GEOSPreparedIntersects_r(GeosContext::current(), prepared, b.get());
+        if (answer != 2 && predicate == &GEOSDisjoint_r)
+            answer = answer == 1 ? 0 : 1;
+    } else {
+        answer = predicate(GeosContext::current(), a.get(), b.get());
+    }
     if (answer == 2) {
         reportGeos(engine, "GEOS failed to relate the geometries");
         return false;
@@ -195,8 +204,10 @@ Geometry engineOverlay(GeometryEngineImpl *engine, const Geometry &geometry1, co
         return fromGeos(
             engine, GEOSUnaryUnion_r(GeosContext::current(), kept.get()), dimension, singlePoint, reference);
     }
-    const GeosGeometry a = toGeos(engine, *geometry1);
-    const GeosGeometry b = a ? toGeos(engine, *geometry2) : nullptr;
+    // Converted afresh rather than kept (as relations keep them): overlays gain little from it, and kept
+    // operands among the many results an overlay loop frees made later large results slower to build.
+    const GeosInput a(toGeos(engine, *geometry1));
+    const GeosInput b = a ? GeosInput(toGeos(engine, *geometry2)) : GeosInput();
     if (!b)
         return nullptr;
     return fromGeos(
@@ -427,7 +438,8 @@ std::shared_ptr<PolygonImpl> GeometryEngineImpl::buffer(const Geometry &geometry
         return nullptr;
     if (!usableDistance(this, distance, QStringLiteral("Argument distance")))
         return nullptr;
-    const GeosGeometry g = toGeos(this, *geometry);
+    // Converted afresh, as the overlays' operands.
+    const GeosInput g(toGeos(this, *geometry));
     if (!g)
         return nullptr;
     return asPolygon(fromGeos(this, engineBuffer(g.get(), distance), 2, false, geometry->spatialReference()));
@@ -486,8 +498,11 @@ double GeometryEngineImpl::area(const Geometry &geometry)
         return qQNaN();
     if (!isArea(geometry) || geometry->isEmpty())
         return 0;
-    const GeosGeometry g = toGeos(this, *geometry);
     double value = qQNaN();
+    // The common case, one ring, needs no GEOS polygon for the same answer.
+    if (!withinGeosLimit(this, *geometry) || GeosConversion::singleRingArea(geometry->model(), &value))
+        return value;
+    const GeosInput g = geosOf(this, *geometry);
     if (g && !GEOSArea_r(GeosContext::current(), g.get(), &value))
         reportGeos(this, "GEOS failed to measure the area");
     return value;
@@ -499,7 +514,7 @@ double GeometryEngineImpl::length(const Geometry &geometry)
         return qQNaN();
     if (geometry->dimension() < 1 || geometry->isEmpty())
         return 0;
-    const GeosGeometry g = toGeos(this, *geometry);
+    const GeosInput g = geosOf(this, *geometry);
     double value = qQNaN();
     if (g && !GEOSLength_r(GeosContext::current(), g.get(), &value))
         reportGeos(this, "GEOS failed to measure the length");
@@ -515,8 +530,8 @@ double GeometryEngineImpl::distance(const Geometry &geometry1, const Geometry &g
         report(QStringLiteral("There is no distance to an empty geometry"));
         return qQNaN();
     }
-    const GeosGeometry a = toGeos(this, *geometry1);
-    const GeosGeometry b = a ? toGeos(this, *geometry2) : nullptr;
+    const GeosInput a = geosOf(this, *geometry1);
+    const GeosInput b = a ? geosOf(this, *geometry2) : GeosInput();
     double value = qQNaN();
     if (b && !GEOSDistance_r(GeosContext::current(), a.get(), b.get(), &value))
         reportGeos(this, "GEOS failed to measure the distance");

@@ -58,6 +58,7 @@ QString LocalLocator::Row::text(const QString &column) const
 
 LocalLocator::~LocalLocator()
 {
+    m_candidates.reset();
     sqlite3_close(m_index);
 }
 
@@ -271,10 +272,22 @@ bool LocalLocator::build(QString *error)
     SqliteStatement addLabel(m_index, "INSERT INTO labels(rowid, label) VALUES (?1, ?2)");
     SqliteStatement addPoint(m_index, "INSERT INTO points VALUES (?1, ?2, ?2, ?3, ?3)");
     QSet<QString> categories;
-    m_labelTokens.reserve(m_rows.size());
+    m_labelTokenStart.reserve(size_t(m_rows.size()) + 1);
+    m_labelTokenStart.push_back(0);
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows.at(i);
-        m_labelTokens.append(locatorTokenSet(tokens(row.label)));
+        // tokens() gives each token once, so the label's numbers are distinct.
+        const size_t first = m_labelTokens.size();
+        for (const QString &token : tokens(row.label)) {
+            auto known = m_tokenIndex.constFind(token);
+            if (known == m_tokenIndex.constEnd()) {
+                known = m_tokenIndex.insert(token, m_tokenTexts.size());
+                m_tokenTexts.append(token);
+            }
+            m_labelTokens.push_back(known.value());
+        }
+        std::sort(m_labelTokens.begin() + std::ptrdiff_t(first), m_labelTokens.end());
+        m_labelTokenStart.push_back(int(m_labelTokens.size()));
         const QByteArray label = row.label.toUtf8();
         sqlite3_bind_int64(addLabel.get(), 1, i);
         sqlite3_bind_text(addLabel.get(), 2, label.constData(), label.size(), SQLITE_TRANSIENT);
@@ -311,16 +324,22 @@ bool LocalLocator::build(QString *error)
 QVector<int> LocalLocator::ftsCandidates(const QString &match) const
 {
     QVector<int> result;
-    SqliteStatement query(m_index, "SELECT rowid FROM labels WHERE labels MATCH ?1");
-    if (!query.ok())
+    if (!m_candidates)
+        m_candidates
+            = std::make_unique<SqliteStatement>(m_index, "SELECT rowid FROM labels WHERE labels MATCH ?1");
+    sqlite3_stmt *query = m_candidates->get();
+    if (!query)
         return result;
     const QByteArray text = match.toUtf8();
-    sqlite3_bind_text(query.get(), 1, text.constData(), text.size(), SQLITE_TRANSIENT);
-    while (query.step() == SQLITE_ROW) {
-        const qint64 index = sqlite3_column_int64(query.get(), 0);
+    sqlite3_bind_text(query, 1, text.constData(), text.size(), SQLITE_STATIC);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        const qint64 index = sqlite3_column_int64(query, 0);
         if (index >= 0 && index < m_rows.size())
             result.append(int(index));
     }
+    // Reset at once: the bound text is ours only for this call.
+    sqlite3_reset(query);
+    sqlite3_clear_bindings(query);
     return result;
 }
 
@@ -336,7 +355,7 @@ bool LocalLocator::accepts(const Row &row, const Filter &filter) const
     return true;
 }
 
-void LocalLocator::order(QList<Match> &matches, const Filter &filter) const
+QList<LocalLocator::Match> LocalLocator::order(std::vector<Match> &matches, const Filter &filter) const
 {
     if (filter.hasPreferred) {
         for (Match &match : matches) {
@@ -344,44 +363,67 @@ void LocalLocator::order(QList<Match> &matches, const Filter &filter) const
             match.distance = distance(filter.preferredX, filter.preferredY, row.x, row.y);
         }
     }
-    std::sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
+    const auto before = [&](const Match &a, const Match &b) {
         if (a.score != b.score)
             return a.score > b.score;
         if (filter.hasPreferred && a.distance != b.distance)
             return a.distance < b.distance;
         return m_rows.at(a.row).id < m_rows.at(b.row).id;
-    });
-    if (filter.maxResults > 0 && matches.size() > filter.maxResults)
-        matches.erase(matches.begin() + filter.maxResults, matches.end());
-    // Only reverse geocoding reports a distance.
-    for (Match &match : matches)
-        match.distance = 0;
+    };
+    // Only the first maxResults are kept, so only they need sorting.
+    auto end = matches.end();
+    if (filter.maxResults > 0 && matches.size() > size_t(filter.maxResults)) {
+        end = matches.begin() + filter.maxResults;
+        std::partial_sort(matches.begin(), end, matches.end(), before);
+    } else {
+        std::sort(matches.begin(), matches.end(), before);
+    }
+    QList<Match> kept;
+    kept.reserve(int(end - matches.begin()));
+    for (auto it = matches.begin(); it != end; ++it) {
+        // Only reverse geocoding reports a distance.
+        kept.append({ it->row, it->score, 0 });
+    }
+    return kept;
 }
 
 QList<LocalLocator::Match> LocalLocator::geocode(const QString &text, const Filter &filter) const
 {
-    QList<Match> matches;
     const QStringList queryTokens = tokens(text);
     if (queryTokens.isEmpty())
-        return matches;
+        return {};
     QStringList terms;
-    for (const QString &token : queryTokens)
+    // The query's tokens that some label has, by number; the others share nothing but count in the score.
+    std::vector<int> known;
+    for (const QString &token : queryTokens) {
         terms.append(locatorFtsString(token));
-    const QSet<QString> query = locatorTokenSet(queryTokens);
+        const auto found = m_tokenIndex.constFind(token);
+        if (found != m_tokenIndex.constEnd())
+            known.push_back(found.value());
+    }
+    const int queryCount = queryTokens.size();
+    std::vector<Match> matches;
     for (int index : ftsCandidates(terms.join(QLatin1String(" OR ")))) {
-        const double value = score(query, m_labelTokens.at(index));
+        const int *first = labelTokensBegin(index);
+        const int *last = labelTokensEnd(index);
+        if (first == last)
+            continue;
+        int shared = 0;
+        for (int token : known)
+            shared += std::binary_search(first, last, token) ? 1 : 0;
+        // As score(): 100 * 2m / (q + c).
+        const double value = 100.0 * 2 * shared / (queryCount + int(last - first));
         if (value <= 0 || value < filter.minScore || !accepts(m_rows.at(index), filter))
             continue;
-        matches.append({ index, value, 0 });
+        matches.push_back({ index, value, 0 });
     }
-    order(matches, filter);
-    return matches;
+    return order(matches, filter);
 }
 
 QList<LocalLocator::Match> LocalLocator::geocode(
     const QMap<QString, QString> &values, const Filter &filter) const
 {
-    QList<Match> matches;
+    std::vector<Match> matches;
     QStringList columns;
     QSet<QString> query;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -397,7 +439,7 @@ QList<LocalLocator::Match> LocalLocator::geocode(
             query.insert(token);
     }
     if (query.isEmpty())
-        return matches;
+        return {};
     for (int index = 0; index < m_rows.size(); ++index) {
         const Row &row = m_rows.at(index);
         QSet<QString> candidate;
@@ -408,10 +450,9 @@ QList<LocalLocator::Match> LocalLocator::geocode(
         const double value = score(query, candidate);
         if (value <= 0 || value < filter.minScore || !accepts(row, filter))
             continue;
-        matches.append({ index, value, 0 });
+        matches.push_back({ index, value, 0 });
     }
-    order(matches, filter);
-    return matches;
+    return order(matches, filter);
 }
 
 double LocalLocator::distance(double x1, double y1, double x2, double y2) const
@@ -501,13 +542,15 @@ QList<LocalLocator::Suggestion> LocalLocator::suggest(const QString &text, const
         terms.append(locatorFtsString(queryTokens.at(i))
             + (i == queryTokens.size() - 1 ? QStringLiteral("*") : QString()));
     const QSet<QString> whole = locatorTokenSet(queryTokens.mid(0, queryTokens.size() - 1));
-    QList<Match> matches;
+    std::vector<Match> matches;
     for (int index : ftsCandidates(terms.join(QLatin1String(" AND ")))) {
-        const QSet<QString> &labelTokens = m_labelTokens.at(index);
+        QSet<QString> labelTokens;
+        for (const int *token = labelTokensBegin(index); token != labelTokensEnd(index); ++token)
+            labelTokens.insert(m_tokenTexts.at(*token));
         // The last token counts as the label's token it begins.
         QSet<QString> query = whole;
         QString completed = last;
-        for (const QString &token : labelTokens) {
+        for (const QString &token : qAsConst(labelTokens)) {
             if (token.startsWith(last) && !whole.contains(token)) {
                 completed = token;
                 break;
@@ -517,12 +560,12 @@ QList<LocalLocator::Suggestion> LocalLocator::suggest(const QString &text, const
         const double value = score(query, labelTokens);
         if (value < filter.minScore || !accepts(m_rows.at(index), filter))
             continue;
-        matches.append({ index, value, 0 });
+        matches.push_back({ index, value, 0 });
     }
     Filter ordering = filter;
     ordering.maxResults = 0;
-    order(matches, ordering);
-    for (const Match &match : qAsConst(matches)) {
+    const QList<Match> ordered = order(matches, ordering);
+    for (const Match &match : ordered) {
         if (filter.maxResults > 0 && suggestions.size() >= filter.maxResults)
             break;
         const Row &row = m_rows.at(match.row);
@@ -533,30 +576,30 @@ QList<LocalLocator::Suggestion> LocalLocator::suggest(const QString &text, const
 
 QList<LocalLocator::Match> LocalLocator::geocodeSuggestion(const QString &key, const Filter &filter) const
 {
-    QList<Match> matches;
     if (key.startsWith(QLatin1String("row:"))) {
+        QList<Match> found;
         bool ok = false;
         const qint64 id = key.mid(4).toLongLong(&ok);
         if (!ok)
-            return matches;
+            return found;
         const auto it = std::lower_bound(
             m_rows.cbegin(), m_rows.cend(), id, [](const Row &row, qint64 value) { return row.id < value; });
         if (it != m_rows.cend() && it->id == id)
-            matches.append({ int(it - m_rows.cbegin()), 100, 0 });
-        return matches;
+            found.append({ int(it - m_rows.cbegin()), 100, 0 });
+        return found;
     }
     if (!key.startsWith(QLatin1String("category:")))
-        return matches;
+        return {};
     const QString category = key.mid(9);
     Filter byCategory = filter;
     byCategory.categories = QStringList { category };
     byCategory.minScore = 0;
+    std::vector<Match> matches;
     for (int index = 0; index < m_rows.size(); ++index) {
         if (accepts(m_rows.at(index), byCategory))
-            matches.append({ index, 100, 0 });
+            matches.push_back({ index, 100, 0 });
     }
-    order(matches, byCategory);
-    return matches;
+    return order(matches, byCategory);
 }
 
 } // namespace QGVImpl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -9,10 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace QGVImpl {
+
+class SqliteStatement;
 
 // A locator file: an SQLite file with a table
 //   addresses(id INTEGER PRIMARY KEY, label TEXT NOT NULL, house, street, city, region, postal, country,
@@ -122,8 +127,17 @@ private:
     LocalLocator() = default;
     bool build(QString *error);
     bool accepts(const Row &row, const Filter &filter) const;
-    void order(QList<Match> &matches, const Filter &filter) const;
+    QList<Match> order(std::vector<Match> &matches, const Filter &filter) const;
     QVector<int> ftsCandidates(const QString &match) const;
+    // The label's distinct tokens as indexes into m_tokenTexts, ascending.
+    const int *labelTokensBegin(int row) const
+    {
+        return m_labelTokens.data() + m_labelTokenStart[size_t(row)];
+    }
+    const int *labelTokensEnd(int row) const
+    {
+        return m_labelTokens.data() + m_labelTokenStart[size_t(row) + 1];
+    }
 
     QString m_name;
     QString m_description;
@@ -132,10 +146,16 @@ private:
     bool m_geographic = true;
     bool m_hasCategories = false;
     QVector<Row> m_rows;
-    QVector<QSet<QString>> m_labelTokens;
+    // Every label's tokens, interned: scoring a candidate compares numbers, not strings.
+    QHash<QString, int> m_tokenIndex;
+    QVector<QString> m_tokenTexts;
+    std::vector<int> m_labelTokenStart; // per row, then the end
+    std::vector<int> m_labelTokens;
     QStringList m_categories; // distinct, first spelling kept
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
     sqlite3 *m_index = nullptr;
+    // Prepared once: geocoding runs the same candidate query each time.
+    mutable std::unique_ptr<SqliteStatement> m_candidates;
 };
 
 } // namespace QGVImpl

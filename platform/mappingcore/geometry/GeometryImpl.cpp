@@ -2,6 +2,7 @@
 
 #include "ChunkArena.h"
 #include "EnvelopeImpl.h"
+#include "GeosConversion.h"
 #include "MultipointImpl.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
@@ -230,7 +231,21 @@ bool GeometryImpl::xyBox(double *xMin, double *yMin, double *xMax, double *yMax)
     return m_hasBox;
 }
 
-GeometryImpl::~GeometryImpl() = default;
+GeometryImpl::~GeometryImpl()
+{
+    delete m_geosCache.load();
+}
+
+GeosCache &GeometryImpl::geosCache() const
+{
+    GeosCache *cache = m_geosCache.load(std::memory_order_acquire);
+    if (cache)
+        return *cache;
+    auto made = std::make_unique<GeosCache>();
+    if (m_geosCache.compare_exchange_strong(cache, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *cache;
+}
 
 std::shared_ptr<GeometryImpl> GeometryImpl::create(const GeometryModel &model,
     const std::shared_ptr<SpatialReferenceImpl> &spatialReference, ChunkArena *arena)

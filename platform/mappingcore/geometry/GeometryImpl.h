@@ -7,12 +7,14 @@
 #include <QMetaType>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace QGVImpl {
 
 class ChunkArena;
 class EnvelopeImpl;
+class GeosCache;
 class SpatialReferenceImpl;
 
 // A geometry value of the core: a model with its spatial reference (which may be none). Never changes
@@ -54,6 +56,9 @@ public:
     // The box around the vertices that have x and y, kept from construction on; false when there is none.
     bool xyBox(double *xMin, double *yMin, double *xMax, double *yMax) const;
 
+    // The GEOS form kept with the geometry for the engine's repeated use (see GeosCache).
+    GeosCache &geosCache() const;
+
     // Same kind, vertices and spatial reference.
     bool operator==(const std::shared_ptr<GeometryImpl> &other) const;
     bool equalsWithTolerance(const std::shared_ptr<GeometryImpl> &other, double tolerance) const;
@@ -72,6 +77,8 @@ private:
     bool m_hasBox = false;
     double m_box[4] = { 0, 0, 0, 0 };
     QJsonObject m_unknownJson;
+    // Made by the first thread that asks, then never replaced.
+    mutable std::atomic<GeosCache *> m_geosCache { nullptr };
 };
 
 } // namespace QGVImpl

@@ -19,23 +19,23 @@ void order(double &low, double &high)
 
 bool near(double a, double b, double tolerance)
 {
-    if (qIsNaN(a) || qIsNaN(b))
-        return qIsNaN(a) && qIsNaN(b);
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
     return qAbs(a - b) <= tolerance;
 }
 
 double smaller(double current, double value)
 {
-    if (qIsNaN(value))
+    if (std::isnan(value))
         return current;
-    return qIsNaN(current) ? value : qMin(current, value);
+    return std::isnan(current) ? value : qMin(current, value);
 }
 
 double larger(double current, double value)
 {
-    if (qIsNaN(value))
+    if (std::isnan(value))
         return current;
-    return qIsNaN(current) ? value : qMax(current, value);
+    return std::isnan(current) ? value : qMax(current, value);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ GeometryModel::GeometryModel(GeometryType type, const QVector<Path> &parts, bool
     if (hasZ && hasM)
         return;
     const auto stray = [hasZ, hasM](const Vertex &vertex) {
-        return (!hasZ && !qIsNaN(vertex.z)) || (!hasM && !qIsNaN(vertex.m));
+        return (!hasZ && !std::isnan(vertex.z)) || (!hasM && !std::isnan(vertex.m));
     };
     for (int p = 0; p < m_parts.size(); ++p) {
         const Path &part = m_parts.at(p);
@@ -138,8 +138,8 @@ GeometryModel GeometryModel::point(const Vertex &vertex)
 {
     GeometryModel model;
     model.m_type = GeometryType::GeometryTypePoint;
-    model.m_hasZ = !qIsNaN(vertex.z);
-    model.m_hasM = !qIsNaN(vertex.m);
+    model.m_hasZ = !std::isnan(vertex.z);
+    model.m_hasM = !std::isnan(vertex.m);
     model.m_point = vertex;
     model.m_pointOnly.store(true, std::memory_order_relaxed);
     return model;
@@ -154,7 +154,7 @@ GeometryModel GeometryModel::envelope(const Vertex &lower, const Vertex &upper)
     order(low.z, high.z);
     order(low.m, high.m);
     return GeometryModel(GeometryType::GeometryTypeEnvelope, { { low, high } },
-        !qIsNaN(low.z) && !qIsNaN(high.z), !qIsNaN(low.m) && !qIsNaN(high.m));
+        !std::isnan(low.z) && !std::isnan(high.z), !std::isnan(low.m) && !std::isnan(high.m));
 }
 
 GeometryModel GeometryModel::multipoint(const Path &points, bool hasZ, bool hasM)
@@ -318,7 +318,7 @@ GeometryModel GeometryModel::polygonToPolyline() const
 bool GeometryModel::anyZ(const QVector<Path> &parts)
 {
     for (const Path &part : parts) {
-        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !qIsNaN(v.z); }))
+        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !std::isnan(v.z); }))
             return true;
     }
     return false;
@@ -327,7 +327,7 @@ bool GeometryModel::anyZ(const QVector<Path> &parts)
 bool GeometryModel::anyM(const QVector<Path> &parts)
 {
     for (const Path &part : parts) {
-        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !qIsNaN(v.m); }))
+        if (std::any_of(part.cbegin(), part.cend(), [](const Vertex &v) { return !std::isnan(v.m); }))
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace QGVImpl {
@@ -208,6 +209,16 @@ GeometryModel::Path readSequence(GEOSContextHandle_t h, const GEOSGeometry *g)
     return path;
 }
 
+// A ring without its closing vertex, as the polygon model keeps rings: dropped here, before the ring is
+// shared, it costs no copy.
+GeometryModel::Path readRing(GEOSContextHandle_t h, const GEOSGeometry *g)
+{
+    GeometryModel::Path ring = readSequence(h, g);
+    if (ring.size() > 1 && ring.constLast() == ring.constFirst())
+        ring.removeLast();
+    return ring;
+}
+
 void gather(GEOSContextHandle_t h, const GEOSGeometry *g, Gathered *out)
 {
     if (!g || GEOSisEmpty_r(h, g) == 1)
@@ -221,10 +232,10 @@ void gather(GEOSContextHandle_t h, const GEOSGeometry *g, Gathered *out)
         out->lines.append(readSequence(h, g));
         break;
     case GEOS_POLYGON: {
-        out->rings.append(readSequence(h, GEOSGetExteriorRing_r(h, g)));
+        out->rings.append(readRing(h, GEOSGetExteriorRing_r(h, g)));
         const int holes = GEOSGetNumInteriorRings_r(h, g);
         for (int i = 0; i < holes; ++i)
-            out->rings.append(readSequence(h, GEOSGetInteriorRingN_r(h, g, i)));
+            out->rings.append(readRing(h, GEOSGetInteriorRingN_r(h, g, i)));
         break;
     }
     default: {
@@ -252,6 +263,39 @@ QString GeosContext::takeError()
     QString error;
     std::swap(error, geosThreadState().lastError);
     return error;
+}
+
+GeosCache::GeosCache()
+    : m_owner(std::this_thread::get_id())
+{ }
+
+GeosCache::~GeosCache()
+{
+    // Any thread may drop the last reference, also after its own context has ended: a handle of its own,
+    // never finished, frees what the owner made (freeing uses the handle only to report).
+    static const GEOSContextHandle_t s_release = GEOS_init_r();
+    if (m_prepared)
+        GEOSPreparedGeom_destroy_r(s_release, m_prepared);
+    if (m_geometry)
+        GEOSGeom_destroy_r(s_release, m_geometry);
+}
+
+const GEOSGeometry *GeosCache::geometry(const GeometryModel &model)
+{
+    if (std::this_thread::get_id() != m_owner)
+        return nullptr;
+    if (!m_converted) {
+        m_converted = true;
+        m_geometry = GeosConversion::toGeos(model).release();
+    }
+    return m_geometry;
+}
+
+const GEOSPreparedGeometry *GeosCache::prepared(const GeometryModel &model)
+{
+    if (!m_prepared && geometry(model))
+        m_prepared = GEOSPrepare_r(GeosContext::current(), m_geometry);
+    return geometry(model) ? m_prepared : nullptr;
 }
 
 GeosGeometry GeosConversion::toGeos(const GeometryModel &model)
@@ -301,6 +345,34 @@ GeosGeometry GeosConversion::toGeos(const GeometryModel &model)
         break;
     }
     return nullptr;
+}
+
+bool GeosConversion::singleRingArea(const GeometryModel &model, double *area)
+{
+    if (model.type() != GeometryType::GeometryTypePolygon || model.parts().size() != 1)
+        return false;
+    const GeometryModel::Path &part = model.parts().constFirst();
+    if (!std::all_of(part.cbegin(), part.cend(), [](const Vertex &v) { return v.hasXY(); }))
+        return false;
+    // As geosPolygons: trailing copies of the first vertex go, then the ring is closed again.
+    int n = part.size();
+    while (n > 1 && part.at(n - 1).x == part.at(0).x && part.at(n - 1).y == part.at(0).y)
+        --n;
+    if (n < 3)
+        return false;
+    const auto at = [&part, n](int i) -> const Vertex & { return part.at(i == n ? 0 : i); };
+    // GEOS's Area::ofRingSigned over the n + 1 coordinates, term by term in its order.
+    const int length = n + 1;
+    const double x0 = at(0).x;
+    double sum = 0.0;
+    for (int i = 1; i < length - 1; ++i) {
+        const double x = at(i).x - x0;
+        const double y1 = at(i + 1).y;
+        const double y2 = at(i - 1).y;
+        sum += x * (y2 - y1);
+    }
+    *area = std::fabs(sum / 2.0);
+    return true;
 }
 
 GeometryModel GeosConversion::fromGeos(const GEOSGeometry *geometry, int dimension, bool singlePoint)

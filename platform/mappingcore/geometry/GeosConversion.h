@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace QGVImpl {
 
@@ -27,6 +28,29 @@ struct GeosDeleter
 
 // A GEOS geometry of the calling thread's context, destroyed with its holder.
 using GeosGeometry = std::unique_ptr<GEOSGeometry, GeosDeleter>;
+
+// The GEOS form of a geometry that never changes, kept with it for the thread that first asks: GEOS
+// geometries (and prepared ones all the more) compute and keep things as they are used, so they are not
+// shared between threads. On any other thread the getters answer null and the caller converts for itself.
+class GeosCache
+{
+public:
+    GeosCache();
+    ~GeosCache();
+    GeosCache(const GeosCache &) = delete;
+    GeosCache &operator=(const GeosCache &) = delete;
+
+    // The model's GEOS form, converted on the first call; null on another thread, or when GEOS refuses it.
+    const GEOSGeometry *geometry(const GeometryModel &model);
+    // The same prepared for repeated predicates; null as geometry().
+    const GEOSPreparedGeometry *prepared(const GeometryModel &model);
+
+private:
+    const std::thread::id m_owner;
+    bool m_converted = false;
+    GEOSGeometry *m_geometry = nullptr;
+    const GEOSPreparedGeometry *m_prepared = nullptr;
+};
 
 // The one converter between the core's geometry model and GEOS geometries, for the geometry engine and the
 // feature store's spatial filter.
@@ -49,6 +73,10 @@ public:
     static GeosGeometry toGeos(const GeometryModel &model);
     // dimension -1 takes the highest dimension present.
     static GeometryModel fromGeos(const GEOSGeometry *geometry, int dimension = -1, bool singlePoint = false);
+    // The area GEOS gives for a polygon model of one ring whose vertices all have x and y, computed as
+    // GEOS computes it (the ring as toGeos hands it over, GEOS's shoelace) without building the polygon;
+    // false for any other model.
+    static bool singleRingArea(const GeometryModel &model, double *area);
     // The dimensions of the non-empty components, as bits (1 << dimension).
     static int dimensions(const GEOSGeometry *geometry);
     static int highestDimension(const GEOSGeometry *geometry);

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 namespace QGVImpl {
 
 // One vertex of a geometry. A missing ordinate is NaN: a vertex without x or y is no position at all.
@@ -12,7 +14,8 @@ struct Vertex
     double z = qQNaN();
     double m = qQNaN();
 
-    bool hasXY() const { return !qIsNaN(x) && !qIsNaN(y); }
+    // std::isnan rather than qIsNaN: this runs for every vertex, and qIsNaN is not inline.
+    bool hasXY() const { return !std::isnan(x) && !std::isnan(y); }
 
     // Ordinate by ordinate, with two missing ordinates counting as equal.
     bool operator==(const Vertex &other) const
@@ -21,7 +24,7 @@ struct Vertex
     }
     bool operator!=(const Vertex &other) const { return !(*this == other); }
 
-    static bool same(double a, double b) { return a == b || (qIsNaN(a) && qIsNaN(b)); }
+    static bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 };
 
 } // namespace QGVImpl

@@ -2,6 +2,7 @@
 #include "ErrorImpl.h"
 #include "GeometryEngineImpl.h"
 #include "GeometryImpl.h"
+#include "GeosConversion.h"
 #include "PointImpl.h"
 #include "PolygonImpl.h"
 #include "PolylineImpl.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <future>
+#include <random>
 
 using namespace QGVImpl;
 using Geometry = std::shared_ptr<GeometryImpl>;
@@ -167,6 +169,9 @@ private slots:
     void argumentRules();
     void bufferDistances();
     void threadsHaveTheirOwnContexts();
+    void areaAsGeos_data();
+    void areaAsGeos();
+    void intersectsAsGeos();
 
 private:
     GeometryEngineImpl *engine() const { return GeometryEngineImpl::instance(); }
@@ -444,6 +449,112 @@ void tst_GeometryEngine::threadsHaveTheirOwnContexts()
     }
     for (std::future<double> &run : runs)
         QCOMPARE(run.get(), 200 * 25.0);
+}
+
+void tst_GeometryEngine::areaAsGeos_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::newRow("square") << s_a;
+    QTest::newRow("holed") << s_holed;
+    QTest::newRow("closed ring") << QStringLiteral(
+        R"({"type":"polygon","parts":[[[0,0],[0,3],[4,3],[4,0],[0,0]]]})");
+    QTest::newRow("first vertex repeated at the end")
+        << QStringLiteral(R"({"type":"polygon","parts":[[[1,1],[1,3],[4,3],[1,1],[1,1]]]})");
+    QTest::newRow("two vertices left")
+        << QStringLiteral(R"({"type":"polygon","parts":[[[1,1],[2,3],[1,1]]]})");
+    QTest::newRow("bow tie") << QStringLiteral(R"({"type":"polygon","parts":[[[0,0],[4,4],[4,0],[0,4]]]})");
+    // Far from the origin, where the order of the arithmetic shows in the last bits.
+    std::mt19937 random(98);
+    std::uniform_real_distribution<double> offset(-1e7, 1e7);
+    std::uniform_real_distribution<double> radius(0.1, 500);
+    for (int p = 0; p < 20; ++p) {
+        const double cx = offset(random);
+        const double cy = offset(random);
+        QStringList points;
+        const int vertices = 3 + p * 7;
+        for (int v = 0; v < vertices; ++v) {
+            const double angle = -2 * M_PI * v / vertices;
+            const double r = radius(random);
+            points << QStringLiteral("[%1,%2]")
+                          .arg(cx + r * std::cos(angle), 0, 'g', 17)
+                          .arg(cy + r * std::sin(angle), 0, 'g', 17);
+        }
+        QTest::addRow("star %d", p)
+            << QStringLiteral(R"({"type":"polygon","parts":[[%1]]})").arg(points.join(QLatin1Char(',')));
+    }
+}
+
+// The engine's area is GEOS's to the last bit, whichever way it is reached.
+void tst_GeometryEngine::areaAsGeos()
+{
+    QFETCH(QString, json);
+    const Geometry geometry = fromJson(json);
+    const GeosGeometry converted = GeosConversion::toGeos(geometry->model());
+    QVERIFY(converted);
+    double expected = 0;
+    QVERIFY(GEOSArea_r(GeosContext::current(), converted.get(), &expected));
+    const double area = engine()->area(geometry);
+    QVERIFY2(area == expected,
+        qPrintable(QStringLiteral("%1 against GEOS's %2").arg(area, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    // Again, once a relation has left the geometry its GEOS form.
+    engine()->intersects(geometry, geometry);
+    QVERIFY(engine()->area(geometry) == expected);
+}
+
+// Intersection tests against a kept prepared geometry answer as GEOS's plain predicates, first call and
+// later ones alike, and on other threads (which convert for themselves).
+void tst_GeometryEngine::intersectsAsGeos()
+{
+    std::mt19937 random(98);
+    std::uniform_real_distribution<double> centre(0, 100);
+    std::uniform_real_distribution<double> radius(2, 12);
+    QVector<Geometry> polygons;
+    for (int p = 0; p < 60; ++p) {
+        const double cx = centre(random);
+        const double cy = centre(random);
+        QStringList points;
+        for (int v = 0; v < 16; ++v) {
+            const double angle = -2 * M_PI * v / 16;
+            const double r = radius(random);
+            points << QStringLiteral("[%1,%2]")
+                          .arg(cx + r * std::cos(angle), 0, 'g', 17)
+                          .arg(cy + r * std::sin(angle), 0, 'g', 17);
+        }
+        polygons << fromJson(QStringLiteral(R"({"type":"polygon","parts":[[%1]]})").arg(points.join(',')));
+    }
+    polygons << fromJson(s_line) << fromJson(s_point) << fromJson(s_holed);
+    QVector<char> expected;
+    for (const Geometry &a : qAsConst(polygons)) {
+        const GeosGeometry ga = GeosConversion::toGeos(a->model());
+        for (const Geometry &b : qAsConst(polygons)) {
+            const GeosGeometry gb = GeosConversion::toGeos(b->model());
+            expected << GEOSIntersects_r(GeosContext::current(), ga.get(), gb.get());
+        }
+    }
+    int hits = 0;
+    for (int round = 0; round < 2; ++round) {
+        int k = 0;
+        for (const Geometry &a : qAsConst(polygons)) {
+            for (const Geometry &b : qAsConst(polygons)) {
+                QCOMPARE(engine()->intersects(a, b), expected.at(k) == 1);
+                QCOMPARE(engine()->disjoint(a, b), expected.at(k) == 0);
+                hits += expected.at(k) == 1 ? 1 : 0;
+                ++k;
+            }
+        }
+    }
+    // Both answers occur, so both were tested.
+    QVERIFY(hits > polygons.size() * 2 && hits < polygons.size() * polygons.size() * 2);
+    auto elsewhere = std::async(std::launch::async, [&] {
+        int k = 0;
+        int differ = 0;
+        for (const Geometry &a : qAsConst(polygons)) {
+            for (const Geometry &b : qAsConst(polygons))
+                differ += GeometryEngineImpl::instance()->intersects(a, b) == (expected.at(k++) == 1) ? 0 : 1;
+        }
+        return differ;
+    });
+    QCOMPARE(elsewhere.get(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_GeometryEngine)

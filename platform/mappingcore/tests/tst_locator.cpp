@@ -210,6 +210,20 @@ void TestLocator::geocodesText()
     // No spelling tolerance: "harbourview" is a token of its own.
     QVERIFY(!labels.contains(QStringLiteral("Harbourview Cafe")));
 
+    // A token no label has still counts in the text's tokens: 2*2/(3+2).
+    results = geocode(*task, QStringLiteral("harbour road nowhere"));
+    QVERIFY(!results.isEmpty());
+    QCOMPARE(results.first()->label(), QStringLiteral("Harbour Road"));
+    QCOMPARE(results.first()->score(), 80.0);
+
+    // A shorter list is the head of the whole order.
+    auto firstTwo = std::make_shared<GeocodeParametersImpl>();
+    firstTwo->setMaxResults(2);
+    results = geocode(*task, QStringLiteral("HARBOUR, road"), firstTwo);
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0)->label(), labels.at(0));
+    QCOMPARE(results.at(1)->label(), labels.at(1));
+
     // Equal scores fall back to the distance to the preferred location, then the id.
     auto parameters = std::make_shared<GeocodeParametersImpl>();
     results = geocode(*task, QStringLiteral("road"), parameters);

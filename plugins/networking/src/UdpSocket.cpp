@@ -8,13 +8,42 @@
 
 UdpSocket::UdpSocket(QObject *parent)
     : AbstractSocket(parent)
+    , m_reader([this] { QMetaObject::invokeMethod(this, &UdpSocket::deliverWaiting, Qt::QueuedConnection); })
 {
     connectSignals();
+    connect(&m_socket, &QAbstractSocket::stateChanged, this, &UdpSocket::followState);
 }
 
 UdpSocket::~UdpSocket()
 {
+    m_reader.stop();
     disconnectSignals();
+}
+
+void UdpSocket::followState(QAbstractSocket::SocketState state)
+{
+    if (state != QAbstractSocket::BoundState) {
+        m_reader.stop();
+        return;
+    }
+    if (!m_reader.running() && m_reader.start(m_socket.socketDescriptor()))
+        ++m_readerStarts;
+}
+
+void UdpSocket::deliverWaiting()
+{
+    if (m_socket.state() != QAbstractSocket::BoundState || !m_reader.running())
+        return;
+    const int starts = m_readerStarts;
+    bool more = false;
+    for (const DatagramReader::Datagram &datagram : m_reader.take(MaximumDatagramsPerRead, &more)) {
+        deliver(datagram.data, datagram.sender, datagram.port);
+        // A handler may close the socket, or close and bind it again: what the old reader took goes.
+        if (m_readerStarts != starts || m_socket.state() != QAbstractSocket::BoundState)
+            return;
+    }
+    if (more)
+        QMetaObject::invokeMethod(this, &UdpSocket::deliverWaiting, Qt::QueuedConnection);
 }
 
 NetworkInterface *UdpSocket::multicastInterface() const
@@ -47,6 +76,10 @@ void UdpSocket::onReadyRead()
             m_stream, textEncoding(), [this](const QVariant &data) { emit dataReceived(data); });
         return;
     }
+
+    // The reader's thread takes the datagrams where it runs; Qt stops reporting them when they are left.
+    if (m_reader.running())
+        return;
 
     // Read into a buffer that holds any UDP datagram rather than asking each one's size first: one
     // system call less per datagram, which counts in a burst.

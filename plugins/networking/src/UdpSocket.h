@@ -2,6 +2,7 @@
 
 #include "AbstractSocket.h"
 #include "DatagramBatch.h"
+#include "DatagramReader.h"
 #include "SocketStreamBuffer.h"
 
 #include <QUdpSocket>
@@ -46,6 +47,10 @@ protected slots:
 private:
     bool changeGroup(const QJSValue &groupAddress, NetworkInterface *networkInterface, bool join);
     void deliver(const QByteArray &datagram, const QHostAddress &sender, quint16 port);
+    // The reader follows the socket: it reads while the socket is bound.
+    void followState(QAbstractSocket::SocketState state);
+    // A share of what the reader took, then the event loop runs again.
+    void deliverWaiting();
 
     // A UDP datagram's length field has 16 bits.
     static constexpr int MaximumDatagramSize = 65536;
@@ -53,6 +58,9 @@ private:
     QUdpSocket m_socket;
     QByteArray m_readBuffer;
     DatagramBatch m_batch;
+    DatagramReader m_reader;
+    // Counts the reader's starts: a handler that closed and bound again ends the delivery of the old ones.
+    int m_readerStarts = 0;
     QHostAddress m_lastSender;
     QString m_lastSenderText;
     SocketStreamBuffer m_stream;

@@ -12,6 +12,7 @@
 #include "DataSource.h"
 #endif
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJSEngine>
 #include <QNetworkInterface>
@@ -19,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <memory>
@@ -61,6 +63,22 @@ QString receiveBufferTooSmall()
         return QString();
     return QStringLiteral("the system allows receive buffers of %1 bytes only (net.core.rmem_max)")
         .arg(systemMaximum);
+}
+
+// The bytes waiting in the system's buffer of the IPv4 UDP socket bound to 127.0.0.1:port, or -1.
+qint64 systemQueue(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // sl local_address rem_address st tx_queue:rx_queue ...
+        if (fields.size() > 4 && fields.at(1) == local)
+            return fields.at(4).mid(fields.at(4).indexOf(':') + 1).toLongLong(nullptr, 16);
+    }
+    return -1;
 }
 
 } // namespace
@@ -494,6 +512,46 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(received, count, 10000);
         QVERIFY2(receivedWhenPostedRan > 0 && receivedWhenPostedRan < count,
             qPrintable(QString::number(receivedWhenPostedRan)));
+    }
+
+    // A burst that fits the receive buffer the socket asks for (8 MB; here 3 MB of datagrams) but is far
+    // longer than the system's buffer holds of them (about 10,000 short datagrams) arrives whole while
+    // this thread never runs its event loop: the socket's reader takes them off the system's buffer.
+    // Each part is sent once the last has left the system's buffer, so a slow reader loses nothing
+    // either; without the reader the system's buffer is never emptied and the wait fails.
+    void burstLongerThanTheSystemBufferWhileBusy()
+    {
+        const QString tooSmall = receiveBufferTooSmall();
+        if (!tooSmall.isEmpty())
+            QSKIP(qPrintable(tooSmall));
+        UdpSocket socket;
+        QVERIFY(socket.bind(QJSValue(QStringLiteral("127.0.0.1"))));
+        const quint16 port = socket.localPort();
+        QVERIFY(systemQueue(port) >= 0);
+        int received = 0;
+        bool inOrder = true;
+        connect(&socket, &UdpSocket::datagramReceived, this, [&received, &inOrder](const QVariant &datagram) {
+            inOrder = inOrder && datagram.toString() == QStringLiteral("datagram %1").arg(received, 8);
+            ++received;
+        });
+        QUdpSocket sender;
+        const int parts = 10;
+        const int perPart = 5000;
+        for (int part = 0; part < parts; ++part) {
+            for (int i = part * perPart; i < (part + 1) * perPart; ++i) {
+                const QByteArray datagram = "datagram " + QByteArray::number(i).rightJustified(8, ' ');
+                QCOMPARE(
+                    sender.writeDatagram(datagram, QHostAddress::LocalHost, port), qint64(datagram.size()));
+            }
+            // Waited for without the event loop: this thread stays as busy as a slow handler keeps it.
+            QDeadlineTimer deadline(20000);
+            while (systemQueue(port) != 0 && !deadline.hasExpired())
+                QThread::msleep(1);
+            QVERIFY2(systemQueue(port) == 0, qPrintable(QStringLiteral("part %1 was not read").arg(part)));
+        }
+        QCOMPARE(received, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(received, parts * perPart, 20000);
+        QVERIFY(inOrder);
     }
 
     // A burst from two senders in turn: each datagram names its own sender.

@@ -102,6 +102,14 @@ TestCase {
             { tag: "boolean", sql: "SELECT ? AS x", args: [true], expected: [1] },
             { tag: "real", sql: "SELECT ? AS x", args: [2.5], expected: [2.5] },
             { tag: "text", sql: "SELECT ? AS x", args: ["it's"], expected: ["it's"] },
+            // The storage class each script value binds as.
+            { tag: "integer binds as integer", sql: "SELECT typeof(?) AS x", args: [7], expected: ["integer"] },
+            { tag: "fraction binds as real", sql: "SELECT typeof(?) AS x", args: [2.5], expected: ["real"] },
+            { tag: "number past 32 bits binds as real", sql: "SELECT typeof(?) AS x", args: [Math.pow(2, 40)],
+              expected: ["real"] },
+            { tag: "boolean binds as integer", sql: "SELECT typeof(?) AS x", args: [false],
+              expected: ["integer"] },
+            { tag: "digits text binds as text", sql: "SELECT typeof(?) AS x", args: ["7"], expected: ["text"] },
         ]
     }
 

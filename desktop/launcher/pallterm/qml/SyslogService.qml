@@ -132,7 +132,7 @@ Item {
     }
 
     function newRun() {
-        return { datagrams: [], addresses: [], times: [], dropped: false }
+        return { datagrams: [], addresses: [], times: [], dropped: false, limit: 0 }
     }
 
     // The socket's datagrams are only queued while it reads, and parsed on the parser's thread a run at
@@ -175,10 +175,11 @@ Item {
         var run = queueing.take()
         if (run.datagrams.length === 0)
             return
+        run.limit = maximumFieldLength
         parsing.push(run)
         // One string crosses between the threads far cheaper than a list does. The socket never hands over
         // a text that holds U+0000; a run with one comes back with more texts than it has datagrams.
-        parser.sendMessage({ datagrams: run.datagrams.join("\u0000") })
+        parser.sendMessage({ datagrams: run.datagrams.join("\u0000"), limit: run.limit })
     }
 
     // The parser answers the runs in the order they were sent.
@@ -190,8 +191,9 @@ Item {
         var addresses = run.addresses
         var times = run.times
         var fields = answer.fields.split("\u0000")
-        // A text that held U+0000 came back as two: the whole run is then parsed here.
-        var parsed = answer.count === datagrams.length
+        // A text that held U+0000 came back as two, and the parser cut to a limit that has changed since:
+        // the whole run is then parsed here.
+        var parsed = answer.count === datagrams.length && run.limit === maximumFieldLength
         // Pushed, not stored by index: the engine stores into an array by index far slower.
         var records = []
         // Datagrams of one millisecond share a date: the model keeps its own copy of each.

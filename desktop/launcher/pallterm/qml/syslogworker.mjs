@@ -10,8 +10,15 @@
 // A module, not an included script: the engine compiles a module with its fast property lookups.
 import { parse } from "syslog.mjs"
 
+// A text longer than the receiver keeps is cut here as the receiver cuts it: a cut text is what crosses
+// back, not the whole of a long message.
+function cut(text, limit) {
+    return text.length > limit ? text.substring(0, limit - 1) + "\u2026" : text
+}
+
 WorkerScript.onMessage = function(run) {
     var datagrams = run.datagrams.split("\u0000")
+    var limit = run.limit
     // Pushed, not stored by index: the engine stores into an array by index far slower.
     var fields = []
     var timestamp = null, hostname = null, appName = null, processId = null, messageId = null
@@ -36,17 +43,23 @@ WorkerScript.onMessage = function(run) {
         }
         header = details.header
         fields.push(String.fromCharCode(65 + record.facility * 8 + record.severity, 65 + mask))
+        // Compared before they are cut: equal texts are cut alike.
+        timestamp = record.timestamp
+        hostname = record.hostname
+        appName = record.appName
+        processId = record.processId
+        messageId = record.messageId
         if (!(mask & 1))
-            fields.push(timestamp = record.timestamp)
+            fields.push(cut(timestamp, limit))
         if (!(mask & 2))
-            fields.push(hostname = record.hostname)
+            fields.push(cut(hostname, limit))
         if (!(mask & 4))
-            fields.push(appName = record.appName)
+            fields.push(cut(appName, limit))
         if (!(mask & 8))
-            fields.push(processId = record.processId)
+            fields.push(cut(processId, limit))
         if (!(mask & 16))
-            fields.push(messageId = record.messageId)
-        fields.push(record.structuredData, record.message)
+            fields.push(cut(messageId, limit))
+        fields.push(cut(record.structuredData, limit), cut(record.message, limit))
     }
     WorkerScript.sendMessage({ fields: fields.join("\u0000"), count: datagrams.length })
 }

@@ -67,10 +67,17 @@ bool ResourceFile::addFolder(const QString &folder)
     }
 
     const QFileInfo collection(m_fileName);
-    const QDir base = collection.absoluteDir();
+    addFiles(dir, collection.absoluteDir(), collection.fileName(), qresource);
+    // Saved once for the whole tree: a save per subfolder rewrote the growing list each time.
+    return save();
+}
+
+void ResourceFile::addFiles(
+    const QDir &dir, const QDir &base, const QString &collectionName, QDomElement &qresource)
+{
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &info : files) {
-        if (info.fileName() == collection.fileName())
+        if (info.fileName() == collectionName)
             continue;
         QDomElement element = m_document.createElement(QStringLiteral("file"));
         element.appendChild(m_document.createTextNode(base.relativeFilePath(info.absoluteFilePath())));
@@ -80,11 +87,11 @@ bool ResourceFile::addFolder(const QString &folder)
     const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &info : folders) {
         // A linked folder may lead back up the tree.
-        if (!info.isSymLink())
-            addFolder(info.absoluteFilePath());
+        if (!info.isSymLink()) {
+            qCDebug(PALLBUILD_CORE) << Q_FUNC_INFO << info.absoluteFilePath();
+            addFiles(QDir(info.absoluteFilePath()), base, collectionName, qresource);
+        }
     }
-
-    return save();
 }
 
 bool ResourceFile::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QDomDocument>
 #include <QObject>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     const QDomDocument &document() const { return m_document; }
 
 private:
+    // The folder's files and those of its subfolders, in name order, appended without saving.
+    void addFiles(const QDir &dir, const QDir &base, const QString &collectionName, QDomElement &qresource);
+
     QString m_fileName;
     QString m_errorString;
     QDomDocument m_document;

@@ -22,6 +22,15 @@ QVariant toSqlVariant(QV4::ExecutionEngine *engine, const QV4::Value &value)
 {
     if (value.isNull() || value.isUndefined())
         return QVariant();
+    // The primitives, which bound values mostly are, as the engine converts them, without its scope.
+    if (value.isInteger())
+        return QVariant(value.integerValue());
+    if (value.isDouble())
+        return QVariant(value.doubleValue());
+    if (value.isBoolean())
+        return QVariant(value.booleanValue());
+    if (const QV4::String *text = value.stringValue())
+        return QVariant(text->toQString());
     return engine->toVariant(value, -1, true);
 }
 
