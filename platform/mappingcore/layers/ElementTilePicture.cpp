@@ -163,9 +163,8 @@ void ElementTilePicture::paint(QPainter &painter, const ViewState &view) const
         return;
     }
     const QPoint offset = m_tiles->offsetOf(view);
-    const int side = ElementTiles::Side;
-    const auto floorDiv
-        = [side](int value) { return value >= 0 ? value / side : -((-value + side - 1) / side); };
+    constexpr int side = ElementTiles::Side;
+    const auto floorDiv = [](int value) { return value >= 0 ? value / side : -((-value + side - 1) / side); };
     const int firstColumn = floorDiv(offset.x());
     const int lastColumn = floorDiv(offset.x() + view.pixelSize.width() - 1);
     const int firstRow = floorDiv(offset.y());

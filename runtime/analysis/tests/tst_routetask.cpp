@@ -2008,8 +2008,8 @@ void TestRouteTask::randomGridServiceAreasAsThePeer()
         = qobject_cast<QmlServiceAreaResult *>(task->property("solveServiceAreaResult").value<QObject *>());
     QVERIFY(result);
     // The nodes of a random grid edge: rows first, then columns (see randomGridSql).
-    const int perLine = randomGridSize - 1;
-    auto nodeAt = [perLine](int edge, double fraction) {
+    constexpr int perLine = randomGridSize - 1;
+    auto nodeAt = [](int edge, double fraction) {
         const int index = edge - 1;
         const bool row = index < randomGridSize * perLine;
         const int from = row ? (index / perLine) * randomGridSize + index % perLine + 1
