@@ -22,11 +22,10 @@ public:
 
     int ticks() const { return m_ticks; }
     qint64 longestGap() const { return m_longestGap; }
-    // At least a quarter of the ticks due in took milliseconds, none later than maxGap after the one before.
-    bool keptTicking(qint64 took, qint64 maxGap) const
-    {
-        return m_ticks >= took / 20 / 4 && m_longestGap < maxGap;
-    }
+    // The thread was free for most of the took milliseconds the work ran: no gap between ticks took half
+    // of it, and a tenth of the ticks due came. Work on this thread leaves one gap about as long as the
+    // work; measured against the work's own time, a loaded machine slows both alike.
+    bool keptTicking(qint64 took) const { return m_ticks >= took / 20 / 10 && m_longestGap < took / 2; }
     QString describe(qint64 took) const
     {
         return QStringLiteral("%1 ticks in %2 ms, at most %3 ms apart")

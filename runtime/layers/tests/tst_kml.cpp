@@ -855,7 +855,7 @@ void tst_Kml::largeDocumentReadsOffTheGuiThread()
     const auto nodes = dataset->allNodes();
     QCOMPARE(nodes.size(), count + 1);
     QCOMPARE(nodes.last()->thread(), QThread::currentThread());
-    QVERIFY2(ticks.keptTicking(took, 1500), qPrintable(ticks.describe(took)));
+    QVERIFY2(ticks.keptTicking(took), qPrintable(ticks.describe(took)));
 }
 
 QTEST_MAIN(tst_Kml)

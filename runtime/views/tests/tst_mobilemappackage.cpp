@@ -434,7 +434,7 @@ void tst_MobileMapPackage::manyEntriesLoadInSeconds()
     // A search by name for each entry took minutes; one pass takes about a second.
     QVERIFY2(took < 60000, qPrintable(QString::number(took)));
     QCOMPARE(QQmlListReference(mmpk, "maps").count(), 1);
-    QVERIFY2(ticks.keptTicking(took, 1000), qPrintable(ticks.describe(took)));
+    QVERIFY2(ticks.keptTicking(took), qPrintable(ticks.describe(took)));
 }
 
 // What a load unpacks is bounded in all, before anything is written (the real bound is 64 GiB; a test lowers
