@@ -1,8 +1,10 @@
 // A GeoPackage file from outside, opened as the feature table "cities" of the mapping core's feature store:
 // it loads or fails to load, and a loaded one answers a feature query, a count and an extent, and takes an
 // added feature, without failing; opened as a package, it lists its feature tables and loads its tile tables
-// as rasters, or fails to load.
+// as rasters, or fails to load; opened as a mobile basemap, it reads its tiling from the tile matrix tables
+// and draws a view of its tiles, or fails to load.
 // geopackage_file_seeds.sh makes the seeds with the sqlite3 program.
+#include "EnvelopeImpl.h"
 #include "FeatureImpl.h"
 #include "FeatureQueryResultImpl.h"
 #include "FeatureTableImpl.h"
@@ -10,6 +12,8 @@
 #include "GeoPackageFeatureTableImpl.h"
 #include "GeoPackageImpl.h"
 #include "GeoPackageRasterImpl.h"
+#include "LayerPicture.h"
+#include "MobileBasemapLayerImpl.h"
 #include "PointImpl.h"
 #include "QueryParametersImpl.h"
 #include "TaskWatcherImpl.h"
@@ -88,6 +92,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::runUntil([&]() { return raster->loadStatus() != LoadStatus::LoadStatusLoading; });
     }
     package.reset();
+
+    auto basemap = std::make_shared<QGVImpl::MobileBasemapLayerImpl>(filePath);
+    basemap->load();
+    FuzzSupport::runUntil([&]() { return basemap->loadStatus() != LoadStatus::LoadStatusLoading; });
+    if (basemap->loadStatus() == LoadStatus::LoadStatusLoaded) {
+        QGVImpl::ViewState view;
+        view.pixelSize = QSize(256, 256);
+        if (const auto extent = basemap->fullExtent()) {
+            view.center
+                = QPointF((extent->xMin() + extent->xMax()) / 2, (extent->yMin() + extent->yMax()) / 2);
+            view.resolution = qMax(extent->width(), extent->height()) / 256;
+        }
+        (void)basemap->picture(view);
+        QCoreApplication::processEvents();
+        (void)basemap->picture(view);
+    }
+    basemap.reset();
     QFile::remove(filePath);
     return 0;
 }
