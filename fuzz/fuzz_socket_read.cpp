@@ -10,12 +10,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <QUdpSocket>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -86,6 +88,10 @@ void checkReader(const QList<QByteArray> &datagrams)
     static QUdpSocket *receiver = nullptr;
     static QUdpSocket *sender = nullptr;
     static DatagramReader *reader = nullptr;
+    // The reader says when datagrams wait: a take that found none waits for that.
+    static std::mutex wakeMutex;
+    static std::condition_variable woken;
+    static bool waiting = false;
     if (!receiver) {
         receiver = new QUdpSocket;
         sender = new QUdpSocket;
@@ -93,7 +99,11 @@ void checkReader(const QList<QByteArray> &datagrams)
         if (!receiver->bind(QHostAddress(QHostAddress::LocalHost), 0)
             || !sender->bind(QHostAddress(QHostAddress::LocalHost), 0))
             fail("cannot bind the sockets");
-        reader = new DatagramReader([] {});
+        reader = new DatagramReader([] {
+            const std::lock_guard<std::mutex> lock(wakeMutex);
+            waiting = true;
+            woken.notify_all();
+        });
         if (!reader->start(receiver->socketDescriptor()))
             return;
     }
@@ -110,6 +120,10 @@ void checkReader(const QList<QByteArray> &datagrams)
         QDeadlineTimer deadline(20000);
         bool more = false;
         while (index < end || more) {
+            {
+                const std::lock_guard<std::mutex> lock(wakeMutex);
+                waiting = false;
+            }
             const std::vector<DatagramReader::Datagram> taken = reader->take(end - index + 1, &more);
             for (const DatagramReader::Datagram &datagram : taken) {
                 if (index >= end || datagram.data != datagrams.at(index))
@@ -120,9 +134,10 @@ void checkReader(const QList<QByteArray> &datagrams)
                 ++index;
             }
             if (taken.empty()) {
-                if (deadline.hasExpired())
+                std::unique_lock<std::mutex> lock(wakeMutex);
+                if (!woken.wait_for(
+                        lock, std::chrono::milliseconds(deadline.remainingTime()), [] { return waiting; }))
                     fail("the reader lost a datagram");
-                QThread::usleep(100);
             }
         }
     }
